@@ -1,0 +1,175 @@
+#include "platform/child_process.h"
+
+#include <QProcess>
+
+#include <csignal>
+#include <utility>
+
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace tovicut {
+namespace {
+
+using Ending = ProcessResult::Ending;
+
+QProcessEnvironment environmentFor(const Command& command)
+{
+    auto environment = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : command.environment.asKeyValueRange())
+        environment.insert(name, value);
+    return environment;
+}
+
+/// Runs in the child, between fork and exec.
+void dieWithParent(pid_t parent)
+{
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent)
+        ::_exit(EXIT_FAILURE);
+}
+
+} // namespace
+
+ChildProcess::ChildProcess(Command command, QObject* parent)
+    : QObject(parent), m_command(std::move(command)), m_process(std::make_unique<QProcess>())
+{
+    m_process->setProcessEnvironment(environmentFor(m_command));
+    m_process->setWorkingDirectory(m_command.workingFolder);
+    m_process->setChildProcessModifier([self = ::getpid()] { dieWithParent(self); });
+    if (m_command.outputIsData)
+        m_process->setReadChannel(QProcess::StandardError);
+    else
+        m_process->setProcessChannelMode(QProcess::MergedChannels);
+
+    connect(m_process.get(), &QProcess::readyRead, this, &ChildProcess::readText);
+    connect(m_process.get(), &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
+        readText();
+        if (status == QProcess::CrashExit)
+            finish({.ending = Ending::Crashed, .problem = m_command.program + " was killed or has crashed."});
+        else
+            finish({.exitCode = exitCode, .data = m_process->readAllStandardOutput()});
+    });
+    // Queued, because QProcess reports some of these failures from within start().
+    const auto reportFailedStart = [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) {
+            finish({.ending = Ending::NotStarted,
+                    .problem = QString("Could not start %1: %2").arg(m_command.program, m_process->errorString())});
+        }
+    };
+    connect(m_process.get(), &QProcess::errorOccurred, this, reportFailedStart, Qt::QueuedConnection);
+
+    m_killTimer.setSingleShot(true);
+    connect(&m_killTimer, &QTimer::timeout, this, &ChildProcess::kill);
+}
+
+ChildProcess::~ChildProcess()
+{
+    m_process->disconnect(this);
+    if (isRunning()) {
+        kill();
+        m_process->waitForFinished();
+    }
+}
+
+void ChildProcess::start()
+{
+    m_process->start(m_command.program, m_command.arguments);
+}
+
+bool ChildProcess::isRunning() const
+{
+    return m_process->state() != QProcess::NotRunning;
+}
+
+qint64 ChildProcess::processId() const
+{
+    return m_process->processId();
+}
+
+void ChildProcess::write(const QByteArray& input)
+{
+    if (isRunning())
+        m_process->write(input);
+}
+
+void ChildProcess::closeInput()
+{
+    m_process->closeWriteChannel();
+}
+
+void ChildProcess::pause()
+{
+    sendSignal(SIGSTOP);
+}
+
+void ChildProcess::resume()
+{
+    sendSignal(SIGCONT);
+}
+
+void ChildProcess::stop(const QByteArray& request, std::chrono::milliseconds patience)
+{
+    if (!isRunning() || m_killTimer.isActive())
+        return;
+
+    resume(); // A paused child would hear neither request.
+    if (request.isEmpty())
+        sendSignal(SIGTERM);
+    else
+        write(request);
+    m_killTimer.start(patience);
+}
+
+void ChildProcess::kill()
+{
+    sendSignal(SIGKILL);
+}
+
+void ChildProcess::sendSignal(int number)
+{
+    // The id is 0 when there is no child, and a signal to 0 would reach our whole process group.
+    if (const qint64 id = processId(); id > 0)
+        ::kill(static_cast<pid_t>(id), number);
+}
+
+void ChildProcess::readText()
+{
+    const QString text = m_decoder(m_process->readAll());
+    if (text.isEmpty())
+        return;
+
+    emit textReceived(text);
+    for (const QChar character : text) {
+        if (character != '\r' && character != '\n')
+            m_unfinishedLine += character;
+        else if (!m_unfinishedLine.isEmpty())
+            emit lineReceived(std::exchange(m_unfinishedLine, {}));
+    }
+}
+
+void ChildProcess::finish(const ProcessResult& result)
+{
+    m_killTimer.stop();
+    if (!m_unfinishedLine.isEmpty())
+        emit lineReceived(std::exchange(m_unfinishedLine, {}));
+    emit finished(result);
+}
+
+ChildProcess* runProgram(Command command, QObject* owner, ProgramCallback done)
+{
+    auto* child = new ChildProcess(std::move(command), owner);
+    auto text = std::make_shared<QString>();
+    QObject::connect(child, &ChildProcess::textReceived, child, [text](const QString& more) { *text += more; });
+    // Queued, so that `done` is free to destroy the owner, and the child with it.
+    const auto report = [child, text, done = std::move(done)](const ProcessResult& result) {
+        child->deleteLater();
+        done(result, *text);
+    };
+    QObject::connect(child, &ChildProcess::finished, child, report, Qt::QueuedConnection);
+    child->start();
+    child->closeInput();
+    return child;
+}
+
+} // namespace tovicut

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QMap>
+#include <QObject>
+#include <QStringDecoder>
+#include <QStringList>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class QProcess;
+
+namespace tovicut {
+
+struct Command {
+    QString program; ///< An absolute path: see `findProgram`.
+    QStringList arguments;
+    QMap<QString, QString> environment; ///< Added to our own.
+    QString workingFolder;
+    bool outputIsData = false; ///< Keeps standard output out of the text; it arrives in `ProcessResult::data`.
+};
+
+struct ProcessResult {
+    enum class Ending { Exited, Crashed, NotStarted };
+
+    Ending ending = Ending::Exited;
+    int exitCode = 0;
+    QString problem; ///< For the user: why the program did not start, or that it crashed.
+    QByteArray data;
+
+    [[nodiscard]] bool started() const { return ending != Ending::NotStarted; }
+    [[nodiscard]] bool succeeded() const { return ending == Ending::Exited && exitCode == 0; }
+};
+
+/// One run of one program, without a shell. The child never outlives this object, nor the program if that is killed.
+class ChildProcess : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ChildProcess(Command command, QObject* parent = nullptr);
+    ~ChildProcess() override;
+
+    /// `finished` follows exactly once, and never from within this call.
+    void start();
+
+    [[nodiscard]] bool isRunning() const;
+    [[nodiscard]] qint64 processId() const;
+
+    void write(const QByteArray& input);
+    void closeInput();
+
+    void pause();
+    void resume();
+
+    /// Asks the child to end, by `request` on its input or else by SIGTERM, and kills it when `patience` has run out.
+    void stop(const QByteArray& request = {}, std::chrono::milliseconds patience = std::chrono::seconds(5));
+    void kill();
+
+signals:
+    /// Both output channels, as the text comes.
+    void textReceived(const QString& text);
+    /// The same text by lines, which CR or LF ends. Empty lines are left out.
+    void lineReceived(const QString& line);
+    /// All output has been delivered by now. A receiver may `deleteLater` this object, but not delete it.
+    void finished(const tovicut::ProcessResult& result);
+
+private:
+    void sendSignal(int number);
+    void readText();
+    void finish(const ProcessResult& result);
+
+    Command m_command;
+    std::unique_ptr<QProcess> m_process;
+    QStringDecoder m_decoder{QStringDecoder::Utf8};
+    QString m_unfinishedLine;
+    QTimer m_killTimer;
+};
+
+using ProgramCallback = std::function<void(const ProcessResult& result, const QString& text)>;
+
+/// Runs a program that needs no input and hands all its text to `done`. When `owner` is destroyed first, the child is
+/// killed and `done` is not called. The returned object deletes itself at the end; hold it by QPointer.
+ChildProcess* runProgram(Command command, QObject* owner, ProgramCallback done);
+
+} // namespace tovicut

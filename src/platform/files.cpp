@@ -1,0 +1,42 @@
+#include "platform/files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace tovicut {
+
+std::optional<QByteArray> readSmallFile(const QString& path)
+{
+    constexpr qint64 largestSize = 32'000'000;
+
+    // Opening anything but a regular file, a pipe for one, could block for ever.
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || file.size() > largestSize || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+bool writeFileSafely(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    return QDir().mkpath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly)
+           && file.write(bytes) == bytes.size() && file.commit();
+}
+
+bool isNameOnDisk(const QString& path)
+{
+    const QFileInfo entry(path);
+    return entry.exists() || entry.isSymLink();
+}
+
+QString firstFreeName(const QString& stem, const QString& extension, const std::function<bool(const QString&)>& isTaken)
+{
+    QString name = stem + extension;
+    for (int number = 0; isTaken(name); ++number)
+        name = stem + '_' + QString::number(number) + extension;
+    return name;
+}
+
+} // namespace tovicut

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace tovicut {
+
+/// The bytes of a regular file; nothing when it cannot be read or is larger than any settings file could be.
+[[nodiscard]] std::optional<QByteArray> readSmallFile(const QString& path);
+
+/// Replaces a file whole or not at all, and creates its folder when that is missing.
+[[nodiscard]] bool writeFileSafely(const QString& path, const QByteArray& bytes);
+
+/// Whether a file, a folder or a link, even a dangling one, has this name.
+[[nodiscard]] bool isNameOnDisk(const QString& path);
+
+/// The first of `stem` + `extension`, `stem` + "_0" + `extension`, `stem` + "_1" + `extension`... that is not taken.
+[[nodiscard]] QString firstFreeName(const QString& stem, const QString& extension,
+                                    const std::function<bool(const QString&)>& isTaken = isNameOnDisk);
+
+} // namespace tovicut

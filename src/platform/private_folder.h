@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QTemporaryDir>
+
+namespace tovicut {
+
+/// A fresh temporary folder that only this user can enter. It goes, with all it holds, when this object does.
+class PrivateFolder {
+public:
+    PrivateFolder();
+
+    [[nodiscard]] bool isValid() const { return m_folder.isValid(); }
+
+    /// Both are empty when the folder could not be made, so nothing is ever written elsewhere in its place.
+    [[nodiscard]] QString path() const { return m_folder.path(); }
+    [[nodiscard]] QString filePath(const QString& name) const { return m_folder.filePath(name); }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+} // namespace tovicut

@@ -1,0 +1,64 @@
+#include "support/clips.h"
+
+#include "base/numbers.h"
+#include "support/programs.h"
+#include "support/scratch.h"
+
+#include <QColor>
+#include <QImage>
+#include <QTime>
+
+namespace tovicut {
+namespace {
+
+QString videoSource(const Clip& clip)
+{
+    const QString source = clip.picture.section(',', 0, 0);
+    const QString filters = clip.picture.mid(source.size());
+    return source + (source.contains('=') ? ':' : '=') + "size=" + clip.size + ":rate=" + clip.rate + filters
+           + ",format=yuv420p";
+}
+
+QString cueTime(double seconds)
+{
+    return QTime::fromMSecsSinceStartOfDay(qRound(seconds * 1000)).toString("hh:mm:ss,zzz");
+}
+
+} // namespace
+
+QString makeClip(const QString& name, const Clip& clip)
+{
+    QStringList sources = clip.sounds;
+    if (!clip.picture.isEmpty())
+        sources.prepend(videoSource(clip));
+
+    QStringList arguments;
+    for (const QString& source : sources)
+        arguments << "-f"
+                  << "lavfi"
+                  << "-t" << numberText(clip.seconds) << "-i" << source;
+    for (const QString& file : clip.subtitleFiles)
+        arguments << "-i" << file;
+    for (qsizetype input = 0; input < sources.size() + clip.subtitleFiles.size(); ++input)
+        arguments << "-map" << QString::number(input);
+
+    const QString path = scratchPath(name);
+    runFFmpeg(arguments + clip.options + QStringList{path});
+    return path;
+}
+
+QString makeSubtitles(const QString& name, const QString& text, double from, double to)
+{
+    return makeFile(name, QString("1\n%1 --> %2\n%3\n").arg(cueTime(from), cueTime(to), text).toUtf8());
+}
+
+QString makePicture(const QString& name, const QString& colour, int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(QColor(colour));
+    const QString path = scratchPath(name);
+    picture.save(path);
+    return path;
+}
+
+} // namespace tovicut

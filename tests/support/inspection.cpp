@@ -1,0 +1,82 @@
+#include "support/inspection.h"
+
+#include "base/numbers.h"
+#include "base/text.h"
+#include "platform/special_folders.h"
+#include "support/programs.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace tovicut {
+
+QString ProbedFields::operator[](const QString& name) const
+{
+    return m_fields[name].toVariant().toString();
+}
+
+QString ProbedFields::tag(const QString& name) const
+{
+    // Matroska writes its tags in upper case.
+    const QJsonObject tags = m_fields["tags"].toObject();
+    return tags[tags.contains(name) ? name : name.toUpper()].toString();
+}
+
+QString ProbedFile::codecs() const
+{
+    QStringList names;
+    for (const auto* streams : {&video, &audio, &subtitles}) {
+        for (const ProbedFields& stream : *streams)
+            names << stream["codec_name"];
+    }
+    return names.join(' ');
+}
+
+QString ProbedFile::size() const
+{
+    return video.empty() ? QString() : video[0]["width"] + 'x' + video[0]["height"];
+}
+
+ProbedFile ffprobe(const QString& path)
+{
+    static const QString program = findProgram("ffprobe");
+    const ProgramOutput output = runAndWait(program, {"-of", "json", "-show_format", "-show_streams", path});
+    const QJsonObject report = QJsonDocument::fromJson(output.data).object();
+
+    ProbedFile file{.format = ProbedFields(report["format"].toObject())};
+    file.seconds = leadingNumber(file.format["duration"]);
+    const QJsonArray streams = report["streams"].toArray();
+    for (const auto& entry : streams) {
+        const ProbedFields stream(entry.toObject());
+        if (stream["codec_type"] == "video")
+            file.video.push_back(stream);
+        else if (stream["codec_type"] == "audio")
+            file.audio.push_back(stream);
+        else if (stream["codec_type"] == "subtitle")
+            file.subtitles.push_back(stream);
+    }
+    return file;
+}
+
+bool decodesCleanly(const QString& path)
+{
+    const ProgramOutput output =
+        runAndWait(testFFmpeg(), {"-v", "error", "-i", path, "-map", "0:v?", "-map", "0:a?", "-f", "null", "-"});
+    return output.exitCode == 0 && output.messages.isEmpty();
+}
+
+QImage frameAt(const QString& path, double seconds)
+{
+    return QImage::fromData(
+        runFFmpeg({"-i", path, "-ss", numberText(seconds), "-frames:v", "1", "-c:v", "bmp", "-f", "image2pipe", "-"}));
+}
+
+double peakVolume(const QString& path, const QString& before)
+{
+    const ProgramOutput output =
+        runAndWait(testFFmpeg(), {"-i", path, "-vn", "-af", before + ",volumedetect", "-f", "null", "-"});
+    const QString peak = textBetween(output.messages, "max_volume: ", " dB");
+    return peak.isEmpty() ? qQNaN() : leadingNumber(peak);
+}
+
+} // namespace tovicut

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QImage>
+#include <QJsonObject>
+#include <QString>
+
+#include <vector>
+
+// What a media file really holds, by the word of ffprobe and ffmpeg.
+
+namespace tovicut {
+
+/// One stream or the container, with the field names of ffprobe: "codec_name", "width", "format_name"...
+class ProbedFields {
+public:
+    explicit ProbedFields(QJsonObject fields = {}) : m_fields(std::move(fields)) {}
+
+    /// Empty for a field that is missing.
+    QString operator[](const QString& name) const;
+    QString tag(const QString& name) const;
+
+private:
+    QJsonObject m_fields;
+};
+
+struct ProbedFile {
+    ProbedFields format;
+    std::vector<ProbedFields> video;
+    std::vector<ProbedFields> audio;
+    std::vector<ProbedFields> subtitles;
+    double seconds = 0;
+
+    /// The codecs of the video, audio and subtitle streams, in that order: "h264 aac".
+    QString codecs() const;
+    /// "64x48"
+    QString size() const;
+};
+
+/// A file that cannot be read has no streams.
+ProbedFile ffprobe(const QString& path);
+
+/// Whether the video and audio decode to their end without a complaint.
+bool decodesCleanly(const QString& path);
+
+QImage frameAt(const QString& path, double seconds);
+
+/// The loudest sample, in dB below full scale, behind the audio filters `before`.
+double peakVolume(const QString& path, const QString& before = "anull");
+
+} // namespace tovicut

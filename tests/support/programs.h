@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+
+namespace tovicut {
+
+/// The ffmpeg under test: TOVICUT_TEST_FFMPEG, or else the one on the search path.
+QString testFFmpeg();
+int testFFmpegMajorVersion();
+
+struct ProgramOutput {
+    int exitCode = -1; ///< -1 when the program crashed or did not start
+    QByteArray data;   ///< Standard output
+    QString messages;  ///< Standard error
+};
+
+/// Runs a program to its end, without the event loop.
+ProgramOutput runAndWait(const QString& program, const QStringList& arguments);
+
+/// Runs the ffmpeg under test quietly and returns its standard output. Throws, with its messages, when it fails.
+QByteArray runFFmpeg(const QStringList& arguments);
+
+bool isProcessAlive(qint64 processId);
+
+} // namespace tovicut

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/desktop.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace tovicut {
+
+/// Notes what it is asked, and does none of it.
+struct RecordingDesktop : Desktop {
+    QList<Notification> notifications;
+    QStringList revealed;
+    QList<QUrl> opened;
+    QStringList addedToMusic;
+    int sleeps = 0;
+    int shutDowns = 0;
+
+    void notify(const Notification& notification) override { notifications << notification; }
+    void reveal(const QString& file) override { revealed << file; }
+    void open(const QUrl& address) override { opened << address; }
+    void sleep() override { ++sleeps; }
+    void shutDown() override { ++shutDowns; }
+    void addToMusicLibrary(const QString& file, std::function<void()> done) override
+    {
+        addedToMusic << file;
+        done();
+    }
+};
+
+} // namespace tovicut

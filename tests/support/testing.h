@@ -1,0 +1,42 @@
+#pragma once
+
+// What every test includes: the framework, readable Qt values in its messages, and waiting without sleeping.
+
+#include "support/scratch.h"
+
+#include <QString>
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <functional>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QByteArray& bytes, std::ostream* out)
+{
+    *out << testing::PrintToString(bytes.toStdString());
+}
+
+inline std::ostream& operator<<(std::ostream& out, const QString& text)
+{
+    return out << text.toStdString();
+}
+
+namespace tovicut {
+
+/// Runs the event loop until the condition holds. False when it still does not after `patience`.
+[[nodiscard]] bool waitUntil(const std::function<bool()>& condition,
+                             std::chrono::milliseconds patience = std::chrono::minutes(2));
+
+/// Matches a QString that holds `part`, or a QStringList that holds it as an element.
+MATCHER_P(Holds, part, "holds " + testing::PrintToString(part))
+{
+    return arg.contains(part);
+}
+
+} // namespace tovicut
