@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace tovicut {
+
+/// What probing found in a source file. A value that the file lacks is empty.
+struct SourceInfo {
+    QString PlayTime;     ///< "00:03:25.04", or "N/A"
+    QString TotalBitRate; ///< "1205 kb/s"
+    QString Filesize;     ///< "1.50 MB"
+
+    // Lines of ffmpeg's report: the first video stream, and every audio and subtitle stream. See `linesOf`.
+    QString VideoStreams;
+    QString AudioStreams;
+    QString SubtitlesStreams;
+    QString SubtitlesStreamsLanguages; ///< "(eng) (und)", or "N/A"
+
+    // Pieces of those lines, in upper case.
+    QString VideoCodec;
+    QString VideoBitrate;
+    QString VideoResolution; ///< "1280X720"
+    QString VideoSARDAR;
+    QString VideoFPS; ///< "25 FPS"
+    QString VideoPixelFormat;
+    QString AudioCodec;
+    QString AudioBitrate;
+    QString AudioChannels;
+    QString AudioSampleRate;
+};
+
+} // namespace tovicut
