@@ -1,0 +1,13 @@
+#include "mainwindow/main_window.h"
+
+#include "model/preferences.h"
+
+namespace tovicut {
+
+MainWindow::MainWindow()
+{
+    setWindowTitle("Tovicut");
+    resize(Preferences().mainWindowSize);
+}
+
+} // namespace tovicut

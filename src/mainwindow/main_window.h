@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QMainWindow>
+
+namespace tovicut {
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    MainWindow();
+};
+
+} // namespace tovicut
