@@ -1,0 +1,43 @@
+#pragma once
+
+#include "model/job_settings.h"
+
+#include <QStringList>
+
+// What the catalog offers for a job. Asking writes nothing: a job's values come from its preset and from choices.h.
+
+namespace tovicut {
+
+/// The rows of the menus that depend on the container and the video codec, in the texts that records hold. A job may
+/// hold a text that is no row of its menu.
+struct Menus {
+    QStringList extensions;
+
+    QStringList videoCodecs; ///< Begins with "PassThru". Empty, like the next three, for an audio format.
+    QStringList sizes;
+    QStringList frameRates;
+    QStringList videoBitrates; ///< Empty for a codec whose bitrate follows from the picture
+
+    QStringList audioCodecs; ///< Begins with "PassThru". Empty, like the next three, for a container without sound.
+    QStringList sampleRates;
+    QStringList audioBitrates;
+    QStringList channels;
+
+    bool operator==(const Menus&) const = default;
+};
+
+/// The menus for a job as it stands. Ask again after every choice: the size and frame rate can narrow other menus.
+[[nodiscard]] Menus menusFor(const JobSettings& job);
+
+/// What a video container offers with a codec, or with its default codec when it has no values for that one.
+/// All menus are empty for any other name.
+[[nodiscard]] Menus SelectContainer(const QString& container, const QString& videoCodec = {});
+
+/// The audio menus of an audio format, or else those of a video container with its default codec.
+[[nodiscard]] Menus SelectAudioContainer(const QString& container);
+
+/// "MOV", "MP4"... and "MP3", "AAC"... "OGG" is in both; whether a job has video decides which it means.
+[[nodiscard]] QStringList videoContainerNames();
+[[nodiscard]] QStringList audioFormatNames();
+
+} // namespace tovicut
