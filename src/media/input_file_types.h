@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QStringList>
+
+// Name filters for open dialogs. Their patterns match in any case, and the last filter is always for all files.
+// Set QFileDialog::HideNameFilterDetails: the patterns are too many to read.
+
+namespace tovicut {
+
+/// For every dialog that asks for a media file.
+[[nodiscard]] QStringList AllInputFileTypes();
+
+/// For the dialog that asks for a file of colour curves.
+[[nodiscard]] QStringList curvesFileTypes();
+
+} // namespace tovicut

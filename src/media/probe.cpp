@@ -1,0 +1,32 @@
+#include "media/probe.h"
+
+#include "base/numbers.h"
+#include "media/report_parser.h"
+#include "platform/child_process.h"
+
+#include <QFileInfo>
+#include <QTimer>
+
+namespace tovicut {
+
+void ProbeMediaFile(const QString& ffmpeg, const QString& path, QObject* owner,
+                    std::function<void(const SourceInfo&)> done)
+{
+    const QFileInfo file(path);
+    // On a pipe or a device ffmpeg could wait for ever.
+    if (!file.isFile()) {
+        QTimer::singleShot(0, owner, [done = std::move(done)] { done({}); });
+        return;
+    }
+
+    // The exit status tells nothing: without an output, ffmpeg fails on the best of files.
+    const auto read = [file, done = std::move(done)](const ProcessResult&, QString report) {
+        // The report repeats the file's name, and a line break in that would start a line of its own.
+        SourceInfo source = parseReport(report.remove(file.absoluteFilePath()));
+        source.Filesize = FormatByteSize(file.size());
+        done(source);
+    };
+    runProgram({.program = ffmpeg, .arguments = {"-i", file.absoluteFilePath()}}, owner, read);
+}
+
+} // namespace tovicut

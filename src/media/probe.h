@@ -1,0 +1,17 @@
+#pragma once
+
+#include "model/source_info.h"
+
+#include <functional>
+
+class QObject;
+
+namespace tovicut {
+
+/// Asks ffmpeg what a file holds. A file that cannot be read has no streams: see `isMedia`.
+///
+/// `done` is never called from within this call, and not at all when `owner` is destroyed first.
+void ProbeMediaFile(const QString& ffmpeg, const QString& path, QObject* owner,
+                    std::function<void(const SourceInfo&)> done);
+
+} // namespace tovicut

@@ -1,0 +1,149 @@
+#include "media/report_parser.h"
+
+#include "base/text.h"
+#include "media/stream_line.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <optional>
+
+namespace tovicut {
+namespace {
+
+qsizetype indentOf(const QString& line)
+{
+    return std::ranges::find_if(line, [](QChar character) { return character != ' '; }) - line.begin();
+}
+
+/// A tag's name and value are the file's own text, which could pose as any other line.
+QStringList linesWithoutTags(const QString& report)
+{
+    QStringList lines;
+    std::optional<qsizetype> headingIndent;
+    for (const QString& line : linesOf(report)) {
+        if (headingIndent && indentOf(line) > *headingIndent)
+            continue;
+        headingIndent.reset();
+        if (sameText(line.trimmed(), "Metadata:"))
+            headingIndent = indentOf(line);
+        else
+            lines << line;
+    }
+    return lines;
+}
+
+/// The position of the first field behind the codec that holds `unit`; beyond the last field when none does.
+qsizetype positionOf(const QStringList& fields, const QString& unit)
+{
+    qsizetype position = 1;
+    while (position < fields.size() && !containsText(fields[position], unit))
+        ++position;
+    return position;
+}
+
+QString fieldWith(const QStringList& fields, const QString& unit)
+{
+    return fields.value(positionOf(fields, unit));
+}
+
+void readDuration(const QString& line, SourceInfo& source)
+{
+    source.PlayTime = line.section(':', 1).section(',', 0, 0).trimmed();
+    const QString bitrate = textBetween(line, "bitrate: ", "kb/s");
+    source.TotalBitRate = bitrate.isEmpty() ? QString() : bitrate + "kb/s";
+}
+
+QString frameRateOf(const QStringList& fields)
+{
+    for (const char* unit : {" FPS", " TBR"}) {
+        if (const QString field = fieldWith(fields, unit); !field.isEmpty())
+            return field.section(' ', 0, 0) + " FPS";
+    }
+    return {};
+}
+
+void readVideo(const QString& line, SourceInfo& source)
+{
+    const QStringList fields = streamFieldsOf(line.toUpper());
+    source.VideoStreams = line;
+    source.VideoCodec = fields.value(0);
+    source.VideoResolution = ParseResolution(line).toUpper();
+    source.VideoSARDAR = ParseSARDAR(line).toUpper();
+    source.VideoBitrate = fieldWith(fields, "KB/S").remove("MAX.").trimmed();
+    source.VideoFPS = frameRateOf(fields);
+
+    if (fields.size() > 1) {
+        const bool isSize = !source.VideoResolution.isEmpty() && fields[1].startsWith(source.VideoResolution);
+        source.VideoPixelFormat = isSize ? QString("NO PIXELFORMAT") : ' ' + fields[1];
+    }
+}
+
+void readAudio(const QString& line, SourceInfo& source)
+{
+    const auto fill = [](QString& value, const QString& found) {
+        if (value.isEmpty())
+            value = found;
+    };
+    const QStringList fields = streamFieldsOf(line.toUpper());
+    const QString sampleRate = fieldWith(fields, " HZ");
+    source.AudioStreams += line.trimmed() + '\n';
+    fill(source.AudioCodec, fields.value(0));
+    fill(source.AudioSampleRate, sampleRate);
+    fill(source.AudioChannels, fields.value(sampleRate.isEmpty() ? 1 : 2));
+    fill(source.AudioBitrate, fields.mid(positionOf(fields, "KB/S")).join(", "));
+}
+
+bool tellsOfQuarterTurn(const QString& line)
+{
+    static const QRegularExpression turn(R"(^\s*display ?matrix: rotation of -?90\.00 degrees)",
+                                         QRegularExpression::CaseInsensitiveOption);
+    return line.contains(turn);
+}
+
+/// ffmpeg turns such a picture upright as it decodes, while the stream line tells how it is stored.
+void swapWidthAndHeight(SourceInfo& source)
+{
+    static const QRegularExpression pair(R"((\d+)([X:])(\d+))");
+    source.VideoResolution.replace(pair, R"(\3\2\1)");
+    source.VideoSARDAR.replace(pair, R"(\3\2\1)");
+}
+
+} // namespace
+
+SourceInfo parseReport(const QString& report)
+{
+    SourceInfo source;
+    QStringList languages;
+    QString latestStream;
+    bool isTurned = false;
+    for (const QString& line : linesWithoutTags(report)) {
+        const StreamKind kind = streamKindOf(line);
+        if (kind != StreamKind::None)
+            latestStream = line;
+
+        if (kind == StreamKind::Video && source.VideoStreams.isEmpty()) {
+            readVideo(line, source);
+        } else if (kind == StreamKind::Audio) {
+            readAudio(line, source);
+        } else if (kind == StreamKind::Subtitle) {
+            source.SubtitlesStreams += line + '\n';
+            languages << ParseStreamLanguage(line);
+        } else if (startsWithText(line.trimmed(), "Duration: ")) {
+            readDuration(line, source);
+        } else if (latestStream == source.VideoStreams && tellsOfQuarterTurn(line)) {
+            isTurned = true;
+        }
+    }
+    if (isTurned)
+        swapWidthAndHeight(source);
+    source.SubtitlesStreamsLanguages = languages.isEmpty() ? QString("N/A") : languages.join(' ');
+    return source;
+}
+
+bool isMedia(const SourceInfo& source)
+{
+    return !source.VideoStreams.isEmpty() || !source.AudioStreams.isEmpty();
+}
+
+} // namespace tovicut

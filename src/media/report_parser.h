@@ -1,0 +1,13 @@
+#pragma once
+
+#include "model/source_info.h"
+
+namespace tovicut {
+
+/// What "ffmpeg -i FILE" has printed about a file. `Filesize` stays empty, since the report does not tell it.
+[[nodiscard]] SourceInfo parseReport(const QString& report);
+
+/// Whether there is a video or an audio stream.
+[[nodiscard]] bool isMedia(const SourceInfo& source);
+
+} // namespace tovicut

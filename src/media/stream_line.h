@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// One line of ffmpeg's report on an input, as `SourceInfo` keeps them:
+//
+//   Stream #0:1[0x2](eng): Audio: aac (LC) (mp4a / 0x6134706D), 48000 Hz, stereo, fltp, 128 kb/s (default)
+//
+// Each function gives an empty text for what its line lacks.
+
+namespace tovicut {
+
+enum class StreamKind { None, Video, Audio, Subtitle, Other };
+
+/// `None` for a line that is no stream line.
+[[nodiscard]] StreamKind streamKindOf(const QString& line);
+
+/// "0:1". Never anything but digits and a colon, so it is safe on a command line.
+[[nodiscard]] QString ParseStreamId(const QString& line);
+
+/// "(eng)", or "(und)" for a stream without a language.
+[[nodiscard]] QString ParseStreamLanguage(const QString& line);
+
+/// What follows the kind, the codec first. A comma in brackets parts nothing: "yuv420p(tv, bt709)" is one field.
+[[nodiscard]] QStringList streamFieldsOf(const QString& line);
+
+/// "1280x720", as the picture is stored: before any rotation.
+[[nodiscard]] QString ParseResolution(const QString& line);
+
+/// "SAR 1:1 DAR 16:9", as the picture is stored.
+[[nodiscard]] QString ParseSARDAR(const QString& line);
+
+[[nodiscard]] bool isCoverPicture(const QString& line);
+
+} // namespace tovicut

@@ -1,0 +1,59 @@
+#include "media/thumbnail.h"
+
+#include "base/time_text.h"
+#include "media/stream_line.h"
+#include "platform/child_process.h"
+
+#include <QTimer>
+
+namespace tovicut {
+namespace {
+
+void grabFrame(const QString& ffmpeg, const QString& path, int second, QObject* owner,
+               std::function<void(const QImage&)> done)
+{
+    QStringList arguments;
+    if (second > 0)
+        arguments << "-ss" << QString::number(second);
+    arguments += {"-i", path, "-vf", "scale=150:-1", "-frames:v", "1", "-c:v", "png", "-f", "image2pipe", "pipe:1"};
+
+    const auto load = [=, done = std::move(done)](const ProcessResult& result, const QString&) {
+        const QImage frame = QImage::fromData(result.data, "PNG");
+        // A seek that finds no frame is no error to ffmpeg: it just writes nothing.
+        if (frame.isNull() && second > 0)
+            grabFrame(ffmpeg, path, 0, owner, done);
+        else
+            done(frame);
+    };
+    runProgram({.program = ffmpeg, .arguments = arguments, .outputIsData = true}, owner, load);
+}
+
+} // namespace
+
+int thumbnailSecond(int duration)
+{
+    if (duration <= 0)
+        return 0;
+    if (duration < 10)
+        return 2;
+    if (duration < 60)
+        return duration / 2;
+    if (duration <= 120)
+        return 10;
+    return duration <= 320 ? 120 : 320;
+}
+
+void MakeThumbnail(const QString& ffmpeg, const QString& path, const SourceInfo& source, QObject* owner,
+                   std::function<void(const QImage&)> done)
+{
+    if (source.VideoStreams.isEmpty()) {
+        QTimer::singleShot(0, owner, [done = std::move(done)] { done({}); });
+        return;
+    }
+
+    const int second = thumbnailSecond(TimeToSeconds(source.PlayTime));
+    const bool canSeek = second < secondsOf(source.PlayTime) && !isCoverPicture(source.VideoStreams);
+    grabFrame(ffmpeg, path, canSeek ? second : 0, owner, std::move(done));
+}
+
+} // namespace tovicut
