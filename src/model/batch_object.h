@@ -1,11 +1,13 @@
 #pragma once
 
 #include "model/job_settings.h"
+#include "model/run_plan.h"
 #include "model/source_info.h"
 
 #include <QImage>
 
 #include <memory>
+#include <optional>
 
 namespace tovicut {
 
@@ -28,6 +30,9 @@ struct batchObject : SourceInfo, JobSettings {
     JobStatus status = JobStatus::Idle;
     bool IsConverting = false; ///< A run of any kind is in progress
     bool IsConverted = false;  ///< The latest conversion ended well
+
+    /// What the job's queued or running run does. Its temporary files go when the last copy of it does.
+    std::optional<RunPlan> plan;
 
     // Written while the job runs.
     double Encoding_Progress = 0; ///< Percent

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "model/run_plan.h"
+
+#include <QString>
+
+#include <variant>
+
+namespace tovicut {
+
+struct ConversionRequest {};
+
+/// Converts a short range into a temporary file, whatever the job's own trimming says.
+struct PreviewRequest {
+    int startSeconds = 0;
+    int lengthSeconds = 5;
+    bool muteAudio = false;
+};
+
+// A merge joins the sources of the whole batch into the `outputFile` of the first job, which carries the run.
+struct ConcatMergeRequest {};        ///< Copies the streams
+struct ComplexFilterMergeRequest {}; ///< Encodes them with the first job's settings
+
+/// Converts the sources of the whole batch with the first job's settings, for one DVD image.
+using DvdRequest = DvdSettings;
+
+/// Makes the job's `outputFile` from numbered images.
+struct ImagesRequest {
+    // An image's path is `pathBeforeCounter`, its number in `counterFormat`, and `extension`.
+    QString pathBeforeCounter;
+    QString counterFormat; ///< "%03d"
+    QString extension;     ///< With its dot
+    int firstNumber = 0;
+    int lastNumber = 0;
+    bool loop = false;
+    QString frameDuration; ///< "2 seconds"; without a number an image lasts one frame
+    QString loopLength;    ///< "10 seconds"; without a number a loop runs until it is stopped
+};
+
+using BuildRequest = std::variant<ConversionRequest, PreviewRequest, ConcatMergeRequest, ComplexFilterMergeRequest,
+                                  DvdRequest, ImagesRequest>;
+
+} // namespace tovicut

@@ -1,0 +1,86 @@
+#include "commandline/stored_line.h"
+
+#include "base/command_words.h"
+#include "base/numbers.h"
+
+namespace tovicut {
+namespace {
+
+constexpr char cropPlaceholder[] = "***detectedcropsize***";
+constexpr char gainPlaceholder[] = "***detectedaudionormalisation***";
+constexpr char inputPlaceholder[] = "***inputfileString***";
+
+/// Tells a builder's placeholder from the same text in a path or a title: no argument can hold this character.
+constexpr QChar mark = QChar::Null;
+
+QString storedWord(const QString& word)
+{
+    if (!word.contains(mark))
+        return quoteWord(word);
+
+    QString text;
+    for (const QString& piece : word.split(mark, Qt::SkipEmptyParts))
+        text += piece == cropPlaceholder || piece == gainPlaceholder ? piece : quoteWord(piece);
+    return text.isEmpty() ? quoteWord({}) : text;
+}
+
+bool endsOutsideQuotes(const QString& text)
+{
+    return splitWords(text + " x").last() == "x";
+}
+
+QString filled(QString line, const QString& placeholder, const QString& quotedText)
+{
+    // From the end, so that what has been put in is never searched.
+    for (qsizetype at = line.lastIndexOf(placeholder); at >= 0; at = line.left(at).lastIndexOf(placeholder)) {
+        if (endsOutsideQuotes(line.left(at)))
+            line.replace(at, placeholder.size(), quotedText);
+    }
+    return line;
+}
+
+} // namespace
+
+QStringList argumentsOf(const QString& line, const RunPlan& plan, const ScanResults& scans)
+{
+    // A scan that found nothing still has to leave a filter in its chain.
+    const QString crop = scans.crop.isEmpty() ? "crop=in_w:in_h:0:0" : scans.crop;
+    const QString gain = scans.gain > 0 ? "volume=" + numberText(scans.gain) + "dB" : QString("anull");
+
+    QStringList arguments = splitWords(filled(filled(line, cropPlaceholder, quoteWord(crop)), gainPlaceholder, gain));
+    if (plan.subtitleExtraction && scans.subtitleExtractionFailed)
+        arguments.replaceInStrings(plan.subtitleExtraction->filter, "null");
+    return arguments;
+}
+
+QStringList dvdArgumentsOf(const RunPlan& plan, qsizetype index, const ScanResults& scans)
+{
+    const QString input = joinWords({"-i", plan.AllSourceFiles.at(index)});
+    return argumentsOf(filled(plan.encode_FFmpegCommandLine, inputPlaceholder, input), plan, scans)
+           << plan.VOBFiles.at(index);
+}
+
+QString detectedCropFilter()
+{
+    return mark + QString(cropPlaceholder) + mark;
+}
+
+QString detectedGainFilter()
+{
+    return mark + QString(gainPlaceholder) + mark;
+}
+
+QString storedLine(const QStringList& words)
+{
+    QStringList stored;
+    for (const QString& word : words)
+        stored << storedWord(word);
+    return stored.join(' ');
+}
+
+QString storedTemplate(const QStringList& beforeInput, const QStringList& afterInput)
+{
+    return QString(storedLine(beforeInput) + ' ' + inputPlaceholder + ' ' + storedLine(afterInput)).trimmed();
+}
+
+} // namespace tovicut

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "model/run_plan.h"
+
+#include <QStringList>
+
+// A stored line is the quoted text of ffmpeg's arguments, with placeholders for what is known only during the run. A
+// placeholder counts only outside quotes. Every word with a "*" is stored in quotes, so no path or title can be one.
+
+namespace tovicut {
+
+/// What the steps before a plan's lines have found.
+struct ScanResults {
+    QString crop;    ///< "crop=W:H:X:Y"; empty when none was found
+    double gain = 0; ///< Decibels; only a gain above 0 is applied
+    bool subtitleExtractionFailed = false;
+};
+
+/// The arguments for one of the plan's lines, as built or as the user has edited it.
+[[nodiscard]] QStringList argumentsOf(const QString& line, const RunPlan& plan, const ScanResults& scans = {});
+
+/// The arguments that turn source number `index` of a DVD plan into its VOB file.
+[[nodiscard]] QStringList dvdArgumentsOf(const RunPlan& plan, qsizetype index, const ScanResults& scans = {});
+
+// For the builders: the filters that the scans will decide. Each may stand wherever a filter may.
+[[nodiscard]] QString detectedCropFilter();
+[[nodiscard]] QString detectedGainFilter();
+
+/// The stored form of a line's words.
+[[nodiscard]] QString storedLine(const QStringList& words);
+
+/// The stored form of a line that is run once for each source, whose input goes between the two lists.
+[[nodiscard]] QString storedTemplate(const QStringList& beforeInput, const QStringList& afterInput);
+
+} // namespace tovicut

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "base/user_message.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tovicut {
+
+class PrivateFolder;
+
+enum class RunKind { Conversion, Preview, Merge, DvdImage, ImagesToMovie };
+
+enum class DvdStandard { Pal, Ntsc };
+// These two are in the order of their menus' rows.
+enum class DvdShape { Wide, Standard, FullResolution, Panavision };
+enum class DvdChapters { None, EveryFiveMinutes, EveryTenMinutes };
+
+/// The choices of the make-ISO panel.
+struct DvdSettings {
+    QString ISOOutputFile;
+    bool RemoveVOBFilesAfterISO = true;
+    DvdStandard DVDPALNTSC = DvdStandard::Pal;
+    DvdShape DVDSARForce = DvdShape::Wide;
+    DvdChapters DVDChapters = DvdChapters::None;
+};
+
+/// An ffmpeg run that copies a subtitle stream into a file, from which the lines burn it into the picture. It has
+/// succeeded when ffmpeg has and `file` is not empty. Otherwise the user is told, and the job goes on without it.
+struct SubtitleExtraction {
+    QStringList arguments;
+    QString file;
+    QString filter; ///< The filter of the lines that reads `file`
+    UserMessage failure;
+};
+
+/// Everything that one run of a job needs, fixed when the job is queued. Later changes to the job do not reach it.
+struct RunPlan {
+    RunKind kind = RunKind::Conversion;
+
+    /// Why the job cannot run. Nothing else of such a plan counts.
+    std::optional<UserMessage> refusal;
+    /// For the user to see now; the job runs all the same.
+    std::vector<UserMessage> messages;
+
+    // The steps before the lines. Each is the arguments of one ffmpeg run, and empty when it is not needed.
+    std::optional<SubtitleExtraction> subtitleExtraction;
+    QStringList cropScan;
+    QStringList loudnessScan; ///< Reports a "max_volume" for each stream; the loudest counts
+
+    // ffmpeg's arguments as the user reads and edits them. See commandline/stored_line.h for running one.
+    QString encode_FFmpegCommandLine; ///< Writes the output
+    QString encode_FFmpegCommandLinePass1;
+    QString encode_FFmpegCommandLinePass3; ///< The middle one of three passes
+
+    bool EncodeNeedsFONTCONFIGPATH = false;
+    QString fontconfigFolder; ///< The value for FONTCONFIG_PATH
+
+    QStringList AllSourceFiles; ///< One, or those of all jobs for a merge and a DVD image
+    QString outputFile;         ///< The result of the run: the converted file, the preview file or the DVD image
+    QStringList extraOutputs;   ///< Audio streams and channels in files of their own
+    QString jobOutputFile;      ///< What the job remembers as its output; a preview and a DVD run do not write it
+
+    double expectedSeconds = 0; ///< The length of the output; 0 when it is not known
+    int expectedFrames = 0;     ///< The same in frames, for a movie made from images
+
+    DvdSettings dvd;
+    QStringList VOBFiles; ///< One for each source of a DVD image
+
+    /// Holds the temporary files that the plan names, the preview among them. Null when there are none.
+    std::shared_ptr<PrivateFolder> privateFolder;
+
+    QString StatusVideoText;
+    QString StatusAudioText;
+    QString StatusSubtitlesText;
+    QString StatusFilterText;
+
+    [[nodiscard]] bool checkCropDetectSize() const { return !cropScan.isEmpty(); }
+
+    /// The lines in the order in which they run.
+    [[nodiscard]] QStringList lines() const;
+    /// Every file that the run leaves behind.
+    [[nodiscard]] QStringList outputs() const;
+};
+
+} // namespace tovicut
