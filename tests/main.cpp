@@ -1,3 +1,4 @@
+#include "controls/theme.h"
 #include "support/scratch.h"
 
 #include <QApplication>
@@ -29,5 +30,6 @@ int main(int argc, char** argv)
     const tovicut::ScratchHome homeForQt;
     qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("TOVICUT_TEST_PLATFORM", "offscreen").toUtf8());
     const QApplication application(argc, argv);
+    tovicut::applyTheme();
     return RUN_ALL_TESTS();
 }

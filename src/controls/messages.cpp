@@ -1,0 +1,61 @@
+#include "controls/messages.h"
+
+#include "controls/pictures.h"
+#include "controls/theme.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace tovicut {
+namespace {
+
+QMessageBox* makeBox(QWidget* parent, const UserMessage& message, Picture picture)
+{
+    auto* box = new QMessageBox(parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowTitle("Tovicut");
+    box->setIconPixmap(pixmapOf(picture, {48, 48}, box->devicePixelRatioF()));
+    box->setText(message.text);
+    box->setInformativeText(message.explanation);
+
+    // The box's own text format does not reach the label of the explanation.
+    box->setTextFormat(Qt::PlainText);
+    for (QLabel* label : box->findChildren<QLabel*>()) {
+        label->setTextFormat(Qt::PlainText);
+        if (!message.explanation.isEmpty() && label->text() == message.text)
+            label->setFont(fontOfSize(13, QFont::Bold));
+    }
+    return box;
+}
+
+} // namespace
+
+void showMessage(QWidget* parent, const UserMessage& message, std::function<void()> dismissed)
+{
+    QMessageBox* box = makeBox(parent, message, Picture::Notice);
+    box->setDefaultButton(box->addButton(QMessageBox::Ok));
+    if (dismissed)
+        QObject::connect(box, &QDialog::finished, box, std::move(dismissed));
+    box->open();
+}
+
+void ask(QWidget* parent, const Question& question, std::function<void(const QString&)> answered)
+{
+    QMessageBox* box = makeBox(parent, question.message, Picture::Question);
+    QList<QAbstractButton*> buttons;
+    for (const QString& answer : question.answers) {
+        QPushButton* button = box->addButton(answer, QMessageBox::AcceptRole);
+        if (buttons.isEmpty())
+            box->setDefaultButton(button);
+        buttons << button;
+    }
+    box->setEscapeButton(box->addButton(question.cancel, QMessageBox::RejectRole));
+
+    QObject::connect(box, &QDialog::finished, box, [box, buttons, question, answered = std::move(answered)] {
+        answered(question.answers.value(buttons.indexOf(box->clickedButton()), question.cancel));
+    });
+    box->open();
+}
+
+} // namespace tovicut

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "base/user_message.h"
+
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+// Both calls return at once and show their texts as plain text, in a QMessageBox that blocks only the window of
+// `parent`, which may be null. When `parent` is destroyed first, the box goes with it and nothing is called.
+
+namespace tovicut {
+
+/// `dismissed` is called when the user has closed the box.
+void showMessage(QWidget* parent, const UserMessage& message, std::function<void()> dismissed = {});
+
+struct Question {
+    UserMessage message;
+    QStringList answers;       ///< One button for each. Return chooses the first.
+    QString cancel = "Cancel"; ///< One more button, which Escape and closing the box choose too
+};
+
+/// `answered` receives the caption of the chosen button, be it one of the answers or `cancel`.
+void ask(QWidget* parent, const Question& question, std::function<void(const QString& answer)> answered);
+
+} // namespace tovicut
