@@ -30,8 +30,8 @@ void enterHeight(batchObject& job, const QString& height);
 /// The rows that `VideoObject::aspectratio` counts.
 [[nodiscard]] QStringList aspectRatioRows();
 
-/// Gives a job without video a stream with its container's default codec. False, with the job unchanged, when it has
-/// video already or its container holds none.
+/// Gives a job a stream with its container's default codec, or with MOV's for an audio format. False, with the job
+/// unchanged, when it has video already.
 bool addVideoStream(batchObject& job);
 
 /// A first stream gets the defaults of the job's container and video codec; a further one copies the last, without its

@@ -13,7 +13,7 @@ namespace tovicut {
 struct Menus {
     QStringList extensions;
 
-    QStringList videoCodecs; ///< Begins with "PassThru". Empty, like the next three, for an audio format.
+    QStringList videoCodecs; ///< Begins with "PassThru". Empty, like the next three, for a job without video.
     QStringList sizes;
     QStringList frameRates;
     QStringList videoBitrates; ///< Empty for a codec whose bitrate follows from the picture

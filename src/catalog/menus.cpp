@@ -1,0 +1,103 @@
+#include "catalog/menus.h"
+
+#include "base/text.h"
+#include "catalog/entries.h"
+#include "catalog/fixed_formats.h"
+
+namespace tovicut {
+namespace {
+
+using namespace catalog;
+
+Menus withSound(Menus menus, const Sound& sound)
+{
+    if (sound.exists()) {
+        menus.audioCodecs = sound.codecs.rows;
+        menus.sampleRates = sound.sampleRates.rows;
+        menus.audioBitrates = sound.bitrates.rows;
+        menus.channels = sound.channels.rows;
+    }
+    return menus;
+}
+
+Menus menusWithVideo(const JobSettings& job, const VideoObject& video)
+{
+    Menus menus = SelectContainer(containerOrMov(job).name, video.codec);
+    if (const DvFormat* format = dvFormatOf(video))
+        menus.frameRates = format->frameRates.rows;
+    if (const DnxhdFormat* format = dnxhdFormatOf(video))
+        menus.videoBitrates = format->bitrates.rows;
+    return menus;
+}
+
+QStringList extensionsFor(const JobSettings& job)
+{
+    const Container* container = findContainer(job.EncodeContainer);
+    if (!container || audioFormatOf(job))
+        return {job.EncodeFileExtension};
+
+    // Sound alone in a video container, as in a ".wma" file, is an audio format too.
+    const bool hasOwnExtension = indexOfText(container->extensions, job.EncodeFileExtension) < 0;
+    if (!job.EncodeVideoStreamsObjects && hasOwnExtension)
+        return {job.EncodeFileExtension};
+    return container->extensions;
+}
+
+template <typename T>
+QStringList namesOf(std::span<const T> table)
+{
+    QStringList names;
+    for (const T& row : table)
+        names << row.name;
+    return names;
+}
+
+} // namespace
+
+Menus menusFor(const JobSettings& job)
+{
+    const auto& video = job.EncodeVideoStreamsObjects;
+    Menus menus = video ? menusWithVideo(job, *video) : SelectAudioContainer(containerOrMov(job).name);
+    menus.extensions = extensionsFor(job);
+
+    const AudioFormat* format = audioFormatOf(job);
+    return format ? withSound(menus, format->sound) : menus;
+}
+
+Menus SelectContainer(const QString& container, const QString& videoCodec)
+{
+    const Container* found = findContainer(container);
+    if (!found)
+        return {};
+
+    const Entry& entry = found->entryOrDefault(videoCodec);
+    Menus menus{.extensions = found->extensions,
+                .videoCodecs = {Stored::PassThru},
+                .sizes = entry.picture.sizes.rows,
+                .frameRates = entry.picture.frameRates.rows,
+                .videoBitrates = entry.picture.bitrates.rows};
+    for (const Entry& offered : found->entries)
+        menus.videoCodecs << offered.codec;
+    return withSound(menus, entry.sound);
+}
+
+Menus SelectAudioContainer(const QString& container)
+{
+    if (const AudioFormat* format = findAudioFormat(container))
+        return withSound({}, format->sound);
+    if (const Container* found = findContainer(container))
+        return withSound({}, found->entryOrDefault({}).sound);
+    return {};
+}
+
+QStringList videoContainerNames()
+{
+    return namesOf(containers());
+}
+
+QStringList audioFormatNames()
+{
+    return namesOf(audioFormats());
+}
+
+} // namespace tovicut
