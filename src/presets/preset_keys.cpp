@@ -1,0 +1,113 @@
+#include "presets/preset_keys.h"
+
+#include "model/stored_text.h"
+
+namespace tovicut {
+
+using namespace Field;
+
+PresetKeys keysOf(JobSettings& job)
+{
+    GeneralObject& general = job.EncodeGeneralObject;
+    return {
+        {"EncodePreset", &job.EncodePreset},
+        {"EncodePresetName", &job.EncodePresetName},
+        {"EncodePresetMenuCheckedNumber", &job.EncodePresetMenuCheckedNumber},
+        {"EncodePresetSubCheckedNumber1", &job.EncodePresetSubCheckedNumber1},
+        {"EncodePresetSubCheckedNumber2", &job.EncodePresetSubCheckedNumber2},
+        {"EncodePresetSubCheckedNumber3", &job.EncodePresetSubCheckedNumber3},
+        {"EncodeContainer", &job.EncodeContainer},
+        {"FileExtension", &job.EncodeFileExtension},
+
+        {"XPassEncoding", &general.EncodeOption_XPassEncoding},
+        {"WriteMoovAtom", &general.EncodeOption_WriteMoovAtom},
+        {"WriteSeparateMoov", &general.EncodeOption_WriteSeparateMoov},
+        {"AddRTP", &general.EncodeOption_AddRTP},
+        {"NotCopyChapters", &general.EncodeOption_NotCopyChapters},
+        {"ForceKeyFramesChapter", &general.EncodeOption_ForceKeyFramesChapter},
+        {"AllwayAllStream", &general.EncodeOption_AllwayAllStream},
+        {"CopyAllDataStreams", &general.EncodeOption_CopyAllDataStreams},
+        {"FinishShortestStream", &general.EncodeOption_FinishShortestStream},
+        {"GeneralVideoFOURCC", &general.EncodeOption_FOURCC},
+        {"GeneralVideoTargetFileSize", &general.EncodeOption_TargetFileSize},
+        {"GeneralVideoTargetType", &general.EncodeOption_TargetType},
+        {"VideoUserDecodeOptions", &general.EncodeOption_Customdecodeoptions},
+        {"VideoUserEncodeOptions", &general.EncodeOption_CustomEncodeoptions},
+        {"AudioSyncType", &job.EncodeAudioSyncType},
+        {"VideoH264Bitstream", &general.EncodeOption_H264Bitstream},
+        {"AudioNormalisation", &job.EncodeAudioNormalisation},
+        {"AudioSplitChannels", &job.EncodeAudioSplitChannels},
+        {"GeneralVideoProbeSize", &general.EncodeOption_ProbeSize},
+    };
+}
+
+PresetKeys keysOf(MetadataObject& tags)
+{
+    return {
+        {"MetadataTitle", &tags.Title},
+        {"MetadataAlbum", &tags.Album},
+        {"MetadataAuthor", &tags.Author},
+        {"MetadataComment", &tags.Comment},
+        {"MetadataComposer", &tags.Composer},
+        {"MetadataCopyright", &tags.Copyright},
+        {"MetadataDate", &tags.Date},
+        {"MetadataDescription", &tags.Description},
+        {"MetadataEpisodeID", &tags.EpisodeID},
+        {"MetadataGenre", &tags.Genre},
+        {"MetadataLanguage", Language{&tags.Language}},
+        {"MetadataServiceName", &tags.ServiceName},
+        {"MetadataServiceProvider", &tags.ServiceProvider},
+        {"MetadataShow", &tags.Show},
+        {"MetadataTracknumber", &tags.Tracknumber},
+        {"MetadataCopy", &tags.Copy},
+        {"MetadataRemove", &tags.Remove},
+    };
+}
+
+PresetKeys keysOf(VideoObject& video)
+{
+    using enum LineForm;
+    return {
+        {"VideoCodec", &video.codec, OneLine},
+        {"Resolution", &video.resolution, OneLine},
+        {"ResolutionX", &video.resolutionX, OneLine},
+        {"ResolutionY", &video.resolutionY, OneLine},
+        {"AspectRatio", &video.aspectratio, OneLine},
+        {"FPS", &video.fps, OneLine},
+        {"PixelFormat", &video.PixelFormat, OneLine},
+        {"VideoBitratePreset", &video.bitratePreset, OneLine},
+        {"CRF", &video.CRF, OneLine},
+        {"Vsync", &video.VSync, OneLine},
+        {"CBRMode", &video.CBRMode},
+        {"ForceFrameRate", &video.ForceFrameRate},
+        {"DonotscalResolution", &video.DoNotScaleUpResolution},
+        {"BitrateManual", &video.bitrateManual, OneLine},
+        {"VideoBufsize", &video.bufsize, OneLine},
+        {"VideoMaxrate", &video.Maxrate, OneLine},
+    };
+}
+
+PresetKeys keysOf(AudioObject& audio)
+{
+    return {
+        {"AudioCodec", &audio.codec},
+        {"SampleRate", OriginalAsZero{&audio.sampelrate}},
+        {"AudioBitrate", &audio.bitrate},
+        {"AudioChannels", OriginalAsZero{&audio.channels}},
+        {"AudioLanguage", Language{&audio.language, Stored::Default}},
+        {"AudioExternalFile", ShellPath{&audio.ExternalFile}},
+        {"AudioExternalFileDisplay", &audio.AudioExternalFileDisplay},
+        {"AudioItOffset", &audio.AudioItOffset},
+    };
+}
+
+PresetKeys keysOf(SubtitleObject& subtitle)
+{
+    return {
+        {"SubtitleCharsetEncoding", &subtitle.CharsetEncoding},
+        {"SubtitleStreamLangauge", Language{&subtitle.StreamLangauge}},
+        {"SubtitleHardburningScaler", &subtitle.HardburningScaler},
+    };
+}
+
+} // namespace tovicut

@@ -1,0 +1,141 @@
+#include "presets/preset_text.h"
+
+#include "base/key_lines.h"
+#include "base/numbers.h"
+#include "model/stored_text.h"
+#include "presets/preset_keys.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace tovicut {
+namespace {
+
+// The first two hold the last index of their list, the third the number of records.
+constexpr char lastVideoKey[] = "VideoStreamsCount";
+constexpr char lastAudioKey[] = "AudioStreamsCount";
+constexpr char filterCountKey[] = "FilterStreamsCount";
+
+/// A preset may come from anywhere, and its counts must not exhaust the memory.
+constexpr int mostRecords = 1000;
+
+/// The keys of a list's records end in the record's index.
+QString indexText(std::size_t index)
+{
+    return QString::number(index);
+}
+
+QString linesOfKeys(const PresetKeys& keys, const QString& index = {})
+{
+    QString text;
+    for (const PresetKey& key : keys)
+        text += key.line(index);
+    return text;
+}
+
+template <typename Record>
+QString linesOfRecords(std::vector<Record>& records)
+{
+    QString text;
+    for (std::size_t index = 0; index < records.size(); ++index)
+        text += linesOfKeys(keysOf(records[index]), indexText(index));
+    return text;
+}
+
+QString countLine(const char* name, int count, LineForm form = LineForm::TwoLines)
+{
+    return PresetKey{name, &count, form}.line({});
+}
+
+void readKeys(const KeyLines& lines, const PresetKeys& keys, const QString& index = {})
+{
+    for (const PresetKey& key : keys)
+        key.read(lines, index);
+}
+
+template <typename Record>
+void readRecords(const KeyLines& lines, std::vector<Record>& records)
+{
+    for (std::size_t index = 0; index < records.size(); ++index)
+        readKeys(lines, keysOf(records[index]), indexText(index));
+}
+
+int countIn(const KeyLines& lines, const char* name)
+{
+    return leadingInt(lines.value(name).value_or(QString()));
+}
+
+void readAdvanced(const KeyLines& lines, AdvancedObject& options)
+{
+    const auto isBlank = [&lines](const char* name) { return lines.value(name) == QString(); };
+
+    options.EncodeOption_264Partitions = Stored::Default;
+    readKeys(lines, keysOf(options));
+    if (isBlank("GOPSize"))
+        options.EncodeOption_GOPSize = Stored::Auto;
+    if (isBlank("TimeCodeStart"))
+        options.EncodeOption_TimeCodeStart = options.EncodeOption_TimecodeType == 0 ? "09:57:00:00" : "09:57:00;00";
+}
+
+void readVideo(const KeyLines& lines, std::optional<VideoObject>& video)
+{
+    const int last = countIn(lines, lastVideoKey);
+    if (last == -1)
+        video.reset();
+    else if (last >= 0 && video)
+        readKeys(lines, keysOf(*video), indexText(0));
+}
+
+void readAudio(const KeyLines& lines, std::vector<AudioObject>& streams)
+{
+    streams.assign(std::clamp(countIn(lines, lastAudioKey), -1, mostRecords - 1) + 1, {});
+    readRecords(lines, streams);
+}
+
+void readFilters(const KeyLines& lines, std::vector<FilterObject>& filters)
+{
+    filters.assign(std::clamp(countIn(lines, filterCountKey), 0, mostRecords), {});
+    readRecords(lines, filters);
+    for (FilterObject& filter : filters)
+        filter.CurvesASVFileDisplay = QFileInfo(filter.CurvesASVFile).fileName();
+}
+
+} // namespace
+
+QString presetText(JobSettings job)
+{
+    if (QString& partitions = job.EncodeAdvancedObject.EncodeOption_264Partitions; partitions.isEmpty())
+        partitions = Stored::Default;
+
+    QString text = keyLinesOpening + QString("\r\r") + linesOfKeys(keysOf(job));
+    if (job.EncodeMetadataObjects)
+        text += linesOfKeys(keysOf(*job.EncodeMetadataObjects));
+    text += linesOfKeys(keysOf(job.EncodeAdvancedObject));
+
+    text += countLine(lastVideoKey, job.EncodeVideoStreamsObjects ? 0 : -1, LineForm::OneLine);
+    if (job.EncodeVideoStreamsObjects)
+        text += linesOfKeys(keysOf(*job.EncodeVideoStreamsObjects), indexText(0));
+    text += countLine(lastAudioKey, static_cast<int>(job.EncodeAudioStreamsObjects.size()) - 1);
+    text += linesOfRecords(job.EncodeAudioStreamsObjects);
+    text += linesOfRecords(job.EncodeSubtitleObjects);
+    text += countLine(filterCountKey, static_cast<int>(job.EncodeFilterObjects.size()));
+    text += linesOfRecords(job.EncodeFilterObjects);
+    return text + keyLinesClosing;
+}
+
+void applyPresetText(const QString& text, batchObject& job)
+{
+    const KeyLines lines(text);
+    readKeys(lines, keysOf(job));
+    if (job.EncodeMetadataObjects)
+        readKeys(lines, keysOf(*job.EncodeMetadataObjects));
+    readAdvanced(lines, job.EncodeAdvancedObject);
+    readVideo(lines, job.EncodeVideoStreamsObjects);
+    if (!job.AudioStreams.isEmpty())
+        readAudio(lines, job.EncodeAudioStreamsObjects);
+    readRecords(lines, job.EncodeSubtitleObjects);
+    readFilters(lines, job.EncodeFilterObjects);
+}
+
+} // namespace tovicut

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "model/batch_object.h"
+
+namespace tovicut {
+
+/// The content of a preset file. Trimming, the choice of streams, subtitle files and separate audio outputs belong to
+/// one source and are not in it.
+[[nodiscard]] QString presetText(JobSettings job);
+
+/// Any text will do: a text or number that it lacks keeps the job's value, and a flag that it lacks is cleared.
+/// Audio and filter records are made anew; a video, subtitle or metadata record is never created.
+void applyPresetText(const QString& text, batchObject& job);
+
+} // namespace tovicut
