@@ -58,6 +58,7 @@ private:
     };
 
     void advance();
+    void examineMore();
     void examine(PendingFile& file);
     void take(std::size_t index);
     void addJob(const PendingFile& file);

@@ -1,0 +1,167 @@
+#include "media/importer.h"
+
+#include "base/text.h"
+#include "media/ffmpeg_installation.h"
+#include "media/new_job.h"
+#include "media/probe.h"
+#include "media/report_parser.h"
+#include "media/thumbnail.h"
+#include "platform/files.h"
+#include "presets/preset_file.h"
+
+#include <QFileInfo>
+#include <QScopedValueRollback>
+#include <QThread>
+
+#include <utility>
+
+namespace tovicut {
+namespace {
+
+enum class FileKind { Skipped, OldPreset, Preset, Media };
+
+FileKind kindByName(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString extension = file.suffix();
+    if (containsText(file.fileName(), ".DS_Store")
+        || isAnyOf(extension, {"ass", "srt", "sup", "rar", "zip", "sub", "bup", "ifo", "idx", "json", "txt", "db"}))
+        return FileKind::Skipped;
+    if (sameText(extension, "ffp"))
+        return FileKind::OldPreset;
+    return sameText(extension, "prf") ? FileKind::Preset : FileKind::Media;
+}
+
+UserMessage notMediaMessage(const QString& path)
+{
+    return {"FFmpeg could not read file." + QFileInfo(path).fileName(),
+            "This is not a media file or the file maybe corrupted/damaged."};
+}
+
+UserMessage oldPresetMessage()
+{
+    return {"Tovicut 4 user preset detected.",
+            "Due to major changes in the preset file format, Tovicut 4 user-presets are not compatible with "
+            "Tovicut 5.\nIf needed we can convert your user-preset for free. Send us your .ffp file and we will "
+            "provice you an updated version asap."};
+}
+
+UserMessage presetsCopiedMessage()
+{
+    return {"Found Tovicut .prf files !",
+            "The presets files are copied to Application Support/Tovicut folder and are now available in the codec "
+            "menu"};
+}
+
+} // namespace
+
+Importer::Importer(Batch& batch, const Preferences& preferences, QObject* parent)
+    : QObject(parent), m_batch(batch), m_preferences(preferences)
+{
+}
+
+void Importer::ImportFiles(const QStringList& paths)
+{
+    if (!std::exchange(m_isImporting, true))
+        m_batch.SaveSettingsTemplate();
+    for (const QString& path : paths)
+        m_run.files.push_back({.path = QFileInfo(path).absoluteFilePath()});
+    QMetaObject::invokeMethod(this, &Importer::advance, Qt::QueuedConnection);
+}
+
+void Importer::advance()
+{
+    examineMore();
+
+    // A receiver that shows a message may run the event loop, and so bring us here again.
+    if (!m_isImporting || m_isTaking)
+        return;
+    {
+        const QScopedValueRollback taking(m_isTaking, true);
+        while (m_run.nextToTake < m_run.files.size() && m_run.files[m_run.nextToTake].isReady)
+            take(m_run.nextToTake++);
+    }
+    if (m_run.nextToTake == m_run.files.size())
+        finish();
+}
+
+void Importer::examineMore()
+{
+    while (m_run.nextToExamine < m_run.files.size() && m_run.beingExamined < QThread::idealThreadCount()) {
+        PendingFile& file = m_run.files[m_run.nextToExamine++];
+        file.lacksFFmpeg = !hasFFmpeg(m_preferences);
+        if (kindByName(file.path) == FileKind::Media && !file.lacksFFmpeg)
+            examine(file);
+        else
+            file.isReady = true;
+    }
+}
+
+void Importer::examine(PendingFile& file)
+{
+    const auto keepThumbnail = [this, &file](const QImage& thumbnail) {
+        file.thumbnail = thumbnail;
+        file.isReady = true;
+        --m_run.beingExamined;
+        advance();
+    };
+    const QString ffmpeg = m_preferences.SelectedFFmpegBinary;
+    ++m_run.beingExamined;
+    ProbeMediaFile(ffmpeg, file.path, this, [this, &file, ffmpeg, keepThumbnail](const SourceInfo& source) {
+        file.source = source;
+        MakeThumbnail(ffmpeg, file.path, source, this, keepThumbnail);
+    });
+}
+
+void Importer::take(std::size_t index)
+{
+    const PendingFile& file = m_run.files[index];
+    switch (kindByName(file.path)) {
+    case FileKind::Skipped: break;
+    case FileKind::OldPreset: emit message(oldPresetMessage()); break;
+    case FileKind::Preset: copyPreset(file.path); break;
+    case FileKind::Media:
+        if (isMedia(file.source)) {
+            addJob(file);
+            emit progressed(QString("Importing %1/%2").arg(index).arg(m_run.files.size() - 1));
+        } else if (!file.lacksFFmpeg) {
+            emit message(notMediaMessage(file.path));
+        } else if (!std::exchange(m_run.lackedFFmpeg, true)) {
+            emit ffmpegMissing();
+        }
+        break;
+    }
+}
+
+void Importer::addJob(const PendingFile& file)
+{
+    const JobPtr job = newJob(file.path, file.source, m_batch.defaults());
+    job->destinationPath = m_preferences.OutputFolder;
+    job->screenshot = file.thumbnail;
+    loadDefaultPreset(*job, m_batch.defaults());
+    m_batch.ApplySettingsTemplate(*job);
+    m_run.jobs.push_back(job);
+    m_batch.add(job);
+}
+
+void Importer::copyPreset(const QString& path)
+{
+    const QString target = userPresetPath(QFileInfo(path).completeBaseName());
+    if (const auto bytes = readSmallFile(path); bytes && writeFileSafely(target, *bytes))
+        m_run.copiedPresets = true;
+    else
+        emit message({"The preset file could not be copied.", path});
+}
+
+void Importer::finish()
+{
+    const Run run = std::exchange(m_run, {});
+    m_isImporting = false;
+    if (!m_batch.isEmpty())
+        m_batch.select(m_batch.BatchList().back());
+    if (run.copiedPresets)
+        emit message(presetsCopiedMessage());
+    emit finished(run.jobs);
+}
+
+} // namespace tovicut

@@ -1,0 +1,162 @@
+#include "media/importer.h"
+
+#include "platform/special_folders.h"
+#include "support/clips.h"
+#include "support/programs.h"
+#include "support/testing.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace tovicut {
+namespace {
+
+class ImporterTest : public testing::Test {
+protected:
+    ImporterTest()
+    {
+        QObject::connect(&importer, &Importer::message, [this](const UserMessage& said) { messages << said.text; });
+        QObject::connect(&importer, &Importer::progressed, [this](const QString& text) { progress << text; });
+        QObject::connect(&importer, &Importer::ffmpegMissing, [this] { messages << "no ffmpeg"; });
+        QObject::connect(&importer, &Importer::finished, [this] { ++finishes; });
+    }
+
+    void importAndWait(const QStringList& paths)
+    {
+        importer.ImportFiles(paths);
+        ASSERT_TRUE(waitUntil([&] { return !importer.isImporting(); }));
+    }
+
+    [[nodiscard]] QStringList sources() const
+    {
+        QStringList paths;
+        for (const JobPtr& job : batch.BatchList())
+            paths << job->sourcePath;
+        return paths;
+    }
+
+    Preferences preferences{.OutputFolder = "/movies", .SelectedFFmpegBinary = testFFmpeg()};
+    Batch batch;
+    Importer importer{batch, preferences};
+    QStringList messages;
+    QStringList progress;
+    int finishes = 0;
+};
+
+TEST_F(ImporterTest, AFileBecomesAJobWithTheDefaultPreset)
+{
+    importAndWait({makeClip("film.mkv", {.sounds = {"sine", "sine"}}), makeClip("song.wav", {.picture = ""})});
+
+    ASSERT_EQ(batch.size(), 2);
+    const JobPtr film = batch.jobAt(0);
+    EXPECT_EQ(film->destinationPath, "/movies");
+    EXPECT_EQ(film->screenshot.width(), 150);
+    EXPECT_EQ(film->EncodeFileExtension, ".mp4");
+    EXPECT_EQ(film->EncodeVideoStreamsObjects.value().codec, "H264");
+    EXPECT_EQ(film->EncodeAudioStreamsObjects.size(), 1);
+
+    const JobPtr song = batch.jobAt(1);
+    EXPECT_FALSE(song->EncodeVideoStreamsObjects);
+    EXPECT_TRUE(song->screenshot.isNull());
+    EXPECT_EQ(song->EncodeAudioStreamsObjects.at(0).codec, "AAC");
+    EXPECT_EQ(batch.selectedJob(), song);
+    EXPECT_EQ(progress, (QStringList{"Importing 0/1", "Importing 1/1"}));
+}
+
+TEST_F(ImporterTest, TheSelectedJobsSettingsWinOverThePreset)
+{
+    const QString clip = makeClip("a.mp4");
+    importAndWait({clip});
+    batch.selectedJob()->EncodeVideoStreamsObjects.value().codec = "MPEG4";
+
+    importAndWait({clip});
+
+    EXPECT_EQ(batch.jobAt(1)->EncodeVideoStreamsObjects.value().codec, "MPEG4");
+}
+
+TEST_F(ImporterTest, JobsKeepTheOrderOfTheFilesWhenTheFirstIsSlowAndMoreArrive)
+{
+    preferences.SelectedFFmpegBinary = makeScript("ffmpeg", R"(
+        case "$2" in *slow*) sleep 0.3 ;; esac
+        echo "  Stream #0:0: Audio: mp3, 44100 Hz, mono")");
+    const QStringList files{makeFile("slow.mp3"), makeFile("b.mp3"), makeFile("c.mp3"), makeFile("d.mp3")};
+    // A message box that runs the event loop, during which the user drops another file.
+    QObject::connect(&importer, &Importer::message, [&] {
+        importer.ImportFiles({files[3]});
+        QCoreApplication::processEvents();
+    });
+
+    importer.ImportFiles({files[0], files[1], "/old.ffp"});
+    importAndWait({files[2]});
+
+    EXPECT_EQ(sources(), files);
+    EXPECT_EQ(finishes, 1);
+}
+
+TEST_F(ImporterTest, OddNamesAndTagsAreOnlyText)
+{
+    const QString clip = makeClip("a.mkv", {.options = {"-metadata:s:a", "title=Duration: 5 min"}});
+    QStringList files;
+    for (const char* name : {"a \"b\" $(touch x) `y`.mp4", "-i.mp4", "concat:a.mp4", "a\n  Stream #0:9: Audio: x.mp4"})
+        files << makeFile(name, contentOf(clip));
+
+    importAndWait(files);
+
+    EXPECT_EQ(sources(), files);
+    for (const JobPtr& job : batch.BatchList()) {
+        EXPECT_THAT(job->PlayTime, Holds("00:00:00.4"));
+        EXPECT_EQ(job->AudioStreams.count('\n'), 1);
+        EXPECT_FALSE(job->screenshot.isNull());
+    }
+    EXPECT_FALSE(QFile::exists("x"));
+}
+
+TEST_F(ImporterTest, WhatIsNotMediaIsRefusedOrSkippedAndTheRestImported)
+{
+    const QString clip = makeClip("good.mp4");
+    const QString pipe = scratchPath("pipe.mp4");
+    ASSERT_EQ(::mkfifo(qPrintable(pipe), S_IRWXU), 0);
+
+    importAndWait({makeFile("text.mp4", "Hello"), makeFile("empty.mov"), makeFile("cut.mp4", contentOf(clip).left(200)),
+                   scratchPath("gone.mdb"), pipe, makeFile("A.SRT"), makeFile("a.DS_Store.prf"), makeFile("a.ffp"),
+                   clip});
+
+    EXPECT_EQ(sources(), QStringList{clip});
+    const QString refusal = "FFmpeg could not read file.";
+    EXPECT_EQ(messages, (QStringList{refusal + "text.mp4", refusal + "empty.mov", refusal + "cut.mp4",
+                                     refusal + "gone.mdb", refusal + "pipe.mp4", "Tovicut 4 user preset detected."}));
+}
+
+TEST_F(ImporterTest, PresetsAreCopiedEvenWithoutFFmpeg)
+{
+    preferences.SelectedFFmpegBinary.clear();
+    const QString copy = QDir(applicationFolder()).filePath("Mine.prf");
+
+    importAndWait({makeFile("Mine.PRF", "settings"), makeFile("a.mp4"), makeFile("b.mp4"), copy});
+
+    EXPECT_EQ(contentOf(copy), "settings");
+    EXPECT_EQ(messages, (QStringList{"no ffmpeg", "Found Tovicut .prf files !"}));
+
+    messages.clear();
+    importAndWait({scratchPath("gone.prf")});
+    EXPECT_EQ(messages, QStringList{"The preset file could not be copied."});
+}
+
+TEST_F(ImporterTest, QuittingLeavesNoChild)
+{
+    preferences.SelectedFFmpegBinary = makeScript("ffmpeg", R"(echo $$ >"$2"; exec sleep 600)");
+    const QString file = makeFile("a.mp4");
+    auto shortLived = std::make_unique<Importer>(batch, preferences);
+    shortLived->ImportFiles({file});
+    ASSERT_TRUE(waitUntil([&] { return contentOf(file).endsWith('\n'); }));
+
+    shortLived.reset();
+
+    EXPECT_FALSE(isProcessAlive(contentOf(file).trimmed().toLongLong()));
+}
+
+} // namespace
+} // namespace tovicut

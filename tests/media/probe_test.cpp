@@ -1,0 +1,125 @@
+#include "media/probe.h"
+
+#include "base/numbers.h"
+#include "base/text.h"
+#include "base/time_text.h"
+#include "media/media_info.h"
+#include "media/report_parser.h"
+#include "media/thumbnail.h"
+#include "support/clips.h"
+#include "support/inspection.h"
+#include "support/programs.h"
+#include "support/testing.h"
+
+#include <optional>
+
+namespace tovicut {
+namespace {
+
+SourceInfo probe(const QString& path)
+{
+    QObject owner;
+    std::optional<SourceInfo> source;
+    ProbeMediaFile(testFFmpeg(), path, &owner, [&](const SourceInfo& found) { source = found; });
+    EXPECT_TRUE(waitUntil([&] { return source.has_value(); }));
+    return source.value_or(SourceInfo{});
+}
+
+QImage thumbnailOf(const QString& path, const SourceInfo& source)
+{
+    QObject owner;
+    std::optional<QImage> thumbnail;
+    MakeThumbnail(testFFmpeg(), path, source, &owner, [&](const QImage& frame) { thumbnail = frame; });
+    EXPECT_TRUE(waitUntil([&] { return thumbnail.has_value(); }));
+    return thumbnail.value_or(QImage());
+}
+
+class ProbeOfAContainer : public testing::TestWithParam<const char*> {};
+
+TEST_P(ProbeOfAContainer, AgreesWithFFprobe)
+{
+    const QString path = makeClip(QString("clip.") + GetParam(), {.seconds = 1});
+    const ProbedFile truth = ffprobe(path);
+
+    const SourceInfo source = probe(path);
+
+    EXPECT_NEAR(secondsOf(source.PlayTime), truth.seconds, 0.011);
+    EXPECT_PRED2(startsWithText, source.VideoCodec, truth.video.at(0)["codec_name"]);
+    EXPECT_PRED2(startsWithText, source.VideoPixelFormat, ' ' + truth.video.at(0)["pix_fmt"]);
+    EXPECT_EQ(source.VideoResolution, "64X48");
+    EXPECT_EQ(source.VideoFPS, "25 FPS");
+    EXPECT_PRED2(startsWithText, source.AudioCodec, truth.audio.at(0)["codec_name"]);
+    EXPECT_EQ(source.AudioSampleRate, truth.audio.at(0)["sample_rate"] + " HZ");
+    EXPECT_THAT(source.AudioChannels, testing::AnyOf(QString("MONO"), QString("1 CHANNELS")));
+    EXPECT_EQ(source.Filesize, FormatByteSize(contentOf(path).size()));
+    EXPECT_EQ(thumbnailOf(path, source).size(), QSize(150, 113));
+}
+
+INSTANTIATE_TEST_SUITE_P(Usual, ProbeOfAContainer, testing::Values("mp4", "webm", "ts", "vob", "avi", "wmv"));
+
+TEST(Probe, ListsEveryAudioAndSubtitleStream)
+{
+    const QString subtitles = makeSubtitles("a.srt");
+    const SourceInfo source = probe(makeClip("a.mkv", {.sounds = {"sine", "sine"},
+                                                       .subtitleFiles = {subtitles, subtitles},
+                                                       .options = {"-metadata:s:s:0", "language=ger"}}));
+
+    EXPECT_EQ(linesOf(source.AudioStreams).size(), 2);
+    EXPECT_EQ(linesOf(source.SubtitlesStreams).size(), 2);
+    EXPECT_EQ(source.SubtitlesStreamsLanguages, "(ger) (und)");
+}
+
+TEST(Probe, ARotatedClipHasTheSizeThatFFmpegDecodes)
+{
+    const QString path = scratchPath("portrait.mp4");
+    const QStringList input{"-i", makeClip("a.mp4"), "-c", "copy"};
+    runFFmpeg(testFFmpegMajorVersion() >= 6 ? QStringList{"-display_rotation", "90"} + input + QStringList{path}
+                                            : input + QStringList{"-metadata:s:v", "rotate=90", path});
+
+    const SourceInfo source = probe(path);
+
+    EXPECT_EQ(source.VideoResolution, "48X64");
+    EXPECT_EQ(source.VideoSARDAR, "SAR 1:1 DAR 3:4");
+    EXPECT_THAT(source.VideoStreams, Holds("64x48"));
+    EXPECT_EQ(thumbnailOf(path, source).size(), QSize(150, 200));
+}
+
+TEST(Thumbnail, ACoverPictureIsTheThumbnailOfItsSong)
+{
+    const QString path = scratchPath("song.mp3");
+    runFFmpeg({"-i", makeClip("plain.mp3", {.seconds = 3, .picture = ""}), "-i", makePicture("cover.png", "blue"),
+               "-map", "0", "-map", "1", "-c", "copy", path});
+
+    EXPECT_EQ(thumbnailOf(path, probe(path)).pixelColor(75, 75), QColor("blue"));
+}
+
+TEST(Thumbnail, ComesFromPastTheOpeningOrElseFromTheFirstFrame)
+{
+    const QString path = makeClip("a.mp4", {.seconds = 3, .picture = "color=white,fade=in:st=1:d=0.1", .sounds = {}});
+    SourceInfo source = probe(path);
+    EXPECT_GT(thumbnailOf(path, source).pixelColor(75, 50).lightness(), 200);
+
+    source.PlayTime = "00:01:00.00"; // As a file that was cut short would claim.
+    const QImage first = thumbnailOf(path, source);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_LT(first.pixelColor(75, 50).lightness(), 50);
+}
+
+TEST(MediaInfo, ListsTheFactsOfAFileWithAnyName)
+{
+    const QString path = makeClip("é \"b\" $(x) *.mp4");
+    QObject owner;
+    std::optional<MediaInfoRows> rows;
+
+    readMediaInfo(path, &owner, [&](const MediaInfoRows& found) { rows = found; });
+
+    ASSERT_TRUE(waitUntil([&] { return rows.has_value(); }));
+    EXPECT_THAT(*rows, testing::IsSupersetOf<MediaInfoRow>({{"General", "General"},
+                                                            {"Complete name", ": " + path},
+                                                            {"Format", ": MPEG-4"},
+                                                            {"", ""},
+                                                            {"Width", ": 64 pixels"}}));
+}
+
+} // namespace
+} // namespace tovicut

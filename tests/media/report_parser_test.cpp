@@ -1,0 +1,80 @@
+#include "media/report_parser.h"
+
+#include "media/stream_line.h"
+#include "support/testing.h"
+
+namespace tovicut {
+namespace {
+
+QStringList videoValues(const SourceInfo& source)
+{
+    return {source.VideoCodec,  source.VideoPixelFormat, source.VideoResolution,
+            source.VideoSARDAR, source.VideoBitrate,     source.VideoFPS};
+}
+
+TEST(ReportParser, KeepsTheFormsThatTheCommandLinesRead)
+{
+    const SourceInfo source = parseReport(R"(
+Guessed Channel Layout for Input Stream #0.0 : mono
+Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '/a.mp4':
+  Duration: 123:01:30.00, start: 0.000000, bitrate: 2130 kb/s
+  Stream #0:0[0x1](und): Video: h264 (High) (avc1 / 0x31637661), yuv420p(tv, bt709), 1280x720 [SAR 1:1 DAR 16:9], )"
+                                          R"(2000 kb/s, 29.97 fps, 30 tbr, 90k tbn (default)
+  Stream #0:1: Audio: opus, 48000 Hz, 5.1(side), fltp
+  Stream #0:2(eng): Audio: aac (LC), 44100 Hz, stereo, fltp, 128 kb/s (default)
+  Stream #0:3(ger): Subtitle: mov_text, 0 kb/s
+  Stream #0:4: Subtitle: subrip (forced)
+  Stream #0:5: Video: png, rgb24(pc), 16x16, 90k tbr, 90k tbn (attached pic)
+    Side data:
+      displaymatrix: rotation of 90.00 degrees
+At least one output file must be specified)");
+
+    EXPECT_EQ(source.PlayTime, "123:01:30.00");
+    EXPECT_EQ(source.TotalBitRate, "2130 kb/s");
+    EXPECT_EQ(videoValues(source), (QStringList{"H264 (HIGH) (AVC1 / 0X31637661)", " YUV420P(TV, BT709)", "1280X720",
+                                                "SAR 1:1 DAR 16:9", "2000 KB/S", "29.97 FPS"}));
+    EXPECT_EQ(ParseStreamId(source.VideoStreams), "0:0");
+    EXPECT_EQ((QStringList{source.AudioCodec, source.AudioSampleRate, source.AudioChannels, source.AudioBitrate}),
+              (QStringList{"OPUS", "48000 HZ", "5.1(SIDE)", "128 KB/S (DEFAULT)"}));
+    EXPECT_EQ(source.AudioStreams.count('\n'), 2);
+    EXPECT_EQ(source.SubtitlesStreamsLanguages, "(ger) (und)");
+}
+
+TEST(ReportParser, ReadsTheOddFormsOfAVideoLine)
+{
+    const std::vector<std::pair<QString, QStringList>> cases{
+        {"h264, yuv420p, 64x48 [SAR 1:1 DAR 4:3], SAR 4:3 DAR 16:9, 25 fps, 25 tbr",
+         {"H264", " YUV420P", "64X48", "SAR 4:3 DAR 16:9", "", "25 FPS"}},
+        {"mjpeg, yuvj420p(pc, bt470bg/unknown/unknown), 16x16, 90k tbr, 90k tbn (attached pic)",
+         {"MJPEG", " YUVJ420P(PC, BT470BG/UNKNOWN/UNKNOWN)", "16X16", "", "", "90K FPS"}},
+        {"jpeg2000, xyz12le, 2048x858, max. 9800 kb/s, 24 tbr",
+         {"JPEG2000", " XYZ12LE", "2048X858", "", "9800 KB/S", "24 FPS"}},
+        {"h264, 64x48", {"H264", "NO PIXELFORMAT", "64X48", "", "", ""}},
+        {"none", {"NONE", "", "", "", "", ""}},
+        {"h264, yuv420p, 64x48 [SAR 4:3 DAR 16:9]\n    Side data:\n      displaymatrix: rotation of -90.00 degrees",
+         {"H264", " YUV420P", "48X64", "SAR 3:4 DAR 9:16", "", ""}},
+        {"h264, yuv420p, 64x48\n    Side data:\n      displaymatrix: rotation of -180.00 degrees",
+         {"H264", " YUV420P", "64X48", "", "", ""}},
+    };
+    for (const auto& [fields, values] : cases)
+        EXPECT_EQ(videoValues(parseReport("  Stream #0:0: Video: " + fields)), values) << fields;
+}
+
+TEST(ReportParser, TagsCannotPoseAsStreamsOrAsTheDuration)
+{
+    const SourceInfo source = parseReport(R"(
+  Metadata:
+    Stream #0:7: Video: h264, yuv420p, 64x48
+  Duration: N/A, bitrate: N/A
+  Stream #0:0: Subtitle: subrip
+    Metadata:
+      title           : Stream #0:8: Audio: aac, 48000 Hz, stereo
+      Duration: 5 min : yes)");
+
+    EXPECT_FALSE(isMedia(source));
+    EXPECT_EQ(source.PlayTime, "N/A");
+    EXPECT_EQ(source.TotalBitRate, "");
+}
+
+} // namespace
+} // namespace tovicut
