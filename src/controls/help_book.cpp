@@ -1,6 +1,5 @@
 #include "controls/help_book.h"
 
-#include "controls/messages.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
 
@@ -26,12 +25,9 @@ bool writeBook(const QDir& folder)
 void OpenHelpBook(Desktop& desktop, HelpPage page)
 {
     const QDir folder(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/Tovicut/help");
-    if (!writeBook(folder)) {
-        showMessage(nullptr, {"The help could not be opened.", "Tovicut cannot write to " + folder.path()});
-        return;
-    }
     const char* name = page == HelpPage::UserGuide ? "tovicuthelp.html" : "gettingstarted.html";
-    desktop.open(QUrl::fromLocalFile(folder.filePath(name)));
+    if (writeBook(folder))
+        desktop.open(QUrl::fromLocalFile(folder.filePath(name)));
 }
 
 } // namespace tovicut

@@ -1,0 +1,56 @@
+#include "tools/media_info_window.h"
+
+#include "controls/theme.h"
+#include "media/media_info.h"
+
+#include <QBoxLayout>
+#include <QTreeWidget>
+
+namespace tovicut {
+namespace {
+
+constexpr QSize windowSize(794, 458);
+constexpr QPoint stagger(24, 24);
+
+void addRows(QTreeWidget& list, const MediaInfoRows& rows)
+{
+    for (const MediaInfoRow& row : rows) {
+        const bool isHeading = !row.value.startsWith(':');
+        auto* item = new QTreeWidgetItem(&list, {row.key, isHeading ? QString() : row.value});
+        if (isHeading)
+            item->setFont(0, fontOfSize(13, QFont::Bold));
+    }
+}
+
+} // namespace
+
+WindowMediaInfo::WindowMediaInfo(const QString& path, QWidget* parent) : QWidget(parent, Qt::Tool)
+{
+    setWindowTitle(path);
+    setAttribute(Qt::WA_DeleteOnClose);
+    applyDarkLook(this);
+
+    auto* list = new QTreeWidget;
+    list->setObjectName("dtListBox1");
+    list->setColumnCount(2);
+    list->setColumnWidth(0, windowSize.width() / 3);
+    list->setHeaderHidden(true);
+    list->setRootIsDecorated(false);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->viewport()->setBackgroundRole(QPalette::Window);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 10, 2, 6);
+    layout->addWidget(list);
+    resize(windowSize);
+
+    // This window is the last of its parent's.
+    if (const auto windows = parent ? parent->findChildren<WindowMediaInfo*>() : QList<WindowMediaInfo*>();
+        windows.size() > 1)
+        move(windows[windows.size() - 2]->pos() + stagger);
+
+    readMediaInfo(path, this, [list](const MediaInfoRows& rows) { addRows(*list, rows); });
+}
+
+} // namespace tovicut
