@@ -1,0 +1,147 @@
+#include "preferences/preferences_file.h"
+
+#include "platform/files.h"
+#include "platform/special_folders.h"
+#include "support/testing.h"
+
+#include <QFileInfo>
+
+namespace tovicut {
+namespace {
+
+class PreferencesFileTest : public testing::Test {
+protected:
+    void restart()
+    {
+        preferences = {};
+        defaults = {};
+        LoadPreferences(preferences, defaults);
+    }
+
+    void restartWith(const QStringList& settings)
+    {
+        const QString text = "<key>" + settings.join("</key>\r<key>") + "</key>";
+        ASSERT_TRUE(writeFileSafely(preferencesPath(), text.toUtf8()));
+        restart();
+    }
+
+    Preferences preferences;
+    NewJobDefaults defaults;
+};
+
+TEST_F(PreferencesFileTest, EveryPreferenceSurvivesRestarts)
+{
+    Preferences changed{
+        .PrefMaxBatchThreads = 7,
+        .PrefCoreSelecting = 2,
+        .PrefNotifications = NotifyWhen::FinishedCanceledOrFailed,
+        .PrefScaleWindow = true,
+        .PrefShowDockIconProgress = false,
+        .PrefSCloseSettingsWindowWhenConverting = false,
+        .PrefStartEncodingAfterAddingFiles = true,
+        .PrefPreviewPlayer = PreviewPlayer::Vlc,
+        .PrefYosmiteTopMenu = false,
+        .OutputFolder = scratchPath("Films & <clips>"),
+        .PrefOutputFolderSameAsSource = true,
+        .PrefOverwriteFiles = true,
+        .PrefDeleteTargetFile = false,
+        .PrefDeleteTargetFileafterError = false,
+        .PrefKeepDate = true,
+        .PrefEditCommandLine = true,
+        .PrefAfterFinished = AfterFinished::Sleep,
+        .PrefAddToiTunes = true,
+        .PrefPlayNotification = true,
+        .SelectedFFmpegBinary = makeFile(R"(my tööls/ff\mpeg)"),
+        .AutoCheckUpdate = false,
+        .mainWindowSize = {900, 500},
+        .mainWindowPosition = QPoint(10, 20),
+        .settingsWindowPosition = QPoint(-200, 40),
+    };
+    changed.FFmpegVersionList.assign(11, {"Unplugged", "/nowhere/ffmpeg"});
+    changed.FFmpegVersionList.push_back({"Mine", changed.SelectedFFmpegBinary, true});
+    const NewJobDefaults chosen{"MKV", "<key>PrefKeepDate 0", "FFmpegBinaryPath0 /tmp/x", PresetLoadMethod::User};
+
+    SavePreferences(changed, chosen);
+    restart();
+    SavePreferences(preferences, defaults);
+    restart();
+
+    EXPECT_TRUE(preferences == changed);
+    EXPECT_EQ(defaults, chosen);
+    const QByteArray file = contentOf(preferencesPath());
+    EXPECT_THAT(file, Holds("<dict>\r<key>Window_Height 500</key>\r <false/>\r<key>Window_Width 900</key>"));
+    EXPECT_THAT(file, Holds("<key>FFmpegBinaryCount 12 </key>"));
+    EXPECT_TRUE(file.endsWith("<key>PlayNotification 1</key>\r <false/>\r</dict>\r</plist>\r\n"));
+}
+
+TEST_F(PreferencesFileTest, APresetNameCannotChooseTheExecutable)
+{
+    const QString planted = makeScript("planted", "");
+    defaults.CurrentEncodePresetName = "x</key><key>FFmpegBinaryName0 x</key><key>FFmpegBinaryPath0 " + planted;
+
+    SavePreferences(preferences, defaults);
+    restart();
+
+    EXPECT_NE(preferences.SelectedFFmpegBinary, planted);
+}
+
+TEST_F(PreferencesFileTest, AFirstStartFindsFFmpegAndWritesNothing)
+{
+    restart();
+    EXPECT_EQ(preferences.SelectedFFmpegBinary, findProgram("ffmpeg"));
+    EXPECT_EQ(preferences.OutputFolder, moviesFolder());
+    EXPECT_FALSE(QFileInfo::exists(preferencesPath()));
+
+    const QString own = applicationFolder() + "/FFmpeg";
+    ASSERT_TRUE(writeFileSafely(own, ""));
+    restart();
+    EXPECT_EQ(preferences.FFmpegVersionList, (std::vector<FFmpegEntry>{{"FFmpeg", own, true}}));
+    EXPECT_EQ(preferences.SelectedFFmpegBinary, own);
+}
+
+TEST_F(PreferencesFileTest, DamagedEntriesAreSkippedAndTheRestIsRead)
+{
+    restart();
+    Preferences expected = preferences;
+    expected.PrefKeepDate = true;
+    expected.previewWindowPosition = QPoint(-5, 50);
+
+    restartWith({"Window_Height 100", "Window_Width wide", "Window_Pos_Top -3", "Preview_Pos_Top 0",
+                 "Preview_Pos_Left -5", "currentEncodeContainer AVI", "currentEncodepresetName ",
+                 "currentEncodeLoadMethode 0", "FFmpegBinaryCount 2147483647 ", "FFmpegBinaryPath0 /bin/sh",
+                 "PrefMaxBatchThreads -1", "PrefCoreSelecting 99999", "PrefAfterFinished 5", "AutoCheckUpdate",
+                 "outputPath /unplugged/drive", "prefkeepdate 1"});
+
+    EXPECT_TRUE(preferences == expected);
+    EXPECT_EQ(defaults, NewJobDefaults());
+    EXPECT_TRUE(QFileInfo::exists(preferencesPath()));
+}
+
+TEST_F(PreferencesFileTest, TheCheckedExecutableIsUsedWhenItExists)
+{
+    const QString present = makeFile("present");
+    const QString gone = scratchPath("gone");
+    const auto restartWithSecond = [&](const QString& path, const QString& isDefault) {
+        restartWith({"FFmpegBinaryCount 2 ", "FFmpegBinaryName0 A", "FFmpegBinaryPath0 " + present,
+                     "FFmpegBinaryName1 B", "FFmpegBinaryPath1 " + path, "FFmpegBinaryDefault1 " + isDefault});
+    };
+
+    restartWithSecond(gone, "0");
+    EXPECT_EQ(preferences.SelectedFFmpegBinary, present);
+
+    restartWithSecond(gone, "1");
+    EXPECT_EQ(preferences.FFmpegVersionList, (std::vector<FFmpegEntry>{{"A", present, false}, {"B", gone, true}}));
+    EXPECT_EQ(preferences.SelectedFFmpegBinary, "");
+
+    restartWithSecond("/unplugged/ffmpeg", "1");
+    EXPECT_EQ(preferences.FFmpegVersionList, (std::vector<FFmpegEntry>{{"A", present, true}}));
+}
+
+TEST(MainWindowSize, ShrinksOnlyWhereItWouldFillTheScreen)
+{
+    EXPECT_EQ(mainWindowSizeOnScreen({1389, 849}, {1440, 900}), QSize(1389, 849));
+    EXPECT_EQ(mainWindowSizeOnScreen({1500, 850}, {1440, 900}), QSize(1340, 720));
+}
+
+} // namespace
+} // namespace tovicut
