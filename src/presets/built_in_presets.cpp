@@ -46,6 +46,7 @@ struct Recipe {
 
 constexpr Size psp{Stored::Custom, "480", "272"};
 constexpr Size vga{"640x480 (VGA)", "640", "480"};
+constexpr Size realMediaVga{Stored::Custom, "640", "480"}; // Its size menu has no such row
 constexpr Size ntsc{"720x480 (NTSC)", "720", "480"};
 constexpr Size pal{"720x576 (PAL)", "720", "576"};
 constexpr Size hd720{"1280x720 (HD720)", "1280", "720"};
@@ -119,7 +120,7 @@ constexpr Recipe containers[] = {
     {"OGG Container [.ogg]", "OGG", {"THEORA"}, at48k("OGG")},
     {"3GP Container [.3gp]", "3GP", {"H264"}, {"AAC"}},
     {"ASF Container [.asf]", "ASF", {"WMV2"}, stereo48k("WMAV2")},
-    {"RealMedia Container [.rm]", "RealMedia", {"RV20", vga}, at48k("AC3")},
+    {"RealMedia Container [.rm]", "RealMedia", {"RV20", realMediaVga}, at48k("AC3")},
     {"AVS Container [.cavs]", "AVS", {"AVS"}, noAudio},
 };
 
@@ -159,7 +160,7 @@ constexpr Recipe codecs[] = {
     {"DV PAL [.dv]", "MOV", {"DVVIDEO", pal, palRate}, stereo48k("PCM_S16LE")},
     {"DV NTSC [.dv]", "MOV", {"DVVIDEO", ntsc, ntscRate, "YUV411p"}, stereo48k("PCM_S16LE")},
     {"WMV2 [.wmv]", "ASF", {"WMV2"}, stereo48k("WMAV2")},
-    {"RealMedia [.rm]", "RealMedia", {"RV20", vga}, at48k("AC3")},
+    {"RealMedia [.rm]", "RealMedia", {"RV20", realMediaVga}, at48k("AC3")},
     {"AVS [.cavs]", "AVS", {"AVS"}, noAudio},
     {"Animated GIF [.gif]", "GIF", {.codec = "GIF", .pixelFormat = Stored::Default}, noAudio},
 };
