@@ -76,8 +76,8 @@ TEST(PresetText, EveryKeyKeepsItsOwnValue)
 
 TEST(PresetText, AwkwardTextsComeBackAndSetNothingElse)
 {
-    batchObject job = applied({"GOPSize 12", "TimeCodeStart 01:00:00:00", "AudioLanguage0 ", "SampleRate0 0",
-                               "AudioChannels0 0"});
+    batchObject job =
+        applied({"GOPSize 12", "TimeCodeStart 01:00:00:00", "AudioLanguage0 ", "SampleRate0 0", "AudioChannels0 0"});
     job.EncodeMetadataObjects->Title = "Drum Loop 1";
     job.EncodeMetadataObjects->Comment = " two\r\nlines & <key>AddRTP 1 ";
     job.EncodeAdvancedObject.EncodeOption_Qcompress = 0.1 + 0.2;
@@ -128,12 +128,14 @@ TEST(PresetText, AMissingKeyKeepsAValueAndResetsAFlag)
 {
     batchObject job = blankJob();
     job.EncodeContainer = "MKV";
-    job.EncodeAdvancedObject = {.EncodeOption_Qmax = 40, .EncodeOption_Loop = true, .EncodeOption_264Partitions = "all"};
+    job.EncodeAdvancedObject = {
+        .EncodeOption_Qmax = 40, .EncodeOption_Loop = true, .EncodeOption_264Partitions = "all"};
 
     job = applied({"FilterStreamsCount 1", "filterdrawTextColorRed0 255", "filterdrawTextBoxColorBlue0 9"}, job);
 
     EXPECT_EQ(job.EncodeContainer, "MKV");
-    EXPECT_TRUE((job.EncodeAdvancedObject == AdvancedObject{.EncodeOption_Qmax = 40, .EncodeOption_264Partitions = "Default"}));
+    EXPECT_TRUE(
+        (job.EncodeAdvancedObject == AdvancedObject{.EncodeOption_Qmax = 40, .EncodeOption_264Partitions = "Default"}));
     const FilterObject& filter = job.EncodeFilterObjects.at(0);
     EXPECT_TRUE(filter.Earwax);
     EXPECT_FALSE(filter.DrawTextBox);
@@ -149,8 +151,9 @@ TEST(PresetText, EmptyOutdatedAndForeignValuesAreTranslated)
 
     EXPECT_EQ(job.EncodeAdvancedObject.EncodeOption_GOPSize, "Auto");
     EXPECT_EQ(job.EncodeAdvancedObject.EncodeOption_TimeCodeStart, "09:57:00;00");
-    EXPECT_EQ(job.EncodeAudioStreamsObjects, (std::vector<AudioObject>{{.sampelrate = "Original", .language = "Default"},
-                                                                       {.language = "Hungarian [hun]"}}));
+    EXPECT_EQ(
+        job.EncodeAudioStreamsObjects,
+        (std::vector<AudioObject>{{.sampelrate = "Original", .language = "Default"}, {.language = "Hungarian [hun]"}}));
     EXPECT_EQ(job.EncodeSubtitleObjects.at(1).StreamLangauge, "Galician [glg]");
 }
 
@@ -172,7 +175,11 @@ TEST(PresetText, TheCountsDecideTheRecordsWithinALimit)
         bool video;
         std::size_t audio;
         std::size_t filters;
-    } cases[] = {{"-9", true, 0, 0}, {"-1", false, 0, 0}, {"x", true, 1, 0}, {"2", true, 3, 2}, {"99999999999", true, 1000, 1000}};
+    } cases[] = {{"-9", true, 0, 0},
+                 {"-1", false, 0, 0},
+                 {"x", true, 1, 0},
+                 {"2", true, 3, 2},
+                 {"99999999999", true, 1000, 1000}};
 
     for (const auto& [count, video, audio, filters] : cases) {
         batchObject job = blankJob();
