@@ -1,0 +1,194 @@
+#include "engine/ffmpeg_engine.h"
+
+#include "base/command_words.h"
+#include "engine/run_steps.h"
+#include "platform/private_folder.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <utility>
+
+namespace tovicut {
+
+using Console = StepRules::Console;
+using Role = StepRules::Role;
+
+FFmpegEngine::FFmpegEngine(JobPtr job, RunPlan plan, const Preferences& preferences)
+    : m_job(std::move(job)), m_plan(std::move(plan)), m_meter(*m_job, m_plan.expectedSeconds)
+{
+    if (!m_plan.privateFolder && (m_plan.kind == RunKind::Preview || m_plan.kind == RunKind::DvdImage))
+        m_plan.privateFolder = std::make_shared<PrivateFolder>();
+    if (!m_plan.privateFolder || m_plan.privateFolder->isValid())
+        m_steps = stepsOf(m_plan, preferences);
+}
+
+void FFmpegEngine::start()
+{
+    clearConsole();
+    advanceSoon();
+}
+
+void FFmpegEngine::stop()
+{
+    m_isStopping = true;
+    if (!m_current)
+        advanceSoon();
+    else if (m_current->rules.isFFmpeg())
+        m_current->child->stop("q\n"); // This lets it close the file, so that what it has written can be played.
+    else
+        m_current->child->stop();
+}
+
+void FFmpegEngine::setPaused(bool paused)
+{
+    m_isPaused = paused;
+    if (!m_current)
+        advanceSoon();
+    else if (!paused)
+        m_current->child->resume();
+    else if (!m_isStopping && m_current->rules.role != Role::Player)
+        m_current->child->pause();
+}
+
+void FFmpegEngine::advanceSoon()
+{
+    QMetaObject::invokeMethod(this, &FFmpegEngine::advance, Qt::QueuedConnection);
+}
+
+void FFmpegEngine::advance()
+{
+    if (m_current || m_hasEnded)
+        return;
+
+    if (m_isStopping) {
+        end(Outcome::Canceled);
+    } else if (const QString reason = obstacle(); !reason.isEmpty()) {
+        print(reason + '\n');
+        end(Outcome::Failed);
+    } else if (m_nextStep == m_steps.size()) {
+        end(Outcome::Ready);
+    } else if (!m_isPaused) {
+        begin(m_steps[m_nextStep++]);
+    }
+}
+
+/// Known before the first step, so that nobody waits for an encoding only to hear that the next program is missing.
+QString FFmpegEngine::obstacle() const
+{
+    if (m_steps.empty())
+        return "A temporary folder could not be made.";
+
+    const auto lacking = std::ranges::find_if(m_steps, [](const Step& step) { return step.program.path.isEmpty(); });
+    return lacking == m_steps.end() ? QString() : QString("No %1 binary found.").arg(lacking->program.name);
+}
+
+void FFmpegEngine::begin(const Step& step)
+{
+    const StepRules rules = rulesOf(step.kind);
+    const Command command{step.program.path, step.arguments(m_plan, m_scans), step.environment};
+    auto* child = new ChildProcess(command, this);
+    connect(child, &ChildProcess::textReceived, this, &FFmpegEngine::readText);
+    connect(child, &ChildProcess::lineReceived, this, &FFmpegEngine::readLine);
+    connect(child, &ChildProcess::finished, this, &FFmpegEngine::endStep);
+    m_current = {step, rules, child};
+
+    if (!step.statusText.isEmpty())
+        m_job->StatusText = step.statusText;
+    m_meter.beginStep(rules);
+    m_outputs.watch(step.outputs);
+    child->start();
+
+    if (rules.console == Console::Replaced)
+        clearConsole();
+    if (rules.console != Console::Continued)
+        readText(joinWords(QStringList{command.program} + command.arguments) + "\n\n");
+}
+
+void FFmpegEngine::readText(const QString& text)
+{
+    // A player writes its clock for as long as it is open, and only the start of that explains a failure.
+    constexpr qsizetype hiddenTextLimit = 100'000;
+
+    if (m_current->rules.console != Console::Hidden)
+        print(text);
+    else if (m_current->hiddenText.size() < hiddenTextLimit)
+        m_current->hiddenText += text;
+}
+
+void FFmpegEngine::readLine(const QString& line)
+{
+    StepState& state = *m_current;
+    if (!state.rules.isFFmpeg())
+        return;
+
+    if (const auto progress = parseProgressLine(line)) {
+        m_meter.show(*progress);
+    } else if (state.step.kind == StepKind::CropScan) {
+        m_scans.crop = parseCropLine(line).value_or(m_scans.crop);
+    } else if (state.step.kind == StepKind::LoudnessScan) {
+        state.peak = std::max(state.peak, parsePeakLine(line));
+    } else {
+        state.errors.read(line);
+    }
+}
+
+void FFmpegEngine::endStep(const ProcessResult& result)
+{
+    const StepState state = *std::exchange(m_current, std::nullopt);
+    state.child->deleteLater();
+
+    if (m_isStopping) {
+        end(Outcome::Canceled);
+    } else if (hasFailed(state, result)) {
+        print(state.hiddenText + (result.problem.isEmpty() ? QString() : '\n' + result.problem + '\n'));
+        end(Outcome::Failed);
+    } else {
+        takeScanResult(state, result);
+        advance();
+    }
+}
+
+bool FFmpegEngine::hasFailed(const StepState& state, const ProcessResult& result)
+{
+    if (state.rules.role == Role::Scan)
+        return result.ending != ProcessResult::Ending::Exited;
+    return !result.succeeded() || state.errors.hasError()
+           || (state.rules.role == Role::Encoding && state.errors.wroteNothing());
+}
+
+void FFmpegEngine::takeScanResult(const StepState& state, const ProcessResult& result)
+{
+    if (state.peak)
+        m_scans.gain = -*state.peak;
+
+    if (state.step.kind == StepKind::SubtitleExtraction) {
+        const SubtitleExtraction& extraction = *m_plan.subtitleExtraction;
+        m_scans.subtitleExtractionFailed = !result.succeeded() || QFileInfo(extraction.file).size() == 0;
+        if (m_scans.subtitleExtractionFailed)
+            emit messageRaised(extraction.failure);
+    }
+}
+
+void FFmpegEngine::end(Outcome outcome)
+{
+    m_hasEnded = true;
+    m_plan.privateFolder.reset();
+    emit finished(outcome);
+}
+
+void FFmpegEngine::print(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    m_job->EncodeTerminalOutput += text;
+    emit consoleTextAdded(text);
+}
+
+void FFmpegEngine::clearConsole()
+{
+    m_job->EncodeTerminalOutput.clear();
+    emit consoleCleared();
+}
+
+} // namespace tovicut

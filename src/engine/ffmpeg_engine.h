@@ -1,0 +1,79 @@
+#pragma once
+
+#include "engine/ffmpeg_output.h"
+#include "engine/output_watch.h"
+#include "engine/progress_meter.h"
+#include "engine/run_end.h"
+#include "engine/step.h"
+#include "model/preferences.h"
+#include "platform/child_process.h"
+
+#include <QObject>
+
+namespace tovicut {
+
+/// Runs the steps of one plan, one after another, and writes their progress and console text into the job.
+class FFmpegEngine : public QObject {
+    Q_OBJECT
+
+public:
+    FFmpegEngine(JobPtr job, RunPlan plan, const Preferences& preferences);
+
+    /// `finished` follows exactly once, and never from within a call of this class.
+    void start();
+    /// Ends whichever child runs. No further step starts.
+    void stop();
+    /// Freezes the child, unless that is a player, and holds back the next step.
+    void setPaused(bool paused);
+
+    [[nodiscard]] const RunPlan& plan() const { return m_plan; }
+    /// The outputs that this run has made or changed.
+    [[nodiscard]] QStringList writtenFiles() const { return m_outputs.writtenFiles(); }
+
+signals:
+    void consoleCleared();
+    void consoleTextAdded(const QString& text);
+    void messageRaised(const tovicut::UserMessage& message);
+    /// The last child has exited. A receiver may `deleteLater` this object, but not delete it.
+    void finished(tovicut::Outcome outcome);
+
+private:
+    /// What the step in progress has said so far.
+    struct StepState {
+        Step step;
+        StepRules rules;
+        ChildProcess* child = nullptr;
+        ErrorWatch errors;
+        QString hiddenText;
+        std::optional<double> peak;
+    };
+
+    void advanceSoon();
+    void advance();
+    void begin(const Step& step);
+    void readText(const QString& text);
+    void readLine(const QString& line);
+    void endStep(const ProcessResult& result);
+    void takeScanResult(const StepState& state, const ProcessResult& result);
+    void end(Outcome outcome);
+
+    void print(const QString& text);
+    void clearConsole();
+
+    [[nodiscard]] QString obstacle() const;
+    [[nodiscard]] static bool hasFailed(const StepState& state, const ProcessResult& result);
+
+    JobPtr m_job;
+    RunPlan m_plan;
+    std::vector<Step> m_steps;
+    std::size_t m_nextStep = 0;
+    std::optional<StepState> m_current;
+    ScanResults m_scans;
+    ProgressMeter m_meter;
+    OutputWatch m_outputs;
+    bool m_isPaused = false;
+    bool m_isStopping = false;
+    bool m_hasEnded = false;
+};
+
+} // namespace tovicut

@@ -1,0 +1,115 @@
+#include "engine/ffmpeg_output.h"
+
+#include "base/numbers.h"
+#include "base/text.h"
+#include "base/time_text.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <array>
+
+namespace tovicut {
+namespace {
+
+constexpr std::array errorPhrases{
+    "Could not load font",
+    "cannot be used together for the same stream",
+    "Error configuring filters",
+    "is only allowed to be set",
+    "not an encoding option",
+    "Unable to find",
+    "error opening filters",
+    "not found for output",
+    "expected number for async",
+    "matches no streams",
+    "failed to set value",
+    "permission denied",
+    "invalid frame size",
+    "incorrect codec parameter",
+    "encoding failed",
+    "resampling with input",
+    "No such filter: 'drawtext'",
+    "not within the main",
+    "Error while opening encoder",
+    "Can not resample",
+    "Unrecognized option",
+    "Unknown encoder",
+    // The disk filled up at the last flush.
+    "Error writing trailer",
+    "Error closing file",
+    // A merge ends early at a source that it cannot read.
+    "Impossible to open",
+};
+
+/// Such lines repeat file names and tags, which may say anything.
+bool describesAFile(const QString& line)
+{
+    return line.startsWith(' ') || line.startsWith("Input #") || line.startsWith("Output #");
+}
+
+/// The word after `name`, which ffmpeg may have padded with blanks.
+QString field(const QString& line, const QString& name)
+{
+    return line.section(name, 1).trimmed().section(' ', 0, 0);
+}
+
+qint64 countIn(const QString& text)
+{
+    constexpr double largest = 1e15;
+    return static_cast<qint64>(std::clamp(leadingNumber(text), 0.0, largest));
+}
+
+} // namespace
+
+std::optional<ProgressLine> parseProgressLine(const QString& line)
+{
+    if (!line.startsWith("frame=") && !line.startsWith("size="))
+        return std::nullopt;
+
+    const QString time = field(line, "time=");
+    const QString quality = field(line, " q=");
+    return ProgressLine{.frame = countIn(field(line, "frame=")),
+                        .seconds = time.startsWith('-') ? 0 : secondsOf(time),
+                        .kilobytes = countIn(field(line, "size=")),
+                        .quality = quality.isEmpty() ? std::nullopt : std::optional(leadingInt(quality))};
+}
+
+QString sizeWithEstimate(qint64 bytes, double seconds, double totalSeconds)
+{
+    if (seconds <= 0 || totalSeconds <= 0)
+        return FormatByteSize(bytes);
+
+    constexpr double largest = 1e18;
+    const double estimate = std::min(static_cast<double>(bytes) * std::max(totalSeconds / seconds, 1.0), largest);
+    return QString("%1   (%2)").arg(FormatByteSize(bytes), FormatByteSize(static_cast<qint64>(estimate)));
+}
+
+void ErrorWatch::read(const QString& line)
+{
+    if (describesAFile(line))
+        return;
+
+    m_hasError |= std::ranges::any_of(errorPhrases, [&](const char* phrase) { return containsText(line, phrase); });
+    m_sawInvalidValue |= containsText(line, "Invalid value");
+    m_sawForOption |= containsText(line, "for option");
+    m_wroteNothing |= containsText(line, "Output file is empty");
+}
+
+std::optional<QString> parseCropLine(const QString& line)
+{
+    if (!line.startsWith("[Parsed_cropdetect"))
+        return std::nullopt;
+
+    // A black picture gives negative sizes.
+    static const QRegularExpression crop(R"(crop=[1-9]\d*:[1-9]\d*:\d+:\d+$)");
+    return crop.match(line).captured();
+}
+
+std::optional<double> parsePeakLine(const QString& line)
+{
+    const QString peak = line.startsWith("[Parsed_volumedetect") ? field(line, "max_volume:") : QString();
+    return peak.isEmpty() ? std::nullopt : std::optional(leadingNumber(peak));
+}
+
+} // namespace tovicut

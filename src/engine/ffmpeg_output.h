@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// What the lines of ffmpeg's console say. Each function takes one whole line, as `ChildProcess` delivers them.
+
+namespace tovicut {
+
+/// A value that ffmpeg leaves out or does not know yet is 0.
+struct ProgressLine {
+    qint64 frame = 0;
+    double seconds = 0;
+    qint64 kilobytes = 0;
+    std::optional<int> quality; ///< Only lines about video have one
+
+    bool operator==(const ProgressLine&) const = default;
+};
+
+[[nodiscard]] std::optional<ProgressLine> parseProgressLine(const QString& line);
+
+/// "1.95 MB   (19.53 MB)": the size so far, and the size that the whole of `totalSeconds` will have at this rate.
+[[nodiscard]] QString sizeWithEstimate(qint64 bytes, double seconds, double totalSeconds);
+
+/// Spots the failures that ffmpeg reports without always exiting with an error.
+class ErrorWatch {
+public:
+    void read(const QString& line);
+
+    [[nodiscard]] bool hasError() const { return m_hasError || (m_sawInvalidValue && m_sawForOption); }
+    /// No failure in a pass that only gathers statistics.
+    [[nodiscard]] bool wroteNothing() const { return m_wroteNothing; }
+
+private:
+    bool m_hasError = false;
+    bool m_sawInvalidValue = false;
+    bool m_sawForOption = false;
+    bool m_wroteNothing = false;
+};
+
+/// "crop=160:80:0:20" for a line of the crop scan, or an empty text when that line found no picture.
+[[nodiscard]] std::optional<QString> parseCropLine(const QString& line);
+
+/// The loudest sample in dB, for the line of the loudness scan that reports it.
+[[nodiscard]] std::optional<double> parsePeakLine(const QString& line);
+
+} // namespace tovicut

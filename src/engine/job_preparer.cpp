@@ -1,0 +1,125 @@
+#include "engine/job_preparer.h"
+
+#include "commandline/command_line_builder.h"
+#include "media/ffmpeg_in_use.h"
+#include "model/batch.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+#include <utility>
+
+namespace tovicut {
+namespace {
+
+struct KindOfRequest {
+    RunKind operator()(const ConversionRequest&) const { return RunKind::Conversion; }
+    RunKind operator()(const PreviewRequest&) const { return RunKind::Preview; }
+    RunKind operator()(const ConcatMergeRequest&) const { return RunKind::Merge; }
+    RunKind operator()(const ComplexFilterMergeRequest&) const { return RunKind::Merge; }
+    RunKind operator()(const DvdRequest&) const { return RunKind::DvdImage; }
+    RunKind operator()(const ImagesRequest&) const { return RunKind::ImagesToMovie; }
+};
+
+} // namespace
+
+RunKind runKindOf(const BuildRequest& request)
+{
+    return std::visit(KindOfRequest{}, request);
+}
+
+JobPreparer::JobPreparer(const Batch& batch, const Preferences& preferences, FFmpegInUse& ffmpeg, QObject* parent)
+    : QObject(parent), m_batch(batch), m_preferences(preferences), m_ffmpeg(ffmpeg)
+{
+}
+
+void JobPreparer::add(const JobPtr& job, const BuildRequest& request)
+{
+    m_starts.push_back({job, request});
+    if (m_starts.size() == 1)
+        beginNextSoon();
+}
+
+void JobPreparer::withdraw(const JobPtr& job, std::optional<RunKind> kind)
+{
+    for (Start& start : m_starts) {
+        if (start.job == job && (!kind || kind == runKindOf(start.request)))
+            start.isWithdrawn = true;
+    }
+}
+
+bool JobPreparer::isPreparing(const JobPtr& job) const
+{
+    return std::ranges::any_of(m_starts, [&](const Start& start) { return start.job == job && !start.isWithdrawn; });
+}
+
+bool JobPreparer::mayStart(const Start& start) const
+{
+    if (start.isWithdrawn || m_batch.rowOf(start.job) < 0 || start.job->IsConverting)
+        return false;
+    return runKindOf(start.request) != RunKind::Preview || start.job->status != JobStatus::Queued;
+}
+
+void JobPreparer::beginNextSoon()
+{
+    QTimer::singleShot(0, this, [this] {
+        m_ffmpeg.withCapabilities(this, [this](const FFmpegCapabilities& capabilities) { build(capabilities); });
+    });
+}
+
+void JobPreparer::build(const FFmpegCapabilities& capabilities)
+{
+    const Start& start = m_starts.front();
+    if (!mayStart(start)) {
+        conclude(std::nullopt);
+        return;
+    }
+
+    RunPlan plan = BuildCommandLine(*start.job, {m_preferences, capabilities, m_batch.BatchList()}, start.request);
+    if (plan.refusal) {
+        emit messageRaised(*plan.refusal);
+        conclude(std::nullopt);
+        return;
+    }
+
+    for (const UserMessage& message : plan.messages)
+        emit messageRaised(message);
+    if (m_reviewer && m_preferences.PrefEditCommandLine && plan.kind != RunKind::Preview)
+        review(plan);
+    else
+        conclude(std::move(plan));
+}
+
+void JobPreparer::review(const RunPlan& plan)
+{
+    // The answer takes the plan out, so a window that keeps its callback keeps no temporary file alive.
+    const auto pending = std::make_shared<std::optional<RunPlan>>(plan);
+    m_reviewer(plan.encode_FFmpegCommandLine, [self = QPointer(this), pending](const std::optional<QString>& line) {
+        std::optional<RunPlan> reviewed = std::exchange(*pending, std::nullopt);
+        if (!self || !reviewed)
+            return;
+        if (line)
+            reviewed->encode_FFmpegCommandLine = *line;
+        else
+            reviewed.reset();
+        self->conclude(std::move(reviewed));
+    });
+}
+
+void JobPreparer::conclude(std::optional<RunPlan> plan)
+{
+    const Start start = std::move(m_starts.front());
+    m_starts.pop_front();
+    if (!m_starts.empty())
+        beginNextSoon();
+
+    if (plan && mayStart(start)) {
+        adoptPlan(*start.job, std::move(*plan));
+        emit prepared(start.job);
+    } else {
+        emit abandoned(start.job, runKindOf(start.request));
+    }
+}
+
+} // namespace tovicut

@@ -1,0 +1,99 @@
+#include "engine/main_engine.h"
+
+#include "base/time_text.h"
+#include "engine/run_clock.h"
+#include "model/batch.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace tovicut {
+namespace {
+
+void copyModificationDate(const QString& source, const QString& output)
+{
+    const QDateTime date = QFileInfo(source).lastModified();
+    if (QFile file(output); date.isValid() && file.open(QIODevice::ReadOnly))
+        file.setFileTime(date, QFileDevice::FileModificationTime);
+}
+
+} // namespace
+
+MainEngine::MainEngine(const JobPtr& job, Batch& batch, const Preferences& preferences, QObject* parent)
+    : QObject(parent),
+      m_job(job),
+      m_batch(batch),
+      m_preferences(preferences),
+      m_ffmpeg(job, job->plan.value(), preferences),
+      m_rules(rulesOf(plan().kind))
+{
+    connect(&m_ffmpeg, &FFmpegEngine::finished, this, &MainEngine::finish);
+    connect(&m_timer, &QTimer::timeout, this, [this] { m_batch.announceState(m_job); });
+    connect(&m_clockTimer, &QTimer::timeout, this, &MainEngine::ClockTimerAction);
+    m_clockTimer.setTimerType(Qt::PreciseTimer);
+}
+
+void MainEngine::Initialize()
+{
+    m_job->status = JobStatus::Encoding;
+    m_job->IsConverting = true;
+    m_job->IsConverted = false;
+    m_job->Encoding_Progress = 0;
+    m_job->qValue = 0;
+    m_job->StatusText.clear();
+    m_job->EncodedFileSize.clear();
+    m_job->EncodeElapsedTime.clear();
+    m_job->EncodeRemainingTime.clear();
+
+    m_timer.start(m_rules.tick);
+    if (m_rules.hasClock)
+        m_clockTimer.start(std::chrono::seconds(1));
+    m_ffmpeg.start();
+    m_batch.announceState(m_job);
+}
+
+void MainEngine::stop()
+{
+    m_job->status = JobStatus::StopRequested;
+    m_ffmpeg.stop();
+    m_batch.announceState(m_job);
+}
+
+void MainEngine::ClockTimerAction()
+{
+    // The progress of a movie from images is a count of frames, which says nothing of what is left.
+    const double percent = plan().kind == RunKind::ImagesToMovie ? 0 : m_job->Encoding_Progress;
+    m_job->EncodeElapsedTime = shortClockText(++m_elapsedSeconds);
+    m_job->EncodeRemainingTime = remainingTimeText(m_elapsedSeconds, percent);
+    m_batch.announceState(m_job);
+}
+
+void MainEngine::finish(Outcome outcome)
+{
+    m_timer.stop();
+    m_clockTimer.stop();
+    settleFiles(outcome);
+
+    m_job->plan.reset();
+    m_job->outputPreviewFile.clear();
+    m_job->status = JobStatus::Idle;
+    m_job->IsConverting = false;
+    m_job->IsConverted = outcome == Outcome::Ready && m_rules.convertsJob;
+    emit ended({m_job, plan().kind, outcome, plan().outputFile});
+}
+
+void MainEngine::settleFiles(Outcome outcome) const
+{
+    const bool deletes = (outcome == Outcome::Failed && m_preferences.PrefDeleteTargetFileafterError)
+                         || (outcome == Outcome::Canceled && m_preferences.PrefDeleteTargetFile);
+    const bool keepsDate = outcome == Outcome::Ready && m_rules.convertsJob && m_preferences.PrefKeepDate;
+
+    for (const QString& file : m_ffmpeg.writtenFiles()) {
+        if (deletes)
+            QFile::remove(file);
+        else if (keepsDate)
+            copyModificationDate(m_job->sourcePath, file);
+    }
+}
+
+} // namespace tovicut

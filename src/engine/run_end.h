@@ -1,0 +1,22 @@
+#pragma once
+
+#include "model/batch_object.h"
+#include "model/run_plan.h"
+
+namespace tovicut {
+
+enum class Outcome {
+    Ready,
+    Failed,
+    Canceled,
+    Abandoned, ///< It never began: its lines could not be built, or the user left their review or took it back
+};
+
+struct RunEnd {
+    JobPtr job;
+    RunKind kind = RunKind::Conversion;
+    Outcome outcome = Outcome::Abandoned;
+    QString output; ///< The file that the run was to make; for a DVD the image
+};
+
+} // namespace tovicut

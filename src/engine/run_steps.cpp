@@ -1,0 +1,130 @@
+#include "engine/run_steps.h"
+
+#include "engine/dvd_steps.h"
+#include "platform/private_folder.h"
+#include "platform/special_folders.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tovicut {
+namespace {
+
+Step::Arguments storedArguments(const QString& line)
+{
+    return [line](const RunPlan& plan, const ScanResults& scans) { return argumentsOf(line, plan, scans); };
+}
+
+class StepList {
+public:
+    StepList(const RunPlan& plan, const Preferences& preferences)
+        : m_plan(plan), m_ffmpeg{"FFmpeg", preferences.SelectedFFmpegBinary}
+    {
+    }
+
+    void addScans()
+    {
+        if (m_plan.subtitleExtraction)
+            addFFmpeg(StepKind::SubtitleExtraction, fixedArguments(m_plan.subtitleExtraction->arguments));
+        if (m_plan.checkCropDetectSize())
+            addFFmpeg(StepKind::CropScan, fixedArguments(m_plan.cropScan), "Detecting crop size..");
+        if (!m_plan.loudnessScan.isEmpty()) {
+            addFFmpeg(StepKind::LoudnessScan, fixedArguments(m_plan.loudnessScan),
+                      "Scanning audio streams for Audio Normalisation..");
+        }
+    }
+
+    void addPasses()
+    {
+        QStringList lines = m_plan.lines();
+        const Step::Arguments last = storedArguments(lines.takeLast());
+        for (qsizetype pass = 0; pass < lines.size(); ++pass) {
+            addFFmpeg(StepKind::EarlyPass, storedArguments(lines[pass]),
+                      pass == 0 ? "Encoding Pass one.." : "Encoding Pass two..");
+        }
+        if (lines.isEmpty())
+            addFFmpeg(StepKind::OnlyPass, last, "Encoding..", outputs());
+        else
+            addFFmpeg(StepKind::FinalPass, last, "Encoding Final Pass..", outputs());
+    }
+
+    void addImagesToMovie()
+    {
+        addFFmpeg(StepKind::ImagesToMovie, storedArguments(m_plan.encode_FFmpegCommandLine), {}, outputs());
+    }
+
+    void addDvd()
+    {
+        for (qsizetype source = 0; source < m_plan.VOBFiles.size(); ++source) {
+            addFFmpeg(StepKind::DvdSource, [source](const RunPlan& plan, const ScanResults& scans) {
+                return dvdArgumentsOf(plan, source, scans);
+            });
+        }
+        for (Step& step : dvdToolSteps(m_plan.dvd, m_plan.VOBFiles, m_plan.privateFolder->filePath("dvdfolder")))
+            m_steps.push_back(std::move(step));
+    }
+
+    void addPlayer(PreviewPlayer player)
+    {
+        const QString preview = m_plan.outputFile;
+        if (player == PreviewPlayer::Vlc) {
+            m_steps.push_back({StepKind::Player,
+                               {"vlc", findProgram("vlc")},
+                               fixedArguments({"--repeat", "--video-on-top", preview})});
+            return;
+        }
+
+        // The preview is named after the user's file, so the copy has a folder of its own.
+        const QDir folder(m_plan.privateFolder->filePath("player"));
+        folder.mkpath(".");
+        const QString copy = folder.filePath("qtfile.mp4");
+        addFFmpeg(StepKind::PreviewCopy,
+                  fixedArguments({"-i", preview, "-acodec", "ac3", "-vcodec", "mpeg4", "-q:v", "1", "-y", copy}));
+        m_steps.push_back({StepKind::Player, {"ffplay", ffplay()}, fixedArguments({copy})});
+    }
+
+    [[nodiscard]] std::vector<Step> take() { return std::move(m_steps); }
+
+private:
+    void addFFmpeg(StepKind kind, Step::Arguments arguments, const QString& statusText = {},
+                   const QStringList& outputs = {})
+    {
+        Step step{kind, m_ffmpeg, std::move(arguments), statusText, {}, outputs};
+        if (m_plan.EncodeNeedsFONTCONFIGPATH)
+            step.environment.insert("FONTCONFIG_PATH", m_plan.fontconfigFolder);
+        m_steps.push_back(std::move(step));
+    }
+
+    [[nodiscard]] QStringList outputs() const { return QStringList{m_plan.outputFile} + m_plan.extraOutputs; }
+
+    [[nodiscard]] QString ffplay() const
+    {
+        const QFileInfo beside(QFileInfo(m_ffmpeg.path).dir(), "ffplay");
+        return beside.isFile() && beside.isExecutable() ? beside.absoluteFilePath() : findProgram("ffplay");
+    }
+
+    const RunPlan& m_plan;
+    Program m_ffmpeg;
+    std::vector<Step> m_steps;
+};
+
+} // namespace
+
+std::vector<Step> stepsOf(const RunPlan& plan, const Preferences& preferences)
+{
+    StepList steps(plan, preferences);
+    steps.addScans();
+    switch (plan.kind) {
+    case RunKind::Conversion:
+    case RunKind::Merge: steps.addPasses(); break;
+    case RunKind::Preview:
+        steps.addPasses();
+        steps.addPlayer(preferences.PrefPreviewPlayer);
+        break;
+    case RunKind::DvdImage: steps.addDvd(); break;
+    case RunKind::ImagesToMovie: steps.addImagesToMovie(); break;
+    }
+    return steps.take();
+}
+
+} // namespace tovicut

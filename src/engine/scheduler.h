@@ -1,0 +1,121 @@
+#pragma once
+
+#include "base/user_message.h"
+#include "commandline/build_request.h"
+#include "engine/line_reviewer.h"
+#include "engine/run_end.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <vector>
+
+namespace tovicut {
+
+class AfterBatchAction;
+class Batch;
+class Desktop;
+class FFmpegInUse;
+class JobPreparer;
+class MainEngine;
+struct Preferences;
+
+/// Queues, starts, pauses and stops the runs of a batch: all that windows see of the engine.
+///
+/// No call waits, and a start takes effect from the event loop. Every change of a job's status or progress is told by
+/// `Batch::jobStateChanged`.
+class Scheduler : public QObject {
+    Q_OBJECT
+
+public:
+    Scheduler(Batch& batch, const Preferences& preferences, FFmpegInUse& ffmpeg, Desktop& desktop,
+              QObject* parent = nullptr);
+
+    /// Asked before every start but a preview's, while `PrefEditCommandLine` is set.
+    void setLineReviewer(LineReviewer reviewer);
+
+    /// Builds the job's lines and queues it. Does nothing for a job that runs.
+    void PrepareJob(const JobPtr& job);
+
+    // These pass the queue by, and each call is answered by one `runEnded`. All but the preview are carried by the
+    // first job, whose progress fields stand for the whole run.
+    void StartPreviewJob(const JobPtr& job, const PreviewRequest& request);
+    void StartConcatMerge();
+    void StartComplexFilterMerge();
+    void StartMakeISO(const DvdRequest& request);
+    void StartITMJob(const ImagesRequest& request);
+
+    /// Takes a waiting job back, or stops its run of whatever kind.
+    void stop(const JobPtr& job);
+    /// Ends the job's preview and its player, and leaves any other run alone.
+    void stopPreview(const JobPtr& job);
+    /// The button of a row: stops a job that waits or runs, and queues an idle one.
+    void startOrStop(const JobPtr& job);
+    /// The Convert button: stops everything while a job converts, else does `startOrStop` for every job.
+    void convertOrStop();
+
+    /// Does nothing while nothing runs. The pause ends by itself with the last run.
+    void togglePause();
+    [[nodiscard]] bool isPaused() const { return m_isPaused; }
+
+    /// Keeps the program from quitting, shutting down or sleeping after the batch for as long as `holder` exists.
+    /// A receiver of `runEnded` is in time for the run that has just ended.
+    void holdAfterBatchAction(QObject* holder);
+
+signals:
+    /// The settings window and the trimming window should close.
+    void closeSettingsRequested();
+    void messageRaised(const tovicut::UserMessage& message);
+
+    /// `output` names the job's terminal window.
+    void runStarted(const tovicut::JobPtr& job, tovicut::RunKind kind, const QString& output);
+    /// No child and no temporary file of the run is left.
+    void runEnded(const tovicut::RunEnd& end);
+    void pausedChanged(bool paused);
+
+    /// The job's `EncodeTerminalOutput` was emptied, or has grown by `text`.
+    void consoleCleared(const tovicut::JobPtr& job);
+    void consoleTextAdded(const tovicut::JobPtr& job, const QString& text);
+    /// A run has failed, and `text` belongs in an error log window of its own.
+    void errorLogRaised(const QString& text);
+
+    /// Once a second, while jobs convert and `PrefShowDockIconProgress` is set.
+    void iconProgressChanged(qint64 progressSum, int convertingCount);
+    void iconProgressEnded();
+
+    void attentionRequested();
+    void beepRequested();
+    /// The last chance to write the preferences. `quitRequested` follows.
+    void aboutToShutDown();
+    void quitRequested();
+
+private:
+    void prepare(const JobPtr& job, const BuildRequest& request);
+    void queueOrStart(const JobPtr& job);
+    void takeBack(const JobPtr& job);
+
+    void BatchHandlerTimer_Action();
+    void ProgressUpdateTimer_Action();
+    void startNextJob();
+    void start(const JobPtr& job);
+    void finish(MainEngine* run, const RunEnd& end);
+    void report(const RunEnd& end);
+    void addToMusicLibrary(const QString& file);
+    void setPaused(bool paused);
+
+    [[nodiscard]] MainEngine* runOf(const JobPtr& job) const;
+    [[nodiscard]] int RunningJobCount() const;
+    [[nodiscard]] bool hasWork() const;
+
+    Batch& m_batch;
+    const Preferences& m_preferences;
+    Desktop& m_desktop;
+    JobPreparer* m_preparer;
+    AfterBatchAction* m_afterBatch;
+    std::vector<MainEngine*> m_runs;
+    QTimer m_batchHandlerTimer;
+    QTimer m_progressUpdateTimer;
+    bool m_isPaused = false;
+};
+
+} // namespace tovicut
