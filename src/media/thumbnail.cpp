@@ -15,7 +15,9 @@ void grabFrame(const QString& ffmpeg, const QString& path, int second, QObject* 
     QStringList arguments;
     if (second > 0)
         arguments << "-ss" << QString::number(second);
-    arguments += {"-i", path, "-vf", "scale=150:-1", "-frames:v", "1", "-c:v", "png", "-f", "image2pipe", "pipe:1"};
+    arguments += {"-i", path, "-vf", "scale=150:-1", "-frames:v", "1"};
+    // For one small frame, starting a pool of threads costs more than the work that it would share.
+    arguments += {"-filter_threads", "1", "-threads", "1", "-c:v", "png", "-f", "image2pipe", "pipe:1"};
 
     const auto load = [=, done = std::move(done)](const ProcessResult& result, const QString&) {
         const QImage frame = QImage::fromData(result.data, "PNG");
