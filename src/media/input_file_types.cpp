@@ -33,6 +33,11 @@ QStringList AllInputFileTypes()
     return filtersFor("Media files", mediaExtensions);
 }
 
+QStringList subtitleFileTypes()
+{
+    return filtersFor("Subtitle files", "ass srt");
+}
+
 QStringList curvesFileTypes()
 {
     return filtersFor("Curves files", "asv acv");

@@ -10,6 +10,9 @@ namespace tovicut {
 /// For every dialog that asks for a media file.
 [[nodiscard]] QStringList AllInputFileTypes();
 
+/// For the dialogs that ask for a subtitle file.
+[[nodiscard]] QStringList subtitleFileTypes();
+
 /// For the dialog that asks for a file of colour curves.
 [[nodiscard]] QStringList curvesFileTypes();
 

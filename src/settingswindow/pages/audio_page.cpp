@@ -1,0 +1,100 @@
+#include "base/text.h"
+#include "base/translations.h"
+#include "media/input_file_types.h"
+#include "media/probe.h"
+#include "model/stored_text.h"
+#include "settingswindow/pages/long_menus.h"
+#include "settingswindow/pages/main_pages.h"
+#include "settingswindow/rows.h"
+
+namespace tovicut {
+namespace {
+
+using A = AudioObject;
+
+bool isEncoded(const A& audio)
+{
+    return !sameText(audio.codec, Stored::PassThru);
+}
+
+QStringList streamRows(const Subject& subject)
+{
+    const A& audio = subject;
+    return linesOf(audio.ExternalFile.isEmpty() ? subject.job.AudioStreams : audio.ExternalaudioStreams);
+}
+
+void addExternalFile(const Editor& editor, const QString& path)
+{
+    editor.edit([&](A& audio) {
+        audio.ExternalFile = path;
+        audio.ExternalaudioStreams.clear();
+        audio.streamID = 0;
+    });
+
+    // By the time of the answer the stream may have another file, or another place in the job.
+    ProbeMediaFile(editor.preferences().SelectedFFmpegBinary, path, editor.page(),
+                   [editor, path](const SourceInfo& found) {
+                       editor.edit([&](JobSettings& job) {
+                           for (A& audio : job.EncodeAudioStreamsObjects) {
+                               if (audio.ExternalFile == path)
+                                   audio.ExternalaudioStreams = found.AudioStreams;
+                           }
+                       });
+                   });
+}
+
+void removeExternalFile(const Subject& subject)
+{
+    A& audio = subject;
+    audio.ExternalFile.clear();
+    audio.AudioExternalFileDisplay.clear();
+    if (audio.streamID >= streamRows(subject).size())
+        audio.streamID = 0;
+}
+
+} // namespace
+
+Page audioPage()
+{
+    return {
+        sideBySide({
+            fileChooser("Convert_AudioExternalFileDisplay", "PushButton4", "Add External File", &A::ExternalFile)
+                .dialog("Select audio file.", AllInputFileTypes())
+                .keepsNameIn(&A::AudioExternalFileDisplay)
+                .handledBy(addExternalFile),
+            button("PushButton7", "C", removeExternalFile).width(2),
+        }),
+        textField("Convert_Audioitoffset", "Time Offset (seconds)", &A::AudioItOffset)
+            .accepts("[-0-9]?[0-9]{0,4}")
+            .width(7),
+        separator(),
+        menu("Convert_AudioStream", "Stream", &A::streamID, streamRows),
+        separator(),
+        textMenu("Convert_AudioCodec", "Codec", &A::codec, catalogRows(&Menus::audioCodecs)),
+        textMenu("Convert_AudioSampleRate", "Samplerate", &A::sampelrate, catalogRows(&Menus::sampleRates))
+            .enabledWhen(isEncoded),
+        textMenu("Convert_AudioBitrate", "Bitrate", &A::bitrate, catalogRows(&Menus::audioBitrates))
+            .enabledWhen(isEncoded),
+        textMenu("Convert_AudioChannels", "Channels", &A::channels, catalogRows(&Menus::channels))
+            .enabledWhen(isEncoded),
+        textMenu("Convert_AudioLanguage", "Language", &A::language, languageRows()).enabledWhen(isEncoded),
+        check("Convert_AudioSaveSeperate", "Save Audio to seperate file.", &A::EncodeAudioSaveSeperate).indented(),
+        heading("General Audio Settings"),
+        menu("Convert_AudioSync", "Audio Sync", &JobSettings::EncodeAudioSyncType,
+             {Translations::Option_Disable, "Only on start", "Only on first timestamp", "Match every timestamp"})
+            .enabledWhen(isEncoded)
+            .help("FFmpeg command: -async\n\nEnabling this can resolve audio sync issues."),
+        check("Convert_AudioNormalisation", "Perform Audio Peak Normalisation.", &JobSettings::EncodeAudioNormalisation)
+            .indented()
+            .enabledWhen(isEncoded),
+        check("Convert_AudioSplitChannels", "Split Audio Channels into seperate files.",
+              &JobSettings::EncodeAudioSplitChannels)
+            .indented()
+            .enabledWhen(isEncoded)
+            .help("Enable this for saving every audio channel into seperate files.\n\n"
+                  "For example : A movie with 5.1 audio results in 1 video file, and 6 audio files "
+                  "(left,mid,right,sideleft,sideright and sub."),
+    };
+}
+
+} // namespace tovicut

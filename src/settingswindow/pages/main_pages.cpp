@@ -1,0 +1,24 @@
+#include "settingswindow/pages/main_pages.h"
+
+#include "settingswindow/page_list.h"
+
+namespace tovicut {
+
+std::vector<PageDefinition> mainPages()
+{
+    return {
+        {SettingsPage::General, generalPage, 560},
+        {SettingsPage::Video, videoPage, 540},
+        {SettingsPage::Audio, audioPage, 515},
+        {SettingsPage::SoftSubtitle, softSubtitlePage, 280},
+        {SettingsPage::HardSubtitle, hardSubtitlePage, 300},
+        {SettingsPage::Metadata, metadataPage, 560},
+    };
+}
+
+MenuRows catalogRows(QStringList Menus::*menu)
+{
+    return [menu](const JobSettings& job) { return menusFor(job).*menu; };
+}
+
+} // namespace tovicut

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "catalog/menus.h"
+#include "settingswindow/row.h"
+
+namespace tovicut {
+
+[[nodiscard]] Page generalPage();
+[[nodiscard]] Page videoPage();
+[[nodiscard]] Page audioPage();
+[[nodiscard]] Page softSubtitlePage();
+[[nodiscard]] Page hardSubtitlePage();
+[[nodiscard]] Page metadataPage();
+
+/// One of the menus that the catalog offers for the page's job.
+[[nodiscard]] MenuRows catalogRows(QStringList Menus::*menu);
+
+} // namespace tovicut

@@ -1,0 +1,110 @@
+#include "base/text.h"
+#include "base/translations.h"
+#include "catalog/choices.h"
+#include "model/stored_text.h"
+#include "settingswindow/pages/long_menus.h"
+#include "settingswindow/pages/main_pages.h"
+#include "settingswindow/rows.h"
+
+namespace tovicut {
+namespace {
+
+using V = VideoObject;
+
+constexpr int sizeField = 5;
+
+bool isEncoded(const V& video)
+{
+    return !sameText(video.codec, Stored::PassThru);
+}
+
+bool hasOwnSize(const V& video)
+{
+    return isEncoded(video) && !isAnyOf(video.resolution, {"", Stored::Original});
+}
+
+bool usesBitrate(const V& video)
+{
+    return isEncoded(video) && video.CRF < 0;
+}
+
+bool usesManualBitrate(const V& video)
+{
+    return usesBitrate(video) && video.bitratePreset == 0;
+}
+
+void chooseCodec(const Subject& subject, const QString& codec)
+{
+    chooseVideoCodec(subject.job, codec, subject.index);
+}
+
+} // namespace
+
+Page videoPage()
+{
+    using namespace Translations;
+    return {
+        textMenu("Convert_VideoCodec", "Codec", &V::codec, catalogRows(&Menus::videoCodecs)).storedBy(chooseCodec),
+        sideBySide({
+            textMenu("VideoResolution", "Resolution", &V::resolution, catalogRows(&Menus::sizes))
+                .width(17)
+                .storedBy(chooseSize)
+                .enabledWhen(isEncoded),
+            textField("VideoResolutionX", {}, &V::resolutionX)
+                .width(sizeField)
+                .storedBy(enterWidth)
+                .enabledWhen(hasOwnSize),
+            label("X").enabledWhen(hasOwnSize),
+            textField("VideoResolutionY", {}, &V::resolutionY)
+                .width(sizeField)
+                .storedBy(enterHeight)
+                .enabledWhen(hasOwnSize),
+        }),
+        textMenu("VideoFPS", "FPS", &V::fps, catalogRows(&Menus::frameRates))
+            .storedBy(chooseFrameRate)
+            .enabledWhen(isEncoded),
+        menu("Convert_ASpectratio", "Aspect Ratio", &V::aspectratio, aspectRatioRows()),
+        textMenu("Convert_VideoPixFormat", "Pixel Format", &V::PixelFormat, pixelFormatRows()).enabledWhen(isEncoded),
+        separator(),
+        slider("VideoCRF", "Constant Rate Factor", &V::CRF)
+            .range(-1, 50)
+            .offAt(-1)
+            .enabledWhen(isEncoded)
+            .help("FFmpeg command: -crf    Constant quality mode (also known as constant ratefactor). Bitrate "
+                  "corresponds approximately to that of constant quantizer, but gives better quality overall at little "
+                  "speed cost. Lower values gives better quality."),
+        menu("VideoBitRatePreset", "Bitrate Preset", &V::bitratePreset,
+             {OptionQt_Manual, OptionQt_Sameassource, OptionQt_VeryLowQ, OptionQt_LowQ, OptionQt_MediumQ,
+              OptionQt_HighQ, OptionQt_VeryHighQ, OptionQt_XtreemHighQ})
+            .storedBy(chooseBitrateMode)
+            .enabledWhen(usesBitrate),
+        combo("VideoBitrateManual", "Bitrate", &V::bitrateManual, catalogRows(&Menus::videoBitrates))
+            .enabledWhen(usesManualBitrate),
+        textField("VideoBufsize", "Buffer Size", &V::bufsize).placeholder(Stored::Auto).enabledWhen(isEncoded),
+        textField("VideoMaxrate", "Maximum Rate", &V::Maxrate)
+            .digits(11)
+            .placeholder(Stored::Auto)
+            .enabledWhen(isEncoded),
+        separator(),
+        menu("VideoVSync", "Video Sync", &V::VSync,
+             {Option_Disable, "Each Frame", "Duplicated Frames", "Passed Frames"})
+            .enabledWhen(isEncoded)
+            .help("- Default : Chooses between 1 and 2 depending on muxer capabilities.\n\n"
+                  "- Each Frame : Every frame is passed with its timestamp from the demuxer to the muxer.\n\n"
+                  "- Duplicated Frames : Frames are duplicated and dropped to reach exactly the requested constant "
+                  "frame rate.\n\n"
+                  "- Passed Frames : Frames are passed with their timestamp, or dropped so that no two frames share a "
+                  "timestamp."),
+        check("Convert_VideoForceCBR", "Force Constant Bitrate mode.", &V::CBRMode).indented().enabledWhen(isEncoded),
+        check("Convert_VideoForceFrameRate", "Force the Selected Framerate.", &V::ForceFrameRate)
+            .indented()
+            .enabledWhen(isEncoded)
+            .help("FFmpeg command: -force_fps\n\n"
+                  "Force the selected framerate, disable the best supported framerate selection."),
+        check("Convert_VideoDoNotScale", "Do not scale up resolution.", &V::DoNotScaleUpResolution)
+            .indented()
+            .enabledWhen(isEncoded),
+    };
+}
+
+} // namespace tovicut

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "settingswindow/editor.h"
+
+#include <QStringList>
+
+#include <variant>
+#include <vector>
+
+// What a row of a settings page consists of. Pages are written with the functions of rows.h.
+
+namespace tovicut {
+
+struct Row;
+class PageForm;
+
+/// The rows of a menu: a fixed list, or a function of the subject that is asked each time the page is shown.
+class MenuRows {
+public:
+    // NOLINTBEGIN(google-explicit-constructor)
+    MenuRows(std::initializer_list<QString> rows) : MenuRows(QStringList(rows)) {}
+    MenuRows(const QStringList& rows) : m_rowsOf([rows](const Subject&) { return rows; }) {}
+    template <std::invocable<const Subject&> Function>
+    MenuRows(Function rowsOf) : m_rowsOf(std::move(rowsOf))
+    {
+    }
+    // NOLINTEND(google-explicit-constructor)
+
+    QStringList operator()(const Subject& subject) const { return m_rowsOf(subject); }
+
+private:
+    std::function<QStringList(const Subject&)> m_rowsOf;
+};
+
+/// What each kind of row knows beyond the things that all rows have.
+namespace RowKind {
+
+struct Check {};
+
+struct Radio {};
+
+struct Menu {
+    MenuRows rows;
+    bool blankWhenUnknown = false;
+};
+
+struct Combo {
+    MenuRows rows;
+};
+
+struct Slider {
+    enum class Look { Bar, Centred, Plain };
+
+    Look look = Look::Bar;
+    int minimum = 0;
+    int maximum = 100;
+    int offset = 0;
+    int divisor = 1;
+    std::optional<int> offValue;
+};
+
+struct Text {
+    QString pattern;
+    QString placeholder;
+    bool placeholderWaitsForLeave = false;
+    Qt::Alignment alignment = Qt::AlignHCenter;
+    bool readOnly = false;
+    std::function<void(const Editor&)> leave;
+};
+
+struct File {
+    QString buttonName;
+    QString dialogTitle;
+    QStringList filters;
+    Field displayName;
+};
+
+struct Colour {
+    QString dialogTitle;
+};
+
+struct Button {};
+
+struct Heading {};
+
+struct Label {};
+
+struct Group {
+    std::vector<Row> rows;
+    int columns = 0; ///< 0 puts them all in one line
+};
+
+struct Custom {
+    std::function<QWidget*(PageForm&)> make;
+};
+
+} // namespace RowKind
+
+/// One line of a page. It is at once the form, the loader and the handler of its control.
+struct Row {
+    std::variant<RowKind::Check, RowKind::Radio, RowKind::Menu, RowKind::Combo, RowKind::Slider, RowKind::Text,
+                 RowKind::File, RowKind::Colour, RowKind::Button, RowKind::Heading, RowKind::Label, RowKind::Group,
+                 RowKind::Custom>
+        kind;
+    QString name; ///< The control's `objectName`
+    QString caption;
+    Field field;
+
+    QString helpTag;
+    int characters = 0; ///< The control's width; 0 fills the line
+    bool inControlColumn = false;
+    Condition enabled;
+
+    std::function<QVariant(const Subject&)> shown;               ///< In place of reading the field
+    std::function<void(const Subject&, const QVariant&)> store;  ///< In place of writing the field
+    Change hook;                                                 ///< After either
+    std::function<void(const Editor&, const QVariant&)> handler; ///< In place of the whole edit
+};
+
+using Page = std::vector<Row>;
+
+} // namespace tovicut

@@ -1,0 +1,308 @@
+#include "settingswindow/row_controls.h"
+
+#include "base/numbers.h"
+#include "base/text.h"
+#include "base/translations.h"
+#include "controls/hud_line.h"
+#include "controls/popup_menu_adv.h"
+#include "controls/slider_hud.h"
+#include "settingswindow/colour_well.h"
+#include "settingswindow/filtered_field.h"
+#include "settingswindow/page_form.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStandardPaths>
+
+#include <cmath>
+
+namespace tovicut {
+namespace {
+
+QVariant shownValue(const Row& row, const Subject& subject)
+{
+    return row.shown ? row.shown(subject) : row.field.read(subject);
+}
+
+QString shownText(const Row& row, const Subject& subject)
+{
+    const QVariant value = shownValue(row, subject);
+    return value.typeId() == QMetaType::Double ? numberText(value.toDouble()) : value.toString();
+}
+
+QVariant typedValue(const Row& row, const QString& text)
+{
+    if (row.field.is<int>())
+        return leadingInt(text);
+    return row.field.is<double>() ? QVariant(leadingNumber(text)) : QVariant(text);
+}
+
+QString translated(const QString& storedText)
+{
+    return UiText(storedText.toUtf8().constData()).text();
+}
+
+QLabel* makeLabel(const QString& text, Qt::Alignment alignment)
+{
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    return label;
+}
+
+RowWidgets captioned(const Row& row, QWidget* control)
+{
+    if (row.caption.isEmpty())
+        return {.control = control};
+    control->setAccessibleName(row.caption);
+    return {makeLabel(row.caption, Qt::AlignRight), control};
+}
+
+/// A lone ampersand would vanish and become a shortcut.
+QString buttonText(const Row& row)
+{
+    return QString(row.caption).replace('&', "&&");
+}
+
+RowWidgets wireToggle(PageForm& form, const Row& row, QAbstractButton* toggle)
+{
+    toggle->setText(buttonText(row));
+    form.onShow([toggle, &row](const Subject& subject) { toggle->setChecked(shownValue(row, subject).toBool()); });
+    QObject::connect(toggle, &QAbstractButton::clicked, &form, [&form, &row](bool on) { form.commit(row, on); });
+    return {.control = toggle};
+}
+
+RowWidgets make(PageForm& form, const Row& row, const RowKind::Check&)
+{
+    return wireToggle(form, row, new QCheckBox);
+}
+
+RowWidgets make(PageForm& form, const Row& row, const RowKind::Radio&)
+{
+    return wireToggle(form, row, new QRadioButton);
+}
+
+void showMenu(PopupMenuAdv& popup, const Row& row, const RowKind::Menu& menu, const Subject& subject)
+{
+    QStringList rows = menu.rows(subject);
+    if (row.field.is<QString>()) {
+        std::ranges::transform(rows, rows.begin(), translated);
+        popup.setRows(rows);
+        popup.setString(translated(shownText(row, subject)));
+        return;
+    }
+
+    popup.setRows(rows);
+    if (row.field) {
+        const int stored = shownValue(row, subject).toInt();
+        const int fallback = menu.blankWhenUnknown ? -1 : 0;
+        popup.setCurrentIndex(stored >= 0 && stored < rows.size() ? stored : fallback);
+    }
+}
+
+void pickMenuRow(PageForm& form, const Row& row, const RowKind::Menu& menu, int picked)
+{
+    const std::optional<Subject> subject = form.editor().subject();
+    if (!subject)
+        return;
+
+    // Picking the stored row again must not run a hook, which may reset other fields.
+    const QVariant value = row.field.is<QString>() ? QVariant(menu.rows(*subject).value(picked)) : QVariant(picked);
+    if (!row.field || !sameText(row.field.read(*subject).toString(), value.toString()))
+        form.commit(row, value);
+}
+
+RowWidgets make(PageForm& form, const Row& row, const RowKind::Menu& menu)
+{
+    auto* popup = new PopupMenuAdv;
+    popup->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    form.onShow([popup, &row, &menu](const Subject& subject) { showMenu(*popup, row, menu, subject); });
+    QObject::connect(popup, &QComboBox::activated, &form,
+                     [&form, &row, &menu](int picked) { pickMenuRow(form, row, menu, picked); });
+    return captioned(row, popup);
+}
+
+RowWidgets make(PageForm& form, const Row& row, const RowKind::Combo& combo)
+{
+    auto* box = new PopupMenuAdv;
+    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr); // It would turn a typed 800 into the list's 8000.
+    box->lineEdit()->setAlignment(Qt::AlignCenter);
+
+    form.onShow([box, &form, &row, &combo](const Subject& subject) {
+        if (form.isCommitting(row)) // Or "0." could never become "0.25".
+            return;
+        const QSignalBlocker notAnEdit(box);
+        const QString text = shownText(row, subject);
+        box->setRows(combo.rows(subject));
+        box->setCurrentIndex(box->findText(text));
+        box->setEditText(text);
+    });
+    QObject::connect(box, &QComboBox::editTextChanged, &form,
+                     [&form, &row](const QString& text) { form.commit(row, typedValue(row, text)); });
+    return captioned(row, box);
+}
+
+template <typename Widget>
+RowWidgets wireSlider(PageForm& form, const Row& row, const RowKind::Slider& slider, Widget* widget)
+{
+    const int scale = row.field.is<double>() ? slider.divisor : 1;
+    widget->setRange(slider.minimum, slider.maximum);
+    form.onShow([widget, &row, &slider, scale](const Subject& subject) {
+        const QSignalBlocker notAnEdit(widget);
+        widget->setValue(truncatedInt(std::round(shownValue(row, subject).toDouble() * scale) + slider.offset));
+    });
+    QObject::connect(widget, &Widget::valueChanged, &form, [&form, &row, &slider, scale](int position) {
+        form.commit(row, static_cast<double>(position - slider.offset) / scale);
+    });
+    return captioned(row, widget);
+}
+
+RowWidgets make(PageForm& form, const Row& row, const RowKind::Slider& slider)
+{
+    using enum RowKind::Slider::Look;
+    if (slider.look == Plain)
+        return wireSlider(form, row, slider, new QSlider(Qt::Horizontal));
+
+    SliderHUD* bar = slider.look == Centred ? new SliderHUDCenter : new SliderHUD;
+    bar->setDisplayDeler(slider.divisor);
+    bar->setOffValue(slider.offValue);
+    return wireSlider(form, row, slider, bar);
+}
+
+void leaveField(PageForm& form, const Row& row, const RowKind::Text& text, const Editor& editor)
+{
+    if (text.leave)
+        text.leave(editor);
+    const std::optional<Subject> subject = editor.subject();
+    if (subject && text.placeholderWaitsForLeave && row.field.read(*subject).toString().isEmpty())
+        form.commit(row, text.placeholder, editor);
+    form.showSubject();
+}
+
+RowWidgets make(PageForm& form, const Row& row, const RowKind::Text& text)
+{
+    auto* field = new FilteredField(text.pattern, text.placeholder);
+    field->setAlignment(text.alignment | Qt::AlignVCenter);
+    field->setReadOnly(text.readOnly);
+    form.onShow([field, &form, &row](const Subject& subject) {
+        if (!form.isCommitting(row))
+            field->showText(shownText(row, subject));
+    });
+
+    // The field may be left only after the page has turned to another job.
+    const auto typedInto = std::make_shared<std::optional<Editor>>();
+    QObject::connect(field, &FilteredField::typed, &form, [field, typedInto, &form, &row, &text] {
+        if (field->text().isEmpty() && !text.placeholderWaitsForLeave)
+            field->showText({});
+        *typedInto = form.editor();
+        form.commit(row, typedValue(row, field->text()));
+    });
+    QObject::connect(field, &FilteredField::left, &form, [typedInto, &form, &row, &text] {
+        if (const std::optional<Editor> editor = std::exchange(*typedInto, std::nullopt))
+            leaveField(form, row, text, *editor);
+    });
+    return captioned(row, field);
+}
+
+void askForFile(PageForm& form, const Row& row, const RowKind::File& file)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    auto* dialog = new QFileDialog(&form, file.dialogTitle, documents);
+    dialog->setOption(QFileDialog::HideNameFilterDetails);
+    dialog->setNameFilters(file.filters);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    QObject::connect(dialog, &QFileDialog::fileSelected, &form,
+                     [&form, &row, &file, editor = form.editor()](const QString& path) {
+                         if (file.displayName)
+                             editor.edit([&](const Subject& subject) {
+                                 file.displayName.write(subject, QFileInfo(path).fileName());
+                             });
+                         form.commit(row, path, editor);
+                     });
+    dialog->open();
+}
+
+RowWidgets make(PageForm& form, const Row& row, const RowKind::File& file)
+{
+    auto* button = new QPushButton(buttonText(row));
+    button->setObjectName(file.buttonName);
+    QObject::connect(button, &QPushButton::clicked, &form, [&form, &row, &file] { askForFile(form, row, file); });
+
+    auto* field = new QLineEdit;
+    field->setReadOnly(true);
+    form.onShow([field, &row, &file](const Subject& subject) {
+        const QString path = shownText(row, subject);
+        field->setText(file.displayName && !path.isEmpty() ? file.displayName.read(subject).toString() : path);
+    });
+    return {button, field};
+}
+
+RowWidgets make(PageForm& form, const Row& row, const RowKind::Colour& colour)
+{
+    auto* well = new ColourWell;
+    form.onShow([well, &row](const Subject& subject) { well->setColour(shownValue(row, subject).value<QColor>()); });
+    QObject::connect(well, &ColourWell::clicked, &form, [well, &form, &row, &colour] {
+        auto* dialog = new QColorDialog(well->colour(), &form);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setWindowTitle(colour.dialogTitle);
+        QObject::connect(dialog, &QColorDialog::colorSelected, &form,
+                         [&form, &row, editor = form.editor()](QColor chosen) { form.commit(row, chosen, editor); });
+        dialog->open();
+    });
+    return captioned(row, well);
+}
+
+RowWidgets make(PageForm& form, const Row& row, const RowKind::Button&)
+{
+    auto* button = new QPushButton(buttonText(row));
+    QObject::connect(button, &QPushButton::clicked, &form, [&form, &row] { form.commit(row, true); });
+    return {.control = button};
+}
+
+RowWidgets make(PageForm&, const Row& row, const RowKind::Heading&)
+{
+    if (row.caption.isEmpty())
+        return {.control = new HUDLine};
+
+    auto* heading = new QWidget;
+    heading->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* layout = new QHBoxLayout(heading);
+    layout->setContentsMargins({});
+    layout->addWidget(makeLabel(row.caption, Qt::AlignLeft));
+    layout->addWidget(new HUDLine);
+    return {.control = heading};
+}
+
+RowWidgets make(PageForm&, const Row& row, const RowKind::Label&)
+{
+    return {.control = makeLabel(row.caption, Qt::AlignHCenter)};
+}
+
+RowWidgets make(PageForm&, const Row&, const RowKind::Group&)
+{
+    return {};
+}
+
+RowWidgets make(PageForm& form, const Row& row, const RowKind::Custom& custom)
+{
+    return captioned(row, custom.make(form));
+}
+
+} // namespace
+
+RowWidgets makeControl(PageForm& form, const Row& row)
+{
+    return std::visit([&](const auto& kind) { return make(form, row, kind); }, row.kind);
+}
+
+} // namespace tovicut

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "model/batch_object.h"
+
+#include <QVariant>
+
+#include <concepts>
+#include <functional>
+
+namespace tovicut {
+
+/// What a page shows: a job, and the index of its audio stream, subtitle or filter. Valid only during the call that
+/// receives it.
+///
+/// It converts to the job and to the page's record, so a callback simply names what it needs:
+/// `[](FilterObject& filter) { ... }`, `[](const batchObject& job) { ... }`. The general and advanced records are there
+/// for every page, the others only for their own.
+struct Subject {
+    batchObject& job;
+    int index = 0; ///< On the video page: the audio stream that was shown last, which the job may lack
+
+    // NOLINTBEGIN(google-explicit-constructor, bugprone-unchecked-optional-access)
+    operator batchObject&() const { return job; }
+    operator GeneralObject&() const { return job.EncodeGeneralObject; }
+    operator AdvancedObject&() const { return job.EncodeAdvancedObject; }
+    operator VideoObject&() const { return job.EncodeVideoStreamsObjects.value(); }
+    operator MetadataObject&() const { return job.EncodeMetadataObjects.value(); }
+    operator AudioObject&() const { return job.EncodeAudioStreamsObjects.at(index); }
+    operator SubtitleObject&() const { return job.EncodeSubtitleObjects.at(index); }
+    operator FilterObject&() const { return job.EncodeFilterObjects.at(index); }
+    // NOLINTEND(google-explicit-constructor, bugprone-unchecked-optional-access)
+};
+
+using Change = std::function<void(const Subject&)>;
+using Condition = std::function<bool(const Subject&)>;
+
+/// One member of one of a subject's records.
+struct Field {
+    std::function<QVariant(const Subject&)> read;
+    std::function<void(const Subject&, const QVariant&)> write;
+    QMetaType type;
+
+    explicit operator bool() const { return type.isValid(); }
+
+    template <typename Value>
+    [[nodiscard]] bool is() const
+    {
+        return type == QMetaType::fromType<Value>();
+    }
+};
+
+/// A field that is written as a pointer to a member of one of these types: `&VideoObject::CRF`.
+template <typename... Allowed>
+struct FieldOf : Field {
+    template <typename Record, typename Value>
+    requires(std::same_as<Value, Allowed> || ...) FieldOf(Value Record::*member) // NOLINT(google-explicit-constructor)
+        : Field{[member](const Record& record) { return QVariant::fromValue(record.*member); },
+                [member](Record& record, const QVariant& value) { record.*member = value.value<Value>(); },
+                QMetaType::fromType<Value>()}
+    {
+    }
+};
+
+} // namespace tovicut
