@@ -1,7 +1,10 @@
 #include "controls/flat_style.h"
 
+#include <QAbstractScrollArea>
+#include <QComboBox>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 #include <QStyleOption>
 
 #include <algorithm>
@@ -41,6 +44,12 @@ bool isHovered(const QStyleOption& option)
 bool hasKeyboardFocus(const QStyleOption& option)
 {
     return has(option, QStyle::State_HasFocus) && has(option, QStyle::State_KeyboardFocusChange);
+}
+
+bool isFramed(const QStyleOption* option)
+{
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    return frame && frame->lineWidth > 0;
 }
 
 QColor faded(QColor colour, float opacity)
@@ -141,14 +150,20 @@ void drawIndicator(const QStyleOption& option, QPainter* painter, bool round)
         drawStroke(painter, box.center(), QPolygonF({{-3.5, 0}, {3.5, 0}}), mark);
 }
 
+void drawChevron(const QStyleOption& option, const QRectF& area, Qt::ArrowType direction, QPainter* painter)
+{
+    const double tip = direction == Qt::DownArrow ? 1.6 : -1.6;
+    drawStroke(painter, area.center() - QPointF(1, 0), QPolygonF({{-3.2, -tip}, {0, tip}, {3.2, -tip}}),
+               faded(option.palette.color(QPalette::ButtonText), 0.8F));
+}
+
 void drawComboBox(const QStyleOptionComboBox& option, const QRectF& arrow, QPainter* painter)
 {
     if (option.editable)
         drawField(option, painter);
     else
         drawButton(option, painter);
-    drawStroke(painter, arrow.center() - QPointF(1, 0), QPolygonF({{-3.2, -1.4}, {0, 1.8}, {3.2, -1.4}}),
-               faded(option.palette.color(QPalette::ButtonText), 0.8F));
+    drawChevron(option, arrow, Qt::DownArrow, painter);
 }
 
 void drawSlider(const QStyleOptionSlider& option, const QRectF& handle, QPainter* painter)
@@ -164,6 +179,15 @@ void drawSlider(const QStyleOptionSlider& option, const QRectF& handle, QPainter
     knob.moveCenter(handle.center());
     const QColor face = has(option, QStyle::State_Enabled) ? Qt::white : option.palette.color(QPalette::Button);
     drawBox(painter, knob, face, outlineOf(option, hasKeyboardFocus(option)), side / 2);
+}
+
+/// Continues the colour of a list or a text under its scroll bar, which would otherwise look like a track.
+void fillBehindScrollBar(const QWidget* bar, QPainter* painter)
+{
+    const QObject* holder = bar ? bar->parent() : nullptr;
+    const auto* area = holder ? qobject_cast<const QAbstractScrollArea*>(holder->parent()) : nullptr;
+    if (const QWidget* viewport = area ? area->viewport() : nullptr; viewport && viewport->autoFillBackground())
+        painter->fillRect(bar->rect(), viewport->palette().brush(viewport->backgroundRole()));
 }
 
 void drawScrollKnob(const QStyleOptionSlider& option, const QRect& knob, QPainter* painter)
@@ -230,22 +254,20 @@ void FlatStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
     case PE_IndicatorCheckBox: drawIndicator(*option, painter, false); return;
     case PE_IndicatorRadioButton: drawIndicator(*option, painter, true); return;
     case PE_PanelLineEdit:
-        if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option); frame && frame->lineWidth > 0) {
+        if (isFramed(option)) {
             drawField(*option, painter);
             return;
         }
-        if (widget && widget->parent() && widget->parent()->inherits("QComboBox"))
+        if (widget && qobject_cast<const QComboBox*>(widget->parent()))
             return;
         break;
+    case PE_PanelTipLabel:
+    case PE_PanelMenu: painter->fillRect(option->rect, option->palette.base()); [[fallthrough]];
     case PE_Frame:
     case PE_FrameMenu: drawBox(painter, option->rect, Qt::transparent, option->palette.color(QPalette::Mid), 0); return;
-    case PE_FrameGroupBox:
-        drawBox(painter, option->rect, faded(option->palette.color(QPalette::Button), 0.35F),
-                faded(option->palette.color(QPalette::Mid), 0.6F), 6);
-        return;
     case PE_FrameFocusRect:
         // These show their focus in their own outline.
-        if (widget && (widget->inherits("QPushButton") || widget->inherits("QComboBox")))
+        if (qobject_cast<const QPushButton*>(widget) || qobject_cast<const QComboBox*>(widget))
             return;
         break;
     case PE_PanelScrollAreaCorner: return;
@@ -276,10 +298,34 @@ void FlatStyle::drawControl(ControlElement element, const QStyleOption* option, 
             return;
         }
         break;
+    case CE_MenuItem:
+        if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+            drawMenuItem(*item, painter, widget);
+            return;
+        }
+        break;
     case CE_ToolBar: painter->fillRect(option->rect, option->palette.window()); return;
     default: break;
     }
     QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void FlatStyle::drawMenuItem(QStyleOptionMenuItem item, QPainter* painter, const QWidget* widget) const
+{
+    // The rows of a combo box come with the application's palette, which is the light one.
+    if (qobject_cast<const QComboBox*>(widget)) {
+        const QPalette::ColorGroup group = has(item, State_Enabled) ? QPalette::Active : QPalette::Disabled;
+        item.palette = widget->palette();
+        item.palette.setCurrentColorGroup(group);
+        painter->fillRect(item.rect, item.palette.base());
+    }
+
+    if (item.menuItemType == QStyleOptionMenuItem::Separator && item.text.isEmpty()) {
+        const QRect line(item.rect.left() + 6, item.rect.center().y(), item.rect.width() - 12, 1);
+        painter->fillRect(line, faded(item.palette.color(QPalette::Mid), 0.7F));
+    } else {
+        QProxyStyle::drawControl(CE_MenuItem, &item, painter, widget);
+    }
 }
 
 void FlatStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
@@ -287,17 +333,23 @@ void FlatStyle::drawComplexControl(ComplexControl control, const QStyleOptionCom
 {
     const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option);
     const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
-    if (control == CC_ComboBox && combo)
+    if (control == CC_ComboBox && combo) {
         drawComboBox(*combo, subControlRect(control, option, SC_ComboBoxArrow, widget), painter);
-    else if (control == CC_ScrollBar && slider)
+    } else if (control == CC_SpinBox) {
+        drawField(*option, painter);
+        drawChevron(*option, subControlRect(control, option, SC_SpinBoxUp, widget), Qt::UpArrow, painter);
+        drawChevron(*option, subControlRect(control, option, SC_SpinBoxDown, widget), Qt::DownArrow, painter);
+    } else if (control == CC_ScrollBar && slider) {
+        fillBehindScrollBar(widget, painter);
         drawScrollKnob(*slider, scrollBarPart(*slider, SC_ScrollBarSlider), painter);
-    else if (control == CC_Slider && slider && slider->orientation == Qt::Horizontal) {
+    } else if (control == CC_Slider && slider && slider->orientation == Qt::Horizontal) {
         QStyleOptionSlider ticks = *slider;
         ticks.subControls &= SC_SliderTickmarks;
         QProxyStyle::drawComplexControl(control, &ticks, painter, widget);
         drawSlider(*slider, subControlRect(control, option, SC_SliderHandle, widget), painter);
-    } else
+    } else {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
 }
 
 QRect FlatStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
@@ -310,6 +362,12 @@ QRect FlatStyle::subControlRect(ComplexControl control, const QStyleOptionComple
     return control == CC_ComboBox && part == SC_ComboBoxEditField ? rect.adjusted(3, 0, 0, 0) : rect;
 }
 
+QRect FlatStyle::subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const
+{
+    const QRect rect = QProxyStyle::subElementRect(element, option, widget);
+    return element == SE_LineEditContents && isFramed(option) ? rect.adjusted(3, 0, -3, 0) : rect;
+}
+
 QSize FlatStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
                                   const QWidget* widget) const
 {
@@ -317,7 +375,7 @@ QSize FlatStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
     switch (type) {
     case CT_PushButton: return size.expandedTo({contents.width() + 24, controlHeight + 2});
     case CT_ComboBox: return size.expandedTo({size.width() + 4, controlHeight});
-    case CT_LineEdit:
+    case CT_LineEdit: return size.expandedTo({size.width() + 6, controlHeight});
     case CT_SpinBox: return size.expandedTo({0, controlHeight});
     default: return size;
     }
@@ -332,7 +390,7 @@ int FlatStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const
     case PM_ExclusiveIndicatorWidth:
     case PM_ExclusiveIndicatorHeight: return 15;
     case PM_ToolTipLabelFrameWidth: return 4;
-    case PM_MenuVMargin: return 4;
+    case PM_MenuVMargin: return qobject_cast<const QMenu*>(widget) ? 4 : 0;
     default: return QProxyStyle::pixelMetric(metric, option, widget);
     }
 }
