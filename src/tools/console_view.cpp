@@ -14,8 +14,6 @@ ConsoleView::ConsoleView(const QString& text, QWidget* parent) : QPlainTextEdit(
     setUndoRedoEnabled(false);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setBackgroundRole(QPalette::Base);
-    setAutoFillBackground(true);
     document()->setDocumentMargin(8);
     addText(text);
     moveCursor(QTextCursor::Start);

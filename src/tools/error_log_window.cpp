@@ -7,17 +7,15 @@
 
 namespace tovicut {
 
-WindowProtection::WindowProtection(const QString& output, QWidget* parent) : QDialog(parent)
+WindowProtection::WindowProtection(const QString& output, QWidget* parent)
+    : QDialog(parent), m_log(new ConsoleView(output))
 {
     setWindowTitle("FFmpeg Error Log");
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    auto* log = new ConsoleView(output);
-    log->setObjectName("ffmpegErrorTxt");
-    log->setFrameShape(QFrame::StyledPanel);
-    // ffmpeg gives its reason last, after a screenful of build options.
-    log->moveCursor(QTextCursor::End);
+    m_log->setObjectName("ffmpegErrorTxt");
+    m_log->setFrameShape(QFrame::StyledPanel);
 
     auto* ok = new QPushButton("OK");
     ok->setDefault(true);
@@ -25,9 +23,17 @@ WindowProtection::WindowProtection(const QString& output, QWidget* parent) : QDi
 
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(10);
-    layout->addWidget(log);
+    layout->addWidget(m_log);
     layout->addWidget(ok, 0, Qt::AlignRight);
     resize(518, 286);
+}
+
+void WindowProtection::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+
+    // ffmpeg gives its reason last, after a screenful of build options.
+    m_log->moveCursor(QTextCursor::End);
 }
 
 } // namespace tovicut
