@@ -1,0 +1,10 @@
+#include "commandline/advanced_options.h"
+
+namespace tovicut {
+
+QStringList BuildAdvancedOptions(BuildState& /*build*/)
+{
+    return {};
+}
+
+} // namespace tovicut

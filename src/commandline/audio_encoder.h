@@ -1,0 +1,23 @@
+#pragma once
+
+#include "commandline/audio_source.h"
+#include "model/ffmpeg_capabilities.h"
+
+namespace tovicut {
+
+struct AudioEncoder {
+    QString name;         ///< "libmp3lame", "copy"
+    QString sampleFormat; ///< Where the encoder's name does not tell the depth that the user chose
+    bool StrictNeeded = false;
+
+    [[nodiscard]] bool copies() const { return name == "copy"; }
+};
+
+/// The encoder for a codec of the audio page. `container` is empty for a stream in a file of its own.
+[[nodiscard]] AudioEncoder audioEncoderOf(const QString& codec, const QString& container,
+                                          const AdvancedObject& advanced, const FFmpegCapabilities& capabilities);
+
+/// The extension of a file that holds only this stream.
+[[nodiscard]] QString separateFileExtension(const AudioEncoder& encoder, const AudioSource& source);
+
+} // namespace tovicut

@@ -1,0 +1,155 @@
+#include "commandline/audio_options.h"
+
+#include "base/text.h"
+#include "commandline/audio_stream.h"
+#include "commandline/stream_map.h"
+
+#include <algorithm>
+
+namespace tovicut {
+namespace {
+
+enum class AudioSync { Off, OnStart, OnFirstTimestamp, EveryTimestamp };
+
+struct MappedStream {
+    QString specifier;
+    AudioStream stream;
+};
+
+QStringList strictOption()
+{
+    return {"-strict:a", "-2"};
+}
+
+/// Where the stream comes from. An external file becomes an input.
+QString specifierOf(BuildState& build, const AudioStream& stream)
+{
+    const AudioObject& record = stream.record();
+    if (record.ExternalFile.isEmpty())
+        return sourceAudioSpecifier(build, record.streamID);
+
+    QStringList options;
+    if (!record.AudioItOffset.isEmpty() && record.AudioItOffset != "0")
+        options << "-itsoffset" << record.AudioItOffset;
+    const int input = build.addInput(record.ExternalFile, options);
+    const QString number = stream.source().streamId.section(':', 1);
+    // A preset names its external file, but not the streams in it.
+    return QString("%1:%2").arg(input).arg(number.isEmpty() ? "a:" + QString::number(record.streamID) : number);
+}
+
+bool exists(const BuildState& build, const AudioStream& stream)
+{
+    const AudioObject& record = stream.record();
+    if (record.ExternalFile.isEmpty())
+        return !stream.source().streamId.isEmpty();
+    // A merge that copies has the list of sources for its only input.
+    return !build.is<ConcatMergeRequest>()
+           && (record.ExternalaudioStreams.isEmpty() || !stream.source().streamId.isEmpty());
+}
+
+void addSeparateOutput(BuildState& build, const MappedStream& mapped, std::size_t recordIndex)
+{
+    const AudioStream& stream = mapped.stream;
+    QStringList options = QStringList{"-map", mapped.specifier} + stream.options(0);
+    if (stream.encoder().StrictNeeded)
+        options << strictOption();
+    build.addOutput(options, stemOf(build.plan.outputFile) + QString::number(recordIndex),
+                    separateFileExtension(stream.encoder(), stream.source()));
+}
+
+/// Goes through the records, and returns the streams of those that stay in the main output.
+std::vector<MappedStream> placeRecords(BuildState& build)
+{
+    const std::vector<AudioObject>& records = build.job.EncodeAudioStreamsObjects;
+    std::vector<MappedStream> main;
+    QStringList status;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const AudioStream stream(build, records[i], i == 0 ? AudioStream::Position::First : AudioStream::Position::Later);
+        if (!exists(build, stream))
+            continue;
+
+        status << stream.status();
+        const MappedStream mapped{specifierOf(build, stream), stream};
+        if (!records[i].EncodeAudioSaveSeperate)
+            main.push_back(mapped);
+        else if (build.allowsExtraOutputs())
+            addSeparateOutput(build, mapped, i);
+    }
+    build.plan.StatusAudioText = status.join('\n');
+    return main;
+}
+
+/// The streams of an output that takes all of the source's, in their order, and then the external ones. A stream
+/// without a record of its own is encoded like the first record.
+std::vector<MappedStream> withAllSourceStreams(const BuildState& build, const std::vector<MappedStream>& chosen)
+{
+    std::vector<MappedStream> all;
+    const auto count = static_cast<int>(linesOf(build.job.AudioStreams).size());
+    for (int index = 0; index < count; ++index) {
+        const QString specifier = sourceAudioSpecifier(build, index);
+        if (const auto own = std::ranges::find(chosen, specifier, &MappedStream::specifier); own != chosen.end()) {
+            all.push_back(*own);
+            continue;
+        }
+        AudioObject record = chosen.front().stream.record();
+        record.streamID = index;
+        record.ExternalFile.clear();
+        record.language.clear();
+        all.push_back({specifier, AudioStream(build, record, AudioStream::Position::Later)});
+    }
+    for (const MappedStream& mapped : chosen) {
+        if (!mapped.stream.record().ExternalFile.isEmpty())
+            all.push_back(mapped);
+    }
+    return all;
+}
+
+void startChain(BuildState& build, const AudioStream& first)
+{
+    const auto sync = static_cast<AudioSync>(build.job.EncodeAudioSyncType);
+    if (sync == AudioSync::OnStart)
+        build.audioChain.synchronise("aresample=async=1:min_hard_comp=0.1:first_pts=0");
+    else if (sync == AudioSync::EveryTimestamp && first.sampleRate() > 0)
+        build.audioChain.synchronise(QString("aresample=async=%1:min_hard_comp=0.1").arg(first.sampleRate()));
+
+    if (build.job.EncodeAudioNormalisation)
+        build.audioChain.normalise();
+}
+
+bool isMuted(const BuildState& build)
+{
+    const auto* preview = std::get_if<PreviewRequest>(&build.request);
+    return preview && preview->muteAudio;
+}
+
+} // namespace
+
+QStringList BuildAudioOptions(BuildState& build)
+{
+    const batchObject& job = build.job;
+    if (build.containerIs("GXF") || job.EncodeAudioSplitChannels)
+        return {"-an"};
+
+    std::vector<MappedStream> streams = placeRecords(build);
+    // Left to itself, ffmpeg takes the best stream of all inputs, which need not be the chosen one.
+    if (job.EncodeAudioStreamsObjects.size() > 1 || linesOf(job.AudioStreams).size() > 1
+        || !build.ExtraInputArgs.isEmpty())
+        build.StreamMapRequired = true;
+    if (streams.empty() || isMuted(build))
+        return {"-an"};
+
+    startChain(build, streams.front().stream);
+    if (build.allStreams)
+        streams = withAllSourceStreams(build, streams);
+
+    QStringList options;
+    for (const auto& [specifier, stream] : streams) {
+        options << stream.options(build.audioStreams.size());
+        build.audioStreams.push_back({specifier, stream.encoder().copies()});
+    }
+    if (std::ranges::any_of(streams, [](const MappedStream& mapped) { return mapped.stream.encoder().StrictNeeded; }))
+        options << strictOption();
+    return options;
+}
+
+} // namespace tovicut

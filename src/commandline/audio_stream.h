@@ -1,0 +1,42 @@
+#pragma once
+
+#include "commandline/audio_encoder.h"
+#include "commandline/audio_source.h"
+#include "commandline/build_state.h"
+
+namespace tovicut {
+
+/// How one audio record is encoded: the user's choices, with the source's values where the user has made none.
+class AudioStream {
+public:
+    enum class Position { First, Later };
+
+    AudioStream(const BuildState& build, AudioObject record, Position position);
+
+    [[nodiscard]] const AudioObject& record() const { return m_record; }
+    [[nodiscard]] const AudioSource& source() const { return m_source; }
+    [[nodiscard]] const AudioEncoder& encoder() const { return m_encoder; }
+    /// Of the output, in Hz; 0 when it is not known.
+    [[nodiscard]] int sampleRate() const;
+
+    /// The options for the audio stream of that index in its output file.
+    [[nodiscard]] QStringList options(std::size_t index) const;
+    /// Its line of the job's summary.
+    [[nodiscard]] QString status() const;
+
+private:
+    [[nodiscard]] int writtenSampleRate() const;
+    [[nodiscard]] int writtenChannels() const;
+    [[nodiscard]] double writtenBitrate() const;
+    [[nodiscard]] bool isFlashSpeex() const;
+    [[nodiscard]] QStringList aacOptions(const QString& specifier) const;
+
+    AudioObject m_record;
+    const AdvancedObject* m_advanced;
+    QString m_container; ///< Empty for a stream in a file of its own
+    AudioSource m_source;
+    AudioEncoder m_encoder;
+    bool m_downmixed; ///< From eight channels to six
+};
+
+} // namespace tovicut

@@ -1,0 +1,98 @@
+#include "commandline/build_state.h"
+
+#include "base/text.h"
+#include "base/time_text.h"
+#include "commandline/images_job.h"
+#include "platform/private_folder.h"
+
+#include <QDir>
+
+namespace tovicut {
+namespace {
+
+RunKind kindOf(const BuildState& build)
+{
+    if (build.is<PreviewRequest>())
+        return RunKind::Preview;
+    if (build.is<ConcatMergeRequest>() || build.is<ComplexFilterMergeRequest>())
+        return RunKind::Merge;
+    if (build.is<DvdRequest>())
+        return RunKind::DvdImage;
+    return build.is<ImagesRequest>() ? RunKind::ImagesToMovie : RunKind::Conversion;
+}
+
+double inputSeconds(const BuildState& build)
+{
+    if (const auto* images = std::get_if<ImagesRequest>(&build.request))
+        return movieSeconds(*images);
+    if (build.plan.kind != RunKind::Merge)
+        return secondsOf(build.job.PlayTime);
+
+    double sum = 0;
+    for (const JobPtr& source : build.context.BatchList)
+        sum += secondsOf(source->PlayTime);
+    return sum;
+}
+
+} // namespace
+
+BuildState::BuildState(const batchObject& job, const BuildContext& context, const BuildRequest& request)
+    : job(job), context(context), request(request), range(trimmingRangeOf(job)), names(job, context.BatchList)
+{
+    plan.kind = kindOf(*this);
+    if (job.EncodeVideoStreamsObjects && !job.VideoStreams.isEmpty())
+        video = &*job.EncodeVideoStreamsObjects;
+    allStreams = job.EncodeGeneralObject.EncodeOption_AllwayAllStream && plan.kind != RunKind::Merge;
+
+    sourceSeconds = inputSeconds(*this);
+    outputSeconds = secondsWithin(range, sourceSeconds);
+    if (const auto* preview = std::get_if<PreviewRequest>(&request))
+        range = {.start = 1.0 * preview->startSeconds, .length = 1.0 * preview->lengthSeconds};
+}
+
+bool BuildState::containerIs(const QString& container) const
+{
+    return sameText(job.EncodeContainer, container);
+}
+
+int BuildState::addInput(const QString& path, const QStringList& options)
+{
+    // An absolute path is neither an option nor one of ffmpeg's protocols, whatever a preset file has put there.
+    ExtraInputArgs << options << "-i" << QDir().absoluteFilePath(path);
+    return m_inputCount++;
+}
+
+void BuildState::addOutput(const QStringList& options, const QString& stem, const QString& extension)
+{
+    plan.extraOutputs << names.claim(stem, extension);
+    ExtraOutputArgs << options << "-vn" << TrimDurationArgs << "-y" << plan.extraOutputs.last();
+}
+
+QString BuildState::temporaryFile(const QString& name)
+{
+    if (!plan.privateFolder)
+        plan.privateFolder = std::make_shared<PrivateFolder>();
+    if (!plan.privateFolder->isValid())
+        refuse("No temporary folder could be made.", "Check that " + QDir::tempPath() + " can be written to.");
+    return plan.privateFolder->filePath(name);
+}
+
+void BuildState::addFilterStatus(const QString& name)
+{
+    plan.StatusFilterText += (plan.StatusFilterText.isEmpty() ? "" : ",") + name;
+}
+
+void BuildState::refuse(const QString& text, const QString& explanation)
+{
+    if (!plan.refusal)
+        plan.refusal = {text, explanation};
+}
+
+void removeOption(QStringList& arguments, const QString& option)
+{
+    const qsizetype at = arguments.indexOf(option);
+    if (at >= 0 && at + 1 < arguments.size())
+        arguments.remove(at, 2);
+}
+
+} // namespace tovicut

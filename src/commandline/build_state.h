@@ -1,0 +1,107 @@
+#pragma once
+
+#include "commandline/audio_chain.h"
+#include "commandline/command_line_builder.h"
+#include "commandline/output_names.h"
+#include "commandline/trimming.h"
+#include "commandline/video_graph.h"
+
+#include <QSize>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace tovicut {
+
+/// One source of a merge that encodes: the specifiers of its streams, empty for a kind that is not joined.
+struct MergeSegment {
+    QString video;
+    QString audio;
+};
+
+/// What the option builders of one build share. Every `...Args` is a list of ffmpeg's arguments, without any quoting.
+struct BuildState {
+    BuildState(const batchObject& job, const BuildContext& context, const BuildRequest& request);
+
+    // Settled before the first builder runs.
+    const batchObject& job;
+    const BuildContext& context;
+    const BuildRequest& request;
+    const VideoObject* video = nullptr; ///< Null when the output has no video
+    bool allStreams = false;            ///< Every stream of the source goes into the output
+    std::optional<TimeRange> range;     ///< The part of the source that is read: the job's trimming, or a preview's
+    double sourceSeconds = 0;           ///< The whole input, so all sources of a merge; 0 when it is not known
+    double outputSeconds = 0;           ///< What the job's own trimming leaves of that. Fades count back from it.
+
+    /// The result so far. Builders add their status texts, messages and preparing steps.
+    RunPlan plan;
+    OutputNames names;
+
+    // Left by the video options.
+    QString videoEncoder; ///< "libx264", "copy"; empty without video
+    bool VideoIsCopied = false;
+    bool VideoUsesCRF = false;
+    double frameRate = 0; ///< The chosen rate or else the source's; 0 when neither is known
+    QSize outputSize;     ///< As "-s" has it; not valid when that is not written
+
+    // The streams of the main output.
+    std::vector<OutputAudioStream> audioStreams;
+    QStringList subtitleStreams; ///< Specifiers: "0:2", "1:0"
+    bool StreamMapRequired = false;
+    std::vector<MergeSegment> mergeSegments;
+
+    VideoGraph videoGraph;
+    AudioChain audioChain;
+    /// The "name=value" entries of the one "-x265-params", which is written for libx265 only.
+    QStringList x265Params;
+
+    // The pieces of a line, in their order.
+    QStringList CustomDecodeArgs;
+    QStringList InputProbeArgs; ///< Options of the source's input
+    QStringList TrimStartArgs;
+    QStringList InputArgs;
+    QStringList ExtraInputArgs; ///< Grows through `addInput`
+    QStringList StreamMapArgs;
+    QStringList TargetArgs; ///< A "-target" that the codec options are to override
+    QStringList AudioArgs;
+    QStringList VideoOptionArgs;
+    QStringList SubtitleArgs;
+    QStringList GeneralArgs;
+    QStringList AdvancedArgs;
+    QStringList ContainerArgs;
+    // Here stand the options made from `audioChain` and `videoGraph`.
+    QStringList FilterAspectArgs; ///< The "-aspect" of padding or cropping to a ratio
+    QStringList MetadataArgs;
+    QStringList CustomEncodeArgs;
+    QStringList TrimDurationArgs;
+    QStringList ExtraOutputArgs; ///< Grows through `addOutput`
+
+    template <typename Request>
+    [[nodiscard]] bool is() const
+    {
+        return std::holds_alternative<Request>(request);
+    }
+    [[nodiscard]] bool containerIs(const QString& container) const;
+    /// A DVD image and a movie made from images have no outputs beside their main one.
+    [[nodiscard]] bool allowsExtraOutputs() const { return !is<DvdRequest>() && !is<ImagesRequest>(); }
+
+    /// Adds an input behind the source, and returns its number.
+    int addInput(const QString& path, const QStringList& options = {});
+    /// Adds an audio file to the run, under the first free name.
+    void addOutput(const QStringList& options, const QString& stem, const QString& extension);
+    /// A path in the plan's private folder. When there can be no such folder, it is empty and the job is refused.
+    QString temporaryFile(const QString& name);
+
+    void addFilterStatus(const QString& name);
+    /// Keeps the job from running. The first reason stands.
+    void refuse(const QString& text, const QString& explanation);
+
+private:
+    int m_inputCount = 1;
+};
+
+/// Removes the first `option` from a list of arguments, along with its value.
+void removeOption(QStringList& arguments, const QString& option);
+
+} // namespace tovicut

@@ -1,0 +1,152 @@
+#include "commandline/command_line_builder.h"
+
+#include "base/time_text.h"
+#include "commandline/advanced_options.h"
+#include "commandline/audio_filters.h"
+#include "commandline/audio_options.h"
+#include "commandline/build_state.h"
+#include "commandline/channel_outputs.h"
+#include "commandline/custom_options.h"
+#include "commandline/general_options.h"
+#include "commandline/images_job.h"
+#include "commandline/line_assembly.h"
+#include "commandline/merge_job.h"
+#include "commandline/metadata_options.h"
+#include "commandline/scans.h"
+#include "commandline/stream_map.h"
+#include "commandline/subtitle_options.h"
+#include "commandline/video_filters.h"
+#include "commandline/video_options.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <utility>
+
+namespace tovicut {
+namespace {
+
+void planDvdFiles(BuildState& build, const DvdSettings& dvd)
+{
+    RunPlan& plan = build.plan;
+    plan.dvd = dvd;
+    plan.outputFile = dvd.ISOOutputFile;
+    for (qsizetype i = 0; i < plan.AllSourceFiles.size(); ++i) {
+        const QString stem = "makeisotemp" + QString::number(i);
+        plan.VOBFiles << (dvd.RemoveVOBFilesAfterISO ? build.temporaryFile(stem + ".vob")
+                                                     : build.names.claim(siblingOf(build.job.sourcePath, stem), ".vob"));
+    }
+}
+
+void planFiles(BuildState& build)
+{
+    RunPlan& plan = build.plan;
+    plan.AllSourceFiles = {build.job.sourcePath};
+    if (plan.kind == RunKind::Merge || plan.kind == RunKind::DvdImage) {
+        for (const JobPtr& other : build.context.BatchList) {
+            if (other.get() != &build.job)
+                plan.AllSourceFiles << other->sourcePath;
+        }
+    }
+
+    plan.jobOutputFile = MakeOutputFile(build.job, build.context.preferences, build.names);
+    plan.outputFile = plan.jobOutputFile;
+    if (build.is<PreviewRequest>())
+        plan.outputFile = build.temporaryFile(QFileInfo(plan.jobOutputFile).fileName());
+    else if (const auto* dvd = std::get_if<DvdRequest>(&build.request))
+        planDvdFiles(build, *dvd);
+}
+
+double expectedSeconds(const BuildState& build)
+{
+    if (build.is<ConcatMergeRequest>())
+        return std::max(build.sourceSeconds - build.range.value_or(TimeRange()).start, 0.0);
+    if (!build.is<DvdRequest>())
+        return secondsWithin(build.range, build.sourceSeconds);
+
+    double sum = 0;
+    for (const JobPtr& source : build.context.BatchList)
+        sum += secondsWithin(build.range, secondsOf(source->PlayTime));
+    return sum;
+}
+
+void BuildTrimmingOptions(BuildState& build)
+{
+    if (!build.range)
+        return;
+    build.TrimStartArgs = {"-ss", seekText(build.range->start)};
+    if (!build.is<ConcatMergeRequest>())
+        build.TrimDurationArgs = {"-t", seekText(build.range->length)};
+}
+
+/// The order matters: each builder may read what those before it have left in the state.
+void runOptionBuilders(BuildState& build)
+{
+    const GeneralObject& general = build.job.EncodeGeneralObject;
+    build.CustomDecodeArgs = customOptions(build, general.EncodeOption_Customdecodeoptions);
+    build.CustomEncodeArgs = customOptions(build, general.EncodeOption_CustomEncodeoptions);
+    build.InputArgs = {"-i", build.job.sourcePath};
+    BuildTrimmingOptions(build);
+
+    build.VideoOptionArgs = BuildVideoOptions(build);
+    build.AudioArgs = BuildAudioOptions(build);
+    build.AdvancedArgs = BuildAdvancedOptions(build);
+    if (build.is<PreviewRequest>())
+        build.AdvancedArgs.removeOne("-copyts");
+    build.MetadataArgs = BuildMetadataOptions(build.job);
+    build.ContainerArgs = BuildContainerOptions(build);
+
+    if (!build.is<ConcatMergeRequest>()) {
+        build.SubtitleArgs = BuildSubtitleOptions(build);
+        BuildAudioFilters(build);
+    }
+    // A copied subtitle asks for the source's tags, and that would win over discarding them.
+    while (discardsSourceMetadata(build.job) && build.SubtitleArgs.contains("-map_metadata"))
+        removeOption(build.SubtitleArgs, "-map_metadata");
+    if (build.video && build.plan.kind != RunKind::Merge)
+        BuildVideoFilters(build);
+
+    build.GeneralArgs = BuildGeneralOptions(build);
+    if (build.plan.kind != RunKind::Merge)
+        build.StreamMapArgs = BuildStreamMapOptions(build);
+    if (build.job.EncodeAudioSplitChannels && build.allowsExtraOutputs())
+        addChannelOutputs(build);
+}
+
+} // namespace
+
+RunPlan BuildCommandLine(const batchObject& job, const BuildContext& context, const BuildRequest& request)
+{
+    BuildState build(job, context, request);
+    planFiles(build);
+    build.plan.expectedSeconds = expectedSeconds(build);
+    runOptionBuilders(build);
+
+    if (build.is<ConcatMergeRequest>())
+        mergeByCopying(build);
+    else if (build.is<ComplexFilterMergeRequest>())
+        mergeByEncoding(build);
+    else if (const auto* images = std::get_if<ImagesRequest>(&request))
+        readImageSequence(build, *images);
+
+    if (build.plan.refusal)
+        return {.kind = build.plan.kind, .refusal = build.plan.refusal};
+    planScans(build);
+    storeLines(build);
+    return std::move(build.plan);
+}
+
+void adoptPlan(batchObject& job, RunPlan plan)
+{
+    job.outputFile = plan.jobOutputFile;
+    if (plan.kind == RunKind::Preview)
+        job.outputPreviewFile = plan.outputFile;
+    job.StatusVideoText = plan.StatusVideoText;
+    job.StatusAudioText = plan.StatusAudioText;
+    job.StatusSubtitlesText = plan.StatusSubtitlesText;
+    job.StatusFilterText = plan.StatusFilterText;
+    job.StatusOutputFileText = plan.outputFile;
+    job.plan = std::move(plan);
+}
+
+} // namespace tovicut

@@ -1,0 +1,88 @@
+#include "commandline/general_options.h"
+
+#include "base/text.h"
+#include "commandline/stream_map.h"
+#include "model/stored_text.h"
+
+#include <utility>
+
+namespace tovicut {
+namespace {
+
+constexpr std::pair<const char*, const char*> muxers[] = {
+    {"ASF", "asf"},    {"AVCHD", "mpegts"}, {"AVI", "avi"}, {"MPEG TS", "mpegts"},
+    {"MPEG PS", "vob"}, {"MXF", "mxf"},      {"OGG", "ogg"},
+};
+
+QStringList movieFlags(const GeneralObject& general)
+{
+    QStringList flags;
+    if (general.EncodeOption_WriteMoovAtom)
+        flags << "faststart";
+    if (general.EncodeOption_WriteSeparateMoov)
+        flags << "separate_moof";
+    if (general.EncodeOption_AddRTP)
+        flags << "rtphint";
+    return flags.isEmpty() ? QStringList() : QStringList{"-movflags", flags.join('+')};
+}
+
+QStringList allStreamsOptions(BuildState& build)
+{
+    const QStringList copySubtitles{"-c:s", "copy"};
+    if (build.SubtitleArgs.isEmpty())
+        return allStreamsMap(build) + copySubtitles;
+
+    // The last option wins, and a subtitle record has its reasons for its codec.
+    build.SubtitleArgs = copySubtitles + build.SubtitleArgs;
+    return allStreamsMap(build);
+}
+
+} // namespace
+
+QStringList BuildGeneralOptions(BuildState& build)
+{
+    const GeneralObject& general = build.job.EncodeGeneralObject;
+    QStringList options;
+    if (general.EncodeOption_H264Bitstream)
+        options << "-bsf:v" << "h264_mp4toannexb";
+    options << movieFlags(general);
+    if (general.EncodeOption_NotCopyChapters)
+        options << "-map_chapters" << "-1";
+    if (general.EncodeOption_ForceKeyFramesChapter)
+        options << "-force_key_frames" << "chapters-0.1";
+    if (build.allStreams)
+        options << allStreamsOptions(build);
+    if (general.EncodeOption_CopyAllDataStreams)
+        options << "-c:d" << "copy";
+    if (general.EncodeOption_FinishShortestStream)
+        options << "-shortest";
+
+    // "M" is a million, so the one number means megabytes to the first option and seconds to the second.
+    if (const QString& size = general.EncodeOption_ProbeSize; !size.isEmpty() && !sameText(size, Stored::Auto))
+        build.InputProbeArgs = QStringList{"-probesize", size + 'M', "-analyzeduration", size + 'M'} + build.InputProbeArgs;
+    return options;
+}
+
+QStringList BuildContainerOptions(const BuildState& build)
+{
+    QStringList options;
+    for (const auto& [container, muxer] : muxers) {
+        if (build.containerIs(container))
+            options << "-f" << muxer;
+    }
+
+    // ".m4v" selects the iPod muxer, which refuses these codecs.
+    const QString codec = build.video ? build.video->codec : QString();
+    if (sameText(build.job.EncodeFileExtension, ".m4v") && isAnyOf(codec, {"H265", "MPEG2VIDEO", "MJPEG"}))
+        options << "-f" << "mp4";
+
+    // AVI has no tag of its own for H.265, and without one the video reads back as raw data.
+    QString tag = build.job.EncodeGeneralObject.EncodeOption_FOURCC;
+    if (tag.isEmpty() && build.containerIs("AVI") && sameText(codec, "H265") && !build.is<ConcatMergeRequest>())
+        tag = "HEVC";
+    if (!tag.isEmpty())
+        options << "-vtag" << tag;
+    return options;
+}
+
+} // namespace tovicut

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "commandline/build_state.h"
+
+namespace tovicut {
+
+/// Puts a list of the batch's sources in the place of the job's source, and copies their streams.
+void mergeByCopying(BuildState& build);
+
+/// Adds the later sources to the inputs and fills `mergeSegments`. Refuses a source that lacks a joined stream.
+void mergeByEncoding(BuildState& build);
+
+enum class MergedAudio { Mapped, Discarded };
+
+/// The graph that joins the segments and holds the job's filters, with the maps of its outputs.
+[[nodiscard]] QStringList mergeGraph(const BuildState& build, MergedAudio audio);
+
+} // namespace tovicut

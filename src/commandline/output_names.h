@@ -1,0 +1,33 @@
+#pragma once
+
+#include "commandline/command_line_builder.h"
+
+#include <QMultiHash>
+#include <QString>
+
+namespace tovicut {
+
+/// Hands out the names of one build's outputs. It creates nothing.
+class OutputNames {
+public:
+    OutputNames(const batchObject& job, std::span<const JobPtr> BatchList);
+
+    /// `stem` + `extension`, numbered when that is on disk, planned by another queued or running job, or handed out.
+    [[nodiscard]] QString claim(const QString& stem, const QString& extension);
+
+private:
+    [[nodiscard]] bool isPlanned(const QString& path) const;
+
+    QMultiHash<QString, QString> m_planned; ///< By file name, so that few folders have to be resolved
+};
+
+/// The job's output: named after its last one, or else after its source, with the job's extension.
+[[nodiscard]] QString MakeOutputFile(const batchObject& job, const Preferences& preferences, OutputNames& names);
+
+/// A path without the final extension of its name.
+[[nodiscard]] QString stemOf(const QString& path);
+
+/// The path of `name` in the folder that holds `path`.
+[[nodiscard]] QString siblingOf(const QString& path, const QString& name);
+
+} // namespace tovicut

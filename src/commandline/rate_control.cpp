@@ -1,0 +1,102 @@
+#include "commandline/rate_control.h"
+
+#include "base/numbers.h"
+#include "base/text.h"
+#include "catalog/bitrate_estimate.h"
+#include "model/stored_text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tovicut {
+namespace {
+
+constexpr int constantQualityOff = -1;
+constexpr int sameAsSource = 1; ///< The `bitratePreset` between manual and the steps of quality
+
+/// To the bit, and without the noise of binary fractions.
+QString kilobitText(double kilobits)
+{
+    return numberText(std::round(kilobits * 1000) / 1000);
+}
+
+/// Nothing for a rate that is not known.
+QStringList rateOption(const QString& option, double kilobits)
+{
+    return kilobits > 0 ? QStringList{option, kilobitText(kilobits) + 'k'} : QStringList();
+}
+
+/// The limit that the user has typed, or `automatic`.
+double limitOf(const QString& text, double automatic)
+{
+    return text.isEmpty() || sameText(text, Stored::Auto) ? automatic : leadingNumber(text);
+}
+
+QStringList constantQualityOptions(BuildState& build)
+{
+    const VideoObject& video = *build.video;
+    const QString level = QString::number(video.CRF);
+    build.plan.StatusVideoText += "  CRF " + level;
+    return QStringList{"-crf", level} + rateOption("-maxrate", limitOf(video.Maxrate, 0))
+           + rateOption("-bufsize", limitOf(video.bufsize, 0));
+}
+
+int BitrateForTargetSize(double megabytes, double seconds, int audioBitrate)
+{
+    constexpr double lowest = 5;
+    return truncatedInt(std::max(std::trunc(megabytes * 1024) * 8 / seconds - audioBitrate, lowest));
+}
+
+/// In kbit/s; not above 0 when it cannot be told.
+double bitrateOf(const BuildState& build)
+{
+    const batchObject& job = build.job;
+    const VideoObject& video = *build.video;
+
+    const QString& targetSize = job.EncodeGeneralObject.EncodeOption_TargetFileSize;
+    if (!targetSize.isEmpty() && build.sourceSeconds > 0) {
+        return BitrateForTargetSize(leadingNumber(targetSize), build.sourceSeconds,
+                                    job.EncodeAudioStreamsObjects.empty() ? 0 : leadingInt(job.AudioBitrate));
+    }
+    if (video.bitratePreset > sameAsSource) {
+        const bool ownSize = !sameText(video.resolution, Stored::Original);
+        return EstimateVideoBitrate(ownSize ? video.resolutionX + 'x' + video.resolutionY : job.VideoResolution,
+                                    numberText(build.frameRate), video.bitratePreset);
+    }
+    if (video.bitratePreset == sameAsSource) {
+        const double probed = leadingNumber(job.VideoBitrate);
+        return probed > 0 ? probed : leadingNumber(job.TotalBitRate) - leadingNumber(job.AudioBitrate);
+    }
+    return leadingNumber(video.bitrateManual);
+}
+
+QStringList bitrateOptions(BuildState& build)
+{
+    const VideoObject& video = *build.video;
+    const double bitrate = bitrateOf(build);
+    if (bitrate > 0)
+        build.plan.StatusVideoText += "  " + kilobitText(bitrate) + "kb/s";
+
+    // The profile or the standard fixes the rate of ProRes and DV. DNxHD's bitrate only selects its profile.
+    if (containsAnyOf(video.codec, {"PRORES", "DVVIDEO"}))
+        return {};
+    QStringList options = containsText(build.job.EncodeContainer, "VOB") ? QStringList() : rateOption("-b:v", bitrate);
+    if (containsText(video.codec, "DNxHD"))
+        return options;
+
+    if (video.CBRMode)
+        return options + rateOption("-minrate", bitrate) + rateOption("-maxrate", bitrate)
+               + rateOption("-bufsize", bitrate);
+    return options + rateOption("-maxrate", limitOf(video.Maxrate, 2 * bitrate))
+           + rateOption("-bufsize", limitOf(video.bufsize, 2 * bitrate));
+}
+
+} // namespace
+
+QStringList rateControlOptions(BuildState& build)
+{
+    build.VideoUsesCRF = isAnyOf(build.video->codec, {"H264", "H265"}) && build.video->CRF != constantQualityOff;
+    return build.VideoUsesCRF ? constantQualityOptions(build) : bitrateOptions(build);
+}
+
+} // namespace tovicut

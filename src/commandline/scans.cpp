@@ -1,0 +1,42 @@
+#include "commandline/scans.h"
+
+#include "base/numbers.h"
+#include "commandline/stored_line.h"
+
+#include <cmath>
+
+namespace tovicut {
+namespace {
+
+/// Looks at the first ten seconds.
+QStringList cropScan(const BuildState& build)
+{
+    const double rate = leadingNumber(build.job.VideoFPS);
+    const int frames = truncatedInt(std::round(10 * (rate > 0 ? rate : 25)));
+    return {"-i", build.job.sourcePath, "-an", "-vf", "cropdetect", "-vframes", QString::number(frames), "-f", "null", "-"};
+}
+
+/// Listens to exactly the streams that get the gain. Any other could be quieter, and then these would clip.
+QStringList loudnessScan(const BuildState& build)
+{
+    QStringList arguments = QStringList{"-i", build.job.sourcePath} + build.ExtraInputArgs;
+    for (const MergeSegment& segment : build.mergeSegments)
+        arguments << "-map" << segment.audio;
+    for (const OutputAudioStream& stream : build.audioStreams) {
+        if (build.mergeSegments.empty() && !stream.copied)
+            arguments << "-map" << stream.specifier;
+    }
+    return arguments << "-af" << "volumedetect" << "-f" << "null" << "-vn" << "-sn" << "-";
+}
+
+} // namespace
+
+void planScans(BuildState& build)
+{
+    if (build.videoGraph.chain().contains(detectedCropFilter()))
+        build.plan.cropScan = cropScan(build);
+    if (build.audioChain.normalises())
+        build.plan.loudnessScan = loudnessScan(build);
+}
+
+} // namespace tovicut

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "commandline/build_state.h"
+
+namespace tovicut {
+
+/// Plans the scans whose placeholders stand in the build's filters.
+void planScans(BuildState& build);
+
+} // namespace tovicut

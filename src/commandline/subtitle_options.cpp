@@ -1,0 +1,10 @@
+#include "commandline/subtitle_options.h"
+
+namespace tovicut {
+
+QStringList BuildSubtitleOptions(BuildState& /*build*/)
+{
+    return {};
+}
+
+} // namespace tovicut

@@ -1,0 +1,7 @@
+#include "commandline/video_filters.h"
+
+namespace tovicut {
+
+void BuildVideoFilters(BuildState& /*build*/) {}
+
+} // namespace tovicut

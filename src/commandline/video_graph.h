@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QSize>
+#include <QStringList>
+
+#include <optional>
+
+namespace tovicut {
+
+/// All that happens to a job's picture, in one graph: first a stream of picture subtitles is laid over it, then the
+/// filters run, and last a text is burnt in. Filters come escaped for the graph, and one may be several joined by ",".
+class VideoGraph {
+public:
+    void prepend(const QString& filter) { m_filters.prepend(filter); }
+    void append(const QString& filter) { m_filters.append(filter); }
+    /// Appends the overlay of what a source filter, such as "movie=...", delivers.
+    void appendOverlay(const QString& source, const QString& position);
+    /// Leaves only the subtitles.
+    void dropFilters() { m_filters.clear(); }
+
+    void burnText(const QString& filter) { m_burnFilter = filter; }
+    /// Burns the source's subtitle stream of that index. With a valid size both pictures are scaled to it first.
+    void burnPictures(int subtitleStream, QSize size = {}) { m_pictures = {subtitleStream, size}; }
+
+    [[nodiscard]] bool burnsSubtitles() const { return burnsPictures() || !m_burnFilter.isEmpty(); }
+    /// Such a graph has two inputs, which "-vf" cannot give it.
+    [[nodiscard]] bool burnsPictures() const { return m_pictures.has_value(); }
+
+    /// The start of the graph, up to its overlay filter, when it `burnsPictures`. `video` is a stream: "0:v".
+    [[nodiscard]] QString pictureOverlay(const QString& video) const;
+    /// The rest of the graph, with one input and one output; empty when it does nothing.
+    [[nodiscard]] QString chain() const;
+
+    /// The whole graph as an option. When it `burnsPictures`, the output has to map `outputLabel`.
+    [[nodiscard]] QStringList arguments() const;
+
+    static constexpr char outputLabel[] = "[out]";
+
+private:
+    struct PictureSubtitles {
+        int stream = 0;
+        QSize size;
+    };
+
+    std::optional<PictureSubtitles> m_pictures;
+    QStringList m_filters;
+    QString m_burnFilter;
+    int m_overlayCount = 0;
+};
+
+} // namespace tovicut

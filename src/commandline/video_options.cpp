@@ -1,0 +1,235 @@
+#include "commandline/video_options.h"
+
+#include "base/numbers.h"
+#include "base/text.h"
+#include "commandline/rate_control.h"
+#include "media/stream_line.h"
+#include "model/stored_text.h"
+
+#include <QRegularExpression>
+
+#include <array>
+#include <cmath>
+#include <iterator>
+
+namespace tovicut {
+namespace {
+
+struct VideoEncoder {
+    const char* codec;
+    const char* encoder;
+};
+
+/// Every other codec is its own encoder's name.
+constexpr VideoEncoder videoEncoders[] = {
+    {Stored::PassThru, "copy"},
+    {"XVID", "mpeg4"},
+    {"DX50", "mpeg4"},
+    {"H264", "libx264"},
+    {"H265", "libx265"},
+    {"THEORA", "libtheora"},
+    {"QUICKTIME RLE", "qtrle"},
+    {"VP8", "libvpx"},
+    {"VP9", "libvpx-vp9"},
+    {"AVS", "libxavs"},
+    {"SORENSON", "flv"},
+    {"SCREEN VIDEO", "flashsv"},
+    {"SCREEN VIDEO 2", "flashsv2"},
+};
+
+// The rows of the aspect menu.
+constexpr int aspectAuto = 0;
+constexpr int aspectOriginal = 1;
+constexpr int firstFixedAspect = 2;
+constexpr std::array fixedAspects{"1:1", "3:2", "2.20", "1.37", "2.35", "2.40", "1.78", "1.85", "16:9", "4:3"};
+
+enum class VideoSync { Automatic, EachFrame, DuplicatedFrames, PassedFrames };
+
+QString encoderOf(const BuildState& build)
+{
+    const QString& codec = build.video->codec;
+    if (sameText(codec, "PRORES")) {
+        switch (build.job.EncodeAdvancedObject.EncodeOption_ProresEncoder) {
+        case 1: return "prores_ks";
+        case 2: return "prores_aw";
+        default: return "prores";
+        }
+    }
+    for (const VideoEncoder& row : videoEncoders) {
+        if (sameText(codec, row.codec))
+            return row.encoder;
+    }
+    return codec.toLower();
+}
+
+QStringList codecOptions(BuildState& build)
+{
+    QStringList options;
+    // Only the unofficial extensions of MPEG-1 have rates as low as 12 and 15.
+    if (build.videoEncoder == "amv" || (build.videoEncoder == "mpeg1video" && build.frameRate < 20))
+        options << "-strict:v" << "-1";
+    options << "-c:v" << build.videoEncoder;
+
+    // A target replaces the codecs named before it. VOB always has one, yet offers a choice of codecs.
+    const QString& target = build.job.EncodeGeneralObject.EncodeOption_TargetType;
+    if (target.contains('-'))
+        (build.containerIs("VOB") ? build.TargetArgs : options) << "-target" << target.toLower();
+
+    // Still marked as a cover, the picture would be stored as one, which takes only JPEG and PNG.
+    if (!build.VideoIsCopied && isCoverPicture(build.job.VideoStreams))
+        options << "-disposition:v" << "0";
+    return options;
+}
+
+bool keepsTimestamps(VideoSync sync)
+{
+    return sync == VideoSync::EachFrame || sync == VideoSync::PassedFrames;
+}
+
+VideoSync syncOf(const BuildState& build)
+{
+    const int row = build.video->VSync;
+    const auto sync = row >= 1 && row <= 3 ? static_cast<VideoSync>(row) : VideoSync::Automatic;
+    // Joined sources need one frame rate, and ffmpeg takes none together with these methods.
+    return keepsTimestamps(sync) && build.is<ComplexFilterMergeRequest>() ? VideoSync::Automatic : sync;
+}
+
+QStringList frameRateOptions(BuildState& build)
+{
+    QStringList options;
+    if (build.frameRate > 0) {
+        const bool chosen = leadingNumber(build.video->fps) > 0;
+        build.plan.StatusVideoText += "  " + numberText(build.frameRate) + (chosen ? "FPS" : "fps");
+        if (!keepsTimestamps(syncOf(build)))
+            options << "-r" << frameRateText(build.frameRate);
+    }
+    if (build.video->ForceFrameRate)
+        options << "-force_fps";
+    return options;
+}
+
+int nearestEven(const QString& side)
+{
+    return truncatedInt(std::round(leadingNumber(side) / 2) * 2);
+}
+
+QSize outputSizeOf(const BuildState& build)
+{
+    const QSize source = sizeOf(build.job.VideoResolution);
+    if (leadingNumber(build.video->resolutionX) <= 0)
+        return source;
+
+    const QSize chosen(nearestEven(build.video->resolutionX), nearestEven(build.video->resolutionY));
+    if (build.video->DoNotScaleUpResolution && source.isValid() && source.width() < chosen.width())
+        return source;
+    if (!chosen.isEmpty())
+        return chosen;
+    // Joined sources of different sizes come out garbled unless they are scaled to one.
+    return build.is<ComplexFilterMergeRequest>() ? source : QSize();
+}
+
+QStringList sizeOptions(BuildState& build)
+{
+    build.outputSize = outputSizeOf(build);
+    if (!build.outputSize.isValid())
+        return {};
+
+    const QString size = QString("%1x%2").arg(build.outputSize.width()).arg(build.outputSize.height());
+    build.plan.StatusVideoText += "  " + size;
+    return {"-s", size};
+}
+
+QString ratioOf(QSize size)
+{
+    return size.isEmpty() ? QString() : QString("%1:%2").arg(size.width()).arg(size.height());
+}
+
+QString ParseDAR(const QString& aspects)
+{
+    static const QRegularExpression ratio(R"(DAR ([1-9]\d*:[1-9]\d*))", QRegularExpression::CaseInsensitiveOption);
+    return ratio.match(aspects).captured(1);
+}
+
+QString aspectOf(const BuildState& build)
+{
+    // A rotated picture is turned upright when it is decoded, but a copied one keeps the shape in which it is stored.
+    const batchObject& job = build.job;
+    const QSize source = sizeOf(build.VideoIsCopied ? ParseResolution(job.VideoStreams) : job.VideoResolution);
+    const QString sourceAspect = ParseDAR(build.VideoIsCopied ? ParseSARDAR(job.VideoStreams) : job.VideoSARDAR);
+
+    const VideoObject& video = *build.video;
+    if (video.aspectratio == aspectAuto) {
+        return ratioOf(video.resolutionX.isEmpty()
+                           ? source
+                           : QSize(leadingInt(video.resolutionX), leadingInt(video.resolutionY)));
+    }
+    if (video.aspectratio == aspectOriginal)
+        return sourceAspect.isEmpty() ? ratioOf(source) : sourceAspect;
+    if (video.aspectratio < firstFixedAspect || video.aspectratio >= firstFixedAspect + std::ssize(fixedAspects))
+        return {};
+    return fixedAspects.at(video.aspectratio - firstFixedAspect);
+}
+
+QStringList pixelFormatOptions(BuildState& build)
+{
+    QString format = build.video->PixelFormat.trimmed().toLower();
+    if (format.isEmpty() || sameText(format, Stored::Default))
+        return {};
+    if (format == "yuv4444p10le") // The menu's name, which preset files hold
+        format = "yuva444p10le";
+    build.plan.StatusVideoText += "  " + format;
+    return {"-pix_fmt", format};
+}
+
+} // namespace
+
+QStringList BuildVideoOptions(BuildState& build)
+{
+    if (!build.video)
+        return {"-vn"};
+
+    build.videoEncoder = encoderOf(build);
+    build.VideoIsCopied = build.videoEncoder == "copy";
+    build.plan.StatusVideoText = build.VideoIsCopied ? "copy" : build.video->codec;
+    const double chosenRate = leadingNumber(build.video->fps);
+    build.frameRate = chosenRate > 0 ? chosenRate : leadingNumber(build.job.VideoFPS);
+
+    QStringList options = codecOptions(build);
+    if (!build.VideoIsCopied) {
+        options << rateControlOptions(build);
+        options << frameRateOptions(build);
+        options << sizeOptions(build);
+    }
+    if (const QString aspect = aspectOf(build); !aspect.isEmpty())
+        options << "-aspect" << aspect;
+    options << pixelFormatOptions(build);
+    if (const VideoSync sync = syncOf(build); sync != VideoSync::Automatic)
+        options << "-vsync" << QString::number(static_cast<int>(sync) - 1);
+    if (containsText(build.job.EncodeContainer, "OGG"))
+        options << "-f" << "ogg";
+    return options;
+}
+
+void DropSizeAndAspectOptions(BuildState& build)
+{
+    removeOption(build.VideoOptionArgs, "-s");
+    if (build.video && build.video->aspectratio == aspectOriginal)
+        removeOption(build.VideoOptionArgs, "-aspect");
+}
+
+QString frameRateText(double rate)
+{
+    for (const int nominal : {24000, 30000, 60000}) {
+        if (std::abs(rate - nominal / 1001.0) < 0.01)
+            return QString::number(nominal) + "/1001";
+    }
+    return numberText(rate);
+}
+
+QSize sizeOf(const QString& resolution)
+{
+    const QSize size(leadingInt(resolution), leadingInt(resolution.toLower().section('x', 1)));
+    return size.isEmpty() ? QSize() : size;
+}
+
+} // namespace tovicut

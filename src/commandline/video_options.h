@@ -1,0 +1,19 @@
+#pragma once
+
+#include "commandline/build_state.h"
+
+namespace tovicut {
+
+/// The codec, rate control, frame rate, size, aspect and pixel format of the video.
+[[nodiscard]] QStringList BuildVideoOptions(BuildState& build);
+
+/// For a filter that changes the size of the picture, which "-s" and the source's aspect ratio would undo.
+void DropSizeAndAspectOptions(BuildState& build);
+
+/// A frame rate as "-r" takes it: the NTSC rates are fractions, "30000/1001".
+[[nodiscard]] QString frameRateText(double rate);
+
+/// The size that a text such as "1280X720" gives; not valid unless both sides are above 0.
+[[nodiscard]] QSize sizeOf(const QString& resolution);
+
+} // namespace tovicut
