@@ -62,10 +62,10 @@ QString separateFileExtension(const AudioEncoder& encoder, const AudioSource& so
 {
     // Encoders, and the codecs of copied streams.
     static constexpr std::pair<const char*, const char*> extensions[] = {
-        {"ac3", ".ac3"},       {"eac3", ".ac3"},      {"dca", ".wav"},        {"dts", ".wav"},   {"aac", ".m4a"},
-        {"libfdk_aac", ".m4a"}, {"alac", ".m4a"},      {"flac", ".flac"},      {"mp2", ".mp2"},   {"mp3", ".mp3"},
-        {"libmp3lame", ".mp3"}, {"vorbis", ".ogg"},    {"libvorbis", ".ogg"},  {"wmav1", ".wma"}, {"wmav2", ".wma"},
-        {"pcm_s16le", ".wav"}, {"pcm_s24le", ".wav"}, {"s302m", ".ts"},
+        {"ac3", ".ac3"},        {"eac3", ".ac3"},      {"dca", ".wav"},       {"dts", ".wav"},   {"aac", ".m4a"},
+        {"libfdk_aac", ".m4a"}, {"alac", ".m4a"},      {"flac", ".flac"},     {"mp2", ".mp2"},   {"mp3", ".mp3"},
+        {"libmp3lame", ".mp3"}, {"vorbis", ".ogg"},    {"libvorbis", ".ogg"}, {"wmav1", ".wma"}, {"wmav2", ".wma"},
+        {"pcm_s16le", ".wav"},  {"pcm_s24le", ".wav"}, {"s302m", ".ts"},
     };
     const QString name = encoder.copies() ? source.codec.section(' ', 0, 0) : encoder.name;
     for (const auto& [codec, extension] : extensions) {

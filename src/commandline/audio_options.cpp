@@ -64,7 +64,8 @@ std::vector<MappedStream> placeRecords(BuildState& build)
     std::vector<MappedStream> main;
     QStringList status;
     for (std::size_t i = 0; i < records.size(); ++i) {
-        const AudioStream stream(build, records[i], i == 0 ? AudioStream::Position::First : AudioStream::Position::Later);
+        const AudioStream stream(build, records[i],
+                                 i == 0 ? AudioStream::Position::First : AudioStream::Position::Later);
         if (!exists(build, stream))
             continue;
 

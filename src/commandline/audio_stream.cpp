@@ -18,8 +18,14 @@ struct ChannelLayout {
 };
 
 constexpr ChannelLayout channelLayouts[] = {
-    {"Mono", 1}, {"Stereo", 2}, {"Dolby Surround", 2, "dolby"}, {"Dolby Pro Logic II", 2, "dplii"},
-    {"4.0", 4},  {"5.0", 5},    {"5.1", 6},                     {"7", 7},
+    {"Mono", 1},
+    {"Stereo", 2},
+    {"Dolby Surround", 2, "dolby"},
+    {"Dolby Pro Logic II", 2, "dplii"},
+    {"4.0", 4},
+    {"5.0", 5},
+    {"5.1", 6},
+    {"7", 7},
     {"7.1", 8},
 };
 
@@ -58,7 +64,8 @@ int mp2Bitrate(double wanted, int sampleRate)
 } // namespace
 
 AudioStream::AudioStream(const BuildState& build, AudioObject record, Position position)
-    : m_record(std::move(record)), m_advanced(&build.job.EncodeAdvancedObject),
+    : m_record(std::move(record)),
+      m_advanced(&build.job.EncodeAdvancedObject),
       m_container(m_record.EncodeAudioSaveSeperate ? QString() : build.job.EncodeContainer),
       m_source(audioSourceOf(build.job, m_record)),
       m_encoder(audioEncoderOf(m_record.codec, m_container, *m_advanced, build.context.capabilities)),

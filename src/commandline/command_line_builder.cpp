@@ -33,8 +33,9 @@ void planDvdFiles(BuildState& build, const DvdSettings& dvd)
     plan.outputFile = dvd.ISOOutputFile;
     for (qsizetype i = 0; i < plan.AllSourceFiles.size(); ++i) {
         const QString stem = "makeisotemp" + QString::number(i);
-        plan.VOBFiles << (dvd.RemoveVOBFilesAfterISO ? build.temporaryFile(stem + ".vob")
-                                                     : build.names.claim(siblingOf(build.job.sourcePath, stem), ".vob"));
+        plan.VOBFiles << (dvd.RemoveVOBFilesAfterISO
+                              ? build.temporaryFile(stem + ".vob")
+                              : build.names.claim(siblingOf(build.job.sourcePath, stem), ".vob"));
     }
 }
 

@@ -10,7 +10,7 @@ namespace tovicut {
 namespace {
 
 constexpr std::pair<const char*, const char*> muxers[] = {
-    {"ASF", "asf"},    {"AVCHD", "mpegts"}, {"AVI", "avi"}, {"MPEG TS", "mpegts"},
+    {"ASF", "asf"},     {"AVCHD", "mpegts"}, {"AVI", "avi"}, {"MPEG TS", "mpegts"},
     {"MPEG PS", "vob"}, {"MXF", "mxf"},      {"OGG", "ogg"},
 };
 
@@ -44,22 +44,27 @@ QStringList BuildGeneralOptions(BuildState& build)
     const GeneralObject& general = build.job.EncodeGeneralObject;
     QStringList options;
     if (general.EncodeOption_H264Bitstream)
-        options << "-bsf:v" << "h264_mp4toannexb";
+        options << "-bsf:v"
+                << "h264_mp4toannexb";
     options << movieFlags(general);
     if (general.EncodeOption_NotCopyChapters)
-        options << "-map_chapters" << "-1";
+        options << "-map_chapters"
+                << "-1";
     if (general.EncodeOption_ForceKeyFramesChapter)
-        options << "-force_key_frames" << "chapters-0.1";
+        options << "-force_key_frames"
+                << "chapters-0.1";
     if (build.allStreams)
         options << allStreamsOptions(build);
     if (general.EncodeOption_CopyAllDataStreams)
-        options << "-c:d" << "copy";
+        options << "-c:d"
+                << "copy";
     if (general.EncodeOption_FinishShortestStream)
         options << "-shortest";
 
     // "M" is a million, so the one number means megabytes to the first option and seconds to the second.
     if (const QString& size = general.EncodeOption_ProbeSize; !size.isEmpty() && !sameText(size, Stored::Auto))
-        build.InputProbeArgs = QStringList{"-probesize", size + 'M', "-analyzeduration", size + 'M'} + build.InputProbeArgs;
+        build.InputProbeArgs =
+            QStringList{"-probesize", size + 'M', "-analyzeduration", size + 'M'} + build.InputProbeArgs;
     return options;
 }
 
@@ -74,7 +79,8 @@ QStringList BuildContainerOptions(const BuildState& build)
     // ".m4v" selects the iPod muxer, which refuses these codecs.
     const QString codec = build.video ? build.video->codec : QString();
     if (sameText(build.job.EncodeFileExtension, ".m4v") && isAnyOf(codec, {"H265", "MPEG2VIDEO", "MJPEG"}))
-        options << "-f" << "mp4";
+        options << "-f"
+                << "mp4";
 
     // AVI has no tag of its own for H.265, and without one the video reads back as raw data.
     QString tag = build.job.EncodeGeneralObject.EncodeOption_FOURCC;

@@ -13,7 +13,8 @@ QStringList cropScan(const BuildState& build)
 {
     const double rate = leadingNumber(build.job.VideoFPS);
     const int frames = truncatedInt(std::round(10 * (rate > 0 ? rate : 25)));
-    return {"-i", build.job.sourcePath, "-an", "-vf", "cropdetect", "-vframes", QString::number(frames), "-f", "null", "-"};
+    return {"-i",       build.job.sourcePath,    "-an", "-vf",  "cropdetect",
+            "-vframes", QString::number(frames), "-f",  "null", "-"};
 }
 
 /// Listens to exactly the streams that get the gain. Any other could be quieter, and then these would clip.
@@ -26,7 +27,13 @@ QStringList loudnessScan(const BuildState& build)
         if (build.mergeSegments.empty() && !stream.copied)
             arguments << "-map" << stream.specifier;
     }
-    return arguments << "-af" << "volumedetect" << "-f" << "null" << "-vn" << "-sn" << "-";
+    return arguments << "-af"
+                     << "volumedetect"
+                     << "-f"
+                     << "null"
+                     << "-vn"
+                     << "-sn"
+                     << "-";
 }
 
 } // namespace

@@ -82,8 +82,9 @@ QStringList BuildStreamMapOptions(const BuildState& build)
 QStringList allStreamsMap(const BuildState& build)
 {
     // The graph's picture takes the place of the source's, and its subtitles are in that picture.
-    QStringList specifiers =
-        build.videoGraph.burnsPictures() ? QStringList{VideoGraph::outputLabel, "0:a?", "0:d?", "0:t?"} : QStringList{"0"};
+    QStringList specifiers = build.videoGraph.burnsPictures()
+                                 ? QStringList{VideoGraph::outputLabel, "0:a?", "0:d?", "0:t?"}
+                                 : QStringList{"0"};
     for (const QString& specifier : audioAndSubtitleStreams(build)) {
         if (isExternal(specifier))
             specifiers << specifier;

@@ -67,7 +67,8 @@ QStringList codecOptions(BuildState& build)
     QStringList options;
     // Only the unofficial extensions of MPEG-1 have rates as low as 12 and 15.
     if (build.videoEncoder == "amv" || (build.videoEncoder == "mpeg1video" && build.frameRate < 20))
-        options << "-strict:v" << "-1";
+        options << "-strict:v"
+                << "-1";
     options << "-c:v" << build.videoEncoder;
 
     // A target replaces the codecs named before it. VOB always has one, yet offers a choice of codecs.
@@ -77,7 +78,8 @@ QStringList codecOptions(BuildState& build)
 
     // Still marked as a cover, the picture would be stored as one, which takes only JPEG and PNG.
     if (!build.VideoIsCopied && isCoverPicture(build.job.VideoStreams))
-        options << "-disposition:v" << "0";
+        options << "-disposition:v"
+                << "0";
     return options;
 }
 
@@ -159,9 +161,8 @@ QString aspectOf(const BuildState& build)
 
     const VideoObject& video = *build.video;
     if (video.aspectratio == aspectAuto) {
-        return ratioOf(video.resolutionX.isEmpty()
-                           ? source
-                           : QSize(leadingInt(video.resolutionX), leadingInt(video.resolutionY)));
+        return ratioOf(
+            video.resolutionX.isEmpty() ? source : QSize(leadingInt(video.resolutionX), leadingInt(video.resolutionY)));
     }
     if (video.aspectratio == aspectOriginal)
         return sourceAspect.isEmpty() ? ratioOf(source) : sourceAspect;
@@ -206,7 +207,8 @@ QStringList BuildVideoOptions(BuildState& build)
     if (const VideoSync sync = syncOf(build); sync != VideoSync::Automatic)
         options << "-vsync" << QString::number(static_cast<int>(sync) - 1);
     if (containsText(build.job.EncodeContainer, "OGG"))
-        options << "-f" << "ogg";
+        options << "-f"
+                << "ogg";
     return options;
 }
 
