@@ -218,6 +218,12 @@ void WindowSettings::ResizeWindow(const QSize& size)
         setFixedSize(size);
         return;
     }
+
+    // A taller page must not push its last rows off the screen.
+    const int overhang = geometry().top() + size.height() - 1 - screen()->availableGeometry().bottom();
+    if (overhang > 0)
+        move(x(), y() - overhang);
+
     m_resizing->setStartValue(this->size());
     m_resizing->setEndValue(size);
     m_resizing->start();

@@ -64,9 +64,7 @@ Page audioPage()
                 .handledBy(addExternalFile),
             button("PushButton7", "C", removeExternalFile).width(2),
         }),
-        textField("Convert_Audioitoffset", "Time Offset (seconds)", &A::AudioItOffset)
-            .accepts("[-0-9]?[0-9]{0,4}")
-            .width(7),
+        textField("Convert_Audioitoffset", "Time Offset (seconds)", &A::AudioItOffset).accepts(".?[0-9]{0,4}").width(7),
         separator(),
         menu("Convert_AudioStream", "Stream", &A::streamID, streamRows),
         separator(),

@@ -1,0 +1,225 @@
+#include "settings_fixture.h"
+
+#include "support/clips.h"
+#include "support/message_boxes.h"
+#include "support/programs.h"
+
+#include <QComboBox>
+#include <QTest>
+
+namespace tovicut {
+namespace {
+
+class MainPages : public SettingsFixture {
+protected:
+    GeneralObject& general() { return job->EncodeGeneralObject; }
+    VideoObject& video() { return *job->EncodeVideoStreamsObjects; }
+
+    QStringList enabledAmong(QStringList names)
+    {
+        names.removeIf([this](const QString& name) { return !control(name).isEnabled(); });
+        return names;
+    }
+};
+
+TEST_F(MainPages, ATargetSizeEndsConstantQualityWithANoticeForEachJob)
+{
+    openPage(SettingsPage::General);
+    for (const JobPtr& each : {job, other}) {
+        batch.select(each);
+        pick("VideoFileSizePresets", "CD");
+        EXPECT_EQ(shownMessage(), "Constant Quality (CRF) is now disabled.");
+        ASSERT_TRUE(clickButton(shownMessageBox(), "OK"));
+        EXPECT_EQ(each->EncodeGeneralObject.EncodeOption_TargetFileSize, "700");
+        EXPECT_EQ(each->EncodeVideoStreamsObjects->CRF, -1);
+    }
+
+    pick("VideoFileSizePresets", "DVD");
+    EXPECT_EQ(shown("VideoFileSize"), "4700");
+    pick("VideoFileSizePresets", "Same as original");
+    EXPECT_EQ(shown("VideoFileSize"), "1536");
+    EXPECT_EQ(shownMessage(), "");
+}
+
+TEST_F(MainPages, TheSizePresetsFollowWhatIsTyped)
+{
+    openPage(SettingsPage::General);
+    type("VideoFileSize", "0");
+    EXPECT_EQ(shown("VideoFileSizePresets"), "Manual");
+    leave("VideoFileSize");
+    EXPECT_EQ(shown("VideoFileSizePresets"), "Disable");
+    EXPECT_EQ(shown("VideoFileSize"), "");
+    EXPECT_EQ(video().CRF, 20);
+
+    type("VideoFileSize", "25");
+    EXPECT_EQ(general().EncodeOption_TargetFileSize, "25");
+    EXPECT_EQ(video().CRF, -1);
+}
+
+TEST_F(MainPages, SeveralPassesAskBeforeTheyEndConstantQuality)
+{
+    openPage(SettingsPage::General);
+    pick("Convert_XPassEncodig", "2 Pass Encoding");
+    EXPECT_EQ(shownMessage(), "2 pass encoding does not work when Constant Rate Factor is enabled.");
+    ASSERT_TRUE(clickButton(shownMessageBox(), "Cancel"));
+    EXPECT_EQ(shown("Convert_XPassEncodig"), "1 Pass Encoding");
+    EXPECT_EQ(video().CRF, 20);
+
+    pick("Convert_XPassEncodig", "3 Pass Encoding");
+    batch.select(other);
+    ASSERT_TRUE(clickButton(shownMessageBox(), "Disable CRF and use 3 pass encoding"));
+    EXPECT_EQ(general().EncodeOption_XPassEncoding, 2);
+    EXPECT_EQ(video().CRF, -1);
+    EXPECT_EQ(other->EncodeVideoStreamsObjects->CRF, 20);
+
+    other->EncodeVideoStreamsObjects.reset();
+    pick("Convert_XPassEncodig", "2 Pass Encoding");
+    pick("VideoFileSizePresets", "CD");
+    EXPECT_EQ(shownMessage(), "");
+    EXPECT_EQ(other->EncodeGeneralObject.EncodeOption_XPassEncoding, 1);
+}
+
+TEST_F(MainPages, TheFourccSelectorFillsOrEmptiesItsField)
+{
+    openPage(SettingsPage::General);
+    pick("VideofourccSelector", "DIVX");
+    EXPECT_EQ(shown("VideoFOURCC"), "DIVX");
+    pick("VideofourccSelector", "Manual");
+    EXPECT_EQ(general().EncodeOption_FOURCC, "");
+}
+
+TEST_F(MainPages, AnotherCodecResetsTheAudioStreamShownLastAndTheSameCodecNothing)
+{
+    for (AudioObject& audio : job->EncodeAudioStreamsObjects)
+        audio.codec = "PassThru";
+    openPage(SettingsPage::Audio);
+    EXPECT_FALSE(control("Convert_AudioSync").isEnabled());
+    openPage(SettingsPage::Video);
+
+    drag("VideoCRF", 33);
+    pick("Convert_VideoCodec", "H264");
+    EXPECT_EQ(video().CRF, 33);
+
+    pick("Convert_VideoCodec", "MPEG4");
+    EXPECT_EQ(shown("VideoCRF"), "Off");
+    EXPECT_EQ(job->EncodeAudioStreamsObjects[0].codec, "PassThru");
+    EXPECT_NE(job->EncodeAudioStreamsObjects[1].codec, "PassThru");
+}
+
+TEST_F(MainPages, TheVideoControlsAreOnOnlyWhereTheyCount)
+{
+    const QStringList names{"VideoFPS", "VideoResolutionX", "VideoBitRatePreset", "VideoBitrateManual"};
+    openPage(SettingsPage::Video);
+    EXPECT_EQ(enabledAmong(names), names.first(1));
+    pick("VideoResolution", "Custom");
+    EXPECT_EQ(enabledAmong(names), names.first(2));
+    drag("VideoCRF", -1);
+    EXPECT_EQ(enabledAmong(names), names.first(3));
+    pick("VideoBitRatePreset", "Manual");
+    EXPECT_EQ(enabledAmong(names), names);
+    pick("Convert_VideoCodec", "PassThru");
+    EXPECT_EQ(enabledAmong(names), QStringList());
+}
+
+TEST_F(MainPages, ATypedWidthBringsItsHeightAndBitrate)
+{
+    openPage(SettingsPage::Video);
+    pick("VideoResolution", "Custom");
+    pick("Convert_ASpectratio", "16:9");
+    type("VideoResolutionX", "1920");
+    EXPECT_EQ(shown("VideoResolutionY"), "1080");
+    EXPECT_EQ(shown("VideoBitrateManual"), "18144");
+}
+
+TEST_F(MainPages, AFilteredFieldRefusesLettersAndFallsBackOnItsPlaceholder)
+{
+    video().Maxrate = "2000kb";
+    openPage(SettingsPage::Video);
+    QTest::keyClick(&control("VideoMaxrate"), Qt::Key_End);
+    QTest::keyClick(&control("VideoMaxrate"), Qt::Key_Backspace);
+    EXPECT_EQ(video().Maxrate, "2000k");
+
+    type("VideoMaxrate", "");
+    EXPECT_EQ(shown("VideoMaxrate"), "Auto");
+    EXPECT_EQ(video().Maxrate, "Auto");
+    QTest::keyClick(&control("VideoMaxrate"), Qt::Key_End);
+    QTest::keyClicks(&control("VideoMaxrate"), "x5y0");
+    EXPECT_EQ(shown("VideoMaxrate"), "50");
+    EXPECT_EQ(video().Maxrate, "50");
+
+    openPage(SettingsPage::Audio);
+    type("Convert_Audioitoffset", "-3s");
+    EXPECT_EQ(job->EncodeAudioStreamsObjects[1].AudioItOffset, "-3");
+}
+
+TEST_F(MainPages, ValuesThatNoControlCanShowStayInTheRecord)
+{
+    video() = {.codec = "h264", .aspectratio = 99, .PixelFormat = "nv12", .CRF = 60};
+    const VideoObject stored = video();
+    openPage(SettingsPage::Video);
+    EXPECT_EQ(shown("Convert_VideoCodec"), "H264");
+    EXPECT_EQ(shown("Convert_ASpectratio"), "Auto");
+    EXPECT_EQ(shown("Convert_VideoPixFormat"), "Default");
+    EXPECT_EQ(shown("VideoCRF"), "50");
+    EXPECT_EQ(shown("VideoBufsize"), "Auto");
+    EXPECT_TRUE(video() == stored);
+
+    pick("Convert_VideoPixFormat", "Default");
+    EXPECT_EQ(video().PixelFormat, "Default");
+}
+
+TEST_F(MainPages, AnExternalFileListsItsOwnStreamsUntilItIsCleared)
+{
+    const QString dub = makeClip(
+        "Dub.mka",
+        {.picture = {}, .sounds = {"sine", "sine", "sine"}, .options = {"-metadata", "title=Bonus audio: live"}});
+    preferences.SelectedFFmpegBinary = testFFmpeg();
+    const JobSettings untouched = other->settings();
+    const AudioObject& audio = job->EncodeAudioStreamsObjects[1];
+
+    openPage(SettingsPage::Audio);
+    chooseFile("PushButton4", dub);
+    batch.select(other);
+    ASSERT_TRUE(waitUntil([&] { return !audio.ExternalaudioStreams.isEmpty(); }));
+    EXPECT_TRUE(other->settings() == untouched);
+
+    batch.select(job);
+    const auto& streams = control<QComboBox>("Convert_AudioStream");
+    ASSERT_EQ(streams.count(), 3);
+    EXPECT_EQ(shown("Convert_AudioExternalFileDisplay"), "Dub.mka");
+    pick("Convert_AudioStream", streams.itemText(2));
+
+    click("PushButton7");
+    EXPECT_EQ(shown("Convert_AudioExternalFileDisplay"), "");
+    EXPECT_EQ(streams.count(), 2);
+    EXPECT_EQ(audio.streamID, 0);
+}
+
+TEST_F(MainPages, TheSubtitlePagesCountTheirStreamsDifferentlyAndKeepTheirSource)
+{
+    const QString secondStream = "Stream #0:4: Subtitle: ass";
+    const SubtitleObject& soft = job->EncodeSubtitleObjects[0];
+    const SubtitleObject& hard = job->EncodeSubtitleObjects[1];
+
+    openPage(SettingsPage::SoftSubtitle);
+    pick("Convert_SubtitleStreams", secondStream);
+    EXPECT_EQ(soft.StreamCopy, 2);
+    chooseFile("PushButton1", makeSubtitles("My Film.srt"));
+    EXPECT_EQ(shown("Convert_SubtitleCopyEmbendedSubtitleFile"), "on");
+    click("Convert_SubtitleAddExternalSubtitleFile");
+    click("Convert_SubtitleAddExternalSubtitleFile");
+    EXPECT_TRUE(soft.SoftUseExternalFile && !soft.SoftCopyEmbededSubtitleStream);
+    batch.select(other);
+    EXPECT_EQ(shown("Convert_SubtitleAddExternalSubtitleFile"), "off");
+
+    batch.select(job);
+    openPage(SettingsPage::HardSubtitle);
+    pick("Convert_HardburningSubtitleStream", secondStream);
+    EXPECT_EQ(hard.StreamHardBurnStreamID, 1);
+    click("Convert_HardburningUseExternalFile");
+    click("Convert_HardburningUseEmbedded");
+    EXPECT_TRUE(hard.HardburningUseEmbededStream && !hard.HardburningUseExternalFile);
+}
+
+} // namespace
+} // namespace tovicut
