@@ -122,15 +122,15 @@ void FFmpegEngine::readLine(const QString& line)
     if (!state.rules.isFFmpeg())
         return;
 
-    if (const auto progress = parseProgressLine(line)) {
+    if (const auto progress = parseProgressLine(line))
         m_meter.show(*progress);
-    } else if (state.step.kind == StepKind::CropScan) {
+
+    if (state.step.kind == StepKind::CropScan)
         m_scans.crop = parseCropLine(line).value_or(m_scans.crop);
-    } else if (state.step.kind == StepKind::LoudnessScan) {
+    else if (state.step.kind == StepKind::LoudnessScan)
         state.peak = std::max(state.peak, parsePeakLine(line));
-    } else {
+    else
         state.errors.read(line);
-    }
 }
 
 void FFmpegEngine::endStep(const ProcessResult& result)

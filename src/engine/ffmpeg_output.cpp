@@ -90,10 +90,16 @@ void ErrorWatch::read(const QString& line)
     if (describesAFile(line))
         return;
 
+    if (const auto progress = parseProgressLine(line)) {
+        // ffmpeg 5 does not call a file empty that has a header, but its last progress line shows it.
+        m_progressIsZero = progress->frame == 0 && line.contains(" 0kB time=00:00:00.00 ");
+        return;
+    }
+
     m_hasError |= std::ranges::any_of(errorPhrases, [&](const char* phrase) { return containsText(line, phrase); });
     m_sawInvalidValue |= containsText(line, "Invalid value");
     m_sawForOption |= containsText(line, "for option");
-    m_wroteNothing |= containsText(line, "Output file is empty");
+    m_sawEmptyOutput |= containsText(line, "Output file is empty");
 }
 
 std::optional<QString> parseCropLine(const QString& line)

@@ -30,13 +30,14 @@ public:
 
     [[nodiscard]] bool hasError() const { return m_hasError || (m_sawInvalidValue && m_sawForOption); }
     /// No failure in a pass that only gathers statistics.
-    [[nodiscard]] bool wroteNothing() const { return m_wroteNothing; }
+    [[nodiscard]] bool wroteNothing() const { return m_sawEmptyOutput || m_progressIsZero; }
 
 private:
     bool m_hasError = false;
     bool m_sawInvalidValue = false;
     bool m_sawForOption = false;
-    bool m_wroteNothing = false;
+    bool m_sawEmptyOutput = false;
+    bool m_progressIsZero = false;
 };
 
 /// "crop=160:80:0:20" for a line of the crop scan, or an empty text when that line found no picture.

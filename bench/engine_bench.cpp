@@ -1,0 +1,135 @@
+// What the scheduler costs: time beyond ffmpeg's own over a batch, and processor time over a long job.
+
+#include "commandline/command_line_builder.h"
+#include "commandline/stored_line.h"
+#include "engine/scheduler.h"
+#include "media/ffmpeg_in_use.h"
+#include "model/batch.h"
+#include "support/clips.h"
+#include "support/conversion.h"
+#include "support/programs.h"
+#include "support/recording_desktop.h"
+#include "support/scratch.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <stdexcept>
+
+using namespace tovicut;
+
+namespace {
+
+class Workshop {
+public:
+    Workshop() { m_preferences.SelectedFFmpegBinary = testFFmpeg(); }
+
+    JobPtr addJob(const QString& source)
+    {
+        const JobPtr job = makeJob(source);
+        m_batch.add(job);
+        return job;
+    }
+
+    /// Both return the seconds that the whole batch took.
+    double runScheduler()
+    {
+        QEventLoop loop;
+        int left = m_batch.size();
+        QObject::connect(&m_scheduler, &Scheduler::runEnded, &loop, [&](const RunEnd& end) {
+            if (end.outcome != Outcome::Ready || --left == 0)
+                loop.exit(left);
+        });
+        return secondsFor([&] {
+            m_scheduler.convertOrStop();
+            if (loop.exec() != 0)
+                throw std::runtime_error("A job has failed.");
+        });
+    }
+
+    double runPlainLoop()
+    {
+        std::vector<QStringList> lines;
+        for (const JobPtr& job : m_batch.BatchList()) {
+            const RunPlan plan = BuildCommandLine(*job, {m_preferences, m_ffmpeg.capabilities(), m_batch.BatchList()});
+            lines.push_back(argumentsOf(plan.encode_FFmpegCommandLine, plan));
+        }
+        return secondsFor([&] {
+            for (const QStringList& line : lines) {
+                if (runAndWait(testFFmpeg(), line).exitCode != 0)
+                    throw std::runtime_error("A line has failed.");
+            }
+        });
+    }
+
+private:
+    static double secondsFor(const std::function<void()>& work)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    }
+
+    Batch m_batch;
+    Preferences m_preferences;
+    RecordingDesktop m_desktop;
+    FFmpegInUse m_ffmpeg{m_preferences};
+    Scheduler m_scheduler{m_batch, m_preferences, m_ffmpeg, m_desktop};
+};
+
+/// The median of several rounds, in which the two sides take turns.
+double batchRatio()
+{
+    Workshop workshop;
+    for (int number = 0; number < 12; ++number)
+        workshop.addJob(makeClip(QString("clip%1.mov").arg(number), {.seconds = 3, .size = "640x360"}));
+
+    std::vector<double> ratios;
+    for (int round = 0; round < 3; ++round) {
+        const double scheduled = workshop.runScheduler();
+        ratios.push_back(scheduled / workshop.runPlainLoop());
+    }
+    std::ranges::sort(ratios);
+    return ratios[1];
+}
+
+/// Our own share of one processor, in percent, over a job in real time whose console holds this much text.
+double processorShare(const QString& source, qsizetype consoleLength)
+{
+    Workshop workshop;
+    const JobPtr job = workshop.addJob(source);
+    job->EncodeGeneralObject.EncodeOption_Customdecodeoptions = "-re";
+
+    QString text(consoleLength, 'x');
+    text.reserve(consoleLength + 100'000);
+    QTimer::singleShot(std::chrono::seconds(1), [&] { job->EncodeTerminalOutput.swap(text); });
+
+    const std::clock_t before = std::clock();
+    const double seconds = workshop.runScheduler();
+    return 100 * static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC / seconds;
+}
+
+bool report(const char* what, double value, double limit)
+{
+    std::printf("%-62s %6.3f (at most %.2f)\n", what, value, limit);
+    return value <= limit;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const ScratchHome home;
+    const QCoreApplication application(argc, argv);
+    const QString longClip = makeClip("long.mov", {.seconds = 10});
+
+    bool holds = report("Twelve clips, against a plain loop", batchRatio(), 1.10);
+    holds &= report("Percent of a processor over a long job", processorShare(longClip, 0), 2);
+    holds &= report("The same with 100 million characters of console text", processorShare(longClip, 100'000'000), 2);
+    return holds ? 0 : 1;
+}

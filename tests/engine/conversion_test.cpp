@@ -1,0 +1,135 @@
+#include "running_batch.h"
+
+#include <QFile>
+
+namespace tovicut {
+namespace {
+
+using Converting = RunningBatch;
+using enum Outcome;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+TEST_F(Converting, EndsReadyWhateverTheNamesAndTagsSay)
+{
+    const JobPtr job = addJob("encoding failed.mov", {.options = {"-metadata", "title=Unable to find love"}});
+    QString terminal;
+    QObject::connect(&scheduler, &Scheduler::consoleTextAdded, [&](auto, const QString& text) { terminal += text; });
+
+    ASSERT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
+    EXPECT_EQ(ffprobe(job->outputFile).codecs(), "h264 aac");
+    EXPECT_TRUE(job->IsConverted);
+    EXPECT_EQ(job->status, JobStatus::Idle);
+    EXPECT_GT(job->Encoding_Progress, 50);
+    EXPECT_TRUE(terminal.startsWith(testFFmpeg() + ' '));
+    EXPECT_EQ(terminal, job->EncodeTerminalOutput);
+}
+
+TEST_F(Converting, ThreePassesRunInTheirOrder)
+{
+    const JobPtr job = addJob("a.mov");
+    job->EncodeGeneralObject.EncodeOption_XPassEncoding = 2;
+    job->EncodeVideoStreamsObjects->CRF = -1;
+    QStringList statusTexts;
+    QObject::connect(&scheduler, &Scheduler::consoleTextAdded, [&] { statusTexts << job->StatusText; });
+
+    ASSERT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
+    statusTexts.removeDuplicates();
+    EXPECT_THAT(statusTexts, ElementsAre("Encoding Pass one..", "Encoding Pass two..", "Encoding Final Pass.."));
+    EXPECT_TRUE(decodesCleanly(job->outputFile));
+}
+
+TEST_F(Converting, AFailureLeavesTheOtherJobsTheirTurn)
+{
+    preferences.PrefNotifications = NotifyWhen::FinishedCanceledOrFailed;
+    addJob("a.mov");
+    QFile::remove(addJob("vanished.mov")->sourcePath);
+    addJob("homeless.mov")->destinationPath = scratchPath("missing");
+    addJob("b.mov");
+
+    scheduler.convertOrStop();
+    ASSERT_TRUE(waitForEnds(4));
+    EXPECT_THAT(outcomes, ElementsAre(Ready, Failed, Failed, Ready));
+    EXPECT_THAT(errorLogs, ElementsAre(Holds("No such file"), Holds("No such file")));
+    EXPECT_THAT(namesIn(outputFolder), ElementsAre("a.mp4", "b.mp4"));
+    EXPECT_EQ(desktop.notifications.at(1), (Notification{"Error", outputFolder + "/vanished.mp4"}));
+}
+
+TEST_F(Converting, FailsWhenFFmpegIsMissingOrDies)
+{
+    const JobPtr job = addJob("a.mov");
+    const std::pair<QString, const char*> cases[]{
+        {"", "No FFmpeg binary found."},
+        {scratchPath("gone"), "Could not start"},
+        {makeScript("crashing", "kill -SEGV $$"), "crashed"},
+        {makeScript("full", "echo 'Error writing trailer of a.mp4: No space left on device'"), "No space left"},
+        {makeScript("empty", "echo 'Output file is empty, nothing was encoded'"), "nothing was encoded"},
+    };
+    for (const auto& [program, reason] : cases) {
+        preferences.SelectedFFmpegBinary = program;
+        EXPECT_EQ(convert(job), Failed);
+        EXPECT_THAT(errorLogs.last(), Holds(reason));
+    }
+    EXPECT_THAT(desktop.notifications, IsEmpty());
+}
+
+TEST_F(Converting, AnOutputWithNothingInItIsAFailure)
+{
+    const JobPtr job = addJob("a.mov");
+    job->EncodeGeneralObject.EncodeOption_Customdecodeoptions = "-ss 60";
+    EXPECT_EQ(convert(job), Failed) << job->EncodeTerminalOutput;
+    EXPECT_THAT(namesIn(outputFolder), IsEmpty());
+}
+
+TEST_F(Converting, AFailureSparesFilesThatItDidNotWrite)
+{
+    const JobPtr job = addJob("a.mov");
+    QFile::remove(job->sourcePath);
+    QObject::connect(&scheduler, &Scheduler::runStarted, [&] {
+        makeFile("out/a.mp4", "came first");
+        job->outputFile = makeFile("out/renamed.mp4", "precious");
+    });
+
+    ASSERT_EQ(convert(job), Failed);
+    EXPECT_THAT(namesIn(outputFolder), ElementsAre("a.mp4", "renamed.mp4"));
+}
+
+TEST_F(Converting, AStoppedOutputIsPlayableOrGone)
+{
+    const JobPtr job = addSlowJob("a.mov");
+    for (const bool deletes : {true, false}) {
+        preferences.PrefDeleteTargetFile = deletes;
+        job->Encoding_Progress = 0;
+        scheduler.PrepareJob(job);
+        ASSERT_TRUE(waitForProgress(job));
+        scheduler.startOrStop(job);
+        scheduler.startOrStop(job);
+
+        EXPECT_EQ(nextOutcome(), Canceled);
+        EXPECT_EQ(job->status, JobStatus::Idle);
+        EXPECT_EQ(namesIn(outputFolder).isEmpty(), deletes);
+    }
+    EXPECT_EQ(ffprobe(job->outputFile).codecs(), "h264 aac");
+}
+
+TEST_F(Converting, AFinishedOutputIsDatedShownAndHandedOver)
+{
+    preferences.PrefKeepDate = true;
+    preferences.PrefAddToiTunes = true;
+    preferences.PrefPlayNotification = true;
+    preferences.PrefAfterFinished = AfterFinished::ShowFile;
+    const JobPtr job = addJob("a.mov");
+    const QDateTime longAgo = QDateTime::fromSecsSinceEpoch(1'000'000'000);
+    QFile source(job->sourcePath);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly) && source.setFileTime(longAgo, QFileDevice::FileModificationTime));
+
+    ASSERT_EQ(convert(job), Ready);
+    EXPECT_EQ(QFileInfo(job->outputFile).lastModified(), longAgo);
+    EXPECT_THAT(desktop.notifications, ElementsAre(Notification{"Ready", job->outputFile}));
+    EXPECT_THAT(desktop.revealed, ElementsAre(job->outputFile));
+    EXPECT_THAT(desktop.addedToMusic, ElementsAre(job->outputFile));
+    EXPECT_EQ(beeps, 1);
+}
+
+} // namespace
+} // namespace tovicut

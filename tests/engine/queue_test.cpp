@@ -1,0 +1,150 @@
+#include "running_batch.h"
+
+#include <QFile>
+
+namespace tovicut {
+namespace {
+
+using Queue = RunningBatch;
+using enum Outcome;
+using testing::Each;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+bool isFrozen(qint64 processId)
+{
+    return runAndWait("/bin/cat", {QString("/proc/%1/stat").arg(processId)}).data.contains(") T ");
+}
+
+TEST_F(Queue, KeepsToTheLimitAndAStopTakesAllBack)
+{
+    preferences.PrefMaxBatchThreads = 1;
+    for (const char* name : {"a.mov", "b.mov", "c.mov"})
+        addSlowJob(name);
+    scheduler.convertOrStop();
+    // The second job's clock shows that the scheduler has had further ticks.
+    ASSERT_TRUE(waitUntil([&] { return batch.jobAt(1)->EncodeElapsedTime >= "00:02"; }));
+    EXPECT_EQ(batch.jobAt(2)->status, JobStatus::Queued);
+
+    scheduler.convertOrStop();
+    ASSERT_TRUE(waitForEnds(2));
+    EXPECT_THAT(outcomes, Each(Canceled));
+    EXPECT_FALSE(batch.IsAnyBatchItemConverting() || batch.IsAnyBatchItemQueued());
+}
+
+TEST_F(Queue, AMergeDoesNotRaiseTheLimit)
+{
+    addJob("a.mov")->outputFile = outputFolder + "/merged.mp4";
+    addJob("b.mov");
+    scheduler.StartConcatMerge();
+    ASSERT_EQ(nextOutcome(), Ready) << errorLogs.join('\n');
+    EXPECT_NEAR(ffprobe(outputFolder + "/merged.mp4").seconds, 0.8, 0.1);
+
+    scheduler.convertOrStop();
+    ASSERT_TRUE(waitForEnds(3));
+    EXPECT_EQ(mostAtOnce, 1);
+}
+
+TEST_F(Queue, APauseFreezesTheChildAndHoldsBackOtherJobs)
+{
+    scheduler.togglePause();
+    EXPECT_FALSE(scheduler.isPaused());
+
+    preferences.PrefMaxBatchThreads = 1;
+    const QString idFile = scratchPath("id");
+    preferences.SelectedFFmpegBinary =
+        makeScript("ffmpeg", QString("echo $$ > '%1'; exec '%2' \"$@\"").arg(idFile, testFFmpeg()).toUtf8());
+    const JobPtr running = addSlowJob("a.mov");
+    const JobPtr waiting = addJob("b.mov");
+    scheduler.PrepareJob(running);
+    ASSERT_TRUE(waitForProgress(running));
+    const qint64 child = contentOf(idFile).trimmed().toLongLong();
+
+    scheduler.togglePause();
+    scheduler.PrepareJob(waiting);
+    const QString pausedAt = running->EncodeElapsedTime;
+    ASSERT_TRUE(waitUntil([&] { return isFrozen(child) && waiting->status == JobStatus::Queued; }));
+    ASSERT_TRUE(waitUntil([&] { return running->EncodeElapsedTime != pausedAt; }));
+    EXPECT_EQ(mostAtOnce, 1);
+
+    scheduler.togglePause();
+    EXPECT_EQ(nextOutcome(), Ready);
+    EXPECT_FALSE(isFrozen(child));
+
+    scheduler.togglePause();
+    scheduler.stop(running);
+    EXPECT_EQ(nextOutcome(), Canceled);
+    EXPECT_FALSE(scheduler.isPaused());
+    EXPECT_FALSE(isProcessAlive(child));
+}
+
+TEST_F(Queue, ReviewsComeOneByOneAndDecideWhatRuns)
+{
+    preferences.PrefEditCommandLine = true;
+    std::vector<std::pair<QString, ReviewAnswer>> reviews;
+    scheduler.setLineReviewer(
+        [&](const QString& line, const ReviewAnswer& answer) { reviews.emplace_back(line, answer); });
+    const JobPtr abandoned = addJob("a.mov");
+    const JobPtr removed = addJob("b.mov");
+    const JobPtr edited = addJob("c.mov");
+    scheduler.convertOrStop();
+
+    ASSERT_TRUE(waitUntil([&] { return reviews.size() == 1; }));
+    reviews[0].second(std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return reviews.size() == 2; }));
+    batch.remove(removed);
+    reviews[1].second(reviews[1].first);
+    ASSERT_TRUE(waitUntil([&] { return reviews.size() == 3; }));
+    reviews[2].second(reviews[2].first.replace(" -y ", " -metadata 'title=by hand' -y "));
+
+    ASSERT_EQ(nextOutcome(), Ready);
+    EXPECT_EQ(abandoned->status, JobStatus::Idle);
+    EXPECT_THAT(namesIn(outputFolder), ElementsAre("c.mp4"));
+    EXPECT_EQ(ffprobe(edited->outputFile).format.tag("title"), "by hand");
+}
+
+TEST_F(Queue, ASecondClickTakesBackWhatHasNotStarted)
+{
+    const JobPtr takenBack = addJob("a.mov");
+    scheduler.convertOrStop();
+    addJob("b.mov");
+    scheduler.convertOrStop();
+
+    ASSERT_EQ(nextOutcome(), Ready);
+    EXPECT_THAT(namesIn(outputFolder), ElementsAre("b.mp4"));
+    EXPECT_EQ(takenBack->status, JobStatus::Idle);
+}
+
+TEST_F(Queue, QuitsOnlyWhenTheLastJobEndsWell)
+{
+    preferences.PrefAfterFinished = AfterFinished::Quit;
+    const JobPtr good = addJob("a.mov");
+    QFile::remove(addJob("b.mov")->sourcePath);
+    scheduler.convertOrStop();
+    ASSERT_TRUE(waitForEnds(2));
+    EXPECT_EQ(quits, 0);
+
+    ASSERT_EQ(convert(good), Ready);
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(Queue, AShutdownWaitsForItsHolderAndForThePreferences)
+{
+    preferences.PrefAfterFinished = AfterFinished::ShutDown;
+    auto burning = std::make_unique<QObject>();
+    QObject::connect(&scheduler, &Scheduler::runEnded, [&] { scheduler.holdAfterBatchAction(burning.get()); });
+    std::optional<int> shutDownsWhenWarned;
+    QObject::connect(&scheduler, &Scheduler::aboutToShutDown, [&] { shutDownsWhenWarned = desktop.shutDowns; });
+
+    ASSERT_EQ(convert(addJob("a.mov")), Ready);
+    EXPECT_EQ(desktop.shutDowns + quits, 0);
+
+    burning.reset();
+    ASSERT_TRUE(waitUntil([&] { return quits == 1; }));
+    EXPECT_EQ(desktop.shutDowns, 1);
+    EXPECT_EQ(shutDownsWhenWarned, 0);
+    EXPECT_THAT(errorLogs, IsEmpty());
+}
+
+} // namespace
+} // namespace tovicut

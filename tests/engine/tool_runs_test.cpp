@@ -1,0 +1,145 @@
+#include "platform/special_folders.h"
+#include "running_batch.h"
+
+#include <QFile>
+
+namespace tovicut {
+namespace {
+
+using enum Outcome;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// Puts scripts in the place of the programs that a run looks for.
+struct ToolRun : RunningBatch {
+    ToolRun() { qputenv("PATH", scratchPath("bin").toUtf8() + ':' + qgetenv("PATH")); }
+};
+
+using Preview = ToolRun;
+
+TEST_F(Preview, PlaysItsRangeAndLeavesNothingBehind)
+{
+    preferences.PrefAfterFinished = AfterFinished::Quit;
+    preferences.SelectedFFmpegBinary = scratchPath("own/ffmpeg");
+    QFile::link(testFFmpeg(), preferences.SelectedFFmpegBinary);
+    makeScript("own/ffplay", R"(cp "$1" "$HOME/seen.mp4")");
+
+    scheduler.StartPreviewJob(addJob("qtfile.mov", {.seconds = 3}), {.startSeconds = 1, .lengthSeconds = 1});
+    ASSERT_EQ(nextOutcome(), Ready) << errorLogs.join('\n');
+    EXPECT_NEAR(ffprobe(scratchPath("seen.mp4")).seconds, 1, 0.15);
+    EXPECT_THAT(namesIn(outputFolder) + namesIn(QDir::tempPath()), IsEmpty());
+    EXPECT_THAT(desktop.notifications, IsEmpty());
+    EXPECT_EQ(quits, 0);
+}
+
+TEST_F(Preview, AStopEndsItsPlayer)
+{
+    preferences.PrefPreviewPlayer = PreviewPlayer::Vlc;
+    makeScript("bin/vlc", R"(echo $$ > "$HOME/new"; mv "$HOME/new" "$HOME/id"; exec sleep 600)");
+    const JobPtr job = addJob("a.mov");
+    scheduler.StartPreviewJob(job, {});
+    ASSERT_TRUE(waitUntil([] { return QFile::exists(scratchPath("id")); }));
+
+    scheduler.stopPreview(job);
+    EXPECT_EQ(nextOutcome(), Canceled);
+    EXPECT_FALSE(isProcessAlive(contentOf(scratchPath("id")).trimmed().toLongLong()));
+}
+
+TEST_F(Preview, IsNotPlayedAfterAFailureAndNamesAMissingPlayer)
+{
+    preferences.PrefPreviewPlayer = PreviewPlayer::Vlc;
+    const QString player = makeScript("bin/vlc", R"(touch "$HOME/played")");
+    const JobPtr job = addJob("a.mov");
+    QFile::remove(job->sourcePath);
+    scheduler.StartPreviewJob(job, {});
+    EXPECT_EQ(nextOutcome(), Failed);
+    EXPECT_FALSE(QFile::exists(scratchPath("played")));
+
+    QFile::remove(player);
+    qputenv("PATH", scratchPath("bin").toUtf8());
+    scheduler.StartPreviewJob(job, {});
+    EXPECT_EQ(nextOutcome(), Failed);
+    EXPECT_THAT(errorLogs, ElementsAre(Holds("No such file"), Holds("vlc")));
+}
+
+TEST_F(Preview, LeavesAConversionAlone)
+{
+    const JobPtr job = addSlowJob("a.mov");
+    scheduler.PrepareJob(job);
+    ASSERT_TRUE(waitForProgress(job));
+
+    scheduler.StartPreviewJob(job, {});
+    EXPECT_EQ(nextOutcome(), Abandoned);
+    scheduler.stopPreview(job);
+    EXPECT_EQ(job->status, JobStatus::Encoding);
+}
+
+struct Dvd : ToolRun, testing::WithParamInterface<DvdShape> {
+    Dvd()
+    {
+        const JobPtr lead = makeJob(makeClip("sources/a.mov"), "VOB Container [.vob]");
+        lead->EncodeGeneralObject.EncodeOption_TargetType = "PAL-DVD";
+        batch.add(lead);
+        addJob("sources/b.mov");
+    }
+
+    const QString image = outputFolder + "/my $disc.iso";
+};
+
+TEST_P(Dvd, TwoClipsGiveAnImage)
+{
+    scheduler.StartMakeISO({image, true, DvdStandard::Pal, GetParam(), DvdChapters::EveryFiveMinutes});
+    ASSERT_EQ(nextOutcome(), Ready) << errorLogs.join('\n');
+
+    const QString isoinfo = findProgram("isoinfo");
+    EXPECT_THAT(runAndWait(isoinfo, {"-d", "-i", image}).data, Holds("Volume id: video"));
+    EXPECT_THAT(runAndWait(isoinfo, {"-f", "-i", image}).data, Holds("VIDEO_TS/VTS_01_1.VOB"));
+    EXPECT_THAT(desktop.notifications, ElementsAre(Notification{"Ready", image}));
+    EXPECT_FALSE(batch.jobAt(0)->IsConverted);
+    EXPECT_THAT(namesIn(QDir::tempPath()), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, Dvd,
+                         testing::Values(DvdShape::Wide, DvdShape::Standard, DvdShape::FullResolution,
+                                         DvdShape::Panavision));
+
+TEST_F(Dvd, AFailedToolSparesTheEarlierImageAndTheKeptVobFiles)
+{
+    preferences.PrefPlayNotification = true;
+    makeScript("bin/dvdauthor", "echo no VOBUs found; exit 1");
+    makeFile("out/my $disc.iso", "earlier");
+
+    scheduler.StartMakeISO({.ISOOutputFile = image, .RemoveVOBFilesAfterISO = false});
+    ASSERT_EQ(nextOutcome(), Failed);
+    EXPECT_THAT(errorLogs, ElementsAre(Holds("no VOBUs found")));
+    EXPECT_EQ(contentOf(image), "earlier");
+    EXPECT_THAT(namesIn(scratchPath("sources")), ElementsAre("a.mov", "b.mov", "makeisotemp0.vob", "makeisotemp1.vob"));
+    EXPECT_THAT(namesIn(QDir::tempPath()), IsEmpty());
+    EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(ToolRun, AMovieFromImagesCountsFrames)
+{
+    const JobPtr job = addJobFor(makePicture("f1.png"));
+    job->outputFile = outputFolder + "/movie.mp4";
+    makePicture("f2.png");
+    makePicture("f3.png");
+
+    scheduler.StartITMJob({scratchPath("f"), "%01d", ".png", 1, 3});
+    ASSERT_EQ(nextOutcome(), Ready) << errorLogs.join('\n');
+    EXPECT_EQ(job->Encoding_Progress, 3);
+    EXPECT_EQ(ffprobe(job->outputFile).codecs(), "h264");
+    EXPECT_FALSE(job->IsConverted);
+}
+
+TEST_F(ToolRun, ARefusedMergeSaysWhyAndEnds)
+{
+    addJob("a.mov");
+    QFile::remove(addJob("b.mov")->sourcePath);
+    scheduler.StartConcatMerge();
+    EXPECT_EQ(nextOutcome(), Abandoned);
+    EXPECT_EQ(messages.size(), 1);
+}
+
+} // namespace
+} // namespace tovicut
