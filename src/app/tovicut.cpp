@@ -1,0 +1,158 @@
+#include "app/tovicut.h"
+
+#include "base/build_settings.h"
+#include "controls/help_book.h"
+#include "mainwindow/front_screen.h"
+#include "mainwindow/job_commands.h"
+#include "mainwindow/joblist/job_list.h"
+#include "mainwindow/main_toolbar.h"
+#include "mainwindow/settings_column.h"
+#include "platform/desktop.h"
+#include "platform/special_folders.h"
+#include "preferences/preferences_file.h"
+#include "tools/installation_guide.h"
+#include "tools/media_info_window.h"
+
+#include <QAbstractButton>
+#include <QDir>
+
+namespace tovicut {
+namespace {
+
+Preferences storedPreferences(NewJobDefaults& defaults)
+{
+    Preferences preferences;
+    LoadPreferences(preferences, defaults);
+    return preferences;
+}
+
+} // namespace
+
+Tovicut::Tovicut(Desktop& desktop)
+    : m_preferences(storedPreferences(m_batch.defaults())),
+      m_ffmpeg(m_preferences),
+      m_scheduler(m_batch, m_preferences, m_ffmpeg, desktop),
+      m_workspace{m_batch, m_preferences, m_ffmpeg, m_scheduler, desktop},
+      m_window(m_batch, m_preferences),
+      m_menuBar(new MainMenuBar(&m_window)),
+      m_ffmpegSetup(m_window, m_workspace),
+      m_intake(m_window, m_workspace, m_ffmpegSetup),
+      m_dropHandler(m_window, m_workspace, m_intake, m_ffmpegSetup),
+      m_runDisplay(m_window, m_workspace),
+      m_settingsWindow([this] { return new WindowSettings(m_batch, m_preferences, &m_window); }),
+      m_about([this] { return new WindowAbout(&m_window); })
+{
+    QDir().mkpath(applicationFolder());
+    // Many systems have no such folder, and ffmpeg creates none.
+    if (m_preferences.OutputFolder == moviesFolder())
+        QDir().mkpath(moviesFolder());
+
+    m_window.setMenuBar(m_menuBar);
+    connectMenus();
+    connectMainWindow();
+    connectJobButtons();
+    connectSettingsWindow();
+    connectQuitting();
+}
+
+void Tovicut::start(const QStringList& files)
+{
+    if (!m_preferences.SelectedFFmpegBinary.isEmpty()) {
+        open(files);
+        return;
+    }
+    auto* guide = new WindowHowToInstall(m_workspace.desktop, &m_window);
+    connect(guide, &QDialog::finished, this, [this, files] { open(files); });
+    guide->show();
+}
+
+void Tovicut::open(const QStringList& files)
+{
+    m_window.show();
+    if (files.isEmpty())
+        return;
+
+    QStringList paths;
+    for (const QString& file : files)
+        paths << QFileInfo(file).absoluteFilePath();
+    m_intake.ImportFiles(paths);
+}
+
+void Tovicut::connectMenus()
+{
+    const auto on = [this](MenuCommand command, auto handler) {
+        connect(m_menuBar->action(command), &QAction::triggered, this, handler);
+    };
+    on(MenuCommand::AddItem, [this] { m_intake.AddFiles(); });
+    on(MenuCommand::About, [this] { m_about.present(); });
+    on(MenuCommand::FileQuit, [this] { m_window.close(); });
+    on(MenuCommand::SettingCopyItem, [this] { copySettings(m_window, m_batch); });
+    on(MenuCommand::SettingPasteItem, [this] { pasteSettings(m_window, m_batch); });
+    on(MenuCommand::SettingPasteAllItem, [this] { pasteSettingsOntoAll(m_batch); });
+    linkMenuItem(MenuCommand::HelpTutorials, BuildSettings::tutorialsUrl);
+    linkMenuItem(MenuCommand::HelpVisitTovicutWebsite, BuildSettings::makerUrl);
+}
+
+void Tovicut::linkMenuItem(MenuCommand command, const QString& address)
+{
+    connect(m_menuBar->action(command), &QAction::triggered, this,
+            [this, address] { m_workspace.desktop.open(QUrl(address)); });
+    if (address.isEmpty())
+        m_menuBar->hideItem(command);
+}
+
+void Tovicut::connectMainWindow()
+{
+    const auto on = [this](ToolbarItem item, auto handler) {
+        connect(m_window.toolbar().action(item), &QAction::triggered, this, handler);
+    };
+    on(ToolbarItem::Add, [this] { m_intake.AddFiles(); });
+    on(ToolbarItem::RemoveAll, [this] { removeAllJobs(m_window, m_batch); });
+    on(ToolbarItem::Convert, [this] { m_scheduler.convertOrStop(); });
+    on(ToolbarItem::Pause, [this] { m_scheduler.togglePause(); });
+    on(ToolbarItem::FFmpegInfo, [this] { m_ffmpegSetup.showInformation(); });
+
+    const FrontScreen* front = &m_window.frontScreen();
+    connect(front, &FrontScreen::addFilesClicked, &m_intake, &FileIntake::AddFiles);
+    connect(front, &FrontScreen::preferencesClicked, m_menuBar->action(MenuCommand::Preferences), &QAction::trigger);
+    connect(front, &FrontScreen::userGuideClicked, this,
+            [this] { OpenHelpBook(m_workspace.desktop, HelpPage::UserGuide); });
+
+    connect(&m_window.jobList(), &JobList::stateButtonClicked, &m_scheduler, &Scheduler::startOrStop);
+}
+
+void Tovicut::connectJobButtons()
+{
+    const auto on = [this](JobButton button, auto handler) {
+        connect(m_window.settingsColumn().button(button), &QAbstractButton::clicked, this, handler);
+    };
+    on(JobButton::Terminal, [this] { m_runDisplay.showTerminalOfSelectedJob(); });
+    on(JobButton::MediaInfo, [this] { (new WindowMediaInfo(m_batch.selectedJob()->sourcePath, &m_window))->show(); });
+    on(JobButton::Reveal, [this] { m_workspace.desktop.reveal(m_batch.selectedJob()->sourcePath); });
+    on(JobButton::SaveAs, [this] { chooseOutputFile(m_window, m_workspace); });
+}
+
+void Tovicut::connectSettingsWindow()
+{
+    const auto close = [this] { m_settingsWindow.close(); };
+    connect(&m_scheduler, &Scheduler::closeSettingsRequested, this, close);
+    connect(&m_window.jobList(), &JobList::aboutToRemoveJobs, this, close);
+}
+
+void Tovicut::connectQuitting()
+{
+    connect(&m_scheduler, &Scheduler::aboutToShutDown, this, &Tovicut::savePreferences);
+    connect(&m_scheduler, &Scheduler::quitRequested, &m_window, &QWidget::close);
+    connect(&m_window, &MainWindow::closed, this, [this] {
+        savePreferences();
+        emit finished();
+    });
+}
+
+void Tovicut::savePreferences()
+{
+    m_window.storeGeometry();
+    SavePreferences(m_preferences, m_batch.defaults());
+}
+
+} // namespace tovicut

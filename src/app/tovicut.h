@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/main_menu_bar.h"
+#include "controls/lazy_window.h"
+#include "engine/scheduler.h"
+#include "mainwindow/drop_handler.h"
+#include "mainwindow/ffmpeg_setup.h"
+#include "mainwindow/file_intake.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/run_display.h"
+#include "media/ffmpeg_in_use.h"
+#include "settingswindow/window_settings.h"
+#include "tools/about_window.h"
+#include "tools/workspace.h"
+
+namespace tovicut {
+
+/// The application object: it makes the program's objects and connects them.
+class Tovicut : public QObject {
+    Q_OBJECT
+
+public:
+    /// Reads the preferences file.
+    explicit Tovicut(Desktop& desktop);
+
+    /// Shows the main window, after the installation guide when no ffmpeg is known, and imports the files.
+    void start(const QStringList& files = {});
+
+    [[nodiscard]] const Workspace& workspace() const { return m_workspace; }
+    [[nodiscard]] MainWindow& window() { return m_window; }
+
+signals:
+    /// The main window has been closed and the preferences are written.
+    void finished();
+
+private:
+    void connectMenus();
+    void connectMainWindow();
+    void connectJobButtons();
+    void connectSettingsWindow();
+    void connectQuitting();
+    void linkMenuItem(MenuCommand command, const QString& address);
+
+    void open(const QStringList& files);
+    void savePreferences();
+
+    // Each of these may refer to those above it.
+    Batch m_batch;
+    Preferences m_preferences;
+    FFmpegInUse m_ffmpeg;
+    Scheduler m_scheduler;
+    Workspace m_workspace;
+    MainWindow m_window;
+    MainMenuBar* m_menuBar;
+    FFmpegSetup m_ffmpegSetup;
+    FileIntake m_intake;
+    DropHandler m_dropHandler;
+    RunDisplay m_runDisplay;
+    LazyWindow<WindowSettings> m_settingsWindow;
+    LazyWindow<WindowAbout> m_about;
+};
+
+} // namespace tovicut

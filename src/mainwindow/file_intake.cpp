@@ -1,0 +1,64 @@
+#include "mainwindow/file_intake.h"
+
+#include "engine/scheduler.h"
+#include "mainwindow/ffmpeg_setup.h"
+#include "mainwindow/joblist/job_list.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/status_line.h"
+#include "media/ffmpeg_in_use.h"
+#include "media/input_file_types.h"
+
+#include <QFileDialog>
+
+namespace tovicut {
+
+FileIntake::FileIntake(MainWindow& window, const Workspace& workspace, FFmpegSetup& ffmpegSetup)
+    : m_window(window),
+      m_workspace(workspace),
+      m_ffmpegSetup(ffmpegSetup),
+      m_importer(workspace.batch, workspace.preferences)
+{
+    connect(&m_importer, &Importer::progressed, &window.statusLine(), &StatusLine::showActivity);
+    connect(&m_importer, &Importer::message, &window, &MainWindow::tell);
+    connect(&m_importer, &Importer::ffmpegMissing, &ffmpegSetup, &FFmpegSetup::showMissing);
+    connect(&m_importer, &Importer::finished, this, &FileIntake::finishImport);
+}
+
+void FileIntake::AddFiles()
+{
+    if (m_workspace.ffmpeg.capabilities().TooOld) {
+        m_ffmpegSetup.showMissing();
+        return;
+    }
+    auto* dialog = new QFileDialog(&m_window, {}, m_lastAddFolder);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setOption(QFileDialog::HideNameFilterDetails);
+    dialog->setNameFilters(AllInputFileTypes());
+    connect(dialog, &QFileDialog::filesSelected, this, [this](const QStringList& paths) {
+        if (paths.isEmpty())
+            return;
+        m_lastAddFolder = QFileInfo(paths.last()).path();
+        ImportFiles(paths);
+    });
+    dialog->open();
+}
+
+void FileIntake::finishImport()
+{
+    m_window.statusLine().showActivity({});
+    if (m_workspace.batch.isEmpty())
+        return;
+
+    m_window.jobList().setFocus();
+    if (m_workspace.preferences.PrefScaleWindow)
+        m_window.growToShowJobs();
+    if (m_workspace.preferences.PrefStartEncodingAfterAddingFiles) {
+        for (const JobPtr& job : m_workspace.batch.BatchList()) {
+            if (job->status == JobStatus::Idle && !job->IsConverting)
+                m_workspace.scheduler.PrepareJob(job);
+        }
+    }
+}
+
+} // namespace tovicut

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "media/importer.h"
+#include "tools/workspace.h"
+
+#include <QDir>
+#include <QObject>
+
+namespace tovicut {
+
+class FFmpegSetup;
+class MainWindow;
+
+/// The way of files into the batch, and what the window shows of it.
+class FileIntake : public QObject {
+    Q_OBJECT
+
+public:
+    FileIntake(MainWindow& window, const Workspace& workspace, FFmpegSetup& ffmpegSetup);
+
+    /// Lets the user choose files.
+    void AddFiles();
+    void ImportFiles(const QStringList& paths) { m_importer.ImportFiles(paths); }
+
+private:
+    void finishImport();
+
+    MainWindow& m_window;
+    Workspace m_workspace;
+    FFmpegSetup& m_ffmpegSetup;
+    Importer m_importer;
+    QString m_lastAddFolder = QDir::homePath();
+};
+
+} // namespace tovicut

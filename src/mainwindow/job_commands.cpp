@@ -1,0 +1,80 @@
+#include "mainwindow/job_commands.h"
+
+#include "controls/messages.h"
+#include "mainwindow/joblist/job_list.h"
+#include "mainwindow/main_window.h"
+#include "platform/files.h"
+#include "platform/special_folders.h"
+
+#include <QDir>
+#include <QFileDialog>
+
+namespace tovicut {
+namespace {
+
+QString MakeUniqueOutputFile(const batchObject& job, const Preferences& preferences)
+{
+    const QFileInfo source(job.sourcePath);
+    const QDir folder(preferences.PrefOutputFolderSameAsSource ? source.path() : job.destinationPath);
+    return firstFreeName(folder.filePath(source.completeBaseName()), job.EncodeFileExtension);
+}
+
+void askForOutputFile(QWidget* window, const JobPtr& job, const QString& proposal)
+{
+    const QString folder = QFileInfo(moviesFolder()).isDir() ? moviesFolder() : QDir::homePath();
+    auto* dialog = new QFileDialog(window, "Save As", folder, "*" + job->EncodeFileExtension);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    // An output never replaces a file: it takes the next free name.
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    dialog->setDefaultSuffix(job->EncodeFileExtension);
+    dialog->selectFile(QFileInfo(proposal).fileName());
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
+                     [job](const QString& path) { job->outputFile = path; });
+    dialog->open();
+}
+
+} // namespace
+
+void copySettings(MainWindow& window, Batch& batch)
+{
+    const std::vector<JobPtr> jobs = window.jobList().selectedJobs();
+    if (jobs.size() == 1)
+        batch.copySettingsFrom(jobs.front());
+    else if (jobs.size() > 1)
+        window.tell({"You cannot copy settings from multiple files", "Please only select one file to copy from."});
+}
+
+void pasteSettings(const MainWindow& window, Batch& batch)
+{
+    for (const JobPtr& job : window.jobList().selectedJobs())
+        batch.pasteSettingsOnto(job);
+}
+
+void pasteSettingsOntoAll(Batch& batch)
+{
+    if (!batch.selectedJob())
+        return;
+    for (const JobPtr& job : batch.BatchList())
+        batch.pasteSettingsOnto(job);
+}
+
+void removeAllJobs(MainWindow& window, Batch& batch)
+{
+    if (!batch.removeAll())
+        window.tell({"Encoding is in progress.", "You cannot remove batchfiles when encoding is in progress.\n"
+                                                 "Please wait until encoding is finished or cancel converting first."});
+}
+
+void chooseOutputFile(MainWindow& window, const Workspace& workspace)
+{
+    const JobPtr job = workspace.batch.selectedJob();
+    const QString proposal = MakeUniqueOutputFile(*job, workspace.preferences);
+    const auto askUser = [&window, job, proposal] { askForOutputFile(&window, job, proposal); };
+    if (workspace.preferences.PrefOutputFolderSameAsSource)
+        showMessage(&window, {proposal}, askUser);
+    else
+        askUser();
+}
+
+} // namespace tovicut

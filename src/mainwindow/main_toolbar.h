@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QStringList>
+#include <QToolBar>
+
+#include <map>
+
+namespace tovicut {
+
+enum class ToolbarItem {
+    Add,
+    RemoveAll,
+    Convert,
+    Pause,
+    Merge,
+    MakeISO,
+    MovieToImages,
+    ImagesToMovie,
+    ExtractSubtitles,
+    FFmpegInfo,
+};
+
+/// The buttons only: whoever does an item's work connects to its action. The user hides and shows items by a context
+/// menu, and that choice is kept from one start to the next.
+class MainToolbar : public QToolBar {
+    Q_OBJECT
+
+public:
+    explicit MainToolbar(QWidget* parent = nullptr);
+
+    [[nodiscard]] QAction* action(ToolbarItem item) const { return m_actions.at(item); }
+
+    /// Switches the items that would disturb a merge or a DVD image.
+    void setBatchItemsEnabled(bool enabled);
+    void showRunState(bool converting, bool paused);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void addSpace(QSizePolicy::Policy policy);
+    void setItemShown(const QString& identifier, bool shown);
+    void hideChosenItems();
+
+    std::map<ToolbarItem, QAction*> m_actions;
+    QStringList m_hiddenItems;
+    bool m_converting = false;
+    bool m_paused = false;
+};
+
+} // namespace tovicut
