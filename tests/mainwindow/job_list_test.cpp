@@ -1,0 +1,179 @@
+#include "mainwindow/joblist/job_list.h"
+
+#include "mainwindow/front_screen.h"
+#include "mainwindow/panel_page.h"
+#include "support/app_test.h"
+
+#include <QScrollBar>
+
+namespace tovicut {
+namespace {
+
+class JobListTest : public AppTest {
+protected:
+    /// The numbers of the clips, in the order of their rows.
+    QString order() const
+    {
+        QString numbers;
+        for (const JobPtr& job : batch.BatchList())
+            numbers += QFileInfo(job->sourcePath).baseName().back();
+        return numbers;
+    }
+
+    void dragRow(int row, int distance)
+    {
+        const QPoint start = pointOf(row);
+        const QPoint end = start + QPoint(0, distance);
+        QTest::mousePress(list.viewport(), Qt::LeftButton, {}, start);
+        QMouseEvent move(QEvent::MouseMove, end, list.viewport()->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(list.viewport(), &move);
+        QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, end);
+    }
+};
+
+TEST_F(JobListTest, TheFrontScreenShowsWhileThereIsNoJob)
+{
+    EXPECT_TRUE(window.frontScreen().isVisible());
+    EXPECT_EQ(status(), "No Files");
+
+    addClips(1);
+    EXPECT_TRUE(list.isVisible());
+    EXPECT_EQ(status(), "1 Files     0 Queued     Default Batch Settings 1");
+
+    QTest::keyClick(&list, Qt::Key_Backspace);
+    EXPECT_TRUE(window.frontScreen().isVisible());
+    EXPECT_EQ(status(), "No Files");
+}
+
+TEST_F(JobListTest, ClicksAndKeysSelectTheJob)
+{
+    addClips(3);
+    EXPECT_EQ(list.selectedJobs(), std::vector{batch.jobAt(2)});
+
+    JobPtr asked;
+    QObject::connect(&list, &JobList::presetBoxClicked, [&](const JobPtr& job) { asked = job; });
+    clickRow(0, RowPart::PresetBox);
+    EXPECT_EQ(batch.SelectedJobIndex(), 0);
+    EXPECT_EQ(asked, batch.jobAt(0));
+    if (QWidget* menu = QApplication::activePopupWidget())
+        menu->close();
+
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(batch.SelectedJobIndex(), 1);
+
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, {300, 3 * jobRowHeight + 40});
+    EXPECT_TRUE(status().endsWith("Default Batch Settings 0"));
+    EXPECT_FALSE(window.settingsColumn().button(JobButton::Reveal)->isVisible());
+}
+
+TEST_F(JobListTest, RemovingTheSelectedRowsSelectsTheLastJob)
+{
+    addClips(4);
+    clickRow(0);
+    clickRow(2, RowPart::Body, Qt::ControlModifier);
+
+    ASSERT_TRUE(chooseFromContextMenu(list.viewport(), "Remove"));
+
+    EXPECT_EQ(order(), "24");
+    EXPECT_EQ(list.selectedJobs(), std::vector{batch.jobAt(1)});
+    EXPECT_EQ(batch.SelectedJobIndex(), 1);
+}
+
+TEST_F(JobListTest, ARowIsDraggedToAnotherPlaceUnlessAJobConverts)
+{
+    addClips(3);
+    dragRow(0, jobRowHeight + 20);
+    EXPECT_EQ(order(), "213");
+    EXPECT_EQ(batch.SelectedJobIndex(), 1);
+    EXPECT_EQ(list.selectedJobs(), std::vector{batch.jobAt(1)});
+
+    dragRow(2, -2 * jobRowHeight - 20);
+    EXPECT_EQ(order(), "321");
+
+    batch.jobAt(1)->IsConverting = true;
+    dragRow(0, 2 * jobRowHeight);
+    EXPECT_EQ(order(), "321");
+}
+
+TEST_F(JobListTest, ThereIsRoomForOneMoreRowBelowTheLast)
+{
+    addClips(6);
+    list.doItemsLayout();
+    EXPECT_EQ(list.verticalScrollBar()->maximum(), 7 * jobRowHeight - list.height());
+    EXPECT_EQ(list.viewport()->width(), list.width());
+}
+
+TEST_F(JobListTest, AWindowThatWorksOnTheSelectedJobHoldsTheList)
+{
+    addClips(2);
+    QWidget preview;
+    list.holdWhileVisible(&preview);
+    preview.show();
+
+    clickRow(0);
+    QTest::keyClick(&list, Qt::Key_Delete);
+    EXPECT_EQ(order(), "12");
+    EXPECT_EQ(batch.SelectedJobIndex(), 1);
+
+    preview.hide();
+    clickRow(0);
+    EXPECT_EQ(batch.SelectedJobIndex(), 0);
+}
+
+TEST_F(JobListTest, CopiedSettingsFollowTheirJob)
+{
+    addClips(4);
+    batch.jobAt(2)->EncodePresetName = "Mine";
+    clickRow(2);
+    chooseMenuItem("SettingCopyItem");
+
+    clickRow(0, RowPart::Body, Qt::ControlModifier);
+    chooseMenuItem("SettingCopyItem");
+    ASSERT_TRUE(answer("You cannot copy settings from multiple files"));
+
+    clickRow(0);
+    QTest::keyClick(&list, Qt::Key_Delete);
+    clickRow(0);
+    ASSERT_TRUE(chooseFromContextMenu(list.viewport(), "Paste Settings"));
+    EXPECT_EQ(batch.jobAt(0)->EncodePresetName, "Mine");
+    EXPECT_NE(batch.jobAt(2)->EncodePresetName, "Mine");
+
+    chooseMenuItem("SettingPasteAllItem");
+    EXPECT_EQ(batch.jobAt(2)->EncodePresetName, "Mine");
+
+    batch.jobAt(0)->EncodePresetName = "Another";
+    batch.remove(batch.jobAt(1));
+    chooseMenuItem("SettingPasteItem");
+    EXPECT_EQ(batch.jobAt(0)->EncodePresetName, "Another");
+}
+
+TEST_F(JobListTest, APanelTakesTheListsPlaceUntilTheBatchIsEmptied)
+{
+    const auto enabledItems = [&] {
+        return std::ranges::count_if(window.toolbar().actions(),
+                                     [](const QAction* item) { return item->isEnabled() && !item->text().isEmpty(); });
+    };
+    addClips(1);
+    auto* page = new PanelPage("MERGE", new QWidget);
+    window.enterPanel(page, BatchItems::Disabled);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(enabledItems(), 2);
+
+    batch.removeAll();
+    addClips(1);
+    EXPECT_TRUE(list.isVisible());
+    EXPECT_EQ(enabledItems(), 10);
+}
+
+TEST_F(JobListTest, HiddenToolbarItemsStayHiddenAtTheNextStart)
+{
+    ASSERT_TRUE(chooseFromContextMenu(&window.toolbar(), "Converting"));
+
+    const MainToolbar next;
+    EXPECT_FALSE(next.action(ToolbarItem::Convert)->isVisible());
+    EXPECT_FALSE(next.action(ToolbarItem::Pause)->isVisible());
+    EXPECT_TRUE(next.action(ToolbarItem::Add)->isVisible());
+}
+
+} // namespace
+} // namespace tovicut
