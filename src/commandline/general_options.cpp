@@ -44,20 +44,16 @@ QStringList BuildGeneralOptions(BuildState& build)
     const GeneralObject& general = build.job.EncodeGeneralObject;
     QStringList options;
     if (general.EncodeOption_H264Bitstream)
-        options << "-bsf:v"
-                << "h264_mp4toannexb";
+        options << QStringList{"-bsf:v", "h264_mp4toannexb"};
     options << movieFlags(general);
     if (general.EncodeOption_NotCopyChapters)
-        options << "-map_chapters"
-                << "-1";
+        options << QStringList{"-map_chapters", "-1"};
     if (general.EncodeOption_ForceKeyFramesChapter)
-        options << "-force_key_frames"
-                << "chapters-0.1";
+        options << QStringList{"-force_key_frames", "chapters-0.1"};
     if (build.allStreams)
         options << allStreamsOptions(build);
     if (general.EncodeOption_CopyAllDataStreams)
-        options << "-c:d"
-                << "copy";
+        options << QStringList{"-c:d", "copy"};
     if (general.EncodeOption_FinishShortestStream)
         options << "-shortest";
 
@@ -79,8 +75,7 @@ QStringList BuildContainerOptions(const BuildState& build)
     // ".m4v" selects the iPod muxer, which refuses these codecs.
     const QString codec = build.video ? build.video->codec : QString();
     if (sameText(build.job.EncodeFileExtension, ".m4v") && isAnyOf(codec, {"H265", "MPEG2VIDEO", "MJPEG"}))
-        options << "-f"
-                << "mp4";
+        options << QStringList{"-f", "mp4"};
 
     // AVI has no tag of its own for H.265, and without one the video reads back as raw data.
     QString tag = build.job.EncodeGeneralObject.EncodeOption_FOURCC;

@@ -44,16 +44,12 @@ void readImageSequence(BuildState& build, const ImagesRequest& images)
         build.CustomDecodeArgs = {"-r", "1/" + numberText(duration)};
     build.CustomDecodeArgs << "-start_number" << QString::number(images.firstNumber) << "-start_number_range"
                            << QString::number(std::max<qint64>(imageCount(images) - 1, 1));
-    build.CustomEncodeArgs << "-pix_fmt"
-                           << "yuv420p"
-                           << "-flags"
-                           << "+loop";
+    build.CustomEncodeArgs << QStringList{"-pix_fmt", "yuv420p", "-flags", "+loop"};
 
     // The range only bounds the search for the first image. ffmpeg would read on for as long as it finds more.
     const QString count = QString::number(imageCount(images));
     if (images.loop) {
-        build.CustomDecodeArgs << "-loop"
-                               << "1";
+        build.CustomDecodeArgs << QStringList{"-loop", "1"};
         if (const double length = movieSeconds(images); length > 0)
             build.CustomEncodeArgs << "-t" << numberText(length);
     } else if (build.VideoIsCopied) {

@@ -54,8 +54,7 @@ QStringList passOptions(const BuildState& build, Pass pass)
     QStringList options{"-pass", QString::number(static_cast<int>(pass)), "-passlogfile",
                         passLogPrefix(build.plan.outputFile)};
     if (pass == Pass::First)
-        options << "-fastfirstpass"
-                << "1";
+        options << QStringList{"-fastfirstpass", "1"};
     if (pass != Pass::Final && !passesKeepAudio(build))
         options << "-an";
     return options;
@@ -122,8 +121,7 @@ QString statisticsLine(const BuildState& build, Pass pass)
     QStringList ending{"-f", "rawvideo"};
     if (passesKeepAudio(build)) {
         ending = build.VideoOptionArgs.contains("-vsync") ? QStringList() : QStringList{"-vsync", "cfr"};
-        ending << "-f"
-               << "null";
+        ending << QStringList{"-f", "null"};
     }
     return storedLine(inputs(build) + outputOptions(build, pass) + ending + QStringList{"-y", "/dev/null"});
 }

@@ -34,11 +34,9 @@ QStringList BuildMetadataOptions(const JobSettings& job)
     const MetadataObject& metadata = *job.EncodeMetadataObjects;
     QStringList options;
     if (metadata.Remove)
-        options << "-map_metadata"
-                << "-1";
+        options << QStringList{"-map_metadata", "-1"};
     if (metadata.Copy)
-        options << "-map_metadata"
-                << "0";
+        options << QStringList{"-map_metadata", "0"};
     for (const auto& [key, field] : tags) {
         if (const QString& value = metadata.*field; !value.isEmpty())
             options << "-metadata" << key + ('=' + value);

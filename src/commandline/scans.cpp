@@ -27,13 +27,7 @@ QStringList loudnessScan(const BuildState& build)
         if (build.mergeSegments.empty() && !stream.copied)
             arguments << "-map" << stream.specifier;
     }
-    return arguments << "-af"
-                     << "volumedetect"
-                     << "-f"
-                     << "null"
-                     << "-vn"
-                     << "-sn"
-                     << "-";
+    return arguments << QStringList{"-af", "volumedetect", "-f", "null", "-vn", "-sn", "-"};
 }
 
 } // namespace

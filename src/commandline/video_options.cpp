@@ -67,8 +67,7 @@ QStringList codecOptions(BuildState& build)
     QStringList options;
     // Only the unofficial extensions of MPEG-1 have rates as low as 12 and 15.
     if (build.videoEncoder == "amv" || (build.videoEncoder == "mpeg1video" && build.frameRate < 20))
-        options << "-strict:v"
-                << "-1";
+        options << QStringList{"-strict:v", "-1"};
     options << "-c:v" << build.videoEncoder;
 
     // A target replaces the codecs named before it. VOB always has one, yet offers a choice of codecs.
@@ -78,8 +77,7 @@ QStringList codecOptions(BuildState& build)
 
     // Still marked as a cover, the picture would be stored as one, which takes only JPEG and PNG.
     if (!build.VideoIsCopied && isCoverPicture(build.job.VideoStreams))
-        options << "-disposition:v"
-                << "0";
+        options << QStringList{"-disposition:v", "0"};
     return options;
 }
 
@@ -207,8 +205,7 @@ QStringList BuildVideoOptions(BuildState& build)
     if (const VideoSync sync = syncOf(build); sync != VideoSync::Automatic)
         options << "-vsync" << QString::number(static_cast<int>(sync) - 1);
     if (containsText(build.job.EncodeContainer, "OGG"))
-        options << "-f"
-                << "ogg";
+        options << QStringList{"-f", "ogg"};
     return options;
 }
 

@@ -1,13 +1,211 @@
+#include "commandline/stored_line.h"
 #include "support/clips.h"
 #include "support/conversion.h"
+#include "support/programs.h"
 #include "support/testing.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace tovicut {
 namespace {
 
-TEST(CommandLine, ConvertsWithTheDefaultPreset)
+using testing::ElementsAre;
+using testing::Not;
+
+/// A job without files, and without what the advanced pages would add.
+batchObject typicalJob()
 {
-    EXPECT_EQ(ffprobe(converted(*makeJob(makeClip("a.mov")))).codecs(), "h264 aac");
+    batchObject job;
+    job.sourcePath = "/in/My Holiday.mov";
+    job.destinationPath = "/out";
+    job.PlayTime = "00:02:00.00";
+    job.VideoStreams = "Stream #0:0(und): Video: h264, yuv420p, 1920x1080 [SAR 1:1 DAR 16:9], 29.97 fps";
+    job.AudioStreams = "Stream #0:1(und): Audio: aac (LC), 48000 Hz, stereo, fltp, 128 kb/s\n";
+    job.VideoResolution = "1920X1080";
+    job.VideoSARDAR = "SAR 1:1 DAR 16:9";
+    job.VideoFPS = "29.97 FPS";
+    job.EncodeContainer = "MP4";
+    job.EncodeFileExtension = ".mp4";
+    job.EncodeVideoStreamsObjects = {.codec = "H264", .aspectratio = 1, .PixelFormat = "YUV420p", .CRF = 20};
+    job.EncodeAudioStreamsObjects = {{.codec = "AAC", .channels = "Original"}};
+    return job;
+}
+
+void trim(batchObject& job, const QString& start, const QString& stop)
+{
+    job.EncodeTrimming = true;
+    job.EncodeTrimmingStart = start.section('.', 0, 0);
+    job.EncodeTrimmingStartFrame = start.section('.', 1);
+    job.EncodeTrimmingStop = stop.section('.', 0, 0);
+    job.EncodeTrimmingStopFrame = stop.section('.', 1);
+}
+
+/// Matches a line that consists of these pieces, with the advanced options in the gaps between them.
+MATCHER_P(IsMadeOf, pieces, "is made of " + testing::PrintToString(pieces))
+{
+    qsizetype at = 0;
+    for (const QString& piece : pieces) {
+        at = arg.indexOf(piece, at);
+        if (at < 0)
+            return false;
+    }
+    return arg.endsWith(pieces.last());
+}
+
+TEST(CommandLine, WritesTheLineAndTheSummaryOfATypicalJob)
+{
+    const RunPlan plan = planOf(typicalJob());
+
+    EXPECT_THAT(plan.lines(),
+                ElementsAre(IsMadeOf(QStringList{
+                    "-i '/in/My Holiday.mov' -c:a:0 aac -cutoff:a:0 15000 -b:a:0 128k -strict:a -2 -c:v libx264 -crf 20"
+                    " -r 30000/1001 -s 1920x1080 -aspect 16:9 -pix_fmt yuv420p ",
+                    "-sn -y '/out/My Holiday.mp4'"})));
+    EXPECT_EQ(plan.StatusVideoText, "H264  CRF 20  29.97fps  1920x1080  yuv420p");
+    EXPECT_EQ(plan.StatusAudioText, "Audio : AAC  128kbs  48000 HZ  STEREO");
+    EXPECT_EQ(plan.expectedSeconds, 120);
+}
+
+TEST(CommandLine, KeepsThePiecesInOrderInEveryPass)
+{
+    batchObject job = typicalJob();
+    job.sourcePath = "/in/a.mov";
+    job.EncodeVideoStreamsObjects = {.codec = "XVID", .bitrateManual = "2000", .aspectratio = 11, .fps = "25fps PAL"};
+    job.EncodeAudioStreamsObjects = {{.codec = "MP3", .bitrate = "96kbit/s"}};
+    job.EncodeMetadataObjects = {.Title = "T", .Author = "A", .Remove = true};
+    job.EncodeGeneralObject = {.EncodeOption_AddRTP = true,
+                               .EncodeOption_NotCopyChapters = true,
+                               .EncodeOption_WriteMoovAtom = true,
+                               .EncodeOption_FOURCC = "XVID",
+                               .EncodeOption_Customdecodeoptions = "-re",
+                               .EncodeOption_CustomEncodeoptions = "-g 5",
+                               .EncodeOption_XPassEncoding = 2,
+                               .EncodeOption_ProbeSize = "5"};
+    trim(job, "00:00:01.5", "00:00:03.20");
+
+    const auto line = [](const QString& pass, const QString& ending) {
+        return IsMadeOf(
+            QStringList{"-re -probesize 5M -analyzeduration 5M ",
+                        "-ss 00:00:01.05 -i /in/a.mov -pass " + pass
+                            + " -c:v mpeg4 -b:v 2000k -maxrate 4000k -bufsize 4000k -r 25 -s 1920x1080 -aspect 4:3"
+                              " -movflags faststart+rtphint -map_chapters -1 ",
+                        "-vtag XVID -sn -map_metadata -1 -metadata title=T -g 5 -t 00:00:02.15 " + ending});
+    };
+    const QString log = " -passlogfile /out/tovicut_612e6d7034";
+    EXPECT_THAT(planOf(job).lines(), ElementsAre(line("1" + log + " -fastfirstpass 1 -an", "-f rawvideo -y /dev/null"),
+                                                 line("3" + log + " -an", "-f rawvideo -y /dev/null"),
+                                                 line("2" + log + " -c:a:0 libmp3lame -b:a:0 96k", "-y /out/a.mp4")));
+}
+
+TEST(CommandLine, TrimsOnlyWithTheSwitchAndARange)
+{
+    batchObject job = typicalJob();
+    trim(job, "00:00:10.-1", "00:00:40.00");
+    EXPECT_EQ(valueOf(argumentsOf(job), "-ss"), "00:00:10.00");
+    EXPECT_EQ(planOf(job).expectedSeconds, 30);
+
+    job.EncodeTrimming = false;
+    EXPECT_THAT(argumentsOf(job), Not(Holds("-ss")));
+    trim(job, "", "");
+    EXPECT_THAT(argumentsOf(job), Not(Holds("-t")));
+}
+
+TEST(CommandLine, TrimsToTheHundredthInTwoPasses)
+{
+    const JobPtr job = makeJob(makeClip("a.mov", {.seconds = 4, .rate = "50"}));
+    job->EncodeVideoStreamsObjects->CRF = -1;
+    job->EncodeGeneralObject.EncodeOption_XPassEncoding = 1;
+    trim(*job, "00:00:01.50", "00:00:03.20");
+
+    EXPECT_NEAR(ffprobe(converted(*job)).seconds, 1.7, 0.03);
+}
+
+TEST(CommandLine, TakesNamesAndTagsLiterally)
+{
+    const QString title = R"(He said "hi" $HOME `id` ***detectedaudionormalisation***)";
+    const JobPtr job = makeJob(makeClip(R"(it's "$x" ***detectedcropsize***.mov)"));
+    job->EncodeMetadataObjects = {.Title = title};
+    job->EncodeAudioNormalisation = true;
+
+    const QString output = converted(*job);
+    EXPECT_EQ(output, scratchPath(R"(out/it's "$x" ***detectedcropsize***.mp4)"));
+    EXPECT_EQ(ffprobe(output).format.tag("title"), title);
+
+    job->EncodeGeneralObject.EncodeOption_CustomEncodeoptions = "; touch " + scratchPath("x");
+    EXPECT_FALSE(convert(*job).succeeded);
+    EXPECT_FALSE(QFile::exists(scratchPath("x")));
+}
+
+TEST(CommandLine, RefusesCustomOptionsThatNameAFileToOverwrite)
+{
+    batchObject job = typicalJob();
+    const QString precious = makeFile("precious.mp4", "mine");
+    for (const QString& options : {precious, "-an file:" + precious, "-progress " + precious}) {
+        job.EncodeGeneralObject.EncodeOption_CustomEncodeoptions = options;
+        EXPECT_TRUE(planOf(job).refusal) << options;
+    }
+    job.EncodeGeneralObject.EncodeOption_CustomEncodeoptions = "-attach " + precious;
+    EXPECT_FALSE(planOf(job).refusal);
+}
+
+TEST(CommandLine, FillsPlaceholdersOfAnEditedLineOnlyOutsideQuotes)
+{
+    const QString line = storedLine({"-vf", "yadif," + detectedCropFilter() + ":1", "-af", detectedGainFilter()})
+                         + R"( -metadata "title=***detectedcropsize***")";
+
+    EXPECT_THAT(
+        argumentsOf(line, {}, {.crop = "crop=8:8:0:0", .gain = 5.3}),
+        ElementsAre("-vf", "yadif,crop=8:8:0:0:1", "-af", "volume=5.3dB", "-metadata", "title=***detectedcropsize***"));
+    EXPECT_THAT(argumentsOf(line, {}).first(4), ElementsAre("-vf", "yadif,crop=in_w:in_h:0:0:1", "-af", "anull"));
+}
+
+TEST(CommandLine, PreviewsItsOwnRangeInAFolderThatGoesWithThePlan)
+{
+    const JobPtr job = makeJob(makeClip("a.mov", {.seconds = 3}));
+    job->EncodeVideoStreamsObjects->CRF = -1;
+    job->EncodeGeneralObject.EncodeOption_XPassEncoding = 1;
+    trim(*job, "00:00:00.00", "00:00:00.20");
+
+    adoptPlan(*job, planOf(*job, PreviewRequest{.startSeconds = 1, .lengthSeconds = 1, .muteAudio = true}));
+    const ProbedFile preview = runPlan(*job->plan).probed();
+    EXPECT_EQ(preview.codecs(), "h264");
+    EXPECT_NEAR(preview.seconds, 1, 0.05);
+    EXPECT_EQ(job->outputFile, scratchPath("out/a.mp4"));
+    EXPECT_THAT(namesIn(scratchPath("out")), ElementsAre());
+
+    job->plan.reset();
+    EXPECT_FALSE(QFileInfo(job->outputPreviewFile).dir().exists());
+}
+
+TEST(CommandLine, ConvertsEverySourceOfADvdWithOneLine)
+{
+    const Clip twoSounds{.seconds = 0.2, .sounds = {"sine", "sine"}};
+    const std::vector batch{makeJob(makeClip("a.mov", twoSounds), "VOB Container [.vob]"),
+                            makeJob(makeClip("it's b.vob", {.seconds = 0.2}))};
+    const QString older = makeFile("makeisotemp0.vob", "mine");
+
+    const Conversion result =
+        runPlan(planOf(batch, DvdRequest{.ISOOutputFile = scratchPath("d.iso"), .RemoveVOBFilesAfterISO = false}));
+
+    ASSERT_TRUE(result.succeeded) << result.log;
+    EXPECT_EQ(contentOf(older), "mine");
+    ASSERT_THAT(result.plan.VOBFiles, ElementsAre(scratchPath("makeisotemp0_0.vob"), scratchPath("makeisotemp1.vob")));
+    for (const QString& file : result.plan.VOBFiles)
+        EXPECT_EQ(ffprobe(file).codecs() + ' ' + ffprobe(file).size(), "mpeg2video ac3 720x576");
+}
+
+TEST(CommandLine, WritesEachStreamOnceWhenAllAreTaken)
+{
+    const JobPtr job =
+        makeJob(makeClip("a.mkv", {.sounds = {"sine", "sine"}, .subtitleFiles = {makeSubtitles("s.srt")}}),
+                "Matroska Container [.mkv]");
+    job->EncodeGeneralObject.EncodeOption_AllwayAllStream = true;
+    job->EncodeAudioStreamsObjects = {{.codec = "MP3", .ExternalFile = makeClip("e.wav", {.picture = ""})},
+                                      {.streamID = 1, .codec = "FLAC"}};
+
+    EXPECT_EQ(ffprobe(converted(*job)).codecs(), "h264 mp3 flac mp3 ass");
 }
 
 } // namespace

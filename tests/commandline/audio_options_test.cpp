@@ -1,0 +1,197 @@
+#include "model/filter_kind.h"
+#include "support/clips.h"
+#include "support/conversion.h"
+#include "support/programs.h"
+#include "support/testing.h"
+
+namespace tovicut {
+namespace {
+
+using testing::ElementsAre;
+
+/// "aac 22050 1"
+QString formatOf(const ProbedFields& audio)
+{
+    return audio["codec_name"] + ' ' + audio["sample_rate"] + ' ' + audio["channels"];
+}
+
+const Clip twoSounds{.sounds = {"sine=r=48000", "sine=r=48000,volume=-20dB"}};
+
+TEST(AudioOptions, EachRecordShapesOnlyItsOwnStream)
+{
+    const JobPtr job = makeJob(makeClip("a.mov", twoSounds), "Matroska Container [.mkv]");
+    job->EncodeAdvancedObject.EncodeOption_AudioAACProfile = 2;
+    job->EncodeAdvancedObject.EncodeOption_AudioAACStereoEncoding = 3;
+    job->EncodeAudioStreamsObjects = {{.codec = "AAC", .channels = "Mono", .sampelrate = "22050Hz"},
+                                      {.streamID = 7, .codec = "MP3"},
+                                      {.streamID = 1,
+                                       .codec = "AC3",
+                                       .bitrate = "192kbit/s",
+                                       .channels = "Dolby Surround",
+                                       .language = "German [deu]"}};
+
+    for (int round = 0; round < 2; ++round) {
+        const ProbedFile output = ffprobe(converted(*job));
+        ASSERT_EQ(output.audio.size(), 2);
+        EXPECT_EQ(formatOf(output.audio[0]), "aac 22050 1");
+        EXPECT_EQ(formatOf(output.audio[1]), "ac3 48000 2");
+        EXPECT_EQ(output.audio[1]["bit_rate"], "192000");
+        EXPECT_EQ(output.audio[1].tag("language"), "deu");
+        job->EncodeVideoStreamsObjects.reset();
+    }
+}
+
+TEST(AudioOptions, TakesTheFirstStreamEvenWhenFFmpegWouldPreferAnother)
+{
+    const JobPtr job =
+        makeJob(makeClip("a.mkv", {.sounds = {"sine", "anullsrc=cl=5.1"}, .options = {"-disposition:a:1", "default"}}));
+    EXPECT_EQ(ffprobe(converted(*job)).audio.at(0)["channels"], "1");
+}
+
+TEST(AudioOptions, SavesRecordsInFilesOfTheirOwn)
+{
+    const JobPtr job = makeJob(makeClip("a.mov", twoSounds));
+    job->EncodeAudioStreamsObjects = {
+        {.codec = "AAC"},
+        {.streamID = 1, .codec = "AC3", .bitrate = "96kbit/s", .EncodeAudioSaveSeperate = true},
+        {.codec = "PassThru", .ExternalFile = makeClip("e.flac", {.picture = ""}), .EncodeAudioSaveSeperate = true}};
+    job->EncodeAudioStreamsObjects[2].ExternalaudioStreams = "Stream #0:0: Audio: flac, 48000 Hz, mono, s16\n";
+    makeFile("out/a2.flac", "mine");
+
+    EXPECT_EQ(ffprobe(converted(*job)).codecs(), "h264 aac");
+    EXPECT_THAT(namesIn(scratchPath("out")), ElementsAre("a.mp4", "a1.ac3", "a2.flac", "a2_0.flac"));
+    EXPECT_EQ(ffprobe(scratchPath("out/a1.ac3")).audio.at(0)["bit_rate"], "96000");
+    EXPECT_EQ(ffprobe(scratchPath("out/a2_0.flac")).codecs(), "flac");
+}
+
+struct Pairing {
+    const char* preset;
+    const char* codec;
+    const char* result;
+};
+
+class AudioInContainer : public testing::TestWithParam<std::vector<Pairing>> {};
+
+TEST_P(AudioInContainer, IsReadableWithTheSourcesBitrateAndRate)
+{
+    const QString source = makeClip("a.mov", {.seconds = 0.3, .options = {"-ac", "2", "-b:a", "100k"}});
+    for (const Pairing& pairing : GetParam()) {
+        const JobPtr job = makeJob(source, pairing.preset);
+        job->EncodeAudioStreamsObjects = {{.codec = pairing.codec}};
+        const Conversion result = convert(*job);
+        const ProbedFile output = result.probed();
+        EXPECT_EQ(output.audio.empty() ? "" : formatOf(output.audio[0]), pairing.result) << result.log;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AudioOptions, AudioInContainer,
+    testing::Values(std::vector<Pairing>{{"MPEG TS Container [.ts]", "PCM_S24LE", "s302m 48000 2"},
+                                         {"AVCHD Container [.m2ts]", "PCM_S16LE", "pcm_bluray 48000 2"},
+                                         {"MPEG PS Container [.ps]", "PCM_S24LE", "pcm_dvd 48000 2"},
+                                         {"MPEG Container [.mpg]", "MP2", "mp2 48000 2"}},
+                    std::vector<Pairing>{{"VOB Container [.vob]", "PCM_S16LE", "pcm_dvd 48000 2"},
+                                         {"VOB Container [.vob]", "MP2", "mp2 48000 2"},
+                                         {"VOB Container [.vob]", "DTS", "dts 48000 2"}},
+                    std::vector<Pairing>{{"FLV Container [.flv]", "SPEEX", "speex 16000 1"},
+                                         {"FLV Container [.flv]", "ADPCM_SWF", "adpcm_swf 44100 2"},
+                                         {"Matroska Container [.mkv]", "VORBIS", "vorbis 48000 2"},
+                                         {"Matroska Container [.mkv]", "DTS", "dts 48000 2"}}));
+
+TEST(AudioOptions, AVobKeepsItsCodecsAndBitratesAgainstItsTarget)
+{
+    const JobPtr job = makeJob(makeClip("a.mov", {.seconds = 0.3}), "VOB Container [.vob]");
+    job->EncodeVideoStreamsObjects->codec = "MPEG1VIDEO";
+    job->EncodeAudioStreamsObjects = {{.codec = "AC3", .bitrate = "128kbit/s"}};
+
+    const ProbedFile output = ffprobe(converted(*job));
+    ASSERT_EQ(output.codecs(), "mpeg1video ac3");
+    EXPECT_EQ(output.audio[0]["bit_rate"], "128000");
+}
+
+TEST(AudioOptions, NoAacProfileSpoilsTheStream)
+{
+    const JobPtr job = makeJob(makeClip("a.wav", {.picture = ""}), "AAC [.m4a]");
+    job->EncodeAdvancedObject.EncodeOption_AudioAACImprovedEH = true;
+    for (int& row = job->EncodeAdvancedObject.EncodeOption_AudioAACProfile; row <= 7; ++row) {
+        job->EncodeAdvancedObject.EncodeOption_AudioAACEncoder = row % 4;
+        EXPECT_TRUE(decodesCleanly(converted(*job))) << row;
+    }
+}
+
+TEST(AudioFilters, NormalisationWorksTogetherWithSyncAndAFade)
+{
+    Clip clip = twoSounds;
+    clip.seconds = 2;
+    const JobPtr job = makeJob(makeClip("a.mkv", clip), "WAV [.wav]");
+    job->EncodeAudioStreamsObjects.front().streamID = 1;
+    job->EncodeAudioNormalisation = true;
+    job->EncodeAudioSyncType = 3;
+    job->EncodeFilterObjects = {newFilter(FilterKind::AudioFade)};
+    job->EncodeFilterObjects.front().AudioFadeIn = 0.25;
+
+    const QString output = converted(*job);
+    EXPECT_NEAR(peakVolume(output, "atrim=0.3:0.5"), 0, 1.5);
+    EXPECT_LT(peakVolume(output, "atrim=0:0.02"), -15);
+}
+
+TEST(AudioFilters, AFadeOutEndsWithTheSlowedSound)
+{
+    const JobPtr job = makeJob(makeClip("a.wav", {.seconds = 1, .picture = ""}), "WAV [.wav]");
+    job->EncodeFilterObjects = {newFilter(FilterKind::AudioTempo), newFilter(FilterKind::AudioFade)};
+    job->EncodeFilterObjects[0].Atempo = 25;
+    job->EncodeFilterObjects[1].AudioFadeIn = 0;
+    job->EncodeFilterObjects[1].AudioFadeOut = 1;
+    job->EncodeTrimmingStop = job->EncodeTrimmingLength = "00:00:01"; // Left from trimming that was removed
+
+    const Conversion result = convert(*job);
+    EXPECT_EQ(result.plan.StatusFilterText, "Atempo,Audio Fade Out");
+    EXPECT_NEAR(result.probed().seconds, 4, 0.2);
+    EXPECT_GT(peakVolume(result.output, "atrim=2.5:3"), -20);
+    EXPECT_LT(peakVolume(result.output, "atrim=3.8"), -30);
+}
+
+TEST(AudioFilters, PassOverACopiedStream)
+{
+    const JobPtr job = makeJob(makeClip("a.mov", twoSounds));
+    job->EncodeAudioStreamsObjects = {{.codec = "PassThru"}, {.streamID = 1, .codec = "AC3"}};
+    job->EncodeFilterObjects = {newFilter(FilterKind::Earwax), newFilter(FilterKind::Binaural)};
+    job->EncodeAudioSyncType = 1;
+
+    EXPECT_EQ(ffprobe(converted(*job)).codecs(), "h264 aac ac3");
+}
+
+TEST(ChannelOutputs, EachFileHoldsTheChannelThatItsNameSays)
+{
+    // Told apart by their levels, 6 dB from one to the next.
+    const QString channels = "aevalsrc=c=5.1(side):exprs="
+                             "sin(400*t)/2|sin(400*t)/4|sin(400*t)/8|sin(400*t)/16|sin(400*t)/32|sin(400*t)/64";
+    const JobPtr job = makeJob(makeClip("a.ac3", {.picture = "", .sounds = {channels}}));
+    job->EncodeAudioSplitChannels = true;
+
+    const Conversion result = convert(*job);
+    ASSERT_TRUE(result.succeeded) << result.log;
+    double level = 0;
+    for (const QString name : {"L", "R", "C", "LFE", "Ls", "Rs"})
+        EXPECT_NEAR(peakVolume(scratchPath("out/_" + name + ".wav")), level -= 6, 2) << name;
+    EXPECT_EQ(planOf(*job).outputFile, scratchPath("out/_L_0.wav"));
+}
+
+TEST(ChannelOutputs, AreTrimmedLikeTheMovieAndNeedAKnownLayout)
+{
+    const JobPtr job = makeJob(makeClip("a.mov", {.seconds = 2}));
+    job->EncodeAudioSplitChannels = true;
+    job->EncodeTrimming = true;
+    job->EncodeTrimmingStop = "00:00:01";
+
+    EXPECT_EQ(ffprobe(converted(*job)).codecs(), "h264");
+    EXPECT_NEAR(ffprobe(scratchPath("out/_mono.wav")).seconds, 1, 0.05);
+
+    job->AudioStreams.replace("mono", "quad");
+    EXPECT_TRUE(planOf(*job).refusal);
+    job->EncodeAudioStreamsObjects.clear();
+    EXPECT_TRUE(planOf(*job).refusal);
+}
+
+} // namespace
+} // namespace tovicut

@@ -1,0 +1,60 @@
+#include "support/clips.h"
+#include "support/conversion.h"
+#include "support/programs.h"
+#include "support/testing.h"
+
+namespace tovicut {
+namespace {
+
+JobPtr multiPassJob(const QString& source, const QString& codec, int passes)
+{
+    JobPtr job = makeJob(source, "Matroska Container [.mkv]");
+    job->EncodeGeneralObject.EncodeOption_XPassEncoding = passes - 1;
+    if (std::optional<VideoObject>& video = job->EncodeVideoStreamsObjects) {
+        video->codec = codec;
+        video->CRF = -1;
+    }
+    return job;
+}
+
+class ThreePasses : public testing::TestWithParam<const char*> {};
+
+TEST_P(ThreePasses, WorkWithALongNameInAnAwkwardFolder)
+{
+    const JobPtr job = multiPassJob(makeClip(QString(200, 'n') + ".mov"), GetParam(), 3);
+    job->destinationPath = scratchPath("it's a:b=c/");
+
+    const Conversion result = convert(*job);
+    ASSERT_TRUE(result.succeeded) << result.log;
+    EXPECT_EQ(result.plan.lines().size(), job->EncodeVideoStreamsObjects->codec == "THEORA" ? 2 : 3);
+    EXPECT_TRUE(decodesCleanly(result.output));
+
+    const QStringList logs = namesIn(job->destinationPath).filter("tovicut_");
+    EXPECT_TRUE(std::ranges::any_of(
+        logs, [&](const QString& log) { return !contentOf(job->destinationPath + log).isEmpty(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Passes, ThreePasses, testing::Values("H264", "H265", "MPEG4", "VP8", "THEORA"));
+
+TEST(Passes, AJobWithoutVideoHasOne)
+{
+    const Conversion result = convert(*multiPassJob(makeClip("a.wav", {.picture = ""}), "H264", 2));
+    EXPECT_TRUE(result.succeeded) << result.log;
+    EXPECT_EQ(result.plan.lines().size(), 1);
+}
+
+TEST(Passes, FindTheirLogWhenAllStreamsAreTakenAndAudioComesFirst)
+{
+    const QString clip = makeClip("a.mkv", {.subtitleFiles = {makeSubtitles("s.srt")}});
+    const QString reordered = scratchPath("b.mkv");
+    runFFmpeg({"-i", clip, "-map", "0:a", "-map", "0:s", "-map", "0:v", "-c", "copy", reordered});
+
+    for (const QString& source : {clip, reordered}) {
+        const JobPtr job = multiPassJob(source, "H264", 2);
+        job->EncodeGeneralObject.EncodeOption_AllwayAllStream = true;
+        EXPECT_EQ(ffprobe(converted(*job)).codecs(), "h264 aac ass");
+    }
+}
+
+} // namespace
+} // namespace tovicut

@@ -1,0 +1,157 @@
+#include "support/clips.h"
+#include "support/conversion.h"
+#include "support/programs.h"
+#include "support/testing.h"
+
+#include <QFileInfo>
+
+namespace tovicut {
+namespace {
+
+struct Codec {
+    const char* name;
+    const char* probed;
+    const char* container = "MKV";
+    const char* extension = ".mkv";
+};
+
+class EveryVideoCodec : public testing::TestWithParam<std::vector<Codec>> {};
+
+TEST_P(EveryVideoCodec, ConvertsAClip)
+{
+    const JobPtr job = makeJob(makeClip("a.mov", {.seconds = 0.2, .rate = "15", .sounds = {}}), "MOV Container [.mov]");
+    job->EncodeVideoStreamsObjects->PixelFormat = "Default";
+    job->EncodeAdvancedObject.EncodeOption_Trellis = 0;
+    for (const Codec& codec : GetParam()) {
+        job->EncodeVideoStreamsObjects->codec = codec.name;
+        job->EncodeContainer = codec.container;
+        job->EncodeFileExtension = codec.extension;
+        const Conversion result = convert(*job);
+        EXPECT_EQ(result.probed().codecs(), codec.probed) << result.log;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(VideoOptions, EveryVideoCodec,
+                         testing::Values(std::vector<Codec>{{"XVID", "mpeg4"},
+                                                            {"DX50", "mpeg4"},
+                                                            {"THEORA", "theora", "OGG", ".ogg"},
+                                                            {"JPEG2000", "jpeg2000"},
+                                                            {"QUICKTIME RLE", "qtrle", "MOV", ".mov"},
+                                                            {"PRORES", "prores", "MOV", ".mov"}},
+                                         std::vector<Codec>{{"VP8", "vp8"},
+                                                            {"VP9", "vp9"},
+                                                            {"SORENSON", "flv1", "FLV", ".flv"},
+                                                            {"SCREEN VIDEO", "flashsv", "FLV", ".flv"},
+                                                            {"SCREEN VIDEO 2", "flashsv2", "FLV", ".flv"},
+                                                            {"GIF", "gif", "GIF", ".gif"}},
+                                         std::vector<Codec>{{"AMV", "amv", "AVI", ".amv"},
+                                                            {"H265", "hevc", "AVI", ".avi"},
+                                                            {"H265", "hevc", "MP4", ".m4v"},
+                                                            {"MPEG1VIDEO", "mpeg1video", "MPEG", ".mpg"}}));
+
+TEST(VideoOptions, DerivesTheBitrateAndItsLimits)
+{
+    batchObject job = *makeJob(makeClip("a.mov"));
+    job.VideoResolution = "1920X1080";
+    job.VideoBitrate.clear();
+    job.TotalBitRate = "1628 kb/s";
+    job.AudioBitrate = "128 KB/S";
+    job.PlayTime = "01:20:00.00";
+    const auto rates = [&](const VideoObject& video) {
+        job.EncodeVideoStreamsObjects = video;
+        const QStringList arguments = argumentsOf(job);
+        QStringList values;
+        for (const char* option : {"-crf", "-b:v", "-minrate", "-maxrate", "-bufsize"})
+            values << valueOf(arguments, option);
+        return values.join('|');
+    };
+
+    EXPECT_EQ(rates({.codec = "H264", .CRF = 0, .bufsize = "auto", .Maxrate = "3000"}), "0|||3000k|");
+    EXPECT_EQ(rates({.codec = "VP9", .bitrateManual = "2000", .CRF = 20, .Maxrate = "3000"}), "|2000k||3000k|4000k");
+    EXPECT_EQ(rates({.codec = "MPEG4", .bitrateManual = "2000", .CBRMode = true}), "|2000k|2000k|2000k|2000k");
+    EXPECT_EQ(rates({.codec = "MPEG4", .bitratePreset = 1}), "|1500k||3000k|3000k");
+    EXPECT_EQ(rates({.codec = "MPEG4", .resolution = "Original", .bitratePreset = 5}), "|18144k||36288k|36288k");
+    EXPECT_EQ(rates({.codec = "MPEG4"}), "||||");
+    EXPECT_EQ(rates({.codec = "DNxHD", .bitrateManual = "36000"}), "|36000k|||");
+    EXPECT_EQ(rates({.codec = "Prores", .bitrateManual = "2000"}), "||||");
+
+    job.EncodeGeneralObject.EncodeOption_TargetFileSize = "750";
+    EXPECT_EQ(rates({.codec = "MPEG4", .bitratePreset = 1}), "|1152k||2304k|2304k");
+    job.PlayTime = "N/A";
+    EXPECT_EQ(rates({.codec = "MPEG4", .bitratePreset = 1}), "|1500k||3000k|3000k");
+}
+
+TEST(VideoOptions, WritesOnlySizesAndRatiosThatExist)
+{
+    batchObject job = *makeJob(makeClip("a.mov"));
+    const auto shape = [&](const VideoObject& video) {
+        job.EncodeVideoStreamsObjects = video;
+        const QStringList arguments = argumentsOf(job);
+        return valueOf(arguments, "-s") + '|' + valueOf(arguments, "-aspect");
+    };
+
+    EXPECT_EQ(shape({}), "64x48|64:48");
+    EXPECT_EQ(shape({.resolutionX = "33", .resolutionY = "20"}), "34x20|33:20");
+    EXPECT_EQ(shape({.resolutionX = "640", .resolutionY = "360", .aspectratio = 1, .DoNotScaleUpResolution = true}),
+              "64x48|4:3");
+    EXPECT_EQ(shape({.resolutionX = "640"}), "|");
+    EXPECT_EQ(shape({.aspectratio = 12}), "64x48|");
+
+    job.VideoResolution = "48X64"; // As for a rotated picture
+    EXPECT_EQ(shape({.codec = "PassThru"}), "|64:48");
+}
+
+TEST(VideoOptions, GivesMpeg2AnExactNtscRateAndTheChosenRatio)
+{
+    const JobPtr job = makeJob(makeClip("a.mov"), "MOV Container [.mov]");
+    job->EncodeVideoStreamsObjects = {
+        .codec = "MPEG2VIDEO", .aspectratio = 5, .fps = "29.97fps NTSC", .ForceFrameRate = true};
+
+    const ProbedFields video = ffprobe(converted(*job)).video.at(0);
+    EXPECT_EQ(video["r_frame_rate"], "30000/1001");
+    const QString ratio = video["display_aspect_ratio"];
+    EXPECT_NEAR(ratio.section(':', 0, 0).toDouble() / ratio.section(':', 1).toDouble(), 1.37, 0.01);
+}
+
+TEST(VideoOptions, TakesEverySyncMethodAndTheMenusOddPixelFormats)
+{
+    const JobPtr job = makeJob(makeClip("a.mov"), "Matroska Container [.mkv]");
+    job->EncodeVideoStreamsObjects = {.codec = "FFV1", .PixelFormat = "YUV440p ", .fps = "12fps", .VSync = 1};
+    EXPECT_EQ(ffprobe(converted(*job)).video.at(0)["pix_fmt"], "yuv440p");
+
+    job->EncodeVideoStreamsObjects = {.codec = "FFV1", .PixelFormat = "YUV4444p10le", .fps = "12fps", .VSync = 3};
+    EXPECT_EQ(ffprobe(converted(*job)).video.at(0)["pix_fmt"], "yuva444p10le");
+}
+
+TEST(VideoOptions, EndsNearATargetSize)
+{
+    const JobPtr job = makeJob(
+        makeClip("a.mov", {.seconds = 4, .size = "160x120", .picture = "testsrc2,noise=alls=60:allf=t", .sounds = {}}));
+    job->EncodeVideoStreamsObjects->CRF = -1;
+    job->EncodeGeneralObject.EncodeOption_TargetFileSize = "0.2";
+    job->EncodeGeneralObject.EncodeOption_XPassEncoding = 1;
+
+    EXPECT_NEAR(QFileInfo(converted(*job)).size(), 210'000, 40'000);
+}
+
+TEST(VideoOptions, PassThruLeavesThePacketsUnchanged)
+{
+    const JobPtr job = makeJob(makeClip("a.mov"));
+    job->EncodeVideoStreamsObjects->codec = "PassThru";
+    const auto digest = [](const QString& file) {
+        return runFFmpeg({"-i", file, "-an", "-c", "copy", "-f", "md5", "-"});
+    };
+
+    EXPECT_EQ(digest(converted(*job)), digest(job->sourcePath));
+}
+
+TEST(VideoOptions, EncodesACoverAsVideo)
+{
+    const QString song = scratchPath("song.mp3");
+    runFFmpeg({"-i", makeClip("a.wav", {.picture = ""}), "-i", makePicture("c.png"), "-map", "0", "-map", "1", song});
+
+    EXPECT_EQ(ffprobe(converted(*makeJob(song))).codecs(), "h264 aac");
+}
+
+} // namespace
+} // namespace tovicut
