@@ -78,7 +78,7 @@ QStringList filterOptions(const BuildState& build, Pass pass)
 {
     QStringList options;
     if (!build.mergeSegments.empty())
-        options << mergeGraph(build, writesOutput(pass) ? MergedAudio::Mapped : MergedAudio::Discarded);
+        options << mergeGraph(build, writesOutput(pass) ? MergedAudio::Mapped : MergedAudio::Unmapped);
     else if (writesOutput(pass))
         options << build.audioChain.arguments(build.audioStreams) << build.videoGraph.arguments();
     else
@@ -123,7 +123,13 @@ QString statisticsLine(const BuildState& build, Pass pass)
         ending = build.VideoOptionArgs.contains("-vsync") ? QStringList() : QStringList{"-vsync", "cfr"};
         ending << QStringList{"-f", "null"};
     }
-    return storedLine(inputs(build) + outputOptions(build, pass) + ending + QStringList{"-y", "/dev/null"});
+    ending << QStringList{"-y", "/dev/null"};
+
+    // A merge needs its sound in every pass, since the longest stream decides where the next source begins. ffmpeg 7
+    // crashes when the graph itself discards it.
+    if (!build.mergeSegments.empty() && !build.audioStreams.empty())
+        ending << "-map" << mergedAudioLabel << build.TrimDurationArgs << QStringList{"-f", "null", "/dev/null"};
+    return storedLine(inputs(build) + outputOptions(build, pass) + ending);
 }
 
 bool mainOutputIsEmpty(const BuildState& build)

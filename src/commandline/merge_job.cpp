@@ -134,7 +134,7 @@ QStringList mergeGraph(const BuildState& build, MergedAudio audio)
     if (hasAudio && audio == MergedAudio::Mapped)
         addOutput("a", build.audioChain.text());
     else if (hasAudio)
-        graph += "[a];[a]anullsink";
+        graph += mergedAudioLabel;
     return QStringList{"-filter_complex", graph + chains} + maps;
 }
 

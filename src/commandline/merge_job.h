@@ -10,7 +10,10 @@ void mergeByCopying(BuildState& build);
 /// Adds the later sources to the inputs and fills `mergeSegments`. Refuses a source that lacks a joined stream.
 void mergeByEncoding(BuildState& build);
 
-enum class MergedAudio { Mapped, Discarded };
+enum class MergedAudio { Mapped, Unmapped };
+
+/// The graph's audio output. When it is left unmapped, another output of the line has to take it.
+inline constexpr char mergedAudioLabel[] = "[a]";
 
 /// The graph that joins the segments and holds the job's filters, with the maps of its outputs.
 [[nodiscard]] QStringList mergeGraph(const BuildState& build, MergedAudio audio);
