@@ -155,13 +155,15 @@ bool measureWholeBatch()
 
 int main(int argc, char* argv[])
 {
+    // The child starts in its parent's home.
+    const bool isChild = argc > 1 && qstrcmp(argv[1], showOnly) == 0;
+    const auto home = isChild ? nullptr : std::make_unique<ScratchHome>();
     qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("TOVICUT_TEST_PLATFORM", "offscreen").toUtf8());
     const QApplication application(argc, argv);
     applyTheme();
-    if (QApplication::arguments().contains(showOnly))
+    if (isChild)
         return showWindowOnce();
 
-    const ScratchHome home;
     storePreferences({});
     measureStart();
     measureManyJobs();

@@ -340,7 +340,8 @@ void FlatStyle::drawComplexControl(ComplexControl control, const QStyleOptionCom
         drawChevron(*option, subControlRect(control, option, SC_SpinBoxUp, widget), Qt::UpArrow, painter);
         drawChevron(*option, subControlRect(control, option, SC_SpinBoxDown, widget), Qt::DownArrow, painter);
     } else if (control == CC_ScrollBar && slider) {
-        fillBehindScrollBar(widget, painter);
+        if (pixelMetric(PM_ScrollView_ScrollBarOverlap, option, widget) == 0)
+            fillBehindScrollBar(widget, painter);
         drawScrollKnob(*slider, scrollBarPart(*slider, SC_ScrollBarSlider), painter);
     } else if (control == CC_Slider && slider && slider->orientation == Qt::Horizontal) {
         QStyleOptionSlider ticks = *slider;

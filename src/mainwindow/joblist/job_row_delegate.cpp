@@ -1,6 +1,7 @@
 #include "mainwindow/joblist/job_row_delegate.h"
 
 #include "controls/pictures.h"
+#include "controls/theme.h"
 #include "mainwindow/painting.h"
 
 #include <QAbstractItemView>
@@ -47,6 +48,8 @@ struct RowPainter {
         painter.fillRect(0, 0, geometry.width, jobRowHeight, grey(selected ? 143 : 132));
         painter.fillRect(0, 0, geometry.width, 1, grey(139));
         painter.fillRect(0, jobRowHeight - 1, geometry.width, 1, grey(91));
+        if (selected)
+            painter.fillRect(0, 0, 4, jobRowHeight - 1, Colours::accent);
         paintThumbnail();
         paintTexts();
         paintPresetBox();
@@ -84,17 +87,25 @@ struct RowPainter {
         TextPen(painter, 10, grey(55)).drawCentred(area.center().x(), 142, job.PlayTime);
     }
 
-    void paintTexts() const
+    void paintFileLines(int room) const
     {
         const QFileInfo source(job.sourcePath);
-        const int room = geometry.stateButton.left() - textLeft - 12;
-        const int roomBesideProgress = geometry.progressBox.left() - textLeft - 6;
-
-        // The name gives way, so that the size stays readable.
+        const QString name = source.fileName() + "  (" + job.Filesize + ")";
         const TextPen title(painter, 13, grey(245));
-        title.draw(textLeft, 57, source.fileName() + "  (" + job.Filesize + ")",
-                   isProgressShown() ? roomBesideProgress : room, Qt::ElideMiddle);
+
+        // A name that the progress box would cover takes the folder's line.
+        if (isProgressShown() && textLeft + title.widthOf(name) >= geometry.progressBox.left()) {
+            title.draw(textLeft, 78, name, room, Qt::ElideMiddle);
+            return;
+        }
+        title.draw(textLeft, 57, name, room, Qt::ElideMiddle);
         TextPen(painter, 10, grey(245)).draw(textLeft, 71, source.path(), room, Qt::ElideMiddle);
+    }
+
+    void paintTexts() const
+    {
+        const int room = geometry.stateButton.left() - textLeft - 12;
+        paintFileLines(room);
 
         const QStringList video{job.VideoCodec,  job.VideoPixelFormat, job.VideoResolution,
                                 job.VideoSARDAR, job.VideoBitrate,     job.VideoFPS};
