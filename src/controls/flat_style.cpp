@@ -288,6 +288,16 @@ void FlatStyle::drawControl(ControlElement element, const QStyleOption* option, 
             return;
         }
         break;
+    case CE_ComboBoxLabel:
+        // Fusion cuts a long row off in the middle of a letter.
+        if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option)) {
+            const int room = subControlRect(CC_ComboBox, combo, SC_ComboBoxEditField, widget).width() - 2;
+            QStyleOptionComboBox label = *combo;
+            label.currentText = label.fontMetrics.elidedText(label.currentText, Qt::ElideRight, room);
+            QProxyStyle::drawControl(element, &label, painter, widget);
+            return;
+        }
+        break;
     case CE_ProgressBarGroove:
         drawBox(painter, option->rect, faded(option->palette.color(QPalette::Mid), 0.6F));
         return;
