@@ -108,6 +108,7 @@ struct Row {
 
     QString helpTag;
     int characters = 0; ///< The control's width; 0 fills the line
+    int leastCharacters = 0;
     bool inControlColumn = false;
     Condition enabled;
 

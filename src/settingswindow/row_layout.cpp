@@ -23,10 +23,10 @@ QString toolTipOf(const QString& helpTag)
     return "<qt>" + helpTag.trimmed().toHtmlEscaped().replace('\n', "<br>") + "</qt>";
 }
 
-void setWidth(QWidget& control, int characters)
+int widthFor(const QWidget& control, int characters)
 {
-    const int frameAndArrow = qobject_cast<QComboBox*>(&control) ? 40 : 16;
-    control.setFixedWidth(control.fontMetrics().horizontalAdvance('0') * characters + frameAndArrow);
+    const int frameAndArrow = qobject_cast<const QComboBox*>(&control) ? 40 : 16;
+    return control.fontMetrics().horizontalAdvance('0') * characters + frameAndArrow;
 }
 
 bool fillsItsLine(const QWidget& control)
@@ -65,12 +65,15 @@ RowWidgets makeGrid(PageForm& form, const RowKind::Group& group)
     auto* layout = new QGridLayout(grid);
     layout->setContentsMargins({});
     layout->setSpacing(gap);
-    layout->setAlignment(Qt::AlignHCenter);
+
+    // An empty column on either side takes the spare width.
+    layout->setColumnStretch(0, 1);
+    layout->setColumnStretch(group.columns + 1, 1);
 
     for (int cell = 0; cell < std::ssize(group.rows); ++cell) {
         const auto [caption, control] = makeRow(form, group.rows[cell]);
         auto* pair = new QHBoxLayout;
-        layout->addLayout(pair, cell / group.columns, cell % group.columns, Qt::AlignCenter);
+        layout->addLayout(pair, cell / group.columns, cell % group.columns + 1, Qt::AlignCenter);
         if (caption)
             pair->addWidget(caption);
         pair->addWidget(control);
@@ -87,7 +90,9 @@ RowWidgets makeRow(PageForm& form, const Row& row)
                                                     : makeLine(form, group->rows);
     widgets.control->setObjectName(row.name);
     if (row.characters > 0)
-        setWidth(*widgets.control, row.characters);
+        widgets.control->setFixedWidth(widthFor(*widgets.control, row.characters));
+    else if (row.leastCharacters > 0)
+        widgets.control->setMinimumWidth(widthFor(*widgets.control, row.leastCharacters));
 
     for (QWidget* widget : {widgets.caption, widgets.control}) {
         if (widget && !row.helpTag.isEmpty())

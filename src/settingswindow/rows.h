@@ -31,6 +31,8 @@ public:
     RowOf& help(const QString& text) { return set(helpTag, text); }
     /// Makes the control as wide as so many characters, and no wider.
     RowOf& width(int count) { return set(characters, count); }
+    /// The control still fills its line, but widens the window to show so many characters.
+    RowOf& leastWidth(int count) { return set(leastCharacters, count); }
     /// Puts a row without a caption, such as a check box, under the controls of the other rows.
     RowOf& indented() { return set(inControlColumn, true); }
     RowOf& enabledWhen(const Condition& condition) { return set(enabled, condition); }
