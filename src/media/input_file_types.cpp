@@ -43,4 +43,9 @@ QStringList curvesFileTypes()
     return filtersFor("Curves files", "asv acv");
 }
 
+QStringList watermarkFileTypes()
+{
+    return filtersFor("PNG files", "png");
+}
+
 } // namespace tovicut

@@ -16,4 +16,7 @@ namespace tovicut {
 /// For the dialog that asks for a file of colour curves.
 [[nodiscard]] QStringList curvesFileTypes();
 
+/// For the dialog that asks for the picture of a watermark.
+[[nodiscard]] QStringList watermarkFileTypes();
+
 } // namespace tovicut

@@ -1,0 +1,90 @@
+#include "settingswindow/pages/filter_pages.h"
+#include "settingswindow/rows.h"
+
+namespace tovicut {
+namespace {
+
+using F = FilterObject;
+
+QStringList overlapRows()
+{
+    QStringList rows = numberRows(0, 15);
+    for (QString& row : rows)
+        row += row == "1" ? " Pixel" : " Pixels";
+    return rows;
+}
+
+Row matrixSize(const QString& name, const QString& caption, int F::*size)
+{
+    return slider(name, caption, size).range(3, 63);
+}
+
+/// Blurs below the middle and sharpens above it. The field holds the position, not its distance from the middle.
+Row sharpness(const QString& name, const QString& caption, int F::*amount)
+{
+    return slider(name, caption, amount).range(0, 30).centred();
+}
+
+} // namespace
+
+Page dctDenoisePage()
+{
+    return {
+        slider("Convert_FilterdctdnoizSigma", "Noise Sigma Constant :", &F::dctdnoizSigma),
+        menu("Convert_FilterdctdnoizOverlap", "Overlapping Pixels (16x16 block) :", &F::dctdnoizOverlap, overlapRows()),
+    };
+}
+
+Page denoise3DPage()
+{
+    return {
+        slider("Convert_Filterhqdn3dLumaSpatial", "Spatial Luma Strength :", &F::hqdn3dLumaSpatial).range(0, 20),
+        slider("Convert_Filterhqdn3dChromaspatial", "Spatial Chroma Strength :", &F::hqdn3dChromaSpatial).range(0, 20),
+        slider("Convert_Filterhqdn3dLumatmp", "Luma Temporal Strength :", &F::hqdn3dLumatmp).range(0, 20),
+        slider("Convert_Filterhqdn3dchromatmp", "Chroma Temporal Strength :", &F::hqdn3dchromatmp).range(0, 20),
+    };
+}
+
+Page boxblurPage()
+{
+    return {
+        slider("Convert_FilterBoxBlurLumaRadius", "Luma Radius :", &F::BoxBlurLumaRadius).range(0, 20),
+        slider("Convert_FilterBoxBlurLumaPower", "Luma Power :", &F::BoxBlurLumaPower).range(0, 10),
+        slider("Convert_FilterBoxBlurChromaRadius", "Chroma Radius :", &F::BoxBlurChromaRadius).range(0, 20),
+        slider("Convert_FilterBoxBlurChromaPower", "Chroma Power :", &F::BoxBlurChromaPower).range(0, 10),
+        slider("Convert_FilterBoxBlurAlphaRadius", "Alpha Radius :", &F::BoxBlurAlphaRadius).range(0, 20),
+        slider("Convert_FilterBoxBlurAlphaPower", "Alpha Power :", &F::BoxBlurAlphaPower).range(0, 10),
+    };
+}
+
+Page unsharpenPage()
+{
+    return {
+        matrixSize("Convert_FilterUnsharpenlumamsizex", "Luma Matrix Horizontal Size :", &F::Unsharpenlumamsizex),
+        matrixSize("Convert_FilterUnsharpenlumamsizey", "Luma Matrix Vertical Size :", &F::Unsharpenlumamsizey),
+        sharpness("Convert_FilterUnsharpenLumaAmount", "Luma Effect Strength :", &F::UnsharpenLumaAmount),
+        matrixSize("Convert_FilterUnsharpenChromamsizex", "Chroma Matrix Horizontal Size :", &F::UnsharpenChromamsizex),
+        matrixSize("Convert_FilterUnsharpenChromamsizey", "Chroma Matrix Vertical Size :", &F::UnsharpenChromamsizey),
+        sharpness("Convert_FilterUnsharpenChromaAmount", "Chroma Effect Strength :", &F::UnsharpenChromaAmount),
+    };
+}
+
+Page enhancedLbgPage()
+{
+    return {
+        slider("Convert_FilterelbgLength", "Codebook Length :", &F::elbgLength).range(0, 1000),
+        slider("Convert_Filterelbgsteps", "Max iterations for optimal mapping", &F::elbgSteps).range(0, 20),
+        slider("Convert_FilterelbgSeed", "Random Seed :", &F::elbgSeed).range(-1, 20),
+    };
+}
+
+Page edgeDetectPage()
+{
+    return {
+        slider("Convert_FilterEdgeDetectLow", "Low Threshold :", &F::EdgeDetectLow),
+        slider("Convert_FilterEdgeDetectHigh", "High Threshold :", &F::EdgeDetectHigh),
+        menu("Convert_FilterEdgeDetectMode", "Mode :", &F::EdgeDetectMode, {"Wires", "Colormix"}),
+    };
+}
+
+} // namespace tovicut
