@@ -55,6 +55,11 @@ bool BuildState::containerIs(const QString& container) const
     return sameText(job.EncodeContainer, container);
 }
 
+bool BuildState::copiesTimestamps() const
+{
+    return (CustomDecodeArgs + AdvancedArgs + CustomEncodeArgs).contains("-copyts");
+}
+
 int BuildState::addInput(const QString& path, const QStringList& options)
 {
     // An absolute path is neither an option nor one of ffmpeg's protocols, whatever a preset file has put there.

@@ -83,6 +83,8 @@ struct BuildState {
         return std::holds_alternative<Request>(request);
     }
     [[nodiscard]] bool containerIs(const QString& container) const;
+    /// Whether frames keep the timestamps of the source, also after a seek. Known once the advanced options are.
+    [[nodiscard]] bool copiesTimestamps() const;
     /// A DVD image and a movie made from images have no outputs beside their main one.
     [[nodiscard]] bool allowsExtraOutputs() const { return !is<DvdRequest>() && !is<ImagesRequest>(); }
 

@@ -1,10 +1,134 @@
 #include "commandline/subtitle_options.h"
 
-namespace tovicut {
+#include "base/text.h"
+#include "commandline/burnt_subtitles.h"
+#include "commandline/stream_map.h"
+#include "model/stored_text.h"
 
-QStringList BuildSubtitleOptions(BuildState& /*build*/)
+#include <QFileInfo>
+
+namespace tovicut {
+namespace {
+
+enum class SubtitleFormat { Text, Dvd, Dvb, BluRay };
+
+/// The container would refuse the stream, or store one that nothing can read.
+constexpr const char* none = nullptr;
+
+struct SubtitleCodecs {
+    const char* container;
+    const char* text;
+    const char* pictures;
+    bool keepsDvb = false; ///< Copying is safer, since DVB converts only when the size of its canvas is known
+};
+
+constexpr SubtitleCodecs subtitleCodecs[] = {
+    {"MKV", "srt", "dvd_subtitle", true},
+    {"MP4", "mov_text", "dvd_subtitle"},
+    {"MOV", "mov_text", none},
+    {"3GP", "mov_text", none},
+    {"WEBM", "webvtt", none},
+    {"MPEG TS", none, "dvb_subtitle", true},
+    {"AVCHD", none, "dvb_subtitle", true},
+    {"MPEG", none, "dvd_subtitle"},
+    {"MPEG PS", none, "dvd_subtitle"},
+    {"VOB", none, "dvd_subtitle"},
+    {"AVI", none, none},
+    {"OGG", none, none},
+    {"FLV", none, none},
+};
+
+SubtitleCodecs codecsOfContainer(const BuildState& build)
 {
-    return {};
+    for (const SubtitleCodecs& codecs : subtitleCodecs) {
+        if (build.containerIs(codecs.container))
+            return codecs;
+    }
+    return {.text = "copy", .pictures = "dvd_subtitle"};
+}
+
+SubtitleFormat formatOf(const BuildState& build, const SubtitleObject& subtitle)
+{
+    if (subtitle.SoftUseExternalFile)
+        return SubtitleFormat::Text;
+
+    const QString line = linesOf(build.job.SubtitlesStreams).value(subtitle.StreamCopy - 1);
+    if (containsText(line, "dvd_sub"))
+        return SubtitleFormat::Dvd;
+    if (containsText(line, "dvb_sub"))
+        return SubtitleFormat::Dvb;
+    return containsText(line, "pgs") ? SubtitleFormat::BluRay : SubtitleFormat::Text;
+}
+
+QString codecFor(const BuildState& build, SubtitleFormat format)
+{
+    const SubtitleCodecs codecs = codecsOfContainer(build);
+    if (format == SubtitleFormat::Text)
+        return codecs.text;
+    return format == SubtitleFormat::Dvb && codecs.keepsDvb ? "copy" : codecs.pictures;
+}
+
+UserMessage unsupportedMessage(const BuildState& build, SubtitleFormat format)
+{
+    const QString kind = format == SubtitleFormat::Text ? "text" : "image";
+    return {build.job.EncodeContainer + " cannot hold " + kind + " subtitles.",
+            "The soft subtitle will be skipped. Choose another container, or hardburn the subtitle."};
+}
+
+/// "English [eng]" gives "eng".
+QStringList languageOptions(const QString& language, int stream)
+{
+    if (language.isEmpty() || sameText(language, Stored::Default))
+        return {};
+    return {"-metadata:s:s:" + QString::number(stream), "language=" + language.mid(language.indexOf('[') + 1, 3)};
+}
+
+QStringList softSubtitleOptions(BuildState& build, const SubtitleObject& subtitle)
+{
+    if (subtitle.SoftUseExternalFile && subtitle.ExternalSoftSubtitleFile.isEmpty()) {
+        build.plan.messages.push_back({"No Subtitle file selected."});
+        return {};
+    }
+    if (!subtitle.SoftUseExternalFile && subtitle.StreamCopy <= 0)
+        return {};
+
+    const SubtitleFormat format = formatOf(build, subtitle);
+    const QString codec = codecFor(build, format);
+    if (codec.isEmpty()) {
+        build.plan.messages.push_back(unsupportedMessage(build, format));
+        return {};
+    }
+    const std::optional<int> stream = mapSoftSubtitle(build, subtitle);
+    if (!stream)
+        return {};
+
+    // A Blu-ray cue has no length of its own: it lasts until the next one.
+    if (format == SubtitleFormat::BluRay && !build.InputProbeArgs.contains("-fix_sub_duration"))
+        build.InputProbeArgs << "-fix_sub_duration";
+
+    // Without a number the option would also reach the streams that have no record.
+    const QStringList codecOption{*stream == 0 && !build.allStreams ? "-c:s" : "-c:s:" + QString::number(*stream),
+                                  codec};
+    if (subtitle.SoftUseExternalFile) {
+        build.plan.StatusSubtitlesText += "Soft Subtitles " + QFileInfo(subtitle.ExternalSoftSubtitleFile).fileName();
+        return codecOption + languageOptions(subtitle.StreamLangauge, *stream);
+    }
+    build.plan.StatusSubtitlesText += "Copy Subtitles";
+    return QStringList{"-map_metadata", "0"} + codecOption;
+}
+
+} // namespace
+
+QStringList BuildSubtitleOptions(BuildState& build)
+{
+    QStringList options;
+    for (const SubtitleObject& subtitle : build.job.EncodeSubtitleObjects) {
+        if (subtitle.Type == SubtitleKind::Soft)
+            options << softSubtitleOptions(build, subtitle);
+        else if (build.video)
+            burnSubtitle(build, subtitle);
+    }
+    return options;
 }
 
 } // namespace tovicut

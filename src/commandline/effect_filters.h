@@ -1,0 +1,16 @@
+#pragma once
+
+#include "model/filter_object.h"
+
+namespace tovicut {
+
+// The filters that denoise, blur, sharpen or stylise the picture.
+
+[[nodiscard]] QString dctDenoiseFilter(const FilterObject& filter);
+[[nodiscard]] QString denoise3DFilter(const FilterObject& filter);
+[[nodiscard]] QString boxblurFilter(const FilterObject& filter);
+[[nodiscard]] QString unsharpFilter(const FilterObject& filter);
+[[nodiscard]] QString codebookFilter(const FilterObject& filter);
+[[nodiscard]] QString edgeDetectFilter(const FilterObject& filter);
+
+} // namespace tovicut

@@ -1,0 +1,252 @@
+#include "model/filter_kind.h"
+#include "support/clips.h"
+#include "support/conversion.h"
+#include "support/programs.h"
+#include "support/testing.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringEncoder>
+
+#include <tuple>
+#include <vector>
+
+namespace tovicut {
+namespace {
+
+SubtitleObject softFile(const QString& file, const QString& language = {})
+{
+    return {.SoftUseExternalFile = true, .ExternalSoftSubtitleFile = file, .StreamLangauge = language};
+}
+
+SubtitleObject burntFile(const QString& file, const QString& charset = {})
+{
+    return {.Type = SubtitleKind::Hard,
+            .HardburningUseExternalFile = true,
+            .ExternalHardburningSubtitleFile = file,
+            .CharsetEncoding = charset};
+}
+
+SubtitleObject burntStream(int stream = 0)
+{
+    return {.Type = SubtitleKind::Hard, .StreamHardBurnStreamID = stream};
+}
+
+JobPtr jobFor(const QString& source, const std::vector<SubtitleObject>& subtitles)
+{
+    JobPtr job = makeJob(source);
+    job->EncodeSubtitleObjects = subtitles;
+    return job;
+}
+
+void setContainer(batchObject& job, const QString& container, const QString& extension)
+{
+    job.EncodeContainer = container;
+    job.EncodeFileExtension = extension;
+    job.EncodeAudioStreamsObjects.clear();
+    job.EncodeAdvancedObject = {};
+    job.EncodeVideoStreamsObjects->codec = container == "WEBM" ? "VP8" : "MPEG4";
+}
+
+QString blackClip(const QString& name, const QStringList& subtitleFiles = {}, const QStringList& options = {})
+{
+    return makeClip(name, {.seconds = 3,
+                           .size = "160x120",
+                           .picture = "color=black",
+                           .subtitleFiles = subtitleFiles,
+                           .options = options});
+}
+
+/// A Blu-ray subtitle for a picture of 160x120: a white square of 16 at its top left, from 0 to 1 second.
+QString makeBluRaySubtitles()
+{
+    const auto segment = [](const QByteArray& time, const QByteArray& type, const QByteArray& hex) {
+        const QByteArray body = QByteArray::fromHex(hex);
+        return "PG" + QByteArray::fromHex(time + "00000000" + type + "00") + static_cast<char>(body.size()) + body;
+    };
+    const QByteArray start = "00000000";
+    const QByteArray end = "00015f90";
+    return makeFile("square.sup",
+                    segment(start, "16", "00a0 0078 10 0000 80 00 00 01 0000 00 00 0000 0000")
+                        + segment(start, "14", "00 00 01 eb 80 80 ff")
+                        + segment(start, "15", "0000 00 c0 000054 0010 0010" + QByteArray("009001 0000").repeated(16))
+                        + segment(start, "80", "") + segment(end, "16", "00a0 0078 10 0001 00 00 00 00")
+                        + segment(end, "80", ""));
+}
+
+QString pictureSubtitleClip(const QString& codec)
+{
+    const QString bluRay = blackClip("bluray.mkv", {makeBluRaySubtitles()}, {"-c:s", "copy"});
+    if (codec == "pgs")
+        return bluRay;
+    const QString path = scratchPath(codec + (codec == "dvbsub" ? ".ts" : ".mkv"));
+    runFFmpeg({"-fix_sub_duration", "-i", bluRay, "-map", "0", "-c", "copy", "-c:s", codec, path});
+    return path;
+}
+
+int litPixels(const QImage& frame)
+{
+    int count = 0;
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x)
+            count += qGray(frame.pixel(x, y)) > 60 ? 1 : 0;
+    }
+    return count;
+}
+
+TEST(SoftSubtitles, FilesBecomeStreamsWithTheirLanguages)
+{
+    const JobPtr job = jobFor(makeClip("a.mov"), {softFile(makeSubtitles("fr.srt"), "French [fra]"), softFile({}),
+                                                  softFile(makeSubtitles("de.srt"), "German [deu]")});
+    const RunPlan plan = planOf(*job);
+    EXPECT_THAT(plan.messages, testing::ElementsAre(UserMessage{"No Subtitle file selected."}));
+    EXPECT_EQ(plan.StatusSubtitlesText, "Soft Subtitles fr.srtSoft Subtitles de.srt");
+    EXPECT_FALSE(plan.EncodeNeedsFONTCONFIGPATH);
+
+    const std::tuple<QString, QString, QString> cases[] = {{"MP4", ".mp4", "mov_text"},
+                                                           {"MKV", ".mkv", "subrip"},
+                                                           {"3GP", ".3gp", "mov_text"},
+                                                           {"WEBM", ".webm", "webvtt"}};
+    for (const auto& [container, extension, codec] : cases) {
+        setContainer(*job, container, extension);
+        QStringList streams;
+        for (const ProbedFields& stream : ffprobe(converted(*job)).subtitles)
+            streams << stream["codec_name"] + ' ' + stream.tag("language");
+        EXPECT_EQ(streams, QStringList({codec + " fra", codec + " deu"}));
+    }
+}
+
+TEST(SoftSubtitles, AContainerThatCannotHoldThemSaysSoAndConverts)
+{
+    const JobPtr job = jobFor(makeClip("a.mov"), {softFile(makeSubtitles("a.srt"))});
+    setContainer(*job, "AVI", ".avi");
+    const Conversion result = convert(*job);
+    EXPECT_EQ(result.probed().codecs(), "mpeg4") << result.log;
+    EXPECT_EQ(result.plan.messages.at(0).text, "AVI cannot hold text subtitles.");
+    EXPECT_EQ(result.plan.StatusSubtitlesText, "");
+}
+
+TEST(SoftSubtitles, OnlyTheChosenStreamIsCopied)
+{
+    const QString source = blackClip("a.mkv", {makeSubtitles("1.srt", "One"), makeSubtitles("2.srt", "Two")});
+    const QString output = converted(*jobFor(source, {{.StreamCopy = 2}, {.StreamCopy = 0}, {.StreamCopy = 7}}));
+    EXPECT_EQ(ffprobe(output).codecs(), "h264 aac mov_text");
+    EXPECT_THAT(runFFmpeg({"-i", output, "-f", "srt", "-"}), Holds("Two"));
+}
+
+class PictureSubtitles : public testing::TestWithParam<const char*> {};
+
+TEST_P(PictureSubtitles, AreCopiedInAFormThatTheContainerHolds)
+{
+    const JobPtr job = jobFor(pictureSubtitleClip(GetParam()), {{.StreamCopy = 1}});
+    const bool isDvb = QString(GetParam()) == "dvbsub";
+    const std::tuple<QString, QString, QString> cases[] = {
+        {"MKV", ".mkv", isDvb ? "mpeg4 dvb_subtitle" : "mpeg4 dvd_subtitle"},
+        {"MPEG TS", ".ts", "mpeg4 dvb_subtitle"},
+        {"MP4", ".mp4", "mpeg4 dvd_subtitle"},
+        {"MOV", ".mov", "mpeg4"},
+    };
+    for (const auto& [container, extension, codecs] : cases) {
+        setContainer(*job, container, extension);
+        const Conversion result = convert(*job);
+        EXPECT_TRUE(result.succeeded) << result.log;
+        EXPECT_EQ(result.probed().codecs(), codecs);
+        EXPECT_LT(result.probed().seconds, 60) << container;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SoftSubtitles, PictureSubtitles, testing::Values("pgs", "dvdsub", "dvbsub"));
+
+TEST(BurntSubtitles, AFileWithAnyNameShowsDuringItsCue)
+{
+    const QString file = makeSubtitles("it's, a [x];y:z/ü 100%.srt", "Grüße ████", 1.5, 2);
+    const JobPtr job = jobFor(blackClip("a.mov"), {burntFile(file)});
+    job->EncodeTrimmingStart = "00:00:01";
+    job->EncodeTrimmingStop = "00:00:03";
+    for (const int start : {0, 1}) {
+        job->EncodeTrimming = start > 0;
+        const QString output = converted(*job);
+        EXPECT_EQ(litPixels(frameAt(output, 1.3 - start)), 0);
+        EXPECT_GT(litPixels(frameAt(output, 1.7 - start)), 20);
+        EXPECT_EQ(litPixels(frameAt(output, 2.6 - start)), 0);
+    }
+}
+
+TEST(BurntSubtitles, EveryCharacterSetGivesTheSameText)
+{
+    const QString utf8 = makeSubtitles("8.srt", "Grüße");
+    const QString text = QChar(QChar::ByteOrderMark) + QString::fromUtf8(contentOf(utf8));
+    const QString utf16 = makeFile("16.srt", QStringEncoder(QStringEncoder::Utf16LE)(text));
+
+    const JobPtr job = jobFor(blackClip("a.mov"), {burntFile(utf8, "Auto")});
+    const QImage expected = frameAt(converted(*job), 0.5);
+    for (const SubtitleObject& subtitle : {burntFile(utf8, "UTF-8"), burntFile(utf16, "UTF-16")}) {
+        job->EncodeSubtitleObjects = {subtitle};
+        EXPECT_EQ(frameAt(converted(*job), 0.5), expected) << subtitle.CharsetEncoding;
+    }
+}
+
+TEST(BurntSubtitles, JobsWithLikeNamesEachBurnTheirOwnStream)
+{
+    const QString early = makeSubtitles("early.srt", "████", 0, 1);
+    const QString late = makeSubtitles("late.srt", "████", 2, 3);
+    RunPlan first = planOf(*jobFor(blackClip("Episode 1.mkv", {early}), {burntStream()}));
+    const RunPlan second = planOf(*jobFor(blackClip("Episode 2.mkv", {early, late}), {burntStream(1)}));
+    EXPECT_EQ(first.StatusSubtitlesText, "Hardburn Embedded Subtitles Episode 1.mkv");
+
+    ASSERT_TRUE(runPlan(first).succeeded && runPlan(second).succeeded);
+    EXPECT_GT(litPixels(frameAt(first.outputFile, 0.5)), 20);
+    EXPECT_EQ(litPixels(frameAt(second.outputFile, 0.5)), 0);
+    EXPECT_GT(litPixels(frameAt(second.outputFile, 2.5)), 20);
+    EXPECT_EQ(ffprobe(second.outputFile).codecs(), "h264 aac");
+
+    const QString extracted = first.subtitleExtraction.value().file;
+    first = {};
+    EXPECT_FALSE(QFileInfo::exists(extracted));
+}
+
+TEST(BurntSubtitles, ADvdStreamIsBurntBeforeTheFilters)
+{
+    const JobPtr job = jobFor(pictureSubtitleClip("dvdsub"), {burntStream()});
+    job->EncodeFilterObjects = {newFilter(FilterKind::Rotate), newFilter(FilterKind::Watermark)};
+    job->EncodeFilterObjects[0].RotateFlipHorizontal = true;
+    job->EncodeFilterObjects[1].WatermarkFile = makePicture("mark.png");
+    for (const bool scaled : {false, true}) {
+        job->EncodeSubtitleObjects[0].HardburningScaler = scaled;
+        const QString output = converted(*job);
+        EXPECT_EQ(ffprobe(output).codecs(), "h264 aac");
+        const QImage frame = frameAt(output, 0.5);
+        EXPECT_GT(qGray(frame.pixel(152, 8)), 150);
+        EXPECT_GT(frame.pixelColor(18, 18).red(), 200);
+    }
+}
+
+TEST(BurntSubtitles, TheJobRunsWithoutOneThatCannotBeRead)
+{
+    const JobPtr job = jobFor(pictureSubtitleClip("pgs"), {burntStream()});
+    const Conversion result = convert(*job);
+    ASSERT_TRUE(result.succeeded) << result.log;
+    EXPECT_EQ(litPixels(frameAt(result.output, 0.5)), 0);
+
+    job->EncodeSubtitleObjects = {burntStream(5)};
+    EXPECT_EQ(planOf(*job).messages.at(0).text, "Error reading subtitles.");
+    job->EncodeSubtitleObjects = {burntFile({})};
+    EXPECT_EQ(planOf(*job).messages.at(0).text, "No external subtitle file selected.");
+    EXPECT_THAT(argumentsOf(*job), testing::Not(Holds("-vf")));
+}
+
+TEST(BurntSubtitles, TheFontConfigurationIsValidAndWrittenOnce)
+{
+    const JobPtr job = jobFor(makeClip("a.mov"), {burntFile(makeSubtitles("a.srt"))});
+    const Conversion result = convert(*job);
+    ASSERT_TRUE(result.succeeded && result.plan.EncodeNeedsFONTCONFIGPATH) << result.log;
+    EXPECT_THAT(result.log, testing::Not(Holds("Fontconfig ")));
+
+    QFile file(result.plan.fontconfigFolder + "/fonts.conf");
+    ASSERT_TRUE(file.size() > 0 && file.resize(0));
+    planOf(*job);
+    EXPECT_EQ(contentOf(file.fileName()), "");
+}
+
+} // namespace
+} // namespace tovicut
