@@ -1,0 +1,217 @@
+#include "catalog/choices.h"
+#include "catalog/menus.h"
+
+#include "presets/built_in_presets.h"
+#include "presets/preset_file.h"
+#include "support/clips.h"
+#include "support/conversion.h"
+#include "support/programs.h"
+#include "support/testing.h"
+
+#include <QFile>
+#include <QHash>
+
+#include <algorithm>
+
+namespace tovicut {
+namespace {
+
+QString makeStereoClip()
+{
+    return makeClip("clip.mkv", {.seconds = 0.2, .options = {"-ac", "2"}});
+}
+
+/// A job with the first built-in preset of a video container.
+batchObject jobIn(const QString& container, const QString& source)
+{
+    const auto preset = std::ranges::find(builtInPresets(), container,
+                                          [](const BuiltInPreset& each) { return each.settings.EncodeContainer; });
+    return *makeJob(source, preset->name);
+}
+
+/// What ffprobe calls the codec of a menu's row.
+QString probedName(const QString& container, const QString& codec)
+{
+    static const QHash<QString, QString> names = {
+        {"H265", "hevc"},
+        {"XVID", "mpeg4"},
+        {"DX50", "mpeg4"},
+        {"MSMPEG4", "msmpeg4v3"},
+        {"QUICKTIME RLE", "qtrle"},
+        {"SORENSON", "flv1"},
+        {"SCREEN VIDEO", "flashsv"},
+        {"SCREEN VIDEO 2", "flashsv2"},
+        {"AVS", "cavs"},
+        {"OGG", "vorbis"},
+        {"SMPTE 302M", "s302m"},
+    };
+    // The MPEG containers have forms of PCM of their own.
+    static const QHash<QString, QString> pcmNames = {
+        {"MPEG", "pcm_dvd"}, {"MPEG PS", "pcm_dvd"}, {"VOB", "pcm_dvd"}, {"MPEG TS", "s302m"}, {"AVCHD", "pcm_bluray"},
+    };
+    if (codec.startsWith("PCM") && pcmNames.contains(container))
+        return pcmNames[container];
+    if (container == "MP4" && codec == "MP2")
+        return "mp3"; // MP4 has one tag for all layers of MPEG audio
+    return names.value(codec, codec.toLower());
+}
+
+QString expectedCodecs(const JobSettings& job)
+{
+    QStringList names;
+    if (job.EncodeVideoStreamsObjects)
+        names << probedName(job.EncodeContainer, job.EncodeVideoStreamsObjects->codec);
+    if (!job.EncodeAudioStreamsObjects.empty() && job.EncodeContainer != "GXF")
+        names << probedName(job.EncodeContainer, job.EncodeAudioStreamsObjects[0].codec);
+    return names.join(' ');
+}
+
+/// The rows that some builds of ffmpeg cannot write. Their jobs may fail, but never leave a wrong file as a success.
+bool mayFail(const JobSettings& job)
+{
+    static const QStringList pairs = {
+        "OGG DIRAC",          "AVS AVS", "MOV AYUV", "MOV FLAC", "MP4 PCM_S16LE", "MPEG PS AAC", "MPEG PS EAC3",
+        "MPEG PS SMPTE 302M", "MXF AC3", "FLV AC3",  "FLV EAC3", "FLV PCM_S24LE", "FLV DTS",
+    };
+    const auto isListed = [&](const auto& stream) { return pairs.contains(job.EncodeContainer + " " + stream.codec); };
+    return (job.EncodeVideoStreamsObjects && isListed(*job.EncodeVideoStreamsObjects))
+           || std::ranges::any_of(job.EncodeAudioStreamsObjects, isListed);
+}
+
+void expectItsCodecs(const batchObject& job)
+{
+    SCOPED_TRACE(job.EncodePresetName + " as " + expectedCodecs(job));
+    const Conversion result = convert(job);
+    if (result.succeeded) {
+        EXPECT_EQ(result.probed().codecs(), expectedCodecs(job)) << result.log;
+        EXPECT_TRUE(decodesCleanly(result.output)) << result.log;
+    } else {
+        EXPECT_TRUE(mayFail(job)) << result.log;
+    }
+    QFile::remove(result.output);
+}
+
+using ContainerConversion = testing::TestWithParam<QString>;
+
+TEST_P(ContainerConversion, WritesEveryVideoCodecAndEveryAudioCodec)
+{
+    const batchObject start = jobIn(GetParam(), makeStereoClip());
+    QStringList triedAudio;
+    for (const QString& videoCodec : menusFor(start).videoCodecs.mid(1)) {
+        batchObject job = start;
+        chooseVideoCodec(job, videoCodec);
+        expectItsCodecs(job);
+        if (job.EncodeAudioStreamsObjects.empty() || mayFail(job))
+            continue;
+
+        QString& audioCodec = job.EncodeAudioStreamsObjects[0].codec;
+        triedAudio << audioCodec;
+        for (const QString& offered : menusFor(job).audioCodecs.mid(1)) {
+            if (!triedAudio.contains(offered)) {
+                triedAudio << offered;
+                audioCodec = offered;
+                expectItsCodecs(job);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ContainerConversion, testing::ValuesIn(videoContainerNames()),
+                         [](const auto& test) { return QString(test.param).remove(' ').toStdString(); });
+
+TEST(CatalogConversion, EveryAudioFormatWritesEachOfItsCodecs)
+{
+    const QString source = makeClip("sound.wav", {.picture = ""});
+    for (const BuiltInPreset& preset : builtInPresets()) {
+        if (preset.group != PresetGroup::AudioFormats)
+            continue;
+        const JobPtr job = makeJob(source, preset.name);
+        for (const QString& codec : menusFor(*job).audioCodecs.mid(1)) {
+            job->EncodeAudioStreamsObjects.at(0).codec = codec;
+            expectItsCodecs(*job);
+        }
+    }
+}
+
+TEST(CatalogConversion, DnxhdAcceptsEveryOfferedBitrate)
+{
+    batchObject job = jobIn("MXF", makeClip("clip.mkv", {.seconds = 0.04, .sounds = {}}));
+    chooseVideoCodec(job, "DNxHD");
+    const Menus menus = menusFor(job);
+    for (const QString& size : menus.sizes) {
+        chooseSize(job, size);
+        for (const QString& frameRate : menus.frameRates) {
+            chooseFrameRate(job, frameRate);
+            for (const QString& bitrate : menusFor(job).videoBitrates) {
+                job.EncodeVideoStreamsObjects->bitrateManual = bitrate;
+                const Conversion result = convert(job);
+                EXPECT_TRUE(result.succeeded) << result.log;
+            }
+        }
+    }
+}
+
+TEST(CatalogConversion, ProresAndThenDvGetTheirOwnPixelFormats)
+{
+    batchObject job = jobIn("MOV", makeClip("clip.mkv"));
+    chooseVideoCodec(job, "PRORES");
+    EXPECT_EQ(ffprobe(converted(job)).video.at(0)["pix_fmt"], "yuv422p10le");
+
+    chooseVideoCodec(job, "DVVIDEO");
+    EXPECT_EQ(ffprobe(converted(job)).video.at(0)["pix_fmt"], "yuv420p");
+
+    chooseSize(job, "720x480 (NTSC)");
+    const ProbedFile ntsc = ffprobe(converted(job));
+    EXPECT_EQ(ntsc.size(), "720x480");
+    EXPECT_EQ(ntsc.video.at(0)["pix_fmt"], "yuv411p");
+    EXPECT_EQ(ntsc.video.at(0)["r_frame_rate"], "30000/1001");
+    EXPECT_EQ(ntsc.audio.at(0)["sample_rate"], "48000");
+    EXPECT_EQ(ntsc.audio.at(0)["channels"], "2");
+}
+
+TEST(CatalogConversion, WhatOneCodecLeavesBehindDoesNotSpoilTheNext)
+{
+    const struct {
+        QString container, before, after;
+    } changes[] = {
+        {"AVI", "DX50", "H265"},
+        {"MPEG TS", "H264", "MPEG2VIDEO"},
+        {"MPEG TS", "MPEG2VIDEO", "H265"},
+    };
+    const QString source = makeStereoClip();
+    for (const auto& [container, before, after] : changes) {
+        batchObject job = jobIn(container, source);
+        chooseVideoCodec(job, before);
+        chooseVideoCodec(job, after);
+        expectItsCodecs(job);
+    }
+}
+
+constexpr int presetShares = 6;
+using BuiltInPresetConversion = testing::TestWithParam<int>;
+
+TEST_P(BuiltInPresetConversion, WritesTheCodecsOfThePreset)
+{
+    const QString source = makeStereoClip();
+    for (qsizetype i = GetParam(); i < std::ssize(builtInPresets()); i += presetShares)
+        expectItsCodecs(*makeJob(source, builtInPresets()[i].name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Share, BuiltInPresetConversion, testing::Range(0, presetShares));
+
+TEST(CatalogConversion, TheDefaultPresetWritesH264MainWhateverPresetCameBefore)
+{
+    const QString source = makeStereoClip();
+    const JobPtr job = makeJob(source, "DV PAL [.dv]");
+    NewJobDefaults defaults;
+    loadDefaultPreset(*job, defaults);
+    EXPECT_EQ(argumentsOf(*job), argumentsOf(*makeJob(source)));
+
+    const ProbedFile output = ffprobe(converted(*job));
+    EXPECT_EQ(output.codecs(), "h264 aac");
+    EXPECT_EQ(output.video.at(0)["profile"], "Main");
+    EXPECT_EQ(output.video.at(0)["pix_fmt"], "yuv420p");
+}
+
+} // namespace
+} // namespace tovicut
