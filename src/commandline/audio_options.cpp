@@ -1,5 +1,6 @@
 #include "commandline/audio_options.h"
 
+#include "base/numbers.h"
 #include "base/text.h"
 #include "commandline/audio_stream.h"
 #include "commandline/stream_map.h"
@@ -115,6 +116,10 @@ void startChain(BuildState& build, const AudioStream& first)
 
     if (build.job.EncodeAudioNormalisation)
         build.audioChain.normalise();
+
+    // The DV muxer drops every picture that has no sound, and ffmpeg 5 still reports success.
+    if (sameText(build.job.EncodeFileExtension, ".dv") && build.outputSeconds > 0)
+        build.audioChain.append("apad=whole_dur=" + numberText(build.outputSeconds));
 }
 
 bool isMuted(const BuildState& build)

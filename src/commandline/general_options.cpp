@@ -77,6 +77,10 @@ QStringList BuildContainerOptions(const BuildState& build)
     if (sameText(build.job.EncodeFileExtension, ".m4v") && isAnyOf(codec, {"H265", "MPEG2VIDEO", "MJPEG"}))
         options << QStringList{"-f", "mp4"};
 
+    // The DV muxer gives up when a picture reaches it before the sound that belongs to it.
+    if (sameText(build.job.EncodeFileExtension, ".dv"))
+        options << QStringList{"-audio_preload", "100000"};
+
     // AVI has no tag of its own for H.265, and without one the video reads back as raw data.
     QString tag = build.job.EncodeGeneralObject.EncodeOption_FOURCC;
     if (tag.isEmpty() && build.containerIs("AVI") && sameText(codec, "H265") && !build.is<ConcatMergeRequest>())
