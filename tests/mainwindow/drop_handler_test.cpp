@@ -64,7 +64,9 @@ TEST_F(DropTest, SubtitlesGoToTheJobUnderThePointer)
     ASSERT_TRUE(answer(question, "Hardburning"));
     ASSERT_TRUE(answer("There is already a soft subtitle."));
 
-    EXPECT_EQ(batch.jobAt(1)->EncodeSubtitleObjects.size(), 1U);
+    clickRow(1, RowPart::StateButton);
+    ASSERT_TRUE(waitUntil([&] { return batch.jobAt(1)->IsConverted; }));
+    EXPECT_EQ(ffprobe(output("clip2.mp4")).subtitles.size(), 1U);
 
     batch.jobAt(0)->EncodeContainer = "VOB";
     dropOnRow(0, subtitles);
