@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+#include <optional>
+
 namespace tovicut {
 namespace {
 
@@ -19,17 +21,18 @@ struct SubtitleCodecs {
     const char* container;
     const char* text;
     const char* pictures;
-    bool keepsDvb = false; ///< Copying is safer, since DVB converts only when the size of its canvas is known
+    /// DVB converts only when the size of its canvas is known, and nothing converts to the Blu-ray format.
+    std::optional<SubtitleFormat> copied;
 };
 
 constexpr SubtitleCodecs subtitleCodecs[] = {
-    {"MKV", "srt", "dvd_subtitle", true},
+    {"MKV", "srt", "dvd_subtitle", SubtitleFormat::Dvb},
     {"MP4", "mov_text", "dvd_subtitle"},
     {"MOV", "mov_text", none},
     {"3GP", "mov_text", none},
     {"WEBM", "webvtt", none},
-    {"MPEG TS", none, "dvb_subtitle", true},
-    {"AVCHD", none, "dvb_subtitle", true},
+    {"MPEG TS", none, "dvb_subtitle", SubtitleFormat::Dvb},
+    {"AVCHD", none, none, SubtitleFormat::BluRay},
     {"MPEG", none, "dvd_subtitle"},
     {"MPEG PS", none, "dvd_subtitle"},
     {"VOB", none, "dvd_subtitle"},
@@ -65,12 +68,12 @@ QString codecFor(const BuildState& build, SubtitleFormat format)
     const SubtitleCodecs codecs = codecsOfContainer(build);
     if (format == SubtitleFormat::Text)
         return codecs.text;
-    return format == SubtitleFormat::Dvb && codecs.keepsDvb ? "copy" : codecs.pictures;
+    return format == codecs.copied ? "copy" : codecs.pictures;
 }
 
 UserMessage unsupportedMessage(const BuildState& build, SubtitleFormat format)
 {
-    const QString kind = format == SubtitleFormat::Text ? "text" : "image";
+    const QString kind = format == SubtitleFormat::Text ? "text" : "these image";
     return {build.job.EncodeContainer + " cannot hold " + kind + " subtitles.",
             "The soft subtitle will be skipped. Choose another container, or hardburn the subtitle."};
 }

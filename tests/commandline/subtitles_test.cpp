@@ -45,7 +45,7 @@ void setContainer(batchObject& job, const QString& container, const QString& ext
     job.EncodeFileExtension = extension;
     job.EncodeAudioStreamsObjects.clear();
     job.EncodeAdvancedObject = {};
-    job.EncodeVideoStreamsObjects->codec = container == "WEBM" ? "VP8" : "MPEG4";
+    job.EncodeVideoStreamsObjects->codec = container == "WEBM" ? "VP8" : "H264";
 }
 
 QString blackClip(const QString& name, const QStringList& subtitleFiles = {}, const QStringList& options = {})
@@ -121,7 +121,7 @@ TEST(SoftSubtitles, AContainerThatCannotHoldThemSaysSoAndConverts)
     const JobPtr job = jobFor(makeClip("a.mov"), {softFile(makeSubtitles("a.srt"))});
     setContainer(*job, "AVI", ".avi");
     const Conversion result = convert(*job);
-    EXPECT_EQ(result.probed().codecs(), "mpeg4") << result.log;
+    EXPECT_EQ(result.probed().codecs(), "h264") << result.log;
     EXPECT_EQ(result.plan.messages.at(0).text, "AVI cannot hold text subtitles.");
     EXPECT_EQ(result.plan.StatusSubtitlesText, "");
 }
@@ -141,10 +141,11 @@ TEST_P(PictureSubtitles, AreCopiedInAFormThatTheContainerHolds)
     const JobPtr job = jobFor(pictureSubtitleClip(GetParam()), {{.StreamCopy = 1}});
     const bool isDvb = QString(GetParam()) == "dvbsub";
     const std::tuple<QString, QString, QString> cases[] = {
-        {"MKV", ".mkv", isDvb ? "mpeg4 dvb_subtitle" : "mpeg4 dvd_subtitle"},
-        {"MPEG TS", ".ts", "mpeg4 dvb_subtitle"},
-        {"MP4", ".mp4", "mpeg4 dvd_subtitle"},
-        {"MOV", ".mov", "mpeg4"},
+        {"MKV", ".mkv", isDvb ? "h264 dvb_subtitle" : "h264 dvd_subtitle"},
+        {"MPEG TS", ".ts", "h264 dvb_subtitle"},
+        {"MP4", ".mp4", "h264 dvd_subtitle"},
+        {"MOV", ".mov", "h264"},
+        {"AVCHD", ".m2ts", QString(GetParam()) == "pgs" ? "h264 hdmv_pgs_subtitle" : "h264"},
     };
     for (const auto& [container, extension, codecs] : cases) {
         setContainer(*job, container, extension);
