@@ -1,10 +1,38 @@
 #include "commandline/advanced_options.h"
 
+#include "base/text.h"
+#include "commandline/advanced/sections.h"
+
 namespace tovicut {
 
-QStringList BuildAdvancedOptions(BuildState& /*build*/)
+QStringList BuildAdvancedOptions(BuildState& build)
 {
-    return {};
+    if (!build.video)
+        return {};
+
+    build.InputProbeArgs << decoderOptions(build);
+    if (build.VideoIsCopied)
+        return muxerOptions(build);
+
+    const QString& codec = build.video->codec;
+    QStringList options;
+    if (sameText(codec, "PRORES"))
+        options << proresOptions(build);
+    if (sameText(codec, "H264"))
+        options << h264Options(build);
+    if (sameText(codec, "H265")) {
+        options << h265Options(build);
+        build.x265Params << h265Parameters(build);
+    }
+    options << encoderCoreOptions(build);
+    if (isAnyOf(codec, {"VP8", "VP9"}))
+        options << vp8Options(build);
+    if (!forcesH264Profile(build))
+        options << frameOptions(build);
+    options << codecFlagOptions(build) << gopOptions(build) << quantizerOptions(build) << muxerOptions(build);
+
+    showMotionVectors(build);
+    return options;
 }
 
 } // namespace tovicut

@@ -1,0 +1,95 @@
+#include "commandline/advanced/sections.h"
+
+#include "base/numbers.h"
+#include "commandline/advanced/option_table.h"
+
+namespace tovicut {
+
+using namespace option_table;
+
+namespace {
+
+Value codecFlags()
+{
+    const QStringList progressive = mpegFamilyWithout({"mpeg2video", "mpeg4"});
+    const Condition notDnxhd = allBut({"dnxhd"});
+    return flags({
+        {&A::EncodeOption_4Vector, "+mv4", only({"mpeg4", "flv"})},
+        {&A::EncodeOption_PelMotion, "+qpel", only({"mpeg4"})},
+        {&A::EncodeOption_Loop, "+loop", notDnxhd},
+        {&A::EncodeOption_Globalheader, "+global_header", notDnxhd},
+        {&A::EncodeOption_ILDCT, "+ildct", allBut(progressive)},
+        {&A::EncodeOption_BitExact, "+bitexact", notDnxhd},
+        {&A::EncodeOption_IntraCoding, "+aic", notDnxhd},
+        {&A::EncodeOption_InterlacedMotion, "+ilme", allBut(progressive + QStringList{"svq1", "dnxhd"})},
+        {&A::EncodeOption_ClosedGOP, "+cgop", notDnxhd},
+    });
+}
+
+bool usesTrellis(const BuildState& build)
+{
+    const int row = advancedOf(build).EncodeOption_Trellis;
+    return row == 1 || row == 2;
+}
+
+bool decidesByRateDistortion(const BuildState& build)
+{
+    constexpr int rateDistortion = 2;
+    return advancedOf(build).EncodeOption_MBD == rateDistortion && allBut({"mjpeg", "amv"})(build);
+}
+
+Value mpegFlags()
+{
+    return flags({
+        {&A::EncodeOption_AlwaysTryMB, "+mv0"},
+        {&A::EncodeOption_NAQ, "+naq"},
+        {&A::EncodeOption_RateCBP, "+cbp_rd", usesTrellis},
+        {&A::EncodeOption_RateQP, "+qp_rd", decidesByRateDistortion},
+        {&A::EncodeOption_EnforceGOP, "+strict_gop"},
+        {&A::EncodeOption_OptimalMB, "+skip_rd"},
+    });
+}
+
+/// x264 takes the strength of its mode decision and that of its trellis in one option.
+QString psychovisualStrengths(const BuildState& build)
+{
+    const AdvancedObject& advanced = advancedOf(build);
+    const QString strength = numberText(advanced.EncodeOption_PsyStrength / 100.0);
+    if (advanced.EncodeOption_PsyTrellis > 0)
+        return strength + ':' + numberText(advanced.EncodeOption_PsyTrellis);
+    return strength == "1" ? QString() : strength;
+}
+
+} // namespace
+
+QStringList codecFlagOptions(const BuildState& build)
+{
+    static const QStringList scalers{
+        "fast_bilinear",   "bilinear",        "bicubic",        "experimental", "neighbor", "area",
+        "bicublin",        "gauss",           "sinc",           "lanczos",      "spline",   "accurate_rnd",
+        "error_diffusion", "full_chroma_int", "full_chroma_inp"};
+    static const std::vector<Option> table{
+        // Without ":v" the flags would reach the audio encoders too.
+        {"-flags:v", codecFlags()},
+        {"-flags2:v",
+         flags({{&A::EncodeOption_AllowSpeedTricks, "+fast"}, {&A::EncodeOption_PlaceGlobalHeaders, "+local_header"}}),
+         allBut({"dnxhd"})},
+        {"-mpv_flags", mpegFlags(), only(mpegFamily())},
+        {"-data_partitioning", ticked(&A::EncodeOption_DataPart)},
+        {"-alternate_scan", ticked(&A::EncodeOption_Altscantable)},
+        {"-mpeg_quant", ticked(&A::EncodeOption_UseMPEGQuantizer)},
+        {"-scan_offset", ticked(&A::EncodeOption_Scanoffset)},
+        {"-intra_vlc", ticked(&A::EncodeOption_IntraVLC)},
+        {"-sws_flags", menu(&A::EncodeOption_Scaler, scalers)},
+        {"-sws_dither", menu(&A::EncodeOption_ScalerDither, {"", "bayer", "ed"})},
+        {"-psy-rd", psychovisualStrengths},
+        {"-direct-pred", number(&A::EncodeOption_DirectPrediction, {.from = 1})},
+        {"-pred", menu(&A::EncodeOption_PredictionMethode, {"", "left", "plane", "median"}),
+         allBut({"jpeg2000", "utvideo"})},
+        {"-pred", menu(&A::EncodeOption_PredictionMethode, {"", "left", "", "median"}), only({"utvideo"})},
+        {"-mbd", menu(&A::EncodeOption_MBD, {"", "bits", "rd"}), allBut({"dnxhd"})}, // It would crash
+    };
+    return argumentsFor(build, table);
+}
+
+} // namespace tovicut

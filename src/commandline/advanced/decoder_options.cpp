@@ -1,0 +1,64 @@
+#include "commandline/advanced/sections.h"
+
+#include "base/text.h"
+#include "commandline/advanced/option_table.h"
+#include "commandline/video_options.h"
+
+namespace tovicut {
+
+using namespace option_table;
+
+namespace {
+
+QString forcedFrameRate(const BuildState& build)
+{
+    const bool isForced = advancedOf(build).EncodeOption_DecodeForceDecodeFPS && build.frameRate > 0;
+    return isForced ? frameRateText(build.frameRate) : QString();
+}
+
+QString formatFlags(const BuildState& build)
+{
+    static const Value tickedFlags = flags({
+        {&A::EncodeOption_DecodeIgnidx, "+ignidx"},
+        {&A::EncodeOption_DecodeGenPTS, "+genpts"},
+        {&A::EncodeOption_DecodeDoNotFillVal, "+nofillin"},
+        {&A::EncodeOption_DecodeDisableAVParser, "+noparse"},
+        {&A::EncodeOption_DecodeIgnoreDTS, "+igndts"},
+        {&A::EncodeOption_Decodesortdts, "+sortdts"},
+        {&A::EncodeOption_Decodediscardcorrupt, "+discardcorrupt"},
+    });
+    // Recorded transport streams often have packets without a timestamp.
+    const bool addsTimestamps =
+        endsWithText(build.job.sourcePath, ".ts") && !advancedOf(build).EncodeOption_DecodeGenPTS;
+    return (addsTimestamps ? "+genpts" : "") + tickedFlags(build);
+}
+
+} // namespace
+
+QStringList decoderOptions(const BuildState& build)
+{
+    static const QStringList skippedFrames{"", "none", "noref", "bidir", "nokey", "all"};
+    static const std::vector<Option> table{
+        {"-r", forcedFrameRate},
+        {"-err_detect", menu(&A::EncodeOption_DecodeErrorDetectionAgressivity,
+                             {"", "careful", "compliant", "aggressive", "aggressive"})},
+        {"-ec", menu(&A::EncodeOption_DecodeErrorConcealment, {"", "guess_mvs", "deblock"})},
+        {"-skip_loop_filter", menu(&A::EncodeOption_DecodeSkipLoopFilter, skippedFrames)},
+        {"-skip_idct", menu(&A::EncodeOption_DecodeIDCTFilter, skippedFrames)},
+        {"-skip_frame", menu(&A::EncodeOption_DecodeFrameFilter, skippedFrames)},
+        {"-downmix", menu(&A::EncodeOption_DecodeRequestAudioChannels, {"", "mono", "stereo", "stereo"})},
+        {"-fflags", formatFlags},
+    };
+    return argumentsFor(build, table);
+}
+
+void showMotionVectors(BuildState& build)
+{
+    const QString vectors = menu(&A::EncodeOption_VisMotionVectors, {"", "pf", "bf", "bb"})(build);
+    if (vectors.isEmpty())
+        return;
+    build.InputProbeArgs += {"-flags2", "+export_mvs"};
+    build.videoGraph.prepend("codecview=mv=" + vectors);
+}
+
+} // namespace tovicut

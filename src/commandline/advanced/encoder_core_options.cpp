@@ -1,0 +1,66 @@
+#include "commandline/advanced/sections.h"
+
+#include "commandline/advanced/option_table.h"
+
+#include <utility>
+
+namespace tovicut {
+
+using namespace option_table;
+
+namespace {
+
+/// A target such as "PAL-DVD" keeps to its encoder's own search.
+Condition withoutTarget(Condition encoders)
+{
+    return [encoders = std::move(encoders)](const BuildState& build) {
+        return !build.job.EncodeGeneralObject.EncodeOption_TargetType.contains('-') && encoders(build);
+    };
+}
+
+Value comparison(int A::*field)
+{
+    return menu(field, {"", "sse", "satd", "dct", "psnr", "bit", "rd", "vsad", "vsse", "nsse", "chroma"});
+}
+
+/// The MPEG encoders crash when they decide on an interlaced DCT by any but three of the functions.
+QString interlacedComparison(const BuildState& build)
+{
+    const QString function = comparison(&A::EncodeOption_ILDCTcmp)(build);
+    const bool isUsed = advancedOf(build).EncodeOption_ILDCT && only({"mpeg2video", "mpeg4"})(build);
+    return !isUsed || QStringList{"satd", "vsad", "vsse"}.contains(function) ? function : QString();
+}
+
+} // namespace
+
+QStringList encoderCoreOptions(const BuildState& build)
+{
+    static const Condition compares = allBut({"svq1"}); // It crashes on several of the functions
+    static const std::vector<Option> table{
+        {"-coder", menu(&A::EncodeOption_CoderType, {"", "0", "vlc", "ac"}), allBut({"ffv1"})},
+        {"-coder", menu(&A::EncodeOption_CoderType, {"", "0", "0", "ac"}), only({"ffv1"})},
+        {"-trellis", menu(&A::EncodeOption_Trellis, {"0", "1", "2"}), allBut({"dnxhd"})}, // It would crash
+        {"-top", menu(&A::EncodeOption_FieldDominance, {"", "1", "0"})},
+        {"-dct", menu(&A::EncodeOption_DCTalgorithm, {"", "auto", "fastint", "int", "faan"})},
+        {"-me_method", menu(&A::EncodeOption_MotionEstimation, {"", "esa", "esa", "tesa", "dia", "", "", "hex", "umh"}),
+         withoutTarget(only({"libx264"}))},
+        {"-motion_est", menu(&A::EncodeOption_MotionEstimation, {"", "", "", "", "", "", "xone", "", "", "", "zero"}),
+         withoutTarget(only(mpegFamily()))},
+        {"-cmp", comparison(&A::EncodeOption_CMP), compares},
+        {"-subcmp", comparison(&A::EncodeOption_SubCMP), compares},
+        {"-precmp", comparison(&A::EncodeOption_PreCMP), compares},
+        {"-mbcmp", comparison(&A::EncodeOption_MBcmp), compares},
+        {"-ildctcmp", interlacedComparison, compares},
+        {"-color_primaries", menu(&A::EncodeOption_ColorPrimaries,
+                                  {"", "bt709", "bt470m", "bt470bg", "smpte170m", "smpte240m", "film", "bt2020"})},
+        {"-color_trc",
+         menu(&A::EncodeOption_ColorTransfert, {"", "bt709", "bt1361", "bt2020_10bit", "bt2020_12bit", "gamma22",
+                                                "gamma28", "smpte170m", "smpte240m", "linear"})},
+        {"-colorspace", menu(&A::EncodeOption_ColorSpace, {"", "rgb", "bt709", "bt470bg", "bt2020_ncl", "bt2020_cl",
+                                                           "smpte170m", "smpte240m", "ycocg", "fcc"})},
+        {"-color_range", menu(&A::EncodeOption_ColorRange, {"", "mpeg", "jpeg"})},
+    };
+    return argumentsFor(build, table);
+}
+
+} // namespace tovicut

@@ -1,0 +1,88 @@
+#include "commandline/advanced/sections.h"
+
+#include "base/numbers.h"
+#include "base/text.h"
+#include "commandline/advanced/option_table.h"
+#include "model/stored_text.h"
+
+namespace tovicut {
+
+using namespace option_table;
+
+namespace {
+
+/// "41" for "4.1".
+QString level(const BuildState& build)
+{
+    const QString& row = advancedOf(build).EncodeOption_264Level;
+    return leadingNumber(row) != 0 ? row.section('.', 0, 0) + row.section('.', 1) : QString();
+}
+
+QString partitions(const BuildState& build)
+{
+    const QString& row = advancedOf(build).EncodeOption_264Partitions;
+    return sameText(row, Stored::Default) ? QString() : row.toLower();
+}
+
+QString deblocking(const BuildState& build)
+{
+    constexpr qint64 neutralRow = 6;
+    const qint64 alpha = advancedOf(build).EncodeOption_264DeblockAlpha - neutralRow;
+    const qint64 beta = advancedOf(build).EncodeOption_264DeblockBeta - neutralRow;
+    return alpha == 0 && beta == 0 ? QString() : QString("%1:%2").arg(alpha).arg(beta);
+}
+
+QString interlacing(const BuildState& build)
+{
+    static const std::vector<Option> table{
+        {"interlaced", ticked(&A::EncodeOption_264ForceInterlaced)},
+        {"no-interlaced", ticked(&A::EncodeOption_264ForceNoInterlaced)},
+    };
+    return parametersFor(build, table).join(':');
+}
+
+} // namespace
+
+QStringList speedPresets()
+{
+    return {"",       "ultrafast", "superfast", "veryfast", "faster", "fast",
+            "medium", "slow",      "slower",    "veryslow", "placebo"};
+}
+
+bool forcesH264Profile(const BuildState& build)
+{
+    return advancedOf(build).EncodeOption_264Profile > 0;
+}
+
+QStringList h264Options(const BuildState& build)
+{
+    static const std::vector<Option> table{
+        {"-profile:v",
+         menu(&A::EncodeOption_264Profile, {"", "baseline", "main", "high", "high10", "high422", "high444"})},
+        {"-preset", menu(&A::EncodeOption_264Preset, speedPresets())},
+        {"-tune", menu(&A::EncodeOption_264Tune,
+                       {"", "film", "animation", "grain", "psnr", "ssim", "fastdecode", "zerolatency"})},
+        {"-level", level},
+        {"-wpredp", menu(&A::EncodeOption_264WeightedP, {"0", "1"})},
+        {"-partitions", partitions},
+        {"-aq-mode", menu(&A::EncodeOption_264AQMode, {"", "1", "2"})},
+        {"-aq-strength", number(&A::EncodeOption_264AQStrength, {.unless = 100, .divisor = 100})},
+        {"-deblock", deblocking},
+        {"-b-pyramid", menu(&A::EncodeOption_264PyramidBframes, {"", "1", "2"})},
+        {"-nal-hrd", menu(&A::EncodeOption_264Nalhrd, {"", "vbr", "cbr"})},
+        {"-mbtree", ticked(&A::EncodeOption_MacroblockTree)},
+        {"-bluray-compat", ticked(&A::EncodeOption_264ForceBluray)},
+        {"-psy", ticked(&A::EncodeOption_264PsyVisOptimazation)},
+        {"-intra-refresh", ticked(&A::EncodeOption_264IntraRefresh)},
+        {"-ssim", ticked(&A::EncodeOption_264SSim)},
+        {"-mixed-refs", ticked(&A::EncodeOption_264MixedRefs)},
+        {"-aud", ticked(&A::EncodeOption_264AcessUnitDelimiters)},
+        {"-weightb", onOrOff(&A::EncodeOption_264WeightedBframes)},
+        {"-8x8dct", onOrOff(&A::EncodeOption_264HighTransform)},
+        {"-fast-pskip", onOrOff(&A::EncodeOption_264FastPskip)},
+        {"-x264opts", interlacing},
+    };
+    return argumentsFor(build, table);
+}
+
+} // namespace tovicut

@@ -1,0 +1,95 @@
+#include "commandline/advanced/sections.h"
+
+#include "base/numbers.h"
+#include "base/text.h"
+#include "commandline/advanced/option_table.h"
+
+#include <QThread>
+
+namespace tovicut {
+
+using namespace option_table;
+
+namespace {
+
+/// The field asks for kbit/s, and ffmpeg counts bits. A number too large for kbit/s was typed with that in mind.
+QString muxRate(const BuildState& build)
+{
+    constexpr int mostKilobits = 200'000;
+    const QString text = typedText(&A::EncodeOption_MpegTSMuxrate)(build);
+    const int rate = text.toInt();
+    return rate > 0 && rate <= mostKilobits ? QString::number(rate) + 'k' : text;
+}
+
+QStringList transportStreamOptions(const BuildState& build)
+{
+    static const std::vector<Option> table{
+        {"-mpegts_m2ts_mode", ticked(&A::EncodeOption_MpegTSm2tsMode)},
+        {"-mpegts_flags",
+         flags({{&A::EncodeOption_MpegTSReemitPATPMT, "resend_headers"}, {&A::EncodeOption_MpegTSLATM, "+latm"}})},
+        {"-mpegts_copyts", ticked(&A::EncodeOption_MpegTSDontoffset)},
+        {"-mpegts_pmt_start_pid", typedText(&A::EncodeOption_MpegTSPMTStart)},
+        {"-mpegts_start_pid", typedText(&A::EncodeOption_MpegTSStart_pid)},
+        {"-pes_payload_size", typedText(&A::EncodeOption_MpegTSPayloadSize)},
+        {"-muxrate", muxRate},
+    };
+    return build.containerIs("AVCHD") || build.containerIs("MPEG TS") ? argumentsFor(build, table) : QStringList();
+}
+
+QStringList timestampOptions(const BuildState& build)
+{
+    const AdvancedObject& advanced = advancedOf(build);
+    QStringList options;
+    if (advanced.EncodeOption_CopyTimestamp)
+        options << "-copyts";
+    options << argumentsFor(build, {{"-copytb", menu(&A::EncodeOption_CopyTimeBase, {"", "0", "1"})}});
+    if (advanced.EncodeOption_Copynonkeyframes)
+        options << "-copyinkf";
+    if (advanced.EncodeOption_Avoidnegativetimestamps)
+        options += {"-avoid_negative_ts", "1"};
+    if (advanced.EncodeOption_WriteTimeCode && !advanced.EncodeOption_TimeCodeStart.isEmpty())
+        options << (advanced.EncodeOption_WriteGOPTimeCode ? "-gop_timecode" : "-timecode")
+                << advanced.EncodeOption_TimeCodeStart;
+    return options;
+}
+
+QString sliceCount(const BuildState& build)
+{
+    const int count = leadingInt(advancedOf(build).EncodeOption_ThreadSlides);
+    // FFV1 lays its slices out as a grid that is nearly square.
+    const bool fits = build.videoEncoder != "ffv1" || QList{4, 6, 12, 16, 20}.contains(count);
+    return count > 0 && fits ? QString::number(count) : QString();
+}
+
+QString threadCount(const BuildState& build)
+{
+    constexpr int allProcessors = 1;
+    const int row = build.context.preferences.PrefCoreSelecting;
+    return QString::number(row == allProcessors ? QThread::idealThreadCount() : row - 1);
+}
+
+QStringList threadOptions(const BuildState& build)
+{
+    static const std::vector<Option> table{
+        {"-thread_type", menu(&A::EncodeOption_ThreadType, {"", "slice", "frame"})},
+        {"-slices", sliceCount, allBut(mpegFamilyWithout({"mpeg1video", "mpeg2video", "mpeg4"}))},
+        {"-threads", threadCount},
+    };
+    const bool isLeftToFFmpeg =
+        build.context.preferences.PrefCoreSelecting < 1 || containsAnyOf(build.video->codec, {"WMV", "MJPEG", "RV20"});
+    return isLeftToFFmpeg ? QStringList() : argumentsFor(build, table);
+}
+
+} // namespace
+
+QStringList muxerOptions(const BuildState& build)
+{
+    static const std::vector<Option> streamHeaders{
+        {"-seq_disp_ext", menu(&A::EncodeOption_MPEG2SeqDispExt, {"", "0", "1"})},
+        {"-nitris_compat", ticked(&A::EncodeOption_DNXHDNitrisCompatibility)},
+    };
+    return transportStreamOptions(build) + argumentsFor(build, streamHeaders) + timestampOptions(build)
+           + threadOptions(build);
+}
+
+} // namespace tovicut

@@ -1,0 +1,122 @@
+#include "commandline/advanced/option_table.h"
+
+#include "base/numbers.h"
+
+#include <algorithm>
+
+namespace tovicut::option_table {
+namespace {
+
+bool holds(const Condition& condition, const BuildState& build)
+{
+    return !condition || condition(build);
+}
+
+QString textOf(double stored, const NumberRule& rule)
+{
+    const bool isWritten = stored != rule.unless && stored >= rule.from && stored <= rule.to;
+    return isWritten ? numberText(std::min((stored + rule.offset) / rule.divisor, rule.atMost)) : QString();
+}
+
+} // namespace
+
+Value menu(int A::*field, const QStringList& rows)
+{
+    return [=](const BuildState& build) { return rows.value(advancedOf(build).*field); };
+}
+
+Value ticked(bool A::*box)
+{
+    return [=](const BuildState& build) { return advancedOf(build).*box ? "1" : ""; };
+}
+
+Value onOrOff(bool A::*box)
+{
+    return [=](const BuildState& build) { return advancedOf(build).*box ? "1" : "0"; };
+}
+
+Value flags(const std::vector<Flag>& rows)
+{
+    return [=](const BuildState& build) {
+        QString words;
+        for (const Flag& flag : rows) {
+            if (advancedOf(build).*flag.box && holds(flag.applies, build))
+                words += flag.word;
+        }
+        return words;
+    };
+}
+
+Value number(int A::*field, const NumberRule& rule)
+{
+    return [=](const BuildState& build) { return textOf(advancedOf(build).*field, rule); };
+}
+
+Value number(double A::*field, const NumberRule& rule)
+{
+    return [=](const BuildState& build) { return textOf(advancedOf(build).*field, rule); };
+}
+
+Value typedNumber(QString A::*field)
+{
+    return [=](const BuildState& build) {
+        const QString text = (advancedOf(build).*field).trimmed();
+        return !text.isEmpty() && text.front().isDigit() ? QString::number(leadingInt(text)) : QString();
+    };
+}
+
+Value typedText(QString A::*field)
+{
+    return [=](const BuildState& build) {
+        const QString& text = advancedOf(build).*field;
+        return text.size() > 1 ? text : QString();
+    };
+}
+
+Condition only(const QStringList& encoders)
+{
+    return [=](const BuildState& build) { return encoders.contains(build.videoEncoder); };
+}
+
+Condition allBut(const QStringList& encoders)
+{
+    return std::not_fn(only(encoders));
+}
+
+QStringList mpegFamily()
+{
+    return {"mpeg1video", "mpeg2video", "mpeg4", "msmpeg4", "flv", "wmv1", "wmv2", "rv10", "rv20", "mjpeg", "amv"};
+}
+
+QStringList mpegFamilyWithout(const QStringList& encoders)
+{
+    QStringList others = mpegFamily();
+    others.removeIf([&](const QString& encoder) { return encoders.contains(encoder); });
+    return others;
+}
+
+const AdvancedObject& advancedOf(const BuildState& build)
+{
+    return build.job.EncodeAdvancedObject;
+}
+
+QStringList argumentsFor(const BuildState& build, const std::vector<Option>& table)
+{
+    QStringList arguments;
+    for (const Option& option : table) {
+        if (const QString value = option.value(build); !value.isEmpty() && holds(option.applies, build))
+            arguments << option.name << value;
+    }
+    return arguments;
+}
+
+QStringList parametersFor(const BuildState& build, const std::vector<Option>& table)
+{
+    const QStringList arguments = argumentsFor(build, table);
+    QStringList parameters;
+    for (qsizetype i = 0; i < arguments.size(); i += 2)
+        parameters << arguments[i] + '=' + arguments[i + 1];
+    return parameters;
+}
+
+} // namespace tovicut::option_table

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "commandline/build_state.h"
+
+// The families of advanced options, in the order in which they stand on a line. All need a job with video.
+
+namespace tovicut {
+
+/// Options of the source's input.
+[[nodiscard]] QStringList decoderOptions(const BuildState& build);
+/// Has the decoder hand over its motion vectors, and draws them before any other filter moves the picture.
+void showMotionVectors(BuildState& build);
+
+/// For the preset menus of x264 and x265.
+[[nodiscard]] QStringList speedPresets();
+
+[[nodiscard]] QStringList proresOptions(const BuildState& build);
+[[nodiscard]] QStringList h264Options(const BuildState& build);
+[[nodiscard]] QStringList h265Options(const BuildState& build);
+/// Entries for `BuildState::x265Params`.
+[[nodiscard]] QStringList h265Parameters(const BuildState& build);
+
+/// Entropy coding, motion search and the description of the colours.
+[[nodiscard]] QStringList encoderCoreOptions(const BuildState& build);
+/// For VP9 too.
+[[nodiscard]] QStringList vp8Options(const BuildState& build);
+
+/// Such a job gets no `frameOptions`, whatever its codec.
+[[nodiscard]] bool forcesH264Profile(const BuildState& build);
+/// B-frames, reference frames and how the kinds of frames share the bits.
+[[nodiscard]] QStringList frameOptions(const BuildState& build);
+
+/// The encoders' switches, the scaler and prediction.
+[[nodiscard]] QStringList codecFlagOptions(const BuildState& build);
+[[nodiscard]] QStringList gopOptions(const BuildState& build);
+[[nodiscard]] QStringList quantizerOptions(const BuildState& build);
+
+/// All that a copied video gets too: the transport stream, timestamps, the timecode and threads.
+[[nodiscard]] QStringList muxerOptions(const BuildState& build);
+
+} // namespace tovicut

@@ -1,0 +1,175 @@
+#include "commandline/advanced_options.h"
+
+#include "support/clips.h"
+#include "support/conversion.h"
+#include "support/programs.h"
+#include "support/testing.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace tovicut {
+namespace {
+
+using testing::AllOf;
+using testing::Not;
+
+JobPtr jobFor(const QString& codec, const QString& source = makeClip("in.mov", {.size = "64x64"}))
+{
+    JobPtr job = makeJob(source);
+    job->EncodeVideoStreamsObjects->codec = codec;
+    job->EncodeAdvancedObject.EncodeOption_264Profile = 0;
+    return job;
+}
+
+QString lineOf(const batchObject& job)
+{
+    return argumentsOf(job).join(' ');
+}
+
+QString probe(const QString& path, const QString& entries)
+{
+    return runAndWait("ffprobe", {"-v", "error", "-show_entries", entries, "-of", "compact", path}).data;
+}
+
+TEST(AdvancedOptions, ReachX264AndShowInItsOutput)
+{
+    const JobPtr job = jobFor("H264");
+    AdvancedObject& advanced = job->EncodeAdvancedObject;
+    advanced.EncodeOption_Refs = 5;
+    advanced.EncodeOption_BFrames = 4;
+    advanced.EncodeOption_264DeblockAlpha = 4;
+    advanced.EncodeOption_264DeblockBeta = 7;
+    advanced.EncodeOption_Trellis = 1;
+    advanced.EncodeOption_PsyStrength = 80;
+    advanced.EncodeOption_PsyTrellis = 0.25;
+    advanced.EncodeOption_MotionEstimation = 1;
+    advanced.EncodeOption_GOPAutoSet = true;
+    advanced.EncodeOption_264Level = "3.1";
+    advanced.EncodeOption_ColorPrimaries = advanced.EncodeOption_ColorTransfert = 1;
+    advanced.EncodeOption_ColorSpace = 2;
+
+    QFile output(converted(*job));
+    ASSERT_TRUE(output.open(QIODevice::ReadOnly));
+    const QByteArray bytes = output.readAll();
+    EXPECT_THAT(QString(bytes.constData() + bytes.indexOf("options: ")),
+                AllOf(Holds(" ref=4 "), Holds(" bframes=2 "), Holds(" deblock=1:-2:1 "), Holds(" psy_rd=0.80:0.25 "),
+                      Holds(" me=esa "), Holds(" keyint=50 keyint_min=24 ")));
+    const ProbedFields video = ffprobe(output.fileName()).video.at(0);
+    EXPECT_EQ(video["level"], "31");
+    for (const char* tag : {"color_primaries", "color_transfer", "color_space"})
+        EXPECT_EQ(video[tag], "bt709") << tag;
+}
+
+TEST(AdvancedOptions, AnH264ProfileOverrulesTheFrameOptions)
+{
+    const JobPtr job = jobFor("H264");
+    job->EncodeAdvancedObject.EncodeOption_BFrames = 4;
+    job->EncodeAdvancedObject.EncodeOption_264Profile = 2;
+    EXPECT_THAT(lineOf(*job), AllOf(Holds("-profile:v main"), Not(Holds("-bf"))));
+}
+
+TEST(AdvancedOptions, X265GetsTheBFramesOfTheMenuAndOnlyTheNumberOfTheLookAhead)
+{
+    const JobPtr job = jobFor("H265");
+    job->EncodeAdvancedObject.EncodeOption_BFrames = 2;
+    job->EncodeAdvancedObject.EncodeOption_RCLookAhead = "20:csv=" + scratchPath("planted.csv");
+
+    EXPECT_THAT(valueOf(argumentsOf(*job), "-x265-params"), Holds("bframes=0:rc-lookahead=20"));
+    EXPECT_THAT(probe(converted(*job), "frame=pict_type"), AllOf(Holds("pict_type=P"), Not(Holds("pict_type=B"))));
+    EXPECT_FALSE(QFileInfo::exists(scratchPath("planted.csv")));
+}
+
+TEST(AdvancedOptions, TickedBoxesSwitchTheirFlagsOn)
+{
+    const JobPtr job = jobFor("MPEG4");
+    AdvancedObject& advanced = job->EncodeAdvancedObject;
+    advanced.EncodeOption_PelMotion = advanced.EncodeOption_BitExact = advanced.EncodeOption_AllowSpeedTricks =
+        advanced.EncodeOption_NAQ = advanced.EncodeOption_RateQP = true;
+    advanced.EncodeOption_MBD = 2;
+    EXPECT_THAT(lineOf(*job), Holds("-flags:v +qpel+bitexact -flags2:v +fast -mpv_flags +naq+qp_rd"));
+}
+
+TEST(AdvancedOptions, Vp8SlidersAreWrittenAsTheyRead)
+{
+    const JobPtr job = jobFor("VP8");
+    AdvancedObject& advanced = job->EncodeAdvancedObject;
+    advanced.EncodeOption_VP8ALTREFNRMaxFrames = -1;
+    EXPECT_THAT(lineOf(*job), AllOf(Not(Holds("-speed")), Not(Holds("-arnr"))));
+
+    advanced.EncodeOption_VP8Speed = -5;
+    advanced.EncodeOption_VP8ALTREFNRMaxFrames = 99;
+    EXPECT_THAT(lineOf(*job), AllOf(Holds("-speed -5"), Holds("-arnr-maxframes 15")));
+}
+
+TEST(AdvancedOptions, WhatIsNotKnownIsLeftOut)
+{
+    const JobPtr job = jobFor("MPEG4");
+    job->VideoFPS.clear();
+    job->EncodeAdvancedObject = {
+        .EncodeOption_GOPAutoSet = true, .EncodeOption_WriteTimeCode = true, .EncodeOption_DecodeForceDecodeFPS = true};
+    for (const char* option : {"-qmin", "-qmax", "-g", "-keyint_min", "-rc-lookahead", "-r", "-timecode"})
+        EXPECT_THAT(argumentsOf(*job), Not(Holds(option)));
+    EXPECT_EQ(ffprobe(converted(*job)).codecs(), "mpeg4 aac");
+}
+
+TEST(AdvancedOptions, MotionVectorsAreDrawnIntoThePicture)
+{
+    const JobPtr job = jobFor("MPEG4");
+    const QImage plain = frameAt(converted(*job), 0.2);
+    job->EncodeAdvancedObject.EncodeOption_VisMotionVectors = 1;
+    EXPECT_NE(frameAt(converted(*job), 0.2), plain);
+}
+
+TEST(AdvancedOptions, ACopiedVideoKeepsOnlyTheDecoderAndMuxerOptions)
+{
+    const JobPtr job = jobFor("PassThru", makeClip("in.TS"));
+    job->EncodeAdvancedObject.EncodeOption_VisMotionVectors = 1;
+    job->EncodeAdvancedObject.EncodeOption_CopyTimestamp = true;
+    EXPECT_THAT(lineOf(*job),
+                AllOf(Holds("-fflags +genpts -i "), Holds("-copyts"), Not(Holds("-qmin")), Not(Holds("codecview"))));
+
+    job->EncodeVideoStreamsObjects.reset();
+    EXPECT_THAT(lineOf(*job), AllOf(Not(Holds("-fflags")), Not(Holds("-copyts"))));
+}
+
+TEST(AdvancedOptions, ATransportStreamHasTheChosenPidsAndRate)
+{
+    for (const char* codec : {"H264", "PassThru"}) {
+        const JobPtr job = jobFor(codec);
+        job->EncodeContainer = "MPEG TS";
+        job->EncodeFileExtension = ".ts";
+        job->EncodeGeneralObject.EncodeOption_XPassEncoding = 1;
+        job->EncodeVideoStreamsObjects->CRF = -1;
+        AdvancedObject& advanced = job->EncodeAdvancedObject;
+        advanced.EncodeOption_MpegTSPMTStart = "128";
+        advanced.EncodeOption_MpegTSStart_pid = "300";
+        advanced.EncodeOption_MpegTSPayloadSize = advanced.EncodeOption_MpegTSResendHeaders = "80";
+        advanced.EncodeOption_MpegTSMuxrate = "4000";
+        advanced.EncodeOption_MpegTSReemitPATPMT = advanced.EncodeOption_MpegTSLATM = true;
+
+        const QString output = converted(*job);
+        EXPECT_THAT(probe(output, "program=pmt_pid:stream=id"), AllOf(Holds("pmt_pid=128"), Holds("id=0x12c")));
+        EXPECT_GT(QFileInfo(output).size(), 0.3 * 4'000'000 / 8) << codec;
+    }
+}
+
+TEST(AdvancedOptions, ThreadsFollowThePreference)
+{
+    const JobPtr job = jobFor("H264");
+    job->EncodeAdvancedObject.EncodeOption_ThreadType = 1;
+    job->EncodeAdvancedObject.EncodeOption_ThreadSlides = "4 slices";
+    const auto lineWith = [&](int cores) {
+        Preferences preferences;
+        preferences.PrefCoreSelecting = cores;
+        return BuildCommandLine(*job, {preferences, testCapabilities(), {}}, {}).encode_FFmpegCommandLine;
+    };
+
+    EXPECT_THAT(lineWith(3), Holds("-thread_type slice -slices 4 -threads 2"));
+    EXPECT_THAT(lineWith(0), Not(Holds("-thread")));
+    job->EncodeVideoStreamsObjects->codec = "WMV2";
+    EXPECT_THAT(lineWith(3), Not(Holds("-thread")));
+}
+
+} // namespace
+} // namespace tovicut
