@@ -216,6 +216,7 @@ struct Sweep {
     const char* codec;
     Controls (*controls)();
     int proresEncoder = 0;
+    int rounds = 0; ///< 0 for as many as the longest menu has rows
 };
 
 void PrintTo(const Sweep& sweep, std::ostream* out)
@@ -251,7 +252,8 @@ TEST_P(AdvancedChoices, AllConvert)
 {
     const JobPtr job = jobFor(GetParam());
     const Controls controls = GetParam().controls();
-    const int rounds = std::ranges::max(controls.menus, {}, &Menu::rows).rows;
+    const int rounds =
+        GetParam().rounds > 0 ? GetParam().rounds : std::ranges::max(controls.menus, {}, &Menu::rows).rows;
     for (int round = 0; round < rounds; ++round) {
         setRound(job->EncodeAdvancedObject, controls, round);
         const Conversion result = convert(*job);
@@ -268,7 +270,8 @@ const Sweep sweeps[] = {
     {"Msmpeg4", "MSMPEG4", commonControls},
     {"Vp8", "VP8", commonControls},
     {"Prores", "PRORES", commonControls, 1},
-    {"Dnxhd", "DNxHD", commonControls},
+    // It has no small pictures. Six rounds tick every box, and reach every row of the menus that it heeds.
+    {.name = "Dnxhd", .codec = "DNxHD", .controls = commonControls, .rounds = 6},
     {"OwnOfH264", "H264", h264Controls},
     {"OwnOfH265", "H265", h265Controls},
     {"OwnOfVp8", "VP8", vp8Controls},

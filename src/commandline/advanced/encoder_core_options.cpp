@@ -31,6 +31,17 @@ QString interlacedComparison(const BuildState& build)
     return !isUsed || QStringList{"satd", "vsad", "vsse"}.contains(function) ? function : QString();
 }
 
+/// From version 7 on ffmpeg converts the picture to the matrix that it is told, and fails at the two that it lacks.
+QString colourSpace(const BuildState& build)
+{
+    static const Value chosen =
+        menu(&A::EncodeOption_ColorSpace,
+             {"", "rgb", "bt709", "bt470bg", "bt2020_ncl", "bt2020_cl", "smpte170m", "smpte240m", "ycocg", "fcc"});
+    const QString matrix = chosen(build);
+    const bool fails = build.context.capabilities.majorVersion >= 7 && (matrix == "bt2020_cl" || matrix == "ycocg");
+    return fails ? QString() : matrix;
+}
+
 } // namespace
 
 QStringList encoderCoreOptions(const BuildState& build)
@@ -56,8 +67,7 @@ QStringList encoderCoreOptions(const BuildState& build)
         {"-color_trc",
          menu(&A::EncodeOption_ColorTransfert, {"", "bt709", "bt1361", "bt2020_10bit", "bt2020_12bit", "gamma22",
                                                 "gamma28", "smpte170m", "smpte240m", "linear"})},
-        {"-colorspace", menu(&A::EncodeOption_ColorSpace, {"", "rgb", "bt709", "bt470bg", "bt2020_ncl", "bt2020_cl",
-                                                           "smpte170m", "smpte240m", "ycocg", "fcc"})},
+        {"-colorspace", colourSpace},
         {"-color_range", menu(&A::EncodeOption_ColorRange, {"", "mpeg", "jpeg"})},
     };
     return argumentsFor(build, table);

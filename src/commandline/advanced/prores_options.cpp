@@ -8,12 +8,12 @@ using namespace option_table;
 
 namespace {
 
-/// Only prores_ks turns a picture into 4:4:4 by itself.
+/// Only prores_ks takes 4:2:2 for this profile, and that is what choosing the codec puts into the pixel format's menu.
 QString fullChromaFormat(const BuildState& build)
 {
     constexpr int profile4444 = 5;
     const bool isNeeded =
-        advancedOf(build).EncodeOption_ProresProfile == profile4444 && !build.VideoOptionArgs.contains("-pix_fmt");
+        advancedOf(build).EncodeOption_ProresProfile == profile4444 && !build.video->PixelFormat.contains("444");
     return isNeeded ? "yuv444p10le" : "";
 }
 
