@@ -32,6 +32,7 @@ QStringList BuildAdvancedOptions(BuildState& build)
     options << codecFlagOptions(build) << gopOptions(build) << quantizerOptions(build) << muxerOptions(build);
 
     showMotionVectors(build);
+    tagColours(build);
     return options;
 }
 

@@ -31,6 +31,12 @@ QString interlacedComparison(const BuildState& build)
     return !isUsed || QStringList{"satd", "vsad", "vsse"}.contains(function) ? function : QString();
 }
 
+Value primaries()
+{
+    return menu(&A::EncodeOption_ColorPrimaries,
+                {"", "bt709", "bt470m", "bt470bg", "smpte170m", "smpte240m", "film", "bt2020"});
+}
+
 /// From version 7 on ffmpeg converts the picture to the matrix that it is told, and fails at the two that it lacks.
 QString colourSpace(const BuildState& build)
 {
@@ -62,8 +68,7 @@ QStringList encoderCoreOptions(const BuildState& build)
         {"-precmp", comparison(&A::EncodeOption_PreCMP), compares},
         {"-mbcmp", comparison(&A::EncodeOption_MBcmp), compares},
         {"-ildctcmp", interlacedComparison, compares},
-        {"-color_primaries", menu(&A::EncodeOption_ColorPrimaries,
-                                  {"", "bt709", "bt470m", "bt470bg", "smpte170m", "smpte240m", "film", "bt2020"})},
+        {"-color_primaries", primaries()},
         {"-color_trc",
          menu(&A::EncodeOption_ColorTransfert, {"", "bt709", "bt1361", "bt2020_10bit", "bt2020_12bit", "gamma22",
                                                 "gamma28", "smpte170m", "smpte240m", "linear"})},
@@ -71,6 +76,18 @@ QStringList encoderCoreOptions(const BuildState& build)
         {"-color_range", menu(&A::EncodeOption_ColorRange, {"", "mpeg", "jpeg"})},
     };
     return argumentsFor(build, table);
+}
+
+void tagColours(BuildState& build)
+{
+    static const std::vector<Option> table{
+        {"color_primaries", primaries()},
+        {"color_trc", menu(&A::EncodeOption_ColorTransfert, {"", "bt709", "bt1361e", "bt2020-10", "bt2020-12", "bt470m",
+                                                             "bt470bg", "smpte170m", "smpte240m", "linear"})},
+    };
+    const QStringList tags = parametersFor(build, table);
+    if (!tags.isEmpty() && build.context.capabilities.majorVersion >= 7)
+        build.videoGraph.append("setparams=" + tags.join(':'));
 }
 
 } // namespace tovicut

@@ -22,6 +22,8 @@ void showMotionVectors(BuildState& build);
 
 /// Entropy coding, motion search and the description of the colours.
 [[nodiscard]] QStringList encoderCoreOptions(const BuildState& build);
+/// From version 7 on ffmpeg takes the primaries and the transfer from the frames, whatever the options say.
+void tagColours(BuildState& build);
 /// For VP9 too.
 [[nodiscard]] QStringList vp8Options(const BuildState& build);
 
