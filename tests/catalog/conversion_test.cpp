@@ -98,33 +98,65 @@ void expectItsCodecs(const batchObject& job)
     QFile::remove(result.output);
 }
 
-using ContainerConversion = testing::TestWithParam<QString>;
-
-TEST_P(ContainerConversion, WritesEveryVideoCodecAndEveryAudioCodec)
+/// A job for each video codec of a container, and one for each further audio codec that they offer.
+std::vector<batchObject> jobsForEveryCodec(const batchObject& start)
 {
-    const batchObject start = jobIn(GetParam(), makeStereoClip());
-    QStringList triedAudio;
+    std::vector<batchObject> jobs;
+    QStringList audioCodecs;
     for (const QString& videoCodec : menusFor(start).videoCodecs.mid(1)) {
         batchObject job = start;
         chooseVideoCodec(job, videoCodec);
-        expectItsCodecs(job);
+        jobs.push_back(job);
         if (job.EncodeAudioStreamsObjects.empty() || isRefused(job))
             continue;
 
         QString& audioCodec = job.EncodeAudioStreamsObjects[0].codec;
-        triedAudio << audioCodec;
+        audioCodecs << audioCodec;
         for (const QString& offered : menusFor(job).audioCodecs.mid(1)) {
-            if (!triedAudio.contains(offered)) {
-                triedAudio << offered;
+            if (!audioCodecs.contains(offered)) {
+                audioCodecs << offered;
                 audioCodec = offered;
-                expectItsCodecs(job);
+                jobs.push_back(job);
             }
         }
     }
+    return jobs;
 }
 
-INSTANTIATE_TEST_SUITE_P(All, ContainerConversion, testing::ValuesIn(videoContainerNames()),
-                         [](const auto& test) { return QString(test.param).remove(' ').toStdString(); });
+/// The jobs of a container with many codecs are spread over several tests.
+struct Share {
+    QString container;
+    int index = 0;
+    int count = 1;
+};
+
+std::vector<Share> containerShares()
+{
+    std::vector<Share> shares;
+    for (const QString& container : videoContainerNames()) {
+        const int count = static_cast<int>(SelectContainer(container).videoCodecs.size() / 8) + 1;
+        for (int index = 0; index < count; ++index)
+            shares.push_back({container, index, count});
+    }
+    return shares;
+}
+
+std::string nameOf(const testing::TestParamInfo<Share>& test)
+{
+    return QString(test.param.container).remove(' ').toStdString() + "_" + std::to_string(test.param.index);
+}
+
+using ContainerConversion = testing::TestWithParam<Share>;
+
+TEST_P(ContainerConversion, WritesEveryVideoCodecAndEveryAudioCodec)
+{
+    const Share& share = GetParam();
+    const std::vector<batchObject> jobs = jobsForEveryCodec(jobIn(share.container, makeStereoClip()));
+    for (qsizetype i = share.index; i < std::ssize(jobs); i += share.count)
+        expectItsCodecs(jobs[i]);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ContainerConversion, testing::ValuesIn(containerShares()), nameOf);
 
 TEST(CatalogConversion, EveryAudioFormatWritesEachOfItsCodecs)
 {
@@ -216,6 +248,7 @@ TEST(CatalogConversion, TheDefaultPresetWritesH264MainWhateverPresetCameBefore)
 
     const ProbedFile output = ffprobe(converted(*job));
     EXPECT_EQ(output.codecs(), "h264 aac");
+    EXPECT_EQ(output.video.at(0)["profile"], "Main");
     EXPECT_EQ(output.video.at(0)["pix_fmt"], "yuv420p");
 }
 
