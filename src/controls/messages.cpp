@@ -50,7 +50,8 @@ void ask(QWidget* parent, const Question& question, std::function<void(const QSt
             box->setDefaultButton(button);
         buttons << button;
     }
-    box->setEscapeButton(box->addButton(question.cancel, QMessageBox::RejectRole));
+    QAbstractButton* cancel = buttons.value(question.answers.indexOf(question.cancel));
+    box->setEscapeButton(cancel ? cancel : box->addButton(question.cancel, QMessageBox::RejectRole));
 
     QObject::connect(box, &QDialog::finished, box, [box, buttons, question, answered = std::move(answered)] {
         answered(question.answers.value(buttons.indexOf(box->clickedButton()), question.cancel));

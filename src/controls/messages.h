@@ -19,7 +19,7 @@ void showMessage(QWidget* parent, const UserMessage& message, std::function<void
 struct Question {
     UserMessage message;
     QStringList answers;       ///< One button for each. Return chooses the first.
-    QString cancel = "Cancel"; ///< One more button, which Escape and closing the box choose too
+    QString cancel = "Cancel"; ///< What Escape and closing the box choose: one of the answers, or one more button
 };
 
 /// `answered` receives the caption of the chosen button, be it one of the answers or `cancel`.
