@@ -19,7 +19,7 @@ try {
     applyTheme();
 
     LinuxDesktop desktop;
-    Tovicut program(desktop);
+    Tovicut program(desktop, UpdateSetup::ofThisProgram());
     // Unlike `quit`, this cannot be refused by a window that only hides when it is closed.
     QObject::connect(&program, &Tovicut::finished, [] { QApplication::exit(EXIT_SUCCESS); });
     program.start(QApplication::arguments().mid(1));

@@ -12,9 +12,14 @@
 #include "preferences/preferences_file.h"
 #include "tools/installation_guide.h"
 #include "tools/media_info_window.h"
+#include "update/bundle.h"
+#include "update/spark_plug.h"
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QProcess>
+
+#include <functional>
 
 namespace tovicut {
 namespace {
@@ -28,13 +33,14 @@ Preferences storedPreferences(NewJobDefaults& defaults)
 
 } // namespace
 
-Tovicut::Tovicut(Desktop& desktop)
+Tovicut::Tovicut(Desktop& desktop, const UpdateSetup& updates)
     : m_preferences(storedPreferences(m_batch.defaults())),
       m_ffmpeg(m_preferences),
       m_scheduler(m_batch, m_preferences, m_ffmpeg, desktop),
       m_workspace{m_batch, m_preferences, m_ffmpeg, m_scheduler, desktop},
       m_window(m_batch, m_preferences),
       m_menuBar(new MainMenuBar(&m_window)),
+      m_updater(new SparkPlug(updates, desktop, std::bind_front(&MainWindow::mayQuit, &m_window), &m_window)),
       m_ffmpegSetup(m_window, m_workspace),
       m_intake(m_window, m_workspace, m_ffmpegSetup),
       m_dropHandler(m_window, m_workspace, m_intake, m_ffmpegSetup),
@@ -53,10 +59,13 @@ Tovicut::Tovicut(Desktop& desktop)
     connectJobButtons();
     connectSettingsWindow();
     connectQuitting();
+    connectUpdates();
 }
 
 void Tovicut::start(const QStringList& files)
 {
+    if (m_preferences.AutoCheckUpdate)
+        m_updater->StartUpdateCheck(CheckKind::Silent);
     if (!m_preferences.SelectedFFmpegBinary.isEmpty()) {
         open(files);
         return;
@@ -85,6 +94,7 @@ void Tovicut::connectMenus()
     };
     on(MenuCommand::AddItem, [this] { m_intake.AddFiles(); });
     on(MenuCommand::About, [this] { m_about.present(); });
+    on(MenuCommand::CheckUpdate, [this] { m_updater->StartUpdateCheck(CheckKind::Visible); });
     on(MenuCommand::FileQuit, [this] { m_window.close(); });
     on(MenuCommand::SettingCopyItem, [this] { copySettings(m_window, m_batch); });
     on(MenuCommand::SettingPasteItem, [this] { pasteSettings(m_window, m_batch); });
@@ -147,6 +157,19 @@ void Tovicut::connectQuitting()
         savePreferences();
         emit finished();
     });
+}
+
+void Tovicut::connectUpdates()
+{
+    connect(m_updater, &SparkPlug::QuitButtonClicked, &m_window, &QWidget::close);
+    connect(m_updater, &SparkPlug::InstallationComplete, this, &Tovicut::relaunch);
+}
+
+void Tovicut::relaunch()
+{
+    // Closing writes the preferences, so it comes first. The new program is the one child that must outlive us.
+    if (m_window.close())
+        QProcess::startDetached(executableOf(m_updater->setup().installedBundle), {});
 }
 
 void Tovicut::savePreferences()

@@ -12,8 +12,11 @@
 #include "settingswindow/window_settings.h"
 #include "tools/about_window.h"
 #include "tools/workspace.h"
+#include "update/update_setup.h"
 
 namespace tovicut {
+
+class SparkPlug;
 
 /// The application object: it makes the program's objects and connects them.
 class Tovicut : public QObject {
@@ -21,7 +24,7 @@ class Tovicut : public QObject {
 
 public:
     /// Reads the preferences file.
-    explicit Tovicut(Desktop& desktop);
+    explicit Tovicut(Desktop& desktop, const UpdateSetup& updates = {});
 
     /// Shows the main window, after the installation guide when no ffmpeg is known, and imports the files.
     void start(const QStringList& files = {});
@@ -39,10 +42,12 @@ private:
     void connectJobButtons();
     void connectSettingsWindow();
     void connectQuitting();
+    void connectUpdates();
     void linkMenuItem(MenuCommand command, const QString& address);
 
     void open(const QStringList& files);
     void savePreferences();
+    void relaunch();
 
     // Each of these may refer to those above it.
     Batch m_batch;
@@ -52,6 +57,7 @@ private:
     Workspace m_workspace;
     MainWindow m_window;
     MainMenuBar* m_menuBar;
+    SparkPlug* m_updater;
     FFmpegSetup m_ffmpegSetup;
     FileIntake m_intake;
     DropHandler m_dropHandler;

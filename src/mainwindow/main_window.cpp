@@ -153,15 +153,21 @@ void MainWindow::growToShowJobs()
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void MainWindow::closeEvent(QCloseEvent* event)
+bool MainWindow::mayQuit()
 {
-    if (!m_batch.IsAnyBatchItemConverting()) {
-        emit closed();
-        return;
-    }
-    event->ignore();
+    if (!m_batch.IsAnyBatchItemConverting())
+        return true;
     tell({"Encoding is in progress.", "You cannot quit Tovicut when encoding is in progress.\n"
                                       "Please wait until encoding is finished or cancel converting first."});
+    return false;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (mayQuit())
+        emit closed();
+    else
+        event->ignore();
 }
 
 } // namespace tovicut

@@ -52,6 +52,9 @@ public:
     /// Notes its place and size in the preferences.
     void storeGeometry();
 
+    /// False while a job converts, which the user is then told.
+    [[nodiscard]] bool mayQuit();
+
 signals:
     /// The user has closed the window, which ends the program.
     void closed();
