@@ -169,8 +169,11 @@ RowWidgets wireSlider(PageForm& form, const Row& row, const RowKind::Slider& sli
 RowWidgets make(PageForm& form, const Row& row, const RowKind::Slider& slider)
 {
     using enum RowKind::Slider::Look;
-    if (slider.look == Plain)
-        return wireSlider(form, row, slider, new QSlider(Qt::Horizontal));
+    if (slider.look == Plain) {
+        auto* plain = new QSlider(Qt::Horizontal);
+        plain->setPageStep(1);
+        return wireSlider(form, row, slider, plain);
+    }
 
     SliderHUD* bar = slider.look == Centred ? new SliderHUDCenter : new SliderHUD;
     bar->setDisplayDeler(slider.divisor);
@@ -193,6 +196,7 @@ RowWidgets make(PageForm& form, const Row& row, const RowKind::Text& text)
     auto* field = new FilteredField(text.pattern, text.placeholder);
     field->setAlignment(text.alignment | Qt::AlignVCenter);
     field->setReadOnly(text.readOnly);
+    field->setFocusPolicy(text.readOnly ? Qt::ClickFocus : Qt::StrongFocus);
     form.onShow([field, &form, &row](const Subject& subject) {
         if (!form.isCommitting(row))
             field->showText(shownText(row, subject));

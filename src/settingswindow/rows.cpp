@@ -25,6 +25,14 @@ RowOf<Menu, QString> textMenu(const QString& name, const QString& caption, const
     return RowOf<Menu, QString>({rows}, name, caption, field);
 }
 
+QStringList numberRows(int first, int last, int step)
+{
+    QStringList rows;
+    for (int number = first; number <= last; number += step)
+        rows << QString::number(number);
+    return rows;
+}
+
 RowOf<Menu, int> presetMenu(const QString& name, const QString& caption, const MenuRows& rows)
 {
     return RowOf<Menu, int>({rows}, name, caption);

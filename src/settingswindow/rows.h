@@ -138,6 +138,9 @@ RowOf<RowKind::Menu, int> menu(const QString& name, const QString& caption, cons
 RowOf<RowKind::Menu, QString> textMenu(const QString& name, const QString& caption, const FieldOf<QString>& field,
                                        const MenuRows& rows);
 
+/// The rows of a menu of numbers, `last` included.
+[[nodiscard]] QStringList numberRows(int first, int last, int step = 1);
+
 /// Fills other fields, through `storedBy` or `handledBy`, at every pick. Its own row is neither stored nor loaded.
 RowOf<RowKind::Menu, int> presetMenu(const QString& name, const QString& caption, const MenuRows& rows);
 

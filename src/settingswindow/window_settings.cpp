@@ -18,6 +18,7 @@ namespace tovicut {
 namespace {
 
 constexpr int leastWidth = 450;
+constexpr int advancedWidthInDigits = 70;
 constexpr int titleBarAllowance = 60;
 constexpr int resizeMilliseconds = 150;
 
@@ -200,8 +201,12 @@ void WindowSettings::load()
 void WindowSettings::fitTo(const PageForm& form, int leastHeight)
 {
     form.ensurePolished();
-    const int headerHeight = m_advancedHeader->isHidden() ? 0 : m_advancedHeader->sizeHint().height();
-    const QSize needed(form.minimumSizeHint().width(), form.sizeHint().height() + headerHeight);
+    QSize needed(form.minimumSizeHint().width(), form.sizeHint().height());
+    if (m_entry.page == SettingsPage::Advanced) {
+        // These pages share one width, which has room for their long menu rows and keeps the selector still.
+        needed.setWidth(std::max(needed.width(), fontMetrics().horizontalAdvance('0') * advancedWidthInDigits));
+        needed.rheight() += m_advancedHeader->sizeHint().height();
+    }
     const int room = screen()->availableGeometry().height() - titleBarAllowance;
 
     const bool scrolls = needed.height() > room;

@@ -43,12 +43,4 @@ std::vector<PageDefinition> filterPages()
     };
 }
 
-QStringList numberRows(int first, int last, int step)
-{
-    QStringList rows;
-    for (int number = first; number <= last; number += step)
-        rows << QString::number(number);
-    return rows;
-}
-
 } // namespace tovicut

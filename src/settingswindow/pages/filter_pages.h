@@ -50,7 +50,4 @@ namespace tovicut {
 [[nodiscard]] Page earwaxPage();
 [[nodiscard]] Page binauralPage();
 
-/// The rows of a menu of numbers, `last` included.
-[[nodiscard]] QStringList numberRows(int first, int last, int step = 1);
-
 } // namespace tovicut

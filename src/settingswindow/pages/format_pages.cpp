@@ -1,0 +1,124 @@
+#include "base/numbers.h"
+#include "base/translations.h"
+#include "settingswindow/pages/advanced_pages.h"
+#include "settingswindow/rows.h"
+
+namespace tovicut {
+namespace {
+
+using namespace Translations;
+using A = AdvancedObject;
+
+constexpr char notSet[] = "-";
+
+/// A text with fewer digits than the lowest value passes.
+void dropOutside(QString& pid, int lowest, int highest)
+{
+    const int number = leadingInt(pid);
+    if (pid.size() >= QString::number(lowest).size() && (number < lowest || number > highest))
+        pid = notSet;
+}
+
+void checkPmtPid(A& options)
+{
+    dropOutside(options.EncodeOption_MpegTSPMTStart, 16, 7936);
+}
+
+void checkFirstPid(A& options)
+{
+    dropOutside(options.EncodeOption_MpegTSStart_pid, 256, 3840);
+}
+
+} // namespace
+
+Page webMPage()
+{
+    const QStringList efforts{Option_Default, "Best", "Good", "Realtime"};
+    return {
+        menu("VideoVP8Quality", VideoVP8QualityText, &A::EncodeOption_VP8Quality, efforts),
+        menu("VideoVP8Profile", OptionVP8Profile, &A::EncodeOption_VP8Profile, defaultOrUpTo(3)),
+        menu("VideoVP8DeadLine", "VP8 Time to spend encoding :", &A::EncodeOption_VP8DeadLine, efforts),
+        slider("VideoVP8SpeedSlider", OptionVP8Spped, &A::EncodeOption_VP8Speed).range(0, 32).offset(16).centred(),
+        slider("VideoVP8arnrmaxSlider", OptionVP8ARNRMax, &A::EncodeOption_VP8arnrmax).range(0, 15),
+        slider("VideoVP8strengthSlider", VideoVP8Strength, &A::EncodeOption_VP8strength).range(0, 6),
+        slider("VideoVP8LagFramesSlider", OptionFramestolookahead, &A::EncodeOption_VP8LagFrames).range(0, 25),
+        slider("VideoVP8maxintrarate", "Maximum I-frame bitrate :", &A::EncodeOption_VP8maxintrarate).range(-1, 99),
+        slider("VideoVP8ALTREFNRMaxFrames",
+               "ALTREF noise reduction max frames :", &A::EncodeOption_VP8ALTREFNRMaxFrames)
+            .range(-1, 99),
+        menu("VideoVP8ARNR", OptionV8altref, &A::EncodeOption_VP8ARNR,
+             {Option_None, "Backward Blur", "Forward Blur", "Center Blur"}),
+        menu("VideoVP8Errorresilience2", "Error resilience configuration :", &A::EncodeOption_VP8Errorresilience2,
+             {Option_Default, "Partitions"}),
+        check("VideoVP8autoaltref", "Use Alternate Reference frames (2-pass only)", &A::EncodeOption_VP8autoaltref),
+        check("VideoVP8UseALTREF", VideoVP8Altref, &A::EncodeOption_VP8UseALTREF),
+        check("VideoVP8Resilience", VideoVP8errorresilience, &A::EncodeOption_VP8Resilience),
+    };
+}
+
+Page mpegTsPage()
+{
+    return {
+        check("VideoMpegTSm2tsMode", "Enable m2ts mode", &A::EncodeOption_MpegTSm2tsMode),
+        textField("VideoMpegTSPMTStart", "First pid of the PMT (16-7936) :", &A::EncodeOption_MpegTSPMTStart)
+            .digits(5)
+            .placeholderOnLeave(notSet)
+            .onLeave(checkPmtPid),
+        textField("VideoMpegTSStart_pid", "First pid. (256-3840) :", &A::EncodeOption_MpegTSStart_pid)
+            .digits(5)
+            .placeholderOnLeave(notSet)
+            .onLeave(checkFirstPid),
+        textField("VideoMpegTSPayloadSize", "Minimum PES packet payload :", &A::EncodeOption_MpegTSPayloadSize)
+            .digits(10)
+            .placeholderOnLeave(notSet),
+        textField("VideoMpegTSResendHeaders", "Reemit PAT/PMT before writing :", &A::EncodeOption_MpegTSResendHeaders)
+            .digits(10)
+            .placeholderOnLeave(notSet),
+        textField("Videompegtsmuxrate", "Muxrate (kbit/s) :", &A::EncodeOption_MpegTSMuxrate)
+            .digits(9)
+            .placeholderOnLeave(notSet),
+        check("VideoMpegTSReemitPATPMT", "Reemit PAT/PMT before writing the next packet",
+              &A::EncodeOption_MpegTSReemitPATPMT),
+        check("VideoMpegTSLATM", "Use LATM packetization for AAC", &A::EncodeOption_MpegTSLATM),
+        check("VideoMpegTSDontoffset", "Dont offset dts/pts", &A::EncodeOption_MpegTSDontoffset),
+    };
+}
+
+Page proResAndDnxhdPage()
+{
+    return {
+        menu("VideoProresEncoder", "Prores Encoder :", &A::EncodeOption_ProresEncoder,
+             {"Default", "prores_ks", "prores_aw"}),
+        menu("VideoProresProfile", OptionProresProfile, &A::EncodeOption_ProresProfile,
+             {"Default", "Proxy (acpo)", "Light (apcs)", "Standard (apcn)", "High (apch)", "4444"}),
+        menu("VideoProresQuantizer", OptionProresQuantiserMatrix, &A::EncodeOption_ProresQuantizer,
+             {"Auto", "Proxy (acpo)", "Light (apcs)", "Standard (apcn)", "High (apch)", "Default"}),
+        menu("VideoProresSlice", OptionProresMacroblocksperslice, &A::EncodeOption_ProresSlice, defaultOrUpTo(8)),
+        menu("VideoProresBitsMacro", "Desired Bits per Macroblock :", &A::EncodeOption_ProresBitsMacro,
+             {"Default", "1", "2", "4", "8", "16", "32", "64", "128", "256", "512", "1028", "2056", "4112", "8192"}),
+        menu("VideoProressAlphaBits", "Bits for Alpha Plane :", &A::EncodeOption_ProressAlphaBits,
+             {"Default", "4 bits", "8 bits", "16 bits"}),
+        textField("VideoProresVendor", "Vendor ID :", &A::EncodeOption_ProresVendor).placeholder(notSet),
+        separator(),
+        check("VideoDNXHDNitrisCompatibility", OptionEncodeAvidNitris, &A::EncodeOption_DNXHDNitrisCompatibility),
+    };
+}
+
+Page audioEncodersPage()
+{
+    return {
+        menu("Convert_AudioAACEncoder", Option_VideoAACLib, &A::EncodeOption_AudioAACEncoder,
+             {"Auto", "FFmpeg build-in AAC encoder", "LibFaac", "LibVo-AACenc", "Libfdk_AAC (AAC HE)"}),
+        menu("Convert_AudioAACProfile", "AAC Profile :", &A::EncodeOption_AudioAACProfile,
+             {"Auto", "AAC-MAIN", "AAC-LOW", "AAC-SSR", "AAC-LTP", "AAC-HE", "AAC-LD", "AAC-ELD"}),
+        menu("Convert_AudioAACStereoEncoding", Option_AACEncMode, &A::EncodeOption_AudioAACStereoEncoding,
+             {"Disabled", "Auto", "Disable Mid/Side Coding", "Force Mid/Side for whole frame"}),
+        check("Convert_AudioAACImprovedEH", "Improved quality for HE-AAC (LibFDK-aac)",
+              &A::EncodeOption_AudioAACImprovedEH),
+        separator(),
+        menu("Convert_AudioVorbisLib", Option_VideoVorbisLib, &A::EncodeOption_AudioVorbisEncoder,
+             {"Auto", "FFmpeg build-in Vorbis", "LibVorbis"}),
+    };
+}
+
+} // namespace tovicut

@@ -1,0 +1,164 @@
+#include "settings_fixture.h"
+
+#include <QTest>
+
+namespace tovicut {
+namespace {
+
+class AdvancedPages : public SettingsFixture {
+protected:
+    AdvancedObject& options = job->EncodeAdvancedObject;
+};
+
+TEST_F(AdvancedPages, EachSelectorRowShowsItsOwnPageAlsoForTheNextJob)
+{
+    const std::pair<QString, QString> controlOfRow[] = {
+        {"Generic Options", "VideoBFrames"},
+        {"General Options", "Convert_AdvancedCoderType"},
+        {"MPEG Options", "Convert_AdvancedLoop"},
+        {"GOP and TS Options", "VideoGOPSize"},
+        {"Motion Estimation Options", "VideoCMP"},
+        {"Quantizer Options", "Convert_AdvancedQmin"},
+        {"X264 Options Part 1", "Videox264Profile"},
+        {"X264 Options Part 2", "Videox264SSim"},
+        {"X265 Options Part 1", "Videox265Tune"},
+        {"X265 Options Part 2", "VideoX265tskip"},
+        {"WebM Options", "VideoVP8Quality"},
+        {"MPEGTS Options", "VideoMpegTSLATM"},
+        {"Prores + DNxHD Options ", "VideoProresVendor"},
+        {"Decoding Options", "VideoDecodeGenPTS"},
+        {"Audio Options", "Convert_AudioVorbisLib"},
+    };
+    window.open({SettingsPage::Advanced});
+    for (const auto& [row, name] : controlOfRow) {
+        pick("AdvancedPageSelector", row);
+        EXPECT_NO_THROW(control(name)) << row;
+    }
+
+    other->EncodeAdvancedObject.EncodeOption_AudioVorbisEncoder = 2;
+    window.open({SettingsPage::General});
+    batch.select(other);
+    window.open({SettingsPage::Advanced});
+    EXPECT_EQ(shown("Convert_AudioVorbisLib"), "LibVorbis");
+}
+
+TEST_F(AdvancedPages, TheQuantizersStopAtEachOtherButAreShownAsStored)
+{
+    options = {.EncodeOption_Qmin = 10, .EncodeOption_Qmax = 20};
+    other->EncodeAdvancedObject = {.EncodeOption_Qmin = 30, .EncodeOption_Qmax = 40};
+    const auto pair = [this] { return shown("Convert_AdvancedQmin") + " " + shown("Convert_AdvancedQmax"); };
+    openPage(AdvancedPage::Quantizer);
+
+    drag("Convert_AdvancedQmin", 25);
+    EXPECT_EQ(pair(), "19 20");
+    drag("Convert_AdvancedQmin", 20);
+    EXPECT_EQ(pair(), "20 20");
+    drag("Convert_AdvancedQmax", 5);
+    EXPECT_EQ(pair(), "20 21");
+    batch.select(other);
+    EXPECT_EQ(pair(), "30 40");
+
+    batch.select(job);
+    drag("Convert_AdvancedQmax", 52);
+    drag("Convert_AdvancedQmin", 52);
+    drag("Convert_AdvancedQmax", 5);
+    EXPECT_EQ(options.EncodeOption_Qmax, 52);
+}
+
+TEST_F(AdvancedPages, SlidersStoreInTheUnitsOfPresetFiles)
+{
+    options.EncodeOption_Qcompress = 0.29;
+    options.EncodeOption_QDiff = 0;
+    openPage(AdvancedPage::Quantizer);
+    EXPECT_EQ(shown("Convert_AdvancedQcompress"), "0.29");
+    EXPECT_EQ(shown("Convert_AdvancedQDiff"), "Off");
+    drag("Convert_AdvancedQBlur", 57);
+    drag("Convert_AdvancedQDiff", 7);
+    EXPECT_EQ(options.EncodeOption_QBlur, 0.57);
+    EXPECT_EQ(options.EncodeOption_QDiff, 7);
+
+    openPage(AdvancedPage::X264Part1);
+    drag("Videox264AQStrengthSlider", 37);
+    EXPECT_EQ(shown("Videox264AQStrengthSlider"), "0.37");
+    EXPECT_EQ(options.EncodeOption_264AQStrength, 37);
+
+    openPage(AdvancedPage::WebM);
+    drag("VideoVP8SpeedSlider", 4);
+    EXPECT_EQ(shown("VideoVP8SpeedSlider"), "-12");
+    EXPECT_EQ(options.EncodeOption_VP8Speed, -12);
+
+    options.EncodeOption_265EMRange = 0;
+    openPage(AdvancedPage::X265Part1);
+    EXPECT_EQ(shown("VideoX265EMRangeValue"), "0");
+    drag("VideoX265EMRange", 57);
+    EXPECT_EQ(shown("VideoX265EMRangeValue"), "57");
+}
+
+TEST_F(AdvancedPages, OnlyAChangeOfTheTimecodeTypeReplacesTheStart)
+{
+    openPage(AdvancedPage::GopAndTimestamps);
+    pick("VideoTimecodeType", "30fps drop frame");
+    EXPECT_EQ(shown("VideoTimeCodeStart"), "09:57:00;00");
+
+    type("VideoTimeCodeStart", "01:00:00;00");
+    batch.select(other);
+    batch.select(job);
+    pick("VideoTimecodeType", "30fps drop frame");
+    EXPECT_EQ(shown("VideoTimeCodeStart"), "01:00:00;00");
+}
+
+TEST_F(AdvancedPages, NumberFieldsAreCheckedWhenTheyAreLeft)
+{
+    struct Case {
+        AdvancedPage page;
+        QString name;
+        QString AdvancedObject::*field;
+        QString typed;
+        QString kept;
+    };
+    using A = AdvancedObject;
+    using enum AdvancedPage;
+    const Case cases[] = {
+        {GopAndTimestamps, "VideoGOPSize", &A::EncodeOption_GOPSize, "1x23456", "1234"},
+        {GopAndTimestamps, "VideoGOPSize", &A::EncodeOption_GOPSize, "", "Auto"},
+        {MpegTs, "VideoMpegTSPMTStart", &A::EncodeOption_MpegTSPMTStart, "128", "128"},
+        {MpegTs, "VideoMpegTSPMTStart", &A::EncodeOption_MpegTSPMTStart, "15", "-"},
+        {MpegTs, "VideoMpegTSPMTStart", &A::EncodeOption_MpegTSPMTStart, "7937", "-"},
+        {MpegTs, "VideoMpegTSStart_pid", &A::EncodeOption_MpegTSStart_pid, "255", "-"},
+        {MpegTs, "VideoMpegTSStart_pid", &A::EncodeOption_MpegTSStart_pid, "3840", "3840"},
+        {MpegTs, "VideoMpegTSStart_pid", &A::EncodeOption_MpegTSStart_pid, "99", "99"},
+        {MpegTs, "VideoMpegTSStart_pid", &A::EncodeOption_MpegTSStart_pid, "", "-"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE((each.name + ": " + each.typed).toStdString());
+        openPage(each.page);
+        type(each.name, each.typed);
+        leave(each.name);
+        EXPECT_EQ(shown(each.name), each.kept);
+        EXPECT_EQ(options.*each.field, each.kept);
+    }
+}
+
+TEST_F(AdvancedPages, AFieldLeftAfterTheSelectionMovedIsCheckedInItsOwnJob)
+{
+    other->EncodeAdvancedObject.EncodeOption_MpegTSPMTStart = "9000";
+    openPage(AdvancedPage::MpegTs);
+    type("VideoMpegTSPMTStart", "8000");
+    batch.select(other);
+    leave("VideoMpegTSPMTStart");
+    EXPECT_EQ(options.EncodeOption_MpegTSPMTStart, "-");
+    EXPECT_EQ(shown("VideoMpegTSPMTStart"), "9000");
+}
+
+TEST_F(AdvancedPages, TypingReplacesTheDashOfAnEmptiedVendor)
+{
+    options.EncodeOption_ProresVendor = "ap10";
+    openPage(AdvancedPage::ProResAndDnxhd);
+    type("VideoProresVendor", "");
+    EXPECT_EQ(options.EncodeOption_ProresVendor, "-");
+    QTest::keyClicks(&control("VideoProresVendor"), "apl0");
+    EXPECT_EQ(options.EncodeOption_ProresVendor, "apl0");
+}
+
+} // namespace
+} // namespace tovicut
