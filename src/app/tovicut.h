@@ -8,6 +8,7 @@
 #include "mainwindow/file_intake.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/run_display.h"
+#include "mainwindow/source_tools.h"
 #include "media/ffmpeg_in_use.h"
 #include "settingswindow/window_settings.h"
 #include "tools/about_window.h"
@@ -62,6 +63,7 @@ private:
     FileIntake m_intake;
     DropHandler m_dropHandler;
     RunDisplay m_runDisplay;
+    SourceTools m_sourceTools;
     LazyWindow<WindowSettings> m_settingsWindow;
     LazyWindow<WindowAbout> m_about;
 };

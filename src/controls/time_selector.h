@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+class QLineEdit;
+
+namespace tovicut {
+
+/// A time in four fields: hours, minutes, seconds and frames. The frames take no part in the time or its limits.
+/// The arrows step the field that last had the focus.
+class TimeSelector : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TimeSelector(QWidget* parent = nullptr);
+
+    /// In seconds, and always within the limits.
+    [[nodiscard]] int time() const { return m_time; }
+    void setTime(int seconds);
+    /// Both are allowed times.
+    void setLimits(int earliest, int latest);
+
+    /// As it was typed.
+    [[nodiscard]] QString frames() const;
+    void setFrames(const QString& text);
+
+signals:
+    /// The user has typed, or clicked an arrow.
+    void Changed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLineEdit* makeField(const QString& name, int textHeight);
+    [[nodiscard]] int timeWith(const QLineEdit* field, int value) const;
+    [[nodiscard]] int allowedTimeWith(const QLineEdit* field, int value) const;
+    void takeTypedText(QLineEdit* field);
+    void stepSelectedField(int step);
+    void showTime();
+
+    std::array<QLineEdit*, 3> m_clockFields;
+    QLineEdit* m_frames;
+    QLineEdit* m_selectedField = nullptr;
+    int m_time = 0;
+    int m_earliest = 0;
+    int m_latest = 25 * 3600 - 1;
+};
+
+} // namespace tovicut

@@ -1,0 +1,147 @@
+#include "tools/extract_subtitles_window.h"
+
+#include "base/text.h"
+#include "controls/messages.h"
+#include "controls/popup_menu_adv.h"
+#include "model/preferences.h"
+#include "platform/files.h"
+#include "platform/special_folders.h"
+
+#include <QBoxLayout>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace tovicut {
+namespace {
+
+UserMessage failureMessage(ExportResult result, const QString& file)
+{
+    return {"Error extracting subtitles.",
+            result == ExportResult::NotWritable
+                ? QString("\"%1\" could not be written.").arg(file)
+                : "Extracting the embedded subtitle format (probably image subtitles) is not supported by the current "
+                  "FFmpeg binary."};
+}
+
+} // namespace
+
+WindowExtractSubtitles::WindowExtractSubtitles(const batchObject& job, const Preferences& preferences, QWidget* parent)
+    : QDialog(parent),
+      m_preferences(preferences),
+      m_source(job.sourcePath),
+      m_streams(new PopupMenuAdv),
+      m_formats(new PopupMenuAdv),
+      m_progress(new QProgressBar),
+      m_cancel(new QPushButton("Cancel")),
+      m_extract(new QPushButton("Extract Subtitles"))
+{
+    setWindowTitle("Extract Subtitles");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowModality(Qt::WindowModal);
+
+    m_streams->setObjectName("ListSubtitlesStreams");
+    for (const QString& line : linesOf(job.SubtitlesStreams))
+        m_streams->addItem(line.trimmed());
+    m_formats->setObjectName("ExtractToFormat");
+    m_formats->setRows({"ASS", "SRT", "DVD_SUBTITLE"});
+    m_formats->setString(containsText(m_streams->currentText(), "dvd_subtitle") ? "DVD_SUBTITLE" : "ASS");
+    m_progress->setRange(0, 0);
+    m_progress->setTextVisible(false);
+    arrange();
+    setBusy(false);
+
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_extract, &QPushButton::clicked, this, &WindowExtractSubtitles::askForFile);
+}
+
+void WindowExtractSubtitles::arrange()
+{
+    m_streams->setFixedWidth(380);
+    m_formats->setFixedWidth(148);
+    auto* form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->setSpacing(12);
+    form->addRow("Subtitles Stream :", m_streams);
+    form->addRow("Subtitle Format :", m_formats);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    buttons->addWidget(m_progress);
+    buttons->addStretch();
+    for (QPushButton* button : {m_cancel, m_extract}) {
+        button->setAutoDefault(false);
+        buttons->addWidget(button);
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 24, 20, 16);
+    layout->setSpacing(22);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+}
+
+void WindowExtractSubtitles::keyPressEvent(QKeyEvent* event)
+{
+    if (!event->matches(QKeySequence::Cancel))
+        QDialog::keyPressEvent(event);
+}
+
+SubtitleFormat WindowExtractSubtitles::format() const
+{
+    return static_cast<SubtitleFormat>(m_formats->currentIndex());
+}
+
+void WindowExtractSubtitles::askForFile()
+{
+    auto* dialog = new QFileDialog(this, "Extract Subtitles", desktopFolder());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    // The dialog would ask about a name that still lacks its extension.
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    dialog->selectFile("subtitles");
+    connect(dialog, &QDialog::accepted, this,
+            [this, dialog] { extractUnlessRefused(dialog->selectedFiles().value(0) + extensionOf(format())); });
+    dialog->open();
+}
+
+void WindowExtractSubtitles::extractUnlessRefused(const QString& file)
+{
+    if (!isNameOnDisk(file)) {
+        extract(file);
+        return;
+    }
+    const QString name = QFileInfo(file).fileName();
+    const Question question{{QString("\"%1\" already exists.").arg(name), "Do you want to replace it?"}, {"Replace"}};
+    ask(this, question, [this, file](const QString& answer) {
+        if (answer == "Replace")
+            extract(file);
+    });
+}
+
+void WindowExtractSubtitles::extract(const QString& file)
+{
+    const SubtitleExport request{.ffmpeg = m_preferences.SelectedFFmpegBinary,
+                                 .source = m_source,
+                                 .streamLine = m_streams->currentText(),
+                                 .format = format(),
+                                 .file = file};
+    setBusy(true);
+    exportSubtitles(request, this, [this, file](ExportResult result) {
+        setBusy(false);
+        if (result != ExportResult::Written)
+            showMessage(this, failureMessage(result, file));
+    });
+}
+
+void WindowExtractSubtitles::setBusy(bool isBusy)
+{
+    m_progress->setVisible(isBusy);
+    m_cancel->setEnabled(!isBusy);
+    m_extract->setEnabled(!isBusy);
+}
+
+} // namespace tovicut

@@ -1,0 +1,66 @@
+#include "tools/frame_grabber.h"
+
+#include "commandline/trimming.h"
+#include "platform/child_process.h"
+
+#include <utility>
+
+namespace tovicut {
+
+void FrameGrabber::request(const FrameRequest& request)
+{
+    m_waiting = request;
+    if (!m_folder)
+        beginWaitingRequest();
+}
+
+void FrameGrabber::cancel()
+{
+    delete m_ffmpeg.data();
+    m_waiting.reset();
+    m_folder.reset();
+}
+
+void FrameGrabber::beginWaitingRequest()
+{
+    m_folder.reset();
+    if (!m_waiting)
+        return;
+    m_current = *std::exchange(m_waiting, std::nullopt);
+    m_folder.emplace();
+    grab(Frame::Start);
+}
+
+void FrameGrabber::grab(Frame frame)
+{
+    const QString file = m_folder->filePath(QString("frame%1.png").arg(static_cast<int>(frame)));
+
+    QStringList arguments;
+    if (frame == Frame::LastOfMovie) {
+        // Each frame of the last second overwrites the one before it.
+        arguments = {"-sseof", "-1", "-i", m_current.source};
+    } else {
+        const double time = frame == Frame::Start ? m_current.start : m_current.end;
+        arguments = {"-ss", seekText(time), "-i", m_current.source, "-r", "1", "-vframes", "1"};
+    }
+    arguments += {"-vf", QString("scale=%1:-1").arg(m_current.width), "-update", "1", "-f", "image2", "-y", file};
+
+    m_ffmpeg = runProgram({.program = m_current.ffmpeg, .arguments = arguments}, this,
+                          [this, frame, file](const ProcessResult&, const QString&) { take(frame, QImage(file)); });
+}
+
+void FrameGrabber::take(Frame frame, const QImage& picture)
+{
+    if (frame == Frame::Start) {
+        grab(Frame::End);
+        emit startGrabbed(picture);
+    } else if (frame == Frame::End && picture.isNull()) {
+        // A seek to the very end of a movie finds no frame.
+        grab(Frame::LastOfMovie);
+    } else {
+        beginWaitingRequest();
+        emit endGrabbed(picture);
+    }
+}
+
+} // namespace tovicut

@@ -1,0 +1,46 @@
+#include "tools/range_frames.h"
+
+#include <QBoxLayout>
+#include <QPainter>
+
+namespace tovicut {
+
+FrameView::FrameView(const QSize& size, QWidget* parent) : QWidget(parent)
+{
+    setFixedSize(size);
+}
+
+void FrameView::setFrame(const QImage& frame)
+{
+    m_frame = frame;
+    update();
+}
+
+void FrameView::paintEvent(QPaintEvent*)
+{
+    QPainter(this).drawImage(0, (height() - m_frame.height()) / 2, m_frame);
+}
+
+RangeFrames::RangeFrames(const QSize& viewSize, QWidget* parent)
+    : QWidget(parent), m_start(new FrameView(viewSize)), m_end(new FrameView(viewSize))
+{
+    m_start->setObjectName("StartFrame");
+    m_end->setObjectName("EndFrame");
+    connect(&m_grabber, &FrameGrabber::startGrabbed, m_start, &FrameView::setFrame);
+    connect(&m_grabber, &FrameGrabber::endGrabbed, m_end, &FrameView::setFrame);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins({});
+    layout->addWidget(m_start);
+    layout->addStretch();
+    layout->addWidget(m_end);
+}
+
+void RangeFrames::clear()
+{
+    m_grabber.cancel();
+    m_start->setFrame({});
+    m_end->setFrame({});
+}
+
+} // namespace tovicut

@@ -1,0 +1,104 @@
+#include "controls/popup_menu_adv.h"
+#include "support/app_test.h"
+#include "tools/extract_subtitles_window.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tovicut {
+namespace {
+
+using testing::ElementsAre;
+
+struct ExtractSubtitles : AppTest {
+    void openSheet()
+    {
+        addFiles(
+            {makeClip("a.mkv", {.subtitleFiles = {makeSubtitles("1.srt", "One"), makeSubtitles("2.srt", "Two")}})});
+        clickRow(0);
+        click(ToolbarItem::ExtractSubtitles);
+        sheet = waitFor<WindowExtractSubtitles>();
+        ASSERT_TRUE(sheet);
+    }
+
+    PopupMenuAdv* menu(const char* name) const { return sheet->findChild<PopupMenuAdv*>(name); }
+
+    void extractAs(const QString& format)
+    {
+        menu("ExtractToFormat")->setString(format);
+        ASSERT_TRUE(clickButton(sheet, "Extract Subtitles"));
+        QDialog* dialog = waitFor<QFileDialog>();
+        ASSERT_TRUE(dialog);
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(output("x"));
+        dialog->accept();
+    }
+
+    bool waitForEnd() const
+    {
+        return waitUntil([&] { return sheet->findChild<QPushButton*>({}, Qt::FindDirectChildrenOnly)->isEnabled(); });
+    }
+
+    QPointer<WindowExtractSubtitles> sheet;
+};
+
+TEST_F(ExtractSubtitles, WritesTheChosenStreamAndAsksBeforeReplacing)
+{
+    ASSERT_NO_FATAL_FAILURE(openSheet());
+    EXPECT_EQ(menu("ExtractToFormat")->currentText(), "ASS");
+    extractAs("ASS");
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_THAT(contentOf(output("x.ass")), testing::AllOf(Holds("[Script Info]"), Holds("One")));
+
+    makeFile("out/x.srt", "mine");
+    menu("ListSubtitlesStreams")->setCurrentIndex(1);
+    extractAs("SRT");
+    ASSERT_TRUE(answer("\"x.srt\" already exists.", "Cancel"));
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(contentOf(output("x.srt")), "mine");
+
+    extractAs("SRT");
+    ASSERT_TRUE(answer("\"x.srt\" already exists.", "Replace"));
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_THAT(contentOf(output("x.srt")), testing::AllOf(Holds(" --> "), Holds("Two")));
+    EXPECT_THAT(namesIn(preferences.OutputFolder), ElementsAre("x.ass", "x.srt"));
+
+    ASSERT_TRUE(clickButton(sheet, "Cancel"));
+    EXPECT_TRUE(waitUntil([&] { return !sheet || !sheet->isVisible(); }));
+}
+
+TEST_F(ExtractSubtitles, AFailureIsReportedAndHarmsNoFile)
+{
+    ASSERT_NO_FATAL_FAILURE(openSheet());
+    makeFile("out/x.sub", "mine");
+    extractAs("DVD_SUBTITLE");
+    ASSERT_TRUE(answer("\"x.sub\" already exists.", "Replace"));
+    ASSERT_TRUE(answer("Error extracting subtitles."));
+    EXPECT_EQ(contentOf(output("x.sub")), "mine");
+
+    preferences.SelectedFFmpegBinary = makeScript("fails-late", R"(for last; do :; done; echo half > "$last"; exit 1)");
+    extractAs("SRT");
+    ASSERT_TRUE(answer("Error extracting subtitles."));
+
+    preferences.SelectedFFmpegBinary = makeScript("endless", "exec sleep 600");
+    extractAs("SRT");
+    delete sheet.data();
+    EXPECT_THAT(namesIn(preferences.OutputFolder), ElementsAre("x.sub"));
+}
+
+TEST_F(ExtractSubtitles, TheJobsStreamsDecideWhatOpens)
+{
+    addClips(1);
+    clickRow(0);
+    click(ToolbarItem::ExtractSubtitles);
+    ASSERT_TRUE(answer("No subtitles found."));
+
+    batch.jobAt(0)->SubtitlesStreams = "  Stream #0:12[0x20]: Subtitle: dvd_subtitle\n";
+    click(ToolbarItem::ExtractSubtitles);
+    sheet = waitFor<WindowExtractSubtitles>();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(menu("ExtractToFormat")->currentText(), "DVD_SUBTITLE");
+}
+
+} // namespace
+} // namespace tovicut

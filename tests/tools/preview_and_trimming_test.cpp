@@ -1,0 +1,211 @@
+#include "support/app_test.h"
+#include "support/inspection.h"
+#include "support/time_slide_driver.h"
+#include "tools/preview_window.h"
+#include "tools/range_frames.h"
+#include "tools/trimming_window.h"
+
+#include <QCheckBox>
+#include <QDir>
+
+namespace tovicut {
+namespace {
+
+using testing::IsEmpty;
+
+/// In its second n, the picture's red is 40 times (n + 1).
+QString makeSteppedClip(const QString& name, int seconds)
+{
+    const QString picture = "color=black,format=gbrp,geq=r=40+40*trunc(T):g=0:b=0";
+    return makeClip(name, {.seconds = 1.0 * seconds, .picture = picture});
+}
+
+/// The second of a stepped clip that a picture is from; -1 for no picture.
+int secondOf(const QImage& frame)
+{
+    return frame.isNull() ? -1 : qRound(frame.pixelColor(frame.rect().center()).red() / 40.0) - 1;
+}
+
+bool showsSeconds(const QWidget* window, int start, int end)
+{
+    const auto shown = [window](const char* view) { return secondOf(window->findChild<FrameView*>(view)->frame()); };
+    return waitUntil([&] { return shown("StartFrame") == start && shown("EndFrame") == end; });
+}
+
+struct Trimming : AppTest {
+    WindowTrimming* addTrimming(int row)
+    {
+        clickRow(row);
+        batch.jobAt(row)->EncodeTrimming = true;
+        return openTrimming(row);
+    }
+
+    WindowTrimming* openTrimming(int row)
+    {
+        clickRow(row);
+        tools.openTrimming(batch.jobAt(row));
+        return waitFor<WindowTrimming>();
+    }
+
+    SourceTools tools{window, app.workspace()};
+};
+
+TEST_F(Trimming, EachJobKeepsItsOwnRangeAndIsCutToIt)
+{
+    addFiles({makeSteppedClip("long.mov", 5), makeSteppedClip("short.mov", 2)});
+    WindowTrimming* trimming = addTrimming(0);
+    ASSERT_TRUE(trimming);
+    const TimeSlideDriver user{trimming};
+    EXPECT_TRUE(showsSeconds(trimming, 0, 4));
+    user.start().type("Seconds", "1");
+    user.start().type("Frames", "50");
+    user.stop().type("Seconds", "3");
+    user.stop().type("Frames", "20");
+    EXPECT_TRUE(showsSeconds(trimming, 1, 3));
+
+    clickRow(1);
+    EXPECT_EQ(batch.SelectedJobIndex(), 0);
+    trimming->close();
+    addTrimming(1);
+    EXPECT_EQ(user.stop().text(), "00:00:02.0");
+    user.start().type("Seconds", "1");
+    trimming->close();
+
+    const JobSettings before = batch.jobAt(0)->settings();
+    openTrimming(0);
+    EXPECT_EQ(user.start().text() + ' ' + user.stop().text() + ' ' + user.length(), "00:00:01.50 00:00:03.20 00:00:02");
+    EXPECT_TRUE(batch.jobAt(0)->settings() == before);
+
+    click(ToolbarItem::Convert);
+    EXPECT_FALSE(trimming->isVisible());
+    ASSERT_TRUE(waitForAllConverted());
+    EXPECT_NEAR(ffprobe(output("long.mp4")).seconds, 1.7, 0.1);
+    EXPECT_EQ(secondOf(frameAt(output("long.mp4"), 0)), 1);
+    EXPECT_NEAR(ffprobe(output("short.mp4")).seconds, 1, 0.1);
+    EXPECT_THAT(namesIn(QDir::tempPath()), IsEmpty());
+}
+
+TEST_F(Trimming, TheWindowFollowsItsJob)
+{
+    addFiles({makeSteppedClip("a.mov", 3)});
+    WindowTrimming* trimming = addTrimming(0);
+    ASSERT_TRUE(trimming);
+    const JobPtr job = batch.jobAt(0);
+    job->EncodeTrimmingStart = "00:00:02";
+    batch.announceSettings(job);
+    EXPECT_EQ(TimeSlideDriver{trimming}.start().text(), "00:00:02.0");
+
+    job->EncodeTrimming = false;
+    batch.announceSettings(job);
+    EXPECT_FALSE(trimming->isVisible());
+
+    addTrimming(0);
+    click(ToolbarItem::RemoveAll);
+    EXPECT_FALSE(trimming->isVisible());
+}
+
+TEST(FrameGrabber, AnswersOnlyTheNewestOfTheRequestsThatWait)
+{
+    const QString clip = makeSteppedClip("100% a.mov", 4);
+    FrameGrabber grabber;
+    std::vector<int> ends;
+    QObject::connect(&grabber, &FrameGrabber::endGrabbed, [&](const QImage& end) { ends.push_back(secondOf(end)); });
+
+    grabber.request({testFFmpeg(), clip, 0, 3, 32});
+    grabber.cancel();
+    for (const double end : {0, 1, 2})
+        grabber.request({testFFmpeg(), clip, 0, end, 32});
+    ASSERT_TRUE(waitUntil([&] { return ends.size() == 2; }));
+    grabber.request({testFFmpeg(), scratchPath("gone.mov"), 0, 1, 32});
+    ASSERT_TRUE(waitUntil([&] { return ends.size() == 3; }));
+    EXPECT_THAT(ends, testing::ElementsAre(0, 2, -1));
+}
+
+struct Previewing : AppTest {
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        preferences.PrefPreviewPlayer = PreviewPlayer::Vlc;
+        preferences.previewWindowPosition = QPoint(70, 90);
+        makeScript("bin/vlc", R"(cp "$3" "$HOME/seen.mp4"; echo $$ > "$HOME/new"; mv "$HOME/new" "$HOME/id"
+                                 exec sleep 600)");
+        qputenv("PATH", scratchPath("bin").toUtf8() + ':' + qgetenv("PATH"));
+        addFiles({makeSteppedClip("a.mov", 5)});
+        clickRow(0);
+        click(JobButton::Preview);
+        preview = waitFor<WindowPreview>();
+        ASSERT_TRUE(preview);
+    }
+
+    /// The process id of the player.
+    qint64 play()
+    {
+        QFile::remove(scratchPath("id"));
+        EXPECT_TRUE(waitUntil([&] { return clickButton(preview, "Preview"); }));
+        EXPECT_TRUE(waitUntil([] { return QFile::exists(scratchPath("id")); }));
+        return contentOf(scratchPath("id")).trimmed().toLongLong();
+    }
+
+    bool waitForIdle() const
+    {
+        return waitUntil([&] { return !batch.IsAnyBatchItemConverting(); });
+    }
+
+    WindowPreview* preview = nullptr;
+};
+
+TEST_F(Previewing, PlaysTheChosenRangeUntilStopOrClose)
+{
+    EXPECT_TRUE(showsSeconds(preview, 0, 3));
+    const TimeSlideDriver user{preview};
+    user.start().type("Seconds", "2");
+    user.stepLength("Down", 2);
+    EXPECT_TRUE(showsSeconds(preview, 2, 3));
+
+    qint64 player = play();
+    const ProbedFile muted = ffprobe(scratchPath("seen.mp4"));
+    EXPECT_EQ(muted.codecs(), "h264");
+    EXPECT_NEAR(muted.seconds, 1, 0.1);
+    EXPECT_EQ(secondOf(frameAt(scratchPath("seen.mp4"), 0)), 2);
+    EXPECT_FALSE(clickButton(preview, "Preview"));
+    ASSERT_TRUE(clickButton(preview, "Stop"));
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_FALSE(isProcessAlive(player));
+
+    ASSERT_TRUE(clickButton(preview, "Mute Audio (Faster)"));
+    player = play();
+    EXPECT_EQ(ffprobe(scratchPath("seen.mp4")).audio.size(), 1);
+    preview->close();
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_FALSE(isProcessAlive(player));
+    EXPECT_FALSE(clickButton(preview, "Stop"));
+    EXPECT_THAT(namesIn(preferences.OutputFolder) + namesIn(QDir::tempPath()), IsEmpty());
+}
+
+TEST_F(Previewing, LeavesARealConversionAlone)
+{
+    holdConversions();
+    click(ToolbarItem::Convert);
+    ASSERT_TRUE(waitUntil([&] { return batch.IsAnyBatchItemConverting(); }));
+    ASSERT_TRUE(clickButton(preview, "Preview"));
+    EXPECT_FALSE(clickButton(preview, "Stop"));
+    preview->close();
+
+    releaseConversions();
+    ASSERT_TRUE(waitForAllConverted());
+    EXPECT_NEAR(ffprobe(output("a.mp4")).seconds, 5, 0.1);
+}
+
+TEST_F(Previewing, RemembersItsPlaceAndAsksForAJob)
+{
+    EXPECT_EQ(preview->pos(), QPoint(70, 90));
+    preview->move(120, 60);
+    EXPECT_TRUE(waitUntil([&] { return preferences.previewWindowPosition == QPoint(120, 60); }));
+
+    click(ToolbarItem::RemoveAll);
+    ASSERT_TRUE(clickButton(preview, "Preview"));
+    EXPECT_TRUE(answer("No batch file selected to preview"));
+}
+
+} // namespace
+} // namespace tovicut
