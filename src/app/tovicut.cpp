@@ -46,6 +46,7 @@ Tovicut::Tovicut(Desktop& desktop, const UpdateSetup& updates)
       m_dropHandler(m_window, m_workspace, m_intake, m_ffmpegSetup),
       m_runDisplay(m_window, m_workspace),
       m_sourceTools(m_window, m_workspace),
+      m_joiningTools(m_window, m_workspace),
       m_settingsWindow([this] { return new WindowSettings(m_batch, m_preferences, &m_window); }),
       m_about([this] { return new WindowAbout(&m_window); })
 {

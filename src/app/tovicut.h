@@ -6,6 +6,7 @@
 #include "mainwindow/drop_handler.h"
 #include "mainwindow/ffmpeg_setup.h"
 #include "mainwindow/file_intake.h"
+#include "mainwindow/joining_tools.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/run_display.h"
 #include "mainwindow/source_tools.h"
@@ -64,6 +65,7 @@ private:
     DropHandler m_dropHandler;
     RunDisplay m_runDisplay;
     SourceTools m_sourceTools;
+    JoiningTools m_joiningTools;
     LazyWindow<WindowSettings> m_settingsWindow;
     LazyWindow<WindowAbout> m_about;
 };

@@ -1,0 +1,80 @@
+#include "tools/merge/joining_panel.h"
+
+#include "controls/eliding_label.h"
+#include "model/batch.h"
+#include "platform/special_folders.h"
+
+#include <QFileDialog>
+
+namespace tovicut {
+namespace {
+
+QString proposedName(const QString& source, const QString& suffix)
+{
+    const QString name = QFileInfo(source).fileName();
+    return name.contains('.') ? name.left(name.lastIndexOf('.')) + suffix : name;
+}
+
+} // namespace
+
+JoiningPanel::JoiningPanel(const Workspace& workspace, RunKind kind, const QString& filesCaption, QWidget* parent)
+    : RunPanel(workspace, kind, parent),
+      m_files(addSummaryRow(filesCaption, "mergeFilesLabel")),
+      m_videoCodec(addSummaryRow("Video Codec :", "mergeVideoCodecLabel")),
+      m_resolution(addSummaryRow("Resolution :", "mergerresolutionLabel")),
+      m_frameRate(addSummaryRow("FPS :", "mergeFPSLabel")),
+      m_audioCodec(addSummaryRow("Audio Codec :", "mergeAudioCodecLabel"))
+{
+    addGap();
+
+    // Files can still be dropped on the window, and the run takes them too.
+    connect(&workspace.batch, &Batch::jobAdded, this, [this] {
+        if (isVisible() && !isRunning())
+            showSummary();
+    });
+}
+
+QLabel* JoiningPanel::addSummaryRow(const QString& caption, const char* name)
+{
+    auto* value = new ElidingLabel;
+    value->setObjectName(name);
+    addRow(caption, value);
+    return value;
+}
+
+void JoiningPanel::open()
+{
+    const JobPtr lead = leadJob();
+    workspace().batch.select(lead);
+    showReady();
+    showSummary();
+    prepare(lead);
+}
+
+void JoiningPanel::showSummary()
+{
+    const BatchSummary summary = CheckMergeCompatibility(workspace().batch.BatchList());
+    m_files->setText(QString::number(summary.files));
+    m_videoCodec->setText(summary.videoCodec);
+    m_resolution->setText(summary.resolution);
+    m_frameRate->setText(summary.frameRate);
+    m_audioCodec->setText(summary.audioCodec);
+    preselect(summary);
+}
+
+void JoiningPanel::askForName(const NameRequest& request, std::function<void(const JobPtr&, const QString&)> chosen)
+{
+    const JobPtr lead = leadJob();
+    auto* dialog = new QFileDialog(window(), request.title, desktopFolder());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    // The dialog could only ask about the typed name, which is not the one that gets written.
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    dialog->setLabelText(QFileDialog::FileName, request.prompt);
+    dialog->selectFile(proposedName(lead->sourcePath, request.suffix));
+    connect(dialog, &QDialog::accepted, this,
+            [dialog, lead, chosen = std::move(chosen)] { chosen(lead, dialog->selectedFiles().value(0)); });
+    dialog->open();
+}
+
+} // namespace tovicut

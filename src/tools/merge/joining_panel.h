@@ -1,0 +1,47 @@
+#pragma once
+
+#include "tools/merge/batch_summary.h"
+#include "tools/run_panel.h"
+
+#include <functional>
+
+class QLabel;
+
+namespace tovicut {
+
+/// A panel that makes one file from the sources of all jobs. It begins with their summary.
+class JoiningPanel : public RunPanel {
+    Q_OBJECT
+
+public:
+    /// Selects the first job, sets it up for the run, and makes the panel ready to be shown.
+    void open();
+
+protected:
+    struct NameRequest {
+        QString title;
+        QString prompt;
+        QString suffix; ///< Takes the place of the source's extension in the proposed name
+    };
+
+    JoiningPanel(const Workspace& workspace, RunKind kind, const QString& filesCaption, QWidget* parent);
+
+    virtual void prepare(const JobPtr& lead) = 0;
+    /// Chooses the options that suit the sources.
+    virtual void preselect(const BatchSummary& summary) = 0;
+
+    /// `chosen` receives the path as the user typed it, which still lacks its extension.
+    void askForName(const NameRequest& request, std::function<void(const JobPtr& lead, const QString& path)> chosen);
+
+private:
+    QLabel* addSummaryRow(const QString& caption, const char* name);
+    void showSummary();
+
+    QLabel* m_files;
+    QLabel* m_videoCodec;
+    QLabel* m_resolution;
+    QLabel* m_frameRate;
+    QLabel* m_audioCodec;
+};
+
+} // namespace tovicut

@@ -1,0 +1,46 @@
+#include "tools/merge/merge_container.h"
+
+#include "base/text.h"
+#include "presets/preset_file.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace tovicut {
+namespace {
+
+struct SourceType {
+    const char* extension;
+    const char* preset;
+    bool keepsExtension = false; ///< In place of the preset's
+};
+
+constexpr SourceType sourceTypes[] = {
+    {"mp4", "MP4 Container [.mp4]"},       {"m4v", "MP4 Container [.mp4]"},
+    {"mov", "MOV Container [.mov]"},       {"mkv", "Matroska Container [.mkv]"},
+    {"avi", "AVI Container [.avi]"},       {"mpg", "MPEG Container [.mpg]"},
+    {"ts", "MPEG TS Container [.ts]"},     {"ps", "MPEG PS Container [.ps]"},
+    {"m2ts", "AVCHD Container [.m2ts]"},   {"vob", "VOB Container [.vob]"},
+    {"mxf", "MXF Container [.mxf]"},       {"webm", "WEBM Container [.webm]"},
+    {"gxf", "GXF Container [.gxf]"},       {"flv", "FLV Container [.flv]"},
+    {"asf", "ASF Container [.asf]"},       {"dvr-ms", "ASF Container [.asf]", true},
+    {"wmv", "ASF Container [.asf]", true},
+};
+
+} // namespace
+
+void SelectMergeContainer(batchObject& job, NewJobDefaults& defaults)
+{
+    const QString extension = QFileInfo(job.sourcePath).suffix().toLower();
+    const auto* type =
+        std::ranges::find_if(sourceTypes, [&](const SourceType& row) { return extension == row.extension; });
+    if (type == std::end(sourceTypes) || sameText(extension, job.EncodeContainer))
+        return;
+
+    LoadPresetFile(type->preset, PresetLoadMethod::BuiltIn, job, defaults);
+    if (type->keepsExtension)
+        job.EncodeFileExtension = '.' + extension;
+}
+
+} // namespace tovicut

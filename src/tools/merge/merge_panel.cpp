@@ -1,0 +1,86 @@
+#include "tools/merge/merge_panel.h"
+
+#include "controls/popup_menu_adv.h"
+#include "engine/scheduler.h"
+#include "tools/merge/merge_container.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+namespace tovicut {
+namespace {
+
+constexpr int copyingRow = 0;
+constexpr int encodingRow = 1;
+
+} // namespace
+
+ContainerControlMerging::ContainerControlMerging(const Workspace& workspace, QWidget* parent)
+    : JoiningPanel(workspace, RunKind::Merge, "Files to merge :", parent),
+      m_mode(new PopupMenuAdv),
+      m_sameFormat(new QCheckBox("Same Format as Source.")),
+      m_chooseFormat(new QPushButton("Choose Format"))
+{
+    m_mode->setObjectName("MergeModeOptions");
+    m_mode->addItems({"No re-encode (Concat passthru)", "Re-encode (Complex Filter)"});
+    m_sameFormat->setObjectName("MergingSameFormatAsSource");
+
+    QSizePolicy keepsItsRow(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    keepsItsRow.setRetainSizeWhenHidden(true);
+    m_chooseFormat->setSizePolicy(keepsItsRow);
+
+    addOption("Merge Mode :", m_mode);
+    addOption("Format :", m_sameFormat);
+    addOption({}, m_chooseFormat);
+
+    connect(m_sameFormat, &QCheckBox::clicked, this, &ContainerControlMerging::followFormatBox);
+    connect(m_chooseFormat, &QPushButton::clicked, this, &ContainerControlMerging::requestFormatMenu);
+}
+
+void ContainerControlMerging::prepare(const JobPtr&)
+{
+    m_sameFormat->setChecked(true);
+    followFormatBox();
+}
+
+void ContainerControlMerging::preselect(const BatchSummary& summary)
+{
+    m_mode->setCurrentIndex(summary.sourcesDiffer ? encodingRow : copyingRow);
+}
+
+void ContainerControlMerging::followFormatBox()
+{
+    m_chooseFormat->setVisible(!m_sameFormat->isChecked());
+    if (const JobPtr lead = leadJob(); lead && m_sameFormat->isChecked()) {
+        Batch& batch = workspace().batch;
+        batch.select(lead);
+        SelectMergeContainer(*lead, batch.defaults());
+        batch.announceSettings(lead);
+    }
+}
+
+void ContainerControlMerging::requestFormatMenu()
+{
+    if (const JobPtr lead = leadJob()) {
+        workspace().batch.select(lead);
+        emit formatMenuRequested(lead, m_chooseFormat->mapToGlobal(m_chooseFormat->rect().bottomLeft()));
+    }
+}
+
+void ContainerControlMerging::start()
+{
+    askForName({.title = "Merging", .prompt = "Choose a file name.", .suffix = "-merged"},
+               [this](const JobPtr& lead, const QString& name) { merge(lead, name); });
+}
+
+void ContainerControlMerging::merge(const JobPtr& lead, const QString& name)
+{
+    lead->outputFile = name + lead->EncodeFileExtension;
+    showRunning();
+    if (m_mode->currentIndex() == copyingRow)
+        workspace().scheduler.StartConcatMerge();
+    else
+        workspace().scheduler.StartComplexFilterMerge();
+}
+
+} // namespace tovicut

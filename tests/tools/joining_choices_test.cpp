@@ -1,0 +1,113 @@
+#include "model/filter_kind.h"
+#include "support/testing.h"
+#include "tools/dvd/disc_recorder.h"
+#include "tools/dvd/dvd_job.h"
+#include "tools/merge/batch_summary.h"
+#include "tools/merge/merge_container.h"
+
+namespace tovicut {
+namespace {
+
+using testing::ElementsAre;
+
+JobPtr probedJob(QString SourceInfo::*field = nullptr, const QString& value = {})
+{
+    auto job = std::make_shared<batchObject>();
+    job->VideoCodec = "H264 (HIGH)";
+    job->VideoResolution = "1280X720";
+    job->VideoSARDAR = "DAR 16:9";
+    job->VideoFPS = "25 FPS";
+    job->AudioCodec = "AAC (LC)";
+    if (field)
+        (*job).*field = value;
+    return job;
+}
+
+TEST(BatchSummary, ShowsWhatIsSharedAndNamesWhatDiffers)
+{
+    using S = SourceInfo;
+    using B = BatchSummary;
+    const struct {
+        QString S::*field;
+        const char* second;
+        QString B::*row;
+        const char* text;
+        bool differs;
+    } cases[] = {
+        {&S::VideoCodec, "h264 (MAIN)", &B::videoCodec, "H264", false},
+        {&S::VideoCodec, "HEVC", &B::videoCodec, "Different Video Codecs Found.", true},
+        {&S::VideoResolution, "1280x720", &B::resolution, "1280X720 (DAR 16:9)", false},
+        {&S::VideoResolution, "640X480", &B::resolution, "Different Resolutions Found.", true},
+        {&S::VideoSARDAR, "DAR 4:3", &B::resolution, "1280X720 (Different Aspect Ratios)", true},
+        {&S::VideoFPS, "30 FPS", &B::frameRate, "Different Framerates Found.", true},
+        {&S::AudioCodec, "", &B::audioCodec, "Different Audio Codecs Found.", true},
+    };
+    for (const auto& [field, second, row, text, differs] : cases) {
+        const B summary = CheckMergeCompatibility(std::vector{probedJob(), probedJob(field, second), probedJob()});
+        EXPECT_EQ(summary.*row, text);
+        EXPECT_EQ(summary.sourcesDiffer, differs) << text;
+    }
+
+    const B silentFirst = CheckMergeCompatibility(std::vector{probedJob(&S::AudioCodec, ""), probedJob()});
+    EXPECT_EQ(silentFirst.audioCodec, "AAC");
+    EXPECT_FALSE(silentFirst.sourcesDiffer);
+}
+
+TEST(MergeContainer, FollowsTheExtensionOfTheSource)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"mp4", "MP4 .mp4"},     {"m4v", "MP4 .mp4"},    {"MKV", "MKV .mkv"},   {"avi", "AVI .avi"},
+        {"mpg", "MPEG .mpg"},    {"ts", "MPEG TS .ts"},  {"ps", "MPEG PS .ps"}, {"m2ts", "AVCHD .m2ts"},
+        {"vob", "VOB .vob"},     {"mxf", "MXF .mxf"},    {"gxf", "GXF .gxf"},   {"webm", "WEBM .webm"},
+        {"flv", "FLV .flv"},     {"asf", "ASF .asf"},    {"WMV", "ASF .wmv"},   {"dvr-ms", "ASF .dvr-ms"},
+        {"mpeg", "MOV .as-was"}, {"mov", "MOV .as-was"},
+    };
+    for (const auto& [extension, expected] : cases) {
+        batchObject job;
+        job.sourcePath = QString("/clips/a.b.") + extension;
+        job.EncodeContainer = "MOV";
+        job.EncodeFileExtension = ".as-was";
+        NewJobDefaults defaults;
+        SelectMergeContainer(job, defaults);
+        EXPECT_EQ(QString(job.EncodeContainer + ' ' + job.EncodeFileExtension), expected);
+    }
+}
+
+TEST(BorderFilter, AChangedChoiceLeavesOnlyTheUsersOwnFiltersBehind)
+{
+    FilterObject ownCrop = newFilter(FilterKind::Cropping);
+    ownCrop.CropAutoDetect = true;
+    const std::vector own{ownCrop, newFilter(FilterKind::Yadif)};
+    const JobPtr job = probedJob();
+    std::vector<FilterObject>& filters = job->EncodeFilterObjects = own;
+    NewJobDefaults defaults;
+    loadDvdPreset(*job, defaults);
+    BorderFilter borders;
+
+    borders.apply(job, DvdBorders::Padding, DvdShape::Wide);
+    borders.apply(job, DvdBorders::Padding, DvdShape::Standard);
+    ASSERT_EQ(filters.size(), 3U);
+    EXPECT_TRUE(filters[2].PadAutoto43 && !filters[2].PadAutoto196);
+
+    borders.apply(job, DvdBorders::Cropping, DvdShape::Wide);
+    ASSERT_EQ(filters.size(), 2U);
+    EXPECT_TRUE(filters[0].CropAutoto196 && filters[0].CropAutoDetect);
+
+    borders.apply(job, DvdBorders::None, DvdShape::Wide);
+    EXPECT_TRUE(filters == own);
+}
+
+TEST(DiscRecorder, SpeaksTheLanguageOfXorriso)
+{
+    EXPECT_THAT(drivesIn("Beginning to scan for devices ...\n"
+                         "0  -dev '/dev/sr0' rwrw-- :  'MAKER   ' 'DVD-RW 123' \n"
+                         "1  -dev '/dev/sr1' rwrw-- :  'OTHER' 'BD' \n"),
+                ElementsAre(Drive{"/dev/sr0", "MAKER DVD-RW 123"}, Drive{"/dev/sr1", "OTHER BD"}));
+    EXPECT_EQ(burntPercent("xorriso : UPDATE :  100 of  400 MB written (fifo 11%) [buf  50%]"), 25);
+    EXPECT_EQ(burntPercent("xorriso : UPDATE :    0 of    0 MB written"), std::nullopt);
+    EXPECT_EQ(burnCommand({"/a.iso", "/dev/sr0", true, true}).arguments.join(' '),
+              "-as cdrecord -v dev=/dev/sr0 -dummy -multi -eject /a.iso");
+}
+
+} // namespace
+} // namespace tovicut
