@@ -4,8 +4,8 @@
 #include "controls/messages.h"
 #include "controls/popup_menu_adv.h"
 #include "model/preferences.h"
-#include "platform/files.h"
 #include "platform/special_folders.h"
+#include "tools/replace_question.h"
 
 #include <QBoxLayout>
 #include <QFileDialog>
@@ -110,16 +110,7 @@ void WindowExtractSubtitles::askForFile()
 
 void WindowExtractSubtitles::extractUnlessRefused(const QString& file)
 {
-    if (!isNameOnDisk(file)) {
-        extract(file);
-        return;
-    }
-    const QString name = QFileInfo(file).fileName();
-    const Question question{{QString("\"%1\" already exists.").arg(name), "Do you want to replace it?"}, {"Replace"}};
-    ask(this, question, [this, file](const QString& answer) {
-        if (answer == "Replace")
-            extract(file);
-    });
+    askBeforeReplacing(this, file, [this, file] { extract(file); });
 }
 
 void WindowExtractSubtitles::extract(const QString& file)
