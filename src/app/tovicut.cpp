@@ -47,7 +47,8 @@ Tovicut::Tovicut(Desktop& desktop, const UpdateSetup& updates)
       m_runDisplay(m_window, m_workspace),
       m_sourceTools(m_window, m_workspace),
       m_joiningTools(m_window, m_workspace),
-      m_settingsWindow([this] { return new WindowSettings(m_batch, m_preferences, &m_window); }),
+      m_jobEditor(m_window, m_workspace),
+      m_preferencesWindow([this] { return makePreferencesWindow(); }),
       m_about([this] { return new WindowAbout(&m_window); })
 {
     QDir().mkpath(applicationFolder());
@@ -59,7 +60,6 @@ Tovicut::Tovicut(Desktop& desktop, const UpdateSetup& updates)
     connectMenus();
     connectMainWindow();
     connectJobButtons();
-    connectSettingsWindow();
     connectQuitting();
     connectUpdates();
 }
@@ -97,6 +97,7 @@ void Tovicut::connectMenus()
     on(MenuCommand::AddItem, [this] { m_intake.AddFiles(); });
     on(MenuCommand::About, [this] { m_about.present(); });
     on(MenuCommand::CheckUpdate, [this] { m_updater->StartUpdateCheck(CheckKind::Visible); });
+    on(MenuCommand::Preferences, [this] { m_preferencesWindow.present(); });
     on(MenuCommand::FileQuit, [this] { m_window.close(); });
     on(MenuCommand::SettingCopyItem, [this] { copySettings(m_window, m_batch); });
     on(MenuCommand::SettingPasteItem, [this] { pasteSettings(m_window, m_batch); });
@@ -142,13 +143,18 @@ void Tovicut::connectJobButtons()
     on(JobButton::MediaInfo, [this] { (new WindowMediaInfo(m_batch.selectedJob()->sourcePath, &m_window))->show(); });
     on(JobButton::Reveal, [this] { m_workspace.desktop.reveal(m_batch.selectedJob()->sourcePath); });
     on(JobButton::SaveAs, [this] { chooseOutputFile(m_window, m_workspace); });
+
+    connect(&m_jobEditor, &JobEditor::trimmingRequested, &m_sourceTools, &SourceTools::openTrimming);
 }
 
-void Tovicut::connectSettingsWindow()
+WindowPreferences* Tovicut::makePreferencesWindow()
 {
-    const auto close = [this] { m_settingsWindow.close(); };
-    connect(&m_scheduler, &Scheduler::closeSettingsRequested, this, close);
-    connect(&m_window.jobList(), &JobList::aboutToRemoveJobs, this, close);
+    auto* window = new WindowPreferences(m_preferences, m_workspace.desktop, &m_window);
+    connect(&m_ffmpegSetup, &FFmpegSetup::installed, window, &WindowPreferences::showExecutables);
+    connect(window, &WindowPreferences::ffmpegChosen, &m_window, &MainWindow::ChangeMainPanel);
+    connect(window, &WindowPreferences::updateCheckRequested, m_menuBar->action(MenuCommand::CheckUpdate),
+            &QAction::trigger);
+    return window;
 }
 
 void Tovicut::connectQuitting()

@@ -6,12 +6,13 @@
 #include "mainwindow/drop_handler.h"
 #include "mainwindow/ffmpeg_setup.h"
 #include "mainwindow/file_intake.h"
+#include "mainwindow/job_editor.h"
 #include "mainwindow/joining_tools.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/run_display.h"
 #include "mainwindow/source_tools.h"
 #include "media/ffmpeg_in_use.h"
-#include "settingswindow/window_settings.h"
+#include "preferences/window_preferences.h"
 #include "tools/about_window.h"
 #include "tools/workspace.h"
 #include "update/update_setup.h"
@@ -42,10 +43,11 @@ private:
     void connectMenus();
     void connectMainWindow();
     void connectJobButtons();
-    void connectSettingsWindow();
     void connectQuitting();
     void connectUpdates();
     void linkMenuItem(MenuCommand command, const QString& address);
+
+    WindowPreferences* makePreferencesWindow();
 
     void open(const QStringList& files);
     void savePreferences();
@@ -66,7 +68,8 @@ private:
     RunDisplay m_runDisplay;
     SourceTools m_sourceTools;
     JoiningTools m_joiningTools;
-    LazyWindow<WindowSettings> m_settingsWindow;
+    JobEditor m_jobEditor;
+    LazyWindow<WindowPreferences> m_preferencesWindow;
     LazyWindow<WindowAbout> m_about;
 };
 

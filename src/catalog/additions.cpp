@@ -1,5 +1,6 @@
 #include "catalog/additions.h"
 
+#include "base/numbers.h"
 #include "base/time_text.h"
 #include "catalog/choices.h"
 #include "model/stored_text.h"
@@ -70,11 +71,12 @@ Refusal addMetadata(JobSettings& job)
 
 void addTrimming(batchObject& job)
 {
+    const QString hundredths = job.PlayTime.section('.', 1);
     job.EncodeTrimming = true;
     job.EncodeTrimmingStart = clockText(0);
-    job.EncodeTrimmingStartFrame = "00";
+    job.EncodeTrimmingStartFrame = "0";
     job.EncodeTrimmingStop = clockText(TimeToSeconds(job.PlayTime));
-    job.EncodeTrimmingStopFrame = job.PlayTime.section('.', 1).leftJustified(2, '0', true);
+    job.EncodeTrimmingStopFrame = leadingInt(hundredths) > 0 ? hundredths : "0";
     job.EncodeTrimmingLength = job.EncodeTrimmingStop;
 }
 
