@@ -6,11 +6,10 @@
 #include "controls/up_down_arrows.h"
 
 #include <QBoxLayout>
-#include <QFocusEvent>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -101,13 +100,12 @@ void TimeSelector::setFrames(const QString& text)
 
 bool TimeSelector::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn) {
-        m_selectedField = static_cast<QLineEdit*>(watched);
-        // A full field takes no further digit, so typing has to replace its text. The click that brought the focus
-        // is still to come, and would undo a selection made now.
-        if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
-            QTimer::singleShot(0, m_selectedField, &QLineEdit::selectAll);
-    }
+    auto* field = static_cast<QLineEdit*>(watched);
+    if (event->type() == QEvent::FocusIn)
+        m_selectedField = field;
+    // A full field takes no further digit, so typing has to replace its text.
+    if (event->type() == QEvent::MouseButtonRelease)
+        field->selectAll();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -4,6 +4,7 @@
 #include "controls/messages.h"
 #include "controls/theme.h"
 #include "controls/time_slide.h"
+#include "controls/tool_window.h"
 #include "engine/scheduler.h"
 #include "model/batch.h"
 #include "model/preferences.h"
@@ -11,7 +12,6 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QPushButton>
 
 namespace tovicut {
@@ -78,14 +78,8 @@ void WindowPreview::open()
     if (!job || job->IsConverting)
         return;
 
-    // The screen that it was last on may be gone.
-    const std::optional<QPoint> position = m_workspace.preferences.previewWindowPosition;
-    if (!isVisible() && position && QGuiApplication::screenAt(*position))
-        move(*position);
     loadSelectedJob();
-    show();
-    raise();
-    activateWindow();
+    presentToolWindow(this, m_workspace.preferences.previewWindowPosition);
 }
 
 void WindowPreview::closeEvent(QCloseEvent*)

@@ -4,6 +4,7 @@
 #include "commandline/trimming.h"
 #include "controls/theme.h"
 #include "controls/time_slide.h"
+#include "controls/tool_window.h"
 #include "model/batch.h"
 #include "model/preferences.h"
 #include "tools/range_frames.h"
@@ -79,9 +80,7 @@ void WindowTrimming::open(const JobPtr& job)
     m_job = job;
     m_frames->clear();
     load(*job);
-    show();
-    raise();
-    activateWindow();
+    presentToolWindow(this);
 }
 
 void WindowTrimming::closeEvent(QCloseEvent*)

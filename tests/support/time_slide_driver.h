@@ -18,7 +18,7 @@ struct TimeEntryDriver {
     void type(const QString& field, const QString& digits) const
     {
         QLineEdit* edit = focus(field);
-        edit->selectAll();
+        QTest::mouseClick(edit, Qt::LeftButton);
         QTest::keyClicks(edit, digits);
         QTest::keyClick(edit, Qt::Key_Return);
     }
