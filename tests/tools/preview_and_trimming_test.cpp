@@ -1,3 +1,4 @@
+#include "mainwindow/settingslist/settings_list.h"
 #include "support/app_test.h"
 #include "support/inspection.h"
 #include "support/time_slide_driver.h"
@@ -5,7 +6,6 @@
 #include "tools/range_frames.h"
 #include "tools/trimming_window.h"
 
-#include <QCheckBox>
 #include <QDir>
 
 namespace tovicut {
@@ -36,18 +36,23 @@ struct Trimming : AppTest {
     WindowTrimming* addTrimming(int row)
     {
         clickRow(row);
-        batch.jobAt(row)->EncodeTrimming = true;
+        click(JobButton::AddStream);
+        QWidget* menu = QApplication::activePopupWidget();
+        const QList<QAction*> items = menu->actions();
+        menu->close();
+        (*std::ranges::find(items, "Add Trimming", &QAction::text))->trigger();
         return openTrimming(row);
     }
 
     WindowTrimming* openTrimming(int row)
     {
         clickRow(row);
-        tools.openTrimming(batch.jobAt(row));
+        const auto* settings = window.findChild<SettingsList*>();
+        const QRect item = settings->visualItemRect(settings->findItems("Trimming", Qt::MatchExactly).value(0));
+        const QPoint editLink = item.topLeft() + QPoint(215, 25);
+        QTest::mouseClick(settings->viewport(), Qt::LeftButton, {}, editLink);
         return waitFor<WindowTrimming>();
     }
-
-    SourceTools tools{window, app.workspace()};
 };
 
 TEST_F(Trimming, EachJobKeepsItsOwnRangeAndIsCutToIt)
