@@ -1,4 +1,5 @@
 #include "platform/special_folders.h"
+#include "presets/built_in_presets.h"
 #include "support/app_test.h"
 #include "support/inspection.h"
 #include "tools/command_line_editor.h"
@@ -112,6 +113,27 @@ TEST_F(MergePanel, EncodesDifferentClipsInTheSizeAndRateOfTheFirst)
     EXPECT_EQ(merged.size(), "64x48");
     EXPECT_EQ(merged.video.at(0)["r_frame_rate"], "25/1");
     EXPECT_NEAR(merged.seconds, 2, 0.15);
+}
+
+TEST_F(MergePanel, WritesTheFormatChosenFromThePresetMenu)
+{
+    addClips(2);
+    open(ToolbarItem::Merge);
+    EXPECT_FALSE(clickButton(panel, "Choose Format"));
+    ASSERT_TRUE(clickButton(panel, "Same Format as Source."));
+    ASSERT_TRUE(clickButton(panel, "Choose Format"));
+
+    QWidget* presets = QApplication::activePopupWidget();
+    ASSERT_TRUE(presets);
+    for (QAction* item : presets->findChildren<QAction*>()) {
+        if (item->text() == findBuiltInPreset("Matroska Container [.mkv]")->menuText)
+            item->trigger();
+    }
+    presets->close();
+
+    start("all");
+    ASSERT_TRUE(waitForJobList());
+    EXPECT_THAT(ffprobe(output("all.mkv")).format["format_name"], Holds("matroska"));
 }
 
 TEST_F(MergePanel, GivesTheJobListBackAfterAStopALeftReviewAndAFailure)
