@@ -6,6 +6,7 @@
 #include "mainwindow/drop_handler.h"
 #include "mainwindow/ffmpeg_setup.h"
 #include "mainwindow/file_intake.h"
+#include "mainwindow/image_tools.h"
 #include "mainwindow/job_editor.h"
 #include "mainwindow/joining_tools.h"
 #include "mainwindow/main_window.h"
@@ -68,6 +69,7 @@ private:
     RunDisplay m_runDisplay;
     SourceTools m_sourceTools;
     JoiningTools m_joiningTools;
+    ImageTools m_imageTools;
     JobEditor m_jobEditor;
     LazyWindow<WindowPreferences> m_preferencesWindow;
     LazyWindow<WindowAbout> m_about;

@@ -17,12 +17,12 @@ qint64 imageCount(const ImagesRequest& images)
     return std::max<qint64>(qint64{images.lastNumber} - images.firstNumber + 1, 1);
 }
 
+} // namespace
+
 QString literalInPattern(QString text)
 {
     return text.replace('%', "%%");
 }
-
-} // namespace
 
 double movieSeconds(const ImagesRequest& images)
 {
@@ -36,7 +36,7 @@ void readImageSequence(BuildState& build, const ImagesRequest& images)
 {
     static const QRegularExpression counter(R"(\A%\d{0,2}d\z)");
     if (!counter.match(images.counterFormat).hasMatch())
-        build.refuse("The count format is not valid.", "Use a format such as %03d.");
+        build.refuse("The count format is not valid.", "The name of the first image has to end in its number.");
     build.InputArgs = {"-i", literalInPattern(images.pathBeforeCounter) + images.counterFormat
                                  + literalInPattern(images.extension)};
 

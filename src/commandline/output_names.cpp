@@ -58,9 +58,12 @@ QString MakeOutputFile(const batchObject& job, const Preferences& preferences, O
     if (preferences.PrefOutputFolderSameAsSource || folder.isEmpty())
         folder = QFileInfo(job.sourcePath).absolutePath();
 
-    // The extension can come from anyone's preset file, and must not lead out of the folder.
-    const QString extension = QString(job.EncodeFileExtension).remove('/').remove(QChar::Null);
-    return names.claim(QDir(folder).absolutePath() + '/' + baseName, extension);
+    return names.claim(QDir(folder).absolutePath() + '/' + baseName, outputExtensionOf(job));
+}
+
+QString outputExtensionOf(const batchObject& job)
+{
+    return QString(job.EncodeFileExtension).remove('/').remove(QChar::Null);
 }
 
 QString stemOf(const QString& path)

@@ -24,6 +24,9 @@ private:
 /// The job's output: named after its last one, or else after its source, with the job's extension.
 [[nodiscard]] QString MakeOutputFile(const batchObject& job, const Preferences& preferences, OutputNames& names);
 
+/// The job's extension, which can come from anyone's preset file, without what would lead out of a folder.
+[[nodiscard]] QString outputExtensionOf(const batchObject& job);
+
 /// A path without the final extension of its name.
 [[nodiscard]] QString stemOf(const QString& path);
 

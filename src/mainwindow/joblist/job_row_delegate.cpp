@@ -29,7 +29,7 @@ StateButton stateButtonOf(const batchObject& job)
     using enum Picture;
     if (job.status == JobStatus::Queued)
         return {time_cue_84, time_cue_84_over, "Take out of the queue"};
-    if (job.status != JobStatus::Idle)
+    if (job.status == JobStatus::Encoding || job.status == JobStatus::StopRequested)
         return {time_stop_84, time_stop_84_over, "Stop"};
     if (job.IsConverted)
         return {time_play_green_84, time_play_green84_over, "Convert again"};

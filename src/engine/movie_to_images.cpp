@@ -1,0 +1,144 @@
+#include "engine/movie_to_images.h"
+
+#include "base/command_words.h"
+#include "base/numbers.h"
+#include "base/time_text.h"
+#include "commandline/images_job.h"
+#include "commandline/output_names.h"
+#include "model/batch.h"
+#include "model/preferences.h"
+#include "platform/child_process.h"
+#include "platform/files.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+#include <utility>
+
+namespace tovicut {
+namespace {
+
+/// The names before the counter of all series in a folder, in lower case: some disks do not tell the cases apart.
+QSet<QString> seriesIn(const QDir& folder, const QString& imageExtension)
+{
+    const QRegularExpression image(R"(\A(.*)-\d{5,})" + QRegularExpression::escape(imageExtension) + R"(\z)",
+                                   QRegularExpression::DotMatchesEverythingOption);
+    QSet<QString> series;
+    for (const QString& name : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Unsorted)) {
+        if (const auto match = image.match(name.toLower()); match.hasMatch())
+            series.insert(match.captured(1));
+    }
+    return series;
+}
+
+/// The path that the images share, up to their counter. It is free for the job's converted movie too.
+QString freeImageStem(const batchObject& job, const Preferences& preferences, const QString& imageExtension)
+{
+    const QFileInfo source(job.sourcePath);
+    const bool besideSource = preferences.PrefOutputFolderSameAsSource || job.destinationPath.isEmpty();
+    const QDir folder(besideSource ? source.absolutePath() : job.destinationPath);
+    const QSet<QString> series = seriesIn(folder, imageExtension);
+
+    return firstFreeName(folder.absolutePath() + '/' + source.completeBaseName(), {}, [&](const QString& stem) {
+        return isNameOnDisk(stem + outputExtensionOf(job)) || series.contains(QFileInfo(stem).fileName().toLower());
+    });
+}
+
+QStringList frameOptions(const ExtractionRequest& request)
+{
+    switch (request.frames) {
+    case FrameChoice::FirstFrames: return {"-vsync", "0", "-vframes", QString::number(truncatedInt(request.amount))};
+    // An output rate in the filter's place would begin with the first two frames and then drift.
+    case FrameChoice::EverySeconds: return {"-vsync", "1", "-vf", "fps=1/" + numberText(request.amount) + ":round=up"};
+    case FrameChoice::EveryFrame: break;
+    }
+    return {"-vsync", "1"};
+}
+
+QStringList argumentsOf(const QString& source, const ExtractionRequest& request, const QString& pattern)
+{
+    QStringList arguments{"-i", source};
+    if (request.size)
+        arguments << "-s" << QString("%1x%2").arg(request.size->width()).arg(request.size->height());
+    return arguments + frameOptions(request) + QStringList{"-f", "image2", "-y", pattern};
+}
+
+double percentDone(const ProgressLine& line, const ExtractionRequest& request, double movieSeconds)
+{
+    const double ofTime = movieSeconds > 0 ? line.seconds / movieSeconds : 0;
+    const double ofCount =
+        request.frames == FrameChoice::FirstFrames ? static_cast<double>(line.frame) / request.amount : 0;
+    return 100 * std::min(std::max(ofTime, ofCount), 1.0);
+}
+
+} // namespace
+
+MTIMainEngine::MTIMainEngine(Batch& batch, const Preferences& preferences, QObject* parent)
+    : QObject(parent), m_batch(batch), m_preferences(preferences)
+{
+}
+
+void MTIMainEngine::StartMTIEngine(const JobPtr& job, const ExtractionRequest& request)
+{
+    if (m_run || !job || job->IsConverting || job->status == JobStatus::Queued)
+        return;
+
+    const QString imageExtension = '.' + request.imageFormat.toLower();
+    const QString stem = freeImageStem(*job, m_preferences, imageExtension);
+    const Command command{m_preferences.SelectedFFmpegBinary,
+                          argumentsOf(job->sourcePath, request, literalInPattern(stem) + "-%05d" + imageExtension)};
+
+    auto* ffmpeg = new ChildProcess(command, this);
+    m_run = Run{job, request, ffmpeg, joinWords(QStringList{command.program} + command.arguments) + "\n\n"};
+    connect(ffmpeg, &ChildProcess::textReceived, this, [this](const QString& text) { m_run->console += text; });
+    connect(ffmpeg, &ChildProcess::lineReceived, this, &MTIMainEngine::readLine);
+    connect(ffmpeg, &ChildProcess::finished, this, &MTIMainEngine::finish);
+    ffmpeg->start();
+
+    job->outputFile = stem + outputExtensionOf(*job);
+    job->status = JobStatus::Encoding;
+    job->IsConverting = true;
+    job->Encoding_Progress = 0;
+    m_batch.announceState(job);
+    emit started();
+}
+
+void MTIMainEngine::stop()
+{
+    if (!m_run || m_run->job->status == JobStatus::StopRequested)
+        return;
+    m_run->job->status = JobStatus::StopRequested;
+    m_run->ffmpeg->stop("q\n"); // This lets it complete the image that it is writing.
+    m_batch.announceState(m_run->job);
+}
+
+void MTIMainEngine::readLine(const QString& line)
+{
+    m_run->errors.read(line);
+    if (const auto progress = parseProgressLine(line)) {
+        batchObject& job = *m_run->job;
+        const double percent = percentDone(*progress, m_run->request, secondsOf(job.PlayTime));
+        job.Encoding_Progress = std::max(job.Encoding_Progress, percent);
+        emit progressChanged(truncatedInt(job.Encoding_Progress));
+    }
+}
+
+void MTIMainEngine::finish(const ProcessResult& result)
+{
+    const Run run = *std::exchange(m_run, std::nullopt);
+    run.ffmpeg->deleteLater();
+
+    const bool wasStopped = run.job->status == JobStatus::StopRequested;
+    const bool wentWell = result.succeeded() && !run.errors.hasError() && !run.errors.wroteNothing();
+    run.job->status = wentWell && !wasStopped ? JobStatus::ImagesExtracted : JobStatus::Idle;
+    run.job->IsConverting = false;
+    m_batch.announceState(run.job);
+
+    emit ended();
+    if (!wentWell && !wasStopped)
+        emit errorLogRaised(run.console + result.problem);
+}
+
+} // namespace tovicut

@@ -1,0 +1,277 @@
+#include "support/app_test.h"
+#include "support/inspection.h"
+#include "tools/error_log_window.h"
+#include "tools/images_to_movie_panel.h"
+#include "tools/movie_to_images_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+
+namespace tovicut {
+namespace {
+
+using testing::ElementsAre;
+
+class ImageToolTest : public AppTest {
+protected:
+    [[nodiscard]] QComboBox* menu(const QString& name) const { return window.findChild<QComboBox*>(name); }
+    [[nodiscard]] QLineEdit* field(const QString& name) const { return window.findChild<QLineEdit*>(name); }
+    [[nodiscard]] QProgressBar* bar(const QString& name) const { return window.findChild<QProgressBar*>(name); }
+
+    [[nodiscard]] QString errorLog() const
+    {
+        const auto* log = waitFor<WindowProtection>();
+        return log ? log->findChild<QPlainTextEdit*>()->toPlainText() : QString();
+    }
+};
+
+class MovieToImagesTest : public ImageToolTest {
+protected:
+    void openFor(const QString& movie)
+    {
+        addFiles({movie});
+        job = batch.jobAt(0);
+        batch.select(job);
+        reopen();
+    }
+
+    void reopen()
+    {
+        click(ToolbarItem::MovieToImages);
+        sheet = waitFor<WindowMTI>();
+    }
+
+    [[nodiscard]] bool extract()
+    {
+        return clickButton(sheet, "Extract") && waitUntil([&] { return sheet->isHidden(); });
+    }
+
+    [[nodiscard]] QStringList images() const { return namesIn(preferences.OutputFolder); }
+
+    JobPtr job;
+    QPointer<WindowMTI> sheet;
+};
+
+TEST_F(MovieToImagesTest, EveryFrameBecomesAnImageAndASecondRunBeginsANewSeries)
+{
+    preferences.PrefOutputFolderSameAsSource = true;
+    const QString folder = scratchPath("My Clips 100%");
+    openFor(makeClip("My Clips 100%/Take %d.mov", {.seconds = 1}));
+    ASSERT_TRUE(extract());
+    EXPECT_EQ(namesIn(folder).filter("Take %d-000").size(), 25);
+    EXPECT_EQ(QImage(folder + "/Take %d-00025.png").size(), QSize(64, 48));
+    EXPECT_EQ(job->status, JobStatus::ImagesExtracted);
+    EXPECT_TRUE(desktop.notifications.isEmpty());
+
+    // What the user has left of a series is kept too.
+    QFile::remove(folder + "/Take %d-00001.png");
+    const QString retouched = makeFile("My Clips 100%/Take %d-00007.png", "retouched");
+    reopen();
+    ASSERT_TRUE(extract());
+    EXPECT_EQ(contentOf(retouched), "retouched");
+    EXPECT_EQ(namesIn(folder).filter("Take %d_0-000").size(), 25);
+
+    click(ToolbarItem::Convert);
+    EXPECT_TRUE(waitForAllConverted());
+}
+
+TEST_F(MovieToImagesTest, EveryTwoSecondsOfTwentyGivesTenImagesOfTheTypedSize)
+{
+    openFor(makeClip("clip.mov", {.seconds = 20}));
+    menu("imageFormat")->setCurrentText("BMP");
+    menu("imageResolution")->setCurrentText("240x160");
+    field("imagesWidth")->setText("100.7px");
+    menu("imageFrames")->setCurrentText("Every x Seconds");
+    field("imagesFramesSecs")->setText("2");
+    ASSERT_TRUE(extract());
+
+    EXPECT_EQ(images().size(), 10);
+    EXPECT_EQ(QImage(output("clip-00010.bmp")).size(), QSize(100, 160));
+}
+
+TEST_F(MovieToImagesTest, ACountOfFramesTakesThatManyAndAnEmptyCountOne)
+{
+    openFor(makeClip("clip.mov"));
+    menu("imageFormat")->setCurrentText("JPG");
+    menu("imageFrames")->setCurrentText("x Frames");
+    ASSERT_TRUE(extract());
+    reopen();
+    field("imagesFramesSecs")->setText("3.5");
+    ASSERT_TRUE(extract());
+
+    EXPECT_THAT(images(), ElementsAre("clip-00001.jpg", "clip_0-00001.jpg", "clip_0-00002.jpg", "clip_0-00003.jpg"));
+}
+
+TEST_F(MovieToImagesTest, ClosingForgetsTheChoices)
+{
+    openFor(makeClip("clip.mov"));
+    menu("imageResolution")->setCurrentText("1280x720");
+    EXPECT_EQ(field("imagesHeight")->text(), "720");
+    ASSERT_TRUE(clickButton(sheet, "Close"));
+    ASSERT_TRUE(waitUntil([&] { return !sheet; }));
+
+    reopen();
+    EXPECT_EQ(menu("imageResolution")->currentText(), "Original");
+    EXPECT_EQ(field("imagesHeight")->text(), "");
+    EXPECT_FALSE(field("imagesHeight")->isEnabled());
+}
+
+TEST_F(MovieToImagesTest, AnUnreadableSourceOrAMissingProgramOpensTheErrorLog)
+{
+    openFor(makeClip("clip.mov"));
+    makeFile("clip.mov", "no movie");
+    ASSERT_TRUE(extract());
+    EXPECT_THAT(errorLog(), Holds("Invalid data"));
+    EXPECT_EQ(job->status, JobStatus::Idle);
+    ASSERT_TRUE(clickButton(waitFor<WindowProtection>(), "OK"));
+
+    preferences.SelectedFFmpegBinary = scratchPath("gone/ffmpeg");
+    reopen();
+    ASSERT_TRUE(extract());
+    EXPECT_THAT(errorLog().section("\n\n", 1), Holds("ffmpeg"));
+    EXPECT_FALSE(job->IsConverting);
+}
+
+TEST_F(MovieToImagesTest, OnlyCancelEndsARunAndItKeepsTheImages)
+{
+    openFor(makeClip("clip.mov", {.seconds = 2}));
+    const QString endless = "echo $$ > \"$HOME/pid\"\nexec '" + testFFmpeg() + "' -re -stream_loop -1 \"$@\"\n";
+    preferences.SelectedFFmpegBinary = makeScript("slow/ffmpeg", endless.toUtf8());
+    ASSERT_TRUE(clickButton(sheet, "Extract"));
+    ASSERT_TRUE(waitUntil([&] { return bar("MTIProgressBar")->value() > 0; }));
+
+    QTest::keyClick(sheet.data(), Qt::Key_Escape);
+    EXPECT_FALSE(sheet->close());
+    EXPECT_FALSE(clickButton(sheet, "Close"));
+    EXPECT_TRUE(sheet->isVisible() && job->IsConverting);
+
+    ASSERT_TRUE(clickButton(sheet, "Cancel"));
+    ASSERT_TRUE(waitUntil([&] { return sheet->isHidden(); }));
+    EXPECT_FALSE(isProcessAlive(contentOf(scratchPath("pid")).trimmed().toLongLong()));
+    EXPECT_EQ(job->status, JobStatus::Idle);
+    EXPECT_FALSE(QImage(output(images().value(images().size() - 1))).isNull());
+    EXPECT_TRUE(shown<WindowProtection>().isEmpty());
+}
+
+TEST_F(MovieToImagesTest, NeitherItemOpensDuringAConversionNorTheSheetWithoutAJob)
+{
+    click(ToolbarItem::MovieToImages);
+    addClips(2);
+    holdConversions();
+    click(ToolbarItem::Convert);
+    ASSERT_TRUE(waitUntil([&] { return batch.IsAnyBatchItemConverting(); }));
+    click(ToolbarItem::MovieToImages);
+    click(ToolbarItem::ImagesToMovie);
+
+    EXPECT_TRUE(shown<WindowMTI>().isEmpty());
+    EXPECT_TRUE(list.isVisible());
+    EXPECT_EQ(shownMessage(), "");
+}
+
+class ImagesToMovieTest : public ImageToolTest {
+protected:
+    /// Makes the images from 1 to `count` and opens the panel for them. A "#" in `name` stands for the number.
+    void openFor(const QString& name, int count, int width = 1)
+    {
+        QStringList paths;
+        QImage image(32, 32, QImage::Format_RGB32);
+        for (int number = 1; number <= count; ++number) {
+            paths << scratchPath(QString(name).replace('#', QString::number(number).rightJustified(width, '0')));
+            image.fill(QColor(20 * number, 0, 0));
+            image.save(paths.last(), "PNG");
+        }
+        addFiles({paths.first()});
+        addFiles({paths.last()});
+        click(ToolbarItem::ImagesToMovie);
+        panel = waitFor<ContainerControlIMT>();
+    }
+
+    /// Returns the name that the dialog had proposed.
+    QString createAs(const QString& name)
+    {
+        auto* dialog = clickButton(panel, "Create") ? waitFor<QFileDialog>() : nullptr;
+        if (!dialog)
+            return {};
+        auto* nameField = dialog->findChild<QLineEdit*>();
+        QString proposal = nameField->text();
+        nameField->setText(output(name));
+        static_cast<QDialog*>(dialog)->accept();
+        return proposal;
+    }
+
+    [[nodiscard]] bool waitForJobList() const
+    {
+        return waitUntil([&] { return list.isVisible(); });
+    }
+
+    ContainerControlIMT* panel = nullptr;
+};
+
+TEST_F(ImagesToMovieTest, TheChosenImagesShowForTheChosenTime)
+{
+    makeFile("out/Holiday.mp4", "earlier");
+    openFor("My Pictures 100%/f#.PNG", 12);
+    EXPECT_EQ(menu("ImageSourceCounterFormat")->currentText(), "%01d");
+    EXPECT_EQ(field("ImageSourceEnd")->text(), "12");
+    field("ImageSourceStart")->setText("3");
+    field("ImageSourceEnd")->setText("6");
+    menu("ImageSourceFrameDuration")->setCurrentText("2 seconds");
+    ASSERT_EQ(createAs("Holiday"), "f1-movie");
+    ASSERT_TRUE(waitForJobList());
+
+    const QString movie = output("Holiday_0.mp4");
+    EXPECT_NEAR(ffprobe(movie).seconds, 8, 0.2);
+    EXPECT_NEAR(frameAt(movie, 0).pixelColor(8, 8).red(), 60, 8);
+    EXPECT_EQ(contentOf(output("Holiday.mp4")), "earlier");
+}
+
+TEST_F(ImagesToMovieTest, AnEndlessLoopRunsOnceAndUntilItIsStopped)
+{
+    openFor("pictures/#.png", 3, 4);
+    EXPECT_EQ(menu("ImageSourceCounterFormat")->currentText(), "%04d");
+    EXPECT_EQ(field("ImageSourceStart")->text(), "1");
+    panel->findChild<QCheckBox*>()->setChecked(true);
+    ASSERT_EQ(createAs("loop"), "0001-movie");
+    ASSERT_TRUE(waitUntil([&] { return batch.jobAt(0)->Encoding_Progress > 3; }));
+    EXPECT_TRUE(bar("ITMProgressBar")->isVisible());
+    QTest::keyClick(field("ImageSourceStart"), Qt::Key_Return);
+    EXPECT_TRUE(shown<QFileDialog>().isEmpty());
+
+    click(ToolbarItem::Convert);
+    ASSERT_TRUE(waitForJobList());
+    click(ToolbarItem::ImagesToMovie);
+    EXPECT_FALSE(bar("ITMProgressBar")->isVisible());
+    menu("ImageSourceLength")->setCurrentText("2 seconds");
+    createAs("short");
+    ASSERT_TRUE(waitForJobList());
+    EXPECT_NEAR(ffprobe(output("short.mp4")).seconds, 2, 0.2);
+}
+
+TEST_F(ImagesToMovieTest, AFailureEscapeAndRemoveAllEachLeaveThePanel)
+{
+    openFor("f#.png", 2);
+    field("ImageSourceStart")->setText("50");
+    createAs("movie");
+    EXPECT_THAT(errorLog(), Holds("f%01d.png"));
+    EXPECT_TRUE(list.isVisible());
+
+    click(ToolbarItem::ImagesToMovie);
+    ASSERT_TRUE(panel->isVisible());
+    QTest::keyClick(field("ImageSourceStart"), Qt::Key_Escape);
+    EXPECT_TRUE(list.isVisible());
+
+    click(ToolbarItem::ImagesToMovie);
+    click(ToolbarItem::RemoveAll);
+    addClips(1);
+    EXPECT_TRUE(list.isVisible());
+    click(ToolbarItem::ImagesToMovie);
+    EXPECT_TRUE(answer("Initialising error."));
+}
+
+} // namespace
+} // namespace tovicut
