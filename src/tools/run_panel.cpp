@@ -1,38 +1,27 @@
 #include "tools/run_panel.h"
 
-#include "controls/theme.h"
 #include "engine/scheduler.h"
 #include "model/batch.h"
 #include "tools/progress_row.h"
 
-#include <QBoxLayout>
 #include <QFormLayout>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QPushButton>
 
 #include <utility>
 
 namespace tovicut {
-namespace {
-
-constexpr int panelWidth = 430;
-constexpr int buttonWidth = 90;
-constexpr int cornerRadius = 8;
-
-} // namespace
 
 RunPanel::RunPanel(const Workspace& workspace, RunKind kind, QWidget* parent)
-    : QWidget(parent),
+    : PanelCard(parent),
       m_workspace(workspace),
       m_kind(kind),
-      m_form(new QFormLayout),
       m_progress(new ProgressRow),
       m_cancel(new QPushButton("Cancel")),
       m_start(new QPushButton("Start")),
       m_stop(new QPushButton("Stop"))
 {
-    arrange();
+    arrange(m_progress, {m_cancel, m_start, m_stop});
     m_start->setDefault(true);
 
     connect(m_cancel, &QPushButton::clicked, this, &RunPanel::finished);
@@ -45,34 +34,9 @@ RunPanel::RunPanel(const Workspace& workspace, RunKind kind, QWidget* parent)
     connect(&workspace.scheduler, &Scheduler::runEnded, this, &RunPanel::followEnd);
 }
 
-void RunPanel::arrange()
-{
-    m_form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    m_form->setHorizontalSpacing(10);
-    m_form->setVerticalSpacing(4);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch();
-    for (QPushButton* button : {m_cancel, m_start, m_stop}) {
-        button->setMinimumWidth(buttonWidth);
-        buttons->addWidget(button);
-    }
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 14, 16, 12);
-    layout->setSpacing(0);
-    layout->addLayout(m_form);
-    layout->addSpacing(8);
-    layout->addWidget(m_progress);
-    layout->addLayout(buttons);
-    setFixedWidth(panelWidth);
-}
-
 void RunPanel::addRow(const QString& caption, QWidget* field)
 {
-    m_form->addRow(caption, field);
+    form().addRow(caption, field);
 }
 
 void RunPanel::addOption(const QString& caption, QWidget* field)
@@ -83,7 +47,7 @@ void RunPanel::addOption(const QString& caption, QWidget* field)
 
 void RunPanel::addGap()
 {
-    m_form->addItem(new QSpacerItem(0, 8, QSizePolicy::Minimum, QSizePolicy::Fixed));
+    form().addItem(new QSpacerItem(0, 8, QSizePolicy::Minimum, QSizePolicy::Fixed));
 }
 
 void RunPanel::showReady()
@@ -133,23 +97,13 @@ void RunPanel::showEvent(QShowEvent* event)
         m_start->setFocus();
 }
 
-void RunPanel::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Colours::darkWindow);
-    painter.setOpacity(0.85);
-    painter.drawRoundedRect(rect(), cornerRadius, cornerRadius);
-}
-
 void RunPanel::keyPressEvent(QKeyEvent* event)
 {
     // Qt heeds a default button only in a dialog.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !m_isRunning)
         (m_cancel->hasFocus() ? m_cancel : m_start)->click();
     else
-        QWidget::keyPressEvent(event);
+        PanelCard::keyPressEvent(event);
 }
 
 } // namespace tovicut

@@ -1,12 +1,8 @@
 #pragma once
 
 #include "engine/run_end.h"
+#include "tools/panel_card.h"
 #include "tools/workspace.h"
-
-#include <QWidget>
-
-class QFormLayout;
-class QPushButton;
 
 namespace tovicut {
 
@@ -14,7 +10,7 @@ class ProgressRow;
 
 /// A panel that takes the job list's place for one run, which the first job carries: a form above the progress row
 /// and the buttons. While the run lasts, Stop stands in for Cancel and Start, and the options are locked.
-class RunPanel : public QWidget {
+class RunPanel : public PanelCard {
     Q_OBJECT
 
 signals:
@@ -41,18 +37,15 @@ protected:
     [[nodiscard]] JobPtr leadJob() const;
 
     void showEvent(QShowEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void arrange();
     void setRunning(bool running);
     void followJob(const JobPtr& job);
     void followEnd(const RunEnd& end);
 
     Workspace m_workspace;
     RunKind m_kind;
-    QFormLayout* m_form;
     QList<QWidget*> m_options;
     ProgressRow* m_progress;
     QPushButton* m_cancel;
