@@ -3,6 +3,7 @@
 #include "base/key_lines.h"
 #include "base/numbers.h"
 #include "model/stored_text.h"
+#include "model/timecode.h"
 #include "presets/preset_keys.h"
 
 #include <QFileInfo>
@@ -75,7 +76,7 @@ void readAdvanced(const KeyLines& lines, AdvancedObject& options)
     if (isBlank("GOPSize"))
         options.EncodeOption_GOPSize = Stored::Auto;
     if (isBlank("TimeCodeStart"))
-        options.EncodeOption_TimeCodeStart = options.EncodeOption_TimecodeType == 0 ? "09:57:00:00" : "09:57:00;00";
+        options.EncodeOption_TimeCodeStart = defaultTimecodeStart(options.EncodeOption_TimecodeType);
 }
 
 void readVideo(const KeyLines& lines, std::optional<VideoObject>& video)

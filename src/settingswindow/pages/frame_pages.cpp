@@ -1,5 +1,6 @@
 #include "base/translations.h"
 #include "model/stored_text.h"
+#include "model/timecode.h"
 #include "settingswindow/pages/advanced_pages.h"
 #include "settingswindow/rows.h"
 
@@ -65,10 +66,9 @@ QStringList bFrameRows()
     return rows;
 }
 
-/// ffmpeg tells a drop-frame time code by its semicolon alone.
 void resetTimecodeStart(A& options)
 {
-    options.EncodeOption_TimeCodeStart = options.EncodeOption_TimecodeType == 0 ? "09:57:00:00" : "09:57:00;00";
+    options.EncodeOption_TimeCodeStart = defaultTimecodeStart(options.EncodeOption_TimecodeType);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "base/translations.h"
 #include "media/input_file_types.h"
+#include "model/timecode.h"
 #include "settingswindow/pages/filter_pages.h"
 #include "settingswindow/rows.h"
 
@@ -20,10 +21,9 @@ Row positionMenu(const QString& name, int F::*position)
                 {Option_PositionTL, Option_PositionTR, Option_PositionMM, Option_PositionBL, Option_PositionBR});
 }
 
-/// A semicolon before the frames marks a drop-frame code.
 void resetTimecodeStart(F& filter)
 {
-    filter.RenderTimeCodeStart = filter.RenderTimecodeType == 0 ? "09:57:00:00" : "09:57:00;00";
+    filter.RenderTimeCodeStart = defaultTimecodeStart(filter.RenderTimecodeType);
 }
 
 /// Qt tells two makes of a family apart as "Courier [Adobe]", a name by which ffmpeg finds no font.
