@@ -14,7 +14,7 @@ FilteredField::FilteredField(const QString& pattern, QString placeholder, QWidge
 
 void FilteredField::showText(const QString& text)
 {
-    m_accepted = text.isEmpty() ? m_placeholder : text;
+    m_accepted = text;
     if (m_accepted == this->text())
         return;
     setText(m_accepted);

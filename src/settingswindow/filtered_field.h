@@ -6,7 +6,7 @@
 namespace tovicut {
 
 /// A text field that limits what the user enters but shows any text that it is given, which neither a mask nor a
-/// validator can do. A placeholder such as "Auto" stands for the empty text, and typing replaces it whole.
+/// validator can do. Typing replaces a placeholder such as "Auto" whole.
 class FilteredField : public QLineEdit {
     Q_OBJECT
 

@@ -181,6 +181,11 @@ RowWidgets make(PageForm& form, const Row& row, const RowKind::Slider& slider)
     return wireSlider(form, row, slider, bar);
 }
 
+QString orPlaceholder(const QString& entered, const RowKind::Text& text)
+{
+    return entered.isEmpty() && !text.placeholderWaitsForLeave ? text.placeholder : entered;
+}
+
 void leaveField(PageForm& form, const Row& row, const RowKind::Text& text, const Editor& editor)
 {
     if (text.leave)
@@ -197,16 +202,15 @@ RowWidgets make(PageForm& form, const Row& row, const RowKind::Text& text)
     field->setAlignment(text.alignment | Qt::AlignVCenter);
     field->setReadOnly(text.readOnly);
     field->setFocusPolicy(text.readOnly ? Qt::ClickFocus : Qt::StrongFocus);
-    form.onShow([field, &form, &row](const Subject& subject) {
+    form.onShow([field, &form, &row, &text](const Subject& subject) {
         if (!form.isCommitting(row))
-            field->showText(shownText(row, subject));
+            field->showText(orPlaceholder(shownText(row, subject), text));
     });
 
     // The field may be left only after the page has turned to another job.
     const auto typedInto = std::make_shared<std::optional<Editor>>();
     QObject::connect(field, &FilteredField::typed, &form, [field, typedInto, &form, &row, &text] {
-        if (field->text().isEmpty() && !text.placeholderWaitsForLeave)
-            field->showText({});
+        field->showText(orPlaceholder(field->text(), text));
         *typedInto = form.editor();
         form.commit(row, typedValue(row, field->text()));
     });

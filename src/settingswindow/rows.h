@@ -79,7 +79,7 @@ public:
     RowOf& digits(int most) requires is<RowKind::Text> { return accepts(QString("[0-9]{0,%1}").arg(most)); }
     /// Shown for an empty field, and stored as soon as the user empties it. The next key replaces it.
     RowOf& placeholder(const QString& text) requires is<RowKind::Text> { return set(own().placeholder, text); }
-    /// The same, but the field may stay empty until the user leaves it.
+    /// The same, but only for a field that the user has emptied and left.
     RowOf& placeholderOnLeave(const QString& text) requires is<RowKind::Text>
     {
         own().placeholderWaitsForLeave = true;

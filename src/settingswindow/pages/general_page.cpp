@@ -168,7 +168,7 @@ Page generalPage()
         check("Convert_H264Bitstream", "Convert H.264 bitstream from length to start code prefixed mode",
               &G::EncodeOption_H264Bitstream)
             .help("Convert a H.264 bitstream from length prefixed mode to start code prefixed mode (as defined in the "
-                  "Annex B of the ITU-T H.264 standard).\n"
+                  "Annex B of the ITU-T H.264 specification).\n"
                   "This is required by some streaming formats, typically the MPEG-2 transport stream format "
                   "('mpegts').\""),
         check("Convert_FinishShortestStream", "Finish encoding when the shortest input streams end",
