@@ -108,12 +108,6 @@ void WindowSettings::open(const SettingsEntry& entry)
     activateWindow();
 }
 
-void WindowSettings::closeForConversion()
-{
-    if (m_preferences.PrefSCloseSettingsWindowWhenConverting)
-        close();
-}
-
 void WindowSettings::moveEvent(QMoveEvent*)
 {
     if (isVisible())
@@ -138,6 +132,7 @@ bool WindowSettings::fitsOpenPage(const JobPtr& job, const SettingsEntry& entry)
 
 void WindowSettings::followSelection(const JobPtr& job)
 {
+    m_lastAudioStream = 0;
     if (!isVisible())
         return;
 

@@ -30,9 +30,6 @@ public:
     /// Shows an entry of the selected job. Does nothing when that job lacks the entry or is converting.
     void open(const SettingsEntry& entry);
 
-    /// To be called when a conversion starts: closes the window if the preferences ask for that.
-    void closeForConversion();
-
 protected:
     void moveEvent(QMoveEvent* event) override;
 
@@ -58,7 +55,7 @@ private:
     std::map<PageId, PageForm*> m_forms; ///< Each is built when it is first shown
     SettingsEntry m_entry;
     PageId m_page;
-    int m_lastAudioStream = 0;
+    int m_lastAudioStream = 0; ///< Of the selected job; a new video codec resets this one
 };
 
 } // namespace tovicut

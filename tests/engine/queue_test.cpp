@@ -32,6 +32,18 @@ TEST_F(Queue, KeepsToTheLimitAndAStopTakesAllBack)
     EXPECT_FALSE(batch.IsAnyBatchItemConverting() || batch.IsAnyBatchItemQueued());
 }
 
+TEST_F(Queue, AStartClosesTheSettingsWindowOnlyIfThePreferencesAsk)
+{
+    bool closed = false;
+    QObject::connect(&scheduler, &Scheduler::closeSettingsRequested, [&] { closed = true; });
+    const JobPtr job = addJob("a.mov");
+    for (const bool wanted : {false, true}) {
+        preferences.PrefSCloseSettingsWindowWhenConverting = wanted;
+        ASSERT_EQ(convert(job), Ready);
+        EXPECT_EQ(closed, wanted);
+    }
+}
+
 TEST_F(Queue, AMergeDoesNotRaiseTheLimit)
 {
     addJob("a.mov")->outputFile = outputFolder + "/merged.mp4";

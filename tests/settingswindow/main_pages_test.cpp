@@ -104,6 +104,12 @@ TEST_F(MainPages, AnotherCodecResetsTheAudioStreamShownLastAndTheSameCodecNothin
     EXPECT_EQ(shown("VideoCRF"), "Off");
     EXPECT_EQ(job->EncodeAudioStreamsObjects[0].codec, "PassThru");
     EXPECT_NE(job->EncodeAudioStreamsObjects[1].codec, "PassThru");
+
+    // No stream of this job has been shown.
+    other->EncodeAudioStreamsObjects[0].codec = "PassThru";
+    batch.select(other);
+    pick("Convert_VideoCodec", "MPEG4");
+    EXPECT_NE(other->EncodeAudioStreamsObjects[0].codec, "PassThru");
 }
 
 TEST_F(MainPages, TheVideoControlsAreOnOnlyWhereTheyCount)

@@ -87,20 +87,13 @@ TEST_F(SettingsWindow, ShowsOnePageAndTakesItsSizeOnTheScreen)
     EXPECT_LE(window.geometry().bottom(), screen.bottom());
 }
 
-TEST_F(SettingsWindow, KeepsItsPlaceInThePreferencesAndClosesForAConversionIfTheyAsk)
+TEST_F(SettingsWindow, KeepsItsPlaceInThePreferences)
 {
     preferences.settingsWindowPosition = QPoint(40, 50);
     window.open({SettingsPage::General});
     EXPECT_EQ(window.pos(), QPoint(40, 50));
     window.move(70, 20);
     EXPECT_TRUE(waitUntil([&] { return preferences.settingsWindowPosition == QPoint(70, 20); }));
-
-    preferences.PrefSCloseSettingsWindowWhenConverting = false;
-    window.closeForConversion();
-    EXPECT_TRUE(window.isVisible());
-    preferences.PrefSCloseSettingsWindowWhenConverting = true;
-    window.closeForConversion();
-    EXPECT_FALSE(window.isVisible());
 }
 
 TEST_F(SettingsWindow, TheTabKeyFollowsTheLayout)
