@@ -3,9 +3,9 @@
 #include "controls/hud_line.h"
 #include "controls/popup_menu_adv.h"
 #include "controls/theme.h"
+#include "controls/tool_window.h"
 #include "settingswindow/page_form.h"
 
-#include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -99,13 +99,9 @@ void WindowSettings::open(const SettingsEntry& entry)
     if (!job || job->IsConverting || !hasEntry(*job, entry) || !turnTo(entry))
         return;
 
-    const std::optional<QPoint> position = m_preferences.settingsWindowPosition;
-    if (isVisible())
-        raise();
-    else if (position && QGuiApplication::screenAt(*position))
-        move(*position);
-    show();
-    activateWindow();
+    presentToolWindow(this, m_preferences.settingsWindowPosition);
+    if (m_resizing->state() == QAbstractAnimation::Stopped)
+        keepOnScreen(height());
 }
 
 void WindowSettings::moveEvent(QMoveEvent*)
@@ -211,6 +207,14 @@ void WindowSettings::fitTo(const PageForm& form, int leastHeight)
                   std::min(std::max(needed.height(), leastHeight), room)});
 }
 
+// A taller page than the last must not push its last rows off the screen.
+void WindowSettings::keepOnScreen(int height)
+{
+    const int overhang = geometry().top() + height - 1 - screen()->availableGeometry().bottom();
+    if (overhang > 0)
+        move(x(), y() - overhang);
+}
+
 void WindowSettings::ResizeWindow(const QSize& size)
 {
     m_resizing->stop();
@@ -219,11 +223,7 @@ void WindowSettings::ResizeWindow(const QSize& size)
         return;
     }
 
-    // A taller page must not push its last rows off the screen.
-    const int overhang = geometry().top() + size.height() - 1 - screen()->availableGeometry().bottom();
-    if (overhang > 0)
-        move(x(), y() - overhang);
-
+    keepOnScreen(size.height());
     m_resizing->setStartValue(this->size());
     m_resizing->setEndValue(size);
     m_resizing->start();

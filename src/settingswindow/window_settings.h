@@ -43,6 +43,7 @@ private:
     bool turnTo(const SettingsEntry& entry);
     void load();
     void fitTo(const PageForm& form, int leastHeight);
+    void keepOnScreen(int height);
     void ResizeWindow(const QSize& size);
 
     Batch& m_batch;

@@ -85,6 +85,11 @@ TEST_F(SettingsWindow, ShowsOnePageAndTakesItsSizeOnTheScreen)
     const QWidget& lastField = control("Convert_MetadataServiceProvider");
     EXPECT_TRUE(waitUntil([&] { return window.height() >= 560 && !lastField.visibleRegion().isEmpty(); }));
     EXPECT_LE(window.geometry().bottom(), screen.bottom());
+
+    window.close();
+    preferences.settingsWindowPosition = QPoint(10, screen.bottom() - 100);
+    window.open({SettingsPage::General});
+    EXPECT_LE(window.geometry().bottom(), screen.bottom());
 }
 
 TEST_F(SettingsWindow, KeepsItsPlaceInThePreferences)
