@@ -2,7 +2,9 @@
 
 #include "base/numbers.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace tovicut {
 
@@ -15,6 +17,17 @@ double EstimateVideoBitrate(const QString& frameSize, const QString& frameRate, 
     const double width = leadingInt(frameSize);
     const double height = leadingInt(frameSize.section('x', 1, 1, QString::SectionCaseInsensitiveSeps));
     return width * height * leadingInt(frameRate) * bitsPerPixel[qualityStep] / 1000;
+}
+
+double sourceVideoBitrate(const SourceInfo& source)
+{
+    const double video = leadingNumber(source.VideoBitrate);
+    return video > 0 ? video : std::max(0.0, leadingNumber(source.TotalBitRate) - leadingNumber(source.AudioBitrate));
+}
+
+QString kilobitText(double kilobits)
+{
+    return numberText(std::round(kilobits * 1000) / 1000);
 }
 
 } // namespace tovicut

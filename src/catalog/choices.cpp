@@ -6,7 +6,6 @@
 #include "catalog/entries.h"
 #include "catalog/fixed_formats.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace tovicut {
@@ -43,26 +42,19 @@ std::optional<QString> heightFor(const QString& width, int aspect)
     return QString::number(truncatedInt(evenHeight));
 }
 
-double sourceBitrate(const SourceInfo& source)
-{
-    const double video = leadingNumber(source.VideoBitrate);
-    return video > 0 ? video : std::max(0.0, leadingNumber(source.TotalBitRate) - leadingNumber(source.AudioBitrate));
-}
-
 void suggestBitrate(VideoObject& video, const SourceInfo& source)
 {
     if (video.bitratePreset <= manualMode || isDv(video) || isDnxhd(video))
         return;
     if (video.bitratePreset == sameAsSourceMode) {
-        video.bitrateManual = numberText(sourceBitrate(source));
+        video.bitrateManual = kilobitText(sourceVideoBitrate(source));
         return;
     }
 
     const bool keepsSize = video.resolution.isEmpty() || sameText(video.resolution, Stored::Original);
     const QString size = keepsSize ? source.VideoResolution : video.resolutionX + "x" + video.resolutionY;
     const QString rate = leadingNumber(video.fps) > 0 ? video.fps : source.VideoFPS;
-    // Whole bits per second: the rest is the noise of the multiplication.
-    video.bitrateManual = numberText(std::round(EstimateVideoBitrate(size, rate, video.bitratePreset) * 1000) / 1000);
+    video.bitrateManual = kilobitText(EstimateVideoBitrate(size, rate, video.bitratePreset));
 }
 
 void storeSize(VideoObject& video, const QString& size)

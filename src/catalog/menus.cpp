@@ -43,15 +43,6 @@ QStringList extensionsFor(const JobSettings& job)
     return container->extensions;
 }
 
-template <typename T>
-QStringList namesOf(std::span<const T> table)
-{
-    QStringList names;
-    for (const T& row : table)
-        names << row.name;
-    return names;
-}
-
 } // namespace
 
 Menus menusFor(const JobSettings& job)
@@ -92,12 +83,10 @@ Menus SelectAudioContainer(const QString& container)
 
 QStringList videoContainerNames()
 {
-    return namesOf(containers());
-}
-
-QStringList audioFormatNames()
-{
-    return namesOf(audioFormats());
+    QStringList names;
+    for (const Container& container : containers())
+        names << container.name;
+    return names;
 }
 
 } // namespace tovicut

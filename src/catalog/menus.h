@@ -36,8 +36,7 @@ struct Menus {
 /// The audio menus of an audio format, or else those of a video container with its default codec.
 [[nodiscard]] Menus SelectAudioContainer(const QString& container);
 
-/// "MOV", "MP4"... and "MP3", "AAC"... "OGG" is in both; whether a job has video decides which it means.
+/// "MOV", "MP4"... "OGG" also names an audio format; whether a job has video decides which it means.
 [[nodiscard]] QStringList videoContainerNames();
-[[nodiscard]] QStringList audioFormatNames();
 
 } // namespace tovicut

@@ -14,12 +14,6 @@ namespace {
 constexpr int constantQualityOff = -1;
 constexpr int sameAsSource = 1; ///< The `bitratePreset` between manual and the steps of quality
 
-/// To the bit, and without the noise of binary fractions.
-QString kilobitText(double kilobits)
-{
-    return numberText(std::round(kilobits * 1000) / 1000);
-}
-
 /// Nothing for a rate that is not known.
 QStringList rateOption(const QString& option, double kilobits)
 {
@@ -63,10 +57,8 @@ double bitrateOf(const BuildState& build)
         return EstimateVideoBitrate(ownSize ? video.resolutionX + 'x' + video.resolutionY : job.VideoResolution,
                                     numberText(build.frameRate), video.bitratePreset);
     }
-    if (video.bitratePreset == sameAsSource) {
-        const double probed = leadingNumber(job.VideoBitrate);
-        return probed > 0 ? probed : leadingNumber(job.TotalBitRate) - leadingNumber(job.AudioBitrate);
-    }
+    if (video.bitratePreset == sameAsSource)
+        return sourceVideoBitrate(job);
     return leadingNumber(video.bitrateManual);
 }
 
