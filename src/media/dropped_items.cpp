@@ -9,6 +9,26 @@
 namespace tovicut {
 namespace {
 
+/// All files in and below a folder, depth first and in reverse order of their names. Links are left out.
+QStringList filesBelow(const QString& folder)
+{
+    const auto entriesOf = [](const QString& path) {
+        return QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot,
+                                        QDir::Name | QDir::IgnoreCase);
+    };
+
+    QStringList files;
+    QFileInfoList stack = entriesOf(folder);
+    while (!stack.isEmpty()) {
+        const QFileInfo entry = stack.takeLast();
+        if (entry.isDir())
+            stack += entriesOf(entry.absoluteFilePath());
+        else
+            files << entry.absoluteFilePath();
+    }
+    return files;
+}
+
 Drop collect(const QStringList& paths)
 {
     Drop drop{.kind = Drop::Kind::Files};
@@ -41,25 +61,6 @@ Drop sortDroppedItems(const QStringList& paths, DropTarget target, const Prefere
     if (!first.isDir() && target == DropTarget::JobRow && isAnyOf(first.suffix(), {"srt", "ass"}))
         return {.kind = Drop::Kind::Subtitle, .files = {first.absoluteFilePath()}};
     return collect(paths);
-}
-
-QStringList filesBelow(const QString& folder)
-{
-    const auto entriesOf = [](const QString& path) {
-        return QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot,
-                                        QDir::Name | QDir::IgnoreCase);
-    };
-
-    QStringList files;
-    QFileInfoList stack = entriesOf(folder);
-    while (!stack.isEmpty()) {
-        const QFileInfo entry = stack.takeLast();
-        if (entry.isDir())
-            stack += entriesOf(entry.absoluteFilePath());
-        else
-            files << entry.absoluteFilePath();
-    }
-    return files;
 }
 
 } // namespace tovicut

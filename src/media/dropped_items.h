@@ -28,7 +28,4 @@ enum class DropTarget { Window, JobRow };
 
 [[nodiscard]] Drop sortDroppedItems(const QStringList& paths, DropTarget target, const Preferences& preferences);
 
-/// All files in and below a folder, depth first and in reverse order of their names. Links are left out.
-[[nodiscard]] QStringList filesBelow(const QString& folder);
-
 } // namespace tovicut

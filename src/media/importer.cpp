@@ -6,7 +6,6 @@
 #include "media/probe.h"
 #include "media/report_parser.h"
 #include "media/thumbnail.h"
-#include "platform/files.h"
 #include "presets/preset_file.h"
 
 #include <QFileInfo>
@@ -51,6 +50,18 @@ UserMessage presetsCopiedMessage()
     return {"Found Tovicut .prf files !",
             "The presets files are copied to Application Support/Tovicut folder and are now available in the codec "
             "menu"};
+}
+
+/// A preset for sound alone has taken the video record away, and the template fills only a record that is there. A job
+/// that the template turns into a film again must not go without its picture.
+void applyTemplate(const Batch& batch, batchObject& job)
+{
+    std::optional<VideoObject>& video = job.EncodeVideoStreamsObjects;
+    if (!video && !job.VideoStreams.isEmpty())
+        video.emplace();
+    batch.ApplySettingsTemplate(job);
+    if (video == VideoObject())
+        video.reset();
 }
 
 } // namespace
@@ -135,19 +146,18 @@ void Importer::take(std::size_t index)
 
 void Importer::addJob(const PendingFile& file)
 {
-    const JobPtr job = newJob(file.path, file.source, m_batch.defaults());
+    const JobPtr job = newJob(file.path, file.source);
     job->destinationPath = m_preferences.OutputFolder;
     job->screenshot = file.thumbnail;
     loadDefaultPreset(*job, m_batch.defaults());
-    m_batch.ApplySettingsTemplate(*job);
+    applyTemplate(m_batch, *job);
     m_run.jobs.push_back(job);
     m_batch.add(job);
 }
 
 void Importer::copyPreset(const QString& path)
 {
-    const QString target = userPresetPath(QFileInfo(path).completeBaseName());
-    if (const auto bytes = readSmallFile(path); bytes && writeFileSafely(target, *bytes))
+    if (copyToUserPresets(path))
         m_run.copiedPresets = true;
     else
         emit message({"The preset file could not be copied.", path});

@@ -4,19 +4,11 @@
 
 namespace tovicut {
 
-JobPtr newJob(const QString& sourcePath, const SourceInfo& source, const NewJobDefaults& defaults)
+JobPtr newJob(const QString& sourcePath, const SourceInfo& source)
 {
-    constexpr int standardPresetItem = 20;
-
     auto job = std::make_shared<batchObject>();
     static_cast<SourceInfo&>(*job) = source;
     job->sourcePath = sourcePath;
-
-    job->EncodeContainer = defaults.CurrentEncodeContainer;
-    job->EncodePreset = defaults.CurrentEncodePreset;
-    job->EncodePresetName = defaults.CurrentEncodePresetName;
-    job->EncodePresetLoadMethode = defaults.CurrentEncodeLoadMethod;
-    job->EncodePresetSubCheckedNumber2 = standardPresetItem;
 
     if (!source.VideoStreams.isEmpty())
         job->EncodeVideoStreamsObjects = VideoObject{.streamID = ParseStreamId(source.VideoStreams)};

@@ -9,6 +9,20 @@
 namespace tovicut {
 namespace {
 
+/// The second from which a film of this length gives its thumbnail: past the opening, which is often black.
+int thumbnailSecond(int duration)
+{
+    if (duration <= 0)
+        return 0;
+    if (duration < 10)
+        return 2;
+    if (duration < 60)
+        return duration / 2;
+    if (duration <= 120)
+        return 10;
+    return duration <= 320 ? 120 : 320;
+}
+
 void grabFrame(const QString& ffmpeg, const QString& path, int second, QObject* owner,
                std::function<void(const QImage&)> done)
 {
@@ -31,19 +45,6 @@ void grabFrame(const QString& ffmpeg, const QString& path, int second, QObject* 
 }
 
 } // namespace
-
-int thumbnailSecond(int duration)
-{
-    if (duration <= 0)
-        return 0;
-    if (duration < 10)
-        return 2;
-    if (duration < 60)
-        return duration / 2;
-    if (duration <= 120)
-        return 10;
-    return duration <= 320 ? 120 : 320;
-}
 
 void MakeThumbnail(const QString& ffmpeg, const QString& path, const SourceInfo& source, QObject* owner,
                    std::function<void(const QImage&)> done)

@@ -10,9 +10,6 @@ class QObject;
 
 namespace tovicut {
 
-/// The second from which a film of this length gives its thumbnail: past the opening, which is often black.
-[[nodiscard]] int thumbnailSecond(int duration);
-
 /// Grabs one frame, 150 pixels wide. Where there is none the image is null, and a window shows `No_image` for it.
 ///
 /// `done` is never called from within this call, and not at all when `owner` is destroyed first.

@@ -1,6 +1,7 @@
 #include "presets/built_in_presets.h"
 
 #include "base/text.h"
+#include "catalog/rows.h"
 #include "model/stored_text.h"
 
 #include <algorithm>
@@ -47,13 +48,13 @@ struct Recipe {
 constexpr Size psp{Stored::Custom, "480", "272"};
 constexpr Size vga{"640x480 (VGA)", "640", "480"};
 constexpr Size realMediaVga{Stored::Custom, "640", "480"}; // Its size menu has no such row
-constexpr Size ntsc{"720x480 (NTSC)", "720", "480"};
-constexpr Size pal{"720x576 (PAL)", "720", "576"};
-constexpr Size hd720{"1280x720 (HD720)", "1280", "720"};
-constexpr Size hd1080{"1920x1080 (HD1080)", "1920", "1080"};
+constexpr Size ntsc{catalog::ntscSize, "720", "480"};
+constexpr Size pal{catalog::palSize, "720", "576"};
+constexpr Size hd720{catalog::hd720Size, "1280", "720"};
+constexpr Size hd1080{catalog::hd1080Size, "1920", "1080"};
 
-constexpr char palRate[] = "25fps PAL";
-constexpr char ntscRate[] = "29.97fps NTSC";
+using catalog::ntscRate;
+using catalog::palRate;
 
 constexpr Video noVideo;
 constexpr Audio noAudio;

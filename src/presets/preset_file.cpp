@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 namespace tovicut {
 namespace {
@@ -21,12 +22,18 @@ QString withoutFirst(QString text, const QString& part)
     return position < 0 ? text : text.remove(position, part.size());
 }
 
+std::optional<QByteArray> presetBytesIn(const QString& path)
+{
+    const QByteArray bytes = readSmallFile(path).value_or(QByteArray());
+    return isPresetText(QString::fromUtf8(bytes)) ? std::optional(bytes) : std::nullopt;
+}
+
 std::optional<QString> userPresetText(const QString& name)
 {
     // A file that was put into the folder by hand may have a name that we would not have given it.
     const std::vector<UserPreset> listed = userPresets();
     const auto found = std::ranges::find(listed, name, &UserPreset::name);
-    const std::optional<QByteArray> bytes = readSmallFile(found == listed.end() ? userPresetPath(name) : found->path);
+    const std::optional<QByteArray> bytes = presetBytesIn(found == listed.end() ? userPresetPath(name) : found->path);
     return bytes ? std::optional(QString::fromUtf8(*bytes)) : std::nullopt;
 }
 
@@ -70,14 +77,12 @@ bool LoadPresetFile(const QString& presetName, PresetLoadMethod loadMethod, batc
 
 void loadDefaultPreset(batchObject& job, NewJobDefaults& defaults)
 {
-    job.EncodeContainer = defaults.CurrentEncodeContainer;
-    job.EncodePreset = defaults.CurrentEncodePreset;
-    job.EncodePresetName = defaults.CurrentEncodePresetName;
-    if (LoadPresetFile(job.EncodePresetName, defaults.CurrentEncodeLoadMethod, job, defaults))
-        return;
-
-    const NewJobDefaults first;
-    LoadPresetFile(first.CurrentEncodePresetName, first.CurrentEncodeLoadMethod, job, defaults);
+    // The preset of a first start goes underneath. It stands in for one that is gone, and supplies what a damaged one
+    // lacks, which would otherwise stay blank.
+    const NewJobDefaults wanted = std::exchange(defaults, {});
+    LoadPresetFile(defaults.CurrentEncodePresetName, defaults.CurrentEncodeLoadMethod, job, defaults);
+    if (wanted != defaults)
+        LoadPresetFile(wanted.CurrentEncodePresetName, wanted.CurrentEncodeLoadMethod, job, defaults);
 }
 
 std::optional<UserMessage> SavePresetFile(const QString& presetName, const JobSettings& job)
@@ -97,6 +102,12 @@ std::optional<UserMessage> SavePresetFile(const QString& presetName, const JobSe
     if (!writeFileSafely(path, presetText(stored).toUtf8()))
         return UserMessage{"Could not write plist file!"};
     return std::nullopt;
+}
+
+bool copyToUserPresets(const QString& path)
+{
+    const std::optional<QByteArray> bytes = presetBytesIn(path);
+    return bytes && writeFileSafely(userPresetPath(QFileInfo(path).completeBaseName()), *bytes);
 }
 
 QString userPresetPath(const QString& presetName)

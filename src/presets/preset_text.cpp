@@ -125,6 +125,14 @@ QString presetText(JobSettings job)
     return text + keyLinesClosing;
 }
 
+bool isPresetText(const QString& text)
+{
+    // The job's own keys come first in a file, so even one that was cut short has some of them.
+    const KeyLines lines(text);
+    JobSettings job;
+    return std::ranges::any_of(keysOf(job), [&](const PresetKey& key) { return lines.value(key.name).has_value(); });
+}
+
 void applyPresetText(const QString& text, batchObject& job)
 {
     const KeyLines lines(text);

@@ -8,6 +8,9 @@ namespace tovicut {
 /// one source and are not in it.
 [[nodiscard]] QString presetText(JobSettings job);
 
+/// False for an empty file, and for another program's file that merely has the same extension.
+[[nodiscard]] bool isPresetText(const QString& text);
+
 /// Any text will do: a text or number that it lacks keeps the job's value, and a flag that it lacks is cleared.
 /// Audio and filter records are made anew; a video, subtitle or metadata record is never created.
 void applyPresetText(const QString& text, batchObject& job);

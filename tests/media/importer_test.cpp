@@ -1,6 +1,7 @@
 #include "media/importer.h"
 
 #include "platform/special_folders.h"
+#include "presets/preset_file.h"
 #include "support/clips.h"
 #include "support/programs.h"
 #include "support/testing.h"
@@ -77,6 +78,20 @@ TEST_F(ImporterTest, TheSelectedJobsSettingsWinOverThePreset)
     EXPECT_EQ(batch.jobAt(1)->EncodeVideoStreamsObjects.value().codec, "MPEG4");
 }
 
+TEST_F(ImporterTest, AFilmKeepsItsPictureUnlessItIsToBecomeSoundAlone)
+{
+    const QString clip = makeClip("a.mp4");
+    importAndWait({clip, clip});
+    ASSERT_TRUE(LoadPresetFile("MP3 [.mp3]", PresetLoadMethod::BuiltIn, *batch.selectedJob(), batch.defaults()));
+
+    importAndWait({clip});
+    EXPECT_FALSE(batch.jobAt(2)->EncodeVideoStreamsObjects);
+
+    batch.select(batch.jobAt(0));
+    importAndWait({clip});
+    EXPECT_TRUE(batch.jobAt(3)->settings() == batch.jobAt(0)->settings());
+}
+
 TEST_F(ImporterTest, JobsKeepTheOrderOfTheFilesWhenTheFirstIsSlowAndMoreArrive)
 {
     preferences.SelectedFFmpegBinary = makeScript("ffmpeg", R"(
@@ -134,15 +149,17 @@ TEST_F(ImporterTest, PresetsAreCopiedEvenWithoutFFmpeg)
 {
     preferences.SelectedFFmpegBinary.clear();
     const QString copy = QDir(applicationFolder()).filePath("Mine.prf");
+    const QByteArray settings = "<key>EncodeContainer AVI</key>\r";
 
-    importAndWait({makeFile("Mine.PRF", "settings"), makeFile("a.mp4"), makeFile("b.mp4"), copy});
+    importAndWait({makeFile("Mine.PRF", settings), makeFile("a.mp4"), makeFile("b.mp4"), copy});
 
-    EXPECT_EQ(contentOf(copy), "settings");
+    EXPECT_EQ(contentOf(copy), settings);
     EXPECT_EQ(messages, (QStringList{"no ffmpeg", "Found Tovicut .prf files !"}));
 
     messages.clear();
-    importAndWait({scratchPath("gone.prf")});
-    EXPECT_EQ(messages, QStringList{"The preset file could not be copied."});
+    importAndWait({scratchPath("gone.prf"), makeFile("empty/Mine.prf", "")});
+    EXPECT_EQ(messages, QStringList(2, "The preset file could not be copied."));
+    EXPECT_EQ(contentOf(copy), settings);
 }
 
 TEST_F(ImporterTest, QuittingLeavesNoChild)

@@ -137,6 +137,11 @@ TEST_F(PresetFileTest, APresetThatCannotBeReadLeavesTheJobAlone)
     const JobSettings before = job;
 
     EXPECT_FALSE(LoadPresetFile("../outside", User, job, defaults));
+    for (const char* noPreset : {"", "[General]\nCustom=1", "<plist><key>Name</key></plist>"}) {
+        putInFolder("Foreign.prf", noPreset);
+        EXPECT_FALSE(LoadPresetFile("Foreign", User, job, defaults)) << noPreset;
+    }
+    EXPECT_EQ(defaults.CurrentEncodePresetName, "MOV Container [.mov]");
     EXPECT_EQ(defaults.CurrentEncodeContainer, "MOV");
     EXPECT_FALSE(LoadPresetFile("Unknown", BuiltIn, job, defaults));
     EXPECT_EQ(defaults, NewJobDefaults());
@@ -155,6 +160,11 @@ TEST_F(PresetFileTest, ADamagedFileGivesWhatItStillHolds)
         EXPECT_EQ(job.EncodeContainer, "AVI");
         EXPECT_EQ(job.EncodeFileExtension, ".mov");
     }
+
+    job = importedJob();
+    loadDefaultPreset(job, defaults);
+    EXPECT_EQ(job.EncodeContainer, "AVI");
+    EXPECT_EQ(job.EncodeVideoStreamsObjects->codec, "H264");
 }
 
 TEST_F(PresetFileTest, AFailedSaveIsReportedAndKeepsTheOldFile)
