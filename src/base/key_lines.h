@@ -15,7 +15,6 @@ class KeyLines {
 public:
     explicit KeyLines(const QString& text);
 
-    [[nodiscard]] bool isEmpty() const { return m_values.isEmpty(); }
     [[nodiscard]] std::optional<QString> value(const QString& name) const;
 
 private:
