@@ -147,7 +147,7 @@ void drawIndicator(const QStyleOption& option, QPainter* painter, bool round)
     else if (has(option, QStyle::State_On))
         drawStroke(painter, box.center(), QPolygonF({{-3.5, 0.3}, {-1, 2.8}, {3.5, -2.8}}), mark);
     else
-        drawStroke(painter, box.center(), QPolygonF({{-3.5, 0}, {3.5, 0}}), mark);
+        drawStroke(painter, box.center(), QPolygonF{QPointF(-3.5, 0), QPointF(3.5, 0)}, mark);
 }
 
 void drawChevron(const QStyleOption& option, const QRectF& area, Qt::ArrowType direction, QPainter* painter)
