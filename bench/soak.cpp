@@ -1,0 +1,231 @@
+// A long, unkind batch: mixed jobs, several at a time, while jobs are stopped, removed and paused and ffmpeg children
+// are killed at random. It checks what a user relies on: every job ends, every "Ready" output decodes in full, no
+// source changes, and no child or temporary file is left. Not part of the tests: build/bench/soak [JOBS] [AT_ONCE]
+
+#include "engine/scheduler.h"
+#include "media/ffmpeg_in_use.h"
+#include "model/batch.h"
+#include "support/clips.h"
+#include "support/conversion.h"
+#include "support/programs.h"
+#include "support/recording_desktop.h"
+#include "support/scratch.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+#include <map>
+#include <random>
+
+using namespace tovicut;
+
+namespace {
+
+QByteArray digestOf(const QString& path)
+{
+    return QCryptographicHash::hash(contentOf(path), QCryptographicHash::Sha256);
+}
+
+/// The process ids of our own children, of which a soak may kill any.
+std::vector<qint64> ourChildren()
+{
+    std::vector<qint64> children;
+    const QString tasks = QString("/proc/%1/task").arg(QCoreApplication::applicationPid());
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile file(tasks + "/" + task + "/children");
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& id : file.readAll().split(' '))
+                if (const qint64 number = id.trimmed().toLongLong(); number > 0)
+                    children.push_back(number);
+        }
+    }
+    return children;
+}
+
+/// Whether ffmpeg reads the whole file without a single complaint.
+bool decodesInFull(const QString& file)
+{
+    const ProgramOutput result = runAndWait(testFFmpeg(), {"-v", "error", "-i", file, "-f", "null", "-"});
+    return result.exitCode == 0 && result.messages.trimmed().isEmpty();
+}
+
+struct Source {
+    QString path;
+    QByteArray digest;
+};
+
+std::vector<Source> makeSources()
+{
+    const std::vector<std::pair<QString, Clip>> clips = {
+        {"plain.mov", {.seconds = 1.5, .size = "320x240"}},
+        {"wide.mkv", {.seconds = 1, .size = "640x360", .sounds = {"sine=frequency=300", "sine=frequency=900"}}},
+        {"old.avi", {.seconds = 1, .size = "176x144", .options = {"-c:v", "mpeg4", "-c:a", "mp3"}}},
+        {"broadcast.ts", {.seconds = 1, .size = "352x288", .options = {"-c:v", "mpeg2video", "-c:a", "mp2"}}},
+        {"silent.mp4", {.seconds = 1, .size = "160x120", .sounds = {}}},
+        {"song.mp3", {.seconds = 2, .picture = ""}},
+        {"take.wav", {.seconds = 1, .picture = ""}},
+        {"long.mp4", {.seconds = 6, .size = "320x180"}},
+    };
+    std::vector<Source> sources;
+    for (const auto& [name, clip] : clips) {
+        const QString path = makeClip(name, clip);
+        sources.push_back({path, digestOf(path)});
+    }
+    return sources;
+}
+
+const QStringList presets = {
+    "H264 Main Profile [.mp4]",
+    "MATROSKA Container [.mkv]",
+    "AVI Container [.avi]",
+    "WEBM Container [.webm]",
+    "MPEG TS Container [.ts]",
+    "FLV Container [.flv]",
+    "MP3 [.mp3]",
+    "FLAC [.flac]",
+    "OGG [.ogg]",
+    "AAC [.m4a]",
+    "H265 Main Profile [.mp4]",
+};
+
+class Soak : public QObject {
+public:
+    Soak(int jobCount, int atOnce) : m_sources(makeSources())
+    {
+        m_preferences.SelectedFFmpegBinary = testFFmpeg();
+        m_preferences.PrefMaxBatchThreads = atOnce - 1;
+        for (int number = 0; number < jobCount; ++number) {
+            const Source& source = m_sources[m_random() % m_sources.size()];
+            m_batch.add(makeJob(source.path, presets[int(m_random() % presets.size())]));
+        }
+        connect(&m_scheduler, &Scheduler::runEnded, this, [this](const RunEnd& end) {
+            ++m_outcomes[end.outcome];
+            if (end.outcome == Outcome::Ready)
+                m_readyOutputs << end.output;
+        });
+        connect(&m_mischief, &QTimer::timeout, this, &Soak::makeMischief);
+        connect(&m_watch, &QTimer::timeout, this, &Soak::endWhenIdle);
+    }
+
+    int run()
+    {
+        m_scheduler.convertOrStop();
+        m_mischief.start(150);
+        m_watch.start(500);
+        QCoreApplication::exec();
+        return report();
+    }
+
+private:
+    JobPtr anyJob(auto predicate)
+    {
+        std::vector<JobPtr> chosen;
+        std::ranges::copy_if(m_batch.BatchList(), std::back_inserter(chosen), predicate);
+        return chosen.empty() ? nullptr : chosen[m_random() % chosen.size()];
+    }
+
+    void makeMischief()
+    {
+        switch (m_random() % 40) {
+        case 0:
+            if (const JobPtr job = anyJob([](const JobPtr& job) { return job->IsConverting; })) {
+                m_scheduler.stop(job);
+                ++m_stops;
+            }
+            break;
+        case 1:
+            if (const JobPtr job = anyJob([](const JobPtr& job) { return !job->IsConverting; });
+                job && m_batch.remove(job))
+                ++m_removals;
+            break;
+        case 2:
+            if (!m_scheduler.isPaused()) {
+                m_scheduler.togglePause();
+                ++m_pauses;
+                QTimer::singleShot(400 + int(m_random() % 800), this, [this] {
+                    if (m_scheduler.isPaused())
+                        m_scheduler.togglePause();
+                });
+            }
+            break;
+        case 3:
+        case 4:
+            if (const std::vector<qint64> children = ourChildren(); !children.empty()) {
+                ::kill(pid_t(children[m_random() % children.size()]), SIGKILL);
+                ++m_kills;
+            }
+            break;
+        default: break;
+        }
+    }
+
+    void endWhenIdle()
+    {
+        if (!m_batch.IsAnyBatchItemConverting() && !m_batch.IsAnyBatchItemQueued()) {
+            m_mischief.stop();
+            m_watch.stop();
+            QCoreApplication::quit();
+        }
+    }
+
+    int report()
+    {
+        int faults = 0;
+        const auto fault = [&](const QString& what) {
+            std::printf("FAULT: %s\n", qPrintable(what));
+            ++faults;
+        };
+        for (const QString& output : std::as_const(m_readyOutputs))
+            if (!decodesInFull(output))
+                fault("a Ready output does not decode in full: " + output);
+        for (const Source& source : m_sources)
+            if (digestOf(source.path) != source.digest)
+                fault("a source has changed: " + source.path);
+        for (const JobPtr& job : m_batch.BatchList())
+            if (job->IsConverting || job->status != JobStatus::Idle)
+                fault("a job has not ended: " + job->sourcePath);
+        if (const std::vector<qint64> children = ourChildren(); !children.empty())
+            fault(QString("%1 children are left").arg(children.size()));
+        if (const QStringList left = namesIn(QDir::tempPath()); !left.isEmpty())
+            fault("temporary files are left: " + left.join(", "));
+
+        std::printf("Ready %d, failed %d, canceled %d, abandoned %d; %d stops, %d removals, %d pauses, %d kills\n",
+                    m_outcomes[Outcome::Ready], m_outcomes[Outcome::Failed], m_outcomes[Outcome::Canceled],
+                    m_outcomes[Outcome::Abandoned], m_stops, m_removals, m_pauses, m_kills);
+        std::printf("%d faults\n", faults);
+        return faults == 0 ? 0 : 1;
+    }
+
+    std::mt19937 m_random{20261228};
+    std::vector<Source> m_sources;
+    Batch m_batch;
+    Preferences m_preferences;
+    RecordingDesktop m_desktop;
+    FFmpegInUse m_ffmpeg{m_preferences};
+    Scheduler m_scheduler{m_batch, m_preferences, m_ffmpeg, m_desktop};
+    QTimer m_mischief;
+    QTimer m_watch;
+    std::map<Outcome, int> m_outcomes;
+    QStringList m_readyOutputs;
+    int m_stops = 0;
+    int m_removals = 0;
+    int m_pauses = 0;
+    int m_kills = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const ScratchHome home;
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    const int jobs = arguments.size() > 1 ? arguments[1].toInt() : 300;
+    const int atOnce = arguments.size() > 2 ? arguments[2].toInt() : 8;
+    return Soak(jobs, atOnce).run();
+}
