@@ -63,8 +63,9 @@ void CheckFFmpegBinary(const QString& path, QObject* owner, std::function<void(c
         return;
     }
     runProgram({.program = path, .arguments = {"-version"}}, owner,
-               [done = std::move(done)](const ProcessResult& result, const QString& text) {
-                   done(result.started() ? judgeVersionText(text) : notFound());
+               [path, done = std::move(done)](const ProcessResult& result, QString text) {
+                   // As in IsFFmpegBinary: a script that fails names itself, and its name holds "ffmpeg".
+                   done(result.started() ? judgeVersionText(text.remove(path)) : notFound());
                });
 }
 

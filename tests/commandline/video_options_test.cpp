@@ -101,6 +101,19 @@ TEST(VideoOptions, WritesOnlySizesAndRatiosThatExist)
     EXPECT_EQ(shape({.codec = "PassThru"}), "|64:48");
 }
 
+TEST(VideoOptions, APortraitClipStaysUpright)
+{
+    const QString portrait = scratchPath("portrait.mp4");
+    const QStringList input{"-i", makeClip("a.mp4"), "-c", "copy"};
+    runFFmpeg(testFFmpegMajorVersion() >= 6 ? QStringList{"-display_rotation", "90"} + input + QStringList{portrait}
+                                            : input + QStringList{"-metadata:s:v", "rotate=90", portrait});
+
+    const ProbedFields video = ffprobe(converted(*makeJob(portrait))).video.at(0);
+
+    EXPECT_EQ(video["width"] + 'x' + video["height"], "48x64");
+    EXPECT_EQ(video["display_aspect_ratio"], "3:4");
+}
+
 TEST(VideoOptions, GivesMpeg2AnExactNtscRateAndTheChosenRatio)
 {
     const JobPtr job = makeJob(makeClip("a.mov"), "MOV Container [.mov]");

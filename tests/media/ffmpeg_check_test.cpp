@@ -66,6 +66,9 @@ TEST_F(FFmpegInUseTest, TheSheetShowsTheVersionUntilTheExecutableIsGone)
     ASSERT_TRUE(QFile::remove(preferences.SelectedFFmpegBinary));
     EXPECT_EQ(check(), "No FFmpeg binary found.");
     EXPECT_EQ(ffmpeg.capabilities(), FFmpegCapabilities{.TooOld = true});
+
+    preferences.SelectedFFmpegBinary = makeScript("broken/ffmpeg", "no-such-program -version");
+    EXPECT_EQ(check(), "The found binary is not an FFmpeg binary");
 }
 
 TEST_F(FFmpegInUseTest, AsksEachExecutableOnceAndAnswersInOrder)
