@@ -8,4 +8,5 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf Tovicut.zip --format=zip Tovi
     WORKING_DIRECTORY ${OUTPUT} COMMAND_ERROR_IS_FATAL ANY)
 
 file(MD5 ${OUTPUT}/Tovicut.zip signature)
+string(TOUPPER ${signature} signature)
 message(STATUS "Made ${OUTPUT}/Tovicut.zip. Its signature for the feed is ${signature}")
