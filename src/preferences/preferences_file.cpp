@@ -219,8 +219,9 @@ void readFFmpegs(const KeyLines& lines, Preferences& preferences)
 
 void readOutputFolder(const KeyLines& lines, QString& folder)
 {
+    // Outputs would go into a folder that the user has since removed or renamed, and be created there unasked.
     folder = lines.value(Key::outputFolder).value_or(folder);
-    if (!isReachable(folder))
+    if (!folder.startsWith('/') || !QFileInfo(folder).isDir())
         folder = moviesFolder();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/special_folders.h"
 #include "support/testing.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace tovicut {
@@ -31,6 +32,8 @@ protected:
 
 TEST_F(PreferencesFileTest, EveryPreferenceSurvivesRestarts)
 {
+    const QString outputFolder = scratchPath("Films & <clips>");
+    ASSERT_TRUE(QDir().mkpath(outputFolder));
     Preferences changed{
         .PrefMaxBatchThreads = 7,
         .PrefCoreSelecting = 2,
@@ -41,7 +44,7 @@ TEST_F(PreferencesFileTest, EveryPreferenceSurvivesRestarts)
         .PrefStartEncodingAfterAddingFiles = true,
         .PrefPreviewPlayer = PreviewPlayer::Vlc,
         .PrefYosmiteTopMenu = false,
-        .OutputFolder = scratchPath("Films & <clips>"),
+        .OutputFolder = outputFolder,
         .PrefOutputFolderSameAsSource = true,
         .PrefOverwriteFiles = true,
         .PrefDeleteTargetFile = false,
@@ -115,6 +118,19 @@ TEST_F(PreferencesFileTest, DamagedEntriesAreSkippedAndTheRestIsRead)
     EXPECT_TRUE(preferences == expected);
     EXPECT_EQ(defaults, NewJobDefaults());
     EXPECT_TRUE(QFileInfo::exists(preferencesPath()));
+}
+
+TEST_F(PreferencesFileTest, OnlyAnExistingFolderStaysTheOutputFolder)
+{
+    const QString kept = scratchPath("kept");
+    ASSERT_TRUE(QDir().mkpath(kept));
+    const QString removed = scratchPath("removed");
+    const QString file = makeFile("file");
+
+    for (const QString& stored : {kept, removed, file, QString("kept"), QString()}) {
+        restartWith({"outputPath " + stored});
+        EXPECT_EQ(preferences.OutputFolder, stored == kept ? kept : moviesFolder()) << stored;
+    }
 }
 
 TEST_F(PreferencesFileTest, TheCheckedExecutableIsUsedWhenItExists)
