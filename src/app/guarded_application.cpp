@@ -11,13 +11,19 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& failure) {
-        const QString reason = QString::fromLocal8Bit(failure.what());
-        qCritical("Unexpected error: %s", failure.what());
-        // The failed handler may have been painting, and on one of Qt's own threads.
-        const auto report = [reason] { QMessageBox::critical(nullptr, "Tovicut", "Unexpected error: " + reason); };
-        QMetaObject::invokeMethod(this, report, Qt::QueuedConnection);
-        return false;
+        report(QString::fromLocal8Bit(failure.what()));
+    } catch (...) {
+        report("an unknown exception");
     }
+    return false;
+}
+
+void GuardedApplication::report(const QString& reason)
+{
+    qCritical("Unexpected error: %s", qUtf8Printable(reason));
+    // The failed handler may have been painting, and on one of Qt's own threads.
+    const auto show = [reason] { QMessageBox::critical(nullptr, "Tovicut", "Unexpected error: " + reason); };
+    QMetaObject::invokeMethod(this, show, Qt::QueuedConnection);
 }
 
 } // namespace tovicut

@@ -11,6 +11,9 @@ public:
     using QApplication::QApplication;
 
     bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    void report(const QString& reason);
 };
 
 } // namespace tovicut
