@@ -3,6 +3,7 @@
 #include "platform/special_folders.h"
 #include "presets/preset_file.h"
 #include "support/clips.h"
+#include "support/conversion.h"
 #include "support/programs.h"
 #include "support/testing.h"
 
@@ -76,6 +77,28 @@ TEST_F(ImporterTest, TheSelectedJobsSettingsWinOverThePreset)
     importAndWait({clip});
 
     EXPECT_EQ(batch.jobAt(1)->EncodeVideoStreamsObjects.value().codec, "MPEG4");
+}
+
+TEST_F(ImporterTest, NewJobsTakeTheSelectedJobsContainerAlsoAfterTheListWasEmptied)
+{
+    const QString clip = makeClip("a.mp4");
+    importAndWait({clip});
+    ASSERT_TRUE(
+        LoadPresetFile("Matroska Container [.mkv]", PresetLoadMethod::BuiltIn, *batch.selectedJob(), batch.defaults()));
+    // Only the selected job's settings remain to carry the container.
+    batch.defaults() = {};
+
+    importAndWait({clip, clip});
+    EXPECT_EQ(batch.jobAt(1)->EncodeContainer, "MKV");
+    EXPECT_EQ(batch.jobAt(2)->EncodeContainer, "MKV");
+
+    ASSERT_TRUE(batch.removeAll());
+    preferences.OutputFolder = scratchPath("out");
+    ASSERT_TRUE(QDir().mkpath(preferences.OutputFolder));
+    importAndWait({clip});
+    ASSERT_EQ(batch.size(), 1);
+    EXPECT_EQ(batch.jobAt(0)->EncodeFileExtension, ".mkv");
+    EXPECT_EQ(ffprobe(converted(*batch.jobAt(0))).format["format_name"], "matroska,webm");
 }
 
 TEST_F(ImporterTest, AFilmKeepsItsPictureUnlessItIsToBecomeSoundAlone)

@@ -29,6 +29,7 @@ TEST_F(BatchTest, APasteCarriesTheSettingsAndNothingElse)
     source->EncodeFilterObjects = {newFilter(FilterKind::Vignette)};
     const JobPtr target = addJob();
     target->sourcePath = "/b.mov";
+    target->AudioStreams = "Stream #0:1: Audio: flac";
     target->EncodeAudioStreamsObjects = {{.codec = "FLAC"}};
 
     batch.copySettingsFrom(source);
@@ -37,6 +38,12 @@ TEST_F(BatchTest, APasteCarriesTheSettingsAndNothingElse)
     EXPECT_TRUE(target->settings() == source->settings());
     EXPECT_EQ(target->sourcePath, "/b.mov");
     EXPECT_EQ(target->PlayTime, "");
+    EXPECT_EQ(target->AudioStreams, "Stream #0:1: Audio: flac");
+
+    target->EncodeAudioStreamsObjects[2].codec = "OGG";
+    target->EncodeFilterObjects[0].VignetteAngle = 9;
+    EXPECT_EQ(source->EncodeAudioStreamsObjects[2].codec, "MP3");
+    EXPECT_EQ(source->EncodeFilterObjects[0].VignetteAngle, newFilter(FilterKind::Vignette).VignetteAngle);
 }
 
 TEST(CopyBatchSettings, TheTargetLosesNoRecordAndGainsNoVideoOrMetadata)
