@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringEncoder>
+#include <QtEndian>
 
+#include <algorithm>
+#include <cstdlib>
 #include <tuple>
 #include <vector>
 
@@ -206,7 +209,17 @@ TEST(BurntSubtitles, JobsWithLikeNamesEachBurnTheirOwnStream)
     EXPECT_FALSE(QFileInfo::exists(extracted));
 }
 
-TEST(BurntSubtitles, ADvdStreamIsBurntBeforeTheFilters)
+/// The loudest sample of the first audio stream.
+int peakOf(const QString& movie)
+{
+    const QByteArray samples = runFFmpeg({"-i", movie, "-map", "0:a:0", "-f", "s16le", "-"});
+    int peak = 0;
+    for (qsizetype i = 0; i + 1 < samples.size(); i += 2)
+        peak = std::max(peak, std::abs(qFromLittleEndian<qint16>(samples.constData() + i)));
+    return peak;
+}
+
+TEST(BurntSubtitles, ADvdStreamIsBurntBeforeTheFiltersAndKeepsTheChosenAudio)
 {
     const JobPtr job = jobFor(pictureSubtitleClip("dvdsub"), {burntStream()});
     job->EncodeFilterObjects = {newFilter(FilterKind::Rotate), newFilter(FilterKind::Watermark)};
@@ -219,7 +232,15 @@ TEST(BurntSubtitles, ADvdStreamIsBurntBeforeTheFilters)
         const QImage frame = frameAt(output, 0.5);
         EXPECT_GT(qGray(frame.pixel(152, 8)), 150);
         EXPECT_GT(frame.pixelColor(18, 18).red(), 200);
+        EXPECT_GT(peakOf(output), 1000);
     }
+
+    // The source sounds a tone, and the external file is silent.
+    job->EncodeAudioStreamsObjects.at(0).ExternalFile =
+        makeClip("quiet.wav", {.seconds = 3, .picture = "", .sounds = {"anullsrc=sample_rate=48000"}});
+    const QString output = converted(*job);
+    EXPECT_EQ(ffprobe(output).codecs(), "h264 aac");
+    EXPECT_LT(peakOf(output), 100);
 }
 
 TEST(BurntSubtitles, TheJobRunsWithoutOneThatCannotBeRead)
