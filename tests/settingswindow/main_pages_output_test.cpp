@@ -79,10 +79,16 @@ TEST_F(MainPagesOutput, TheChosenStreamOfAnExternalFileIsHeardUntilTheFileIsClea
 {
     preferences.SelectedFFmpegBinary = testFFmpeg();
     openPage(SettingsPage::Audio);
-    chooseFile("PushButton4", makeClip("dub.mka", {.picture = {}, .sounds = {"sine", "anullsrc"}}));
-    const auto& streams = control<QComboBox>("Convert_AudioStream");
-    ASSERT_TRUE(waitUntil([&] { return streams.count() == 2; }));
+    // ffmpeg prints the title before the streams, and it must not pass for one.
+    const Clip dub{.picture = {}, .sounds = {"sine", "anullsrc"}, .options = {"-metadata", "title=Bonus audio: live"}};
+    chooseFile("PushButton4", makeClip("dub.mka", dub));
+    ASSERT_TRUE(waitUntil([&] { return control<QComboBox>("Convert_AudioStream").count() == 2; }));
 
+    // Shown again, the page lists the external file's streams, which the stored index counts.
+    openPage(SettingsPage::Audio);
+    const auto& streams = control<QComboBox>("Convert_AudioStream");
+    ASSERT_EQ(streams.count(), 2);
+    EXPECT_TRUE(streams.itemText(0).startsWith("Stream #")) << streams.itemText(0);
     pick("Convert_AudioStream", streams.itemText(1));
     EXPECT_LT(peakVolume(converted(*clip)), -80);
     click("PushButton7");
