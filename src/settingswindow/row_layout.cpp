@@ -23,10 +23,11 @@ QString toolTipOf(const QString& helpTag)
     return "<qt>" + helpTag.trimmed().toHtmlEscaped().replace('\n', "<br>") + "</qt>";
 }
 
-int widthFor(const QWidget& control, int characters)
+/// The control has no parent yet, so it would measure the application's font and not the window's.
+int widthFor(const PageForm& form, const QWidget& control, int characters)
 {
     const int frameAndArrow = qobject_cast<const QComboBox*>(&control) ? 40 : 16;
-    return control.fontMetrics().horizontalAdvance('0') * characters + frameAndArrow;
+    return form.fontMetrics().horizontalAdvance('0') * characters + frameAndArrow;
 }
 
 bool fillsItsLine(const QWidget& control)
@@ -90,9 +91,9 @@ RowWidgets makeRow(PageForm& form, const Row& row)
                                                     : makeLine(form, group->rows);
     widgets.control->setObjectName(row.name);
     if (row.characters > 0)
-        widgets.control->setFixedWidth(widthFor(*widgets.control, row.characters));
+        widgets.control->setFixedWidth(widthFor(form, *widgets.control, row.characters));
     else if (row.leastCharacters > 0)
-        widgets.control->setMinimumWidth(widthFor(*widgets.control, row.leastCharacters));
+        widgets.control->setMinimumWidth(widthFor(form, *widgets.control, row.leastCharacters));
 
     for (QWidget* widget : {widgets.caption, widgets.control}) {
         if (widget && !row.helpTag.isEmpty())

@@ -31,6 +31,21 @@ Page boundRowsOf(const PageDefinition& page)
     return bound;
 }
 
+/// The rows that set the width of their control by a count of characters.
+Page sizedRowsOf(const Page& page)
+{
+    Page sized;
+    for (const Row& row : page) {
+        if (const auto* group = std::get_if<RowKind::Group>(&row.kind)) {
+            const Page inner = sizedRowsOf(group->rows);
+            sized.insert(sized.end(), inner.begin(), inner.end());
+        }
+        if (!row.name.isEmpty() && (row.characters > 0 || row.leastCharacters > 0))
+            sized.push_back(row);
+    }
+    return sized;
+}
+
 bool writesOnlyItsField(const Row& row)
 {
     const auto* file = std::get_if<RowKind::File>(&row.kind);
@@ -135,6 +150,13 @@ TEST_P(EveryPage, NothingIsCutOffInALargeFont)
     for (const PageDefinition& page : pages()) {
         openPage(page.id);
         QApplication::sendPostedEvents();
+
+        // A control that is so many characters wide counts them in the window's font.
+        for (const Row& row : sizedRowsOf(page.rows())) {
+            const int characters = std::max(row.characters, row.leastCharacters);
+            EXPECT_GE(control(row.name).width(), window.fontMetrics().horizontalAdvance(QString(characters, '0')))
+                << row.name.toStdString();
+        }
 
         const QWidget* viewport = control<QScrollArea>({}).viewport();
         for (const QWidget* widget : viewport->findChildren<QWidget*>()) {
