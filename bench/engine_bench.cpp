@@ -82,20 +82,30 @@ private:
     Scheduler m_scheduler{m_batch, m_preferences, m_ffmpeg, m_desktop};
 };
 
-/// The median of several rounds, in which the two sides take turns.
+/// The median of several rounds, in which the two sides take turns. Each side goes first in every other round, so that
+/// neither always finds the files and the caches as the other has left them.
 double batchRatio()
 {
     Workshop workshop;
     for (int number = 0; number < 12; ++number)
         workshop.addJob(makeClip(QString("clip%1.mov").arg(number), {.seconds = 3, .size = "640x360"}));
 
+    constexpr int rounds = 5;
     std::vector<double> ratios;
-    for (int round = 0; round < 3; ++round) {
-        const double scheduled = workshop.runScheduler();
-        ratios.push_back(scheduled / workshop.runPlainLoop());
+    for (int round = 0; round < rounds; ++round) {
+        double scheduled = 0;
+        double plain = 0;
+        if (round % 2 == 0) {
+            scheduled = workshop.runScheduler();
+            plain = workshop.runPlainLoop();
+        } else {
+            plain = workshop.runPlainLoop();
+            scheduled = workshop.runScheduler();
+        }
+        ratios.push_back(scheduled / plain);
     }
     std::ranges::sort(ratios);
-    return ratios[1];
+    return ratios[rounds / 2];
 }
 
 /// Our own share of one processor, in percent, over a job in real time whose console holds this much text.
