@@ -5,8 +5,87 @@
 #include "support/inspection.h"
 #include "support/testing.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QProcess>
+
 namespace tovicut {
 namespace {
+
+/// A session bus of our own, with a notification server and a file manager that only take notes.
+class FakeSession : public QDBusVirtualObject {
+public:
+    FakeSession() : m_bus(QDBusConnection::connectToBus(address(), "fake session"))
+    {
+        for (const char* name : {"org.freedesktop.Notifications", "org.freedesktop.FileManager1"}) {
+            m_bus.registerService(name);
+            m_bus.registerVirtualObject(QString('/') + QString(name).replace('.', '/'), this);
+        }
+    }
+
+    ~FakeSession() override { QDBusConnection::disconnectFromBus("fake session"); }
+
+    /// Where the program finds the bus. It has to be set before the program first asks for it.
+    static QString address() { return "unix:path=" + scratchPath("bus"); }
+
+    void pressButton(uint notification)
+    {
+        auto pressed = QDBusMessage::createSignal("/org/freedesktop/Notifications", "org.freedesktop.Notifications",
+                                                  "ActionInvoked");
+        pressed << notification << QString("show");
+        m_bus.send(pressed);
+    }
+
+    QString introspect(const QString&) const override { return {}; }
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        if (message.member() == "Notify") {
+            notifications << message.arguments();
+            return connection.send(
+                message.createReply(QVariant::fromValue(firstId + static_cast<uint>(notifications.size()) - 1)));
+        }
+        if (message.member() == "ShowItems") {
+            shown += message.arguments().at(0).toStringList();
+            return connection.send(message.createReply());
+        }
+        return false;
+    }
+
+    static constexpr uint firstId = 41;
+    QList<QVariantList> notifications;
+    QStringList shown;
+
+private:
+    QDBusConnection m_bus;
+};
+
+TEST(LinuxDesktop, EachNotificationRevealsItsOwnFile)
+{
+    QProcess bus;
+    bus.start(findProgram("dbus-daemon"),
+              {"--session", "--nofork", "--print-address", "--address=" + FakeSession::address()});
+    ASSERT_TRUE(bus.waitForReadyRead(10'000)) << bus.readAllStandardError().toStdString();
+    qputenv("DBUS_SESSION_BUS_ADDRESS", FakeSession::address().toUtf8());
+    FakeSession session;
+    const QString first = makeFile("out/first.mp4");
+    const QString second = makeFile("out/second.mp4");
+
+    LinuxDesktop desktop;
+    desktop.notify({"Ready", first});
+    desktop.notify({"Error", second});
+    ASSERT_TRUE(waitUntil([&] { return session.notifications.size() == 2; }));
+    const QVariantList& posted = session.notifications.first();
+    EXPECT_EQ(posted.at(4).toString(), "first.mp4\nReady");
+    EXPECT_EQ(posted.at(5).toStringList(), (QStringList{"show", "Show"}));
+
+    session.pressButton(FakeSession::firstId + 1);
+    session.pressButton(FakeSession::firstId);
+    ASSERT_TRUE(waitUntil([&] { return session.shown.size() == 2; }));
+    EXPECT_EQ(session.shown,
+              (QStringList{QUrl::fromLocalFile(second).toString(), QUrl::fromLocalFile(first).toString()}));
+}
 
 TEST(LinuxDesktop, TheMusicLibraryGetsAWholeCopyUnderAFreeName)
 {
