@@ -23,7 +23,8 @@ class RowOf : public Row {
 
 public:
     explicit RowOf(Kind details, const QString& name = {}, const QString& caption = {}, const Field& field = {})
-        : Row{std::move(details), name, caption, field}
+        // The analyser of clang 14 misses the default initialisers of the fields that follow.
+        : Row{std::move(details), name, caption, field} // NOLINT(clang-analyzer-optin.cplusplus.UninitializedObject)
     {
     }
 

@@ -13,6 +13,7 @@ Page telecinePage()
         menu("Convert_FilterTelecineMode", "Set Matching Mode or Strategy :", &F::TelecineMode,
              {"2-way Matching (p/c)", "2-way Matching and trying 3rd match if still combed (p/c + n)",
               "2-way Matching and trying 3rd match (same order) if still combed (p/c + u)",
+              // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one row, too long for a line
               "2-way Matching, trying 3rd match if still combed, and trying 4th/5th matches if still combed "
               "(p/c + n + u/b)",
               "3-way matching (p/c/n)",
