@@ -3,6 +3,8 @@
 #include "base/text.h"
 #include "model/stored_text.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -58,7 +60,7 @@ AudioEncoder audioEncoderOf(const QString& codec, const QString& container, cons
         .value_or(AudioEncoder{name, {}, isAnyOf(name, {"aac", "libfdk_aac", "dca", "s302m", "vorbis"})});
 }
 
-QString separateFileExtension(const AudioEncoder& encoder, const AudioSource& source)
+SeparateFileFormat separateFileFormat(const AudioEncoder& encoder, const AudioSource& source)
 {
     // Encoders, and the codecs of copied streams.
     static constexpr std::pair<const char*, const char*> extensions[] = {
@@ -68,11 +70,14 @@ QString separateFileExtension(const AudioEncoder& encoder, const AudioSource& so
         {"pcm_s16le", ".wav"},  {"pcm_s24le", ".wav"}, {"s302m", ".ts"},
     };
     const QString name = encoder.copies() ? source.codec.section(' ', 0, 0) : encoder.name;
-    for (const auto& [codec, extension] : extensions) {
-        if (sameText(name, codec))
-            return extension;
-    }
-    return ".mka";
+    const auto row = std::ranges::find_if(extensions, [&](const auto& each) { return sameText(name, each.first); });
+    if (row == std::end(extensions))
+        return {".mka"};
+
+    // From ffmpeg 7 on, the muxer that ".ac3" chooses refuses E-AC-3, which its own muxer writes in the same form.
+    if (sameText(name, "eac3"))
+        return {row->second, {"-f", "eac3"}};
+    return {row->second};
 }
 
 } // namespace tovicut

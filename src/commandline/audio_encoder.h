@@ -3,6 +3,8 @@
 #include "commandline/audio_source.h"
 #include "model/ffmpeg_capabilities.h"
 
+#include <QStringList>
+
 namespace tovicut {
 
 struct AudioEncoder {
@@ -17,7 +19,12 @@ struct AudioEncoder {
 [[nodiscard]] AudioEncoder audioEncoderOf(const QString& codec, const QString& container,
                                           const AdvancedObject& advanced, const FFmpegCapabilities& capabilities);
 
-/// The extension of a file that holds only this stream.
-[[nodiscard]] QString separateFileExtension(const AudioEncoder& encoder, const AudioSource& source);
+/// How a file that holds only one audio stream is written.
+struct SeparateFileFormat {
+    QString extension;
+    QStringList options; ///< The muxer, where the extension would choose another
+};
+
+[[nodiscard]] SeparateFileFormat separateFileFormat(const AudioEncoder& encoder, const AudioSource& source);
 
 } // namespace tovicut

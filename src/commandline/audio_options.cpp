@@ -51,11 +51,12 @@ bool exists(const BuildState& build, const AudioStream& stream)
 void addSeparateOutput(BuildState& build, const MappedStream& mapped, std::size_t recordIndex)
 {
     const AudioStream& stream = mapped.stream;
+    const SeparateFileFormat format = separateFileFormat(stream.encoder(), stream.source());
     QStringList options = QStringList{"-map", mapped.specifier} + stream.options(0);
     if (stream.encoder().StrictNeeded)
         options << strictOption();
-    build.addOutput(options, stemOf(build.plan.outputFile) + QString::number(recordIndex),
-                    separateFileExtension(stream.encoder(), stream.source()));
+    build.addOutput(options + format.options, stemOf(build.plan.outputFile) + QString::number(recordIndex),
+                    format.extension);
 }
 
 /// Goes through the records, and returns the streams of those that stay in the main output.

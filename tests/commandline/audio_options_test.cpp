@@ -54,14 +54,16 @@ TEST(AudioOptions, SavesRecordsInFilesOfTheirOwn)
     job->EncodeAudioStreamsObjects = {
         {.codec = "AAC"},
         {.streamID = 1, .codec = "AC3", .bitrate = "96kbit/s", .EncodeAudioSaveSeperate = true},
-        {.codec = "PassThru", .ExternalFile = makeClip("e.flac", {.picture = ""}), .EncodeAudioSaveSeperate = true}};
+        {.codec = "PassThru", .ExternalFile = makeClip("e.flac", {.picture = ""}), .EncodeAudioSaveSeperate = true},
+        {.streamID = 1, .codec = "EAC3", .EncodeAudioSaveSeperate = true}};
     job->EncodeAudioStreamsObjects[2].ExternalaudioStreams = "Stream #0:0: Audio: flac, 48000 Hz, mono, s16\n";
     makeFile("out/a2.flac", "mine");
 
     EXPECT_EQ(ffprobe(converted(*job)).codecs(), "h264 aac");
-    EXPECT_THAT(namesIn(scratchPath("out")), ElementsAre("a.mp4", "a1.ac3", "a2.flac", "a2_0.flac"));
+    EXPECT_THAT(namesIn(scratchPath("out")), ElementsAre("a.mp4", "a1.ac3", "a2.flac", "a2_0.flac", "a3.ac3"));
     EXPECT_EQ(ffprobe(scratchPath("out/a1.ac3")).audio.at(0)["bit_rate"], "96000");
     EXPECT_EQ(ffprobe(scratchPath("out/a2_0.flac")).codecs(), "flac");
+    EXPECT_EQ(ffprobe(scratchPath("out/a3.ac3")).codecs(), "eac3");
 }
 
 struct Pairing {
