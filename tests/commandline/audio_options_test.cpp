@@ -66,6 +66,17 @@ TEST(AudioOptions, SavesRecordsInFilesOfTheirOwn)
     EXPECT_EQ(ffprobe(scratchPath("out/a3.ac3")).codecs(), "eac3");
 }
 
+TEST(AudioOptions, AnExternalSoundStartsAtItsOffset)
+{
+    const JobPtr job = makeJob(makeClip("a.mov", {.seconds = 1, .sounds = {}}), "Matroska Container [.mkv]");
+    job->EncodeAudioStreamsObjects = {
+        {.codec = "FLAC", .ExternalFile = makeClip("e.wav", {.seconds = 1, .picture = ""}), .AudioItOffset = "0.5"}};
+
+    const ProbedFile output = ffprobe(converted(*job));
+    ASSERT_EQ(output.codecs(), "h264 flac");
+    EXPECT_NEAR(output.audio[0]["start_time"].toDouble(), 0.5, 0.05);
+}
+
 struct Pairing {
     const char* preset;
     const char* codec;

@@ -208,5 +208,21 @@ TEST(CommandLine, WritesEachStreamOnceWhenAllAreTaken)
     EXPECT_EQ(ffprobe(converted(*job)).codecs(), "h264 mp3 flac mp3 ass");
 }
 
+TEST(CommandLine, ACopiedSubtitleKeepsNeitherTheSourcesTagsNorAnEarlierChoice)
+{
+    const JobPtr job = makeJob(makeClip(
+        "a.mkv", {.subtitleFiles = {makeSubtitles("in.srt", "Inside")}, .options = {"-metadata", "title=Source"}}));
+    job->EncodeSubtitleObjects = {{.StreamCopy = 1}};
+    job->EncodeMetadataObjects = {.Remove = true};
+    EXPECT_EQ(ffprobe(converted(*job)).format.tag("title"), "");
+    job->EncodeMetadataObjects->Copy = true;
+    EXPECT_EQ(ffprobe(converted(*job)).format.tag("title"), "Source");
+
+    // The stream stays chosen in the record when the user turns to a file.
+    job->EncodeSubtitleObjects.front().SoftUseExternalFile = true;
+    job->EncodeSubtitleObjects.front().ExternalSoftSubtitleFile = makeSubtitles("out.srt", "Outside");
+    EXPECT_THAT(runFFmpeg({"-i", converted(*job), "-map", "0:s", "-f", "srt", "-"}), Holds("Outside"));
+}
+
 } // namespace
 } // namespace tovicut
