@@ -84,10 +84,11 @@ protected:
         return texts;
     }
 
-    void clickSetting(const QString& caption, int x)
+    /// `name` is the start of a caption, without the blank that begins every caption.
+    void clickSetting(const QString& name, int x)
     {
-        const QListWidgetItem* item = settings.findItems(caption, Qt::MatchStartsWith).value(0);
-        ASSERT_TRUE(item) << caption;
+        const QListWidgetItem* item = settings.findItems(' ' + name, Qt::MatchStartsWith).value(0);
+        ASSERT_TRUE(item) << name;
         settings.scrollToItem(item);
         QTest::mouseClick(settings.viewport(), Qt::LeftButton, {},
                           settings.visualItemRect(item).topLeft() + QPoint(x, 25));
@@ -124,12 +125,13 @@ TEST_F(JobEditing, RowsStandInTheirOrderAndOpenTheirOwnRecords)
     for (const char* text :
          {"Audio Tempo", "Soft Subtitles", "Add Audio Stream", "Add Metadata", "Add Trimming", "Soft Subtitles"})
         add(text);
-    EXPECT_EQ(captions().join('|'), "General|Advanced|Trimming|Metadata|Video (H264)|Audio 1 (AAC)|Audio 2 (AAC)|"
-                                    "Subtitle 1 (Soft)|Subtitle 2 (Soft)|Audio Tempo");
+    EXPECT_EQ(captions().join('|'), " General| Advanced| Trimming| Metadata| Video (H264)| Audio 1 (AAC)|"
+                                    " Audio 2 (AAC)| Subtitle 1 (Soft)| Subtitle 2 (Soft)| Audio Tempo");
 
     for (const QString& caption : captions()) {
-        if (caption != "Trimming") {
-            EXPECT_EQ(edit(caption), caption.startsWith("Video") ? "Video Stream" : caption);
+        const QString name = caption.mid(1);
+        if (name != "Trimming") {
+            EXPECT_EQ(edit(name), name.startsWith("Video") ? "Video Stream" : name);
         }
     }
 
@@ -138,7 +140,8 @@ TEST_F(JobEditing, RowsStandInTheirOrderAndOpenTheirOwnRecords)
     for (const char* caption : {"Trimming", "Metadata", "Subtitle 1", "Audio Tempo", "Advanced"})
         remove(caption);
     click(JobButton::RemoveStream);
-    EXPECT_EQ(captions().join('|'), "General|Advanced|Video (H264)|Audio 1 (AAC)|Audio 2 (AAC)|Subtitle 1 (Soft)");
+    EXPECT_EQ(captions().join('|'),
+              " General| Advanced| Video (H264)| Audio 1 (AAC)| Audio 2 (AAC)| Subtitle 1 (Soft)");
 }
 
 TEST_F(JobEditing, TheTrimmingRowOpensItsOwnWindowAndTakesItAlong)

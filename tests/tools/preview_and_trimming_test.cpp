@@ -48,7 +48,7 @@ struct Trimming : AppTest {
     {
         clickRow(row);
         const auto* settings = window.findChild<SettingsList*>();
-        const QRect item = settings->visualItemRect(settings->findItems("Trimming", Qt::MatchExactly).value(0));
+        const QRect item = settings->visualItemRect(settings->findItems(" Trimming", Qt::MatchExactly).value(0));
         const QPoint editLink = item.topLeft() + QPoint(215, 25);
         QTest::mouseClick(settings->viewport(), Qt::LeftButton, {}, editLink);
         return waitFor<WindowTrimming>();

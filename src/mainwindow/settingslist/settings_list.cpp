@@ -58,7 +58,8 @@ public:
         painter->setFont(fontOfSize(textHeight));
         painter->setPen(Qt::white);
         drawPicture(*painter, iconArea, pictureOf(row));
-        painter->drawText(captionArea, Qt::AlignVCenter | Qt::TextWordWrap, row.caption);
+        // Its place stands for the caption's leading blank, which would indent only the first line of a long name.
+        painter->drawText(captionArea, Qt::AlignVCenter | Qt::TextWordWrap, row.caption.trimmed());
         if (m_list.hasLink(index.row())) {
             drawPicture(*painter, linkFace, Picture::hud_Editbutton);
             painter->setPen(grey(index.row() == m_list.m_hoveredLink ? 170 : 255));

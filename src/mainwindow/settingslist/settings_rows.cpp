@@ -6,25 +6,29 @@ std::vector<SettingsRow> settingsRowsOf(const JobSettings& job)
 {
     using enum SettingsPage;
     std::vector<SettingsRow> rows;
-    const auto add = [&](SettingsPage page, int index = 0) {
+    // Each caption starts with a blank. The painter leaves the room for it instead of drawing it.
+    const auto add = [&](const QString& name, std::optional<SettingsEntry> entry) {
+        rows.push_back({' ' + name, entry});
+    };
+    const auto addEntry = [&](SettingsPage page, int index = 0) {
         const SettingsEntry entry{page, index};
-        rows.push_back({titleOf(job, entry), entry});
+        add(titleOf(job, entry), entry);
     };
 
-    add(General);
-    add(Advanced);
+    addEntry(General);
+    addEntry(Advanced);
     if (job.EncodeTrimming)
-        rows.push_back({"Trimming"});
+        add("Trimming", std::nullopt);
     if (job.EncodeMetadataObjects)
-        add(Metadata);
+        addEntry(Metadata);
     if (job.EncodeVideoStreamsObjects)
-        rows.push_back({"Video (" + job.EncodeVideoStreamsObjects->codec + ')', SettingsEntry{Video}});
+        add("Video (" + job.EncodeVideoStreamsObjects->codec + ')', SettingsEntry{Video});
     for (int index = 0; index < std::ssize(job.EncodeAudioStreamsObjects); ++index)
-        add(Audio, index);
+        addEntry(Audio, index);
     for (int index = 0; index < std::ssize(job.EncodeSubtitleObjects); ++index)
-        add(job.EncodeSubtitleObjects[index].Type == SubtitleKind::Soft ? SoftSubtitle : HardSubtitle, index);
+        addEntry(job.EncodeSubtitleObjects[index].Type == SubtitleKind::Soft ? SoftSubtitle : HardSubtitle, index);
     for (int index = 0; index < std::ssize(job.EncodeFilterObjects); ++index)
-        rows.push_back({job.EncodeFilterObjects[index].filterType, SettingsEntry{Filter, index}});
+        addEntry(Filter, index);
     return rows;
 }
 
