@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTreeWidget>
+#include <QVariantAnimation>
 
 namespace tovicut {
 namespace {
@@ -56,6 +57,28 @@ TEST_F(PreferencesWindow, EveryControlHasAValueOfItsOwnThatSurvivesARestart)
         EXPECT_EQ(next.findChild<QCheckBox*>(box->objectName())->isChecked(), box->isChecked()) << box->objectName();
     for (const QComboBox* menu : edited->findChildren<QComboBox*>())
         EXPECT_EQ(next.findChild<QComboBox*>(menu->objectName())->currentText(), menu->currentText());
+}
+
+TEST_F(PreferencesWindow, EachPageHasItsOwnHeightAndClosingOnlyHides)
+{
+    WindowPreferences* opened = openPage("ToolItemGeneral");
+    const auto heightOf = [&](const char* item) {
+        chooseMenuItem(item);
+        const auto* resizing = opened->findChild<QVariantAnimation*>();
+        EXPECT_TRUE(waitUntil([&] { return resizing->state() == QAbstractAnimation::Stopped; }));
+        return opened->height();
+    };
+    const int general = heightOf("ToolItemGeneral");
+    EXPECT_EQ(general - heightOf("ToolItemCheckUpdate"), 370 - 105);
+    EXPECT_EQ(heightOf("ToolItemConvert") - general, 385 - 370);
+
+    const QSize size = opened->size();
+    opened->close();
+    EXPECT_TRUE(shown<WindowPreferences>().isEmpty());
+    chooseMenuItem("Preferences");
+    EXPECT_EQ(waitFor<WindowPreferences>(), opened);
+    EXPECT_EQ(opened->size(), size);
+    EXPECT_TRUE(opened->findChild<QWidget*>("PrefKeepDate")->isVisible());
 }
 
 TEST_F(PreferencesWindow, OnlyTheButtonChangesTheOutputFolder)
