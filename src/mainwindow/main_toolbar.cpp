@@ -6,8 +6,11 @@
 #include "platform/files.h"
 #include "platform/special_folders.h"
 
+#include <QBoxLayout>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QMenu>
+#include <QToolButton>
 
 namespace tovicut {
 namespace {
@@ -24,6 +27,7 @@ struct ItemRow {
     bool changesBatch = true;
 };
 
+// The convert item has one caption for its two halves; these only name the pause half for a screen reader.
 constexpr UiText pauseLabel{"Pause"};
 constexpr UiText resumeLabel{"Resume"};
 
@@ -50,6 +54,19 @@ constexpr ItemRow itemRows[] = {
 constexpr int spaceWidth = 40;
 constexpr int narrowestButton = 62;
 
+/// A picture-only half of the convert item, which says what it is to those who cannot see it.
+QToolButton* halfButton(QAction* action)
+{
+    auto* button = new QToolButton;
+    button->setDefaultAction(action);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setAutoRaise(true);
+    button->setAccessibleName(action->text());
+    QObject::connect(action, &QAction::changed, button,
+                     [button, action] { button->setAccessibleName(action->text()); });
+    return button;
+}
+
 /// Holds the identifiers of the hidden items, one on each line.
 QString arrangementFile()
 {
@@ -69,12 +86,52 @@ MainToolbar::MainToolbar(QWidget* parent)
     for (const ItemRow& row : itemRows) {
         if (row.spaceBefore != Space::None)
             addSpace(row.spaceBefore == Space::Fixed ? QSizePolicy::Fixed : QSizePolicy::Expanding);
-        QAction* action = addAction(iconOf(row.picture), row.label);
+        auto* action = new QAction(iconOf(row.picture), row.label, this);
         action->setToolTip(row.toolTip);
-        widgetForAction(action)->setMinimumWidth(narrowestButton);
         m_actions[row.item] = action;
+        if (row.item == ToolbarItem::Convert)
+            continue;
+        if (row.item == ToolbarItem::Pause) {
+            addConvertItem(row.identifier);
+            continue;
+        }
+        addAction(action);
+        widgetForAction(action)->setMinimumWidth(narrowestButton);
+        m_entries[row.identifier] = action;
     }
     hideChosenItems();
+}
+
+void MainToolbar::addConvertItem(const QString& identifier)
+{
+    auto* item = new QWidget;
+    auto* halves = new QHBoxLayout;
+    halves->setSpacing(0);
+    for (const ToolbarItem half : {ToolbarItem::Convert, ToolbarItem::Pause}) {
+        QToolButton* button = halfButton(action(half));
+        button->setObjectName(half == ToolbarItem::Convert ? "ConvertButton" : "PauseButton");
+        button->setIconSize(iconSize());
+        m_buttons[half] = button;
+        halves->addWidget(button);
+    }
+    // Styled like the captions of the buttons around it, which Qt draws under their pictures.
+    auto* caption = new QLabel(QString(Translations::ToolButton_Convert));
+    caption->setAlignment(Qt::AlignHCenter);
+    caption->setToolTip(action(ToolbarItem::Convert)->toolTip());
+
+    auto* column = new QVBoxLayout(item);
+    column->setContentsMargins(4, 0, 4, 5);
+    column->setSpacing(0);
+    column->addLayout(halves);
+    column->addWidget(caption);
+    m_entries[identifier] = addWidget(item);
+}
+
+QWidget* MainToolbar::button(ToolbarItem item) const
+{
+    if (const auto half = m_buttons.find(item); half != m_buttons.end())
+        return half->second;
+    return widgetForAction(action(item));
 }
 
 void MainToolbar::addSpace(QSizePolicy::Policy policy)
@@ -133,6 +190,8 @@ void MainToolbar::hideChosenItems()
 {
     for (const ItemRow& row : itemRows)
         action(row.item)->setVisible(!m_hiddenItems.contains(row.identifier));
+    for (const auto& [identifier, entry] : m_entries)
+        entry->setVisible(!m_hiddenItems.contains(identifier));
 }
 
 } // namespace tovicut

@@ -29,6 +29,8 @@ public:
     explicit MainToolbar(QWidget* parent = nullptr);
 
     [[nodiscard]] QAction* action(ToolbarItem item) const { return m_actions.at(item); }
+    /// The button that the user clicks for an item.
+    [[nodiscard]] QWidget* button(ToolbarItem item) const;
 
     /// Switches the items that would disturb a merge or a DVD image.
     void setBatchItemsEnabled(bool enabled);
@@ -39,10 +41,13 @@ protected:
 
 private:
     void addSpace(QSizePolicy::Policy policy);
+    void addConvertItem(const QString& identifier);
     void setItemShown(const QString& identifier, bool shown);
     void hideChosenItems();
 
     std::map<ToolbarItem, QAction*> m_actions;
+    std::map<ToolbarItem, QWidget*> m_buttons; ///< The two halves of the convert item
+    std::map<QString, QAction*> m_entries;     ///< What stands in the toolbar for each identifier
     QStringList m_hiddenItems;
     bool m_converting = false;
     bool m_paused = false;

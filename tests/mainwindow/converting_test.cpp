@@ -92,12 +92,12 @@ TEST_F(ConvertingTest, ADoubleClickOnStopLeavesAPausedJobAbleToStartAgain)
     click(ToolbarItem::Convert);
     ASSERT_TRUE(waitUntil([&] { return job->status == JobStatus::Encoding; }));
     click(ToolbarItem::Pause);
-    EXPECT_EQ(window.toolbar().action(ToolbarItem::Pause)->text(), "Resume");
+    EXPECT_EQ(window.toolbar().button(ToolbarItem::Pause)->accessibleName(), "Resume");
 
     clickRow(0, RowPart::StateButton);
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, pointOf(0, RowPart::StateButton));
     ASSERT_TRUE(waitUntil([&] { return job->status == JobStatus::Idle; }));
-    EXPECT_EQ(window.toolbar().action(ToolbarItem::Pause)->text(), "Pause");
+    EXPECT_EQ(window.toolbar().button(ToolbarItem::Pause)->accessibleName(), "Pause");
 
     releaseConversions();
     clickRow(0, RowPart::StateButton);

@@ -4,7 +4,11 @@
 #include "mainwindow/panel_page.h"
 #include "support/app_test.h"
 
+#include <QLabel>
 #include <QScrollBar>
+#include <QToolButton>
+
+#include <algorithm>
 
 namespace tovicut {
 namespace {
@@ -150,8 +154,10 @@ TEST_F(JobListTest, CopiedSettingsFollowTheirJob)
 TEST_F(JobListTest, APanelTakesTheListsPlaceUntilTheBatchIsEmptied)
 {
     const auto enabledItems = [&] {
-        return std::ranges::count_if(window.toolbar().actions(),
-                                     [](const QAction* item) { return item->isEnabled() && !item->text().isEmpty(); });
+        int enabled = 0;
+        for (int item = 0; item <= static_cast<int>(ToolbarItem::FFmpegInfo); ++item)
+            enabled += window.toolbar().button(static_cast<ToolbarItem>(item))->isEnabled() ? 1 : 0;
+        return enabled;
     };
     addClips(1);
     auto* page = new PanelPage("MERGE", new QWidget);
@@ -165,9 +171,30 @@ TEST_F(JobListTest, APanelTakesTheListsPlaceUntilTheBatchIsEmptied)
     EXPECT_EQ(enabledItems(), 10);
 }
 
+TEST_F(JobListTest, EveryPictureOnlyButtonSaysWhatItIs)
+{
+    addClips(1);
+    int pictureOnly = 0;
+    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        const auto* toolButton = qobject_cast<const QToolButton*>(button);
+        if (!button->isVisible() || (toolButton && toolButton->toolButtonStyle() != Qt::ToolButtonIconOnly)
+            || (!toolButton && !button->text().isEmpty()))
+            continue;
+        ++pictureOnly;
+        EXPECT_FALSE(button->toolTip().isEmpty()) << button->objectName().toStdString();
+        EXPECT_FALSE(button->accessibleName().isEmpty()) << button->objectName().toStdString();
+    }
+    EXPECT_GE(pictureOnly, 10);
+
+    // The convert item's two halves share the one caption of the item.
+    const auto captions = window.toolbar().findChildren<QLabel*>();
+    EXPECT_EQ(std::ranges::count(captions, QString("Converting"), &QLabel::text), 1);
+}
+
 TEST_F(JobListTest, HiddenToolbarItemsStayHiddenAtTheNextStart)
 {
     ASSERT_TRUE(chooseFromContextMenu(&window.toolbar(), "Converting"));
+    EXPECT_TRUE(waitUntil([&] { return !window.toolbar().button(ToolbarItem::Pause)->isVisible(); }));
 
     const MainToolbar next;
     EXPECT_FALSE(next.action(ToolbarItem::Convert)->isVisible());

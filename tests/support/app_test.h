@@ -100,10 +100,7 @@ protected:
     {
         QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers, pointOf(row, part));
     }
-    void click(ToolbarItem item)
-    {
-        QTest::mouseClick(window.toolbar().widgetForAction(window.toolbar().action(item)), Qt::LeftButton);
-    }
+    void click(ToolbarItem item) { QTest::mouseClick(window.toolbar().button(item), Qt::LeftButton); }
     void click(JobButton button) { QTest::mouseClick(window.settingsColumn().button(button), Qt::LeftButton); }
 
     /// Chooses an item of the menu bar by its object name.
