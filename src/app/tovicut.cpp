@@ -2,6 +2,7 @@
 
 #include "base/build_settings.h"
 #include "controls/help_book.h"
+#include "controls/tool_window.h"
 #include "mainwindow/front_screen.h"
 #include "mainwindow/job_commands.h"
 #include "mainwindow/joblist/job_list.h"
@@ -141,7 +142,8 @@ void Tovicut::connectJobButtons()
         connect(m_window.settingsColumn().button(button), &QAbstractButton::clicked, this, handler);
     };
     on(JobButton::Terminal, [this] { m_runDisplay.showTerminalOfSelectedJob(); });
-    on(JobButton::MediaInfo, [this] { (new WindowMediaInfo(m_batch.selectedJob()->sourcePath, &m_window))->show(); });
+    on(JobButton::MediaInfo,
+       [this] { presentToolWindow(new WindowMediaInfo(m_batch.selectedJob()->sourcePath, &m_window)); });
     on(JobButton::Reveal, [this] { m_workspace.desktop.reveal(m_batch.selectedJob()->sourcePath); });
     on(JobButton::SaveAs, [this] { chooseOutputFile(m_window, m_workspace); });
 

@@ -12,7 +12,8 @@ void place(QWidget* window, std::optional<QPoint> position)
     if (position && QGuiApplication::screenAt(*position)) {
         window->move(*position);
     } else if (const QWidget* parent = window->parentWidget(); parent && !window->testAttribute(Qt::WA_Moved)) {
-        window->adjustSize();
+        if (!window->testAttribute(Qt::WA_Resized))
+            window->adjustSize();
         window->move(parent->mapToGlobal(parent->rect().center()) - window->rect().center());
     }
 }

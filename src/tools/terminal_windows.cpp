@@ -1,5 +1,6 @@
 #include "tools/terminal_windows.h"
 
+#include "controls/tool_window.h"
 #include "model/batch.h"
 #include "tools/terminal_window.h"
 
@@ -23,8 +24,7 @@ TerminalWindow* TerminalWindows::show(const JobPtr& job)
         if (!title.isEmpty())
             window->setWindowTitle(title);
     }
-    window->show();
-    window->raise();
+    presentToolWindow(window);
     return window;
 }
 
