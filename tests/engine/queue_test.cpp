@@ -1,6 +1,8 @@
 #include "running_batch.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 
 namespace tovicut {
 namespace {
@@ -71,11 +73,21 @@ TEST_F(Queue, APauseFreezesTheChildAndHoldsBackOtherJobs)
     scheduler.PrepareJob(running);
     ASSERT_TRUE(waitForProgress(running));
     const qint64 child = contentOf(idFile).trimmed().toLongLong();
+    // An ffmpeg of the same name that some other program runs.
+    QProcess stranger;
+    stranger.start(testFFmpeg(),
+                   {"-loglevel", "quiet", "-re", "-f", "lavfi", "-i", "testsrc=duration=120", "-f", "null", "-"});
+    ASSERT_TRUE(stranger.waitForStarted());
+    const auto endStranger = qScopeGuard([&] {
+        stranger.kill();
+        stranger.waitForFinished();
+    });
 
     scheduler.togglePause();
     scheduler.PrepareJob(waiting);
     const QString pausedAt = running->EncodeElapsedTime;
     ASSERT_TRUE(waitUntil([&] { return isFrozen(child) && waiting->status == JobStatus::Queued; }));
+    EXPECT_FALSE(isFrozen(stranger.processId()));
     ASSERT_TRUE(waitUntil([&] { return running->EncodeElapsedTime != pausedAt; }));
     EXPECT_EQ(mostAtOnce, 1);
 
