@@ -83,7 +83,9 @@ WindowHowToInstall::WindowHowToInstall(Desktop& desktop, QWidget* parent)
 
     auto* closeButton = new PictureButton(Picture::closebuttonHUD, "Close", this);
     closeButton->setIconSize({19, 19});
-    closeButton->move(guideSize.width() - closeButton->sizeHint().width() - 8, 8);
+    // Outside a layout nobody else sizes it, and at Qt's default size its picture would lie beyond the edge.
+    closeButton->resize(closeButton->sizeHint());
+    closeButton->move(guideSize.width() - closeButton->width() - 8, 8);
     connect(closeButton, &QAbstractButton::clicked, this, &QDialog::accept);
 
     auto* gotIt = new QPushButton("Got It !");

@@ -29,7 +29,9 @@ inline QString shownMessage()
     if (!window)
         return false;
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-        if (button->isVisibleTo(window)
+        // A button that is drawn outside its window cannot be clicked, whatever it would do.
+        const bool onScreen = window->rect().contains(button->mapTo(window, button->rect().center()));
+        if (button->isVisibleTo(window) && onScreen
             && (button->text().remove('&') == caption || button->accessibleName() == caption)) {
             button->click();
             return true;
