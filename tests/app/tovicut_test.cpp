@@ -95,11 +95,16 @@ TEST_F(AppTest, MenuItemsReachWhicheverWindowHasTheFocus)
     EXPECT_EQ(shownMessage(), "You cannot copy settings from multiple files");
 }
 
-TEST_F(AppTest, TheUserGuideOpensInTheBrowser)
+TEST_F(AppTest, TheFrontScreenLinksOpenTheUserGuideAndThePreferences)
 {
     ASSERT_TRUE(clickButton(&window.frontScreen(), "User Guide"));
     ASSERT_EQ(desktop.opened.size(), 1);
     EXPECT_EQ(desktop.opened.first().fileName(), "tovicuthelp.html");
+
+    ASSERT_TRUE(clickButton(&window.frontScreen(), "Preferences"));
+    const auto* preferencesWindow = window.findChild<WindowPreferences*>();
+    ASSERT_NE(preferencesWindow, nullptr);
+    EXPECT_TRUE(preferencesWindow->isVisible());
 }
 
 } // namespace
