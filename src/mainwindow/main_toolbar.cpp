@@ -118,6 +118,7 @@ void MainToolbar::addConvertItem(const QString& identifier)
     auto* caption = new QLabel(QString(Translations::ToolButton_Convert));
     caption->setAlignment(Qt::AlignHCenter);
     caption->setToolTip(action(ToolbarItem::Convert)->toolTip());
+    connect(action(ToolbarItem::Convert), &QAction::enabledChanged, caption, &QWidget::setEnabled);
 
     auto* column = new QVBoxLayout(item);
     column->setContentsMargins(4, 0, 4, 5);

@@ -164,6 +164,8 @@ TEST_F(JobListTest, APanelTakesTheListsPlaceUntilTheBatchIsEmptied)
     window.enterPanel(page, BatchItems::Disabled);
     EXPECT_TRUE(page->isVisible());
     EXPECT_EQ(enabledItems(), 2);
+    for (const QLabel* caption : window.toolbar().findChildren<QLabel*>())
+        EXPECT_FALSE(caption->isEnabled());
 
     batch.removeAll();
     addClips(1);
