@@ -57,7 +57,9 @@ void exportSubtitles(const SubtitleExport& request, QObject* owner, std::functio
     arguments << encoderOptions(request.format) << "-y" << draft;
 
     const auto finish = [folder, draft, file, done = std::move(done)](const ProcessResult& run, const QString&) {
-        const ExportResult result = run.succeeded() ? putInPlace(QFileInfo(draft), file) : ExportResult::NotConverted;
+        const ExportResult result = !run.started()    ? ExportResult::NoProgram
+                                    : run.succeeded() ? putInPlace(QFileInfo(draft), file)
+                                                      : ExportResult::NotConverted;
         folder->remove();
         done(result);
     };

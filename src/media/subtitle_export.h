@@ -22,7 +22,7 @@ struct SubtitleExport {
     QString file;
 };
 
-enum class ExportResult { Written, NotConverted, NotWritable };
+enum class ExportResult { Written, NotConverted, NotWritable, NoProgram };
 
 /// Writes one subtitle stream into a file of its own. An existing file is replaced on success and only then. When
 /// `owner` is destroyed first, the export ends, leaves nothing behind and does not call `done`.

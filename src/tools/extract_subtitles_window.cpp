@@ -17,13 +17,16 @@
 namespace tovicut {
 namespace {
 
-UserMessage failureMessage(ExportResult result, const QString& file)
+QString failureReason(ExportResult result, const QString& file)
 {
-    return {"Error extracting subtitles.",
-            result == ExportResult::NotWritable
-                ? QString("\"%1\" could not be written.").arg(file)
-                : "Extracting the embedded subtitle format (probably image subtitles) is not supported by the current "
-                  "FFmpeg binary."};
+    switch (result) {
+    case ExportResult::NotWritable: return QString("\"%1\" could not be written.").arg(file);
+    case ExportResult::NoProgram: return "No FFmpeg binary found.";
+    case ExportResult::NotConverted:
+    case ExportResult::Written: break;
+    }
+    return "Extracting the embedded subtitle format (probably image subtitles) is not supported by the current FFmpeg "
+           "binary.";
 }
 
 } // namespace
@@ -124,7 +127,7 @@ void WindowExtractSubtitles::extract(const QString& file)
     exportSubtitles(request, this, [this, file](ExportResult result) {
         setBusy(false);
         if (result != ExportResult::Written)
-            showMessage(this, failureMessage(result, file));
+            showMessage(this, {"Error extracting subtitles.", failureReason(result, file)});
     });
 }
 

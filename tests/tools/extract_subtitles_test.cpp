@@ -80,6 +80,12 @@ TEST_F(ExtractSubtitles, AFailureIsReportedAndHarmsNoFile)
     extractAs("SRT");
     ASSERT_TRUE(answer("Error extracting subtitles."));
 
+    preferences.SelectedFFmpegBinary = scratchPath("gone/ffmpeg");
+    extractAs("SRT");
+    ASSERT_TRUE(waitUntil([] { return shownMessageBox(); }));
+    EXPECT_EQ(shownMessageBox()->informativeText(), "No FFmpeg binary found.");
+    ASSERT_TRUE(answer("Error extracting subtitles."));
+
     preferences.SelectedFFmpegBinary = makeScript("endless", "exec sleep 600");
     extractAs("SRT");
     delete sheet.data();
