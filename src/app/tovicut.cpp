@@ -104,7 +104,11 @@ void Tovicut::connectMenus()
     on(MenuCommand::SettingCopyItem, [this] { copySettings(m_window, m_batch); });
     on(MenuCommand::SettingPasteItem, [this] { pasteSettings(m_window, m_batch); });
     on(MenuCommand::SettingPasteAllItem, [this] { pasteSettingsOntoAll(m_batch); });
-    linkMenuItem(MenuCommand::HelpTutorials, BuildSettings::tutorialsUrl);
+    // With no tutorials of the maker's on the web, the user guide that comes with the program takes their place.
+    if (QString(BuildSettings::tutorialsUrl).isEmpty())
+        on(MenuCommand::HelpTutorials, [this] { OpenHelpBook(m_workspace.desktop, HelpPage::UserGuide); });
+    else
+        linkMenuItem(MenuCommand::HelpTutorials, BuildSettings::tutorialsUrl);
     linkMenuItem(MenuCommand::HelpVisitTovicutWebsite, BuildSettings::makerUrl);
 }
 

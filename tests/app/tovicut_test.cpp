@@ -101,6 +101,13 @@ TEST_F(AppTest, TheFrontScreenLinksOpenTheUserGuideAndThePreferences)
     ASSERT_EQ(desktop.opened.size(), 1);
     EXPECT_EQ(desktop.opened.first().fileName(), "tovicuthelp.html");
 
+    // This build names no tutorials on the web, so the Help menu's item opens the same guide.
+    const auto* tutorials = window.findChild<QAction*>("HelpTutorials");
+    ASSERT_TRUE(tutorials && tutorials->isVisible());
+    chooseMenuItem("HelpTutorials");
+    ASSERT_EQ(desktop.opened.size(), 2);
+    EXPECT_EQ(desktop.opened.last().fileName(), "tovicuthelp.html");
+
     ASSERT_TRUE(clickButton(&window.frontScreen(), "Preferences"));
     const auto* preferencesWindow = window.findChild<WindowPreferences*>();
     ASSERT_NE(preferencesWindow, nullptr);
