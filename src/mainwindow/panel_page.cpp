@@ -7,6 +7,8 @@
 #include <QBoxLayout>
 #include <QPainter>
 
+#include <utility>
+
 namespace tovicut {
 namespace {
 
@@ -14,8 +16,8 @@ constexpr int emblemSide = 256;
 
 } // namespace
 
-PanelPage::PanelPage(const QString& title, QWidget* panel, QWidget* parent)
-    : QWidget(parent), m_title(title), m_emblemRoom(new QWidget)
+PanelPage::PanelPage(QString title, QWidget* panel, QWidget* parent)
+    : QWidget(parent), m_title(std::move(title)), m_emblemRoom(new QWidget)
 {
     applyDarkLook(this);
     m_emblemRoom->setFixedSize(emblemSide, emblemSide);

@@ -10,7 +10,7 @@ class PanelPage : public QWidget {
 
 public:
     /// Takes `panel` as its child and gives it the dark look. In the smallest window it has 430 x 390 points.
-    PanelPage(const QString& title, QWidget* panel, QWidget* parent = nullptr);
+    PanelPage(QString title, QWidget* panel, QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -13,7 +13,6 @@
 #include <QScrollBar>
 
 #include <algorithm>
-#include <ranges>
 
 namespace tovicut {
 namespace {
@@ -253,7 +252,8 @@ void JobList::removeSelectedJobs()
 
     // Else the selection would pass from one doomed job to the next, and each would be loaded.
     m_batch.select(nullptr);
-    for (const JobPtr& job : jobs | std::views::reverse)
+    std::ranges::reverse(jobs);
+    for (const JobPtr& job : jobs)
         m_batch.remove(job);
     m_batch.select(m_batch.jobAt(m_batch.size() - 1));
 }

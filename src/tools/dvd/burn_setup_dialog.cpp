@@ -12,12 +12,13 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace tovicut {
 
-BurnSetupDialog::BurnSetupDialog(const QString& image, QWidget* parent)
+BurnSetupDialog::BurnSetupDialog(QString image, QWidget* parent)
     : QDialog(parent),
-      m_image(image),
+      m_image(std::move(image)),
       m_drive(new QComboBox),
       m_status(new QLabel),
       m_testOnly(new QCheckBox("Test burn (nothing is written)")),

@@ -15,7 +15,7 @@ class BurnSetupDialog : public QDialog {
     Q_OBJECT
 
 public:
-    BurnSetupDialog(const QString& image, QWidget* parent);
+    BurnSetupDialog(QString image, QWidget* parent);
 
 signals:
     void confirmed(const tovicut::BurnRequest& request);
