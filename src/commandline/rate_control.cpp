@@ -48,8 +48,9 @@ double bitrateOf(const BuildState& build)
     const VideoObject& video = *build.video;
 
     const QString& targetSize = job.EncodeGeneralObject.EncodeOption_TargetFileSize;
-    if (!targetSize.isEmpty() && build.sourceSeconds > 0) {
-        return BitrateForTargetSize(leadingNumber(targetSize), build.sourceSeconds,
+    // Only the trimmed part of the source is written, so only its length shares the size.
+    if (!targetSize.isEmpty() && build.outputSeconds > 0) {
+        return BitrateForTargetSize(leadingNumber(targetSize), build.outputSeconds,
                                     job.EncodeAudioStreamsObjects.empty() ? 0 : leadingInt(job.AudioBitrate));
     }
     if (video.bitratePreset > sameAsSource) {

@@ -77,6 +77,11 @@ TEST(VideoOptions, DerivesTheBitrateAndItsLimits)
 
     job.EncodeGeneralObject.EncodeOption_TargetFileSize = "750";
     EXPECT_EQ(rates({.codec = "MPEG4", .bitratePreset = 1}), "|1152k||2304k|2304k");
+    job.EncodeTrimming = true; // The size goes to the 40 minutes that are written.
+    job.EncodeTrimmingStart = "00:10:00";
+    job.EncodeTrimmingStop = "00:50:00";
+    EXPECT_EQ(rates({.codec = "MPEG4", .bitratePreset = 1}), "|2432k||4864k|4864k");
+    job.EncodeTrimming = false;
     job.PlayTime = "N/A";
     EXPECT_EQ(rates({.codec = "MPEG4", .bitratePreset = 1}), "|1500k||3000k|3000k");
 }
@@ -136,14 +141,18 @@ TEST(VideoOptions, TakesEverySyncMethodAndTheMenusOddPixelFormats)
     EXPECT_EQ(ffprobe(converted(*job)).video.at(0)["pix_fmt"], "yuva444p10le");
 }
 
-TEST(VideoOptions, EndsNearATargetSize)
+TEST(VideoOptions, EndsNearATargetSizeAlsoWhenTrimmed)
 {
     const JobPtr job = makeJob(
         makeClip("a.mov", {.seconds = 4, .size = "160x120", .picture = "testsrc2,noise=alls=60:allf=t", .sounds = {}}));
     job->EncodeVideoStreamsObjects->CRF = -1;
     job->EncodeGeneralObject.EncodeOption_TargetFileSize = "0.2";
     job->EncodeGeneralObject.EncodeOption_XPassEncoding = 1;
+    EXPECT_NEAR(QFileInfo(converted(*job)).size(), 210'000, 40'000);
 
+    job->EncodeTrimming = true;
+    job->EncodeTrimmingStart = "00:00:01";
+    job->EncodeTrimmingStop = "00:00:03";
     EXPECT_NEAR(QFileInfo(converted(*job)).size(), 210'000, 40'000);
 }
 
