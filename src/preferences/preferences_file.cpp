@@ -5,7 +5,6 @@
 #include "platform/files.h"
 #include "platform/special_folders.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QThread>
 
@@ -169,12 +168,6 @@ void readDefaults(const KeyLines& lines, NewJobDefaults& defaults)
         defaults = {};
 }
 
-/// Whether the folder that should hold it is there, which it is not when its drive has been unplugged.
-bool isReachable(const QString& path)
-{
-    return path.startsWith('/') && QFileInfo(path).dir().exists();
-}
-
 std::vector<FFmpegEntry> storedFFmpegs(const KeyLines& lines)
 {
     constexpr int mostEntries = 1000;
@@ -187,7 +180,8 @@ std::vector<FFmpegEntry> storedFFmpegs(const KeyLines& lines)
         const std::optional<QString> name = lines.value(Key::ffmpegName + index);
         const QString path = lines.value(Key::ffmpegPath + index).value_or(QString());
         const bool isDefault = lines.value(Key::ffmpegIsDefault + index) == "1";
-        if (name && path.startsWith('/') && (!isDefault || isReachable(path)))
+        // One on a drive that is not plugged in stays listed, and in use again once the drive is back.
+        if (name && path.startsWith('/'))
             list.push_back({*name, path, isDefault});
     }
     return list;

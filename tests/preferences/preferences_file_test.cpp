@@ -149,8 +149,13 @@ TEST_F(PreferencesFileTest, TheCheckedExecutableIsUsedWhenItExists)
     EXPECT_EQ(preferences.FFmpegVersionList, (std::vector<FFmpegEntry>{{"A", present, false}, {"B", gone, true}}));
     EXPECT_EQ(preferences.SelectedFFmpegBinary, "");
 
+    // Its drive is not plugged in: it stays the checked one, unused, through a quit and the next start.
     restartWithSecond("/unplugged/ffmpeg", "1");
-    EXPECT_EQ(preferences.FFmpegVersionList, (std::vector<FFmpegEntry>{{"A", present, true}}));
+    SavePreferences(preferences, defaults);
+    restart();
+    EXPECT_EQ(preferences.FFmpegVersionList,
+              (std::vector<FFmpegEntry>{{"A", present, false}, {"B", "/unplugged/ffmpeg", true}}));
+    EXPECT_EQ(preferences.SelectedFFmpegBinary, "");
 }
 
 TEST(MainWindowSize, ShrinksOnlyWhereItWouldFillTheScreen)
