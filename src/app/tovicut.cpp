@@ -68,7 +68,7 @@ Tovicut::Tovicut(Desktop& desktop, const UpdateSetup& updates)
 
 void Tovicut::start(const QStringList& files)
 {
-    if (m_preferences.AutoCheckUpdate)
+    if (m_preferences.AutoCheckUpdate && m_updater->setup().hasFeed())
         m_updater->StartUpdateCheck(CheckKind::Silent);
     if (!m_preferences.SelectedFFmpegBinary.isEmpty()) {
         open(files);
@@ -99,6 +99,8 @@ void Tovicut::connectMenus()
     on(MenuCommand::AddItem, [this] { m_intake.AddFiles(); });
     on(MenuCommand::About, [this] { m_about.present(); });
     on(MenuCommand::CheckUpdate, [this] { m_updater->StartUpdateCheck(CheckKind::Visible); });
+    if (!m_updater->setup().hasFeed())
+        m_menuBar->hideItem(MenuCommand::CheckUpdate);
     on(MenuCommand::Preferences, [this] { m_preferencesWindow.present(); });
     on(MenuCommand::FileQuit, [this] { m_window.close(); });
     on(MenuCommand::SettingCopyItem, [this] { copySettings(m_window, m_batch); });
@@ -161,6 +163,8 @@ WindowPreferences* Tovicut::makePreferencesWindow()
     connect(window, &WindowPreferences::ffmpegChosen, &m_window, &MainWindow::ChangeMainPanel);
     connect(window, &WindowPreferences::updateCheckRequested, m_menuBar->action(MenuCommand::CheckUpdate),
             &QAction::trigger);
+    if (!m_updater->setup().hasFeed())
+        window->hideUpdatePage();
     return window;
 }
 

@@ -55,8 +55,8 @@ WindowPreferences::WindowPreferences(Preferences& preferences, Desktop& desktop,
     addPage("ToolItemConvert", "Convert", Picture::Categoriespreferencesothericon, 385, makeConvertPage(preferences));
     addPage("ToolItemFFmpegManager", "FFmpeg Manager", Picture::Managericon, 380, m_ffmpegPage);
     QAction* presets = addPage("ToolItemPresetManager", "Preset Manager", Picture::Actionsimusericon, 380, presetPage);
-    addPage("ToolItemCheckUpdate", "Check Update", Picture::updateicon1, 105,
-            makeUpdatePage(preferences, [this] { emit updateCheckRequested(); }));
+    m_updatePage = addPage("ToolItemCheckUpdate", "Check Update", Picture::updateicon1, 105,
+                           makeUpdatePage(preferences, [this] { emit updateCheckRequested(); }));
     connect(presets, &QAction::triggered, presetPage, &PresetManagerPage::LoadUserPresetsintoList);
     connect(m_ffmpegPage, &FFmpegManagerPage::chosen, this, &WindowPreferences::ffmpegChosen);
 
@@ -67,6 +67,11 @@ WindowPreferences::WindowPreferences(Preferences& preferences, Desktop& desktop,
 void WindowPreferences::showExecutables()
 {
     m_ffmpegPage->showExecutables();
+}
+
+void WindowPreferences::hideUpdatePage()
+{
+    m_updatePage->setVisible(false);
 }
 
 QAction* WindowPreferences::addPage(const char* name, const QString& caption, Picture picture, int height,

@@ -25,6 +25,9 @@ public:
     /// To be called when the list of executables has been changed elsewhere.
     void showExecutables();
 
+    /// For a build that has nowhere to look for updates.
+    void hideUpdatePage();
+
 signals:
     void ffmpegChosen();
     void updateCheckRequested();
@@ -37,6 +40,7 @@ private:
     QActionGroup* m_items;
     QStackedWidget* m_pages;
     FFmpegManagerPage* m_ffmpegPage;
+    QAction* m_updatePage = nullptr;
     QVariantAnimation* m_resizing;
 };
 

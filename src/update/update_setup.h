@@ -15,6 +15,8 @@ struct UpdateSetup {
     bool CheckForNotificationsInSilentMode = true;
 
     [[nodiscard]] bool AllowUpdateInstall() const { return !installedBundle.isEmpty(); }
+    /// A build without a feed offers no update check, which could only fail.
+    [[nodiscard]] bool hasFeed() const { return !AppCastURL.isEmpty(); }
 
     /// That of this build, in the place from which it runs.
     [[nodiscard]] static UpdateSetup ofThisProgram();

@@ -112,6 +112,10 @@ TEST_F(AppTest, TheFrontScreenLinksOpenTheUserGuideAndThePreferences)
     const auto* preferencesWindow = window.findChild<WindowPreferences*>();
     ASSERT_NE(preferencesWindow, nullptr);
     EXPECT_TRUE(preferencesWindow->isVisible());
+
+    // Nor an update feed, so there is no check that could only fail.
+    EXPECT_FALSE(window.findChild<QAction*>("CheckUpdate")->isVisible());
+    EXPECT_FALSE(preferencesWindow->findChild<QAction*>("ToolItemCheckUpdate")->isVisible());
 }
 
 } // namespace

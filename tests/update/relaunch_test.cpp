@@ -78,7 +78,9 @@ TEST(Relaunch, TheMenuItemChecksAndTheOfferCanQuit)
     Tovicut app(desktop, {server.address("/feed"), "5.0.3"});
     const QSignalSpy finished(&app, &Tovicut::finished);
 
-    app.window().findChild<QAction*>("CheckUpdate")->trigger();
+    auto* checkForUpdates = app.window().findChild<QAction*>("CheckUpdate");
+    EXPECT_TRUE(checkForUpdates->isVisible());
+    checkForUpdates->trigger();
 
     ASSERT_TRUE(clickWhenSaid(offerHeadline, "Quit"));
     EXPECT_EQ(finished.size(), 1);
