@@ -1,6 +1,6 @@
 # What a distributor may set. A link or a line whose setting is empty is not shown.
 set(TOVICUT_MAKER_NAME "" CACHE STRING "The maker's line in the About window")
-set(TOVICUT_TRADEMARK_HOLDER "" CACHE STRING "The holder of the FFmpeg trademark, named in the About window")
+set(TOVICUT_TRADEMARK_HOLDER "Fabrice Bellard" CACHE STRING "The holder of the FFmpeg trademark, named in the About window")
 
 set(TOVICUT_MAKER_URL "" CACHE STRING "The maker's home page")
 set(TOVICUT_TUTORIALS_URL "" CACHE STRING "The maker's tutorials")

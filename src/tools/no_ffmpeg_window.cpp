@@ -5,8 +5,10 @@
 #include "controls/link_label.h"
 #include "controls/picture_view.h"
 #include "controls/theme.h"
+#include "platform/special_folders.h"
 
 #include <QBoxLayout>
+#include <QDir>
 #include <QPushButton>
 
 namespace tovicut {
@@ -24,10 +26,12 @@ QLayout* makeExplanation(Desktop& desktop)
     auto* heading = new QLabel("No FFmpeg binary found!");
     heading->setFont(fontOfSize(13, QFont::Bold));
 
-    auto* advice =
-        new QLabel("Make sure you have the latest FFmpeg binary in the Tovicut Application Support Folder.\n"
-                   "You can drag a valid FFmpeg binary into Tovicut. Tovicut will then use this FFmpeg binary.\n\n\n"
-                   "For more information:");
+    // The folder that a first start searches, and into which a dropped executable is copied.
+    auto* advice = new QLabel(
+        QString("Make sure you have the latest FFmpeg binary in the Tovicut folder, as %1.\n"
+                "You can drag a valid FFmpeg binary into Tovicut. Tovicut will then use this FFmpeg binary.\n\n\n"
+                "For more information:")
+            .arg(QDir::toNativeSeparators(applicationFolder() + "/FFmpeg")));
     advice->setWordWrap(true);
     advice->setFixedSize(textWidth, advice->heightForWidth(textWidth));
 

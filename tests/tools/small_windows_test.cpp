@@ -1,5 +1,6 @@
 #include "base/build_settings.h"
 #include "controls/link_label.h"
+#include "platform/special_folders.h"
 #include "support/clips.h"
 #include "support/message_boxes.h"
 #include "support/recording_desktop.h"
@@ -87,6 +88,8 @@ TEST_F(SmallWindows, TheInformationSheetClosesOnControlWButNotOnEscape)
 TEST_F(SmallWindows, TheMissingFFmpegWindowOpensItsLinksAndTheHelpAndStays)
 {
     const auto* window = shown<NoFFmpegWindow>(desktop);
+    const auto namesTheFolder = [](const QLabel* label) { return label->text().contains(applicationFolder()); };
+    EXPECT_TRUE(std::ranges::any_of(window->findChildren<QLabel*>(), namesTheFolder));
     for (LinkLabel* link : window->findChildren<LinkLabel*>()) {
         EXPECT_FALSE(link->text().isEmpty());
         QTest::mouseClick(link, Qt::LeftButton);
