@@ -1,6 +1,7 @@
 #include "app/guarded_application.h"
 #include "app/tovicut.h"
 #include "base/build_settings.h"
+#include "controls/messages.h"
 #include "controls/theme.h"
 #include "platform/linux_desktop.h"
 
@@ -8,7 +9,7 @@
 #include <exception>
 
 int main(int argc, char** argv)
-try {
+{
     using namespace tovicut;
 
     const GuardedApplication application(argc, argv);
@@ -18,13 +19,18 @@ try {
     QApplication::setQuitOnLastWindowClosed(false);
     applyTheme();
 
-    LinuxDesktop desktop;
-    Tovicut program(desktop, UpdateSetup::ofThisProgram());
-    // Unlike `quit`, this cannot be refused by a window that only hides when it is closed.
-    QObject::connect(&program, &Tovicut::finished, [] { QApplication::exit(EXIT_SUCCESS); });
-    program.start(QApplication::arguments().mid(1));
-    return QApplication::exec();
-} catch (const std::exception& failure) {
-    qCritical("Tovicut could not start: %s", failure.what());
-    return EXIT_FAILURE;
+    try {
+        LinuxDesktop desktop;
+        Tovicut program(desktop, UpdateSetup::ofThisProgram());
+        // Unlike `quit`, this cannot be refused by a window that only hides when it is closed.
+        QObject::connect(&program, &Tovicut::finished, [] { QApplication::exit(EXIT_SUCCESS); });
+        program.start(QApplication::arguments().mid(1));
+        return QApplication::exec();
+    } catch (const std::exception& failure) {
+        // Started from a file manager, the program has no terminal to write to.
+        const QString reason = QString::fromLocal8Bit(failure.what());
+        qCritical("Tovicut could not start: %s", qUtf8Printable(reason));
+        showMessage(nullptr, {"Tovicut could not start.", reason}, [] { QApplication::exit(EXIT_FAILURE); });
+        return QApplication::exec();
+    }
 }

@@ -28,7 +28,7 @@ MediaInfoRows rowsOf(const QString& report)
 
 } // namespace
 
-void readMediaInfo(const QString& path, QObject* owner, std::function<void(const MediaInfoRows&)> done,
+void readMediaInfo(const QString& path, QObject* owner, std::function<void(const std::optional<MediaInfoRows>&)> done,
                    MediaInfoDetail detail)
 {
     // The tool reads names and writes its report in the encoding of the locale.
@@ -38,7 +38,7 @@ void readMediaInfo(const QString& path, QObject* owner, std::function<void(const
     command.arguments << QFileInfo(path).absoluteFilePath();
 
     runProgram(command, owner, [done = std::move(done)](const ProcessResult& result, const QString&) {
-        done(rowsOf(QString::fromUtf8(result.data)));
+        done(result.started() ? std::optional(rowsOf(QString::fromUtf8(result.data))) : std::nullopt);
     });
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QObject;
@@ -21,10 +22,10 @@ using MediaInfoRows = std::vector<MediaInfoRow>;
 
 enum class MediaInfoDetail { Usual, Full };
 
-/// Describes a file. There are no rows when the tool is missing or cannot read it.
+/// Describes a file. There are no rows when the tool cannot read it, and none at all when it is not installed.
 ///
 /// `done` is never called from within this call, and not at all when `owner` is destroyed first.
-void readMediaInfo(const QString& path, QObject* owner, std::function<void(const MediaInfoRows&)> done,
+void readMediaInfo(const QString& path, QObject* owner, std::function<void(const std::optional<MediaInfoRows>&)> done,
                    MediaInfoDetail detail = MediaInfoDetail::Usual);
 
 } // namespace tovicut

@@ -4,6 +4,7 @@
 #include "media/media_info.h"
 
 #include <QBoxLayout>
+#include <QLabel>
 #include <QTreeWidget>
 
 namespace tovicut {
@@ -50,7 +51,19 @@ WindowMediaInfo::WindowMediaInfo(const QString& path, QWidget* parent) : QWidget
         windows.size() > 1)
         move(windows[windows.size() - 2]->pos() + stagger);
 
-    readMediaInfo(path, this, [list](const MediaInfoRows& rows) { addRows(*list, rows); });
+    auto* missingTool = new QLabel("No mediainfo binary found.\n\nInstall mediainfo to see the details of a file.");
+    missingTool->setAlignment(Qt::AlignCenter);
+    missingTool->hide();
+    layout->addWidget(missingTool);
+
+    readMediaInfo(path, this, [list, missingTool](const std::optional<MediaInfoRows>& rows) {
+        if (rows) {
+            addRows(*list, *rows);
+        } else {
+            list->hide();
+            missingTool->show();
+        }
+    });
 }
 
 } // namespace tovicut

@@ -111,7 +111,8 @@ TEST(MediaInfo, ListsTheFactsOfAFileWithAnyName)
     QObject owner;
     std::optional<MediaInfoRows> rows;
 
-    readMediaInfo(path, &owner, [&](const MediaInfoRows& found) { rows = found; });
+    readMediaInfo(path, &owner,
+                  [&](const std::optional<MediaInfoRows>& found) { rows = found.value_or(MediaInfoRows()); });
 
     ASSERT_TRUE(waitUntil([&] { return rows.has_value(); }));
     EXPECT_THAT(*rows, testing::IsSupersetOf<MediaInfoRow>({{"General", "General"},

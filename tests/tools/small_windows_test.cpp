@@ -12,6 +12,7 @@
 #include "tools/media_info_window.h"
 #include "tools/no_ffmpeg_window.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTreeWidget>
@@ -129,6 +130,18 @@ TEST_F(SmallWindows, MediaInformationListsAClipsRealFormatAndWidth)
     EXPECT_EQ(valueOf("General"), "");
     EXPECT_EQ(valueOf("Format"), ": MPEG-4");
     EXPECT_EQ(valueOf("Width"), ": 64 pixels");
+}
+
+TEST_F(SmallWindows, MediaInformationWithoutTheToolNamesIt)
+{
+    const QString clip = makeClip("clip.mp4");
+    qputenv("PATH", scratchPath("nothing").toUtf8());
+    const auto* window = shown<WindowMediaInfo>(clip);
+
+    const auto* missing = window->findChild<QLabel*>();
+    ASSERT_TRUE(waitUntil([&] { return missing->isVisible(); }));
+    EXPECT_TRUE(missing->text().startsWith("No mediainfo binary found.")) << missing->text().toStdString();
+    EXPECT_FALSE(window->findChild<QTreeWidget*>()->isVisible());
 }
 
 } // namespace
