@@ -4,6 +4,7 @@
 #include "controls/messages.h"
 #include "controls/theme.h"
 #include "platform/linux_desktop.h"
+#include "platform/single_program.h"
 
 #include <cstdlib>
 #include <exception>
@@ -20,11 +21,24 @@ int main(int argc, char** argv)
     applyTheme();
 
     try {
+        // A file manager starts us once more for every file that is opened while we run.
+        QStringList files;
+        for (const QString& argument : QApplication::arguments().mid(1))
+            files << QFileInfo(argument).absoluteFilePath();
+        SingleProgram single;
+        if (single.claim(files) == SingleProgram::Start::HandedOver)
+            return EXIT_SUCCESS;
+
         LinuxDesktop desktop;
         Tovicut program(desktop, UpdateSetup::ofThisProgram());
-        // Unlike `quit`, this cannot be refused by a window that only hides when it is closed.
-        QObject::connect(&program, &Tovicut::finished, [] { QApplication::exit(EXIT_SUCCESS); });
-        program.start(QApplication::arguments().mid(1));
+        QObject::connect(&single, &SingleProgram::opened, &program, &Tovicut::takeOver);
+        // Unlike `quit`, this cannot be refused by a window that only hides when it is closed. A start from now on,
+        // such as the relaunch after an update, is a program of its own.
+        QObject::connect(&program, &Tovicut::finished, [&single] {
+            single.release();
+            QApplication::exit(EXIT_SUCCESS);
+        });
+        program.start(files);
         return QApplication::exec();
     } catch (const std::exception& failure) {
         // Started from a file manager, the program has no terminal to write to.

@@ -74,9 +74,24 @@ void Tovicut::start(const QStringList& files)
         open(files);
         return;
     }
-    auto* guide = new WindowHowToInstall(m_workspace.desktop, &m_window);
-    connect(guide, &QDialog::finished, this, [this, files] { open(files); });
-    guide->show();
+    m_filesAfterGuide = files;
+    m_guide = new WindowHowToInstall(m_workspace.desktop, &m_window);
+    connect(m_guide, &QDialog::finished, this, [this] { open(std::exchange(m_filesAfterGuide, {})); });
+    m_guide->show();
+}
+
+void Tovicut::takeOver(const QStringList& files)
+{
+    if (m_guide && m_guide->isVisible()) {
+        m_filesAfterGuide += files;
+        return;
+    }
+    m_window.show();
+    m_window.setWindowState(m_window.windowState() & ~Qt::WindowMinimized);
+    m_window.raise();
+    m_window.activateWindow();
+    if (!files.isEmpty())
+        m_intake.OpenDocuments(files);
 }
 
 void Tovicut::open(const QStringList& files)

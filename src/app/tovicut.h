@@ -18,6 +18,8 @@
 #include "tools/workspace.h"
 #include "update/update_setup.h"
 
+#include <QPointer>
+
 namespace tovicut {
 
 class SparkPlug;
@@ -32,6 +34,10 @@ public:
 
     /// Shows the main window, after the installation guide when no ffmpeg is known, and imports the files.
     void start(const QStringList& files = {});
+
+    /// Files that another start of the program has handed over, which are taken as a file manager's documents. With
+    /// none, that start only asked for the window.
+    void takeOver(const QStringList& files);
 
     [[nodiscard]] const Workspace& workspace() const { return m_workspace; }
     [[nodiscard]] MainWindow& window() { return m_window; }
@@ -73,6 +79,8 @@ private:
     JobEditor m_jobEditor;
     LazyWindow<WindowPreferences> m_preferencesWindow;
     LazyWindow<WindowAbout> m_about;
+    QPointer<QDialog> m_guide;
+    QStringList m_filesAfterGuide;
 };
 
 } // namespace tovicut

@@ -22,6 +22,22 @@ FileIntake::FileIntake(MainWindow& window, const Workspace& workspace, FFmpegSet
     connect(&m_importer, &Importer::message, &window, &MainWindow::tell);
     connect(&m_importer, &Importer::ffmpegMissing, &ffmpegSetup, &FFmpegSetup::showMissing);
     connect(&m_importer, &Importer::finished, this, &FileIntake::finishImport);
+
+    constexpr int gatheringMilliseconds = 2500;
+    m_openDocumentTimer.setSingleShot(true);
+    m_openDocumentTimer.setInterval(gatheringMilliseconds);
+    connect(&m_openDocumentTimer, &QTimer::timeout, this, [this] {
+        m_lastAddFolder = QDir::homePath();
+        m_workspace.batch.select(nullptr);
+        ImportFiles(std::exchange(m_openedDocuments, {}));
+    });
+}
+
+void FileIntake::OpenDocuments(const QStringList& paths)
+{
+    m_openedDocuments += paths;
+    if (!m_openDocumentTimer.isActive())
+        m_openDocumentTimer.start();
 }
 
 void FileIntake::AddFiles()

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QObject>
+#include <QTimer>
 
 namespace tovicut {
 
@@ -22,6 +23,10 @@ public:
     void AddFiles();
     void ImportFiles(const QStringList& paths) { m_importer.ImportFiles(paths); }
 
+    /// Files opened from outside while the program runs. Those that come within a moment of each other are imported
+    /// together, and the settings of the job that happens to be selected are no template for them.
+    void OpenDocuments(const QStringList& paths);
+
 private:
     void finishImport();
 
@@ -30,6 +35,8 @@ private:
     FFmpegSetup& m_ffmpegSetup;
     Importer m_importer;
     QString m_lastAddFolder = QDir::homePath();
+    QStringList m_openedDocuments;
+    QTimer m_openDocumentTimer;
 };
 
 } // namespace tovicut

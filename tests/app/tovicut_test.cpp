@@ -2,6 +2,7 @@
 
 #include "mainwindow/front_screen.h"
 #include "platform/child_process.h"
+#include "platform/single_program.h"
 #include "platform/special_folders.h"
 #include "preferences/preferences_file.h"
 #include "support/app_test.h"
@@ -9,7 +10,10 @@
 #include "tools/installation_guide.h"
 
 #include <QClipboard>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QLineEdit>
+#include <QProcess>
 #include <QScopeGuard>
 
 namespace tovicut {
@@ -40,6 +44,98 @@ TEST(Executable, ConvertsItsArgumentsAndQuits)
     EXPECT_EQ(ffprobe(moviesFolder() + "/-first_0.mp4").size(), "96x64");
     EXPECT_EQ(ffprobe(moviesFolder() + "/it's third.mp4").codecs(), "h264 aac");
 }
+
+/// A program of the scratch home, or of another one, that runs beside the test.
+struct RunningProgram {
+    RunningProgram(const QStringList& files, const QMap<QString, QString>& environment = {})
+    {
+        runProgram({.program = TOVICUT_EXECUTABLE, .arguments = files, .environment = environment}, &owner,
+                   [this](const ProcessResult& result, const QString& text) {
+                       ending = result;
+                       messages = text;
+                   });
+    }
+
+    [[nodiscard]] bool endedWell() const
+    {
+        return waitUntil([&] { return ending.has_value(); }) && ending->succeeded();
+    }
+
+    QObject owner;
+    std::optional<ProcessResult> ending;
+    QString messages;
+};
+
+/// With a session bus of its own, or with none at all.
+class OneProgram : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        Preferences preferences{.PrefStartEncodingAfterAddingFiles = true,
+                                .PrefAfterFinished = AfterFinished::Quit,
+                                .AutoCheckUpdate = false};
+        registerFFmpeg(preferences, testFFmpeg());
+        SavePreferences(preferences, {});
+        if (!GetParam())
+            return;
+
+        const QString address = "unix:path=" + scratchPath("../run/bus");
+        m_bus.start(findProgram("dbus-daemon"), {"--session", "--nofork", "--print-address", "--address=" + address});
+        ASSERT_TRUE(m_bus.waitForReadyRead(10'000)) << m_bus.readAllStandardError().toStdString();
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
+    }
+
+    void TearDown() override
+    {
+        m_bus.terminate();
+        m_bus.waitForFinished();
+    }
+
+    /// Whether the program of the scratch home has come far enough to take files.
+    [[nodiscard]] static bool isReady()
+    {
+        if (!GetParam())
+            return QFileInfo::exists(SingleProgram::socketPath());
+        const QDBusConnection bus =
+            QDBusConnection::connectToBus(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"), "test");
+        return bus.interface()->isServiceRegistered(SingleProgram::serviceName()).value();
+    }
+
+private:
+    QProcess m_bus;
+};
+
+TEST_P(OneProgram, ALaterStartHandsOverItsFilesAndAnotherHomeHasItsOwnProgram)
+{
+    RunningProgram first({});
+    ASSERT_TRUE(waitUntil(&OneProgram::isReady));
+
+    // Another user, with preferences and a runtime folder of its own.
+    const QString other = scratchPath("other");
+    QMap<QString, QString> otherHome;
+    for (const char* folder :
+         {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "TMPDIR"}) {
+        otherHome[folder] = other + '/' + folder;
+        QDir().mkpath(otherHome[folder]);
+        QFile::setPermissions(otherHome[folder], QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QFile::copy(preferencesPath(), otherHome["XDG_CONFIG_HOME"] + '/' + QFileInfo(preferencesPath()).fileName());
+    RunningProgram beside({makeClip("beside.mov")}, otherHome);
+    ASSERT_TRUE(beside.endedWell()) << beside.messages.toStdString();
+    const QString videos = QDir::home().relativeFilePath(moviesFolder());
+    EXPECT_EQ(ffprobe(otherHome["HOME"] + '/' + videos + "/beside.mp4").codecs(), "h264 aac");
+
+    RunningProgram second({makeClip("handed over.mov")});
+    ASSERT_TRUE(second.endedWell()) << second.messages.toStdString();
+    EXPECT_FALSE(first.ending.has_value());
+    ASSERT_TRUE(first.endedWell()) << first.messages.toStdString();
+    EXPECT_EQ(ffprobe(moviesFolder() + "/handed over.mp4").codecs(), "h264 aac");
+}
+
+INSTANTIATE_TEST_SUITE_P(Session, OneProgram, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& bus) {
+                             return bus.param ? "OnTheBus" : "WithoutABus";
+                         });
 
 TEST(FirstStart, WithoutFFmpegTheGuideComesBeforeTheFirstSteps)
 {
