@@ -7,6 +7,7 @@
 #include "commandline/build_state.h"
 #include "commandline/channel_outputs.h"
 #include "commandline/custom_options.h"
+#include "commandline/ffmpeg_needs.h"
 #include "commandline/general_options.h"
 #include "commandline/images_job.h"
 #include "commandline/line_assembly.h"
@@ -130,10 +131,13 @@ RunPlan BuildCommandLine(const batchObject& job, const BuildContext& context, co
     else if (const auto* images = std::get_if<ImagesRequest>(&request))
         readImageSequence(build, *images);
 
+    if (!build.plan.refusal) {
+        planScans(build);
+        storeLines(build);
+        refuseWhatFFmpegLacks(build);
+    }
     if (build.plan.refusal)
         return {.kind = build.plan.kind, .refusal = build.plan.refusal};
-    planScans(build);
-    storeLines(build);
     return std::move(build.plan);
 }
 

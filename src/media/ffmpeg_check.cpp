@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <array>
+#include <memory>
 
 namespace tovicut {
 namespace {
@@ -28,6 +29,8 @@ constexpr std::array libraries{
     Library{"enable-libass", &FFmpegCapabilities::LibAss},
 };
 
+constexpr auto notAnFFmpeg = "The found binary is not an FFmpeg binary";
+
 FFmpegCheck notFound()
 {
     return {"No FFmpeg binary found.", {.TooOld = true}};
@@ -44,6 +47,36 @@ int majorVersionIn(const QString& text)
     static const QRegularExpression library(R"(libavcodec\s+(\d+)\.)");
     const auto match = library.match(text);
     return match.hasMatch() ? match.captured(1).toInt() - libraryLead : 0;
+}
+
+using NameList = std::optional<QSet<QString>> FFmpegCapabilities::*;
+
+struct Listing {
+    const char* option;
+    NameList list;
+};
+
+constexpr std::array listings{
+    Listing{"-encoders", &FFmpegCapabilities::encoders},
+    Listing{"-muxers", &FFmpegCapabilities::muxers},
+    Listing{"-filters", &FFmpegCapabilities::filters},
+};
+
+/// Asks for the lists one after another, from `next` on, and then hands over the whole check.
+void readListings(const QString& path, std::size_t next, std::shared_ptr<FFmpegCheck> check, QObject* owner,
+                  std::function<void(const FFmpegCheck&)> done)
+{
+    if (next == listings.size()) {
+        done(*check);
+        return;
+    }
+    const Listing& listing = listings.at(next);
+    runProgram({.program = path, .arguments = {"-hide_banner", listing.option}}, owner,
+               [=, done = std::move(done)](const ProcessResult& result, const QString& text) {
+                   if (result.succeeded())
+                       check->capabilities.*listing.list = namesListedIn(text);
+                   readListings(path, next + 1, check, owner, done);
+               });
 }
 
 } // namespace
@@ -63,16 +96,21 @@ void CheckFFmpegBinary(const QString& path, QObject* owner, std::function<void(c
         return;
     }
     runProgram({.program = path, .arguments = {"-version"}}, owner,
-               [path, done = std::move(done)](const ProcessResult& result, QString text) {
+               [path, owner, done = std::move(done)](const ProcessResult& result, QString text) {
                    // As in IsFFmpegBinary: a script that fails names itself, and its name holds "ffmpeg".
-                   done(result.started() ? judgeVersionText(text.remove(path)) : notFound());
+                   auto check = std::make_shared<FFmpegCheck>(result.started() ? judgeVersionText(text.remove(path))
+                                                                               : notFound());
+                   if (!check->capabilities.TooOld && check->text != notAnFFmpeg)
+                       readListings(path, 0, check, owner, done);
+                   else
+                       done(*check);
                });
 }
 
 FFmpegCheck judgeVersionText(const QString& text)
 {
     if (!containsText(text, "ffmpeg"))
-        return {.text = "The found binary is not an FFmpeg binary"};
+        return {.text = notAnFFmpeg};
     if (containsAnyOf(text, {"enable-mp3lame", "enable-x264"}))
         return {"This FFmpeg binary is too old and not supported by Tovicut.", {.TooOld = true}};
     if (containsText(text, "No such file"))
@@ -82,6 +120,35 @@ FFmpegCheck judgeVersionText(const QString& text)
     for (const Library& library : libraries)
         capabilities.*library.flag = containsText(text, library.buildSwitch);
     return {text, capabilities};
+}
+
+std::optional<QSet<QString>> namesListedIn(const QString& text)
+{
+    // The names follow a legend of "X = meaning" lines, which the encoders and the muxers close with a row of dashes.
+    static const QRegularExpression legend(R"(^\s*(\S+ = .*|-+)\s*$)");
+    static const QRegularExpression row(R"(^\s*[A-Z.|]+d?\s+(\S+))");
+    const QStringList lines = text.split('\n');
+    qsizetype first = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (legend.match(lines[i]).hasMatch())
+            first = i + 1;
+    }
+    if (first < 0)
+        return std::nullopt;
+
+    // ffmpeg takes a codec's name for its encoder: "speex" for "libspeex (codec speex)".
+    static const QRegularExpression codec(R"(\(codec (\w+)\)\s*$)");
+    QSet<QString> names;
+    for (qsizetype i = first; i < lines.size(); ++i) {
+        // A muxer may have several names: "sdl,sdl2".
+        if (const auto match = row.match(lines[i]); match.hasMatch()) {
+            for (const QString& name : match.captured(1).split(','))
+                names.insert(name);
+        }
+        if (const auto match = codec.match(lines[i]); match.hasMatch())
+            names.insert(match.captured(1));
+    }
+    return names;
 }
 
 } // namespace tovicut

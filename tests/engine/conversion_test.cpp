@@ -1,5 +1,7 @@
 #include "running_batch.h"
 
+#include "model/filter_kind.h"
+
 #include <QFile>
 
 namespace tovicut {
@@ -71,6 +73,30 @@ TEST_F(Converting, FailsWhenFFmpegIsMissingOrDies)
         EXPECT_THAT(errorLogs.last(), Holds(reason));
     }
     EXPECT_THAT(desktop.notifications, IsEmpty());
+}
+
+TEST_F(Converting, WhatThisFFmpegLacksIsRefusedBeforeAnythingRuns)
+{
+    // A build of the user's own, which lacks a filter. No build of Debian's has libxavs.
+    preferences.SelectedFFmpegBinary =
+        makeScript("own/ffmpeg", QString(R"(if [ "$2" = -filters ]; then "%1" "$@" | grep -v ' vignette ';)"
+                                         R"( else exec "%1" "$@"; fi)")
+                                     .arg(testFFmpeg())
+                                     .toUtf8());
+    const JobPtr avs = makeJob(makeClip("a.mov"), "AVS [.cavs]");
+    batch.add(avs);
+    const JobPtr vignette = addJob("b.mov");
+    vignette->EncodeFilterObjects.push_back(newFilter(FilterKind::Vignette));
+
+    for (const JobPtr& job : {avs, vignette})
+        scheduler.PrepareJob(job);
+    ASSERT_TRUE(waitUntil([&] { return messages.size() == 2; }));
+    EXPECT_THAT(messages,
+                ElementsAre("This FFmpeg cannot write AVS video.", "This FFmpeg lacks a filter that the job needs."));
+    EXPECT_EQ(avs->status, JobStatus::Idle);
+    EXPECT_EQ(vignette->status, JobStatus::Idle);
+    EXPECT_THAT(outcomes, IsEmpty());
+    EXPECT_THAT(namesIn(outputFolder), IsEmpty());
 }
 
 TEST_F(Converting, AnOutputWithNothingInItIsAFailure)

@@ -39,6 +39,21 @@ TEST(FFmpegCheck, JudgesTheVersionText)
               (FFmpegCapabilities{.majorVersion = 7, .LibMp3Lame = true}));
 }
 
+TEST(FFmpegCheck, ReadsTheNamesThatItsListsHold)
+{
+    const QString encoders = "Encoders:\n V..... = Video\n ------\n V....D a64multi   Multicolor\n A....D libspeex   "
+                             "libspeex Speex (codec speex)\n";
+    EXPECT_EQ(namesListedIn(encoders), (QSet<QString>{"a64multi", "libspeex", "speex"}));
+    const QString muxers = "Formats:\n D.. = Demuxing supported\n ---\n  E  3g2   3GP2 (3GPP2 file format)\n"
+                           "  Ed alsa   ALSA audio output\n  E sdl,sdl2   SDL2 output device\n";
+    EXPECT_EQ(namesListedIn(muxers), (QSet<QString>{"3g2", "alsa", "sdl", "sdl2"}));
+    const QString filters =
+        "Filters:\n  T.. = Timeline support\n  | = Source or sink filter\n"
+        " TSC aap   AA->A   Apply Affine Projection.\n ... abuffer   |->A   Buffer audio = frames.\n";
+    EXPECT_EQ(namesListedIn(filters), (QSet<QString>{"aap", "abuffer"}));
+    EXPECT_EQ(namesListedIn("ffmpeg version 5.1"), std::nullopt);
+}
+
 class FFmpegInUseTest : public testing::Test {
 protected:
     QString check()
@@ -62,6 +77,9 @@ TEST_F(FFmpegInUseTest, TheSheetShowsTheVersionUntilTheExecutableIsGone)
     EXPECT_THAT(check(), Holds("ffmpeg version"));
     EXPECT_TRUE(ffmpeg.capabilities().LibVorbis);
     EXPECT_EQ(ffmpeg.capabilities().majorVersion, testFFmpegMajorVersion());
+    EXPECT_TRUE(ffmpeg.capabilities().hasEncoder("libx264") && ffmpeg.capabilities().hasMuxer("matroska")
+                && ffmpeg.capabilities().hasFilter("scale"));
+    EXPECT_FALSE(ffmpeg.capabilities().hasEncoder("libxavs"));
 
     ASSERT_TRUE(QFile::remove(preferences.SelectedFFmpegBinary));
     EXPECT_EQ(check(), "No FFmpeg binary found.");
@@ -73,7 +91,7 @@ TEST_F(FFmpegInUseTest, TheSheetShowsTheVersionUntilTheExecutableIsGone)
 
 TEST_F(FFmpegInUseTest, AsksEachExecutableOnceAndAnswersInOrder)
 {
-    const QString five = makeScript("five", "echo run >>\"$0.log\"; echo ffmpeg version 5.1");
+    const QString five = makeScript("five", "[ \"$1\" = -version ] && echo run >>\"$0.log\"; echo ffmpeg version 5.1");
     const QString seven = makeScript("seven", "echo ffmpeg version n7.1");
     QStringList answers;
     const auto ask = [&](const QString& name, QObject* receiver) {

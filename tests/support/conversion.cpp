@@ -69,8 +69,17 @@ JobPtr makeJob(const QString& source, const QString& preset)
 
 FFmpegCapabilities testCapabilities()
 {
-    static const FFmpegCapabilities capabilities =
-        judgeVersionText(QString::fromUtf8(runAndWait(testFFmpeg(), {"-version"}).data)).capabilities;
+    static const FFmpegCapabilities capabilities = [] {
+        FFmpegCapabilities found =
+            judgeVersionText(QString::fromUtf8(runAndWait(testFFmpeg(), {"-version"}).data)).capabilities;
+        const auto listed = [](const QString& option) {
+            return namesListedIn(QString::fromUtf8(runAndWait(testFFmpeg(), {"-hide_banner", option}).data));
+        };
+        found.encoders = listed("-encoders");
+        found.muxers = listed("-muxers");
+        found.filters = listed("-filters");
+        return found;
+    }();
     return capabilities;
 }
 
