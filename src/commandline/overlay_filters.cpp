@@ -43,10 +43,14 @@ QString filledIn(const QString& typed, const QString& otherwise)
     return typed.trimmed().isEmpty() ? otherwise : typed;
 }
 
-QString fadeFilter(const BuildState& build, const QString& direction, double start, double length)
+QString fadeFilter(const BuildState& build, const FilterObject& filter, const QString& direction, double start,
+                   double length)
 {
     FilterText fade("fade");
     fade.text("t", direction);
+    // Only a picture with a transparency has an alpha to fade. Others fade their colours as before.
+    if (filter.FadeAlpha > 0)
+        fade.flag("alpha", true);
 
     // Copied timestamps can begin anywhere, so that only a count of frames tells how far the video has come.
     const double rate = leadingNumber(build.job.VideoFPS);
@@ -122,13 +126,13 @@ void addWatermark(BuildState& build, const FilterObject& filter)
 void addVideoFades(BuildState& build, const FilterObject& filter)
 {
     if (filter.FadeIn > 0) {
-        build.videoGraph.append(fadeFilter(build, "in", 0, filter.FadeIn));
+        build.videoGraph.append(fadeFilter(build, filter, "in", 0, filter.FadeIn));
         build.addFilterStatus("Fade In");
     }
     // With an unknown length the fade would begin at once, and leave everything after it black.
     if (filter.FadeOut > 0 && build.outputSeconds > 0) {
         const double start = std::max(build.outputSeconds - filter.FadeOut, 0.0);
-        build.videoGraph.append(fadeFilter(build, "out", start, filter.FadeOut));
+        build.videoGraph.append(fadeFilter(build, filter, "out", start, filter.FadeOut));
         build.addFilterStatus("Fade Out");
     }
 }

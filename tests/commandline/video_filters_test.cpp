@@ -80,7 +80,7 @@ TEST(VideoFilters, EachRecordWritesItsOptionsAndItsStatus)
         {filter(Boxblur, {.BoxBlurAlphaRadius = 1, .BoxBlurAlphaPower = 2, .BoxBlurChromaPower = 3}),
          "boxblur=luma_radius=0:luma_power=0:alpha_radius=1:alpha_power=2", "Boxblur"},
         {filter(VideoFade, {.FadeIn = 0.25, .FadeOut = 9, .FadeAlpha = 50}),
-         "fade=t=in:st=0:d=0.25,fade=t=out:st=0:d=9", "Fade In,Fade Out"},
+         "fade=t=in:alpha=1:st=0:d=0.25,fade=t=out:alpha=1:st=0:d=9", "Fade In,Fade Out"},
         {filter(Cropping, {.CropAutoDetect = true, .CropKeepAspectRatio = true}), "crop=in_w:in_h:0:0:1",
          "Auto Cropping"},
         {newFilter(Padding), "", "Padding"},

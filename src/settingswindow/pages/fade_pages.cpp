@@ -18,7 +18,11 @@ Page videoFadePage()
     return {
         fadeLength("Convert_FilterFadeIn", "Video Fade In :", &F::FadeIn),
         fadeLength("Convert_FilterFadeOut", "Video Fade Out :", &F::FadeOut),
-        slider("VideoFilterFadeAlpha", "Video Fade Alpha :", &F::FadeAlpha),
+        // ffmpeg's switch is yes or no, and presets hold a percentage: any share above 0 is yes.
+        menu("VideoFilterFadeAlpha", "Video Fade Alpha :", &F::FadeAlpha, {"Off", "On"})
+            .shownAs([](const F& filter) { return filter.FadeAlpha > 0 ? 1 : 0; })
+            .storedBy([](F& filter, int row) { filter.FadeAlpha = row > 0 ? 100 : 0; })
+            .help("On: a picture with a transparency fades that, and keeps its colours.\nFFmpeg command: fade alpha"),
     };
 }
 
