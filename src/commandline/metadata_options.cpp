@@ -9,6 +9,8 @@ using M = MetadataObject;
 
 constexpr std::pair<const char*, QString M::*> tags[] = {
     {"title", &M::Title},
+    // The MP4 muxer drops an "author", while each muxer writes an "artist" into its own field for whoever made it.
+    {"artist", &M::Author},
     {"genre", &M::Genre},
     {"composer", &M::Composer},
     {"comment", &M::Comment},

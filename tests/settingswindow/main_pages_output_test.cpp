@@ -66,6 +66,18 @@ TEST_F(MainPagesOutput, ExtensionPixelFormatLanguageAndTitleReachTheFile)
     EXPECT_EQ(output.format.tag("title"), title);
 }
 
+TEST_F(MainPagesOutput, TheAuthorIsTheArtistOfEachFormat)
+{
+    clip->EncodeMetadataObjects.emplace();
+    openPage(SettingsPage::Metadata);
+    type("Convert_MetadataAuthor", "Ann Smith");
+    for (const auto& [container, extension] : {std::pair{"MP4", ".mp4"}, {"MOV", ".mov"}, {"MKV", ".mkv"}}) {
+        clip->EncodeContainer = container;
+        clip->EncodeFileExtension = extension;
+        EXPECT_EQ(ffprobe(converted(*clip)).format.tag("artist"), "Ann Smith") << container;
+    }
+}
+
 TEST_F(MainPagesOutput, ASizePresetTurnsConstantQualityIntoABitrate)
 {
     ASSERT_THAT(argumentsOf(*clip), Holds("-crf"));
