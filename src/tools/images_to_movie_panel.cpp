@@ -201,6 +201,7 @@ void ContainerControlIMT::createMovie(const QString& chosenPath)
         return;
 
     ImagesRequest request = m_series;
+    request.counterFormat = m_counterFormat->currentText().trimmed();
     request.firstNumber = leadingInt(m_start->text());
     request.lastNumber = leadingInt(m_end->text());
     request.loop = m_loop->isChecked();

@@ -252,6 +252,20 @@ TEST_F(ImagesToMovieTest, AnEndlessLoopRunsOnceAndUntilItIsStopped)
     EXPECT_NEAR(ffprobe(output("short.mp4")).seconds, 2, 0.2);
 }
 
+TEST_F(ImagesToMovieTest, AnEditedCountFormatChoosesTheSeries)
+{
+    // Beside "f1.png" to "f3.png" lies a green series with three digits.
+    QImage green(32, 32, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    for (const char* name : {"f001.png", "f002.png", "f003.png"})
+        green.save(scratchPath(name), "PNG");
+    openFor("f#.png", 3);
+    menu("ImageSourceCounterFormat")->setEditText("%03d");
+    createAs("green");
+    ASSERT_TRUE(waitForJobList());
+    EXPECT_GT(frameAt(output("green.mp4"), 0).pixelColor(8, 8).green(), 200);
+}
+
 TEST_F(ImagesToMovieTest, AFailureEscapeAndRemoveAllEachLeaveThePanel)
 {
     openFor("f#.png", 2);
