@@ -20,13 +20,15 @@ enum class ToolbarItem {
     FFmpegInfo,
 };
 
+enum class ToolbarCaptions { Shown, Hidden };
+
 /// The buttons only: whoever does an item's work connects to its action. The user hides and shows items by a context
 /// menu, and that choice is kept from one start to the next.
 class MainToolbar : public QToolBar {
     Q_OBJECT
 
 public:
-    explicit MainToolbar(QWidget* parent = nullptr);
+    explicit MainToolbar(ToolbarCaptions captions = ToolbarCaptions::Shown, QWidget* parent = nullptr);
 
     [[nodiscard]] QAction* action(ToolbarItem item) const { return m_actions.at(item); }
     /// The button that the user clicks for an item.
@@ -41,7 +43,7 @@ protected:
 
 private:
     void addSpace(QSizePolicy::Policy policy);
-    void addConvertItem(const QString& identifier);
+    void addConvertItem(const QString& identifier, ToolbarCaptions captions);
     void setItemShown(const QString& identifier, bool shown);
     void hideChosenItems();
 

@@ -43,7 +43,8 @@ QBoxLayout* tightLayout(QBoxLayout::Direction direction, QWidget* owner)
 MainWindow::MainWindow(Batch& batch, Preferences& preferences)
     : m_batch(batch),
       m_preferences(preferences),
-      m_toolbar(new MainToolbar),
+      // The preference is read once, so a change shows at the next start, as its caption says.
+      m_toolbar(new MainToolbar(preferences.PrefYosmiteTopMenu ? ToolbarCaptions::Hidden : ToolbarCaptions::Shown)),
       m_statusLine(new StatusLine(batch)),
       m_frontScreen(new FrontScreen),
       m_gettingStarted(new GettingStartedScreen),
