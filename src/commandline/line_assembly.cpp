@@ -53,8 +53,8 @@ QStringList passOptions(const BuildState& build, Pass pass)
 
     QStringList options{"-pass", QString::number(static_cast<int>(pass)), "-passlogfile",
                         passLogPrefix(build.plan.outputFile)};
-    if (pass == Pass::First)
-        options << QStringList{"-fastfirstpass", "1"};
+    if (pass == Pass::First && build.videoEncoder == "libx264")
+        options << "-fastfirstpass" << (build.job.EncodeAdvancedObject.EncodeOption_264FastFirstPass ? "1" : "0");
     if (pass != Pass::Final && !passesKeepAudio(build))
         options << "-an";
     return options;
