@@ -27,9 +27,8 @@ QStringList BuildAdvancedOptions(BuildState& build)
     options << encoderCoreOptions(build);
     if (isAnyOf(codec, {"VP8", "VP9"}))
         options << vp8Options(build);
-    if (!forcesH264Profile(build))
-        options << frameOptions(build);
-    options << codecFlagOptions(build) << gopOptions(build) << quantizerOptions(build) << muxerOptions(build);
+    options << frameOptions(build) << codecFlagOptions(build) << gopOptions(build) << quantizerOptions(build)
+            << muxerOptions(build);
 
     showMotionVectors(build);
     tagColours(build);

@@ -45,23 +45,6 @@ constexpr std::array fixedAspects{"1:1", "3:2", "2.20", "1.37", "2.35", "2.40", 
 
 enum class VideoSync { Automatic, EachFrame, DuplicatedFrames, PassedFrames };
 
-QString encoderOf(const BuildState& build)
-{
-    const QString& codec = build.video->codec;
-    if (sameText(codec, "PRORES")) {
-        switch (build.job.EncodeAdvancedObject.EncodeOption_ProresEncoder) {
-        case 1: return "prores_ks";
-        case 2: return "prores_aw";
-        default: return "prores";
-        }
-    }
-    for (const VideoEncoder& row : videoEncoders) {
-        if (sameText(codec, row.codec))
-            return row.encoder;
-    }
-    return codec.toLower();
-}
-
 QStringList codecOptions(BuildState& build)
 {
     QStringList options;
@@ -182,12 +165,31 @@ QStringList pixelFormatOptions(BuildState& build)
 
 } // namespace
 
+QString videoEncoderOf(const JobSettings& job)
+{
+    if (!job.EncodeVideoStreamsObjects)
+        return {};
+    const QString& codec = job.EncodeVideoStreamsObjects->codec;
+    if (sameText(codec, "PRORES")) {
+        switch (job.EncodeAdvancedObject.EncodeOption_ProresEncoder) {
+        case 1: return "prores_ks";
+        case 2: return "prores_aw";
+        default: return "prores";
+        }
+    }
+    for (const VideoEncoder& row : videoEncoders) {
+        if (sameText(codec, row.codec))
+            return row.encoder;
+    }
+    return codec.toLower();
+}
+
 QStringList BuildVideoOptions(BuildState& build)
 {
     if (!build.video)
         return {"-vn"};
 
-    build.videoEncoder = encoderOf(build);
+    build.videoEncoder = videoEncoderOf(build.job);
     build.VideoIsCopied = build.videoEncoder == "copy";
     build.plan.StatusVideoText = build.VideoIsCopied ? "copy" : build.video->codec;
     const double chosenRate = leadingNumber(build.video->fps);

@@ -4,6 +4,9 @@
 
 namespace tovicut {
 
+/// The encoder that the job's video codec stands for, as ffmpeg names it: "libx264", "copy". Empty without video.
+[[nodiscard]] QString videoEncoderOf(const JobSettings& job);
+
 /// The codec, rate control, frame rate, size, aspect and pixel format of the video.
 [[nodiscard]] QStringList BuildVideoOptions(BuildState& build);
 

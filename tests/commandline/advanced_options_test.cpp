@@ -69,6 +69,56 @@ TEST(AdvancedOptions, AnH264ProfileOverrulesTheFrameOptions)
     EXPECT_THAT(lineOf(*job), AllOf(Holds("-profile:v main"), Not(Holds("-bf"))));
 }
 
+TEST(AdvancedOptions, AnH264ProfileLeavesTheBFramesOfOtherCodecsAlone)
+{
+    const JobPtr job = jobFor("MPEG4");
+    job->EncodeAdvancedObject.EncodeOption_BFrames = 4;
+    job->EncodeAdvancedObject.EncodeOption_264Profile = 2;
+    EXPECT_EQ(valueOf(argumentsOf(*job), "-bf"), "2");
+    EXPECT_THAT(probe(converted(*job), "frame=pict_type"), Holds("pict_type=B"));
+}
+
+TEST(AdvancedOptions, EachChoiceWritesWhatTheEncoderTakesAndNothingElse)
+{
+    using A = AdvancedObject;
+    struct Case {
+        const char* codec;
+        std::function<void(A&)> choose;
+        QString held; ///< Empty: the line stays as it was
+    };
+    const Case cases[] = {
+        {"MPEG2VIDEO", [](A& a) { a.EncodeOption_NonLinearQuantizer = true; }, "-non_linear_quant 1"},
+        {"MPEG4", [](A& a) { a.EncodeOption_NonLinearQuantizer = true; }, ""},
+        {"MPEG4", [](A& a) { a.EncodeOption_MotionEstimation = 10; }, "-motion_est zero"},
+        {"MPEG4", [](A& a) { a.EncodeOption_MotionEstimation = 8; }, ""},
+        {"H264", [](A& a) { a.EncodeOption_MotionEstimation = 8; }, "-motion-est umh"},
+        {"H264", [](A& a) { a.EncodeOption_MotionEstimation = 10; }, ""},
+        {"MPEG4", [](A& a) { a.EncodeOption_DecodeErrorDetectionAgressivity = 4; },
+         "-err_detect careful+compliant+aggressive+crccheck+bitstream+buffer -"},
+        {"MPEG4", [](A& a) { a.EncodeOption_DecodeRequestAudioChannels = 6; }, ""},
+        {"MPEG4", [](A& a) { a.EncodeOption_CoderType = 5; }, ""},
+        {"MPEG4", [](A& a) { a.EncodeOption_UnlVector = a.EncodeOption_GlobalMotionCompensation = true; }, ""},
+        {"H264", [](A& a) { a.EncodeOption_DataPart = true; }, ""},
+    };
+    for (const Case& choice : cases) {
+        const JobPtr job = jobFor(choice.codec);
+        const QString before = lineOf(*job);
+        choice.choose(job->EncodeAdvancedObject);
+        if (choice.held.isEmpty())
+            EXPECT_EQ(lineOf(*job), before) << choice.codec;
+        else
+            EXPECT_THAT(lineOf(*job), Holds(choice.held)) << choice.codec;
+    }
+}
+
+TEST(AdvancedOptions, TheDecoderMixesDownWhenAsked)
+{
+    const JobPtr job = jobFor("MPEG4", makeClip("in.mkv", {.options = {"-c:a", "ac3", "-ac", "6"}}));
+    job->EncodeAudioStreamsObjects.at(0).channels = "Original";
+    job->EncodeAdvancedObject.EncodeOption_DecodeRequestAudioChannels = 1;
+    EXPECT_EQ(ffprobe(converted(*job)).audio.at(0)["channels"], "1");
+}
+
 TEST(AdvancedOptions, X265GetsTheBFramesOfTheMenuAndOnlyTheNumberOfTheLookAhead)
 {
     const JobPtr job = jobFor("H265");

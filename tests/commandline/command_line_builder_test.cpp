@@ -86,15 +86,15 @@ TEST(CommandLine, KeepsThePiecesInOrderInEveryPass)
     trim(job, "00:00:01.5", "00:00:03.20");
 
     const auto line = [](const QString& pass, const QString& ending) {
-        return IsMadeOf(
-            QStringList{"-re -probesize 5M -analyzeduration 5M ",
-                        "-ss 00:00:01.05 -i /in/a.mov -pass " + pass
-                            + " -c:v mpeg4 -b:v 2000k -maxrate 4000k -bufsize 4000k -r 25 -s 1920x1080 -aspect 4:3"
-                              " -movflags faststart+rtphint -map_chapters -1 ",
-                        "-vtag XVID -sn -map_metadata -1 -metadata title=T -g 5 -t 00:00:02.15 " + ending});
+        return IsMadeOf(QStringList{
+            "-re -probesize 5M -analyzeduration 5M ",
+            "-ss 00:00:01.05 -i /in/a.mov -pass " + pass
+                + " -c:v mpeg4 -b:v 2000k -maxrate 4000k -bufsize 4000k -r 25 -s 1920x1080 -aspect 4:3"
+                  " -movflags faststart+rtphint -map_chapters -1 ",
+            "-vtag XVID -sn -map_metadata -1 -metadata title=T -metadata artist=A -g 5 -t 00:00:02.15 " + ending});
     };
     const QString log = " -passlogfile /out/tovicut_612e6d7034";
-    EXPECT_THAT(planOf(job).lines(), ElementsAre(line("1" + log + " -fastfirstpass 1 -an", "-f rawvideo -y /dev/null"),
+    EXPECT_THAT(planOf(job).lines(), ElementsAre(line("1" + log + " -an", "-f rawvideo -y /dev/null"),
                                                  line("3" + log + " -an", "-f rawvideo -y /dev/null"),
                                                  line("2" + log + " -c:a:0 libmp3lame -b:a:0 96k", "-y /out/a.mp4")));
 }

@@ -38,15 +38,17 @@ QString formatFlags(const BuildState& build)
 QStringList decoderOptions(const BuildState& build)
 {
     static const QStringList skippedFrames{"", "none", "noref", "bidir", "nokey", "all"};
+    // Every check that finds a fault, short of stopping at the first one.
+    static const QString veryAggressive = "careful+compliant+aggressive+crccheck+bitstream+buffer";
     static const std::vector<Option> table{
         {"-r", forcedFrameRate},
         {"-err_detect", menu(&A::EncodeOption_DecodeErrorDetectionAgressivity,
-                             {"", "careful", "compliant", "aggressive", "aggressive"})},
+                             {"", "careful", "compliant", "aggressive", veryAggressive})},
         {"-ec", menu(&A::EncodeOption_DecodeErrorConcealment, {"", "guess_mvs", "deblock"})},
         {"-skip_loop_filter", menu(&A::EncodeOption_DecodeSkipLoopFilter, skippedFrames)},
         {"-skip_idct", menu(&A::EncodeOption_DecodeIDCTFilter, skippedFrames)},
         {"-skip_frame", menu(&A::EncodeOption_DecodeFrameFilter, skippedFrames)},
-        {"-downmix", menu(&A::EncodeOption_DecodeRequestAudioChannels, {"", "mono", "stereo", "stereo"})},
+        {"-downmix", menu(&A::EncodeOption_DecodeRequestAudioChannels, {"", "mono", "stereo"})},
         {"-fflags", formatFlags},
     };
     return argumentsFor(build, table);

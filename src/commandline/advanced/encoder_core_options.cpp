@@ -59,7 +59,8 @@ QStringList encoderCoreOptions(const BuildState& build)
         {"-trellis", menu(&A::EncodeOption_Trellis, {"0", "1", "2"}), allBut({"dnxhd"})}, // It would crash
         {"-top", menu(&A::EncodeOption_FieldDominance, {"", "1", "0"})},
         {"-dct", menu(&A::EncodeOption_DCTalgorithm, {"", "auto", "fastint", "int", "faan"})},
-        {"-me_method", menu(&A::EncodeOption_MotionEstimation, {"", "esa", "esa", "tesa", "dia", "", "", "hex", "umh"}),
+        {"-motion-est",
+         menu(&A::EncodeOption_MotionEstimation, {"", "esa", "esa", "tesa", "dia", "", "", "hex", "umh"}),
          withoutTarget(only({"libx264"}))},
         {"-motion_est", menu(&A::EncodeOption_MotionEstimation, {"", "", "", "", "", "", "xone", "", "", "", "zero"}),
          withoutTarget(only(mpegFamily()))},

@@ -49,11 +49,6 @@ QStringList speedPresets()
             "medium", "slow",      "slower",    "veryslow", "placebo"};
 }
 
-bool forcesH264Profile(const BuildState& build)
-{
-    return advancedOf(build).EncodeOption_264Profile > 0;
-}
-
 QStringList h264Options(const BuildState& build)
 {
     static const std::vector<Option> table{

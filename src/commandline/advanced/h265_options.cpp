@@ -19,7 +19,7 @@ QString nonConformance(const BuildState& build)
     constexpr int most = 6;
     const AdvancedObject& advanced = advancedOf(build);
     const bool byOwnMenu = advanced.EncodeOption_265maxref > most - 1;
-    const bool byCommonMenu = advanced.EncodeOption_Refs > most + 1 && !forcesH264Profile(build);
+    const bool byCommonMenu = advanced.EncodeOption_Refs > most + 1;
     return byOwnMenu || byCommonMenu ? "1" : "";
 }
 

@@ -1,6 +1,7 @@
 #include "commandline/advanced/option_table.h"
 
 #include "base/numbers.h"
+#include "commandline/option_reach.h"
 
 #include <algorithm>
 
@@ -10,6 +11,12 @@ namespace {
 bool holds(const Condition& condition, const BuildState& build)
 {
     return !condition || condition(build);
+}
+
+/// A setting that does nothing in this job is left out, just as its control is disabled.
+bool takes(const BuildState& build, const AdvancedSetting& setting)
+{
+    return reaches(build.job, build.videoEncoder, setting);
 }
 
 QString textOf(double stored, const NumberRule& rule)
@@ -22,17 +29,21 @@ QString textOf(double stored, const NumberRule& rule)
 
 Value menu(int A::*field, const QStringList& rows)
 {
-    return [=](const BuildState& build) { return rows.value(advancedOf(build).*field); };
+    return [=](const BuildState& build) { return takes(build, field) ? rows.value(advancedOf(build).*field) : ""; };
 }
 
 Value ticked(bool A::*box)
 {
-    return [=](const BuildState& build) { return advancedOf(build).*box ? "1" : ""; };
+    return [=](const BuildState& build) { return advancedOf(build).*box && takes(build, box) ? "1" : ""; };
 }
 
 Value onOrOff(bool A::*box)
 {
-    return [=](const BuildState& build) { return advancedOf(build).*box ? "1" : "0"; };
+    return [=](const BuildState& build) {
+        if (!takes(build, box))
+            return "";
+        return advancedOf(build).*box ? "1" : "0";
+    };
 }
 
 Value flags(const std::vector<Flag>& rows)
@@ -40,7 +51,7 @@ Value flags(const std::vector<Flag>& rows)
     return [=](const BuildState& build) {
         QString words;
         for (const Flag& flag : rows) {
-            if (advancedOf(build).*flag.box && holds(flag.applies, build))
+            if (advancedOf(build).*flag.box && holds(flag.applies, build) && takes(build, flag.box))
                 words += flag.word;
         }
         return words;
@@ -49,19 +60,20 @@ Value flags(const std::vector<Flag>& rows)
 
 Value number(int A::*field, const NumberRule& rule)
 {
-    return [=](const BuildState& build) { return textOf(advancedOf(build).*field, rule); };
+    return [=](const BuildState& build) { return takes(build, field) ? textOf(advancedOf(build).*field, rule) : ""; };
 }
 
 Value number(double A::*field, const NumberRule& rule)
 {
-    return [=](const BuildState& build) { return textOf(advancedOf(build).*field, rule); };
+    return [=](const BuildState& build) { return takes(build, field) ? textOf(advancedOf(build).*field, rule) : ""; };
 }
 
 Value typedNumber(QString A::*field)
 {
     return [=](const BuildState& build) {
         const QString text = (advancedOf(build).*field).trimmed();
-        return !text.isEmpty() && text.front().isDigit() ? QString::number(leadingInt(text)) : QString();
+        return !text.isEmpty() && takes(build, field) && text.front().isDigit() ? QString::number(leadingInt(text))
+                                                                                : QString();
     };
 }
 
@@ -69,7 +81,7 @@ Value typedText(QString A::*field)
 {
     return [=](const BuildState& build) {
         const QString& text = advancedOf(build).*field;
-        return text.size() > 1 ? text : QString();
+        return text.size() > 1 && takes(build, field) ? text : QString();
     };
 }
 

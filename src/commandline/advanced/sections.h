@@ -27,8 +27,6 @@ void tagColours(BuildState& build);
 /// For VP9 too.
 [[nodiscard]] QStringList vp8Options(const BuildState& build);
 
-/// Such a job gets no `frameOptions`, whatever its codec.
-[[nodiscard]] bool forcesH264Profile(const BuildState& build);
 /// B-frames, reference frames and how the kinds of frames share the bits.
 [[nodiscard]] QStringList frameOptions(const BuildState& build);
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "model/job_settings.h"
+
+#include <variant>
+
+// Which jobs a setting of the advanced record takes effect in. The option tables and the settings pages both read this,
+// so that a control is disabled exactly where its option stays off the command line.
+
+namespace tovicut {
+
+/// A field of the advanced record, whatever its type: `&AdvancedObject::EncodeOption_Loop`.
+using AdvancedSetting =
+    std::variant<bool AdvancedObject::*, int AdvancedObject::*, double AdvancedObject::*, QString AdvancedObject::*>;
+
+/// Why the setting does nothing in this job, whose video `encoder` writes ("libx264", "copy", empty for none), in one
+/// line for the control's tool tip. Empty when it takes effect.
+[[nodiscard]] QString unreachedBecause(const JobSettings& job, const QString& encoder, const AdvancedSetting& setting);
+
+/// The same for one row of a menu, whose menu as a whole takes effect.
+[[nodiscard]] QString rowUnreachedBecause(const JobSettings& job, const QString& encoder, int AdvancedObject::*menu,
+                                          int row);
+
+/// Whether the setting takes effect, with the value that the job holds.
+[[nodiscard]] bool reaches(const JobSettings& job, const QString& encoder, const AdvancedSetting& setting);
+
+} // namespace tovicut
