@@ -42,8 +42,9 @@ struct BuildState {
     QString videoEncoder; ///< "libx264", "copy"; empty without video
     bool VideoIsCopied = false;
     bool VideoUsesCRF = false;
-    double frameRate = 0; ///< The chosen rate or else the source's; 0 when neither is known
-    QSize outputSize;     ///< As "-s" has it; not valid when that is not written
+    double frameRate = 0;      ///< The chosen rate or else the source's; 0 when neither is known
+    QSize outputSize;          ///< As "-s" has it; not valid when that is not written
+    bool squarePixels = false; ///< The filters change the shape of the picture, and "Auto" keeps its pixels square
 
     // The streams of the main output.
     std::vector<OutputAudioStream> audioStreams;

@@ -86,6 +86,8 @@ void BuildVideoFilters(BuildState& build)
                 dependent.add(build, filter);
         }
     }
+    if (build.squarePixels)
+        build.videoGraph.append("setsar=1");
 }
 
 } // namespace tovicut

@@ -214,8 +214,12 @@ QStringList BuildVideoOptions(BuildState& build)
 void DropSizeAndAspectOptions(BuildState& build)
 {
     removeOption(build.VideoOptionArgs, "-s");
-    if (build.video && build.video->aspectratio == aspectOriginal)
-        removeOption(build.VideoOptionArgs, "-aspect");
+    if (!build.video || (build.video->aspectratio != aspectOriginal && build.video->aspectratio != aspectAuto))
+        return;
+    // Both ratios were taken from the picture before the filters. The filters carry the source's ratio on by
+    // themselves; "Auto" asks for square pixels in the picture that they leave.
+    removeOption(build.VideoOptionArgs, "-aspect");
+    build.squarePixels = build.video->aspectratio == aspectAuto;
 }
 
 QString frameRateText(double rate)

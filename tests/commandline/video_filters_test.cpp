@@ -206,6 +206,34 @@ TEST(VideoFilters, PaddingCroppingAndScalingGiveTheirSizes)
     }
 }
 
+TEST(VideoFilters, ThePictureKeepsItsShape)
+{
+    const struct {
+        FilterObject filter;
+        VideoObject video;
+        const char* shape; ///< Width, height, sample and display aspect ratio
+    } cases[] = {
+        {filter(Rotate, {.RotateTurn = 1}), {}, "36x64 1:1 9:16"},
+        {filter(Rotate, {.RotateTurn = 1}), {.aspectratio = 11}, "36x64 64:27 4:3"},
+        {filter(Rotate, {.RotateFlipHorizontal = true}), {.resolutionX = "32", .resolutionY = "18"}, "32x18 1:1 16:9"},
+        {filter(VideoFade, {.FadeIn = 1}), {.resolutionX = "32", .resolutionY = "18"}, "32x18 1:1 16:9"},
+        {filter(Scale, {.ScaleWidth = 32, .ScaleHeight = 32}), {}, "32x32 1:1 1:1"},
+        {filter(Cropping, {.CropCustom = true, .CropRight = 28}), {}, "36x36 1:1 1:1"},
+        {filter(Padding, {.PadBottom = 28, .PadCustom = true}), {}, "64x64 1:1 1:1"},
+    };
+    const JobPtr job = jobWith({}, {.seconds = 0.2, .size = "64x36"});
+    for (const auto& [record, video, shape] : cases) {
+        job->EncodeVideoStreamsObjects = video;
+        job->EncodeVideoStreamsObjects->codec = "MPEG4";
+        job->EncodeFilterObjects = {record};
+        const ProbedFields output = ffprobe(converted(*job)).video.at(0);
+        EXPECT_EQ(output["width"] + 'x' + output["height"] + ' ' + output["sample_aspect_ratio"] + ' '
+                      + output["display_aspect_ratio"],
+                  shape)
+            << argumentsOf(*job).join(' ').toStdString();
+    }
+}
+
 TEST(VideoFilters, AWidescreenDvdPictureIsLetterboxed)
 {
     const JobPtr job = jobWith({filter(Padding, {.PadAutoto43 = true})},
