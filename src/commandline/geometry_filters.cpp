@@ -34,11 +34,16 @@ bool hasChosenSize(const BuildState& build)
     return leadingNumber(build.video->resolutionX) != 0;
 }
 
+void scaleTo(BuildState& build, QSize size)
+{
+    if (size.isValid())
+        build.videoGraph.append(QString("scale=%1:%2").arg(size.width()).arg(size.height()));
+}
+
 /// Scales to the size that the user has chosen, or else back to the source's.
 void rescale(BuildState& build)
 {
-    if (const QSize size = build.outputSize; size.isValid())
-        build.videoGraph.append(QString("scale=%1:%2").arg(size.width()).arg(size.height()));
+    scaleTo(build, build.outputSize);
 }
 
 QString marginsText(const QString& form, int left, int right, int top, int bottom)
@@ -127,6 +132,9 @@ void addRotation(BuildState& build, const FilterObject& filter)
     if (const auto turn = static_cast<Turn>(filter.RotateTurn);
         turn == Turn::Clockwise || turn == Turn::Counterclockwise) {
         build.videoGraph.append(turn == Turn::Clockwise ? "transpose=1" : "transpose=2");
+        // The size that the user has chosen turns with the picture, unless an earlier filter has set one.
+        if (hasChosenSize(build) && build.VideoOptionArgs.contains("-s"))
+            scaleTo(build, build.outputSize.transposed());
         DropSizeAndAspectOptions(build);
     }
     build.addFilterStatus("Rotate");

@@ -206,7 +206,7 @@ TEST(VideoFilters, PaddingCroppingAndScalingGiveTheirSizes)
     }
 }
 
-TEST(VideoFilters, ThePictureKeepsItsShape)
+TEST(VideoFilters, ThePictureKeepsItsShapeAndTheChosenSizeTurnsWithIt)
 {
     const struct {
         FilterObject filter;
@@ -214,6 +214,10 @@ TEST(VideoFilters, ThePictureKeepsItsShape)
         const char* shape; ///< Width, height, sample and display aspect ratio
     } cases[] = {
         {filter(Rotate, {.RotateTurn = 1}), {}, "36x64 1:1 9:16"},
+        {filter(Rotate, {.RotateTurn = 2}), {.resolutionX = "32", .resolutionY = "18"}, "18x32 1:1 9:16"},
+        {filter(Rotate, {.RotateTurn = 1}),
+         {.resolutionX = "32", .resolutionY = "18", .aspectratio = 1},
+         "18x32 1:1 9:16"},
         {filter(Rotate, {.RotateTurn = 1}), {.aspectratio = 11}, "36x64 64:27 4:3"},
         {filter(Rotate, {.RotateFlipHorizontal = true}), {.resolutionX = "32", .resolutionY = "18"}, "32x18 1:1 16:9"},
         {filter(VideoFade, {.FadeIn = 1}), {.resolutionX = "32", .resolutionY = "18"}, "32x18 1:1 16:9"},
