@@ -77,13 +77,35 @@ VideoSync syncOf(const BuildState& build)
     return keepsTimestamps(sync) && build.is<ComplexFilterMergeRequest>() ? VideoSync::Automatic : sync;
 }
 
+/// The rate that ffmpeg reads from the timestamps ("tbr"), which is the rate that a recording was made at. Its
+/// average ("fps") is not, once a frame was dropped or the sound outlasts the picture. "90k" is a clock, not a rate.
+double nominalFrameRateOf(const batchObject& job)
+{
+    static const QRegularExpression nominal(R"(^(\d+(\.\d+)?) tbr$)", QRegularExpression::CaseInsensitiveOption);
+    for (const QString& field : streamFieldsOf(job.VideoStreams)) {
+        if (const QRegularExpressionMatch match = nominal.match(field); match.hasMatch())
+            return match.captured(1).toDouble();
+    }
+    return leadingNumber(job.VideoFPS);
+}
+
+/// Where keeping the source's rate still needs a number: without one ffmpeg could only guess it.
+bool needsConstantRate(const BuildState& build)
+{
+    // In these containers ffmpeg fills or drops frames to one rate in any case.
+    return build.video->ForceFrameRate || build.is<ComplexFilterMergeRequest>() || build.is<DvdRequest>()
+           || build.is<ImagesRequest>()
+           || isAnyOf(build.job.EncodeContainer, {"MPEG", "MPEG PS", "VOB", "MXF", "GXF", "ASF"});
+}
+
 QStringList frameRateOptions(BuildState& build)
 {
     QStringList options;
     if (build.frameRate > 0) {
         const bool chosen = leadingNumber(build.video->fps) > 0;
         build.plan.StatusVideoText += "  " + numberText(build.frameRate) + (chosen ? "FPS" : "fps");
-        if (!keepsTimestamps(syncOf(build)))
+        // Left alone, ffmpeg keeps the source's timing, and frames that were dropped in the recording stay dropped.
+        if (!keepsTimestamps(syncOf(build)) && (chosen || needsConstantRate(build)))
             options << "-r" << frameRateText(build.frameRate);
     }
     if (build.video->ForceFrameRate)
@@ -193,7 +215,7 @@ QStringList BuildVideoOptions(BuildState& build)
     build.VideoIsCopied = build.videoEncoder == "copy";
     build.plan.StatusVideoText = build.VideoIsCopied ? "copy" : build.video->codec;
     const double chosenRate = leadingNumber(build.video->fps);
-    build.frameRate = chosenRate > 0 ? chosenRate : leadingNumber(build.job.VideoFPS);
+    build.frameRate = chosenRate > 0 ? chosenRate : nominalFrameRateOf(build.job);
 
     QStringList options = codecOptions(build);
     if (!build.VideoIsCopied) {

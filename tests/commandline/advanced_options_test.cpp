@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace tovicut {
 namespace {
@@ -156,6 +157,7 @@ TEST(AdvancedOptions, WhatIsNotKnownIsLeftOut)
 {
     const JobPtr job = jobFor("MPEG4");
     job->VideoFPS.clear();
+    job->VideoStreams.remove(QRegularExpression(R"(, [\d.]+ (fps|tbr))"));
     job->EncodeAdvancedObject = {
         .EncodeOption_GOPAutoSet = true, .EncodeOption_WriteTimeCode = true, .EncodeOption_DecodeForceDecodeFPS = true};
     for (const char* option : {"-qmin", "-qmax", "-g", "-keyint_min", "-rc-lookahead", "-r", "-timecode"})

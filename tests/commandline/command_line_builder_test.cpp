@@ -61,7 +61,7 @@ TEST(CommandLine, WritesTheLineAndTheSummaryOfATypicalJob)
     EXPECT_THAT(plan.lines(),
                 ElementsAre(IsMadeOf(QStringList{
                     "-i '/in/My Holiday.mov' -c:a:0 aac -cutoff:a:0 15000 -b:a:0 128k -strict:a -2 -c:v libx264 -crf 20"
-                    " -r 30000/1001 -s 1920x1080 -aspect 16:9 -pix_fmt yuv420p ",
+                    " -s 1920x1080 -aspect 16:9 -pix_fmt yuv420p ",
                     "-sn -y '/out/My Holiday.mp4'"})));
     EXPECT_EQ(plan.StatusVideoText, "H264  CRF 20  29.97fps  1920x1080  yuv420p");
     EXPECT_EQ(plan.StatusAudioText, "Audio : AAC  128kbs  48000 HZ  STEREO");

@@ -131,6 +131,40 @@ TEST(VideoOptions, GivesMpeg2AnExactNtscRateAndTheChosenRatio)
     EXPECT_NEAR(ratio.section(':', 0, 0).toDouble() / ratio.section(':', 1).toDouble(), 1.37, 0.01);
 }
 
+TEST(VideoOptions, OriginalKeepsTheSourcesRateAndTheMenusRatesAreExact)
+{
+    const QString ntsc = makeClip("ntsc.mov", {.rate = "30000/1001", .sounds = {}});
+    const QString dropped = makeClip("dropped.mp4", {.seconds = 1, .rate = "30", .sounds = {}, .droppedFrames = true});
+    const QString pal = makeClip("pal.mov", {.sounds = {}});
+    const struct {
+        const QString& source;
+        const char* preset;
+        const char* fps;
+        const char* written; ///< What follows "-r"
+        const char* rate;    ///< ffprobe's, of the output
+    } cases[] = {
+        {ntsc, "H264 Main Profile [.mp4]", "Original", "", "30000/1001"},
+        {dropped, "H264 Main Profile [.mp4]", "Original", "", "30/1"},
+        {dropped, "Matroska Container [.mkv]", "Original", "", "30/1"},
+        {dropped, "MPEG Container [.mpg]", "Original", "30", "30/1"},
+        {pal, "H264 Main Profile [.mp4]", "29.97fps NTSC", "30000/1001", "30000/1001"},
+        {pal, "H264 Main Profile [.mp4]", "23.976fps NTSC", "24000/1001", "24000/1001"},
+        {pal, "H264 Main Profile [.mp4]", "59.94fps", "60000/1001", "60000/1001"},
+    };
+    for (const auto& [source, preset, fps, written, rate] : cases) {
+        const JobPtr job = makeJob(source, preset);
+        job->EncodeVideoStreamsObjects->fps = fps;
+        SCOPED_TRACE(QString("%1 %2 %3").arg(QFileInfo(source).fileName(), preset, fps).toStdString());
+        EXPECT_EQ(valueOf(argumentsOf(*job), "-r"), written);
+        EXPECT_EQ(ffprobe(converted(*job)).video.at(0)["r_frame_rate"], rate);
+    }
+
+    // A forced rate needs a number, which is the recording's own.
+    const JobPtr job = makeJob(ntsc);
+    job->EncodeVideoStreamsObjects->ForceFrameRate = true;
+    EXPECT_EQ(valueOf(argumentsOf(*job), "-r"), "30000/1001");
+}
+
 TEST(VideoOptions, TakesEverySyncMethodAndTheMenusOddPixelFormats)
 {
     const JobPtr job = makeJob(makeClip("a.mov"), "Matroska Container [.mkv]");

@@ -16,7 +16,12 @@ QString videoSource(const Clip& clip)
     const QString source = clip.picture.section(',', 0, 0);
     const QString filters = clip.picture.mid(source.size());
     return source + (source.contains('=') ? ':' : '=') + "size=" + clip.size + ":rate=" + clip.rate + filters
-           + ",format=yuv420p";
+           + (clip.droppedFrames ? R"(,select=not(eq(mod(n\,9)\,4)))" : "") + ",format=yuv420p";
+}
+
+QStringList delayed(double seconds)
+{
+    return seconds > 0 ? QStringList{"-itsoffset", numberText(seconds)} : QStringList();
 }
 
 QString cueTime(double seconds)
@@ -33,15 +38,20 @@ QString makeClip(const QString& name, const Clip& clip)
         sources.prepend(videoSource(clip));
 
     QStringList arguments;
-    for (const QString& source : sources)
-        arguments << "-f"
+    for (const QString& source : sources) {
+        arguments << delayed(source == sources.first() && !clip.picture.isEmpty() ? clip.pictureStart : clip.soundStart)
+                  << "-f"
                   << "lavfi"
                   << "-t" << numberText(clip.seconds) << "-i" << source;
+    }
     for (const QString& file : clip.subtitleFiles)
         arguments << "-i" << file;
     for (qsizetype input = 0; input < sources.size() + clip.subtitleFiles.size(); ++input)
         arguments << "-map" << QString::number(input);
 
+    if (clip.droppedFrames)
+        arguments << "-fps_mode"
+                  << "vfr";
     const QString path = scratchPath(name);
     runFFmpeg(arguments + clip.options + QStringList{path});
     return path;

@@ -14,6 +14,9 @@ struct Clip {
     QStringList sounds = {"sine=frequency=440:sample_rate=48000"}; ///< One lavfi source for each audio stream
     QStringList subtitleFiles;                                     ///< One subtitle stream for each
     QStringList options;                                           ///< Further output options
+    double pictureStart = 0;    ///< Seconds after which the picture begins, as after a camera's start
+    double soundStart = 0;      ///< The same for every sound
+    bool droppedFrames = false; ///< Every ninth frame is missing, as in a recording of variable frame rate
 };
 
 QString makeClip(const QString& name, const Clip& clip = {});
