@@ -50,8 +50,10 @@ QStringList frameOptions(const ExtractionRequest& request)
 {
     switch (request.frames) {
     case FrameChoice::FirstFrames: return {"-vsync", "0", "-vframes", QString::number(truncatedInt(request.amount))};
-    // An output rate in the filter's place would begin with the first two frames and then drift.
-    case FrameChoice::EverySeconds: return {"-vsync", "1", "-vf", "fps=1/" + numberText(request.amount) + ":round=up"};
+    // An output rate in the filter's place would begin with the first two frames and then drift. The filter counts
+    // from 0 s, and would give a picture that begins later twice its first frame of the second interval.
+    case FrameChoice::EverySeconds:
+        return {"-vsync", "1", "-vf", "setpts=PTS-STARTPTS,fps=1/" + numberText(request.amount) + ":round=up"};
     case FrameChoice::EveryFrame: break;
     }
     return {"-vsync", "1"};

@@ -94,6 +94,23 @@ TEST_F(MovieToImagesTest, EveryTwoSecondsOfTwentyGivesTenImagesOfTheTypedSize)
     EXPECT_EQ(QImage(output("clip-00010.bmp")).size(), QSize(100, 160));
 }
 
+TEST_F(MovieToImagesTest, EveryXSecondsBeginsWithTheFirstFrameOfAPictureThatStartsLate)
+{
+    // Each frame is brighter than black by its number, and 219 steps of video lead from black to white.
+    openFor(makeClip("late.mkv",
+                     {.seconds = 7, .picture = "color=black,geq=lum=16+N:cb=128:cr=128", .pictureStart = 0.023}));
+    menu("imageFrames")->setCurrentText("Every x Seconds");
+    field("imagesFramesSecs")->setText("2");
+    ASSERT_TRUE(extract());
+
+    ASSERT_EQ(images().size(), 4);
+    for (const int image : {1, 2, 3, 4}) {
+        const int frame = 50 * (image - 1);
+        const QImage picture(output(QString("late-%1.png").arg(image, 5, 10, QChar('0'))));
+        EXPECT_NEAR(qGray(picture.pixel(8, 8)), frame * 255 / 219, 3) << "image " << image;
+    }
+}
+
 TEST_F(MovieToImagesTest, ACountOfFramesTakesThatManyAndAnEmptyCountOne)
 {
     openFor(makeClip("clip.mov"));
