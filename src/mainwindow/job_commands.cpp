@@ -1,13 +1,14 @@
 #include "mainwindow/job_commands.h"
 
+#include "commandline/output_names.h"
 #include "controls/messages.h"
+#include "controls/save_dialog.h"
 #include "mainwindow/joblist/job_list.h"
 #include "mainwindow/main_window.h"
 #include "platform/files.h"
 #include "platform/special_folders.h"
 
 #include <QDir>
-#include <QFileDialog>
 
 namespace tovicut {
 namespace {
@@ -21,17 +22,14 @@ QString MakeUniqueOutputFile(const batchObject& job, const Preferences& preferen
 
 void askForOutputFile(QWidget* window, const JobPtr& job, const QString& proposal)
 {
-    const QString folder = QFileInfo(moviesFolder()).isDir() ? moviesFolder() : QDir::homePath();
-    auto* dialog = new QFileDialog(window, "Save As", folder, "*" + job->EncodeFileExtension);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
     // An output never replaces a file: it takes the next free name.
-    dialog->setOption(QFileDialog::DontConfirmOverwrite);
-    dialog->setDefaultSuffix(job->EncodeFileExtension);
-    dialog->selectFile(QFileInfo(proposal).fileName());
-    QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
-                     [job](const QString& path) { job->outputFile = path; });
-    dialog->open();
+    const QString folder = QFileInfo(moviesFolder()).isDir() ? moviesFolder() : QDir::homePath();
+    askWhereToSave(window,
+                   {.title = "Save As",
+                    .folder = folder,
+                    .proposal = QFileInfo(proposal).fileName(),
+                    .extension = outputExtensionOf(*job)},
+                   [job](const QString& path) { job->outputFile = path; });
 }
 
 } // namespace

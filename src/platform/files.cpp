@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace tovicut {
@@ -37,6 +38,16 @@ QString firstFreeName(const QString& stem, const QString& extension, const std::
     for (int number = 0; isTaken(name); ++number)
         name = stem + '_' + QString::number(number) + extension;
     return name;
+}
+
+QString withExtension(const QString& path, const QString& extension)
+{
+    static const QRegularExpression typed(R"(\.(?=[a-z0-9]{0,3}[a-z])[a-z0-9]{1,4}$)",
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf('.');
+    const qsizetype end = dot > 0 && name.contains(typed) ? dot : name.size();
+    return path.chopped(name.size() - end) + extension;
 }
 
 } // namespace tovicut

@@ -3,12 +3,12 @@
 #include "base/text.h"
 #include "controls/messages.h"
 #include "controls/popup_menu_adv.h"
+#include "controls/save_dialog.h"
 #include "model/preferences.h"
 #include "platform/special_folders.h"
 #include "tools/replace_question.h"
 
 #include <QBoxLayout>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QProgressBar>
@@ -100,15 +100,12 @@ SubtitleFormat WindowExtractSubtitles::format() const
 
 void WindowExtractSubtitles::askForFile()
 {
-    auto* dialog = new QFileDialog(this, "Extract Subtitles", desktopFolder());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    // The dialog would ask about a name that still lacks its extension.
-    dialog->setOption(QFileDialog::DontConfirmOverwrite);
-    dialog->selectFile("subtitles");
-    connect(dialog, &QDialog::accepted, this,
-            [this, dialog] { extractUnlessRefused(dialog->selectedFiles().value(0) + extensionOf(format())); });
-    dialog->open();
+    askWhereToSave(this,
+                   {.title = "Extract Subtitles",
+                    .folder = desktopFolder(),
+                    .proposal = "subtitles",
+                    .extension = extensionOf(format())},
+                   [this](const QString& file) { extractUnlessRefused(file); });
 }
 
 void WindowExtractSubtitles::extractUnlessRefused(const QString& file)

@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "commandline/output_names.h"
+#include "controls/save_dialog.h"
 #include "engine/scheduler.h"
 #include "model/batch.h"
 #include "platform/special_folders.h"
@@ -9,7 +10,6 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -185,14 +185,14 @@ void ContainerControlIMT::askForMovieName()
     if (!canCreate())
         return;
 
-    auto* dialog = new QFileDialog(window(), "Image to Movie", desktopFolder());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
     // An output never replaces a file: it takes the next free name.
-    dialog->setOption(QFileDialog::DontConfirmOverwrite);
-    dialog->selectFile(proposedMovieName(m_firstImage.lock()->sourcePath));
-    connect(dialog, &QFileDialog::fileSelected, this, &ContainerControlIMT::createMovie);
-    dialog->open();
+    const JobPtr first = m_firstImage.lock();
+    askWhereToSave(window(),
+                   {.title = "Image to Movie",
+                    .folder = desktopFolder(),
+                    .proposal = proposedMovieName(first->sourcePath),
+                    .extension = outputExtensionOf(*first)},
+                   [this](const QString& path) { createMovie(path); });
 }
 
 void ContainerControlIMT::createMovie(const QString& chosenPath)
@@ -209,7 +209,7 @@ void ContainerControlIMT::createMovie(const QString& chosenPath)
     request.loopLength = m_length->currentText();
 
     const JobPtr job = m_firstImage.lock();
-    job->outputFile = chosenPath + outputExtensionOf(*job);
+    job->outputFile = chosenPath;
     setRunning(true);
     m_workspace.scheduler.StartITMJob(request);
 }

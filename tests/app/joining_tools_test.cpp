@@ -93,7 +93,7 @@ TEST_F(MergePanel, CopiesEqualClipsAndReplacesNoFile)
     open(ToolbarItem::Merge);
     EXPECT_EQ(menu("MergeModeOptions")->currentIndex(), 0);
 
-    EXPECT_EQ(start("all"), "clip.final-merged");
+    EXPECT_EQ(start("all.mov"), "clip.final-merged");
     ASSERT_TRUE(waitForJobList());
     const ProbedFile merged = ffprobe(output("all_0.mov"));
     EXPECT_NEAR(merged.seconds, 2, 0.1);
@@ -107,7 +107,7 @@ TEST_F(MergePanel, EncodesDifferentClipsInTheSizeAndRateOfTheFirst)
     open(ToolbarItem::Merge);
     EXPECT_EQ(label("mergerresolutionLabel"), "Different Resolutions Found.");
 
-    start("all");
+    start("all.mp4"); // The job's extension takes the place of the typed one.
     ASSERT_TRUE(waitForJobList());
     const ProbedFile merged = ffprobe(output("all.mov"));
     EXPECT_EQ(merged.size(), "64x48");
@@ -193,7 +193,7 @@ TEST_F(DvdPanel, MakesAWidePalDiscUntouchedAndAsksBeforeReplacingAnImage)
     ASSERT_TRUE(answer("\"disc.iso\" already exists.", "Cancel"));
     EXPECT_EQ(contentOf(earlier), "mine");
 
-    start("disc");
+    start("disc.iso");
     ASSERT_TRUE(answer("\"disc.iso\" already exists.", "Replace"));
     ASSERT_TRUE(waitForJobList());
     EXPECT_EQ(pictureOf("disc.iso"), "mpeg2video 720x576 16:9");

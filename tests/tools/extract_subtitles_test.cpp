@@ -24,13 +24,13 @@ struct ExtractSubtitles : AppTest {
 
     PopupMenuAdv* menu(const char* name) const { return sheet->findChild<PopupMenuAdv*>(name); }
 
-    void extractAs(const QString& format)
+    void extractAs(const QString& format, const QString& name = "x")
     {
         menu("ExtractToFormat")->setString(format);
         ASSERT_TRUE(clickButton(sheet, "Extract Subtitles"));
         QDialog* dialog = waitFor<QFileDialog>();
         ASSERT_TRUE(dialog);
-        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(output("x"));
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(output(name));
         dialog->accept();
     }
 
@@ -57,7 +57,7 @@ TEST_F(ExtractSubtitles, WritesTheChosenStreamAndAsksBeforeReplacing)
     ASSERT_TRUE(waitForEnd());
     EXPECT_EQ(contentOf(output("x.srt")), "mine");
 
-    extractAs("SRT");
+    extractAs("SRT", "x.ass");
     ASSERT_TRUE(answer("\"x.srt\" already exists.", "Replace"));
     ASSERT_TRUE(waitForEnd());
     EXPECT_THAT(contentOf(output("x.srt")), testing::AllOf(Holds(" --> "), Holds("Two")));

@@ -238,7 +238,7 @@ TEST_F(ImagesToMovieTest, TheChosenImagesShowForTheChosenTime)
     field("ImageSourceStart")->setText("3");
     field("ImageSourceEnd")->setText("6");
     menu("ImageSourceFrameDuration")->setCurrentText("2 seconds");
-    ASSERT_EQ(createAs("Holiday"), "f1-movie");
+    ASSERT_EQ(createAs("Holiday.mov"), "f1-movie");
     ASSERT_TRUE(waitForJobList());
 
     const QString movie = output("Holiday_0.mp4");

@@ -75,11 +75,11 @@ void ContainerControlMakeISO::applyChoices()
 
 void ContainerControlMakeISO::start()
 {
-    askForName({.title = "Create DVD ISO File", .prompt = "Choose a .iso filename.", .suffix = "-DVD"},
-               [this](const JobPtr&, const QString& name) {
-                   const QString image = name + ".iso";
-                   askBeforeReplacing(window(), image, [this, image] { makeImage(image); });
-               });
+    askForName(
+        {.title = "Create DVD ISO File", .prompt = "Choose a .iso filename.", .suffix = "-DVD", .extension = ".iso"},
+        [this](const JobPtr&, const QString& image) {
+            askBeforeReplacing(window(), image, [this, image] { makeImage(image); });
+        });
 }
 
 void ContainerControlMakeISO::makeImage(const QString& image)

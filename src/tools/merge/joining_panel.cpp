@@ -1,10 +1,10 @@
 #include "tools/merge/joining_panel.h"
 
+#include "commandline/output_names.h"
 #include "controls/eliding_label.h"
+#include "controls/save_dialog.h"
 #include "model/batch.h"
 #include "platform/special_folders.h"
-
-#include <QFileDialog>
 
 namespace tovicut {
 namespace {
@@ -65,16 +65,13 @@ void JoiningPanel::showSummary()
 void JoiningPanel::askForName(const NameRequest& request, std::function<void(const JobPtr&, const QString&)> chosen)
 {
     const JobPtr lead = leadJob();
-    auto* dialog = new QFileDialog(window(), request.title, desktopFolder());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    // The dialog could only ask about the typed name, which is not the one that gets written.
-    dialog->setOption(QFileDialog::DontConfirmOverwrite);
-    dialog->setLabelText(QFileDialog::FileName, request.prompt);
-    dialog->selectFile(proposedName(lead->sourcePath, request.suffix));
-    connect(dialog, &QDialog::accepted, this,
-            [dialog, lead, chosen = std::move(chosen)] { chosen(lead, dialog->selectedFiles().value(0)); });
-    dialog->open();
+    askWhereToSave(window(),
+                   {.title = request.title,
+                    .folder = desktopFolder(),
+                    .proposal = proposedName(lead->sourcePath, request.suffix),
+                    .extension = request.extension.isEmpty() ? outputExtensionOf(*lead) : request.extension,
+                    .prompt = request.prompt},
+                   [lead, chosen = std::move(chosen)](const QString& path) { chosen(lead, path); });
 }
 
 } // namespace tovicut

@@ -21,7 +21,8 @@ protected:
     struct NameRequest {
         QString title;
         QString prompt;
-        QString suffix; ///< Takes the place of the source's extension in the proposed name
+        QString suffix;    ///< Takes the place of the source's extension in the proposed name
+        QString extension; ///< Of the file to be written; empty for the lead job's
     };
 
     JoiningPanel(const Workspace& workspace, RunKind kind, const QString& filesCaption, QWidget* parent);
@@ -31,6 +32,7 @@ protected:
     virtual void preselect(const BatchSummary& summary) = 0;
 
     /// `chosen` receives the path as the user typed it, which still lacks its extension.
+    /// `path` has the request's extension, whatever the user typed.
     void askForName(const NameRequest& request, std::function<void(const JobPtr& lead, const QString& path)> chosen);
 
 private:

@@ -75,7 +75,7 @@ void ContainerControlMerging::start()
 
 void ContainerControlMerging::merge(const JobPtr& lead, const QString& name)
 {
-    lead->outputFile = name + lead->EncodeFileExtension;
+    lead->outputFile = name;
     showRunning();
     if (m_mode->currentIndex() == copyingRow)
         workspace().scheduler.StartConcatMerge();
