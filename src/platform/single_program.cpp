@@ -149,6 +149,9 @@ SingleProgram::Start SingleProgram::claimOnBus(const QStringList& files)
                 return Start::First;
             }
             bus.unregisterObject(objectPath);
+            // A bus that lends no names is as good as none.
+            if (!registration.isValid())
+                return claimBySocket(files);
         }
 
         auto call = QDBusMessage::createMethodCall(serviceName(), objectPath, interfaceName,
