@@ -82,16 +82,19 @@ void Tovicut::start(const QStringList& files)
 
 void Tovicut::takeOver(const QStringList& files)
 {
+    // While the guide is up, the main window and the files wait behind it.
+    QWidget* front = &m_window;
     if (m_guide && m_guide->isVisible()) {
         m_filesAfterGuide += files;
-        return;
+        front = m_guide;
+    } else {
+        m_window.show();
+        if (!files.isEmpty())
+            m_intake.OpenDocuments(files);
     }
-    m_window.show();
-    m_window.setWindowState(m_window.windowState() & ~Qt::WindowMinimized);
-    m_window.raise();
-    m_window.activateWindow();
-    if (!files.isEmpty())
-        m_intake.OpenDocuments(files);
+    front->setWindowState((front->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    front->raise();
+    front->activateWindow();
 }
 
 void Tovicut::open(const QStringList& files)
