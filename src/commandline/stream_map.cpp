@@ -45,10 +45,12 @@ QString sourceAudioSpecifier(const BuildState& build, int index)
     return sourceSpecifier(build, build.job.AudioStreams, "a", index);
 }
 
-std::optional<int> mapSoftSubtitle(BuildState& build, const SubtitleObject& subtitle)
+std::optional<int> mapSoftSubtitle(BuildState& build, const SubtitleObject& subtitle, const QString& replacement)
 {
     QString specifier;
-    if (!subtitle.SoftUseExternalFile && subtitle.StreamCopy > 0)
+    if (!replacement.isEmpty())
+        specifier = QString::number(build.addInput(replacement)) + ":0";
+    else if (!subtitle.SoftUseExternalFile && subtitle.StreamCopy > 0)
         specifier = sourceSpecifier(build, build.job.SubtitlesStreams, "s", subtitle.StreamCopy - 1);
     else if (subtitle.SoftUseExternalFile && !subtitle.ExternalSoftSubtitleFile.isEmpty())
         specifier = QString::number(build.addInput(subtitle.ExternalSoftSubtitleFile)) + ":0";

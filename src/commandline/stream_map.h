@@ -8,8 +8,9 @@ namespace tovicut {
 [[nodiscard]] QString sourceAudioSpecifier(const BuildState& build, int index);
 
 /// Adds the stream of a soft subtitle to the output, and its file to the inputs. Returns its index among the output's
-/// subtitle streams, or nothing when the record names no file or no stream that exists.
-std::optional<int> mapSoftSubtitle(BuildState& build, const SubtitleObject& subtitle);
+/// subtitle streams, or nothing when the record names no file or no stream that exists. A `replacement` is a file that
+/// holds the subtitle in place of its stream or file.
+std::optional<int> mapSoftSubtitle(BuildState& build, const SubtitleObject& subtitle, const QString& replacement = {});
 
 /// Maps the streams that the other builders have chosen, unless ffmpeg would choose the same.
 [[nodiscard]] QStringList BuildStreamMapOptions(const BuildState& build);

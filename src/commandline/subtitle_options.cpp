@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "commandline/burnt_subtitles.h"
 #include "commandline/stream_map.h"
+#include "media/stream_line.h"
 #include "model/stored_text.h"
 
 #include <QFileInfo>
@@ -78,6 +79,39 @@ UserMessage unsupportedMessage(const BuildState& build, SubtitleFormat format)
             "The soft subtitle will be skipped. Choose another container, or hardburn the subtitle."};
 }
 
+/// A text subtitle of a trimmed output is cut apart from the rest. Timestamps that are copied would need the same
+/// offset, a merge or a DVD reads other sources than the job's, and all streams of the source include the uncut one.
+bool cutsSubtitle(const BuildState& build, SubtitleFormat format)
+{
+    return build.range && format == SubtitleFormat::Text && !build.allStreams && !build.copiesTimestamps()
+           && build.plan.kind != RunKind::Merge && !build.is<DvdRequest>();
+}
+
+/// Plans the copy of the trimmed part of the subtitle, and returns the file that will hold it; empty when the record
+/// names no stream that exists.
+QString cutSubtitle(BuildState& build, const SubtitleObject& subtitle)
+{
+    const bool isFile = subtitle.SoftUseExternalFile;
+    const QString stream =
+        isFile ? "0:0" : ParseStreamId(linesOf(build.job.SubtitlesStreams).value(subtitle.StreamCopy - 1));
+    if (stream.isEmpty())
+        return {};
+
+    SubtitleCut& cut = build.plan.subtitleCut ? *build.plan.subtitleCut : build.plan.subtitleCut.emplace();
+    const QString file = build.temporaryFile(QString("trimmedsubtitles%1.ass").arg(cut.files.size()));
+    const TimeRange& range = *build.range;
+    // Each file is written from an input of its own, which ffmpeg counts among all the inputs of the run.
+    const QString input = QString::number(cut.files.size());
+    const QString path = isFile ? subtitle.ExternalSoftSubtitleFile : build.job.sourcePath;
+    cut.arguments +=
+        QStringList{"-ss", seekText(range.start),  "-i",   path,  "-map", input + stream.mid(stream.indexOf(':')),
+                    "-t",  seekText(range.length), "-c:s", "ass", "-y",   file};
+    cut.files << file;
+    cut.seconds = range.length;
+    cut.failure = {"Error trimming subtitles.", "Tovicut will convert the trimmed part without its subtitles."};
+    return file;
+}
+
 /// "English [eng]" gives "eng".
 QStringList languageOptions(const QString& language, int stream)
 {
@@ -101,7 +135,8 @@ QStringList softSubtitleOptions(BuildState& build, const SubtitleObject& subtitl
         build.plan.messages.push_back(unsupportedMessage(build, format));
         return {};
     }
-    const std::optional<int> stream = mapSoftSubtitle(build, subtitle);
+    const QString cut = cutsSubtitle(build, format) ? cutSubtitle(build, subtitle) : QString();
+    const std::optional<int> stream = mapSoftSubtitle(build, subtitle, cut);
     if (!stream)
         return {};
 

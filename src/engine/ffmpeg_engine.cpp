@@ -1,6 +1,7 @@
 #include "engine/ffmpeg_engine.h"
 
 #include "base/command_words.h"
+#include "commandline/subtitle_cut.h"
 #include "engine/run_steps.h"
 #include "platform/private_folder.h"
 
@@ -167,6 +168,14 @@ void FFmpegEngine::takeScanResult(const StepState& state, const ProcessResult& r
         m_scans.subtitleExtractionFailed = !result.succeeded() || QFileInfo(extraction.file).size() == 0;
         if (m_scans.subtitleExtractionFailed)
             emit messageRaised(extraction.failure);
+    }
+    if (state.step.kind == StepKind::SubtitleCut) {
+        // Every file is tried: each that cannot be read is left without cues, so that the lines find it.
+        const SubtitleCut& cut = *m_plan.subtitleCut;
+        const auto unread =
+            std::ranges::count_if(cut.files, [&](const QString& file) { return !endCuesAt(file, cut.seconds); });
+        if (unread > 0)
+            emit messageRaised(cut.failure);
     }
 }
 

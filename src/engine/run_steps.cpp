@@ -26,6 +26,8 @@ public:
     {
         if (m_plan.subtitleExtraction)
             addFFmpeg(StepKind::SubtitleExtraction, fixedArguments(m_plan.subtitleExtraction->arguments));
+        if (m_plan.subtitleCut)
+            addFFmpeg(StepKind::SubtitleCut, fixedArguments(m_plan.subtitleCut->arguments));
         if (m_plan.checkCropDetectSize())
             addFFmpeg(StepKind::CropScan, fixedArguments(m_plan.cropScan), "Detecting crop size..");
         if (!m_plan.loudnessScan.isEmpty()) {

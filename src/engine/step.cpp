@@ -11,6 +11,7 @@ StepRules rulesOf(StepKind kind)
 
     switch (kind) {
     case StepKind::SubtitleExtraction:
+    case StepKind::SubtitleCut:
     case StepKind::CropScan: return {Role::Scan, Console::Hidden, Progress::None};
     case StepKind::LoudnessScan: return {Role::Scan, Console::Hidden, Progress::Time};
     case StepKind::OnlyPass: return {Role::Encoding, Console::Replaced, Progress::TimeAndSize, withQuality};

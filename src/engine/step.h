@@ -12,6 +12,7 @@ namespace tovicut {
 
 enum class StepKind {
     SubtitleExtraction,
+    SubtitleCut,
     CropScan,
     LoudnessScan,
     OnlyPass,

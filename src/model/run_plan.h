@@ -37,6 +37,16 @@ struct SubtitleExtraction {
     UserMessage failure;
 };
 
+/// One ffmpeg run that copies the trimmed part of each text subtitle into a file of its own, whose cues the runner
+/// then ends where the output does: ffmpeg would write a cue that begins before the end whole, and the output would
+/// last as long as that cue. The lines read these files in place of the subtitles.
+struct SubtitleCut {
+    QStringList arguments;
+    QStringList files;  ///< ASS files
+    double seconds = 0; ///< The length of the output
+    UserMessage failure;
+};
+
 /// Everything that one run of a job needs, fixed when the job is queued. Later changes to the job do not reach it.
 struct RunPlan {
     RunKind kind = RunKind::Conversion;
@@ -48,6 +58,7 @@ struct RunPlan {
 
     // The steps before the lines. Each is the arguments of one ffmpeg run, and empty when it is not needed.
     std::optional<SubtitleExtraction> subtitleExtraction;
+    std::optional<SubtitleCut> subtitleCut;
     QStringList cropScan;
     QStringList loudnessScan; ///< Reports a "max_volume" for each stream; the loudest counts
 

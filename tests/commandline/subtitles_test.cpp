@@ -1,3 +1,4 @@
+#include "base/numbers.h"
 #include "model/filter_kind.h"
 #include "support/clips.h"
 #include "support/conversion.h"
@@ -116,6 +117,41 @@ TEST(SoftSubtitles, FilesBecomeStreamsWithTheirLanguages)
         for (const ProbedFields& stream : ffprobe(converted(*job)).subtitles)
             streams << stream["codec_name"] + ' ' + stream.tag("language");
         EXPECT_EQ(streams, QStringList({codec + " fra", codec + " deu"}));
+    }
+}
+
+TEST(SoftSubtitles, TrimmingCutsAndShiftsThemLikeThePicture)
+{
+    const QString cues = makeFile("cues.srt", "1\n00:00:02,520 --> 00:00:04,520\nOne\n\n"
+                                              "2\n00:00:04,500 --> 00:00:05,000\nTwo\n");
+    const QString recording =
+        makeClip("recording.mkv", {.seconds = 6, .subtitleFiles = {cues}, .pictureStart = 0.023, .soundStart = 0.04});
+    const struct {
+        SubtitleObject subtitle;
+        const char* preset;
+    } cases[] = {
+        {{.StreamCopy = 1}, "H264 Main Profile [.mp4]"},
+        {{.StreamCopy = 1}, "Matroska Container [.mkv]"},
+        {softFile(cues), "H264 Main Profile [.mp4]"},
+        {softFile(cues), "Matroska Container [.mkv]"},
+    };
+    for (const auto& [subtitle, preset] : cases) {
+        const JobPtr job = makeJob(recording, preset);
+        job->EncodeSubtitleObjects = {subtitle};
+        job->EncodeTrimming = true;
+        job->EncodeTrimmingStart = "00:00:01";
+        job->EncodeTrimmingStop = "00:00:04";
+        const QString output = converted(*job);
+        SCOPED_TRACE(argumentsOf(*job).join(' ').toStdString());
+
+        // The first frame that is kept was at 1.023 s, and the cue begins 1.497 s after it.
+        const ProbedFile probed = ffprobe(output);
+        const double pictureStart = leadingNumber(probed.video.at(0)["start_time"]);
+        const std::vector<Cue> shown = cuesOf(output);
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_NEAR(shown[0].start - pictureStart, 1.497, 0.04); // Within a frame
+        EXPECT_NEAR(shown[0].end, 3, 0.025);
+        EXPECT_NEAR(probed.seconds, 3, 0.025);
     }
 }
 

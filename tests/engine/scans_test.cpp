@@ -52,6 +52,26 @@ TEST_F(Scans, BurnsAnEmbeddedSubtitleOrSaysThatItCannot)
     EXPECT_THAT(namesIn(QDir::tempPath()), IsEmpty());
 }
 
+TEST_F(Scans, ATrimmedSubtitleEndsWithTheOutputOrIsLeftOutWithAMessage)
+{
+    const JobPtr job = addJob("a.mkv", {.seconds = 3, .subtitleFiles = {makeSubtitles("a.srt", "One", 1.5, 2.5)}});
+    job->EncodeSubtitleObjects = {{.StreamCopy = 1}};
+    job->EncodeTrimming = true;
+    job->EncodeTrimmingStart = "00:00:01";
+    job->EncodeTrimmingStop = "00:00:02";
+    ASSERT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
+    ASSERT_EQ(cuesOf(job->outputFile).size(), 1);
+    EXPECT_NEAR(cuesOf(job->outputFile).at(0).end, 1, 0.025);
+    EXPECT_THAT(messages, IsEmpty());
+
+    job->EncodeSubtitleObjects = {
+        {.SoftUseExternalFile = true, .ExternalSoftSubtitleFile = makeFile("b.srt", QByteArray(64, '\xff'))}};
+    ASSERT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
+    EXPECT_THAT(messages, ElementsAre(Holds("Error trimming subtitles.")));
+    EXPECT_TRUE(cuesOf(job->outputFile).empty());
+    EXPECT_THAT(namesIn(QDir::tempPath()), IsEmpty());
+}
+
 TEST_F(Scans, AStopDuringAScanStartsNoEncoding)
 {
     const JobPtr job = addJob("a.mov");

@@ -3,6 +3,7 @@
 #include "base/command_words.h"
 #include "base/numbers.h"
 #include "commandline/stored_line.h"
+#include "commandline/subtitle_cut.h"
 #include "media/ffmpeg_check.h"
 #include "media/new_job.h"
 #include "media/report_parser.h"
@@ -38,6 +39,11 @@ ScanResults runScans(Conversion& conversion)
     if (const auto& extraction = plan.subtitleExtraction) {
         scans.subtitleExtractionFailed =
             runStep(extraction->arguments, conversion).exitCode != 0 || QFileInfo(extraction->file).size() == 0;
+    }
+    if (const auto& cut = plan.subtitleCut) {
+        runStep(cut->arguments, conversion);
+        for (const QString& file : cut->files)
+            endCuesAt(file, cut->seconds);
     }
     if (plan.checkCropDetectSize()) {
         static const QRegularExpression crop(R"(crop=\d+:\d+:\d+:\d+)");

@@ -37,6 +37,23 @@ QString ProbedFile::size() const
     return video.empty() ? QString() : video[0]["width"] + 'x' + video[0]["height"];
 }
 
+std::vector<Cue> cuesOf(const QString& path)
+{
+    static const QString program = findProgram("ffprobe");
+    const ProgramOutput output = runAndWait(program, {"-of", "json", "-select_streams", "s:0", "-show_entries",
+                                                      "packet=pts_time,duration_time,size", path});
+    std::vector<Cue> cues;
+    for (const auto& entry : QJsonDocument::fromJson(output.data).object()["packets"].toArray()) {
+        const ProbedFields packet(entry.toObject());
+        constexpr int emptyTextSize = 2;
+        if (leadingInt(packet["size"]) > emptyTextSize) {
+            const double start = leadingNumber(packet["pts_time"]);
+            cues.push_back({start, start + leadingNumber(packet["duration_time"])});
+        }
+    }
+    return cues;
+}
+
 ProbedFile ffprobe(const QString& path)
 {
     static const QString program = findProgram("ffprobe");

@@ -44,6 +44,14 @@ bool decodesCleanly(const QString& path);
 
 QImage frameAt(const QString& path, double seconds);
 
+struct Cue {
+    double start = 0;
+    double end = 0;
+};
+
+/// The cues of the first subtitle stream. MP4 ends a cue with a packet of its own, which is left out.
+std::vector<Cue> cuesOf(const QString& path);
+
 /// The loudest sample, in dB below full scale, behind the audio filters `before`.
 double peakVolume(const QString& path, const QString& before = "anull");
 
