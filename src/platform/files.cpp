@@ -42,7 +42,7 @@ QString firstFreeName(const QString& stem, const QString& extension, const std::
 
 QString withExtension(const QString& path, const QString& extension)
 {
-    static const QRegularExpression typed(R"(\.(?=[a-z0-9]{0,3}[a-z])[a-z0-9]{1,4}$)",
+    static const QRegularExpression typed(R"(\.((?=[a-z0-9]{0,3}[a-z])[a-z0-9]{1,4})?$)",
                                           QRegularExpression::CaseInsensitiveOption);
     const QString name = QFileInfo(path).fileName();
     const qsizetype dot = name.lastIndexOf('.');

@@ -144,7 +144,7 @@ TEST(SoftSubtitles, TrimmingCutsAndShiftsThemLikeThePicture)
         const QString output = converted(*job);
         SCOPED_TRACE(argumentsOf(*job).join(' ').toStdString());
 
-        // The first frame that is kept was at 1.023 s, and the cue begins 1.497 s after it.
+        // The picture begins 23 to 40 ms late, so the cue shows about 1.5 s after the first frame that is kept.
         const ProbedFile probed = ffprobe(output);
         const double pictureStart = leadingNumber(probed.video.at(0)["start_time"]);
         const std::vector<Cue> shown = cuesOf(output);

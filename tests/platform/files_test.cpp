@@ -14,6 +14,7 @@ TEST(SavedNames, TakeTheExtensionOfWhatIsWrittenInPlaceOfTheTypedOne)
         {"/a/holiday.mp4", "/a/holiday.mp4"},
         {"/a/holiday.MP4", "/a/holiday.mp4"},
         {"/a/holiday.mov", "/a/holiday.mp4"},
+        {"/a/holiday.", "/a/holiday.mp4"},
         {"/a/holiday.webm", "/a/holiday.mp4"},
         {"/a/holiday.mp4.mov", "/a/holiday.mp4.mp4"},
         {"/a/Trip.2024", "/a/Trip.2024.mp4"},
