@@ -89,10 +89,10 @@ double nominalFrameRateOf(const batchObject& job)
     return leadingNumber(job.VideoFPS);
 }
 
-/// Where keeping the source's rate still needs a number: without one ffmpeg could only guess it.
+/// Where keeping the source's rate still needs a number: a forced rate, sources joined into one, a DVD, a movie of
+/// stills, and the containers in which ffmpeg fills or drops frames to one rate in any case.
 bool needsConstantRate(const BuildState& build)
 {
-    // In these containers ffmpeg fills or drops frames to one rate in any case.
     return build.video->ForceFrameRate || build.is<ComplexFilterMergeRequest>() || build.is<DvdRequest>()
            || build.is<ImagesRequest>()
            || isAnyOf(build.job.EncodeContainer, {"MPEG", "MPEG PS", "VOB", "MXF", "GXF", "ASF"});
