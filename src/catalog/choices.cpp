@@ -5,6 +5,7 @@
 #include "catalog/bitrate_estimate.h"
 #include "catalog/entries.h"
 #include "catalog/fixed_formats.h"
+#include "catalog/menus.h"
 
 #include <cmath>
 
@@ -135,6 +136,11 @@ void chooseVideoCodec(batchObject& job, const QString& codec, int audioStream)
     QString& tag = job.EncodeGeneralObject.EncodeOption_FOURCC;
     if (sameText(tag, "DX50") && !sameText(codec, "DX50"))
         tag.clear();
+    // Nor does a ".dv" file take any other codec than DV.
+    if (sameText(job.EncodeFileExtension, ".dv") && !sameText(codec, "DVVIDEO")) {
+        if (const QStringList offered = menusFor(job).extensions; !offered.isEmpty())
+            job.EncodeFileExtension = offered.first();
+    }
 
     const Container* container = findContainer(job.EncodeContainer);
     const Entry* entry = container && container->codecChoiceResets ? container->find(codec) : nullptr;

@@ -58,7 +58,7 @@ Container mov()
         {"MPEG4",      anySize(ratesFrom20), plainEncoder,                            mpeg4Sound},
         {"DVVIDEO",    dvPicture,            plainEncoder + manualBitrate + dvPixels, dvSound},
         {"PRORES",     {allSizes, {}, proresRates}, plainEncoder + longGop + pixels("YUV422p10le") + proresVendor,
-            {.codecs = codecs({"ALAC", "PCM_S16LE", "PCM_S24LE", "FLAC", "MP3", "VORBIS"}).on("PCM_S16LE"),
+            {.codecs = codecs({"ALAC", "PCM_S16LE", "PCM_S24LE", "MP3", "VORBIS"}).on("PCM_S16LE"),
              .bitrates = audioBitratesWithout160}},
         {"DNxHD",      dnxhdPicture,         dnxhdEncoder,                         ac3OrPcm},
         {"AVRP",       picture,              plainEncoder + pixels("RGB48le"),     ac3OrPcm},
@@ -91,8 +91,7 @@ Container mp4()
         {"H264",       anySize(ratesFrom12),
             crf20 + finalTrellis + hexMotion + keyFrameSearch + pixels("YUV420p") + highQuality, aacOrAc3},
         {"H265",       anySize(ratesFrom12), h26xEncoder + noLoopFilter, aacOrAc3},
-        {"MPEG2VIDEO", mpeg2Picture,         plainEncoder + copyTimestamps,
-            {codecs({"AAC", "MP3", "MP2", "AC3", "PCM_S16LE"})}},
+        {"MPEG2VIDEO", mpeg2Picture,         plainEncoder + copyTimestamps, {codecs({"AAC", "MP3", "MP2", "AC3"})}},
         {"MPEG4",      anySize(ratesFrom20), plainEncoder,               {aacMp3}},
         {"MJPEG",      anySize(rates20To30), plainEncoder,               {aacMp3Ac3}},
     }};
@@ -225,11 +224,13 @@ Container gxf()
 {
     const Picture picture{menuOf({Stored::Original, Stored::Custom, ntscSize, palSize}).on(palSize),
                           menuOf({"36000", "50000", "90000"}).on("50000"), ratesFrom24};
+    // The muxer takes 16-bit mono tracks at 48 kHz alone, and the audio options write them so.
+    const Menu pcm16 = codecs({"PCM_S16LE"});
+    const Menu rate = menuOf({"48000Hz"});
     const Menu channels = menuOf({Stored::Original, "Mono"});
     return {"GXF", {".gxf"}, "MPEG2VIDEO", {
-        {"MPEG2VIDEO", picture,   broadcastMpeg2Encoder,   {pcm, broadcastSampleRates, audioBitrates, channels}},
-        {"DVVIDEO",    dvPicture, plainEncoder + dvPixels,
-            {pcm, broadcastSampleRates, audioBitrates, channels, noLoopFilter}},
+        {"MPEG2VIDEO", picture,   broadcastMpeg2Encoder,   {pcm16, rate, audioBitrates, channels}},
+        {"DVVIDEO",    dvPicture, plainEncoder + dvPixels, {pcm16, rate, audioBitrates, channels, noLoopFilter}},
     }};
 }
 

@@ -30,6 +30,15 @@ Menus menusWithVideo(const JobSettings& job, const VideoObject& video)
     return menus;
 }
 
+QStringList extensionsOf(const Container& container, const QString& videoCodec)
+{
+    // The DV muxer takes DV video alone.
+    QStringList extensions = container.extensions;
+    if (!sameText(videoCodec, "DVVIDEO"))
+        extensions.removeAll(".dv");
+    return extensions;
+}
+
 QStringList extensionsFor(const JobSettings& job)
 {
     const Container* container = findContainer(job.EncodeContainer);
@@ -40,7 +49,7 @@ QStringList extensionsFor(const JobSettings& job)
     const bool hasOwnExtension = indexOfText(container->extensions, job.EncodeFileExtension) < 0;
     if (!job.EncodeVideoStreamsObjects && hasOwnExtension)
         return {job.EncodeFileExtension};
-    return container->extensions;
+    return extensionsOf(*container, job.EncodeVideoStreamsObjects ? job.EncodeVideoStreamsObjects->codec : QString());
 }
 
 } // namespace
@@ -62,7 +71,7 @@ Menus SelectContainer(const QString& container, const QString& videoCodec)
         return {};
 
     const Entry& entry = found->entryOrDefault(videoCodec);
-    Menus menus{.extensions = found->extensions,
+    Menus menus{.extensions = extensionsOf(*found, videoCodec),
                 .videoCodecs = {Stored::PassThru},
                 .sizes = entry.picture.sizes.rows,
                 .frameRates = entry.picture.frameRates.rows,

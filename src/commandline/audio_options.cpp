@@ -134,7 +134,7 @@ bool isMuted(const BuildState& build)
 QStringList BuildAudioOptions(BuildState& build)
 {
     const batchObject& job = build.job;
-    if (build.containerIs("GXF") || job.EncodeAudioSplitChannels)
+    if (job.EncodeAudioSplitChannels)
         return {"-an"};
 
     std::vector<MappedStream> streams = placeRecords(build);

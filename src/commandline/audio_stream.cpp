@@ -86,10 +86,18 @@ bool AudioStream::isFlashSpeex() const
     return sameText(m_container, "FLV") && sameText(m_record.codec, "SPEEX");
 }
 
+bool AudioStream::isMonoOnly() const
+{
+    // GXF holds 48 kHz mono tracks alone.
+    return isFlashSpeex() || sameText(m_container, "GXF");
+}
+
 int AudioStream::writtenSampleRate() const
 {
     if (isFlashSpeex())
         return 16000;
+    if (sameText(m_container, "GXF"))
+        return 48000;
     if (const int chosen = leadingInt(m_record.sampelrate); chosen > 0)
         return chosen;
 
@@ -101,8 +109,11 @@ int AudioStream::writtenSampleRate() const
 
 int AudioStream::writtenChannels() const
 {
-    if (isFlashSpeex())
+    if (isMonoOnly())
         return 1;
+    // ffmpeg's own Vorbis encoder writes stereo alone.
+    if (m_encoder.name == "vorbis")
+        return 2;
     if (m_downmixed)
         return 6;
     const ChannelLayout* layout = layoutNamed(m_record.channels);
@@ -185,8 +196,10 @@ QString AudioStream::status() const
         line += "  " + (rate > 0 ? QString::number(rate) + " HZ" : m_source.sampleRate);
         if (m_downmixed)
             line += "   5.1";
-        else if (isFlashSpeex())
+        else if (isMonoOnly())
             line += "  Mono";
+        else if (m_encoder.name == "vorbis")
+            line += "  Stereo";
         else
             line += "  " + (layoutNamed(m_record.channels) ? m_record.channels : m_source.channels);
     }

@@ -29,6 +29,7 @@ private:
     [[nodiscard]] int writtenChannels() const;
     [[nodiscard]] double writtenBitrate() const;
     [[nodiscard]] bool isFlashSpeex() const;
+    [[nodiscard]] bool isMonoOnly() const;
     [[nodiscard]] QStringList aacOptions(const QString& specifier) const;
 
     AudioObject m_record;

@@ -10,6 +10,7 @@
 #include "commandline/ffmpeg_needs.h"
 #include "commandline/general_options.h"
 #include "commandline/images_job.h"
+#include "commandline/job_conflicts.h"
 #include "commandline/line_assembly.h"
 #include "commandline/merge_job.h"
 #include "commandline/metadata_options.h"
@@ -123,6 +124,8 @@ RunPlan BuildCommandLine(const batchObject& job, const BuildContext& context, co
     planFiles(build);
     build.plan.expectedSeconds = expectedSeconds(build);
     runOptionBuilders(build);
+    if (!build.is<ConcatMergeRequest>())
+        refuseContradictions(build);
 
     if (build.is<ConcatMergeRequest>())
         mergeByCopying(build);

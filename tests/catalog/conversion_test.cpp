@@ -61,20 +61,22 @@ QString expectedCodecs(const JobSettings& job)
     QStringList names;
     if (job.EncodeVideoStreamsObjects)
         names << probedName(job.EncodeContainer, job.EncodeVideoStreamsObjects->codec);
-    if (!job.EncodeAudioStreamsObjects.empty() && job.EncodeContainer != "GXF")
+    if (!job.EncodeAudioStreamsObjects.empty())
         names << probedName(job.EncodeContainer, job.EncodeAudioStreamsObjects[0].codec);
     return names.join(' ');
 }
 
-/// The rows that Debian's ffmpeg 5 refuses, though other builds may write them.
+/// The rows that neither version of ffmpeg writes, which are refused before the run. Debian's builds have no libxavs,
+/// and 7.1 has no AYUV encoder.
 bool isRefused(const JobSettings& job)
 {
     static const QStringList pairs = {
-        "OGG DIRAC",          "AVS AVS", "MOV FLAC", "MP4 PCM_S16LE", "MPEG PS AAC",   "MPEG PS EAC3",
-        "MPEG PS SMPTE 302M", "MXF AC3", "FLV AC3",  "FLV EAC3",      "FLV PCM_S24LE", "FLV DTS",
+        "OGG DIRAC", "AVS AVS", "MPEG PS AAC", "MPEG PS EAC3",  "MPEG PS SMPTE 302M",
+        "MXF AC3",   "FLV AC3", "FLV EAC3",    "FLV PCM_S24LE", "FLV DTS",
     };
     const auto isListed = [&](const auto& stream) { return pairs.contains(job.EncodeContainer + " " + stream.codec); };
-    return (job.EncodeVideoStreamsObjects && isListed(*job.EncodeVideoStreamsObjects))
+    const bool lacksAyuv = testFFmpegMajorVersion() >= 7 && expectedCodecs(job).startsWith("ayuv");
+    return lacksAyuv || (job.EncodeVideoStreamsObjects && isListed(*job.EncodeVideoStreamsObjects))
            || std::ranges::any_of(job.EncodeAudioStreamsObjects, isListed);
 }
 
@@ -82,14 +84,11 @@ void expectItsCodecs(const batchObject& job)
 {
     SCOPED_TRACE(job.EncodePresetName + " as " + expectedCodecs(job));
     const Conversion result = convert(job);
-    if (testFFmpegMajorVersion() == 5) {
-        EXPECT_NE(result.succeeded, isRefused(job)) << result.log;
-    } else if (!result.succeeded) {
-        const bool lostItsEncoder = expectedCodecs(job).startsWith("ayuv");
-        EXPECT_TRUE(isRefused(job) || lostItsEncoder) << result.log;
-    }
-    if (!result.succeeded)
+    if (isRefused(job)) {
+        EXPECT_TRUE(result.plan.refusal.has_value()) << result.log;
         return;
+    }
+    ASSERT_TRUE(result.succeeded) << result.log;
 
     EXPECT_EQ(result.probed().codecs(), expectedCodecs(job)) << result.log;
     // ffmpeg's GXF reader can report the end of an intact file as an error.

@@ -111,6 +111,21 @@ INSTANTIATE_TEST_SUITE_P(
                                          {"Matroska Container [.mkv]", "VORBIS", "vorbis 48000 2"},
                                          {"Matroska Container [.mkv]", "DTS", "dts 48000 2"}}));
 
+TEST(AudioOptions, EncodersThatTakeOneLayoutGetIt)
+{
+    const JobPtr vorbis =
+        makeJob(makeClip("mono.mov", {.seconds = 0.3, .options = {"-ac", "1"}}), "Matroska Container [.mkv]");
+    vorbis->EncodeAudioStreamsObjects = {{.codec = "VORBIS"}};
+    vorbis->EncodeAdvancedObject.EncodeOption_AudioVorbisEncoder = 1; // ffmpeg's own, which writes stereo alone
+    EXPECT_EQ(formatOf(ffprobe(converted(*vorbis)).audio.at(0)), "vorbis 48000 2");
+
+    // GXF holds 16-bit mono tracks at 48 kHz alone.
+    const JobPtr gxf =
+        makeJob(makeClip("stereo.mov", {.seconds = 0.3, .sounds = {"sine=sample_rate=44100"}, .options = {"-ac", "2"}}),
+                "GXF Container [.gxf]");
+    EXPECT_EQ(formatOf(ffprobe(converted(*gxf)).audio.at(0)), "pcm_s16le 48000 1");
+}
+
 TEST(AudioOptions, AVobKeepsItsCodecsAndBitratesAgainstItsTarget)
 {
     const JobPtr job = makeJob(makeClip("a.mov", {.seconds = 0.3}), "VOB Container [.vob]");

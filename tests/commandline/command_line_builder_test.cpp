@@ -1,4 +1,5 @@
 #include "commandline/stored_line.h"
+#include "model/filter_kind.h"
 #include "support/clips.h"
 #include "support/conversion.h"
 #include "support/programs.h"
@@ -7,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <functional>
 
 namespace tovicut {
 namespace {
@@ -78,7 +81,7 @@ TEST(CommandLine, KeepsThePiecesInOrderInEveryPass)
     job.EncodeGeneralObject = {.EncodeOption_AddRTP = true,
                                .EncodeOption_NotCopyChapters = true,
                                .EncodeOption_WriteMoovAtom = true,
-                               .EncodeOption_FOURCC = "XVID",
+                               .EncodeOption_FOURCC = "MP4V",
                                .EncodeOption_Customdecodeoptions = "-re",
                                .EncodeOption_CustomEncodeoptions = "-g 5",
                                .EncodeOption_XPassEncoding = 2,
@@ -91,7 +94,7 @@ TEST(CommandLine, KeepsThePiecesInOrderInEveryPass)
             "-ss 00:00:01.05 -i /in/a.mov -pass " + pass
                 + " -c:v mpeg4 -b:v 2000k -maxrate 4000k -bufsize 4000k -r 25 -s 1920x1080 -aspect 4:3"
                   " -movflags faststart+rtphint -map_chapters -1 ",
-            "-vtag XVID -sn -map_metadata -1 -metadata title=T -metadata artist=A -g 5 -t 00:00:02.15 " + ending});
+            "-vtag MP4V -sn -map_metadata -1 -metadata title=T -metadata artist=A -g 5 -t 00:00:02.15 " + ending});
     };
     const QString log = " -passlogfile /out/tovicut_612e6d7034";
     EXPECT_THAT(planOf(job).lines(), ElementsAre(line("1" + log + " -an", "-f rawvideo -y /dev/null"),
@@ -148,6 +151,71 @@ TEST(CommandLine, RefusesCustomOptionsThatNameAFileToOverwrite)
     }
     job.EncodeGeneralObject.EncodeOption_CustomEncodeoptions = "-attach " + precious;
     EXPECT_FALSE(planOf(job).refusal);
+}
+
+TEST(CommandLine, RefusesSettingsThatCannotGoTogetherBeforeTheRun)
+{
+    const struct {
+        const char* why;
+        std::function<void(batchObject&)> change;
+        QString refusal; ///< Empty for a job that runs
+    } cases[] = {
+        {"a copied video with a filter",
+         [](batchObject& job) {
+             job.EncodeVideoStreamsObjects->codec = "PassThru";
+             job.EncodeFilterObjects.push_back(newFilter(FilterKind::Vignette));
+         },
+         "The Vignette filter cannot change the video, which is copied."},
+        {"copied audio, normalised",
+         [](batchObject& job) {
+             job.EncodeAudioStreamsObjects[0].codec = "PassThru";
+             job.EncodeAudioNormalisation = true;
+         },
+         "The audio cannot be normalised, since it is copied."},
+        {"copied audio with the sync of a codec choice",
+         [](batchObject& job) {
+             job.EncodeAudioStreamsObjects[0].codec = "PassThru";
+             job.EncodeAudioSyncType = 1;
+         },
+         ""},
+        {"a tag of MPEG-2 for H.264", [](batchObject& job) { job.EncodeGeneralObject.EncodeOption_FOURCC = "XDV9"; },
+         "The tag XDV9 does not fit H264 video in MP4 files."},
+        {"a tag that the user typed", [](batchObject& job) { job.EncodeGeneralObject.EncodeOption_FOURCC = "avc1"; },
+         ""},
+        {"H.264 in a .dv file",
+         [](batchObject& job) {
+             job.EncodeContainer = "MOV";
+             job.EncodeFileExtension = ".dv";
+         },
+         "A .dv file holds DV video alone."},
+        {"FLV with AC3",
+         [](batchObject& job) {
+             job.EncodeContainer = "FLV";
+             job.EncodeFileExtension = ".flv";
+             job.EncodeAudioStreamsObjects[0].codec = "AC3";
+         },
+         "FLV files cannot hold AC3 audio here."},
+        {"a PMT on the pid of the audio",
+         [](batchObject& job) {
+             job.EncodeContainer = "MPEG TS";
+             job.EncodeFileExtension = ".ts";
+             job.EncodeAdvancedObject.EncodeOption_MpegTSPMTStart = "257";
+         },
+         "The PMT cannot take the pid 257, which a stream has."},
+        {"a PMT past the streams",
+         [](batchObject& job) {
+             job.EncodeContainer = "MPEG TS";
+             job.EncodeFileExtension = ".ts";
+             job.EncodeAdvancedObject.EncodeOption_MpegTSPMTStart = "258";
+         },
+         ""},
+    };
+    for (const auto& [why, change, refusal] : cases) {
+        batchObject job = typicalJob();
+        change(job);
+        const RunPlan plan = planOf(job);
+        EXPECT_EQ(plan.refusal ? plan.refusal->text : QString(), refusal) << why;
+    }
 }
 
 TEST(CommandLine, FillsPlaceholdersOfAnEditedLineOnlyOutsideQuotes)

@@ -122,8 +122,9 @@ TEST_F(AdvancedPages, NumberFieldsAreCheckedWhenTheyAreLeft)
         {GopAndTimestamps, "VideoGOPSize", &A::EncodeOption_GOPSize, "1x23456", "1234"},
         {GopAndTimestamps, "VideoGOPSize", &A::EncodeOption_GOPSize, "", "Auto"},
         {MpegTs, "VideoMpegTSPMTStart", &A::EncodeOption_MpegTSPMTStart, "128", "128"},
-        {MpegTs, "VideoMpegTSPMTStart", &A::EncodeOption_MpegTSPMTStart, "15", "-"},
-        {MpegTs, "VideoMpegTSPMTStart", &A::EncodeOption_MpegTSPMTStart, "7937", "-"},
+        {MpegTs, "VideoMpegTSPMTStart", &A::EncodeOption_MpegTSPMTStart, "31", "-"},
+        {MpegTs, "VideoMpegTSPMTStart", &A::EncodeOption_MpegTSPMTStart, "8186", "8186"},
+        {MpegTs, "VideoMpegTSPMTStart", &A::EncodeOption_MpegTSPMTStart, "8187", "-"},
         {MpegTs, "VideoMpegTSStart_pid", &A::EncodeOption_MpegTSStart_pid, "255", "-"},
         {MpegTs, "VideoMpegTSStart_pid", &A::EncodeOption_MpegTSStart_pid, "3840", "3840"},
         {MpegTs, "VideoMpegTSStart_pid", &A::EncodeOption_MpegTSStart_pid, "99", "99"},
@@ -143,7 +144,7 @@ TEST_F(AdvancedPages, AFieldLeftAfterTheSelectionMovedIsCheckedInItsOwnJob)
 {
     other->EncodeAdvancedObject.EncodeOption_MpegTSPMTStart = "9000";
     openPage(AdvancedPage::MpegTs);
-    type("VideoMpegTSPMTStart", "8000");
+    type("VideoMpegTSPMTStart", "8200");
     batch.select(other);
     leave("VideoMpegTSPMTStart");
     EXPECT_EQ(options.EncodeOption_MpegTSPMTStart, "-");

@@ -21,7 +21,7 @@ void dropOutside(QString& pid, int lowest, int highest)
 
 void checkPmtPid(A& options)
 {
-    dropOutside(options.EncodeOption_MpegTSPMTStart, 16, 7936);
+    dropOutside(options.EncodeOption_MpegTSPMTStart, 32, 8186);
 }
 
 void checkFirstPid(A& options)
@@ -60,7 +60,7 @@ Page mpegTsPage()
 {
     return {
         check("VideoMpegTSm2tsMode", "Enable m2ts mode", &A::EncodeOption_MpegTSm2tsMode),
-        textField("VideoMpegTSPMTStart", "First pid of the PMT (16-7936) :", &A::EncodeOption_MpegTSPMTStart)
+        textField("VideoMpegTSPMTStart", "First pid of the PMT (32-8186) :", &A::EncodeOption_MpegTSPMTStart)
             .digits(5)
             .placeholderOnLeave(notSet)
             .onLeave(checkPmtPid),

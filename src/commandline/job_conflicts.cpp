@@ -1,0 +1,177 @@
+#include "commandline/job_conflicts.h"
+
+#include "base/numbers.h"
+#include "base/text.h"
+#include "model/filter_kind.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <iterator>
+
+namespace tovicut {
+namespace {
+
+/// A codec that a container's muxer refuses in every version, or before `fromVersion`.
+struct UnwritablePair {
+    const char* container;
+    const char* codec;
+    int fromVersion = 0; ///< 0 for never
+};
+
+constexpr UnwritablePair unwritableVideo[] = {
+    {"OGG", "DIRAC"},
+};
+
+constexpr UnwritablePair unwritableAudio[] = {
+    {"MOV", "FLAC"},           {"MP4", "PCM_S16LE", 7}, {"MPEG PS", "AAC"},   {"MPEG PS", "EAC3"},
+    {"MPEG PS", "SMPTE 302M"}, {"MXF", "AC3"},          {"FLV", "AC3"},       {"FLV", "EAC3"},
+    {"FLV", "PCM_S24LE"},      {"FLV", "DTS"},          {"GXF", "PCM_S24LE"},
+};
+
+/// The tags of the FOURCC menu that each muxer takes for an encoder, as both versions of ffmpeg have them. Every other
+/// tag of that menu is refused there.
+struct FittingTags {
+    const char* container;
+    const char* encoder;
+    QStringList tags;
+};
+
+const FittingTags fittingTags[] = {
+    {"MP4", "mpeg4", {"MP4V"}},
+    {"MP4", "mpeg2video", {"MP4V"}},
+    {"MKV", "mpeg4", {"XVID", "DIVX", "DX50", "FMP4", "MP4V"}},
+    {"MKV", "mpeg2video", {"MPEG"}},
+    {"MKV", "dvvideo", {"DV25", "DV50"}},
+    {"MOV", "mpeg4", {"XVID", "DIVX", "MP4V"}},
+    {"MOV", "mpeg2video", {"MP2V", "MX5N", "MX5P", "XDV9"}},
+    {"AVI", "mpeg4", {"XVID", "DIVX", "DX50", "FMP4", "MP4V"}},
+    {"AVI", "mpeg2video", {"MPEG"}},
+    {"AVI", "dvvideo", {"DV25", "DV50"}},
+};
+
+const QStringList menuTags{"XVID", "DIVX", "DX50", "DV25", "DV50", "FMP4", "MP2T", "MP2V",
+                           "MP4T", "MP4V", "MPEG", "MPG4", "MX5N", "MX5P", "XDV9"};
+
+const UnwritablePair* unwritable(std::span<const UnwritablePair> pairs, const BuildState& build, const QString& codec)
+{
+    const int version = build.context.capabilities.majorVersion;
+    const auto found = std::ranges::find_if(pairs, [&](const UnwritablePair& pair) {
+        return build.containerIs(pair.container) && sameText(codec, pair.codec)
+               && (pair.fromVersion == 0 || (version > 0 && version < pair.fromVersion));
+    });
+    return found == pairs.end() ? nullptr : &*found;
+}
+
+void refuseUnwritableCodecs(BuildState& build)
+{
+    const QString& container = build.job.EncodeContainer;
+    const auto refuse = [&](const UnwritablePair& pair, const QString& kind) {
+        const QString text = QString("%1 files cannot hold %2 %3 here.").arg(container, pair.codec, kind);
+        const QString another = QString("Choose another %1 codec or another container").arg(kind);
+        if (pair.fromVersion == 0)
+            build.refuse(text, another + '.');
+        else
+            build.refuse(text, another + QString(", or FFmpeg %1.").arg(pair.fromVersion));
+    };
+    if (build.video && !build.VideoIsCopied) {
+        if (const auto* pair = unwritable(unwritableVideo, build, build.video->codec))
+            refuse(*pair, "video");
+    }
+    for (const AudioObject& audio : build.job.EncodeAudioStreamsObjects) {
+        if (audio.EncodeAudioSaveSeperate)
+            continue;
+        if (const auto* pair = unwritable(unwritableAudio, build, audio.codec))
+            refuse(*pair, "audio");
+    }
+}
+
+void refuseMisfittingTag(BuildState& build)
+{
+    const QString tag = build.job.EncodeGeneralObject.EncodeOption_FOURCC.toUpper();
+    // A tag that the user typed is theirs to try.
+    if (!build.video || build.VideoIsCopied || !menuTags.contains(tag))
+        return;
+    const bool known =
+        std::ranges::any_of(fittingTags, [&](const FittingTags& row) { return build.containerIs(row.container); });
+    const bool fits = std::ranges::any_of(fittingTags, [&](const FittingTags& row) {
+        return build.containerIs(row.container) && build.videoEncoder == row.encoder && row.tags.contains(tag);
+    });
+    if (known && !fits) {
+        build.refuse(QString("The tag %1 does not fit %2 video in %3 files.")
+                         .arg(tag, build.video->codec, build.job.EncodeContainer),
+                     "Choose another tag, or none.");
+    }
+}
+
+void refuseDvWithOtherVideo(BuildState& build)
+{
+    if (!sameText(QFileInfo(build.plan.outputFile).suffix(), "dv") || !build.video || build.VideoIsCopied
+        || build.videoEncoder == "dvvideo" || build.job.EncodeGeneralObject.EncodeOption_TargetType.contains('-'))
+        return;
+    build.refuse("A .dv file holds DV video alone.", "Choose the codec DVVIDEO, or another extension.");
+}
+
+void refuseCollidingPids(BuildState& build)
+{
+    if (!build.containerIs("MPEG TS") && !build.containerIs("AVCHD"))
+        return;
+    const AdvancedObject& advanced = build.job.EncodeAdvancedObject;
+    const int pmt = leadingInt(advanced.EncodeOption_MpegTSPMTStart);
+    if (pmt <= 0)
+        return;
+
+    // The streams take the numbers from the first one on, 256 unless it is chosen.
+    constexpr int defaultFirstPid = 256;
+    const int chosenFirst = leadingInt(advanced.EncodeOption_MpegTSStart_pid);
+    const int first = chosenFirst > 0 ? chosenFirst : defaultFirstPid;
+    const int streams = (build.video ? 1 : 0) + static_cast<int>(build.audioStreams.size())
+                        + static_cast<int>(build.subtitleStreams.size());
+    if (pmt >= first && pmt < first + std::max(streams, 1)) {
+        build.refuse(QString("The PMT cannot take the pid %1, which a stream has.").arg(pmt),
+                     QString("Choose a PMT pid from 32 to 8186, outside %1 to %2.").arg(first).arg(first + streams));
+    }
+}
+
+/// A copied stream reaches the output as it is, so nothing can change it on the way.
+void refuseFiltersOfCopies(BuildState& build)
+{
+    const bool allAudioCopied =
+        !build.audioStreams.empty() && std::ranges::all_of(build.audioStreams, &OutputAudioStream::copied);
+    for (const FilterObject& filter : build.job.EncodeFilterObjects) {
+        const auto kind = kindOf(filter);
+        if (!kind)
+            continue;
+        const bool video = filterTypeOf(*kind).medium == FilterMedium::Video;
+        if (video ? build.video && build.VideoIsCopied : allAudioCopied) {
+            const QString stream = video ? "video" : "audio";
+            build.refuse(QString("The %1 filter cannot change the %2, which is copied.").arg(filter.filterType, stream),
+                         QString("Choose an %1 codec in place of PassThru, or remove the filter.")
+                             .arg(video ? "video" : "audio"));
+        }
+    }
+    if (allAudioCopied && build.job.EncodeAudioNormalisation) {
+        build.refuse("The audio cannot be normalised, since it is copied.",
+                     "Choose an audio codec in place of PassThru, or turn off normalisation.");
+    }
+    const bool burns = std::ranges::any_of(build.job.EncodeSubtitleObjects, [](const SubtitleObject& subtitle) {
+        return subtitle.Type == SubtitleKind::Hard;
+    });
+    if (burns && build.video && build.VideoIsCopied) {
+        build.refuse("The subtitles cannot be burnt into the video, which is copied.",
+                     "Choose a video codec in place of PassThru, or make the subtitles soft.");
+    }
+}
+
+} // namespace
+
+void refuseContradictions(BuildState& build)
+{
+    refuseUnwritableCodecs(build);
+    refuseMisfittingTag(build);
+    refuseDvWithOtherVideo(build);
+    refuseCollidingPids(build);
+    refuseFiltersOfCopies(build);
+}
+
+} // namespace tovicut
