@@ -14,10 +14,12 @@ namespace {
 constexpr int constantQualityOff = -1;
 constexpr int sameAsSource = 1; ///< The `bitratePreset` between manual and the steps of quality
 
-/// Nothing for a rate that is not known.
+/// Nothing for a rate that is not known. A size for a disc over a short clip asks for rates that no encoder takes, and
+/// the buffer's size has to fit in 31 bits.
 QStringList rateOption(const QString& option, double kilobits)
 {
-    return kilobits > 0 ? QStringList{option, kilobitText(kilobits) + 'k'} : QStringList();
+    constexpr double highest = 2'000'000;
+    return kilobits > 0 ? QStringList{option, kilobitText(std::min(kilobits, highest)) + 'k'} : QStringList();
 }
 
 /// The limit that the user has typed, or `automatic`.
@@ -31,8 +33,8 @@ QStringList constantQualityOptions(BuildState& build)
     const VideoObject& video = *build.video;
     const QString level = QString::number(video.CRF);
     build.plan.StatusVideoText += "  CRF " + level;
-    return QStringList{"-crf", level} + rateOption("-maxrate", limitOf(video.Maxrate, 0))
-           + rateOption("-bufsize", limitOf(video.bufsize, 0));
+    return QStringList{"-crf", level} + rateOption("-maxrate:v", limitOf(video.Maxrate, 0))
+           + rateOption("-bufsize:v", limitOf(video.bufsize, 0));
 }
 
 int BitrateForTargetSize(double megabytes, double seconds, int audioBitrate)
@@ -78,10 +80,10 @@ QStringList bitrateOptions(BuildState& build)
         return options;
 
     if (video.CBRMode)
-        return options + rateOption("-minrate", bitrate) + rateOption("-maxrate", bitrate)
-               + rateOption("-bufsize", bitrate);
-    return options + rateOption("-maxrate", limitOf(video.Maxrate, 2 * bitrate))
-           + rateOption("-bufsize", limitOf(video.bufsize, 2 * bitrate));
+        return options + rateOption("-minrate:v", bitrate) + rateOption("-maxrate:v", bitrate)
+               + rateOption("-bufsize:v", bitrate);
+    return options + rateOption("-maxrate:v", limitOf(video.Maxrate, 2 * bitrate))
+           + rateOption("-bufsize:v", limitOf(video.bufsize, 2 * bitrate));
 }
 
 } // namespace

@@ -61,7 +61,7 @@ TEST(VideoOptions, DerivesTheBitrateAndItsLimits)
         job.EncodeVideoStreamsObjects = video;
         const QStringList arguments = argumentsOf(job);
         QStringList values;
-        for (const char* option : {"-crf", "-b:v", "-minrate", "-maxrate", "-bufsize"})
+        for (const char* option : {"-crf", "-b:v", "-minrate:v", "-maxrate:v", "-bufsize:v"})
             values << valueOf(arguments, option);
         return values.join('|');
     };
@@ -84,6 +84,17 @@ TEST(VideoOptions, DerivesTheBitrateAndItsLimits)
     job.EncodeTrimming = false;
     job.PlayTime = "N/A";
     EXPECT_EQ(rates({.codec = "MPEG4", .bitratePreset = 1}), "|1500k||3000k|3000k");
+}
+
+TEST(VideoOptions, ADiscSizeOverAShortClipAsksOnlyForRatesThatEncodersTake)
+{
+    const QString source = makeClip("a.mov", {.seconds = 0.4});
+    for (const char* preset : {"H264 Main Profile [.mp4]", "MPEG Container [.mpg]", "WEBM Container [.webm]"}) {
+        const JobPtr job = makeJob(source, preset);
+        job->EncodeGeneralObject.EncodeOption_TargetFileSize = "25000"; // A Blu-ray
+        job->EncodeVideoStreamsObjects->CRF = -1;
+        EXPECT_TRUE(decodesCleanly(converted(*job))) << preset;
+    }
 }
 
 TEST(VideoOptions, WritesOnlySizesAndRatiosThatExist)

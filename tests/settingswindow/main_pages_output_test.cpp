@@ -35,8 +35,8 @@ TEST_F(MainPagesOutput, TheVideoPageDecidesCodecSizeRateAndBitrate)
 
     const QStringList arguments = argumentsOf(*clip);
     EXPECT_EQ(valueOf(arguments, "-b:v"), "800k");
-    EXPECT_EQ(valueOf(arguments, "-bufsize"), "1500k");
-    EXPECT_EQ(valueOf(arguments, "-maxrate"), "900k");
+    EXPECT_EQ(valueOf(arguments, "-bufsize:v"), "1500k");
+    EXPECT_EQ(valueOf(arguments, "-maxrate:v"), "900k");
     const ProbedFile output = ffprobe(converted(*clip));
     EXPECT_EQ(output.codecs(), "mpeg4 aac");
     EXPECT_EQ(output.size(), "640x480");
