@@ -4,6 +4,9 @@
 #include "base/text.h"
 #include "commandline/audio_stream.h"
 #include "commandline/stream_map.h"
+#include "commandline/target_type.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -118,9 +121,14 @@ void startChain(BuildState& build, const AudioStream& first)
     if (build.job.EncodeAudioNormalisation)
         build.audioChain.normalise();
 
-    // The DV muxer drops every picture that has no sound, and ffmpeg 5 still reports success.
-    if (sameText(build.job.EncodeFileExtension, ".dv") && build.outputSeconds > 0)
-        build.audioChain.append("apad=whole_dur=" + numberText(build.outputSeconds));
+    // The DV muxer gives up on a picture that has no sound, which recordings often lack at their start and end.
+    // ffmpeg 5 even reports success then.
+    if (sameText(QFileInfo(build.plan.outputFile).suffix(), "dv")) {
+        if (sync != AudioSync::OnStart && sync != AudioSync::EveryTimestamp)
+            build.audioChain.synchronise("aresample=async=1:first_pts=0");
+        if (build.outputSeconds > 0)
+            build.audioChain.append("apad=whole_dur=" + numberText(build.outputSeconds));
+    }
 }
 
 bool isMuted(const BuildState& build)
@@ -149,12 +157,16 @@ QStringList BuildAudioOptions(BuildState& build)
     if (build.allStreams)
         streams = withAllSourceStreams(build, streams);
 
+    // A target chooses the codec of the sound and its options.
     QStringList options;
+    const bool targetDecides = ownTargetOf(job).has_value();
     for (const auto& [specifier, stream] : streams) {
-        options << stream.options(build.audioStreams.size());
-        build.audioStreams.push_back({specifier, stream.encoder().copies()});
+        if (!targetDecides)
+            options << stream.options(build.audioStreams.size());
+        build.audioStreams.push_back({specifier, !targetDecides && stream.encoder().copies()});
     }
-    if (std::ranges::any_of(streams, [](const MappedStream& mapped) { return mapped.stream.encoder().StrictNeeded; }))
+    const auto isStrict = [](const MappedStream& mapped) { return mapped.stream.encoder().StrictNeeded; };
+    if (!targetDecides && std::ranges::any_of(streams, isStrict))
         options << strictOption();
     return options;
 }

@@ -17,6 +17,7 @@
 #include "commandline/scans.h"
 #include "commandline/stream_map.h"
 #include "commandline/subtitle_options.h"
+#include "commandline/target_type.h"
 #include "commandline/video_filters.h"
 #include "commandline/video_options.h"
 
@@ -82,6 +83,19 @@ void BuildTrimmingOptions(BuildState& build)
         build.TrimDurationArgs = {"-t", seekText(build.range->length)};
 }
 
+/// A target chooses the codecs, their options and the container, and what the job chose of them would contradict it.
+void giveWayToTarget(BuildState& build)
+{
+    build.AdvancedArgs.clear();
+    for (const QString option : {"-f", "-vtag"})
+        removeOption(build.ContainerArgs, option);
+    for (const QString option : {"-bsf:v", "-movflags"})
+        removeOption(build.GeneralArgs, option);
+    // The discs' formats hold no soft subtitles of ours.
+    if (!build.SubtitleArgs.isEmpty())
+        build.SubtitleArgs = {"-sn"};
+}
+
 /// The order matters: each builder may read what those before it have left in the state.
 void runOptionBuilders(BuildState& build)
 {
@@ -114,6 +128,8 @@ void runOptionBuilders(BuildState& build)
         build.StreamMapArgs = BuildStreamMapOptions(build);
     if (build.job.EncodeAudioSplitChannels && build.allowsExtraOutputs())
         addChannelOutputs(build);
+    if (ownTargetOf(build.job))
+        giveWayToTarget(build);
 }
 
 } // namespace

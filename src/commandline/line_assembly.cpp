@@ -2,6 +2,7 @@
 
 #include "commandline/merge_job.h"
 #include "commandline/stored_line.h"
+#include "commandline/target_type.h"
 #include "media/stream_line.h"
 
 #include <QCryptographicHash>
@@ -19,7 +20,7 @@ enum class Pass { Only = 0, First = 1, Final = 2, Middle = 3 };
 
 int passCount(const BuildState& build)
 {
-    if (!build.video || build.VideoIsCopied || build.is<ImagesRequest>())
+    if (!build.video || build.VideoIsCopied || build.is<ImagesRequest>() || ownTargetOf(build.job))
         return 1;
     const int most = build.videoEncoder == "libtheora" ? 2 : 3;
     return std::clamp(build.job.EncodeGeneralObject.EncodeOption_XPassEncoding, 0, most - 1) + 1;

@@ -1,5 +1,7 @@
 #include "commandline/output_names.h"
 
+#include "commandline/target_type.h"
+
 #include "platform/files.h"
 
 #include <QDir>
@@ -58,7 +60,10 @@ QString MakeOutputFile(const batchObject& job, const Preferences& preferences, O
     if (preferences.PrefOutputFolderSameAsSource || folder.isEmpty())
         folder = QFileInfo(job.sourcePath).absolutePath();
 
-    return names.claim(QDir(folder).absolutePath() + '/' + baseName, outputExtensionOf(job));
+    // A target writes its own container, whatever the job's extension says.
+    const auto target = ownTargetOf(job);
+    return names.claim(QDir(folder).absolutePath() + '/' + baseName,
+                       target ? target->extension : outputExtensionOf(job));
 }
 
 QString outputExtensionOf(const batchObject& job)

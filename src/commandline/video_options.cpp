@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "commandline/rate_control.h"
+#include "commandline/target_type.h"
 #include "media/stream_line.h"
 #include "model/stored_text.h"
 
@@ -55,8 +56,8 @@ QStringList codecOptions(BuildState& build)
 
     // A target replaces the codecs named before it. VOB always has one, yet offers a choice of codecs.
     const QString& target = build.job.EncodeGeneralObject.EncodeOption_TargetType;
-    if (target.contains('-'))
-        (build.containerIs("VOB") ? build.TargetArgs : options) << "-target" << target.toLower();
+    if (target.contains('-') && build.containerIs("VOB"))
+        build.TargetArgs << "-target" << target.toLower();
 
     // Still marked as a cover, the picture would be stored as one, which takes only JPEG and PNG.
     if (!build.VideoIsCopied && isCoverPicture(build.job.VideoStreams))
@@ -191,6 +192,8 @@ QString videoEncoderOf(const JobSettings& job)
 {
     if (!job.EncodeVideoStreamsObjects)
         return {};
+    if (const auto target = ownTargetOf(job))
+        return target->videoEncoder;
     const QString& codec = job.EncodeVideoStreamsObjects->codec;
     if (sameText(codec, "PRORES")) {
         switch (job.EncodeAdvancedObject.EncodeOption_ProresEncoder) {
@@ -212,6 +215,13 @@ QStringList BuildVideoOptions(BuildState& build)
         return {"-vn"};
 
     build.videoEncoder = videoEncoderOf(build.job);
+    if (const auto target = ownTargetOf(build.job)) {
+        build.plan.StatusVideoText = build.job.EncodeGeneralObject.EncodeOption_TargetType;
+        QStringList options{"-target", target->name};
+        if (const QString aspect = aspectOf(build); !aspect.isEmpty())
+            options << "-aspect" << aspect;
+        return options;
+    }
     build.VideoIsCopied = build.videoEncoder == "copy";
     build.plan.StatusVideoText = build.VideoIsCopied ? "copy" : build.video->codec;
     const double chosenRate = leadingNumber(build.video->fps);

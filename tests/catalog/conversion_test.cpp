@@ -9,6 +9,7 @@
 #include "support/testing.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
@@ -219,10 +220,44 @@ TEST(CatalogConversion, WhatOneCodecLeavesBehindDoesNotSpoilTheNext)
     }
 }
 
-TEST(CatalogConversion, RawDvKeepsThePicturesThatOutlastTheSound)
+TEST(CatalogConversion, EveryTargetWritesTheContainerThatItsNameSays)
 {
-    const QString source = makeClip("clip.mkv", {.seconds = 1, .sounds = {"sine=sample_rate=48000:duration=0.5"}});
-    EXPECT_NEAR(ffprobe(converted(*makeJob(source, "DV PAL [.dv]"))).seconds, 1, 0.05);
+    const JobPtr job = makeJob(makeClip("clip.mov", {.seconds = 0.2}));
+    for (const QString target : {"PAL-DVD", "NTSC-DVD", "PAL-VCD", "NTSC-VCD", "PAL-SVCD", "NTSC-SVCD", "PAL-DV",
+                                 "NTSC-DV", "PAL-DV50", "NTSC-DV50"}) {
+        job->EncodeGeneralObject.EncodeOption_TargetType = target;
+        const QString output = converted(*job);
+        const ProbedFile probed = ffprobe(output);
+        const bool isDv = target.contains("-DV") && !target.endsWith("DVD");
+        EXPECT_EQ(QFileInfo(output).suffix() + ' ' + probed.format["format_name"], isDv ? "dv dv" : "mpg mpeg")
+            << target;
+        EXPECT_EQ(probed.video.at(0)["codec_name"], isDv                                                 ? "dvvideo"
+                                                    : target.contains("VCD") && !target.contains("SVCD") ? "mpeg1video"
+                                                                                                         : "mpeg2video")
+            << target;
+        QFile::remove(output);
+    }
+}
+
+TEST(CatalogConversion, DvKeepsTheWholeOfARecordingWhoseSoundStartsLateOrEndsEarly)
+{
+    const Clip recordings[] = {
+        {.seconds = 0.5, .soundStart = 0.04},
+        {.seconds = 0.5, .soundEndsEarly = 0.03},
+        {.seconds = 0.5, .soundStart = 0.04, .droppedFrames = true},
+    };
+    for (const Clip& recording : recordings) {
+        const QString source = makeClip("recording.mov", recording);
+        std::vector<JobPtr> jobs{makeJob(source, "DV PAL [.dv]"), makeJob(source, "DV NTSC [.dv]")};
+        for (const QString target : {"PAL-DV", "NTSC-DV50"}) {
+            jobs.push_back(makeJob(source));
+            jobs.back()->EncodeGeneralObject.EncodeOption_TargetType = target;
+        }
+        for (const JobPtr& job : jobs) {
+            const ProbedFile output = ffprobe(converted(*job));
+            EXPECT_NEAR(output.seconds, 0.5, 0.05) << job->EncodePresetName << ' ' << recording.soundStart;
+        }
+    }
 }
 
 constexpr int presetShares = 6;

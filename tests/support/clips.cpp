@@ -39,10 +39,11 @@ QString makeClip(const QString& name, const Clip& clip)
 
     QStringList arguments;
     for (const QString& source : sources) {
-        arguments << delayed(source == sources.first() && !clip.picture.isEmpty() ? clip.pictureStart : clip.soundStart)
-                  << "-f"
+        const bool isPicture = source == sources.first() && !clip.picture.isEmpty();
+        arguments << delayed(isPicture ? clip.pictureStart : clip.soundStart) << "-f"
                   << "lavfi"
-                  << "-t" << numberText(clip.seconds) << "-i" << source;
+                  << "-t" << numberText(isPicture ? clip.seconds : clip.seconds - clip.soundStart - clip.soundEndsEarly)
+                  << "-i" << source;
     }
     for (const QString& file : clip.subtitleFiles)
         arguments << "-i" << file;

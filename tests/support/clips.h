@@ -16,6 +16,7 @@ struct Clip {
     QStringList options;                                           ///< Further output options
     double pictureStart = 0;    ///< Seconds after which the picture begins, as after a camera's start
     double soundStart = 0;      ///< The same for every sound
+    double soundEndsEarly = 0;  ///< Seconds before the end of the picture at which every sound ends
     bool droppedFrames = false; ///< Every ninth frame is missing, as in a recording of variable frame rate
 };
 
