@@ -3,8 +3,10 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "model/filter_kind.h"
+#include "model/stored_text.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <iterator>
@@ -104,6 +106,46 @@ void refuseMisfittingTag(BuildState& build)
     }
 }
 
+/// What libx264 makes of a pixel format of the menu, in the order in which its profiles take more.
+enum class H264Sampling { Plain, Gray, DeepPlain, FourTwoTwo, FourFourFour };
+
+H264Sampling h264SamplingOf(const QString& format)
+{
+    static const QStringList gray{"gray", "monow", "monob"};
+    static const QRegularExpression deep(R"(^yuva?420p(9|10|16)(le|be)$)");
+    static const QRegularExpression fourTwoTwo(R"(^(yuv411p|yuvj422p|uyvy422|yuva?422p(\d+(le|be))?)$)");
+    if (isAnyOf(format, {"yuv410p", "yuv420p", "yuvj420p", "yuva420p"}))
+        return H264Sampling::Plain;
+    if (gray.contains(format))
+        return H264Sampling::Gray;
+    if (deep.match(format).hasMatch())
+        return H264Sampling::DeepPlain;
+    return fourTwoTwo.match(format).hasMatch() ? H264Sampling::FourTwoTwo : H264Sampling::FourFourFour;
+}
+
+/// libx264 refuses a picture that its profile does not take, and ffmpeg converts only to what the profile may hold.
+void refuseH264ProfileAgainstPixels(BuildState& build)
+{
+    // The rows of the profile menu, with the most that each takes.
+    static const std::pair<const char*, H264Sampling> profiles[] = {
+        {"baseline", H264Sampling::Plain},     {"main", H264Sampling::Plain},
+        {"high", H264Sampling::Gray},          {"high10", H264Sampling::DeepPlain},
+        {"high422", H264Sampling::FourTwoTwo}, {"high444", H264Sampling::FourFourFour},
+    };
+    const int row = build.job.EncodeAdvancedObject.EncodeOption_264Profile;
+    QString format = build.job.EncodeVideoStreamsObjects->PixelFormat.trimmed().toLower();
+    if (format == "yuv4444p10le") // The menu's name, which preset files hold
+        format = "yuva444p10le";
+    if (build.videoEncoder != "libx264" || row < 1 || row > std::ssize(profiles) || format.isEmpty()
+        || sameText(format, Stored::Default))
+        return;
+    const auto& [profile, most] = profiles[row - 1];
+    if (h264SamplingOf(format) > most) {
+        build.refuse(QString("The H.264 profile %1 cannot hold the pixel format %2.").arg(profile, format),
+                     "Choose another pixel format, or another profile.");
+    }
+}
+
 void refuseDvWithOtherVideo(BuildState& build)
 {
     if (!sameText(QFileInfo(build.plan.outputFile).suffix(), "dv") || !build.video || build.VideoIsCopied
@@ -169,6 +211,8 @@ void refuseContradictions(BuildState& build)
 {
     refuseUnwritableCodecs(build);
     refuseMisfittingTag(build);
+    if (build.video && !build.VideoIsCopied)
+        refuseH264ProfileAgainstPixels(build);
     refuseDvWithOtherVideo(build);
     refuseCollidingPids(build);
     refuseFiltersOfCopies(build);

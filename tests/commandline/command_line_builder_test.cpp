@@ -180,6 +180,18 @@ TEST(CommandLine, RefusesSettingsThatCannotGoTogetherBeforeTheRun)
          ""},
         {"a tag of MPEG-2 for H.264", [](batchObject& job) { job.EncodeGeneralObject.EncodeOption_FOURCC = "XDV9"; },
          "The tag XDV9 does not fit H264 video in MP4 files."},
+        {"a 4:2:2 picture in H.264 Main",
+         [](batchObject& job) {
+             job.EncodeAdvancedObject.EncodeOption_264Profile = 2;
+             job.EncodeVideoStreamsObjects->PixelFormat = "YUV422p";
+         },
+         "The H.264 profile main cannot hold the pixel format yuv422p."},
+        {"a 4:2:2 picture in H.264 High 4:2:2",
+         [](batchObject& job) {
+             job.EncodeAdvancedObject.EncodeOption_264Profile = 5;
+             job.EncodeVideoStreamsObjects->PixelFormat = "YUV422p16le";
+         },
+         ""},
         {"a tag that the user typed", [](batchObject& job) { job.EncodeGeneralObject.EncodeOption_FOURCC = "avc1"; },
          ""},
         {"H.264 in a .dv file",
