@@ -125,7 +125,7 @@ double AudioStream::writtenBitrate() const
     if (sameText(m_container, "MXF"))
         return 0;
     if (const double chosen = leadingNumber(m_record.bitrate); chosen > 0)
-        return chosen;
+        return m_encoder.name == "dca" ? std::max(chosen, lowestDtsBitrate()) : chosen;
 
     // The user's choice is ffmpeg's to refuse, but the source's bitrate must not fail a job. Nor must the 448k that the
     // target of a VOB brings along.
@@ -140,6 +140,14 @@ double AudioStream::writtenBitrate() const
         return mono || sampleRate() < 44100 || sampleRate() > 48000 ? 0 : source;
     }
     return source;
+}
+
+double AudioStream::lowestDtsBitrate() const
+{
+    // Found by trying: ffmpeg's encoder refuses less, and the bitrate menus start far lower.
+    const int channels = writtenChannels();
+    const bool surround = channels > 2 || (channels == 0 && !isAnyOf(m_source.channels, {"", "MONO", "STEREO"}));
+    return surround ? 768 : 320;
 }
 
 QStringList AudioStream::aacOptions(const QString& specifier) const

@@ -30,6 +30,7 @@ private:
     [[nodiscard]] double writtenBitrate() const;
     [[nodiscard]] bool isFlashSpeex() const;
     [[nodiscard]] bool isMonoOnly() const;
+    [[nodiscard]] double lowestDtsBitrate() const;
     [[nodiscard]] QStringList aacOptions(const QString& specifier) const;
 
     AudioObject m_record;

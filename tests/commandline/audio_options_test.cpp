@@ -111,8 +111,13 @@ INSTANTIATE_TEST_SUITE_P(
                                          {"Matroska Container [.mkv]", "VORBIS", "vorbis 48000 2"},
                                          {"Matroska Container [.mkv]", "DTS", "dts 48000 2"}}));
 
-TEST(AudioOptions, EncodersThatTakeOneLayoutGetIt)
+TEST(AudioOptions, EncodersGetTheLayoutsAndRatesThatTheyTake)
 {
+    // The DTS encoder refuses the lower rows of the bitrate menu.
+    const JobPtr dts = makeJob(makeClip("a.mov", {.seconds = 0.3}), "MOV Container [.mov]");
+    dts->EncodeAudioStreamsObjects = {{.codec = "DTS", .bitrate = "128kbit/s"}};
+    EXPECT_EQ(ffprobe(converted(*dts)).codecs(), "h264 dts");
+
     const JobPtr vorbis =
         makeJob(makeClip("mono.mov", {.seconds = 0.3, .options = {"-ac", "1"}}), "Matroska Container [.mkv]");
     vorbis->EncodeAudioStreamsObjects = {{.codec = "VORBIS"}};
