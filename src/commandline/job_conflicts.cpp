@@ -69,12 +69,12 @@ void refuseUnwritableCodecs(BuildState& build)
 {
     const QString& container = build.job.EncodeContainer;
     const auto refuse = [&](const UnwritablePair& pair, const QString& kind) {
-        const QString text = QString("%1 files cannot hold %2 %3 here.").arg(container, pair.codec, kind);
+        const QString text = QString("%1 files cannot hold %2 %3").arg(container, pair.codec, kind);
         const QString another = QString("Choose another %1 codec or another container").arg(kind);
         if (pair.fromVersion == 0)
-            build.refuse(text, another + '.');
+            build.refuse(text + '.', another + '.');
         else
-            build.refuse(text, another + QString(", or FFmpeg %1.").arg(pair.fromVersion));
+            build.refuse(text + " with this FFmpeg.", another + QString(", or FFmpeg %1.").arg(pair.fromVersion));
     };
     if (build.video && !build.VideoIsCopied) {
         if (const auto* pair = unwritable(unwritableVideo, build, build.video->codec))

@@ -206,7 +206,7 @@ TEST(CommandLine, RefusesSettingsThatCannotGoTogetherBeforeTheRun)
              job.EncodeFileExtension = ".flv";
              job.EncodeAudioStreamsObjects[0].codec = "AC3";
          },
-         "FLV files cannot hold AC3 audio here."},
+         "FLV files cannot hold AC3 audio."},
         {"a PMT on the pid of the audio",
          [](batchObject& job) {
              job.EncodeContainer = "MPEG TS";
