@@ -227,6 +227,7 @@ QStringList BuildVideoOptions(BuildState& build)
     const double chosenRate = leadingNumber(build.video->fps);
     build.frameRate = chosenRate > 0 ? chosenRate : nominalFrameRateOf(build.job);
 
+    // What the video page greys out for a copied stream has no say in it either.
     QStringList options = codecOptions(build);
     if (!build.VideoIsCopied) {
         options << rateControlOptions(build);
@@ -235,9 +236,11 @@ QStringList BuildVideoOptions(BuildState& build)
     }
     if (const QString aspect = aspectOf(build); !aspect.isEmpty())
         options << "-aspect" << aspect;
-    options << pixelFormatOptions(build);
-    if (const VideoSync sync = syncOf(build); sync != VideoSync::Automatic)
-        options << "-vsync" << QString::number(static_cast<int>(sync) - 1);
+    if (!build.VideoIsCopied) {
+        options << pixelFormatOptions(build);
+        if (const VideoSync sync = syncOf(build); sync != VideoSync::Automatic)
+            options << "-vsync" << QString::number(static_cast<int>(sync) - 1);
+    }
     if (containsText(build.job.EncodeContainer, "OGG"))
         options << QStringList{"-f", "ogg"};
     return options;

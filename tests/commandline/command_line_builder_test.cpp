@@ -228,6 +228,13 @@ TEST(CommandLine, RefusesSettingsThatCannotGoTogetherBeforeTheRun)
         const RunPlan plan = planOf(job);
         EXPECT_EQ(plan.refusal ? plan.refusal->text : QString(), refusal) << why;
     }
+
+    // What the video page greys out for a copied stream does not reach the line.
+    batchObject copied = typicalJob();
+    copied.EncodeVideoStreamsObjects = {.codec = "PassThru", .PixelFormat = "YUV422p", .fps = "25fps PAL", .VSync = 2};
+    const QStringList arguments = argumentsOf(copied);
+    for (const char* option : {"-pix_fmt", "-vsync", "-r", "-crf"})
+        EXPECT_FALSE(arguments.contains(option)) << option;
 }
 
 TEST(CommandLine, FillsPlaceholdersOfAnEditedLineOnlyOutsideQuotes)
