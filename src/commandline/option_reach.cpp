@@ -37,6 +37,62 @@ Test never()
 }
 
 const QStringList mpegEncoders{"mpeg1video", "mpeg2video", "mpeg4", "msmpeg4", "flv", "wmv1", "wmv2", "rv10", "rv20"};
+/// The encoders on ffmpeg's MPEG code, with the two that search no motion.
+const QStringList mpegFamily = mpegEncoders + QStringList{"mjpeg", "amv"};
+/// Those of them that write no interlaced pictures.
+const QStringList progressiveEncoders{"mpeg1video", "msmpeg4", "flv", "wmv1", "wmv2", "rv10", "rv20", "mjpeg", "amv"};
+
+Test encodersBut(const QStringList& names)
+{
+    return [=](const Job& job) { return !names.contains(job.encoder); };
+}
+
+/// Whether one of the job's encoded sounds is of the codec.
+Test sounds(const QStringList& codecs)
+{
+    return [=](const Job& job) {
+        return std::ranges::any_of(job.settings.EncodeAudioStreamsObjects, [&](const AudioObject& sound) {
+            return std::ranges::any_of(codecs, [&](const QString& codec) { return sameText(sound.codec, codec); });
+        });
+    };
+}
+
+bool choosesFdkHeAac(const Job& job)
+{
+    constexpr int fdkRow = 4;
+    constexpr int heRow = 5;
+    const A& advanced = job.settings.EncodeAdvancedObject;
+    return advanced.EncodeOption_AudioAACEncoder == fdkRow && advanced.EncodeOption_AudioAACProfile == heRow;
+}
+
+bool usesTrellis(const Job& job)
+{
+    const int row = job.settings.EncodeAdvancedObject.EncodeOption_Trellis;
+    return row == 1 || row == 2;
+}
+
+bool decidesByRateDistortion(const Job& job)
+{
+    constexpr int rateDistortion = 2;
+    return job.settings.EncodeAdvancedObject.EncodeOption_MBD == rateDistortion;
+}
+
+bool writesTimecode(const Job& job)
+{
+    return job.settings.EncodeAdvancedObject.EncodeOption_WriteTimeCode;
+}
+
+/// As the rate control decides: only these two have a constant rate factor.
+bool usesConstantQuality(const Job& job)
+{
+    const std::optional<VideoObject>& video = job.settings.EncodeVideoStreamsObjects;
+    return isAnyOf(job.encoder, {"libx264", "libx265"}) && video && video->CRF >= 0;
+}
+
+bool isMultiPass(const Job& job)
+{
+    return job.settings.EncodeGeneralObject.EncodeOption_XPassEncoding > 0;
+}
 
 bool forcesH264Profile(const Job& job)
 {
@@ -73,6 +129,113 @@ const std::vector<Rule>& rules()
          never(),
          "FFmpeg's decoders mix down to mono or stereo only.",
          {3, 4, 5, 6, 7, 8}},
+
+        {{&A::EncodeOption_AlwaysTryMB, &A::EncodeOption_NAQ, &A::EncodeOption_EnforceGOP, &A::EncodeOption_OptimalMB,
+          &A::EncodeOption_RateCBP, &A::EncodeOption_RateQP},
+         encoders(mpegFamily),
+         "Only the MPEG encoders have this option."},
+        {{&A::EncodeOption_RateCBP}, usesTrellis, "Only a trellis search takes this."},
+        {{&A::EncodeOption_RateQP},
+         [](const Job& job) {
+             return decidesByRateDistortion(job) && !isAnyOf(job.encoder, {"mjpeg", "amv"});
+         },
+         "Only the macroblock decision by rate distortion takes this."},
+        {{&A::EncodeOption_4Vector},
+         encoders({"mpeg4", "flv"}),
+         "Only the MPEG-4 and Sorenson encoders have this option."},
+        {{&A::EncodeOption_PelMotion}, encoders({"mpeg4"}), "Only the MPEG-4 encoder has this option."},
+        {{&A::EncodeOption_ILDCT}, encodersBut(progressiveEncoders), "This encoder writes progressive pictures only."},
+        {{&A::EncodeOption_InterlacedMotion},
+         encodersBut(progressiveEncoders + QStringList{"svq1", "dnxhd"}),
+         "This encoder writes progressive pictures only."},
+        {{&A::EncodeOption_TimecodeType, &A::EncodeOption_TimeCodeStart, &A::EncodeOption_WriteGOPTimeCode},
+         writesTimecode,
+         "Only a written timecode takes this."},
+        {{&A::EncodeOption_WriteGOPTimeCode},
+         encoders({"mpeg1video", "mpeg2video"}),
+         "Only the MPEG-1 and MPEG-2 encoders write a GOP timecode."},
+        {{&A::EncodeOption_QDiff, &A::EncodeOption_Qcompress, &A::EncodeOption_QBlur},
+         usesConstantQuality,
+         "Only constant quality (CRF) of H264 and H265 takes this."},
+        {{&A::EncodeOption_BFrames}, never(), "The same as Default: the encoder decides.", {1}},
+        {{&A::EncodeOption_264FastFirstPass}, isMultiPass, "Only a job of two or three passes has a first pass."},
+
+        {{&A::EncodeOption_264Profile,
+          &A::EncodeOption_264Preset,
+          &A::EncodeOption_264Tune,
+          &A::EncodeOption_264Level,
+          &A::EncodeOption_264WeightedP,
+          &A::EncodeOption_264Partitions,
+          &A::EncodeOption_264AQMode,
+          &A::EncodeOption_264AQStrength,
+          &A::EncodeOption_264DeblockAlpha,
+          &A::EncodeOption_264DeblockBeta,
+          &A::EncodeOption_264PyramidBframes,
+          &A::EncodeOption_264Nalhrd,
+          &A::EncodeOption_MacroblockTree,
+          &A::EncodeOption_264ForceBluray,
+          &A::EncodeOption_264ForceInterlaced,
+          &A::EncodeOption_264ForceNoInterlaced,
+          &A::EncodeOption_264FastFirstPass,
+          &A::EncodeOption_264PsyVisOptimazation,
+          &A::EncodeOption_264IntraRefresh,
+          &A::EncodeOption_264SSim,
+          &A::EncodeOption_264WeightedBframes,
+          &A::EncodeOption_264HighTransform,
+          &A::EncodeOption_264MixedRefs,
+          &A::EncodeOption_264FastPskip,
+          &A::EncodeOption_264AcessUnitDelimiters},
+         encoders({"libx264"}),
+         "Only the H264 encoder (x264) has this option."},
+        {{&A::EncodeOption_265Preset,
+          &A::EncodeOption_265Tune,
+          &A::EncodeOption_265CUSize,
+          &A::EncodeOption_265intradepth,
+          &A::EncodeOption_265interdepth,
+          &A::EncodeOption_265ME,
+          &A::EncodeOption_265EMRange,
+          &A::EncodeOption_265SUBME,
+          &A::EncodeOption_265maxmerge,
+          &A::EncodeOption_265maxref,
+          &A::EncodeOption_265rdpenalty,
+          &A::EncodeOption_265bpyramid,
+          &A::EncodeOption_265earlyskip,
+          &A::EncodeOption_265WaveFrontParallel,
+          &A::EncodeOption_265MotionPartitions,
+          &A::EncodeOption_265AsymmetricMotionPartitions,
+          &A::EncodeOption_265noweightp,
+          &A::EncodeOption_265noweightb,
+          &A::EncodeOption_265tskip,
+          &A::EncodeOption_265tskipfast,
+          &A::EncodeOption_265noconstrainedintra,
+          &A::EncodeOption_265nostrongintrasmoothing},
+         encoders({"libx265"}),
+         "Only the H265 encoder (x265) has this option."},
+        {{&A::EncodeOption_VP8Quality, &A::EncodeOption_VP8Profile, &A::EncodeOption_VP8DeadLine,
+          &A::EncodeOption_VP8Speed, &A::EncodeOption_VP8arnrmax, &A::EncodeOption_VP8strength,
+          &A::EncodeOption_VP8LagFrames, &A::EncodeOption_VP8maxintrarate, &A::EncodeOption_VP8ALTREFNRMaxFrames,
+          &A::EncodeOption_VP8ARNR, &A::EncodeOption_VP8Errorresilience2, &A::EncodeOption_VP8autoaltref,
+          &A::EncodeOption_VP8UseALTREF, &A::EncodeOption_VP8Resilience},
+         encoders({"libvpx", "libvpx-vp9"}),
+         "Only the VP8 and VP9 encoders have this option."},
+        {{&A::EncodeOption_VP8Profile}, encoders({"libvpx"}), "VP9 takes its profile from the pixel format."},
+        {{&A::EncodeOption_ProresEncoder, &A::EncodeOption_ProresProfile, &A::EncodeOption_ProresVendor},
+         encoders({"prores", "prores_ks", "prores_aw"}),
+         "Only the ProRes encoders have this option."},
+        {{&A::EncodeOption_ProresQuantizer, &A::EncodeOption_ProresSlice, &A::EncodeOption_ProresBitsMacro,
+          &A::EncodeOption_ProressAlphaBits},
+         encoders({"prores_ks"}),
+         "Only the prores_ks encoder has this option."},
+        {{&A::EncodeOption_DNXHDNitrisCompatibility}, encoders({"dnxhd"}), "Only the DNxHD encoder has this option."},
+
+        {{&A::EncodeOption_AudioAACEncoder, &A::EncodeOption_AudioAACProfile, &A::EncodeOption_AudioAACStereoEncoding,
+          &A::EncodeOption_AudioAACImprovedEH},
+         sounds({"AAC"}),
+         "Only an AAC sound takes this."},
+        {{&A::EncodeOption_AudioAACEncoder}, never(), "FFmpeg 5 and later have no such encoder.", {2, 3}},
+        {{&A::EncodeOption_AudioAACProfile}, never(), "No AAC encoder of FFmpeg 5 and later has this profile.", {3}},
+        {{&A::EncodeOption_AudioAACImprovedEH}, choosesFdkHeAac, "Only HE-AAC of the libfdk_aac encoder takes this."},
+        {{&A::EncodeOption_AudioVorbisEncoder}, sounds({"VORBIS", "OGG"}), "Only a Vorbis sound takes this."},
 
         {{&A::EncodeOption_NonLinearQuantizer, &A::EncodeOption_IntraVLC, &A::EncodeOption_MPEG2SeqDispExt},
          encoders({"mpeg2video"}),
@@ -116,6 +279,15 @@ const std::vector<Rule>& rules()
     return table;
 }
 
+/// Settings of the sound, which the video's encoder does not decide.
+bool isOfTheSound(const AdvancedSetting& setting)
+{
+    static const std::vector<AdvancedSetting> settings{
+        &A::EncodeOption_AudioAACEncoder, &A::EncodeOption_AudioAACProfile, &A::EncodeOption_AudioAACStereoEncoding,
+        &A::EncodeOption_AudioAACImprovedEH, &A::EncodeOption_AudioVorbisEncoder};
+    return std::ranges::find(settings, setting) != settings.end();
+}
+
 /// Settings that the muxer or the demuxer reads, and so also a copied video.
 bool actsOnCopies(const AdvancedSetting& setting)
 {
@@ -151,6 +323,8 @@ QString firstReason(const Job& job, const AdvancedSetting& setting, std::optiona
 
 QString unreachedBecause(const JobSettings& job, const QString& encoder, const AdvancedSetting& setting)
 {
+    if (isOfTheSound(setting))
+        return firstReason({job, encoder}, setting, std::nullopt);
     if (encoder.isEmpty())
         return "This job writes no video.";
     if (encoder == "copy" && !actsOnCopies(setting))

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -33,6 +34,15 @@ void PopupMenuAdv::setRows(const QStringList& rows)
         return;
     clear();
     addItems(rows);
+}
+
+void PopupMenuAdv::setRowUnavailable(int row, const QString& reason)
+{
+    QStandardItem* item = qobject_cast<QStandardItemModel*>(model())->item(row);
+    if (!item)
+        return;
+    item->setEnabled(reason.isEmpty());
+    item->setToolTip(reason);
 }
 
 void PopupMenuAdv::setString(const QString& text)

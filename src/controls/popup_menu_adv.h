@@ -15,6 +15,9 @@ public:
     /// Leaves the menu alone, open or not, when it has these rows already.
     void setRows(const QStringList& rows);
 
+    /// Greys a row out, with a tool tip that says why it cannot be chosen. An empty reason makes it choosable again.
+    void setRowUnavailable(int row, const QString& reason);
+
     /// Selects the first row with this text, whatever its case, or else row 0.
     void setString(const QString& text);
 

@@ -8,6 +8,7 @@
 #include "mainwindow/settings_column.h"
 #include "mainwindow/settingslist/add_menu.h"
 #include "mainwindow/settingslist/settings_list.h"
+#include "media/ffmpeg_in_use.h"
 #include "presets/preset_choice.h"
 
 #include <QAbstractButton>
@@ -19,8 +20,11 @@ JobEditor::JobEditor(MainWindow& window, const Workspace& workspace)
     : m_window(window),
       m_batch(workspace.batch),
       m_list(new SettingsList(workspace.batch)),
-      m_settingsWindow(
-          [&window, workspace] { return new WindowSettings(workspace.batch, workspace.preferences, &window); })
+      m_settingsWindow([&window, workspace] {
+          return new WindowSettings(
+              workspace.batch, workspace.preferences, [&ffmpeg = workspace.ffmpeg] { return ffmpeg.capabilities(); },
+              &window);
+      })
 {
     SettingsColumn& column = window.settingsColumn();
     column.setList(m_list);

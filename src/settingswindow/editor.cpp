@@ -3,8 +3,13 @@
 namespace tovicut {
 
 Editor::Editor(Batch& batch, const Preferences& preferences, const JobPtr& job, const SettingsEntry& entry,
-               QWidget& page)
-    : m_batch(&batch), m_preferences(&preferences), m_job(job), m_entry(entry), m_page(&page)
+               QWidget& page, FFmpegCapabilities ffmpeg)
+    : m_batch(&batch),
+      m_preferences(&preferences),
+      m_job(job),
+      m_entry(entry),
+      m_page(&page),
+      m_ffmpeg(std::move(ffmpeg))
 {
 }
 
@@ -13,7 +18,7 @@ std::optional<Subject> Editor::subject() const
     const JobPtr job = m_job.lock();
     if (m_batch->rowOf(job) < 0 || !hasEntry(*job, m_entry))
         return std::nullopt;
-    return Subject{*job, m_entry.index};
+    return Subject{*job, m_entry.index, m_ffmpeg};
 }
 
 void Editor::edit(const Change& change) const

@@ -13,7 +13,8 @@ namespace tovicut {
 /// it was asked, whatever is selected by then.
 class Editor {
 public:
-    Editor(Batch& batch, const Preferences& preferences, const JobPtr& job, const SettingsEntry& entry, QWidget& page);
+    Editor(Batch& batch, const Preferences& preferences, const JobPtr& job, const SettingsEntry& entry, QWidget& page,
+           FFmpegCapabilities ffmpeg = {});
 
     /// Nothing once the job or its record has gone.
     [[nodiscard]] std::optional<Subject> subject() const;
@@ -38,6 +39,7 @@ private:
     WeakJobPtr m_job;
     SettingsEntry m_entry;
     QWidget* m_page;
+    FFmpegCapabilities m_ffmpeg;
 };
 
 } // namespace tovicut

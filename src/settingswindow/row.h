@@ -42,6 +42,8 @@ struct Radio {};
 struct Menu {
     MenuRows rows;
     bool blankWhenUnknown = false;
+    /// Why a row does nothing for the subject's job; empty where it takes effect. Such a row is greyed out.
+    std::function<QString(const Subject&, int row)> rowUnavailable;
 };
 
 struct Combo {
@@ -111,6 +113,9 @@ struct Row {
     int leastCharacters = 0;
     bool inControlColumn = false;
     Condition enabled;
+    /// Why the control does nothing for the subject's job, in one line; empty where it takes effect. Such a control is
+    /// disabled, with the reason as its tool tip. A field of the advanced record has its reason without this.
+    std::function<QString(const Subject&)> unavailable;
 
     std::function<QVariant(const Subject&)> shown;               ///< In place of reading the field
     std::function<void(const Subject&, const QVariant&)> store;  ///< In place of writing the field

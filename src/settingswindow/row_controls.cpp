@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "base/translations.h"
+#include "commandline/video_options.h"
 #include "controls/hud_line.h"
 #include "controls/popup_menu_adv.h"
 #include "controls/slider_hud.h"
@@ -88,17 +89,34 @@ RowWidgets make(PageForm& form, const Row& row, const RowKind::Radio&)
     return wireToggle(form, row, new QRadioButton);
 }
 
+/// A row of a menu of the advanced record may do nothing in a job whose menu as a whole takes effect.
+QString rowUnavailability(const Row& row, const RowKind::Menu& menu, const Subject& subject, int index)
+{
+    const std::optional<AdvancedSetting> setting = row.field.advanced;
+    const auto* field = setting ? std::get_if<int AdvancedObject::*>(&*setting) : nullptr;
+    const QString reason = field ? rowUnreachedBecause(subject.job, videoEncoderOf(subject.job), *field, index) : "";
+    return reason.isEmpty() && menu.rowUnavailable ? menu.rowUnavailable(subject, index) : reason;
+}
+
+void showUnavailableRows(PopupMenuAdv& popup, const Row& row, const RowKind::Menu& menu, const Subject& subject)
+{
+    for (int index = 0; index < popup.count(); ++index)
+        popup.setRowUnavailable(index, rowUnavailability(row, menu, subject, index));
+}
+
 void showMenu(PopupMenuAdv& popup, const Row& row, const RowKind::Menu& menu, const Subject& subject)
 {
     QStringList rows = menu.rows(subject);
     if (row.field.is<QString>()) {
         std::ranges::transform(rows, rows.begin(), translated);
         popup.setRows(rows);
+        showUnavailableRows(popup, row, menu, subject);
         popup.setString(translated(shownText(row, subject)));
         return;
     }
 
     popup.setRows(rows);
+    showUnavailableRows(popup, row, menu, subject);
     if (row.field) {
         const int stored = shownValue(row, subject).toInt();
         const int fallback = menu.blankWhenUnknown ? -1 : 0;

@@ -1,5 +1,6 @@
 #include "settingswindow/row_layout.h"
 
+#include "commandline/video_options.h"
 #include "settingswindow/page_form.h"
 #include "settingswindow/row_controls.h"
 
@@ -83,6 +84,33 @@ RowWidgets makeGrid(PageForm& form, const RowKind::Group& group)
     return {.control = grid};
 }
 
+/// Why the row's control does nothing for the subject's job; empty where it takes effect.
+std::function<QString(const Subject&)> unavailabilityOf(const Row& row)
+{
+    if (row.unavailable)
+        return row.unavailable;
+    if (const std::optional<AdvancedSetting> setting = row.field.advanced)
+        return [setting = *setting](const Subject& subject) {
+            return unreachedBecause(subject.job, videoEncoderOf(subject.job), setting);
+        };
+    return {};
+}
+
+void followSubject(PageForm& form, const Row& row, QWidget* widget)
+{
+    if (!row.helpTag.isEmpty())
+        widget->setToolTip(toolTipOf(row.helpTag));
+    const QString help = widget->toolTip();
+    const auto unavailable = unavailabilityOf(row);
+    if (!unavailable && !row.enabled)
+        return;
+    form.onShow([widget, &row, help, unavailable](const Subject& subject) {
+        const QString reason = unavailable ? unavailable(subject) : QString();
+        widget->setEnabled(reason.isEmpty() && (!row.enabled || row.enabled(subject)));
+        widget->setToolTip(reason.isEmpty() ? help : reason);
+    });
+}
+
 RowWidgets makeRow(PageForm& form, const Row& row)
 {
     const auto* group = std::get_if<RowKind::Group>(&row.kind);
@@ -96,10 +124,8 @@ RowWidgets makeRow(PageForm& form, const Row& row)
         widgets.control->setMinimumWidth(widthFor(form, *widgets.control, row.leastCharacters));
 
     for (QWidget* widget : {widgets.caption, widgets.control}) {
-        if (widget && !row.helpTag.isEmpty())
-            widget->setToolTip(toolTipOf(row.helpTag));
-        if (widget && row.enabled)
-            form.onShow([widget, &row](const Subject& subject) { widget->setEnabled(row.enabled(subject)); });
+        if (widget)
+            followSubject(form, row, widget);
     }
     return widgets;
 }

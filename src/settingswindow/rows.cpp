@@ -107,4 +107,10 @@ RowOf<Custom> custom(const QString& name, const QString& caption, const std::fun
     return RowOf<Custom>({make}, name, caption);
 }
 
+Row unavailableWhen(Row row, const std::function<QString(const Subject&)>& reason)
+{
+    row.unavailable = reason;
+    return row;
+}
+
 } // namespace tovicut

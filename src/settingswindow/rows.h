@@ -37,6 +37,8 @@ public:
     /// Puts a row without a caption, such as a check box, under the controls of the other rows.
     RowOf& indented() { return set(inControlColumn, true); }
     RowOf& enabledWhen(const Condition& condition) { return set(enabled, condition); }
+    /// Disables the control where `reason` gives a text, and shows the text as its tool tip.
+    RowOf& unavailableWhen(const std::function<QString(const Subject&)>& reason) { return set(unavailable, reason); }
 
     /// Runs after the user's value has been stored, to adjust it or other fields.
     RowOf& then(const Change& change) { return set(hook, change); }
@@ -57,6 +59,11 @@ public:
 
     /// A stored row number that the menu lacks shows no row, and not row 0.
     RowOf& blankWhenUnknown() requires is<RowKind::Menu> { return set(own().blankWhenUnknown, true); }
+    /// Greys out the rows for which `reason` gives a text, and shows the text as their tool tip.
+    RowOf& rowUnavailableWhen(const std::function<QString(const Subject&, int)>& reason) requires is<RowKind::Menu>
+    {
+        return set(own().rowUnavailable, reason);
+    }
 
     /// In positions of the slider. The default is 0 to 100.
     RowOf& range(int minimum, int maximum) requires is<RowKind::Slider>
@@ -179,6 +186,9 @@ RowOf<RowKind::Group> sideBySide(const std::vector<Row>& rows);
 
 /// Rows that fill a centred grid, line by line.
 RowOf<RowKind::Group> grid(int columns, const std::vector<Row>& rows);
+
+/// The same row, disabled where `reason` gives a text, for rows that a page's own helpers make.
+[[nodiscard]] Row unavailableWhen(Row row, const std::function<QString(const Subject&)>& reason);
 
 /// Any other widget. It follows the record through `PageForm::onShow`.
 RowOf<RowKind::Custom> custom(const QString& name, const QString& caption,

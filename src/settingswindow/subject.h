@@ -1,6 +1,8 @@
 #pragma once
 
+#include "commandline/option_reach.h"
 #include "model/batch_object.h"
+#include "model/ffmpeg_capabilities.h"
 
 #include <QVariant>
 
@@ -17,7 +19,8 @@ namespace tovicut {
 /// for every page, the others only for their own.
 struct Subject {
     batchObject& job;
-    int index = 0; ///< On the video page: the audio stream that was shown last, which the job may lack
+    int index = 0;                  ///< On the video page: the audio stream that was shown last, which the job may lack
+    FFmpegCapabilities ffmpeg = {}; ///< What the ffmpeg in use can do; its version is 0 while that is not known
 
     // NOLINTBEGIN(google-explicit-constructor, bugprone-unchecked-optional-access)
     operator batchObject&() const { return job; }
@@ -39,6 +42,8 @@ struct Field {
     std::function<QVariant(const Subject&)> read;
     std::function<void(const Subject&, const QVariant&)> write;
     QMetaType type;
+    std::optional<AdvancedSetting>
+        advanced; ///< For a field of the advanced record, which takes effect in some jobs only
 
     explicit operator bool() const { return type.isValid(); }
 
@@ -58,6 +63,8 @@ struct FieldOf : Field {
                 [member](Record& record, const QVariant& value) { record.*member = value.value<Value>(); },
                 QMetaType::fromType<Value>()}
     {
+        if constexpr (std::same_as<Record, AdvancedObject>)
+            advanced = member;
     }
 };
 

@@ -41,10 +41,12 @@ int longestRecordList(const JobSettings& job)
 
 } // namespace
 
-WindowSettings::WindowSettings(Batch& batch, Preferences& preferences, QWidget* parent)
+WindowSettings::WindowSettings(Batch& batch, Preferences& preferences, std::function<FFmpegCapabilities()> ffmpeg,
+                               QWidget* parent)
     : QWidget(parent, Qt::Tool),
       m_batch(batch),
       m_preferences(preferences),
+      m_ffmpeg(std::move(ffmpeg)),
       m_advancedHeader(new QWidget),
       m_advancedSelector(makeAdvancedSelector()),
       m_scroller(new QScrollArea),
@@ -186,7 +188,7 @@ void WindowSettings::load()
         m_lastAudioStream = entry.index;
     else if (entry.page == SettingsPage::Video)
         entry.index = m_lastAudioStream;
-    form.load(Editor(m_batch, m_preferences, job, entry, form));
+    form.load(Editor(m_batch, m_preferences, job, entry, form, m_ffmpeg ? m_ffmpeg() : FFmpegCapabilities()));
 }
 
 void WindowSettings::fitTo(const PageForm& form, int leastHeight)

@@ -24,7 +24,9 @@ class WindowSettings : public QWidget {
     Q_OBJECT
 
 public:
-    WindowSettings(Batch& batch, Preferences& preferences, QWidget* parent = nullptr);
+    /// `ffmpeg` tells what the ffmpeg in use can do, each time a page is shown.
+    WindowSettings(Batch& batch, Preferences& preferences, std::function<FFmpegCapabilities()> ffmpeg = {},
+                   QWidget* parent = nullptr);
     ~WindowSettings() override;
 
     /// Shows an entry of the selected job. Does nothing when that job lacks the entry or is converting.
@@ -48,6 +50,7 @@ private:
 
     Batch& m_batch;
     Preferences& m_preferences;
+    std::function<FFmpegCapabilities()> m_ffmpeg;
     QWidget* m_advancedHeader;
     PopupMenuAdv* m_advancedSelector;
     QScrollArea* m_scroller;

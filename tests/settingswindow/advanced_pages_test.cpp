@@ -82,12 +82,15 @@ TEST_F(AdvancedPages, SlidersStoreInTheUnitsOfPresetFiles)
     EXPECT_EQ(shown("Videox264AQStrengthSlider"), "0.37");
     EXPECT_EQ(options.EncodeOption_264AQStrength, 37);
 
+    // Each encoder's own page is for its own jobs.
+    job->EncodeVideoStreamsObjects->codec = "VP8";
     openPage(AdvancedPage::WebM);
     drag("VideoVP8SpeedSlider", 4);
     EXPECT_EQ(shown("VideoVP8SpeedSlider"), "-12");
     EXPECT_EQ(options.EncodeOption_VP8Speed, -12);
 
     options.EncodeOption_265EMRange = 0;
+    job->EncodeVideoStreamsObjects->codec = "H265";
     openPage(AdvancedPage::X265Part1);
     EXPECT_EQ(shown("VideoX265EMRangeValue"), "0");
     drag("VideoX265EMRange", 57);
@@ -96,6 +99,7 @@ TEST_F(AdvancedPages, SlidersStoreInTheUnitsOfPresetFiles)
 
 TEST_F(AdvancedPages, OnlyAChangeOfTheTimecodeTypeReplacesTheStart)
 {
+    options.EncodeOption_WriteTimeCode = true;
     openPage(AdvancedPage::GopAndTimestamps);
     pick("VideoTimecodeType", "30fps drop frame");
     EXPECT_EQ(shown("VideoTimeCodeStart"), "09:57:00;00");
@@ -118,6 +122,7 @@ TEST_F(AdvancedPages, NumberFieldsAreCheckedWhenTheyAreLeft)
     };
     using A = AdvancedObject;
     using enum AdvancedPage;
+    job->EncodeContainer = "MPEG TS";
     const Case cases[] = {
         {GopAndTimestamps, "VideoGOPSize", &A::EncodeOption_GOPSize, "1x23456", "1234"},
         {GopAndTimestamps, "VideoGOPSize", &A::EncodeOption_GOPSize, "", "Auto"},
@@ -142,6 +147,7 @@ TEST_F(AdvancedPages, NumberFieldsAreCheckedWhenTheyAreLeft)
 
 TEST_F(AdvancedPages, AFieldLeftAfterTheSelectionMovedIsCheckedInItsOwnJob)
 {
+    job->EncodeContainer = other->EncodeContainer = "MPEG TS";
     other->EncodeAdvancedObject.EncodeOption_MpegTSPMTStart = "9000";
     openPage(AdvancedPage::MpegTs);
     type("VideoMpegTSPMTStart", "8200");
@@ -154,6 +160,7 @@ TEST_F(AdvancedPages, AFieldLeftAfterTheSelectionMovedIsCheckedInItsOwnJob)
 TEST_F(AdvancedPages, TypingReplacesTheDashOfAnEmptiedVendor)
 {
     options.EncodeOption_ProresVendor = "ap10";
+    job->EncodeVideoStreamsObjects->codec = "PRORES";
     openPage(AdvancedPage::ProResAndDnxhd);
     type("VideoProresVendor", "");
     EXPECT_EQ(options.EncodeOption_ProresVendor, "-");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settingswindow/window_settings.h"
+#include "support/conversion.h"
 #include "support/testing.h"
 
 namespace tovicut {
@@ -41,7 +42,7 @@ protected:
 
     Batch batch;
     Preferences preferences;
-    WindowSettings window{batch, preferences};
+    WindowSettings window{batch, preferences, testCapabilities};
     const JobPtr other = addJob();
     const JobPtr job = addJob();
 };

@@ -9,33 +9,22 @@ using namespace option_table;
 
 namespace {
 
+// Which encoders take which of these words is told by commandline/option_reach.cpp.
+
 Value codecFlags()
 {
-    const QStringList progressive = mpegFamilyWithout({"mpeg2video", "mpeg4"});
     const Condition notDnxhd = allBut({"dnxhd"});
     return flags({
-        {&A::EncodeOption_4Vector, "+mv4", only({"mpeg4", "flv"})},
-        {&A::EncodeOption_PelMotion, "+qpel", only({"mpeg4"})},
+        {&A::EncodeOption_4Vector, "+mv4"},
+        {&A::EncodeOption_PelMotion, "+qpel"},
         {&A::EncodeOption_Loop, "+loop", notDnxhd},
         {&A::EncodeOption_Globalheader, "+global_header", notDnxhd},
-        {&A::EncodeOption_ILDCT, "+ildct", allBut(progressive)},
+        {&A::EncodeOption_ILDCT, "+ildct"},
         {&A::EncodeOption_BitExact, "+bitexact", notDnxhd},
         {&A::EncodeOption_IntraCoding, "+aic", notDnxhd},
-        {&A::EncodeOption_InterlacedMotion, "+ilme", allBut(progressive + QStringList{"svq1", "dnxhd"})},
+        {&A::EncodeOption_InterlacedMotion, "+ilme"},
         {&A::EncodeOption_ClosedGOP, "+cgop", notDnxhd},
     });
-}
-
-bool usesTrellis(const BuildState& build)
-{
-    const int row = advancedOf(build).EncodeOption_Trellis;
-    return row == 1 || row == 2;
-}
-
-bool decidesByRateDistortion(const BuildState& build)
-{
-    constexpr int rateDistortion = 2;
-    return advancedOf(build).EncodeOption_MBD == rateDistortion && allBut({"mjpeg", "amv"})(build);
 }
 
 Value mpegFlags()
@@ -43,8 +32,8 @@ Value mpegFlags()
     return flags({
         {&A::EncodeOption_AlwaysTryMB, "+mv0"},
         {&A::EncodeOption_NAQ, "+naq"},
-        {&A::EncodeOption_RateCBP, "+cbp_rd", usesTrellis},
-        {&A::EncodeOption_RateQP, "+qp_rd", decidesByRateDistortion},
+        {&A::EncodeOption_RateCBP, "+cbp_rd"},
+        {&A::EncodeOption_RateQP, "+qp_rd"},
         {&A::EncodeOption_EnforceGOP, "+strict_gop"},
         {&A::EncodeOption_OptimalMB, "+skip_rd"},
     });
@@ -74,7 +63,7 @@ QStringList codecFlagOptions(const BuildState& build)
         {"-flags2:v",
          flags({{&A::EncodeOption_AllowSpeedTricks, "+fast"}, {&A::EncodeOption_PlaceGlobalHeaders, "+local_header"}}),
          allBut({"dnxhd"})},
-        {"-mpv_flags", mpegFlags(), only(mpegFamily())},
+        {"-mpv_flags", mpegFlags()},
         {"-data_partitioning", ticked(&A::EncodeOption_DataPart)},
         {"-alternate_scan", ticked(&A::EncodeOption_Altscantable)},
         {"-mpeg_quant", ticked(&A::EncodeOption_UseMPEGQuantizer)},

@@ -6,26 +6,18 @@ namespace tovicut {
 
 using namespace option_table;
 
-namespace {
-
-bool usesConstantQuality(const BuildState& build)
-{
-    return build.VideoUsesCRF;
-}
-
-} // namespace
-
 QStringList quantizerOptions(const BuildState& build)
 {
     static const std::vector<Option> table{
         {"-qmin", number(&A::EncodeOption_Qmin, {.from = 1})},
         {"-qmax", number(&A::EncodeOption_Qmax, {.from = 1})},
-        {"-qdiff", number(&A::EncodeOption_QDiff, {.unless = 3}), usesConstantQuality},
-        {"-qcomp", number(&A::EncodeOption_Qcompress, {.unless = 0.5}), usesConstantQuality},
-        {"-qblur", number(&A::EncodeOption_QBlur, {.unless = 0, .from = 0}), usesConstantQuality},
+        {"-qdiff", number(&A::EncodeOption_QDiff, {.unless = 3})},
+        {"-qcomp", number(&A::EncodeOption_Qcompress, {.unless = 0.5})},
+        {"-qblur", number(&A::EncodeOption_QBlur, {.unless = 0, .from = 0})},
         {"-q:v", number(&A::EncodeOption_QConstant, {.from = 1}), allBut({"libx264", "libx265", "prores_ks"})},
         {"-q:v", number(&A::EncodeOption_QConstant, {.from = 1, .atMost = 64}), only({"prores_ks"})},
         {"-qp", number(&A::EncodeOption_QConstant, {.from = 1}), only({"libx264"})},
+        {"-qp", number(&A::EncodeOption_QConstant, {.from = 1, .atMost = 51}), only({"libx265"})},
     };
     // Both have a bitrate to keep, and need every quantizer for it.
     if (build.videoEncoder == "dnxhd" || build.containerIs("VOB"))

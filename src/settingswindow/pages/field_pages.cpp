@@ -5,6 +5,17 @@ namespace tovicut {
 
 using F = FilterObject;
 
+namespace {
+
+/// FFmpeg 5 has no motion-compensated deinterlacer, and the motion-adaptive one that stands in heeds only the parity.
+QString unlessMotionCompensated(const Subject& subject)
+{
+    const int version = subject.ffmpeg.majorVersion;
+    return version > 0 && version < 7 ? "FFmpeg 5 has no such filter, and deinterlaces by the field order only." : "";
+}
+
+} // namespace
+
 Page telecinePage()
 {
     return {
@@ -59,11 +70,14 @@ Page motionDeinterlacingPage()
 {
     return {
         menu("Convert_FilterMCDeintMode", "Deinterlacing Mode :", &F::MCDeintMode,
-             {"Fast", "Medium", "Slow", "Extra slow"}),
+             {"Fast", "Medium", "Slow", "Extra slow"})
+            .unavailableWhen(unlessMotionCompensated),
         menu("Convert_FilterMCDeintParity", "Field Parity For Input Video :", &F::MCDeintParity,
              {"Assume Bottom Field First", "Assume Top Field First"})
             .leastWidth(22),
-        slider("Convert_FilterMCDeintQP", "Per-block Quantization Parameter :", &F::MCDeintQP).range(0, 20),
+        slider("Convert_FilterMCDeintQP", "Per-block Quantization Parameter :", &F::MCDeintQP)
+            .range(0, 20)
+            .unavailableWhen(unlessMotionCompensated),
     };
 }
 

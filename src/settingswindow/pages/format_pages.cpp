@@ -106,11 +106,24 @@ Page proResAndDnxhdPage()
 
 Page audioEncodersPage()
 {
+    constexpr int fdkRow = 4;
+    // An ffmpeg that is not known yet may have it.
+    const auto lacksFdk = [](const Subject& subject) {
+        return subject.ffmpeg.majorVersion > 0 && !subject.ffmpeg.LibFdkAac;
+    };
     return {
         menu("Convert_AudioAACEncoder", Option_VideoAACLib, &A::EncodeOption_AudioAACEncoder,
-             {"Auto", "FFmpeg build-in AAC encoder", "LibFaac", "LibVo-AACenc", "Libfdk_AAC (AAC HE)"}),
+             {"Auto", "FFmpeg build-in AAC encoder", "LibFaac", "LibVo-AACenc", "Libfdk_AAC (AAC HE)"})
+            .rowUnavailableWhen([=](const Subject& subject, int row) {
+                return row == fdkRow && lacksFdk(subject) ? "This FFmpeg has no libfdk_aac encoder." : "";
+            }),
         menu("Convert_AudioAACProfile", "AAC Profile :", &A::EncodeOption_AudioAACProfile,
-             {"Auto", "AAC-MAIN", "AAC-LOW", "AAC-SSR", "AAC-LTP", "AAC-HE", "AAC-LD", "AAC-ELD"}),
+             {"Auto", "AAC-MAIN", "AAC-LOW", "AAC-SSR", "AAC-LTP", "AAC-HE", "AAC-LD", "AAC-ELD"})
+            .rowUnavailableWhen([=](const Subject& subject, int row) {
+                const A& options = subject;
+                const bool usesFdk = options.EncodeOption_AudioAACEncoder == fdkRow && !lacksFdk(subject);
+                return row >= 5 && !usesFdk ? "Only the libfdk_aac encoder has this profile." : "";
+            }),
         menu("Convert_AudioAACStereoEncoding", Option_AACEncMode, &A::EncodeOption_AudioAACStereoEncoding,
              {"Disabled", "Auto", "Disable Mid/Side Coding", "Force Mid/Side for whole frame"}),
         check("Convert_AudioAACImprovedEH", "Improved quality for HE-AAC (LibFDK-aac)",

@@ -106,7 +106,12 @@ Page framesAndColourPage()
               "SMPTE 170 M", "SMPTE 240 M", "Linear"}),
         menu("VideoColorSpace", "Colorspace :", &A::EncodeOption_ColorSpace,
              {Option_Default, "RGB", "BT.709", "BT.470 BG", "BT.2020 NCL", "BT.2020 CL", "SMPTE 170 M", "SMPTE 240 M",
-              "YCOCG", "FourCC"}),
+              "YCOCG", "FourCC"})
+            // From version 7 on ffmpeg converts the picture to the matrix, and has no conversion to these two.
+            .rowUnavailableWhen([](const Subject& subject, int row) {
+                const bool isMissing = (row == 5 || row == 8) && subject.ffmpeg.majorVersion >= 7;
+                return isMissing ? "FFmpeg 7 and later cannot convert a picture to this matrix." : "";
+            }),
         menu("VideoColorRange", "Color Range :", &A::EncodeOption_ColorRange,
              {Option_Default, "MPEG (219*2^(n-8))", "JPEG (2^n-1)"}),
     };
