@@ -160,8 +160,10 @@ TEST(AdvancedOptions, WhatIsNotKnownIsLeftOut)
     job->VideoStreams.remove(QRegularExpression(R"(, [\d.]+ (fps|tbr))"));
     job->EncodeAdvancedObject = {
         .EncodeOption_GOPAutoSet = true, .EncodeOption_WriteTimeCode = true, .EncodeOption_DecodeForceDecodeFPS = true};
-    for (const char* option : {"-qmin", "-qmax", "-g", "-keyint_min", "-rc-lookahead", "-r", "-timecode"})
+    for (const char* option : {"-qmin", "-qmax", "-g", "-keyint_min", "-rc-lookahead", "-r"})
         EXPECT_THAT(argumentsOf(*job), Not(Holds(option)));
+    // A timecode with no start typed begins where a new one would.
+    EXPECT_EQ(valueOf(argumentsOf(*job), "-timecode"), "09:57:00:00");
     EXPECT_EQ(ffprobe(converted(*job)).codecs(), "mpeg4 aac");
 }
 

@@ -3,6 +3,8 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "commandline/advanced/option_table.h"
+#include "commandline/option_reach.h"
+#include "model/timecode.h"
 
 #include <QThread>
 
@@ -47,9 +49,13 @@ QStringList timestampOptions(const BuildState& build)
         options << "-copyinkf";
     if (advanced.EncodeOption_Avoidnegativetimestamps)
         options += {"-avoid_negative_ts", "1"};
-    if (advanced.EncodeOption_WriteTimeCode && !advanced.EncodeOption_TimeCodeStart.isEmpty())
-        options << (advanced.EncodeOption_WriteGOPTimeCode ? "-gop_timecode" : "-timecode")
-                << advanced.EncodeOption_TimeCodeStart;
+    if (advanced.EncodeOption_WriteTimeCode) {
+        const QString& typed = advanced.EncodeOption_TimeCodeStart;
+        const bool inGops = advanced.EncodeOption_WriteGOPTimeCode
+                            && reaches(build.job, build.videoEncoder, &A::EncodeOption_WriteGOPTimeCode);
+        options << (inGops ? "-gop_timecode" : "-timecode")
+                << (typed.isEmpty() ? defaultTimecodeStart(advanced.EncodeOption_TimecodeType) : typed);
+    }
     return options;
 }
 
