@@ -35,8 +35,10 @@ TEST_F(FilterPages, ATickedModeLocksTheOtherModesOfItsJobOnly)
     click("Convert_FilterAutoCrop43");
     EXPECT_FALSE(isEnabled("Convert_FilterAutoCrop169") || isEnabled("Convert_FilterAutoCrop")
                  || isEnabled("Convert_FilterCustomCropping"));
-    EXPECT_TRUE(isEnabled("Convert_FilterAutoCrop43") && isEnabled("Convert_FilterCropRescale")
-                && isEnabled("Convert_FilterCropTop"));
+    EXPECT_TRUE(isEnabled("Convert_FilterAutoCrop43"));
+    // Those that do nothing to a crop by a ratio say so.
+    EXPECT_FALSE(isEnabled("Convert_FilterCropRescale") || isEnabled("Convert_FilterCropTop"));
+    EXPECT_EQ(control("Convert_FilterCropTop").toolTip(), "Only custom cropping has its own edges.");
 
     batch.select(other);
     EXPECT_TRUE(isEnabled("Convert_FilterCustomCropping"));
@@ -89,16 +91,15 @@ TEST_F(FilterPages, OnlyAnotherTimecodeTypeReplacesATypedStart)
     EXPECT_EQ(shown("Convert_FilterRenderTimeCodeStart"), "09:57:00;00");
 }
 
-TEST_F(FilterPages, ABinauralProfileMovesTheSlidersButTheyDoNotChangeTheProfile)
+TEST_F(FilterPages, ABinauralProfileMovesTheSlidersWhichOnlyTheUsersOwnProfileTakes)
 {
     const FilterObject& filter = openFilter(FilterKind::Binaural);
     pick("Convert_Filterbs2bProfile", "Jan Meier circuit (fcut=650, feed=95)");
     EXPECT_EQ(shown("Convert_Filterbs2bFeed"), "95");
-
-    drag("Convert_Filterbs2bFeed", 80);
-    EXPECT_EQ(filter.bs2bProfile, 2);
+    EXPECT_FALSE(isEnabled("Convert_Filterbs2bFeed"));
 
     pick("Convert_Filterbs2bProfile", "User Defined");
+    drag("Convert_Filterbs2bFeed", 80);
     EXPECT_EQ(filter.bs2bFcut, 650);
     EXPECT_EQ(filter.bs2bFeed, 80);
 }

@@ -153,6 +153,7 @@ TEST_F(MainPages, AFilteredFieldRefusesLettersAndFallsBackOnItsPlaceholder)
     EXPECT_EQ(shown("VideoMaxrate"), "50");
     EXPECT_EQ(video().Maxrate, "50");
 
+    job->EncodeAudioStreamsObjects[1].ExternalFile = "/music/a.wav";
     openPage(SettingsPage::Audio);
     type("Convert_Audioitoffset", "-3s");
     EXPECT_EQ(job->EncodeAudioStreamsObjects[1].AudioItOffset, "-3");

@@ -64,7 +64,12 @@ Page audioPage()
                 .handledBy(addExternalFile),
             button("PushButton7", "C", removeExternalFile).width(2),
         }),
-        textField("Convert_Audioitoffset", "Time Offset (seconds)", &A::AudioItOffset).accepts(".?[0-9]{0,4}").width(7),
+        textField("Convert_Audioitoffset", "Time Offset (seconds)", &A::AudioItOffset)
+            .accepts(".?[0-9]{0,4}")
+            .width(7)
+            .unavailableWhen([](const A& sound) {
+                return sound.ExternalFile.isEmpty() ? "Only an external sound file is offset." : "";
+            }),
         separator(),
         menu("Convert_AudioStream", "Stream", &A::streamID, streamRows),
         separator(),

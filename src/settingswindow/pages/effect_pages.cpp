@@ -51,9 +51,17 @@ Page boxblurPage()
         slider("Convert_FilterBoxBlurLumaRadius", "Luma Radius :", &F::BoxBlurLumaRadius).range(0, 20),
         slider("Convert_FilterBoxBlurLumaPower", "Luma Power :", &F::BoxBlurLumaPower).range(0, 10),
         slider("Convert_FilterBoxBlurChromaRadius", "Chroma Radius :", &F::BoxBlurChromaRadius).range(0, 20),
-        slider("Convert_FilterBoxBlurChromaPower", "Chroma Power :", &F::BoxBlurChromaPower).range(0, 10),
+        slider("Convert_FilterBoxBlurChromaPower", "Chroma Power :", &F::BoxBlurChromaPower)
+            .range(0, 10)
+            .unavailableWhen([](const F& filter) {
+                return filter.BoxBlurChromaRadius > 0 ? "" : "Only a chroma radius above 0 blurs the chroma.";
+            }),
         slider("Convert_FilterBoxBlurAlphaRadius", "Alpha Radius :", &F::BoxBlurAlphaRadius).range(0, 20),
-        slider("Convert_FilterBoxBlurAlphaPower", "Alpha Power :", &F::BoxBlurAlphaPower).range(0, 10),
+        slider("Convert_FilterBoxBlurAlphaPower", "Alpha Power :", &F::BoxBlurAlphaPower)
+            .range(0, 10)
+            .unavailableWhen([](const F& filter) {
+                return filter.BoxBlurAlphaRadius > 0 ? "" : "Only an alpha radius above 0 blurs the alpha.";
+            }),
     };
 }
 

@@ -22,7 +22,10 @@ Page videoFadePage()
         menu("VideoFilterFadeAlpha", "Video Fade Alpha :", &F::FadeAlpha, {"Off", "On"})
             .shownAs([](const F& filter) { return filter.FadeAlpha > 0 ? 1 : 0; })
             .storedBy([](F& filter, int row) { filter.FadeAlpha = row > 0 ? 100 : 0; })
-            .help("On: a picture with a transparency fades that, and keeps its colours.\nFFmpeg command: fade alpha"),
+            .help("On: a picture with a transparency fades that, and keeps its colours.\nFFmpeg command: fade alpha")
+            .unavailableWhen([](const F& filter) {
+                return filter.FadeIn > 0 || filter.FadeOut > 0 ? "" : "Only a fade in or out has an alpha to fade.";
+            }),
     };
 }
 

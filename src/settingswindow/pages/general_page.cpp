@@ -100,6 +100,14 @@ void makeWayForTargetSize(const Editor& editor)
     showMessage(editor.page(), {"Constant Quality (CRF) is now disabled."});
 }
 
+/// A target size becomes a bitrate, which ProRes and DV do not take.
+QString unlessBitrateIsFree(const batchObject& job)
+{
+    const bool isFixed =
+        job.EncodeVideoStreamsObjects && containsAnyOf(job.EncodeVideoStreamsObjects->codec, {"PRORES", "DVVIDEO"});
+    return isFixed ? "ProRes and DV take the rate of their profile or standard." : "";
+}
+
 void chooseSizePreset(const Editor& editor, int row)
 {
     editor.edit([row](batchObject& job) {
@@ -186,10 +194,13 @@ Page generalPage()
                 .width(shortField)
                 .handledBy(enterSize)
                 .leftBy(leaveSize)
+                .unavailableWhen(unlessBitrateIsFree)
                 .help("This will try to set an optimal video bitrate for achieving the chosen target file size.\n"
                       "Because it is very difficult to get an exact estimation, the result can still vary. When using "
                       "2-pass encoding the result will be almost spot on."),
-            presetMenu(sizePresets, {}, sizePresetRows()).handledBy(chooseSizePreset),
+            presetMenu(sizePresets, {}, sizePresetRows())
+                .handledBy(chooseSizePreset)
+                .unavailableWhen(unlessBitrateIsFree),
         }),
         textMenu("VideoTargetsType", Translations::VideoTarget, &G::EncodeOption_TargetType,
                  {Stored::Disable, "PAL-DVD", "NTSC-DVD", "PAL-VCD", "NTSC-VCD", "PAL-SVCD", "NTSC-SVCD", "PAL-DV",

@@ -1,3 +1,4 @@
+#include "base/numbers.h"
 #include "commandline/video_options.h"
 #include "model/stored_text.h"
 #include "settingswindow/frame_diagram.h"
@@ -42,6 +43,21 @@ Row diagram(const QString& name, FrameDiagram::Edges edges, Flag inUse)
     });
 }
 
+bool hasChosenSize(const batchObject& job)
+{
+    return job.EncodeVideoStreamsObjects && leadingNumber(job.EncodeVideoStreamsObjects->resolutionX) != 0;
+}
+
+QString unlessCustomCropping(const F& filter)
+{
+    return filter.CropCustom ? QString() : "Only custom cropping has its own edges.";
+}
+
+QString unlessCustomPadding(const F& filter)
+{
+    return filter.PadCustom ? QString() : "Only custom padding has its own edges.";
+}
+
 Row cross(const Row& top, const Row& left, const Row& middle, const Row& right, const Row& bottom)
 {
     return grid(3, {label(), top, label(), left, middle, right, label(), bottom, label()});
@@ -79,13 +95,24 @@ Page croppingPage()
         modeBox("Convert_FilterAutoCrop169", "Auto Cropping to 16:9 format", &F::CropAutoto196, cropModes),
         modeBox("Convert_FilterAutoCrop43", "Auto Cropping to 4:3 format", &F::CropAutoto43, cropModes),
         modeBox("Convert_FilterAutoCrop", "Auto Detect Cropsize", &F::CropAutoDetect, cropModes),
-        check("Convert_FilterCropForceKeepAspectRatio", "Force to keep Aspect Ratio", &F::CropKeepAspectRatio),
-        check("Convert_FilterCropRescale", "Re-scale resolution after cropping", &F::CropRescaleResolution),
+        check("Convert_FilterCropForceKeepAspectRatio", "Force to keep Aspect Ratio", &F::CropKeepAspectRatio)
+            .unavailableWhen([](const F& filter) {
+                return filter.CropCustom || filter.CropAutoDetect ? QString()
+                                                                  : "Only custom and detected cropping take this.";
+            }),
+        check("Convert_FilterCropRescale", "Re-scale resolution after cropping", &F::CropRescaleResolution)
+            .unavailableWhen([](const F& filter) {
+                if (!filter.CropCustom && !filter.CropAutoDetect)
+                    return "Only custom and detected cropping take this.";
+                return filter.CropKeepAspectRatio ? "A kept aspect ratio leaves the picture as it is cropped." : "";
+            }),
         separator(),
         modeBox("Convert_FilterCustomCropping", "Use Custom Cropping", &F::CropCustom, cropModes),
-        cross(pixels("Convert_FilterCropTop", &F::CropTop), pixels("Convert_FilterCropLeft", &F::CropLeft),
+        cross(unavailableWhen(pixels("Convert_FilterCropTop", &F::CropTop), unlessCustomCropping),
+              unavailableWhen(pixels("Convert_FilterCropLeft", &F::CropLeft), unlessCustomCropping),
               diagram("CropDiagram", FrameDiagram::Edges::MoveIn, &F::CropCustom),
-              pixels("Convert_FilterCropRight", &F::CropRight), pixels("Convert_FilterCropBottom", &F::CropBottom)),
+              unavailableWhen(pixels("Convert_FilterCropRight", &F::CropRight), unlessCustomCropping),
+              unavailableWhen(pixels("Convert_FilterCropBottom", &F::CropBottom), unlessCustomCropping)),
     };
 }
 
@@ -94,13 +121,30 @@ Page paddingPage()
     return {
         modeBox("Convert_FilterAutoPad169", "Auto Padding to 16:9 format", &F::PadAutoto196, padModes),
         modeBox("Convert_FilterAutoPad43", "Auto Padding to 4:3 format", &F::PadAutoto43, padModes),
-        check("Convert_FilterCropForceKeepAspectRatio1", "Force to keep Aspect Ratio", &F::PadKeepAspectRatio),
-        check("Convert_FilterCropRescale1", "Re-scale resolution after cropping", &F::PadRescaleResolution),
+        // The size chosen on the video page is kept whatever the ratio; without one, only the source's ratio is.
+        check("Convert_FilterCropForceKeepAspectRatio1", "Force to keep Aspect Ratio", &F::PadKeepAspectRatio)
+            .unavailableWhen([](const Subject& subject) {
+                const F& filter = subject;
+                if (!filter.PadCustom || !filter.PadRescaleResolution)
+                    return "Only a custom padding that is re-scaled takes this.";
+                return hasChosenSize(subject.job) ? "The size chosen on the video page is kept." : "";
+            }),
+        check("Convert_FilterCropRescale1", "Re-scale resolution after cropping", &F::PadRescaleResolution)
+            .unavailableWhen([](const Subject& subject) {
+                const F& filter = subject;
+                if (!filter.PadCustom)
+                    return "Only custom padding takes this.";
+                return filter.PadKeepAspectRatio && !hasChosenSize(subject.job)
+                           ? "A kept aspect ratio keeps the padded size."
+                           : "";
+            }),
         separator(),
         modeBox("Convert_FilterCustomPadding", "Use Custom Padding", &F::PadCustom, padModes),
-        cross(pixels("Convert_FilterPadTop", &F::PadTop), pixels("Convert_FilterPadLeft", &F::PadLeft),
+        cross(unavailableWhen(pixels("Convert_FilterPadTop", &F::PadTop), unlessCustomPadding),
+              unavailableWhen(pixels("Convert_FilterPadLeft", &F::PadLeft), unlessCustomPadding),
               diagram("PadDiagram", FrameDiagram::Edges::MoveOut, &F::PadCustom),
-              pixels("Convert_FilterPadRight", &F::PadRight), pixels("Convert_FilterPadBottom", &F::PadBottom)),
+              unavailableWhen(pixels("Convert_FilterPadRight", &F::PadRight), unlessCustomPadding),
+              unavailableWhen(pixels("Convert_FilterPadBottom", &F::PadBottom), unlessCustomPadding)),
     };
 }
 
@@ -126,7 +170,10 @@ Page scalePage()
             .leastWidth(25),
         menu("Convert_FilterScaleInColorMatrix", "In YCbCr color space type :", &F::ScaleInColorMatrix, matrices),
         menu("Convert_FilterScaleOutColorMatrix", "Out YCbCr color space type :", &F::ScaleOutColorMatrix, matrices),
-        menu("Convert_FilterScaleInRange", "Input YCbCr sample range :", &F::ScaleInRange, inputRanges),
+        menu("Convert_FilterScaleInRange", "Input YCbCr sample range :", &F::ScaleInRange, inputRanges)
+            .rowUnavailableWhen([last = inputRanges.size() - 1](const Subject&, int row) {
+                return row == last ? "An older preset's way of saying Auto." : "";
+            }),
         menu("Convert_FilterScaleOutRange", "Output YCbCr sample range :", &F::ScaleOutRange, ranges),
         menu("Convert_FilterScaleforceOriginalAspectRatio", "Decreasing/Increasing output video :",
              &F::ScaleforceOriginalAspectRatio, {"Disable", "Decrease", "Increase"}),
@@ -142,7 +189,10 @@ Page rotatePage()
              {"Do not apply", "Turn by 90 degrees clockwise", "Turn by 90 degrees counterclockwise"}),
         combo("Convert_FilterRotateAngle", "Rotate Angle :", &F::RotateAngle, {"0", "45", "90", "180", "270"}).width(6),
         check("Convert_FilterRotateBilinearInterpolation", "Enable bilinear interpolation",
-              &F::RotateBilinearInterpolation),
+              &F::RotateBilinearInterpolation)
+            .unavailableWhen([](const F& filter) {
+                return filter.RotateAngle > 0 ? "" : "Only a rotation by an angle is interpolated.";
+            }),
     };
 }
 

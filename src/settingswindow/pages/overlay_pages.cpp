@@ -47,6 +47,11 @@ QString fontInUse(const F& filter)
     return withoutFoundry(QFontInfo(QFont(filter.DrawTextFont)).family());
 }
 
+QString unlessBox(const F& filter)
+{
+    return filter.DrawTextBox ? "" : "Only a box around the text has a border and a colour.";
+}
+
 Row textColour(const QString& name, const QString& caption, QColor F::*colour)
 {
     return colourWell(name, caption, colour, "Choose a Font color");
@@ -60,7 +65,10 @@ Page watermarkPage()
         fileChooser("Convert_FilterWatermarkFileDisplay", "PushButton5", "Load WaterMark", &F::WatermarkFile)
             .dialog("Select a PNG file", watermarkFileTypes())
             .keepsNameIn(&F::WatermarkFileDisplay),
-        positionMenu("Convert_FilterWatermarkPosition", &F::WatermarkPosition),
+        unavailableWhen(positionMenu("Convert_FilterWatermarkPosition", &F::WatermarkPosition),
+                        [](const F& filter) {
+                            return filter.WatermarkFile.isEmpty() ? "Only a loaded watermark has a place." : "";
+                        }),
     };
 }
 
@@ -85,12 +93,14 @@ Page drawTextPage()
         textMenu("Convert_FilterDrawTextFont", "Font :", &F::DrawTextFont, fontRows()).shownAs(fontInUse),
         textMenu("Convert_FilterDrawTextSize", "Size :", &F::DrawTextSize, numberRows(4, 100, 2)),
         textColour("Convert_FilterDrawTextColor", "Color :", &F::DrawTextColor),
-        slider("Convert_FilterDrawTextBoxBorderW", "Border Width :", &F::DrawTextBoxBorderW).range(0, 10),
+        slider("Convert_FilterDrawTextBoxBorderW", "Border Width :", &F::DrawTextBoxBorderW)
+            .range(0, 10)
+            .unavailableWhen(unlessBox),
         slider("Convert_FilterDrawTextShadowX", "Shadow Position X :", &F::DrawTextShadowX).range(0, 10),
         slider("Convert_FilterDrawTextShadowY", "Shadow Position Y :", &F::DrawTextShadowY).range(0, 10),
         textColour("Convert_FilterDrawTextShadowColor", "Shadow Color :", &F::DrawTextShadowColor),
         check("Convert_FilterDrawTextBox", "Draw a box around tex", &F::DrawTextBox).indented(),
-        textColour("Convert_FilterDrawTextBoxColor", "Box Color :", &F::DrawTextBoxColor),
+        unavailableWhen(textColour("Convert_FilterDrawTextBoxColor", "Box Color :", &F::DrawTextBoxColor), unlessBox),
         textField("Convert_FilterDrawTextPosX", "Position X :", &F::DrawTextPosX).leftAligned().width(positionField),
         textField("Convert_FilterDrawTextPosY", "Position Y :", &F::DrawTextPosY).leftAligned().width(positionField),
     };

@@ -37,6 +37,12 @@ void applyBinauralProfile(F& filter)
     filter.bs2bFeed = profile.feed;
 }
 
+/// A profile moves the sliders, but only the user's own is taken from them.
+QString unlessOwnProfile(const F& filter)
+{
+    return filter.bs2bProfile == std::ssize(binauralProfiles) ? "" : "Only the User Defined profile takes this.";
+}
+
 } // namespace
 
 Page volumePage()
@@ -64,8 +70,10 @@ Page binauralPage()
         menu("Convert_Filterbs2bProfile", "Profile :", &F::bs2bProfile, binauralProfileRows())
             .leastWidth(30)
             .then(applyBinauralProfile),
-        slider("Convert_Filterbs2bFcut", "Cut frequency (in Hz) :", &F::bs2bFcut).range(0, 1000),
-        slider("Convert_Filterbs2bFeed", "Feed level (in Hz) :", &F::bs2bFeed),
+        slider("Convert_Filterbs2bFcut", "Cut frequency (in Hz) :", &F::bs2bFcut)
+            .range(0, 1000)
+            .unavailableWhen(unlessOwnProfile),
+        slider("Convert_Filterbs2bFeed", "Feed level (in Hz) :", &F::bs2bFeed).unavailableWhen(unlessOwnProfile),
     };
 }
 

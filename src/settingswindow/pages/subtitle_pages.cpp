@@ -46,6 +46,28 @@ QStringList noneAndStreamRows(const batchObject& job)
     return QStringList{Translations::Option_None} + streamRows(job);
 }
 
+QString unlessSoftFile(const S& subtitle)
+{
+    return subtitle.SoftUseExternalFile ? "" : "Only an added subtitle file takes this; a copied stream keeps its own.";
+}
+
+QString unlessBurntFile(const S& subtitle)
+{
+    return subtitle.HardburningUseExternalFile ? "" : "Only an external subtitle file has a charset to tell.";
+}
+
+/// DVD and DVB subtitles are pictures of their own size. Text is drawn at the size of the video anyway.
+QString unlessBurntPictures(const Subject& subject)
+{
+    const S& subtitle = subject;
+    if (subtitle.HardburningUseExternalFile)
+        return "Only an embedded stream can be of pictures.";
+    const QString stream = linesOf(subject.job.SubtitlesStreams).value(subtitle.StreamHardBurnStreamID);
+    return containsAnyOf(stream, {"dvd_subtitle", "dvb_subtitle"})
+               ? ""
+               : "Only DVD and DVB subtitles are pictures to scale.";
+}
+
 } // namespace
 
 Page softSubtitlePage()
@@ -54,13 +76,22 @@ Page softSubtitlePage()
     return {
         sourceRadio("Convert_SubtitleCopyEmbendedSubtitleFile", "Copy Embeded Subtitle stream", flags,
                     Source::Embedded),
-        menu("Convert_SubtitleStreams", "Copy Subtitle", &S::StreamCopy, noneAndStreamRows).blankWhenUnknown(),
+        menu("Convert_SubtitleStreams", "Copy Subtitle", &S::StreamCopy, noneAndStreamRows)
+            .blankWhenUnknown()
+            .unavailableWhen([](const S& subtitle) {
+                return subtitle.SoftUseExternalFile ? "The added subtitle file is written in its place." : "";
+            }),
         separator(),
         sourceRadio("Convert_SubtitleAddExternalSubtitleFile", "Add External Subtile File", flags, Source::External),
         subtitleFile("Convert_SubtitleExternalFile", "PushButton1", &S::ExternalSoftSubtitleFile),
-        textMenu("Convert_SubtitleLanguage", "Subtitle Language", &S::StreamLangauge, languageRows()),
+        textMenu("Convert_SubtitleLanguage", "Subtitle Language", &S::StreamLangauge, languageRows())
+            .unavailableWhen(unlessSoftFile),
         check("Convert_SubtitleFixDuration", "Fix Subtitle Duration", &S::FixDuration)
             .indented()
+            .unavailableWhen([](const S& subtitle) {
+                const bool isWritten = subtitle.SoftUseExternalFile || subtitle.StreamCopy > 0;
+                return isWritten ? "" : "Only a copied stream or an added file has durations to fix.";
+            })
             .help("Fix subtitles durations.\n\n"
                   "Each subtitle waits for the next packet of the same stream, and is shortened so that the two do not "
                   "overlap. Some subtitle codecs, such as DVB subtitles, need this: their packets carry only a rough "
@@ -75,12 +106,20 @@ Page hardSubtitlePage()
         sourceRadio("Convert_HardburningUseExternalFile", "Use External Subtitle file", flags, Source::External),
         subtitleFile("Convert_HardburningSubtitleExternalFile", "PushButton2", &S::ExternalHardburningSubtitleFile),
         textMenu("Convert_SubtitleCharsetEncoding", "Charset Encoding :", &S::CharsetEncoding,
-                 {Stored::Auto, "UTF-8", "UTF-16"}),
+                 {Stored::Auto, "UTF-8", "UTF-16"})
+            .unavailableWhen(unlessBurntFile)
+            // libass reads the byte order mark of UTF-16 by itself, and refuses it as a named charset.
+            .rowUnavailableWhen([](const Subject&, int row) { return row == 2 ? "Auto finds UTF-16 by itself." : ""; }),
         separator(),
         sourceRadio("Convert_HardburningUseEmbedded", "Use Embedded Subtitle stream", flags, Source::Embedded),
         menu("Convert_HardburningSubtitleStream", "Subtitle Stream :", &S::StreamHardBurnStreamID, streamRows)
-            .blankWhenUnknown(),
-        check("Convert_HardburningScaler", "Scale dvd_ and dvb_subtitles", &S::HardburningScaler).indented(),
+            .blankWhenUnknown()
+            .unavailableWhen([](const S& subtitle) {
+                return subtitle.HardburningUseExternalFile ? "The external subtitle file is burnt in its place." : "";
+            }),
+        check("Convert_HardburningScaler", "Scale dvd_ and dvb_subtitles", &S::HardburningScaler)
+            .indented()
+            .unavailableWhen(unlessBurntPictures),
     };
 }
 

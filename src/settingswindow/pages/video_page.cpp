@@ -1,6 +1,8 @@
+#include "base/numbers.h"
 #include "base/text.h"
 #include "base/translations.h"
 #include "catalog/choices.h"
+#include "commandline/video_options.h"
 #include "model/stored_text.h"
 #include "settingswindow/pages/long_menus.h"
 #include "settingswindow/pages/main_pages.h"
@@ -23,14 +25,51 @@ bool hasOwnSize(const V& video)
     return isEncoded(video) && !isAnyOf(video.resolution, {"", Stored::Original});
 }
 
+/// Only these two have a constant rate factor. Every other codec takes the bitrate, whatever the slider says.
+bool usesConstantQuality(const V& video)
+{
+    return isAnyOf(video.codec, {"H264", "H265"}) && video.CRF >= 0;
+}
+
 bool usesBitrate(const V& video)
 {
-    return isEncoded(video) && video.CRF < 0;
+    return isEncoded(video) && !usesConstantQuality(video);
 }
 
 bool usesManualBitrate(const V& video)
 {
     return usesBitrate(video) && video.bitratePreset == 0;
+}
+
+/// ProRes and DV have the rate of their profile or standard; a DNxHD bitrate only picks its profile.
+QString unlessRateIsFree(const V& video)
+{
+    if (containsAnyOf(video.codec, {"PRORES", "DVVIDEO"}))
+        return "ProRes and DV take the rate of their profile or standard.";
+    return containsText(video.codec, "DNxHD") ? "DNxHD takes the rate of its profile." : "";
+}
+
+QString unlessBitrateIsKept(const V& video)
+{
+    if (usesConstantQuality(video))
+        return "Constant quality keeps no bitrate.";
+    return unlessRateIsFree(video);
+}
+
+QString unlessRateHasLimits(const V& video)
+{
+    if (const QString reason = unlessRateIsFree(video); !reason.isEmpty())
+        return reason;
+    return video.CBRMode && !usesConstantQuality(video) ? "A constant bitrate is its own limit." : "";
+}
+
+/// Only a chosen width beyond the source's would scale up.
+QString unlessScalingUp(const Subject& subject)
+{
+    const V& video = subject;
+    const bool scalesUp =
+        hasOwnSize(video) && leadingInt(video.resolutionX) > sizeOf(subject.job.VideoResolution).width();
+    return scalesUp ? "" : "Only a size chosen wider than the source's would scale it up.";
 }
 
 void chooseCodec(const Subject& subject, const QString& codec)
@@ -70,6 +109,9 @@ Page videoPage()
             .range(-1, 50)
             .offAt(-1)
             .enabledWhen(isEncoded)
+            .unavailableWhen([](const V& video) {
+                return isAnyOf(video.codec, {"H264", "H265"}) ? "" : "Only H264 and H265 have a constant rate factor.";
+            })
             .help("FFmpeg command: -crf    Constant quality mode (also known as constant ratefactor). Bitrate "
                   "corresponds approximately to that of constant quantizer, but gives better quality overall at little "
                   "speed cost. Lower values gives better quality."),
@@ -77,14 +119,20 @@ Page videoPage()
              {OptionQt_Manual, OptionQt_Sameassource, OptionQt_VeryLowQ, OptionQt_LowQ, OptionQt_MediumQ,
               OptionQt_HighQ, OptionQt_VeryHighQ, OptionQt_XtreemHighQ})
             .storedBy(chooseBitrateMode)
-            .enabledWhen(usesBitrate),
+            .enabledWhen(usesBitrate)
+            .unavailableWhen(unlessRateIsFree),
         combo("VideoBitrateManual", "Bitrate", &V::bitrateManual, catalogRows(&Menus::videoBitrates))
-            .enabledWhen(usesManualBitrate),
-        textField("VideoBufsize", "Buffer Size", &V::bufsize).placeholder(Stored::Auto).enabledWhen(isEncoded),
+            .enabledWhen(usesManualBitrate)
+            .unavailableWhen(unlessRateIsFree),
+        textField("VideoBufsize", "Buffer Size", &V::bufsize)
+            .placeholder(Stored::Auto)
+            .enabledWhen(isEncoded)
+            .unavailableWhen(unlessRateHasLimits),
         textField("VideoMaxrate", "Maximum Rate", &V::Maxrate)
             .digits(11)
             .placeholder(Stored::Auto)
-            .enabledWhen(isEncoded),
+            .enabledWhen(isEncoded)
+            .unavailableWhen(unlessRateHasLimits),
         separator(),
         menu("VideoVSync", "Video Sync", &V::VSync,
              {Option_Disable, "Each Frame", "Duplicated Frames", "Passed Frames"})
@@ -95,7 +143,10 @@ Page videoPage()
                   "frame rate.\n\n"
                   "- Passed Frames : Frames are passed with their timestamp, or dropped so that no two frames share a "
                   "timestamp."),
-        check("Convert_VideoForceCBR", "Force Constant Bitrate mode.", &V::CBRMode).indented().enabledWhen(isEncoded),
+        check("Convert_VideoForceCBR", "Force Constant Bitrate mode.", &V::CBRMode)
+            .indented()
+            .enabledWhen(isEncoded)
+            .unavailableWhen(unlessBitrateIsKept),
         check("Convert_VideoForceFrameRate", "Force the Selected Framerate.", &V::ForceFrameRate)
             .indented()
             .enabledWhen(isEncoded)
@@ -103,7 +154,8 @@ Page videoPage()
                   "Force the selected framerate, disable the best supported framerate selection."),
         check("Convert_VideoDoNotScale", "Do not scale up resolution.", &V::DoNotScaleUpResolution)
             .indented()
-            .enabledWhen(isEncoded),
+            .enabledWhen(isEncoded)
+            .unavailableWhen(unlessScalingUp),
     };
 }
 
