@@ -53,7 +53,8 @@ std::optional<int> mapSoftSubtitle(BuildState& build, const SubtitleObject& subt
     else if (!subtitle.SoftUseExternalFile && subtitle.StreamCopy > 0)
         specifier = sourceSpecifier(build, build.job.SubtitlesStreams, "s", subtitle.StreamCopy - 1);
     else if (subtitle.SoftUseExternalFile && !subtitle.ExternalSoftSubtitleFile.isEmpty())
-        specifier = QString::number(build.addInput(subtitle.ExternalSoftSubtitleFile)) + ":0";
+        specifier =
+            QString::number(build.addInput(subtitle.ExternalSoftSubtitleFile, fixedDurationOption(subtitle))) + ":0";
     if (specifier.isEmpty())
         return std::nullopt;
 
@@ -65,6 +66,11 @@ std::optional<int> mapSoftSubtitle(BuildState& build, const SubtitleObject& subt
         return subtitle.StreamCopy - 1;
     return static_cast<int>(linesOf(build.job.SubtitlesStreams).size()
                             + std::ranges::count_if(build.subtitleStreams, isExternal) - 1);
+}
+
+QStringList fixedDurationOption(const SubtitleObject& subtitle)
+{
+    return subtitle.FixDuration ? QStringList{"-fix_sub_duration"} : QStringList();
 }
 
 QStringList BuildStreamMapOptions(const BuildState& build)

@@ -12,6 +12,9 @@ namespace tovicut {
 /// holds the subtitle in place of its stream or file.
 std::optional<int> mapSoftSubtitle(BuildState& build, const SubtitleObject& subtitle, const QString& replacement = {});
 
+/// What the input of a subtitle takes to have the durations of its cues fixed, when the user asks for it.
+[[nodiscard]] QStringList fixedDurationOption(const SubtitleObject& subtitle);
+
 /// Maps the streams that the other builders have chosen, unless ffmpeg would choose the same.
 [[nodiscard]] QStringList BuildStreamMapOptions(const BuildState& build);
 

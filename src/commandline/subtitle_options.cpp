@@ -140,8 +140,10 @@ QStringList softSubtitleOptions(BuildState& build, const SubtitleObject& subtitl
     if (!stream)
         return {};
 
-    // A Blu-ray cue has no length of its own: it lasts until the next one.
-    if (format == SubtitleFormat::BluRay && !build.InputProbeArgs.contains("-fix_sub_duration"))
+    // A Blu-ray cue has no length of its own: it lasts until the next one. A copied stream is not decoded, nor fixed.
+    const bool fixesSource = !subtitle.SoftUseExternalFile
+                             && (format == SubtitleFormat::BluRay || (subtitle.FixDuration && codec != "copy"));
+    if (fixesSource && !build.InputProbeArgs.contains("-fix_sub_duration"))
         build.InputProbeArgs << "-fix_sub_duration";
 
     // Without a number the option would also reach the streams that have no record.
