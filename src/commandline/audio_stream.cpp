@@ -211,7 +211,32 @@ QString AudioStream::status() const
         else
             line += "  " + (layoutNamed(m_record.channels) ? m_record.channels : m_source.channels);
     }
+    line += aacFallback();
     return m_record.ExternalFile.isEmpty() ? line : line + " (External source file)";
+}
+
+QString AudioStream::aacFallback() const
+{
+    const bool builtIn = m_encoder.name == "aac";
+    if (!builtIn && m_encoder.name != "libfdk_aac")
+        return {};
+
+    constexpr int fdkRow = 4;
+    const int encoderRow = m_advanced->EncodeOption_AudioAACEncoder;
+    QStringList dropped;
+    if (encoderRow == fdkRow && builtIn)
+        dropped << "this FFmpeg has no libfdk_aac";
+    else if (encoderRow == 2 || encoderRow == 3)
+        dropped << (encoderRow == 2 ? "LibFaac" : "LibVo-AACenc") + QString(" is gone from FFmpeg");
+    if (const int row = m_advanced->EncodeOption_AudioAACProfile; row >= 1 && row <= std::ssize(aacProfiles)) {
+        const AacProfile& profile = aacProfiles.at(row - 1);
+        const QString name = QString(profile.name).toUpper().replace('_', '-');
+        if (profile.name == QString("aac_ssr"))
+            dropped << "no encoder writes " + name;
+        else if (!profile.builtIn && builtIn)
+            dropped << name + " needs libfdk_aac";
+    }
+    return dropped.isEmpty() ? QString() : "  (built-in AAC: " + dropped.join(", ") + ')';
 }
 
 } // namespace tovicut

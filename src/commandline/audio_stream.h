@@ -32,6 +32,8 @@ private:
     [[nodiscard]] bool isMonoOnly() const;
     [[nodiscard]] double lowestDtsBitrate() const;
     [[nodiscard]] QStringList aacOptions(const QString& specifier) const;
+    /// What the AAC choices asked for that this encoder lacks, for the status text.
+    [[nodiscard]] QString aacFallback() const;
 
     AudioObject m_record;
     const AdvancedObject* m_advanced;
