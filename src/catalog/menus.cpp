@@ -98,4 +98,10 @@ QStringList videoContainerNames()
     return names;
 }
 
+QStringList fourccTags()
+{
+    return {"XVID", "DIVX", "DX50", "DV25", "DV50", "FMP4", "MP2T", "MP2V",
+            "MP4T", "MP4V", "MPEG", "MPG4", "MX5N", "MX5P", "XDV9"};
+}
+
 } // namespace tovicut

@@ -39,4 +39,7 @@ struct Menus {
 /// "MOV", "MP4"... "OGG" also names an audio format; whether a job has video decides which it means.
 [[nodiscard]] QStringList videoContainerNames();
 
+/// The tags that the FOURCC menu offers beside a typed one. Each fits only its own codec, and not in every container.
+[[nodiscard]] QStringList fourccTags();
+
 } // namespace tovicut

@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "catalog/menus.h"
 #include "model/filter_kind.h"
 #include "model/stored_text.h"
 
@@ -52,9 +53,6 @@ const FittingTags fittingTags[] = {
     {"AVI", "dvvideo", {"DV25", "DV50"}},
 };
 
-const QStringList menuTags{"XVID", "DIVX", "DX50", "DV25", "DV50", "FMP4", "MP2T", "MP2V",
-                           "MP4T", "MP4V", "MPEG", "MPG4", "MX5N", "MX5P", "XDV9"};
-
 const UnwritablePair* unwritable(std::span<const UnwritablePair> pairs, const BuildState& build, const QString& codec)
 {
     const int version = build.context.capabilities.majorVersion;
@@ -92,7 +90,7 @@ void refuseMisfittingTag(BuildState& build)
 {
     const QString tag = build.job.EncodeGeneralObject.EncodeOption_FOURCC.toUpper();
     // A tag that the user typed is theirs to try.
-    if (!build.video || build.VideoIsCopied || !menuTags.contains(tag))
+    if (!build.video || build.VideoIsCopied || !fourccTags().contains(tag))
         return;
     const bool known =
         std::ranges::any_of(fittingTags, [&](const FittingTags& row) { return build.containerIs(row.container); });

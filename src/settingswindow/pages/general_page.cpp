@@ -1,6 +1,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "base/translations.h"
+#include "catalog/menus.h"
 #include "controls/messages.h"
 #include "model/stored_text.h"
 #include "settingswindow/pages/main_pages.h"
@@ -65,9 +66,7 @@ void choosePassCount(const Editor& editor, int row)
 
 QStringList fourccRows()
 {
-    return QStringList{Translations::Option_Disable, Translations::OptionQt_Manual}
-           + QStringList{"XVID", "DIVX", "DX50", "DV25", "DV50", "FMP4", "MP2T", "MP2V",
-                         "MP4T", "MP4V", "MPEG", "MPG4", "MX5N", "MX5P", "XDV9"};
+    return QStringList{Translations::Option_Disable, Translations::OptionQt_Manual} + fourccTags();
 }
 
 void chooseFourcc(G& general, int row)
