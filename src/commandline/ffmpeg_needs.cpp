@@ -25,6 +25,7 @@ struct Encoder {
 struct OutputNeeds {
     QString file; ///< Empty for an output that the run adds at its end, as a DVD image's VOB files
     std::vector<Encoder> encoders;
+    std::vector<Encoder> targetEncoders; ///< Those of a "-target", which count where the output names none of a kind
     QString muxer;
     QStringList filters;
 };
@@ -133,8 +134,7 @@ std::vector<OutputNeeds> needsOf(const QStringList& arguments, const QStringList
             const auto* target = std::ranges::find_if(targets, [&](const Target& each) { return name == each.name; });
             if (target != std::end(targets)) {
                 output.muxer = target->muxer;
-                output.encoders.push_back({StreamKind::Video, target->video});
-                output.encoders.push_back({StreamKind::Audio, target->audio});
+                output.targetEncoders = {{StreamKind::Video, target->video}, {StreamKind::Audio, target->audio}};
             }
         } else if (isFilterOption(word)) {
             output.filters << filterNamesIn(value);
@@ -145,6 +145,12 @@ std::vector<OutputNeeds> needsOf(const QStringList& arguments, const QStringList
     }
     if (needs.back().file.isEmpty() && needs.size() > 1)
         needs.pop_back();
+    for (OutputNeeds& output : needs) {
+        for (const Encoder& chosen : output.targetEncoders) {
+            if (std::ranges::none_of(output.encoders, [&](const Encoder& own) { return own.kind == chosen.kind; }))
+                output.encoders.push_back(chosen);
+        }
+    }
     return needs;
 }
 

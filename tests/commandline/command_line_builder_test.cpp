@@ -237,6 +237,28 @@ TEST(CommandLine, RefusesSettingsThatCannotGoTogetherBeforeTheRun)
         EXPECT_FALSE(arguments.contains(option)) << option;
 }
 
+TEST(CommandLine, ATargetNeedsItsOwnCodecsOnlyWhereTheJobNamesNone)
+{
+    const Preferences preferences;
+    FFmpegCapabilities withoutAc3 = testCapabilities();
+    ASSERT_TRUE(withoutAc3.encoders);
+    withoutAc3.encoders->remove("ac3");
+    const auto refusal = [&](const batchObject& job) {
+        const RunPlan plan = BuildCommandLine(job, {preferences, withoutAc3, {}});
+        return plan.refusal ? plan.refusal->text : QString();
+    };
+
+    batchObject job = typicalJob();
+    job.EncodeGeneralObject.EncodeOption_TargetType = "PAL-DVD";
+    EXPECT_EQ(refusal(job), "This FFmpeg cannot write AC3 audio.");
+
+    // A VOB keeps its own codecs within its target.
+    job.EncodeContainer = "VOB";
+    job.EncodeFileExtension = ".vob";
+    job.EncodeAudioStreamsObjects[0].codec = "MP2";
+    EXPECT_EQ(refusal(job), "");
+}
+
 TEST(CommandLine, FillsPlaceholdersOfAnEditedLineOnlyOutsideQuotes)
 {
     const QString line = storedLine({"-vf", "yadif," + detectedCropFilter() + ":1", "-af", detectedGainFilter()})
