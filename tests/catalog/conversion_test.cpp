@@ -81,7 +81,8 @@ bool isRefused(const JobSettings& job)
            || std::ranges::any_of(job.EncodeAudioStreamsObjects, isListed);
 }
 
-void expectItsCodecs(const batchObject& job)
+/// `seconds` is the length that the output must have, when it is not 0.
+void expectItsCodecs(const batchObject& job, double seconds = 0)
 {
     SCOPED_TRACE(job.EncodePresetName + " as " + expectedCodecs(job));
     const Conversion result = convert(job);
@@ -91,7 +92,11 @@ void expectItsCodecs(const batchObject& job)
     }
     ASSERT_TRUE(result.succeeded) << result.log;
 
-    EXPECT_EQ(result.probed().codecs(), expectedCodecs(job)) << result.log;
+    const ProbedFile output = result.probed();
+    EXPECT_EQ(output.codecs(), expectedCodecs(job)) << result.log;
+    if (seconds > 0) {
+        EXPECT_NEAR(output.seconds, seconds, 0.1) << result.log;
+    }
     // ffmpeg's GXF reader can report the end of an intact file as an error.
     const bool isGxf = job.EncodeContainer == "GXF";
     EXPECT_TRUE(isGxf ? !frameAt(result.output, 0).isNull() : decodesCleanly(result.output)) << result.log;
@@ -263,11 +268,13 @@ TEST(CatalogConversion, DvKeepsTheWholeOfARecordingWhoseSoundStartsLateOrEndsEar
 constexpr int presetShares = 6;
 using BuiltInPresetConversion = testing::TestWithParam<int>;
 
-TEST_P(BuiltInPresetConversion, WritesTheCodecsOfThePreset)
+TEST_P(BuiltInPresetConversion, WritesTheCodecsOfThePresetAndTheWholeOfARecording)
 {
-    const QString source = makeStereoClip();
+    // Like many a phone's: the sound begins after the picture, and frames are missing.
+    const QString source =
+        makeClip("recording.mov", {.seconds = 0.6, .options = {"-ac", "2"}, .soundStart = 0.04, .droppedFrames = true});
     for (qsizetype i = GetParam(); i < std::ssize(builtInPresets()); i += presetShares)
-        expectItsCodecs(*makeJob(source, builtInPresets()[i].name));
+        expectItsCodecs(*makeJob(source, builtInPresets()[i].name), 0.6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Share, BuiltInPresetConversion, testing::Range(0, presetShares));
