@@ -110,7 +110,7 @@ std::vector<MappedStream> withAllSourceStreams(const BuildState& build, const st
     return all;
 }
 
-void startChain(BuildState& build, const AudioStream& first)
+void startChain(BuildState& build, const AudioStream& first, bool isAllCopied)
 {
     const auto sync = static_cast<AudioSync>(build.job.EncodeAudioSyncType);
     if (sync == AudioSync::OnStart)
@@ -118,7 +118,8 @@ void startChain(BuildState& build, const AudioStream& first)
     else if (sync == AudioSync::EveryTimestamp && first.sampleRate() > 0)
         build.audioChain.synchronise(QString("aresample=async=%1:min_hard_comp=0.1").arg(first.sampleRate()));
 
-    if (build.job.EncodeAudioNormalisation)
+    // The audio page greys normalisation out for copied sound, so there it has no say.
+    if (build.job.EncodeAudioNormalisation && !isAllCopied)
         build.audioChain.normalise();
 
     // The DV muxer gives up on a picture that has no sound, which recordings often lack at their start and end.
@@ -153,7 +154,10 @@ QStringList BuildAudioOptions(BuildState& build)
     if (streams.empty() || isMuted(build))
         return {"-an"};
 
-    startChain(build, streams.front().stream);
+    const bool isAllCopied = !ownTargetOf(job) && std::ranges::all_of(streams, [](const MappedStream& mapped) {
+        return mapped.stream.encoder().copies();
+    });
+    startChain(build, streams.front().stream, isAllCopied);
     if (build.allStreams)
         streams = withAllSourceStreams(build, streams);
 

@@ -190,10 +190,6 @@ void refuseFiltersOfCopies(BuildState& build)
                              .arg(video ? "video" : "audio"));
         }
     }
-    if (allAudioCopied && build.job.EncodeAudioNormalisation) {
-        build.refuse("The audio cannot be normalised, since it is copied.",
-                     "Choose an audio codec in place of PassThru, or turn off normalisation.");
-    }
     const bool burns = std::ranges::any_of(build.job.EncodeSubtitleObjects, [](const SubtitleObject& subtitle) {
         return subtitle.Type == SubtitleKind::Hard;
     });

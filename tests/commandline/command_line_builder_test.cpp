@@ -171,7 +171,13 @@ TEST(CommandLine, RefusesSettingsThatCannotGoTogetherBeforeTheRun)
              job.EncodeAudioStreamsObjects[0].codec = "PassThru";
              job.EncodeAudioNormalisation = true;
          },
-         "The audio cannot be normalised, since it is copied."},
+         ""},
+        {"copied audio with a filter",
+         [](batchObject& job) {
+             job.EncodeAudioStreamsObjects[0].codec = "PassThru";
+             job.EncodeFilterObjects.push_back(newFilter(FilterKind::Earwax));
+         },
+         "The " + newFilter(FilterKind::Earwax).filterType + " filter cannot change the audio, which is copied."},
         {"copied audio with the sync of a codec choice",
          [](batchObject& job) {
              job.EncodeAudioStreamsObjects[0].codec = "PassThru";
@@ -235,6 +241,12 @@ TEST(CommandLine, RefusesSettingsThatCannotGoTogetherBeforeTheRun)
     const QStringList arguments = argumentsOf(copied);
     for (const char* option : {"-pix_fmt", "-vsync", "-r", "-crf"})
         EXPECT_FALSE(arguments.contains(option)) << option;
+    // Nor does what the audio page greys out for copied sound.
+    copied.EncodeAudioStreamsObjects[0].codec = "PassThru";
+    copied.EncodeAudioNormalisation = true;
+    const RunPlan plan = planOf(copied);
+    EXPECT_TRUE(plan.loudnessScan.isEmpty());
+    EXPECT_FALSE(argumentsOf(copied).contains("-af"));
 }
 
 TEST(CommandLine, ATargetNeedsItsOwnCodecsOnlyWhereTheJobNamesNone)
