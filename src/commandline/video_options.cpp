@@ -104,9 +104,14 @@ QStringList frameRateOptions(BuildState& build)
     QStringList options;
     if (build.frameRate > 0) {
         const bool chosen = leadingNumber(build.video->fps) > 0;
+        const VideoSync sync = syncOf(build);
         build.plan.StatusVideoText += "  " + numberText(build.frameRate) + (chosen ? "FPS" : "fps");
+        // ffmpeg 7 refuses a rate together with these, so the job keeps the source's, and says so.
+        if (chosen && keepsTimestamps(sync))
+            build.plan.StatusVideoText += QString(" dropped: Video Sync %1 keeps the source's timing")
+                                              .arg(sync == VideoSync::EachFrame ? "Each Frame" : "Passed Frames");
         // Left alone, ffmpeg keeps the source's timing, and frames that were dropped in the recording stay dropped.
-        if (!keepsTimestamps(syncOf(build)) && (chosen || needsConstantRate(build)))
+        if (!keepsTimestamps(sync) && (chosen || needsConstantRate(build)))
             options << "-r" << frameRateText(build.frameRate);
     }
     if (build.video->ForceFrameRate)

@@ -186,6 +186,17 @@ TEST(VideoOptions, TakesEverySyncMethodAndTheMenusOddPixelFormats)
     EXPECT_EQ(ffprobe(converted(*job)).video.at(0)["pix_fmt"], "yuva444p10le");
 }
 
+TEST(VideoOptions, ARateThatTheVideoSyncRulesOutIsDroppedWithAWord)
+{
+    const JobPtr job = makeJob(makeClip("a.mov", {.rate = "25"}));
+    job->EncodeVideoStreamsObjects->fps = "15fps";
+    job->EncodeVideoStreamsObjects->VSync = 1;
+    const RunPlan plan = planOf(*job);
+    EXPECT_THAT(plan.StatusVideoText, Holds("15FPS dropped: Video Sync Each Frame keeps the source's timing"));
+    EXPECT_EQ(valueOf(argumentsOf(*job), "-r"), "");
+    EXPECT_EQ(ffprobe(converted(*job)).video.at(0)["r_frame_rate"], "25/1");
+}
+
 TEST(VideoOptions, EndsNearATargetSizeAlsoWhenTrimmed)
 {
     const JobPtr job = makeJob(

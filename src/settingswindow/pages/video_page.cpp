@@ -101,7 +101,13 @@ Page videoPage()
         }),
         textMenu("VideoFPS", "FPS", &V::fps, catalogRows(&Menus::frameRates))
             .storedBy(chooseFrameRate)
-            .enabledWhen(isEncoded),
+            .enabledWhen(isEncoded)
+            .unavailableWhen([](const V& video) {
+                constexpr int eachFrame = 1;
+                constexpr int passedFrames = 3;
+                const bool keepsTiming = video.VSync == eachFrame || video.VSync == passedFrames;
+                return keepsTiming ? "This Video Sync keeps the source's timing, and takes no frame rate." : "";
+            }),
         menu("Convert_ASpectratio", "Aspect Ratio", &V::aspectratio, aspectRatioRows()),
         textMenu("Convert_VideoPixFormat", "Pixel Format", &V::PixelFormat, pixelFormatRows()).enabledWhen(isEncoded),
         separator(),
