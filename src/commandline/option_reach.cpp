@@ -124,6 +124,7 @@ const std::vector<Rule>& rules()
          never(),
          "Only the libxvid encoder has this option, and XVID is written by FFmpeg's own."},
         {{&A::EncodeOption_CoderType}, never(), "FFmpeg 5 and later have no such coder.", {4, 5, 6}},
+        {{&A::EncodeOption_DecodeFrameFilter}, never(), "It would drop every frame, and leave no picture.", {5}},
         // ffmpeg takes any layout, but its decoders only ever mix down to these two.
         {{&A::EncodeOption_DecodeRequestAudioChannels},
          never(),

@@ -98,6 +98,8 @@ TEST(AdvancedOptions, EachChoiceWritesWhatTheEncoderTakesAndNothingElse)
          "-err_detect careful+compliant+aggressive+crccheck+bitstream+buffer -"},
         {"MPEG4", [](A& a) { a.EncodeOption_DecodeRequestAudioChannels = 6; }, ""},
         {"MPEG4", [](A& a) { a.EncodeOption_CoderType = 5; }, ""},
+        {"MPEG4", [](A& a) { a.EncodeOption_DecodeFrameFilter = 5; }, ""},
+        {"MPEG4", [](A& a) { a.EncodeOption_DecodeFrameFilter = 4; }, "-skip_frame nokey"},
         {"MPEG4", [](A& a) { a.EncodeOption_UnlVector = a.EncodeOption_GlobalMotionCompensation = true; }, ""},
         {"H264", [](A& a) { a.EncodeOption_DataPart = true; }, ""},
     };
