@@ -261,7 +261,9 @@ const std::vector<Rule>& rules()
         {{&A::EncodeOption_MotionEstimation},
          encoders(mpegEncoders),
          "Only the MPEG encoders search in this way.",
-         {6, 10}},
+         {10}},
+        // Measured: each MPEG encoder writes the same bytes with it as with EPZS.
+        {{&A::EncodeOption_MotionEstimation}, never(), "FFmpeg's X1 search finds what EPZS finds.", {6}},
         {{&A::EncodeOption_MotionEstimation}, never(), "FFmpeg 5 and later have no such search.", {5, 9}},
 
         // An H264 profile decides these for itself.

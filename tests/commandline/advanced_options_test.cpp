@@ -88,10 +88,11 @@ TEST(AdvancedOptions, EachChoiceWritesWhatTheEncoderTakesAndNothingElse)
         QString held; ///< Empty: the line stays as it was
     };
     const Case cases[] = {
-        {"MPEG2VIDEO", [](A& a) { a.EncodeOption_NonLinearQuantizer = true; }, "-non_linear_quant 1"},
+        {"MPEG2VIDEO", [](A& a) { a.EncodeOption_NonLinearQuantizer = true; }, "-qmax 28 -non_linear_quant 1"},
         {"MPEG4", [](A& a) { a.EncodeOption_NonLinearQuantizer = true; }, ""},
         {"MPEG4", [](A& a) { a.EncodeOption_MotionEstimation = 10; }, "-motion_est zero"},
         {"MPEG4", [](A& a) { a.EncodeOption_MotionEstimation = 8; }, ""},
+        {"MPEG4", [](A& a) { a.EncodeOption_MotionEstimation = 6; }, ""},
         {"H264", [](A& a) { a.EncodeOption_MotionEstimation = 8; }, "-motion-est umh"},
         {"H264", [](A& a) { a.EncodeOption_MotionEstimation = 10; }, ""},
         {"MPEG4", [](A& a) { a.EncodeOption_DecodeErrorDetectionAgressivity = 4; },
@@ -112,6 +113,15 @@ TEST(AdvancedOptions, EachChoiceWritesWhatTheEncoderTakesAndNothingElse)
         else
             EXPECT_THAT(lineOf(*job), Holds(choice.held)) << choice.codec;
     }
+}
+
+TEST(AdvancedOptions, TheNonLinearQuantizerOfMpeg2Converts)
+{
+    const JobPtr job = jobFor("MPEG2VIDEO");
+    job->EncodeAdvancedObject.EncodeOption_Qmax = 51;
+    const qint64 linear = QFileInfo(converted(*job)).size();
+    job->EncodeAdvancedObject.EncodeOption_NonLinearQuantizer = true;
+    EXPECT_NE(QFileInfo(converted(*job)).size(), linear);
 }
 
 TEST(AdvancedOptions, TheDecoderMixesDownWhenAsked)

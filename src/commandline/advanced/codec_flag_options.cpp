@@ -69,7 +69,6 @@ QStringList codecFlagOptions(const BuildState& build)
         {"-mpeg_quant", ticked(&A::EncodeOption_UseMPEGQuantizer)},
         {"-scan_offset", ticked(&A::EncodeOption_Scanoffset)},
         {"-intra_vlc", ticked(&A::EncodeOption_IntraVLC)},
-        {"-non_linear_quant", ticked(&A::EncodeOption_NonLinearQuantizer)},
         {"-sws_flags", menu(&A::EncodeOption_Scaler, scalers)},
         {"-sws_dither", menu(&A::EncodeOption_ScalerDither, {"", "bayer", "ed"})},
         {"-psy-rd", psychovisualStrengths},

@@ -2,6 +2,8 @@
 
 #include "commandline/advanced/option_table.h"
 
+#include <algorithm>
+
 namespace tovicut {
 
 using namespace option_table;
@@ -20,9 +22,20 @@ QStringList quantizerOptions(const BuildState& build)
         {"-qp", number(&A::EncodeOption_QConstant, {.from = 1, .atMost = 51}), only({"libx265"})},
     };
     // Both have a bitrate to keep, and need every quantizer for it.
-    if (build.videoEncoder == "dnxhd" || build.containerIs("VOB"))
-        return {};
-    return argumentsFor(build, table);
+    QStringList options;
+    if (build.videoEncoder != "dnxhd" && !build.containerIs("VOB"))
+        options = argumentsFor(build, table);
+
+    // MPEG-2's non-linear scale goes no coarser than this, and its encoder refuses to start above it.
+    constexpr int coarsestNonLinear = 28;
+    if (!ticked(&A::EncodeOption_NonLinearQuantizer)(build).isEmpty()) {
+        const int qmax = advancedOf(build).EncodeOption_Qmax;
+        removeOption(options, "-qmax");
+        options << "-qmax" << QString::number(qmax >= 1 ? std::min(qmax, coarsestNonLinear) : coarsestNonLinear)
+                << "-non_linear_quant"
+                << "1";
+    }
+    return options;
 }
 
 } // namespace tovicut
