@@ -103,6 +103,13 @@ TEST(AdvancedOptions, EachChoiceWritesWhatTheEncoderTakesAndNothingElse)
         {"MPEG4", [](A& a) { a.EncodeOption_DecodeFrameFilter = 4; }, "-skip_frame nokey"},
         {"MPEG4", [](A& a) { a.EncodeOption_UnlVector = a.EncodeOption_GlobalMotionCompensation = true; }, ""},
         {"H264", [](A& a) { a.EncodeOption_DataPart = true; }, ""},
+        {"H264",
+         [](A& a) { a.EncodeOption_Loop = a.EncodeOption_IntraCoding = a.EncodeOption_InterlacedMotion = true; }, ""},
+        {"MPEG4",
+         [](A& a) { a.EncodeOption_Loop = a.EncodeOption_IntraCoding = a.EncodeOption_InterlacedMotion = true; },
+         "-flags:v +loop+aic+ilme"},
+        {"MPEG2VIDEO", [](A& a) { a.EncodeOption_Loop = a.EncodeOption_InterlacedMotion = true; }, "-flags:v +ilme"},
+        {"MPEG4", [](A& a) { a.EncodeOption_AllowSpeedTricks = true; }, ""},
     };
     for (const Case& choice : cases) {
         const JobPtr job = jobFor(choice.codec);
@@ -147,10 +154,10 @@ TEST(AdvancedOptions, TickedBoxesSwitchTheirFlagsOn)
 {
     const JobPtr job = jobFor("MPEG4");
     AdvancedObject& advanced = job->EncodeAdvancedObject;
-    advanced.EncodeOption_PelMotion = advanced.EncodeOption_BitExact = advanced.EncodeOption_AllowSpeedTricks =
+    advanced.EncodeOption_PelMotion = advanced.EncodeOption_BitExact = advanced.EncodeOption_PlaceGlobalHeaders =
         advanced.EncodeOption_NAQ = advanced.EncodeOption_RateQP = true;
     advanced.EncodeOption_MBD = 2;
-    EXPECT_THAT(lineOf(*job), Holds("-flags:v +qpel+bitexact -flags2:v +fast -mpv_flags +naq+qp_rd"));
+    EXPECT_THAT(lineOf(*job), Holds("-flags:v +qpel+bitexact -flags2:v +local_header -mpv_flags +naq+qp_rd"));
 }
 
 TEST(AdvancedOptions, Vp8SlidersAreWrittenAsTheyRead)
