@@ -62,21 +62,22 @@ constexpr std::array listings{
     Listing{"-filters", &FFmpegCapabilities::filters},
 };
 
-/// Asks for the lists one after another, from `next` on, and then hands over the whole check.
-void readListings(const QString& path, std::size_t next, std::shared_ptr<FFmpegCheck> check, QObject* owner,
+/// Asks for the lists all at once, since each is a start of ffmpeg of its own, and hands over the whole check when the
+/// last has come.
+void readListings(const QString& path, std::shared_ptr<FFmpegCheck> check, QObject* owner,
                   std::function<void(const FFmpegCheck&)> done)
 {
-    if (next == listings.size()) {
-        done(*check);
-        return;
+    auto waiting = std::make_shared<std::size_t>(listings.size());
+    auto finish = std::make_shared<std::function<void(const FFmpegCheck&)>>(std::move(done));
+    for (const Listing& listing : listings) {
+        runProgram({.program = path, .arguments = {"-hide_banner", listing.option}}, owner,
+                   [check, waiting, finish, list = listing.list](const ProcessResult& result, const QString& text) {
+                       if (result.succeeded())
+                           check->capabilities.*list = namesListedIn(text);
+                       if (--*waiting == 0)
+                           (*finish)(*check);
+                   });
     }
-    const Listing& listing = listings.at(next);
-    runProgram({.program = path, .arguments = {"-hide_banner", listing.option}}, owner,
-               [=, done = std::move(done)](const ProcessResult& result, const QString& text) {
-                   if (result.succeeded())
-                       check->capabilities.*listing.list = namesListedIn(text);
-                   readListings(path, next + 1, check, owner, done);
-               });
 }
 
 } // namespace
@@ -101,7 +102,7 @@ void CheckFFmpegBinary(const QString& path, QObject* owner, std::function<void(c
                    auto check = std::make_shared<FFmpegCheck>(result.started() ? judgeVersionText(text.remove(path))
                                                                                : notFound());
                    if (!check->capabilities.TooOld && check->text != notAnFFmpeg)
-                       readListings(path, 0, check, owner, done);
+                       readListings(path, check, owner, done);
                    else
                        done(*check);
                });
