@@ -11,8 +11,7 @@
 namespace tovicut {
 namespace {
 
-// Rows of the two encoder menus.
-constexpr int fraunhoferAac = 4;
+// Rows of the Vorbis encoder menu.
 constexpr int builtInVorbis = 1;
 constexpr int libraryVorbis = 2;
 
@@ -34,7 +33,7 @@ std::optional<AudioEncoder> containerPcm(const QString& codec, const QString& co
 
 QString encoderName(const QString& codec, const AdvancedObject& advanced, const FFmpegCapabilities& capabilities)
 {
-    if (sameText(codec, "AAC") && advanced.EncodeOption_AudioAACEncoder == fraunhoferAac && capabilities.LibFdkAac)
+    if (sameText(codec, "AAC") && advanced.EncodeOption_AudioAACEncoder == fdkAacRow && capabilities.LibFdkAac)
         return "libfdk_aac";
     if (isAnyOf(codec, {"OGG", "VORBIS"})) {
         const int choice = advanced.EncodeOption_AudioVorbisEncoder;

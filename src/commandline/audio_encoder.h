@@ -7,6 +7,9 @@
 
 namespace tovicut {
 
+/// The row of the AAC encoder menu that chooses libfdk_aac, which many an ffmpeg lacks.
+constexpr int fdkAacRow = 4;
+
 struct AudioEncoder {
     QString name;         ///< "libmp3lame", "copy"
     QString sampleFormat; ///< Where the encoder's name does not tell the depth that the user chose

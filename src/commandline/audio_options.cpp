@@ -6,8 +6,6 @@
 #include "commandline/stream_map.h"
 #include "commandline/target_type.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 
 namespace tovicut {
@@ -124,7 +122,7 @@ void startChain(BuildState& build, const AudioStream& first, bool isAllCopied)
 
     // The DV muxer gives up on a picture that has no sound, which recordings often lack at their start and end.
     // ffmpeg 5 even reports success then.
-    if (sameText(QFileInfo(build.plan.outputFile).suffix(), "dv")) {
+    if (build.writesDv()) {
         if (sync != AudioSync::OnStart && sync != AudioSync::EveryTimestamp)
             build.audioChain.synchronise("aresample=async=1:first_pts=0");
         if (build.outputSeconds > 0)

@@ -221,10 +221,9 @@ QString AudioStream::aacFallback() const
     if (!builtIn && m_encoder.name != "libfdk_aac")
         return {};
 
-    constexpr int fdkRow = 4;
     const int encoderRow = m_advanced->EncodeOption_AudioAACEncoder;
     QStringList dropped;
-    if (encoderRow == fdkRow && builtIn)
+    if (encoderRow == fdkAacRow && builtIn)
         dropped << "this FFmpeg has no libfdk_aac";
     else if (encoderRow == 2 || encoderRow == 3)
         dropped << (encoderRow == 2 ? "LibFaac" : "LibVo-AACenc") + QString(" is gone from FFmpeg");

@@ -6,6 +6,7 @@
 #include "platform/private_folder.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace tovicut {
 namespace {
@@ -53,6 +54,11 @@ BuildState::BuildState(const batchObject& job, const BuildContext& context, cons
 bool BuildState::containerIs(const QString& container) const
 {
     return sameText(job.EncodeContainer, container);
+}
+
+bool BuildState::writesDv() const
+{
+    return sameText(QFileInfo(plan.outputFile).suffix(), "dv");
 }
 
 bool BuildState::copiesTimestamps() const

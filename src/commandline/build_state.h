@@ -84,6 +84,8 @@ struct BuildState {
         return std::holds_alternative<Request>(request);
     }
     [[nodiscard]] bool containerIs(const QString& container) const;
+    /// Whether the output is a .dv file, which the DV muxer writes whatever the container. Known once the files are.
+    [[nodiscard]] bool writesDv() const;
     /// Whether frames keep the timestamps of the source, also after a seek. Known once the advanced options are.
     [[nodiscard]] bool copiesTimestamps() const;
     /// A DVD image and a movie made from images have no outputs beside their main one.

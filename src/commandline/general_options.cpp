@@ -4,8 +4,6 @@
 #include "commandline/stream_map.h"
 #include "model/stored_text.h"
 
-#include <QFileInfo>
-
 #include <utility>
 
 namespace tovicut {
@@ -80,7 +78,7 @@ QStringList BuildContainerOptions(const BuildState& build)
         options << QStringList{"-f", "mp4"};
 
     // The DV muxer gives up when a picture reaches it before the sound that belongs to it.
-    if (sameText(QFileInfo(build.plan.outputFile).suffix(), "dv"))
+    if (build.writesDv())
         options << QStringList{"-audio_preload", "100000"};
 
     // AVI has no tag of its own for H.265, and without one the video reads back as raw data.

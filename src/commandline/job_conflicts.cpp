@@ -3,10 +3,10 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "catalog/menus.h"
+#include "commandline/target_type.h"
 #include "model/filter_kind.h"
 #include "model/stored_text.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -146,8 +146,8 @@ void refuseH264ProfileAgainstPixels(BuildState& build)
 
 void refuseDvWithOtherVideo(BuildState& build)
 {
-    if (!sameText(QFileInfo(build.plan.outputFile).suffix(), "dv") || !build.video || build.VideoIsCopied
-        || build.videoEncoder == "dvvideo" || build.job.EncodeGeneralObject.EncodeOption_TargetType.contains('-'))
+    if (!build.writesDv() || !build.video || build.VideoIsCopied || build.videoEncoder == "dvvideo"
+        || targetOf(build.job))
         return;
     build.refuse("A .dv file holds DV video alone.", "Choose the codec DVVIDEO, or another extension.");
 }

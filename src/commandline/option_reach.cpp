@@ -1,6 +1,9 @@
 #include "commandline/option_reach.h"
 
 #include "base/text.h"
+#include "commandline/audio_encoder.h"
+#include "commandline/rate_control.h"
+#include "commandline/target_type.h"
 
 #include <algorithm>
 #include <functional>
@@ -18,10 +21,10 @@ struct Job {
 
 using Test = std::function<bool(const Job&)>;
 
-/// Settings that take effect only where `takes` holds. With `rows`, only those rows of a menu are meant.
+/// Settings that reach ffmpeg only where `reaches` holds. With `rows`, only those rows of a menu are meant.
 struct Rule {
     std::vector<AdvancedSetting> settings;
-    Test takes;
+    Test reaches;
     const char* whyNot;
     std::vector<int> rows = {};
 };
@@ -36,9 +39,12 @@ Test never()
     return [](const Job&) { return false; };
 }
 
-const QStringList mpegEncoders{"mpeg1video", "mpeg2video", "mpeg4", "msmpeg4", "flv", "wmv1", "wmv2", "rv10", "rv20"};
-/// The encoders on ffmpeg's MPEG code, with the two that search no motion.
-const QStringList mpegFamily = mpegEncoders + QStringList{"mjpeg", "amv"};
+/// The encoders on ffmpeg's MPEG code less the two that search no motion.
+const QStringList mpegEncoders = [] {
+    QStringList names = mpegFamily();
+    names.removeIf([](const QString& name) { return isAnyOf(name, {"mjpeg", "amv"}); });
+    return names;
+}();
 /// Those of them that write no interlaced pictures.
 const QStringList progressiveEncoders{"mpeg1video", "msmpeg4", "flv", "wmv1", "wmv2", "rv10", "rv20", "mjpeg", "amv"};
 
@@ -59,10 +65,9 @@ Test sounds(const QStringList& codecs)
 
 bool choosesFdkHeAac(const Job& job)
 {
-    constexpr int fdkRow = 4;
     constexpr int heRow = 5;
     const A& advanced = job.settings.EncodeAdvancedObject;
-    return advanced.EncodeOption_AudioAACEncoder == fdkRow && advanced.EncodeOption_AudioAACProfile == heRow;
+    return advanced.EncodeOption_AudioAACEncoder == fdkAacRow && advanced.EncodeOption_AudioAACProfile == heRow;
 }
 
 bool usesTrellis(const Job& job)
@@ -82,11 +87,9 @@ bool writesTimecode(const Job& job)
     return job.settings.EncodeAdvancedObject.EncodeOption_WriteTimeCode;
 }
 
-/// As the rate control decides: only these two have a constant rate factor.
 bool usesConstantQuality(const Job& job)
 {
-    const std::optional<VideoObject>& video = job.settings.EncodeVideoStreamsObjects;
-    return isAnyOf(job.encoder, {"libx264", "libx265"}) && video && video->CRF >= 0;
+    return tovicut::usesConstantQuality(job.settings);
 }
 
 bool isMultiPass(const Job& job)
@@ -101,7 +104,7 @@ bool forcesH264Profile(const Job& job)
 
 bool hasNoTarget(const Job& job)
 {
-    return !job.settings.EncodeGeneralObject.EncodeOption_TargetType.contains('-');
+    return !targetOf(job.settings);
 }
 
 bool isTransportStream(const Job& job)
@@ -133,7 +136,7 @@ const std::vector<Rule>& rules()
 
         {{&A::EncodeOption_AlwaysTryMB, &A::EncodeOption_NAQ, &A::EncodeOption_EnforceGOP, &A::EncodeOption_OptimalMB,
           &A::EncodeOption_RateCBP, &A::EncodeOption_RateQP},
-         encoders(mpegFamily),
+         encoders(mpegFamily()),
          "Only the MPEG encoders have this option."},
         {{&A::EncodeOption_RateCBP}, usesTrellis, "Only a trellis search takes this."},
         {{&A::EncodeOption_RateQP},
@@ -324,13 +327,20 @@ QString firstReason(const Job& job, const AdvancedSetting& setting, std::optiona
         const bool isMeant =
             std::ranges::find(rule.settings, setting) != rule.settings.end()
             && (rule.rows.empty() ? !row : row && std::ranges::find(rule.rows, *row) != rule.rows.end());
-        if (isMeant && !rule.takes(job))
+        if (isMeant && !rule.reaches(job))
             return rule.whyNot;
     }
     return {};
 }
 
 } // namespace
+
+const QStringList& mpegFamily()
+{
+    static const QStringList family{"mpeg1video", "mpeg2video", "mpeg4", "msmpeg4", "flv", "wmv1",
+                                    "wmv2",       "rv10",       "rv20",  "mjpeg",   "amv"};
+    return family;
+}
 
 QString unreachedBecause(const JobSettings& job, const QString& encoder, const AdvancedSetting& setting)
 {

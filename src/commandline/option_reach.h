@@ -13,6 +13,9 @@ namespace tovicut {
 using AdvancedSetting =
     std::variant<bool AdvancedObject::*, int AdvancedObject::*, double AdvancedObject::*, QString AdvancedObject::*>;
 
+/// The encoders that are built on ffmpeg's MPEG code. They share its options, but refuse those that their format lacks.
+[[nodiscard]] const QStringList& mpegFamily();
+
 /// Why the setting does nothing in this job, whose video `encoder` writes ("libx264", "copy", empty for none), in one
 /// line for the control's tool tip. Empty when it takes effect.
 [[nodiscard]] QString unreachedBecause(const JobSettings& job, const QString& encoder, const AdvancedSetting& setting);

@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "catalog/bitrate_estimate.h"
+#include "commandline/video_options.h"
 #include "model/stored_text.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 namespace tovicut {
 namespace {
 
-constexpr int constantQualityOff = -1;
 constexpr int sameAsSource = 1; ///< The `bitratePreset` between manual and the steps of quality
 
 /// Nothing for a rate that is not known. A size for a disc over a short clip asks for rates that no encoder takes, and
@@ -90,8 +90,18 @@ QStringList bitrateOptions(BuildState& build)
 
 QStringList rateControlOptions(BuildState& build)
 {
-    build.VideoUsesCRF = isAnyOf(build.video->codec, {"H264", "H265"}) && build.video->CRF != constantQualityOff;
+    build.VideoUsesCRF = usesConstantQuality(build.job);
     return build.VideoUsesCRF ? constantQualityOptions(build) : bitrateOptions(build);
+}
+
+bool hasConstantRateFactor(const JobSettings& job)
+{
+    return isAnyOf(videoEncoderOf(job), {"libx264", "libx265"});
+}
+
+bool usesConstantQuality(const JobSettings& job)
+{
+    return hasConstantRateFactor(job) && job.EncodeVideoStreamsObjects->CRF >= 0;
 }
 
 } // namespace tovicut

@@ -7,4 +7,10 @@ namespace tovicut {
 /// The constant quality or the bitrate of encoded video, with its limits.
 [[nodiscard]] QStringList rateControlOptions(BuildState& build);
 
+/// Whether the job's video encoder has a constant rate factor: only x264 and x265 do. Every other encoder, and a
+/// target, takes the bitrate whatever the slider holds.
+[[nodiscard]] bool hasConstantRateFactor(const JobSettings& job);
+/// Whether the job's video is encoded at a constant quality (CRF) in place of a bitrate.
+[[nodiscard]] bool usesConstantQuality(const JobSettings& job);
+
 } // namespace tovicut

@@ -12,25 +12,40 @@ struct Kind {
     const char* name; ///< Behind the television standard: "pal-dvd"
     const char* extension;
     const char* videoEncoder;
+    const char* audioEncoder;
+    const char* muxer;
 };
 
 constexpr Kind kinds[] = {
-    {"vcd", ".mpg", "mpeg1video"}, {"svcd", ".mpg", "mpeg2video"}, {"dvd", ".mpg", "mpeg2video"},
-    {"dv", ".dv", "dvvideo"},      {"dv50", ".dv", "dvvideo"},
+    {"vcd", ".mpg", "mpeg1video", "mp2", "vcd"},   {"svcd", ".mpg", "mpeg2video", "mp2", "svcd"},
+    {"dvd", ".mpg", "mpeg2video", "ac3", "dvd"},   {"dv", ".dv", "dvvideo", "pcm_s16le", "dv"},
+    {"dv50", ".dv", "dvvideo", "pcm_s16le", "dv"},
 };
 
 } // namespace
 
-std::optional<OwnTarget> ownTargetOf(const JobSettings& job)
+std::optional<Target> targetOf(const JobSettings& job)
 {
+    // The menu's rows are a television standard and a kind: "PAL-DVD". A text without "-" is none.
     const QString target = job.EncodeGeneralObject.EncodeOption_TargetType.toLower();
-    if (!target.contains('-') || sameText(job.EncodeContainer, "VOB"))
+    if (!target.contains('-'))
         return std::nullopt;
     const QString kind = target.section('-', 1);
     const auto* found = std::ranges::find_if(kinds, [&](const Kind& each) { return kind == each.name; });
     if (found == std::end(kinds))
         return std::nullopt;
-    return OwnTarget{target, found->extension, found->videoEncoder};
+    return Target{.name = target,
+                  .extension = found->extension,
+                  .videoEncoder = found->videoEncoder,
+                  .audioEncoder = found->audioEncoder,
+                  .muxer = found->muxer,
+                  .ownsCodecs = !sameText(job.EncodeContainer, "VOB")};
+}
+
+std::optional<Target> ownTargetOf(const JobSettings& job)
+{
+    std::optional<Target> target = targetOf(job);
+    return target && target->ownsCodecs ? target : std::nullopt;
 }
 
 } // namespace tovicut

@@ -8,15 +8,21 @@
 
 namespace tovicut {
 
-/// What a target type such as "PAL-DVD" makes of a job outside a VOB: it chooses the codecs, their options and the
-/// container, and the job's own choices of them stand aside.
-struct OwnTarget {
+/// What a target type such as "PAL-DVD" makes of a job: ffmpeg's "-target" chooses the codecs, their options and the
+/// muxer. In a VOB the job keeps its own codecs within the target.
+struct Target {
     QString name;         ///< ffmpeg's: "pal-dvd"
     QString extension;    ///< Of the container that it writes: ".mpg", ".dv"
-    QString videoEncoder; ///< The one that it chooses
+    QString videoEncoder; ///< The ones that it chooses where the line names none
+    QString audioEncoder;
+    QString muxer;
+    bool ownsCodecs = true; ///< False in a VOB, whose codecs the job chooses
 };
 
-/// Nothing when the job has no target type, and for a VOB, whose codecs the job chooses within its target.
-[[nodiscard]] std::optional<OwnTarget> ownTargetOf(const JobSettings& job);
+/// The job's target type; nothing when it has none, or one that ffmpeg does not know.
+[[nodiscard]] std::optional<Target> targetOf(const JobSettings& job);
+
+/// The target where it chooses the codecs and the container, and the job's own choices of them stand aside.
+[[nodiscard]] std::optional<Target> ownTargetOf(const JobSettings& job);
 
 } // namespace tovicut

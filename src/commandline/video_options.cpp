@@ -55,9 +55,8 @@ QStringList codecOptions(BuildState& build)
     options << "-c:v" << build.videoEncoder;
 
     // A target replaces the codecs named before it. VOB always has one, yet offers a choice of codecs.
-    const QString& target = build.job.EncodeGeneralObject.EncodeOption_TargetType;
-    if (target.contains('-') && build.containerIs("VOB"))
-        build.TargetArgs << "-target" << target.toLower();
+    if (const auto target = targetOf(build.job); target && !target->ownsCodecs)
+        build.TargetArgs << "-target" << target->name;
 
     // Still marked as a cover, the picture would be stored as one, which takes only JPEG and PNG.
     if (!build.VideoIsCopied && isCoverPicture(build.job.VideoStreams))

@@ -84,16 +84,17 @@ RowWidgets makeGrid(PageForm& form, const RowKind::Group& group)
     return {.control = grid};
 }
 
-/// Why the row's control does nothing for the subject's job; empty where it takes effect.
+/// Why the row's control does nothing for the subject's job; empty where it takes effect. A field of the advanced
+/// record reaches ffmpeg only as the builder lets it, whatever else the row says.
 std::function<QString(const Subject&)> unavailabilityOf(const Row& row)
 {
-    if (row.unavailable)
+    const std::optional<AdvancedSetting> setting = row.field.advanced;
+    if (!setting)
         return row.unavailable;
-    if (const std::optional<AdvancedSetting> setting = row.field.advanced)
-        return [setting = *setting](const Subject& subject) {
-            return unreachedBecause(subject.job, videoEncoderOf(subject.job), setting);
-        };
-    return {};
+    return [setting = *setting, own = row.unavailable](const Subject& subject) {
+        const QString reason = unreachedBecause(subject.job, videoEncoderOf(subject.job), setting);
+        return reason.isEmpty() && own ? own(subject) : reason;
+    };
 }
 
 void followSubject(PageForm& form, const Row& row, QWidget* widget)

@@ -1,5 +1,6 @@
 #include "settings_fixture.h"
 
+#include "catalog/choices.h"
 #include "support/clips.h"
 #include "support/message_boxes.h"
 #include "support/programs.h"
@@ -77,6 +78,18 @@ TEST_F(MainPages, SeveralPassesAskBeforeTheyEndConstantQuality)
     pick("VideoFileSizePresets", "CD");
     EXPECT_EQ(shownMessage(), "");
     EXPECT_EQ(other->EncodeGeneralObject.EncodeOption_XPassEncoding, 1);
+}
+
+TEST_F(MainPages, ACodecWithoutConstantQualityAsksNothingOfSeveralPasses)
+{
+    // The stored CRF stays for a later change of codec, but MPEG-4 encodes at its bitrate in any case.
+    chooseVideoCodec(*job, "MPEG4");
+    video().CRF = 20;
+    openPage(SettingsPage::General);
+    pick("Convert_XPassEncodig", "2 Pass Encoding");
+    EXPECT_EQ(shownMessage(), "");
+    EXPECT_EQ(general().EncodeOption_XPassEncoding, 1);
+    EXPECT_EQ(video().CRF, 20);
 }
 
 TEST_F(MainPages, TheFourccSelectorFillsOrEmptiesItsField)

@@ -1,6 +1,7 @@
 #include "commandline/advanced/sections.h"
 
 #include "commandline/advanced/option_table.h"
+#include "commandline/target_type.h"
 
 #include <utility>
 
@@ -13,9 +14,8 @@ namespace {
 /// A target such as "PAL-DVD" keeps to its encoder's own search.
 Condition withoutTarget(Condition encoders)
 {
-    return [encoders = std::move(encoders)](const BuildState& build) {
-        return !build.job.EncodeGeneralObject.EncodeOption_TargetType.contains('-') && encoders(build);
-    };
+    return
+        [encoders = std::move(encoders)](const BuildState& build) { return !targetOf(build.job) && encoders(build); };
 }
 
 Value comparison(int A::*field)

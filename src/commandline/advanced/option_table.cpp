@@ -14,9 +14,9 @@ bool holds(const Condition& condition, const BuildState& build)
 }
 
 /// A setting that does nothing in this job is left out, just as its control is disabled.
-bool takes(const BuildState& build, const AdvancedSetting& setting)
+bool reaches(const BuildState& build, const AdvancedSetting& setting)
 {
-    return reaches(build.job, build.videoEncoder, setting);
+    return tovicut::reaches(build.job, build.videoEncoder, setting);
 }
 
 QString textOf(double stored, const NumberRule& rule)
@@ -29,18 +29,18 @@ QString textOf(double stored, const NumberRule& rule)
 
 Value menu(int A::*field, const QStringList& rows)
 {
-    return [=](const BuildState& build) { return takes(build, field) ? rows.value(advancedOf(build).*field) : ""; };
+    return [=](const BuildState& build) { return reaches(build, field) ? rows.value(advancedOf(build).*field) : ""; };
 }
 
 Value ticked(bool A::*box)
 {
-    return [=](const BuildState& build) { return advancedOf(build).*box && takes(build, box) ? "1" : ""; };
+    return [=](const BuildState& build) { return advancedOf(build).*box && reaches(build, box) ? "1" : ""; };
 }
 
 Value onOrOff(bool A::*box)
 {
     return [=](const BuildState& build) {
-        if (!takes(build, box))
+        if (!reaches(build, box))
             return "";
         return advancedOf(build).*box ? "1" : "0";
     };
@@ -51,7 +51,7 @@ Value flags(const std::vector<Flag>& rows)
     return [=](const BuildState& build) {
         QString words;
         for (const Flag& flag : rows) {
-            if (advancedOf(build).*flag.box && holds(flag.applies, build) && takes(build, flag.box))
+            if (advancedOf(build).*flag.box && holds(flag.applies, build) && reaches(build, flag.box))
                 words += flag.word;
         }
         return words;
@@ -60,20 +60,20 @@ Value flags(const std::vector<Flag>& rows)
 
 Value number(int A::*field, const NumberRule& rule)
 {
-    return [=](const BuildState& build) { return takes(build, field) ? textOf(advancedOf(build).*field, rule) : ""; };
+    return [=](const BuildState& build) { return reaches(build, field) ? textOf(advancedOf(build).*field, rule) : ""; };
 }
 
 Value number(double A::*field, const NumberRule& rule)
 {
-    return [=](const BuildState& build) { return takes(build, field) ? textOf(advancedOf(build).*field, rule) : ""; };
+    return [=](const BuildState& build) { return reaches(build, field) ? textOf(advancedOf(build).*field, rule) : ""; };
 }
 
 Value typedNumber(QString A::*field)
 {
     return [=](const BuildState& build) {
         const QString text = (advancedOf(build).*field).trimmed();
-        return !text.isEmpty() && takes(build, field) && text.front().isDigit() ? QString::number(leadingInt(text))
-                                                                                : QString();
+        return !text.isEmpty() && reaches(build, field) && text.front().isDigit() ? QString::number(leadingInt(text))
+                                                                                  : QString();
     };
 }
 
@@ -81,7 +81,7 @@ Value typedText(QString A::*field)
 {
     return [=](const BuildState& build) {
         const QString& text = advancedOf(build).*field;
-        return text.size() > 1 && takes(build, field) ? text : QString();
+        return text.size() > 1 && reaches(build, field) ? text : QString();
     };
 }
 
@@ -93,11 +93,6 @@ Condition only(const QStringList& encoders)
 Condition allBut(const QStringList& encoders)
 {
     return std::not_fn(only(encoders));
-}
-
-QStringList mpegFamily()
-{
-    return {"mpeg1video", "mpeg2video", "mpeg4", "msmpeg4", "flv", "wmv1", "wmv2", "rv10", "rv20", "mjpeg", "amv"};
 }
 
 QStringList mpegFamilyWithout(const QStringList& encoders)

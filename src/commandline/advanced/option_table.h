@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commandline/build_state.h"
+#include "commandline/option_reach.h"
 
 #include <functional>
 #include <limits>
@@ -57,8 +58,7 @@ struct NumberRule {
 
 [[nodiscard]] Condition only(const QStringList& encoders);
 [[nodiscard]] Condition allBut(const QStringList& encoders);
-/// The encoders that are built on ffmpeg's MPEG code. They share its options, but refuse those that their format lacks.
-[[nodiscard]] QStringList mpegFamily();
+/// Those of `mpegFamily()` that are not among `encoders`.
 [[nodiscard]] QStringList mpegFamilyWithout(const QStringList& encoders);
 
 [[nodiscard]] const AdvancedObject& advancedOf(const BuildState& build);

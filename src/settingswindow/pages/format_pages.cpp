@@ -1,5 +1,6 @@
 #include "base/numbers.h"
 #include "base/translations.h"
+#include "commandline/audio_encoder.h"
 #include "settingswindow/pages/advanced_pages.h"
 #include "settingswindow/rows.h"
 
@@ -106,7 +107,6 @@ Page proResAndDnxhdPage()
 
 Page audioEncodersPage()
 {
-    constexpr int fdkRow = 4;
     // An ffmpeg that is not known yet may have it.
     const auto lacksFdk = [](const Subject& subject) {
         return subject.ffmpeg.majorVersion > 0 && !subject.ffmpeg.LibFdkAac;
@@ -115,13 +115,13 @@ Page audioEncodersPage()
         menu("Convert_AudioAACEncoder", Option_VideoAACLib, &A::EncodeOption_AudioAACEncoder,
              {"Auto", "FFmpeg build-in AAC encoder", "LibFaac", "LibVo-AACenc", "Libfdk_AAC (AAC HE)"})
             .rowUnavailableWhen([=](const Subject& subject, int row) {
-                return row == fdkRow && lacksFdk(subject) ? "This FFmpeg has no libfdk_aac encoder." : "";
+                return row == fdkAacRow && lacksFdk(subject) ? "This FFmpeg has no libfdk_aac encoder." : "";
             }),
         menu("Convert_AudioAACProfile", "AAC Profile :", &A::EncodeOption_AudioAACProfile,
              {"Auto", "AAC-MAIN", "AAC-LOW", "AAC-SSR", "AAC-LTP", "AAC-HE", "AAC-LD", "AAC-ELD"})
             .rowUnavailableWhen([=](const Subject& subject, int row) {
                 const A& options = subject;
-                const bool usesFdk = options.EncodeOption_AudioAACEncoder == fdkRow && !lacksFdk(subject);
+                const bool usesFdk = options.EncodeOption_AudioAACEncoder == fdkAacRow && !lacksFdk(subject);
                 return row >= 5 && !usesFdk ? "Only the libfdk_aac encoder has this profile." : "";
             }),
         menu("Convert_AudioAACStereoEncoding", Option_AACEncMode, &A::EncodeOption_AudioAACStereoEncoding,

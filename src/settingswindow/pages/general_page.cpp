@@ -2,6 +2,7 @@
 #include "base/text.h"
 #include "base/translations.h"
 #include "catalog/menus.h"
+#include "commandline/rate_control.h"
 #include "controls/messages.h"
 #include "model/stored_text.h"
 #include "settingswindow/pages/main_pages.h"
@@ -36,7 +37,7 @@ constexpr Disc discs[] = {
 bool usesConstantQuality(const Editor& editor)
 {
     const std::optional<Subject> subject = editor.subject();
-    return subject && subject->job.EncodeVideoStreamsObjects && subject->job.EncodeVideoStreamsObjects->CRF >= 0;
+    return subject && tovicut::usesConstantQuality(subject->job);
 }
 
 void endConstantQuality(JobSettings& job)

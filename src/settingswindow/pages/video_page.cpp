@@ -2,6 +2,7 @@
 #include "base/text.h"
 #include "base/translations.h"
 #include "catalog/choices.h"
+#include "commandline/rate_control.h"
 #include "commandline/video_options.h"
 #include "model/stored_text.h"
 #include "settingswindow/pages/long_menus.h"
@@ -25,20 +26,14 @@ bool hasOwnSize(const V& video)
     return isEncoded(video) && !isAnyOf(video.resolution, {"", Stored::Original});
 }
 
-/// Only these two have a constant rate factor. Every other codec takes the bitrate, whatever the slider says.
-bool usesConstantQuality(const V& video)
+bool usesBitrate(const Subject& subject)
 {
-    return isAnyOf(video.codec, {"H264", "H265"}) && video.CRF >= 0;
+    return isEncoded(subject) && !usesConstantQuality(subject.job);
 }
 
-bool usesBitrate(const V& video)
+bool usesManualBitrate(const Subject& subject)
 {
-    return isEncoded(video) && !usesConstantQuality(video);
-}
-
-bool usesManualBitrate(const V& video)
-{
-    return usesBitrate(video) && video.bitratePreset == 0;
+    return usesBitrate(subject) && static_cast<const V&>(subject).bitratePreset == 0;
 }
 
 /// ProRes and DV have the rate of their profile or standard; a DNxHD bitrate only picks its profile.
@@ -49,18 +44,19 @@ QString unlessRateIsFree(const V& video)
     return containsText(video.codec, "DNxHD") ? "DNxHD takes the rate of its profile." : "";
 }
 
-QString unlessBitrateIsKept(const V& video)
+QString unlessBitrateIsKept(const Subject& subject)
 {
-    if (usesConstantQuality(video))
+    if (usesConstantQuality(subject.job))
         return "Constant quality keeps no bitrate.";
-    return unlessRateIsFree(video);
+    return unlessRateIsFree(subject);
 }
 
-QString unlessRateHasLimits(const V& video)
+QString unlessRateHasLimits(const Subject& subject)
 {
-    if (const QString reason = unlessRateIsFree(video); !reason.isEmpty())
+    if (const QString reason = unlessRateIsFree(subject); !reason.isEmpty())
         return reason;
-    return video.CBRMode && !usesConstantQuality(video) ? "A constant bitrate is its own limit." : "";
+    const V& video = subject;
+    return video.CBRMode && !usesConstantQuality(subject.job) ? "A constant bitrate is its own limit." : "";
 }
 
 /// Only a chosen width beyond the source's would scale up.
@@ -115,8 +111,8 @@ Page videoPage()
             .range(-1, 50)
             .offAt(-1)
             .enabledWhen(isEncoded)
-            .unavailableWhen([](const V& video) {
-                return isAnyOf(video.codec, {"H264", "H265"}) ? "" : "Only H264 and H265 have a constant rate factor.";
+            .unavailableWhen([](const batchObject& job) {
+                return hasConstantRateFactor(job) ? "" : "Only H264 and H265 have a constant rate factor.";
             })
             .help("FFmpeg command: -crf    Constant quality mode (also known as constant ratefactor). Bitrate "
                   "corresponds approximately to that of constant quantizer, but gives better quality overall at little "
