@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "commandline/audio_encoder.h"
 #include "commandline/stored_line.h"
+#include "commandline/target_type.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -28,19 +29,6 @@ struct OutputNeeds {
     std::vector<Encoder> targetEncoders; ///< Those of a "-target", which count where the output names none of a kind
     QString muxer;
     QStringList filters;
-};
-
-struct Target {
-    const char* name;
-    const char* muxer;
-    const char* video;
-    const char* audio;
-};
-
-/// What "-target" puts in place of the output's own choices.
-constexpr Target targets[] = {
-    {"vcd", "vcd", "mpeg1video", "mp2"},  {"svcd", "svcd", "mpeg2video", "mp2"},  {"dvd", "dvd", "mpeg2video", "ac3"},
-    {"dv", "dv", "dvvideo", "pcm_s16le"}, {"dv50", "dv", "dvvideo", "pcm_s16le"},
 };
 
 /// The muxer that ffmpeg picks for an extension when no "-f" names one; both versions pick the same.
@@ -110,8 +98,9 @@ QStringList filterNamesIn(const QString& graph)
     return names;
 }
 
-/// Reads the options of every output of a run, whose output files are among `outputs`.
-std::vector<OutputNeeds> needsOf(const QStringList& arguments, const QStringList& outputs)
+/// Reads the options of every output of a run, whose output files are among `outputs`. A "-target" is the job's.
+std::vector<OutputNeeds> needsOf(const QStringList& arguments, const QStringList& outputs,
+                                 const std::optional<Target>& target)
 {
     // Whatever stands before the last input belongs to an input.
     const qsizetype lastInput = arguments.lastIndexOf("-i");
@@ -130,11 +119,10 @@ std::vector<OutputNeeds> needsOf(const QStringList& arguments, const QStringList
         } else if (word == "-f") {
             output.muxer = value;
         } else if (word == "-target") {
-            const QString name = value.section('-', 1);
-            const auto* target = std::ranges::find_if(targets, [&](const Target& each) { return name == each.name; });
-            if (target != std::end(targets)) {
+            if (target) {
                 output.muxer = target->muxer;
-                output.targetEncoders = {{StreamKind::Video, target->video}, {StreamKind::Audio, target->audio}};
+                output.targetEncoders = {{StreamKind::Video, target->videoEncoder},
+                                         {StreamKind::Audio, target->audioEncoder}};
             }
         } else if (isFilterOption(word)) {
             output.filters << filterNamesIn(value);
@@ -192,7 +180,7 @@ QString kindText(StreamKind kind)
 void refuseWhatOneRunLacks(BuildState& build, const QStringList& arguments, const QStringList& outputs)
 {
     const FFmpegCapabilities& ffmpeg = build.context.capabilities;
-    for (const OutputNeeds& output : needsOf(arguments, outputs)) {
+    for (const OutputNeeds& output : needsOf(arguments, outputs, targetOf(build.job))) {
         for (const Encoder& encoder : output.encoders) {
             if (!ffmpeg.hasEncoder(encoder.name)) {
                 build.refuse("This FFmpeg cannot write " + shownCodec(build, encoder) + ' ' + kindText(encoder.kind)
