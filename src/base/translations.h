@@ -40,10 +40,10 @@ inline constexpr UiText Toolbutton_FFmpegInfo{"FFmpeg Info"};
 
 // An ffmpeg executable dropped on the main window
 inline constexpr UiText Warning_FFmpegDropped{"This is a FFmpeg binary."};
-inline constexpr UiText Warning_InfoTextDropped{
-    "If needed you can copy the FFmpeg binary to the Application Support Folder/Tovicut folder.\n"
-    "Or click on 'Use' to use the FFmpeg binary at its precent location."};
-inline constexpr UiText Warning_Copy_FFmpeg{"Use and Copy to Application Support/Tovicut folder"};
+/// %1 is the folder of the copy.
+inline constexpr UiText Warning_InfoTextDropped{"If needed you can copy the FFmpeg binary to the Tovicut folder, %1.\n"
+                                                "Or click on 'Use' to use the FFmpeg binary at its precent location."};
+inline constexpr UiText Warning_Copy_FFmpeg{"Use and Copy to the Tovicut folder"};
 
 // Preferences window: action when the batch is finished
 inline constexpr UiText PrefsDone{"When finished :"};

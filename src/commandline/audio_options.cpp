@@ -64,6 +64,7 @@ void addSeparateOutput(BuildState& build, const MappedStream& mapped, std::size_
 std::vector<MappedStream> placeRecords(BuildState& build)
 {
     const std::vector<AudioObject>& records = build.job.EncodeAudioStreamsObjects;
+    const std::optional<Target> target = ownTargetOf(build.job);
     std::vector<MappedStream> main;
     QStringList status;
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -72,7 +73,7 @@ std::vector<MappedStream> placeRecords(BuildState& build)
         if (!exists(build, stream))
             continue;
 
-        status << stream.status();
+        status << (target ? "Audio : " + target->sound : stream.status());
         const MappedStream mapped{specifierOf(build, stream), stream};
         if (!records[i].EncodeAudioSaveSeperate)
             main.push_back(mapped);

@@ -198,8 +198,9 @@ QString AudioStream::status() const
 {
     QString line = "Audio : " + m_record.codec;
     if (!m_encoder.copies()) {
-        if (!sameText(m_container, "MXF"))
-            line += "  " + numberText(writtenBitrate()) + "kbs";
+        // PCM has the rate that its samples make, and nothing written leaves the rate to ffmpeg.
+        if (const double bitrate = writtenBitrate(); bitrate > 0 && !m_encoder.name.startsWith("pcm_"))
+            line += "  " + numberText(bitrate) + "kbs";
         const int rate = writtenSampleRate();
         line += "  " + (rate > 0 ? QString::number(rate) + " HZ" : m_source.sampleRate);
         if (m_downmixed)

@@ -167,9 +167,12 @@ void refuseCollidingPids(BuildState& build)
     const int first = chosenFirst > 0 ? chosenFirst : defaultFirstPid;
     const int streams = (build.video ? 1 : 0) + static_cast<int>(build.audioStreams.size())
                         + static_cast<int>(build.subtitleStreams.size());
-    if (pmt >= first && pmt < first + std::max(streams, 1)) {
+    const int last = first + std::max(streams, 1) - 1;
+    if (pmt >= first && pmt <= last) {
+        const QString taken =
+            last > first ? QString("outside %1 to %2").arg(first).arg(last) : QString("other than %1").arg(first);
         build.refuse(QString("The PMT cannot take the pid %1, which a stream has.").arg(pmt),
-                     QString("Choose a PMT pid from 32 to 8186, outside %1 to %2.").arg(first).arg(first + streams));
+                     QString("Choose a PMT pid from 32 to 8186, %1.").arg(taken));
     }
 }
 

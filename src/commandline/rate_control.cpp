@@ -14,12 +14,18 @@ namespace {
 
 constexpr int sameAsSource = 1; ///< The `bitratePreset` between manual and the steps of quality
 
-/// Nothing for a rate that is not known. A size for a disc over a short clip asks for rates that no encoder takes, and
-/// the buffer's size has to fit in 31 bits.
-QStringList rateOption(const QString& option, double kilobits)
+/// A size for a disc over a short clip asks for rates that no encoder takes, and the buffer's size has to fit in 31
+/// bits.
+double writtenKilobits(double kilobits)
 {
     constexpr double highest = 2'000'000;
-    return kilobits > 0 ? QStringList{option, kilobitText(std::min(kilobits, highest)) + 'k'} : QStringList();
+    return std::min(kilobits, highest);
+}
+
+/// Nothing for a rate that is not known.
+QStringList rateOption(const QString& option, double kilobits)
+{
+    return kilobits > 0 ? QStringList{option, kilobitText(writtenKilobits(kilobits)) + 'k'} : QStringList();
 }
 
 /// The limit that the user has typed, or `automatic`.
@@ -70,7 +76,7 @@ QStringList bitrateOptions(BuildState& build)
     const VideoObject& video = *build.video;
     const double bitrate = bitrateOf(build);
     if (bitrate > 0)
-        build.plan.StatusVideoText += "  " + kilobitText(bitrate) + "kb/s";
+        build.plan.StatusVideoText += "  " + kilobitText(writtenKilobits(bitrate)) + "kb/s";
 
     // The profile or the standard fixes the rate of ProRes and DV. DNxHD's bitrate only selects its profile.
     if (containsAnyOf(video.codec, {"PRORES", "DVVIDEO"}))

@@ -14,12 +14,16 @@ struct Kind {
     const char* videoEncoder;
     const char* audioEncoder;
     const char* muxer;
+    const char* sound;
 };
 
+// The sound as ffmpeg's targets set it. Only VCD and DV choose the channels.
 constexpr Kind kinds[] = {
-    {"vcd", ".mpg", "mpeg1video", "mp2", "vcd"},   {"svcd", ".mpg", "mpeg2video", "mp2", "svcd"},
-    {"dvd", ".mpg", "mpeg2video", "ac3", "dvd"},   {"dv", ".dv", "dvvideo", "pcm_s16le", "dv"},
-    {"dv50", ".dv", "dvvideo", "pcm_s16le", "dv"},
+    {"vcd", ".mpg", "mpeg1video", "mp2", "vcd", "MP2  224kbs  44100 HZ  Stereo"},
+    {"svcd", ".mpg", "mpeg2video", "mp2", "svcd", "MP2  224kbs  44100 HZ"},
+    {"dvd", ".mpg", "mpeg2video", "ac3", "dvd", "AC3  448kbs  48000 HZ"},
+    {"dv", ".dv", "dvvideo", "pcm_s16le", "dv", "PCM  48000 HZ  Stereo"},
+    {"dv50", ".dv", "dvvideo", "pcm_s16le", "dv", "PCM  48000 HZ  Stereo"},
 };
 
 } // namespace
@@ -39,6 +43,7 @@ std::optional<Target> targetOf(const JobSettings& job)
                   .videoEncoder = found->videoEncoder,
                   .audioEncoder = found->audioEncoder,
                   .muxer = found->muxer,
+                  .sound = found->sound,
                   .ownsCodecs = !sameText(job.EncodeContainer, "VOB")};
 }
 

@@ -16,6 +16,7 @@ struct Target {
     QString videoEncoder; ///< The ones that it chooses where the line names none
     QString audioEncoder;
     QString muxer;
+    QString sound;          ///< What it makes of the sound, for the status: "AC3  448kbs  48000 HZ"
     bool ownsCodecs = true; ///< False in a VOB, whose codecs the job chooses
 };
 

@@ -6,6 +6,7 @@
 #include "media/ffmpeg_in_use.h"
 #include "media/ffmpeg_installation.h"
 #include "platform/files.h"
+#include "platform/special_folders.h"
 #include "tools/ffmpeg_info_sheet.h"
 
 #include <QFileInfo>
@@ -48,7 +49,8 @@ void FFmpegSetup::askHowToInstall(const QString& executable)
 {
     const QString copyIt = Translations::Warning_Copy_FFmpeg;
     const QString useIt = "Use";
-    const UserMessage message{Translations::Warning_FFmpegDropped, Translations::Warning_InfoTextDropped};
+    const UserMessage message{Translations::Warning_FFmpegDropped,
+                              Translations::Warning_InfoTextDropped.text().arg(applicationFolder())};
     ask(&m_window, {message, {copyIt, useIt}}, [=, this](const QString& answer) {
         if (answer == copyIt)
             copyUnlessKept(executable);

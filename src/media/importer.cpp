@@ -6,6 +6,7 @@
 #include "media/probe.h"
 #include "media/report_parser.h"
 #include "media/thumbnail.h"
+#include "platform/special_folders.h"
 #include "presets/preset_file.h"
 
 #include <QFileInfo>
@@ -33,7 +34,7 @@ FileKind kindByName(const QString& path)
 
 UserMessage notMediaMessage(const QString& path)
 {
-    return {"FFmpeg could not read file." + QFileInfo(path).fileName(),
+    return {"FFmpeg could not read file. " + QFileInfo(path).fileName(),
             "This is not a media file or the file maybe corrupted/damaged."};
 }
 
@@ -48,8 +49,8 @@ UserMessage oldPresetMessage()
 UserMessage presetsCopiedMessage()
 {
     return {"Found Tovicut .prf files !",
-            "The presets files are copied to Application Support/Tovicut folder and are now available in the codec "
-            "menu"};
+            QString("The presets files are copied to the folder %1 and are now available in the codec menu")
+                .arg(applicationFolder())};
 }
 
 /// A preset for sound alone has taken the video record away, and the template fills only a record that is there. A job

@@ -84,7 +84,7 @@ QStringList coreRows()
 {
     QStringList rows{Translations::PrefsFFmpegCPUCores, Translations::PrefsallCPUCores};
     for (int cores = 1; cores <= QThread::idealThreadCount(); ++cores)
-        rows << QString("Use %1 Cores").arg(cores);
+        rows << (cores == 1 ? QString("Use 1 Core") : QString("Use %1 Cores").arg(cores));
     return rows;
 }
 

@@ -46,7 +46,7 @@ void OutputFolderRow::askForFolder()
 void OutputFolderRow::take(const QString& folder)
 {
     if (!QFileInfo(folder).isWritable()) {
-        showMessage(this, {folder + '/', "you do not have writting permission for this folder"});
+        showMessage(this, {folder + '/', "you do not have writing permission for this folder"});
         return;
     }
     m_folder = folder;

@@ -131,6 +131,36 @@ TEST(AudioOptions, EncodersGetTheLayoutsAndRatesThatTheyTake)
     EXPECT_EQ(formatOf(ffprobe(converted(*gxf)).audio.at(0)), "pcm_s16le 48000 1");
 }
 
+TEST(AudioOptions, TheStatusNamesTheSoundThatIsWritten)
+{
+    const struct {
+        const char* preset;
+        const char* source;  ///< A Matroska source tells no bitrate of its sound
+        const char* bitrate; ///< Empty for the preset's
+        const char* target;
+        const char* status;
+        const char* written; ///< Codec and bitrate, read back
+    } cases[] = {
+        {"MPEG Container [.mpg]", "a.mov", "", "PAL-DVD", "Audio : AC3  448kbs  48000 HZ", "ac3 448000"},
+        {"MPEG Container [.mpg]", "a.mov", "", "PAL-VCD", "Audio : MP2  224kbs  44100 HZ  Stereo", "mp2 224000"},
+        {"GXF Container [.gxf]", "a.mov", "", "", "Audio : PCM_S16LE  48000 HZ  Mono", "pcm_s16le 768000"},
+        {"H264 Main Profile [.mp4]", "a.mkv", "Original", "", "Audio : AAC  48000 HZ  MONO", "aac"},
+    };
+    for (const auto& [preset, source, bitrate, target, status, written] : cases) {
+        const JobPtr job = makeJob(makeClip(source, {.seconds = 0.3}), preset);
+        if (*bitrate)
+            job->EncodeAudioStreamsObjects[0].bitrate = bitrate;
+        job->EncodeGeneralObject.EncodeOption_TargetType = target;
+        EXPECT_EQ(planOf(*job).StatusAudioText, status) << preset << ' ' << target;
+
+        const ProbedFile output = ffprobe(converted(*job));
+        ASSERT_FALSE(output.audio.empty()) << preset << ' ' << target;
+        const ProbedFields& audio = output.audio[0];
+        const QString bitrate = QString(written).contains(' ') ? ' ' + audio["bit_rate"] : QString();
+        EXPECT_EQ(audio["codec_name"] + bitrate, written) << preset << ' ' << target;
+    }
+}
+
 TEST(AudioOptions, AVobKeepsItsCodecsAndBitratesAgainstItsTarget)
 {
     const JobPtr job = makeJob(makeClip("a.mov", {.seconds = 0.3}), "VOB Container [.vob]");

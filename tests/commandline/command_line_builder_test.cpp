@@ -235,6 +235,15 @@ TEST(CommandLine, RefusesSettingsThatCannotGoTogetherBeforeTheRun)
         EXPECT_EQ(plan.refusal ? plan.refusal->text : QString(), refusal) << why;
     }
 
+    // The two streams take the pids 256 and 257, and the PMT may have 258.
+    batchObject colliding = typicalJob();
+    colliding.EncodeContainer = "MPEG TS";
+    colliding.EncodeFileExtension = ".ts";
+    colliding.EncodeAdvancedObject.EncodeOption_MpegTSPMTStart = "256";
+    const RunPlan refused = planOf(colliding);
+    ASSERT_TRUE(refused.refusal);
+    EXPECT_EQ(refused.refusal->explanation, "Choose a PMT pid from 32 to 8186, outside 256 to 257.");
+
     // What the video page greys out for a copied stream does not reach the line.
     batchObject copied = typicalJob();
     copied.EncodeVideoStreamsObjects = {.codec = "PassThru", .PixelFormat = "YUV422p", .fps = "25fps PAL", .VSync = 2};

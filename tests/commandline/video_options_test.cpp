@@ -93,6 +93,8 @@ TEST(VideoOptions, ADiscSizeOverAShortClipAsksOnlyForRatesThatEncodersTake)
         const JobPtr job = makeJob(source, preset);
         job->EncodeGeneralObject.EncodeOption_TargetFileSize = "25000"; // A Blu-ray
         job->EncodeVideoStreamsObjects->CRF = -1;
+        EXPECT_EQ(valueOf(argumentsOf(*job), "-b:v"), "2000000k") << preset;
+        EXPECT_THAT(planOf(*job).StatusVideoText, Holds("  2000000kb/s")) << preset;
         EXPECT_TRUE(decodesCleanly(converted(*job))) << preset;
     }
 }

@@ -1,6 +1,7 @@
 #include "mainwindow/drop_handler.h"
 
 #include "mainwindow/front_screen.h"
+#include "platform/special_folders.h"
 #include "support/app_test.h"
 #include "support/inspection.h"
 #include "tools/ffmpeg_info_sheet.h"
@@ -17,7 +18,7 @@ protected:
     void dropOnRow(int row, const QString& file) { drop({file}, list.viewport()->mapTo(&window, pointOf(row))); }
 
     const QString itIsFFmpeg = "This is a FFmpeg binary.";
-    const QString copyIt = "Use and Copy to Application Support/Tovicut folder";
+    const QString copyIt = "Use and Copy to the Tovicut folder";
 };
 
 TEST_F(DropTest, AFolderGivesOneRowForEachClip)
@@ -102,6 +103,8 @@ TEST_F(DropTest, AnInstalledFFmpegIsReplacedOnlyWhenTheUserSaysSo)
     QFile::copy(makeFile("old", "old"), installed);
 
     drop({dropped});
+    ASSERT_TRUE(waitUntil([&] { return shownMessage() == itIsFFmpeg; }));
+    EXPECT_THAT(shownMessageBox()->informativeText(), Holds(applicationFolder()));
     ASSERT_TRUE(answer(itIsFFmpeg, copyIt));
     ASSERT_TRUE(answer("ffmpeg already exists", "Cancel"));
     EXPECT_EQ(contentOf(installed), "old");

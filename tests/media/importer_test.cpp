@@ -20,7 +20,10 @@ class ImporterTest : public testing::Test {
 protected:
     ImporterTest()
     {
-        QObject::connect(&importer, &Importer::message, [this](const UserMessage& said) { messages << said.text; });
+        QObject::connect(&importer, &Importer::message, [this](const UserMessage& said) {
+            messages << said.text;
+            explanations << said.explanation;
+        });
         QObject::connect(&importer, &Importer::progressed, [this](const QString& text) { progress << text; });
         QObject::connect(&importer, &Importer::ffmpegMissing, [this] { messages << "no ffmpeg"; });
         QObject::connect(&importer, &Importer::finished, [this] { ++finishes; });
@@ -44,6 +47,7 @@ protected:
     Batch batch;
     Importer importer{batch, preferences};
     QStringList messages;
+    QStringList explanations;
     QStringList progress;
     int finishes = 0;
 };
@@ -163,7 +167,7 @@ TEST_F(ImporterTest, WhatIsNotMediaIsRefusedOrSkippedAndTheRestImported)
                    clip});
 
     EXPECT_EQ(sources(), QStringList{clip});
-    const QString refusal = "FFmpeg could not read file.";
+    const QString refusal = "FFmpeg could not read file. ";
     EXPECT_EQ(messages, (QStringList{refusal + "text.mp4", refusal + "empty.mov", refusal + "cut.mp4",
                                      refusal + "gone.mdb", refusal + "pipe.mp4", "Tovicut 4 user preset detected."}));
 }
@@ -178,6 +182,7 @@ TEST_F(ImporterTest, PresetsAreCopiedEvenWithoutFFmpeg)
 
     EXPECT_EQ(contentOf(copy), settings);
     EXPECT_EQ(messages, (QStringList{"no ffmpeg", "Found Tovicut .prf files !"}));
+    EXPECT_THAT(explanations.last(), Holds(applicationFolder()));
 
     messages.clear();
     importAndWait({scratchPath("gone.prf"), makeFile("empty/Mine.prf", "")});
