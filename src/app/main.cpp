@@ -5,6 +5,7 @@
 #include "controls/theme.h"
 #include "platform/linux_desktop.h"
 #include "platform/single_program.h"
+#include "preferences/preferences_file.h"
 
 #include <cstdlib>
 #include <exception>
@@ -25,7 +26,7 @@ int main(int argc, char** argv)
         QStringList files;
         for (const QString& argument : QApplication::arguments().mid(1))
             files << QFileInfo(argument).absoluteFilePath();
-        SingleProgram single;
+        SingleProgram single(preferencesPath());
         if (single.claim(files) == SingleProgram::Start::HandedOver)
             return EXIT_SUCCESS;
 

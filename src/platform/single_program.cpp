@@ -1,7 +1,5 @@
 #include "platform/single_program.h"
 
-#include "platform/special_folders.h"
-
 #include <QCryptographicHash>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -12,12 +10,14 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QStandardPaths>
+#include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
-#include <optional>
-#include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <utility>
 
 namespace tovicut {
@@ -26,20 +26,33 @@ namespace {
 // The interface through which desktops open files in a running program.
 constexpr char objectPath[] = "/org/tovicut/Tovicut";
 constexpr char interfaceName[] = "org.freedesktop.Application";
+constexpr char quittingError[] = "org.tovicut.Tovicut.Error.Quitting";
 
-constexpr int answerMilliseconds = 5000;
 constexpr char received = 'k';
 
-/// Both ways of reaching the program know it by its preferences, so that each set of them has a program of its own.
-QString preferencesKey()
+/// Both ways of reaching the program know it by its preferences file, however that is reached.
+QString keyOf(const QString& preferencesFile)
 {
-    const QByteArray folder = QFile::encodeName(QDir::cleanPath(QDir(preferencesFolder()).absolutePath()));
-    return QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(16);
+    const QFileInfo file(preferencesFile);
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    const QString path = (folder.isEmpty() ? QDir::cleanPath(file.absolutePath()) : folder) + '/' + file.fileName();
+    const QByteArray identity = QByteArray::number(geteuid()) + ':' + QFile::encodeName(path);
+    return QCryptographicHash::hash(identity, QCryptographicHash::Sha256).toHex().left(16);
 }
 
-[[noreturn]] void failToReach(const QString& reason)
+/// The program's notes in the form of its messages: what happened, then what it means for the user.
+void say(const char* what, const char* meaning)
 {
-    throw std::runtime_error(("Another Tovicut is running but does not answer. " + reason).toStdString());
+    qWarning("%s\n%s", what, meaning);
+}
+
+/// In the abstract namespace anyone may listen or connect, so each end makes sure of the other.
+bool isOurOwn(const QLocalSocket& socket)
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
+           && peer.uid == geteuid();
 }
 
 /// Each path ends with a zero byte, and an empty one ends the list.
@@ -51,19 +64,46 @@ QByteArray handOverMessage(const QStringList& files)
     return message + '\0';
 }
 
-/// Empty until the whole list has come.
-std::optional<QStringList> filesIn(const QByteArray& message)
-{
-    if (!message.startsWith('\0') && !message.contains(QByteArray(2, '\0')))
-        return std::nullopt;
-    QStringList files;
-    for (const QByteArray& file : message.split('\0')) {
-        if (file.isEmpty())
-            break;
-        files << QFile::decodeName(file);
+/// Takes a list as it comes, and looks at each byte once.
+class ListReader {
+public:
+    enum class State { Incomplete, Complete, Broken };
+
+    State add(const QByteArray& bytes)
+    {
+        if (m_state != State::Incomplete)
+            return m_state = State::Broken;
+        m_message += bytes;
+        qsizetype end = -1;
+        for (qsizetype zero = m_message.indexOf('\0', m_searched); zero >= 0 && end < 0;
+             zero = m_message.indexOf('\0', zero + 1)) {
+            if (zero == 0 || m_message[zero - 1] == '\0')
+                end = zero;
+        }
+        m_searched = m_message.size();
+        if (end < 0)
+            return m_message.size() > SingleProgram::largestMessage ? m_state = State::Broken : State::Incomplete;
+        // A start sends nothing after its list, and only absolute paths.
+        if (end != m_message.size() - 1)
+            return m_state = State::Broken;
+        for (const QByteArray& file : m_message.first(end).split('\0')) {
+            if (!file.isEmpty() && !file.startsWith('/'))
+                return m_state = State::Broken;
+            if (!file.isEmpty())
+                m_files << QFile::decodeName(file);
+        }
+        return m_state = State::Complete;
     }
-    return files;
-}
+
+    [[nodiscard]] qsizetype room() const { return SingleProgram::largestMessage + 1 - m_message.size(); }
+    [[nodiscard]] const QStringList& files() const { return m_files; }
+
+private:
+    QByteArray m_message;
+    qsizetype m_searched = 0;
+    QStringList m_files;
+    State m_state = State::Incomplete;
+};
 
 } // namespace
 
@@ -81,7 +121,7 @@ public:
             .arg(interfaceName);
     }
 
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& /*connection*/) override
     {
         if (message.interface() != interfaceName)
             return false;
@@ -94,10 +134,11 @@ public:
         } else if (message.member() != "Activate") {
             return false;
         }
-        connection.send(message.createReply());
-        // The bus may deliver on a thread of its own.
+        // The bus may deliver on a thread of its own, and this object may be gone by the time the program takes the
+        // files: the delivery holds only the program, which it does not outlive.
+        SingleProgram* program = &m_program;
         QMetaObject::invokeMethod(
-            &m_program, [this, files] { emit m_program.opened(files); }, Qt::QueuedConnection);
+            program, [program, files, message] { program->takeFromBus(files, message); }, Qt::QueuedConnection);
         return true;
     }
 
@@ -105,112 +146,100 @@ private:
     SingleProgram& m_program;
 };
 
-SingleProgram::SingleProgram(QObject* parent) : QObject(parent) {}
+SingleProgram::SingleProgram(const QString& preferencesFile, QObject* parent)
+    : SingleProgram(preferencesFile, Patience(), parent)
+{
+}
+
+SingleProgram::SingleProgram(const QString& preferencesFile, Patience patience, QObject* parent)
+    : QObject(parent), m_lockPath(preferencesFile + ".lock"), m_patience(patience)
+{
+    QDir().mkpath(QFileInfo(preferencesFile).absolutePath());
+    m_key = keyOf(preferencesFile);
+}
 
 SingleProgram::~SingleProgram()
 {
     release();
 }
 
-QString SingleProgram::serviceName()
+QString SingleProgram::serviceName() const
 {
-    return "org.tovicut.Tovicut.p" + preferencesKey();
+    return "org.tovicut.Tovicut.p" + m_key;
 }
 
-QString SingleProgram::socketPath()
+QString SingleProgram::socketName() const
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return folder.isEmpty() ? QString() : folder + "/tovicut-" + preferencesKey();
+    return "tovicut-" + m_key;
 }
 
 SingleProgram::Start SingleProgram::claim(const QStringList& files)
 {
-    if (QDBusConnection::sessionBus().isConnected())
-        return claimOnBus(files);
-    return claimBySocket(files);
+    // The lock is held for as long as the program runs. One left by a program that crashed is taken over.
+    m_lock = std::make_unique<QLockFile>(m_lockPath);
+    m_lock->setStaleLockTime(0);
+    const QDeadlineTimer deadline(m_patience.answer);
+    for (;;) {
+        if (m_lock->tryLock(0)) {
+            becomeFirst();
+            return Start::First;
+        }
+        if (m_lock->error() != QLockFile::LockFailedError) {
+            m_lock.reset();
+            say("Tovicut cannot lock its preferences, as their folder cannot be written.",
+                "Another start may run beside this one, and the one that quits last keeps its preferences.");
+            return Start::Alone;
+        }
+
+        // The program that holds the lock may have taken it a moment ago, or be about to quit.
+        for (const auto deliver : {&SingleProgram::deliverOnBus, &SingleProgram::deliverBySocket}) {
+            switch ((this->*deliver)(files)) {
+            case Delivery::Taken: m_lock.reset(); return Start::HandedOver;
+            case Delivery::Pending:
+                m_lock.reset();
+                say("Tovicut is busy and has not taken the files yet.", "They join its list as soon as it answers.");
+                return Start::HandedOver;
+            case Delivery::Missed: break;
+            }
+        }
+        if (deadline.hasExpired()) {
+            m_lock.reset();
+            say("Another Tovicut uses these preferences but cannot be reached.",
+                "This one runs beside it, and the one that quits last keeps its preferences.");
+            return Start::Alone;
+        }
+        QThread::msleep(20);
+    }
 }
 
-SingleProgram::Start SingleProgram::claimOnBus(const QStringList& files)
+void SingleProgram::becomeFirst()
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    QStringList addresses;
-    for (const QString& file : files)
-        addresses << QUrl::fromLocalFile(file).toString();
-
-    // The running program may quit between the two steps, and then this start takes its place.
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    // Only a start on the same bus looks for the name there; every other finds the socket.
+    if (QDBusConnection bus = QDBusConnection::sessionBus(); bus.isConnected()) {
         auto object = std::make_unique<BusObject>(*this);
         if (bus.registerVirtualObject(objectPath, object.get())) {
             const auto registration =
                 bus.interface()->registerService(serviceName(), QDBusConnectionInterface::DontQueueService,
                                                  QDBusConnectionInterface::DontAllowReplacement);
-            if (registration.isValid() && registration.value() == QDBusConnectionInterface::ServiceRegistered) {
+            if (registration.isValid() && registration.value() == QDBusConnectionInterface::ServiceRegistered)
                 m_busObject = std::move(object);
-                return Start::First;
-            }
-            bus.unregisterObject(objectPath);
-            // A bus that lends no names is as good as none.
-            if (!registration.isValid())
-                return claimBySocket(files);
+            else
+                bus.unregisterObject(objectPath);
         }
-
-        auto call = QDBusMessage::createMethodCall(serviceName(), objectPath, interfaceName,
-                                                   files.isEmpty() ? "Activate" : "Open");
-        if (files.isEmpty())
-            call << QVariantMap();
-        else
-            call << addresses << QVariantMap();
-        const QDBusMessage answer = bus.call(call, QDBus::Block, answerMilliseconds);
-        if (answer.type() == QDBusMessage::ReplyMessage)
-            return Start::HandedOver;
-        if (answer.errorName() != "org.freedesktop.DBus.Error.ServiceUnknown")
-            failToReach(answer.errorMessage());
     }
-    failToReach("It is not on the session bus.");
+    listen();
 }
 
-SingleProgram::Start SingleProgram::claimBySocket(const QStringList& files)
+void SingleProgram::listen()
 {
-    const QString path = socketPath();
-    if (path.isEmpty())
-        throw std::runtime_error("The runtime folder of this user cannot be used.");
-
-    // The lock is held for as long as the program runs. One left by a program that crashed is taken over.
-    m_lock = std::make_unique<QLockFile>(path + ".lock");
-    m_lock->setStaleLockTime(0);
-    QLocalSocket socket;
-    const QDeadlineTimer deadline(answerMilliseconds);
-    for (;;) {
-        if (m_lock->tryLock(0)) {
-            listen(path);
-            return Start::First;
-        }
-        if (m_lock->error() != QLockFile::LockFailedError)
-            throw std::runtime_error(QString("%1 cannot be written.").arg(path + ".lock").toStdString());
-
-        // Its socket may not be there yet, in the moment after it took the lock.
-        socket.connectToServer(path);
-        if (socket.waitForConnected(static_cast<int>(deadline.remainingTime())))
-            break;
-        if (deadline.hasExpired())
-            failToReach(socket.errorString());
-        QThread::msleep(20);
-    }
-    m_lock.reset();
-
-    socket.write(handOverMessage(files));
-    if (!socket.waitForReadyRead(static_cast<int>(deadline.remainingTime())) || !socket.read(1).startsWith(received))
-        failToReach(socket.errorString());
-    return Start::HandedOver;
-}
-
-void SingleProgram::listen(const QString& path)
-{
-    QLocalServer::removeServer(path);
     m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(path))
-        throw std::runtime_error(QString("%1 cannot be made: %2").arg(path, m_server->errorString()).toStdString());
+    m_server->setSocketOptions(QLocalServer::AbstractNamespaceOption);
+    if (!m_server->listen(socketName())) {
+        delete std::exchange(m_server, nullptr);
+        say("Later starts of Tovicut may not reach this one: another program holds its socket.",
+            "A start that cannot hand its files over runs beside this one.");
+        return;
+    }
     connect(m_server, &QLocalServer::newConnection, this, &SingleProgram::receive);
 }
 
@@ -218,19 +247,92 @@ void SingleProgram::receive()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket, message = QByteArray()]() mutable {
-            message += socket->readAll();
-            if (const std::optional<QStringList> files = filesIn(message)) {
+        if (!isOurOwn(*socket)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        // A list comes at once. A connection that brings none holds a descriptor for nothing.
+        QTimer::singleShot(m_patience.message, socket, [socket] {
+            socket->abort();
+            socket->deleteLater();
+        });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, reader = ListReader()]() mutable {
+            switch (reader.add(socket->read(reader.room()))) {
+            case ListReader::State::Incomplete: break;
+            case ListReader::State::Broken:
+                socket->abort();
+                socket->deleteLater();
+                break;
+            case ListReader::State::Complete:
                 socket->write(&received, 1);
                 socket->disconnectFromServer();
-                emit opened(*files);
+                emit opened(reader.files());
+                break;
             }
         });
     }
 }
 
+SingleProgram::Delivery SingleProgram::deliverOnBus(const QStringList& files)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(serviceName()).value())
+        return Delivery::Missed;
+
+    QStringList addresses;
+    for (const QString& file : files)
+        addresses << QUrl::fromLocalFile(file).toString();
+    auto call =
+        QDBusMessage::createMethodCall(serviceName(), objectPath, interfaceName, files.isEmpty() ? "Activate" : "Open");
+    if (!files.isEmpty())
+        call << addresses;
+    call << QVariantMap();
+
+    const QDBusMessage answer = bus.call(call, QDBus::Block, static_cast<int>(m_patience.answer.count()));
+    if (answer.type() == QDBusMessage::ReplyMessage)
+        return Delivery::Taken;
+    // The bus holds the call for the program until it answers. Had it quit, its name would be gone.
+    if (answer.errorName() == "org.freedesktop.DBus.Error.NoReply"
+        && bus.interface()->isServiceRegistered(serviceName()).value())
+        return Delivery::Pending;
+    return Delivery::Missed;
+}
+
+SingleProgram::Delivery SingleProgram::deliverBySocket(const QStringList& files)
+{
+    QLocalSocket socket;
+    socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+    socket.connectToServer(socketName());
+    if (!socket.waitForConnected(static_cast<int>(m_patience.answer.count())) || !isOurOwn(socket))
+        return Delivery::Missed;
+
+    socket.write(handOverMessage(files));
+    if (socket.waitForReadyRead(static_cast<int>(m_patience.answer.count())))
+        return socket.read(1).startsWith(received) ? Delivery::Taken : Delivery::Missed;
+    if (socket.state() != QLocalSocket::ConnectedState)
+        return Delivery::Missed;
+    // The list waits in the socket for the program to read it, even after this end has closed.
+    while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(-1)) {
+    }
+    return socket.bytesToWrite() == 0 ? Delivery::Pending : Delivery::Missed;
+}
+
+void SingleProgram::takeFromBus(const QStringList& files, const QDBusMessage& call)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    // A start that hears this tries again, and then finds the lock free.
+    if (m_released) {
+        bus.send(call.createErrorReply(quittingError, "This Tovicut is quitting."));
+        return;
+    }
+    bus.send(call.createReply());
+    emit opened(files);
+}
+
 void SingleProgram::release()
 {
+    m_released = true;
     if (m_busObject) {
         QDBusConnection bus = QDBusConnection::sessionBus();
         bus.interface()->unregisterService(serviceName());

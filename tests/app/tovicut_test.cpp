@@ -8,13 +8,16 @@
 #include "support/app_test.h"
 #include "support/inspection.h"
 #include "tools/installation_guide.h"
+#include "tools/no_ffmpeg_window.h"
 
 #include <QClipboard>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QLineEdit>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QScopeGuard>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace tovicut {
 namespace {
@@ -48,12 +51,12 @@ TEST(Executable, ConvertsItsArgumentsAndQuits)
 /// A program of the scratch home, or of another one, that runs beside the test.
 struct RunningProgram {
     RunningProgram(const QStringList& files, const QMap<QString, QString>& environment = {})
+        : process(runProgram({.program = TOVICUT_EXECUTABLE, .arguments = files, .environment = environment}, &owner,
+                             [this](const ProcessResult& result, const QString& text) {
+                                 ending = result;
+                                 messages = text;
+                             }))
     {
-        runProgram({.program = TOVICUT_EXECUTABLE, .arguments = files, .environment = environment}, &owner,
-                   [this](const ProcessResult& result, const QString& text) {
-                       ending = result;
-                       messages = text;
-                   });
     }
 
     [[nodiscard]] bool endedWell() const
@@ -62,12 +65,31 @@ struct RunningProgram {
     }
 
     QObject owner;
+    QPointer<ChildProcess> process;
     std::optional<ProcessResult> ending;
     QString messages;
 };
 
-/// With a session bus of its own, or with none at all.
-class OneProgram : public testing::TestWithParam<bool> {
+/// Whether the program of the scratch preferences has come far enough to take files.
+bool programIsReady()
+{
+    QLocalSocket socket;
+    socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+    socket.connectToServer(SingleProgram(preferencesPath()).socketName());
+    return socket.waitForConnected(100);
+}
+
+/// A folder of the user's own, as a runtime folder must be.
+QString privateFolder(const QString& name)
+{
+    const QString path = scratchPath(name);
+    QDir().mkdir(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+/// Starts of the program that convert what they are given and then quit, from shells that may each have a session
+/// bus of their own.
+class ProgramStarts : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -76,48 +98,56 @@ protected:
                                 .AutoCheckUpdate = false};
         registerFFmpeg(preferences, testFFmpeg());
         SavePreferences(preferences, {});
-        if (!GetParam())
-            return;
-
-        const QString address = "unix:path=" + scratchPath("../run/bus");
-        m_bus.start(findProgram("dbus-daemon"), {"--session", "--nofork", "--print-address", "--address=" + address});
-        ASSERT_TRUE(m_bus.waitForReadyRead(10'000)) << m_bus.readAllStandardError().toStdString();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
     }
 
     void TearDown() override
     {
-        m_bus.terminate();
-        m_bus.waitForFinished();
+        for (QProcess& bus : m_buses) {
+            bus.terminate();
+            bus.waitForFinished();
+        }
     }
 
-    /// Whether the program of the scratch home has come far enough to take files.
-    [[nodiscard]] static bool isReady()
+    /// The environment of a shell with no bus, or with the first or the second of two.
+    QMap<QString, QString> session(int bus)
     {
-        if (!GetParam())
-            return QFileInfo::exists(SingleProgram::socketPath());
-        const QDBusConnection bus =
-            QDBusConnection::connectToBus(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"), "test");
-        return bus.interface()->isServiceRegistered(SingleProgram::serviceName()).value();
+        if (bus == 0)
+            return {};
+        QProcess& daemon = m_buses.at(bus - 1);
+        const QString address = QString("unix:path=%1/bus-%2").arg(privateFolder("../buses"), QString::number(bus));
+        if (daemon.state() == QProcess::NotRunning) {
+            daemon.start(findProgram("dbus-daemon"),
+                         {"--session", "--nofork", "--print-address", "--address=" + address});
+            EXPECT_TRUE(daemon.waitForReadyRead(10'000)) << daemon.readAllStandardError().toStdString();
+        }
+        return {{"DBUS_SESSION_BUS_ADDRESS", address}};
     }
 
 private:
-    QProcess m_bus;
+    std::array<QProcess, 2> m_buses;
 };
+
+struct Pairing {
+    const char* name;
+    int firstBus;
+    int laterBus;
+    bool laterRuntimeFolder;
+};
+
+class OneProgram : public ProgramStarts, public testing::WithParamInterface<Pairing> {};
 
 TEST_P(OneProgram, ALaterStartHandsOverItsFilesAndAnotherHomeHasItsOwnProgram)
 {
-    RunningProgram first({});
-    ASSERT_TRUE(waitUntil(&OneProgram::isReady));
+    const QMap<QString, QString> firstSession = session(GetParam().firstBus);
+    RunningProgram first({}, firstSession);
+    ASSERT_TRUE(waitUntil(&programIsReady));
 
-    // Another user, with preferences and a runtime folder of its own.
+    // Another user, with preferences and a runtime folder of its own, on the same bus.
     const QString other = scratchPath("other");
-    QMap<QString, QString> otherHome;
+    QMap<QString, QString> otherHome = firstSession;
     for (const char* folder :
          {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "TMPDIR"}) {
-        otherHome[folder] = other + '/' + folder;
-        QDir().mkpath(otherHome[folder]);
-        QFile::setPermissions(otherHome[folder], QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        otherHome[folder] = privateFolder("other/" + QString(folder));
     }
     QFile::copy(preferencesPath(), otherHome["XDG_CONFIG_HOME"] + '/' + QFileInfo(preferencesPath()).fileName());
     RunningProgram beside({makeClip("beside.mov")}, otherHome);
@@ -125,17 +155,61 @@ TEST_P(OneProgram, ALaterStartHandsOverItsFilesAndAnotherHomeHasItsOwnProgram)
     const QString videos = QDir::home().relativeFilePath(moviesFolder());
     EXPECT_EQ(ffprobe(otherHome["HOME"] + '/' + videos + "/beside.mp4").codecs(), "h264 aac");
 
-    RunningProgram second({makeClip("handed over.mov")});
-    ASSERT_TRUE(second.endedWell()) << second.messages.toStdString();
+    QMap<QString, QString> laterSession = session(GetParam().laterBus);
+    if (GetParam().laterRuntimeFolder)
+        laterSession["XDG_RUNTIME_DIR"] = privateFolder("../run-of-another-shell");
+    RunningProgram later({makeClip("handed over.mov")}, laterSession);
+    ASSERT_TRUE(later.endedWell()) << later.messages.toStdString();
     EXPECT_FALSE(first.ending.has_value());
     ASSERT_TRUE(first.endedWell()) << first.messages.toStdString();
     EXPECT_EQ(ffprobe(moviesFolder() + "/handed over.mp4").codecs(), "h264 aac");
 }
 
-INSTANTIATE_TEST_SUITE_P(Session, OneProgram, testing::Values(true, false),
-                         [](const testing::TestParamInfo<bool>& bus) {
-                             return bus.param ? "OnTheBus" : "WithoutABus";
-                         });
+INSTANTIATE_TEST_SUITE_P(Session, OneProgram,
+                         testing::Values(Pairing{"OnOneBus", 1, 1, false}, Pairing{"BusThenNone", 1, 0, false},
+                                         Pairing{"NoneThenBus", 0, 1, false}, Pairing{"TwoRuntimeFolders", 0, 0, true},
+                                         Pairing{"TwoBusesAndTwoRuntimeFolders", 1, 2, true}),
+                         [](const testing::TestParamInfo<Pairing>& pairing) { return pairing.param.name; });
+
+TEST_F(ProgramStarts, TheLockOfAProgramThatWasKilledIsTakenOver)
+{
+    RunningProgram killed({}, session(1));
+    ASSERT_TRUE(waitUntil(&programIsReady));
+    killed.process->kill();
+    ASSERT_TRUE(waitUntil([&] { return killed.ending.has_value(); }));
+    ASSERT_TRUE(QFileInfo::exists(preferencesPath() + ".lock"));
+
+    RunningProgram next({makeClip("after a crash.mov")}, session(1));
+    ASSERT_TRUE(next.endedWell()) << next.messages.toStdString();
+    EXPECT_EQ(ffprobe(moviesFolder() + "/after a crash.mp4").codecs(), "h264 aac");
+}
+
+class UnusableRuntimeFolder : public ProgramStarts, public testing::WithParamInterface<const char*> {};
+
+TEST_P(UnusableRuntimeFolder, KeepsNoStartFromConverting)
+{
+    QMap<QString, QString> environment;
+    if (GetParam() == std::string_view("LongerThanASocketAddressTakes")) {
+        const QString stem = scratchPath("run-");
+        environment["XDG_RUNTIME_DIR"] = privateFolder("run-" + QString(108 - stem.size(), 'x'));
+    } else {
+        // Where there is none, the runtime folder is one of a fixed name in the temporary folder, which anyone may
+        // make first.
+        if (geteuid() != 0)
+            GTEST_SKIP() << "Only the superuser can make a folder for another user.";
+        const QString taken = privateFolder("../tmp/runtime-" + QString::fromLocal8Bit(getpwuid(geteuid())->pw_name));
+        ASSERT_EQ(chown(QFile::encodeName(taken).constData(), 65534, 65534), 0);
+        environment["XDG_RUNTIME_DIR"] = "";
+    }
+
+    RunningProgram program({makeClip("clip.mov")}, environment);
+    ASSERT_TRUE(program.endedWell()) << program.messages.toStdString();
+    EXPECT_EQ(ffprobe(moviesFolder() + "/clip.mp4").codecs(), "h264 aac");
+}
+
+INSTANTIATE_TEST_SUITE_P(Start, UnusableRuntimeFolder,
+                         testing::Values("LongerThanASocketAddressTakes", "UnsetAndTakenByAnotherUser"),
+                         [](const testing::TestParamInfo<const char*>& folder) { return folder.param; });
 
 TEST(FirstStart, WithoutFFmpegTheGuideComesBeforeTheFirstSteps)
 {
@@ -150,6 +224,32 @@ TEST(FirstStart, WithoutFFmpegTheGuideComesBeforeTheFirstSteps)
 
     EXPECT_TRUE(app.window().findChild<GettingStartedScreen*>()->isVisible());
     EXPECT_TRUE(QFileInfo(applicationFolder()).isDir());
+}
+
+TEST(FirstStart, FilesHandedOverWhileTheGuideIsUpWaitForIt)
+{
+    const QString clip = makeClip("handed over.mov");
+    const auto restorePath = qScopeGuard([path = qgetenv("PATH")] { qputenv("PATH", path); });
+    qputenv("PATH", scratchPath("nothing").toUtf8());
+    RecordingDesktop desktop;
+    Tovicut app(desktop);
+    app.start();
+    auto* guide = app.window().findChild<WindowHowToInstall*>();
+    ASSERT_NE(guide, nullptr);
+
+    app.takeOver({clip});
+    EXPECT_TRUE(guide->isVisible());
+    EXPECT_FALSE(app.window().isVisible());
+    const auto missingFFmpegShown = [&] {
+        const auto* missing = app.window().findChild<NoFFmpegWindow*>();
+        return missing && missing->isVisible();
+    };
+    EXPECT_FALSE(missingFFmpegShown());
+
+    // Only now is there a window to take them, and with no ffmpeg it says so.
+    ASSERT_TRUE(clickButton(guide, "Got It !"));
+    EXPECT_TRUE(app.window().isVisible());
+    EXPECT_TRUE(waitUntil(missingFFmpegShown));
 }
 
 TEST_F(AppTest, QuittingWritesThePreferences)

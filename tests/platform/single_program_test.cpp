@@ -1,0 +1,139 @@
+#include "platform/single_program.h"
+
+#include "support/scratch.h"
+#include "support/testing.h"
+
+#include <QLocalSocket>
+
+namespace tovicut {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// The bytes of a literal, the zero bytes inside it included.
+template <qsizetype size>
+QByteArray literal(const char (&text)[size])
+{
+    return {text, size - 1};
+}
+
+/// The program of a scratch preferences file, and the lists that reach it.
+class SingleProgramTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(first.claim({}), SingleProgram::Start::First);
+        QObject::connect(&first, &SingleProgram::opened, [this](const QStringList& files) { opened << files; });
+    }
+
+    /// Sends bytes as a start would, and returns the answer once the program has closed the connection.
+    QByteArray send(const QByteArray& bytes, bool thenClose = false)
+    {
+        QLocalSocket socket;
+        socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+        socket.connectToServer(first.socketName());
+        EXPECT_TRUE(socket.waitForConnected(1000));
+        socket.write(bytes);
+        if (thenClose) {
+            socket.disconnectFromServer();
+            if (socket.state() != QLocalSocket::UnconnectedState) {
+                EXPECT_TRUE(socket.waitForDisconnected(10'000));
+            }
+            return {};
+        }
+        QByteArray answer;
+        EXPECT_TRUE(waitUntil([&] {
+            answer += socket.readAll();
+            return socket.state() == QLocalSocket::UnconnectedState;
+        }));
+        return answer + socket.readAll();
+    }
+
+    const QString preferences = scratchPath("config/preferences.plist");
+    SingleProgram first{preferences, {.answer = 100ms, .message = 300ms}};
+    QList<QStringList> opened;
+};
+
+TEST_F(SingleProgramTest, OnlyAWholeListOfAbsolutePathsIsOpened)
+{
+    // One path that would be whole, were it not longer than any list.
+    const QByteArray tooLong = QByteArray(SingleProgram::largestMessage, '/') + literal("\0\0");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool thenClose;
+        std::optional<QStringList> files;
+    } cases[] = {
+        {"two paths", literal("/a/one.mov\0/b/two \xc3\xa9.mkv\0\0"), false, QStringList{"/a/one.mov", "/b/two é.mkv"}},
+        {"the window alone", QByteArray(1, '\0'), false, QStringList()},
+        {"cut short", literal("/a/one.mov\0/b/tw"), true, std::nullopt},
+        {"over long", tooLong, false, std::nullopt},
+        {"a relative path", literal("one.mov\0\0"), false, std::nullopt},
+        {"more after the end", literal("/a/one.mov\0\0/b\0\0"), false, std::nullopt},
+        {"no list at all", "GET / HTTP/1.1\r\nHost: localhost\r\n\r\n", false, std::nullopt},
+    };
+    for (const auto& [what, bytes, thenClose, files] : cases) {
+        opened.clear();
+        const QByteArray answer = send(bytes, thenClose);
+        // A whole list after it shows that the program has done with the one before.
+        EXPECT_EQ(send(literal("/c/after.mov\0\0")), "k") << what;
+        ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty() && opened.last() == QStringList{"/c/after.mov"}; }));
+
+        if (files) {
+            EXPECT_EQ(answer, "k") << what;
+            EXPECT_EQ(opened, (QList<QStringList>{*files, {"/c/after.mov"}})) << what;
+        } else {
+            EXPECT_EQ(answer, "") << what;
+            EXPECT_EQ(opened.size(), 1) << what;
+        }
+    }
+}
+
+TEST_F(SingleProgramTest, AListThatComesByteByByteIsOpenedOnce)
+{
+    QLocalSocket socket;
+    socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+    socket.connectToServer(first.socketName());
+    ASSERT_TRUE(socket.waitForConnected(1000));
+    for (const char byte : literal("/a/one.mov\0/b/two.mov\0\0")) {
+        socket.write(&byte, 1);
+        ASSERT_TRUE(socket.waitForBytesWritten(1000));
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(waitUntil([&] { return socket.state() == QLocalSocket::UnconnectedState; }));
+    EXPECT_EQ(opened, (QList<QStringList>{{"/a/one.mov", "/b/two.mov"}}));
+}
+
+TEST_F(SingleProgramTest, AConnectionThatStaysSilentIsDropped)
+{
+    QLocalSocket socket;
+    socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+    socket.connectToServer(first.socketName());
+    ASSERT_TRUE(socket.waitForConnected(1000));
+    EXPECT_TRUE(waitUntil([&] { return socket.state() == QLocalSocket::UnconnectedState; }));
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(SingleProgramTest, FilesOfALaterStartJoinWhenTheProgramAnswersLate)
+{
+    // This program runs no event loop while the later start waits, as one that is busy for longer than that.
+    SingleProgram later(preferences, {.answer = 100ms});
+    EXPECT_EQ(later.claim({"/a/late.mov"}), SingleProgram::Start::HandedOver);
+    ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened, (QList<QStringList>{{"/a/late.mov"}}));
+}
+
+TEST_F(SingleProgramTest, OnceReleasedTheNextStartIsTheProgramAndAnotherFileHasItsOwn)
+{
+    SingleProgram beside(scratchPath("other/preferences.plist"));
+    EXPECT_EQ(beside.claim({"/a/one.mov"}), SingleProgram::Start::First);
+    EXPECT_NE(beside.socketName(), first.socketName());
+
+    first.release();
+    SingleProgram next(preferences);
+    EXPECT_EQ(next.claim({"/a/one.mov"}), SingleProgram::Start::First);
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+} // namespace
+} // namespace tovicut
