@@ -75,7 +75,7 @@ SeparateFileFormat separateFileFormat(const AudioEncoder& encoder, const AudioSo
 
     // From ffmpeg 7 on, the muxer that ".ac3" chooses refuses E-AC-3, which its own muxer writes in the same form.
     if (sameText(name, "eac3"))
-        return {row->second, {"-f", "eac3"}};
+        return {row->second, "eac3"};
     return {row->second};
 }
 

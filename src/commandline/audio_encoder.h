@@ -25,7 +25,7 @@ struct AudioEncoder {
 /// How a file that holds only one audio stream is written.
 struct SeparateFileFormat {
     QString extension;
-    QStringList options; ///< The muxer, where the extension would choose another
+    QString muxer; ///< Where the extension would choose another
 };
 
 [[nodiscard]] SeparateFileFormat separateFileFormat(const AudioEncoder& encoder, const AudioSource& source);

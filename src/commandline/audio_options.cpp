@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "commandline/audio_stream.h"
+#include "commandline/general_options.h"
 #include "commandline/stream_map.h"
 #include "commandline/target_type.h"
 
@@ -49,15 +50,27 @@ bool exists(const BuildState& build, const AudioStream& stream)
            && (record.ExternalaudioStreams.isEmpty() || !stream.source().streamId.isEmpty());
 }
 
+void usesEncoderOf(BuildState& build, const AudioStream& stream)
+{
+    if (!stream.encoder().copies())
+        build.uses(
+            {.kind = FFmpegPart::Kind::AudioEncoder, .name = stream.encoder().name, .shown = stream.record().codec});
+}
+
 void addSeparateOutput(BuildState& build, const MappedStream& mapped, std::size_t recordIndex)
 {
     const AudioStream& stream = mapped.stream;
     const SeparateFileFormat format = separateFileFormat(stream.encoder(), stream.source());
+    usesEncoderOf(build, stream);
     QStringList options = QStringList{"-map", mapped.specifier} + stream.options(0);
     if (stream.encoder().StrictNeeded)
         options << strictOption();
-    build.addOutput(options + format.options, stemOf(build.plan.outputFile) + QString::number(recordIndex),
-                    format.extension);
+    if (!format.muxer.isEmpty())
+        options << "-f" << format.muxer;
+    build.addOutput(options, stemOf(build.plan.outputFile) + QString::number(recordIndex), format.extension);
+    build.uses({.kind = FFmpegPart::Kind::Muxer,
+                .name = format.muxer.isEmpty() ? muxerForFile(build.plan.extraOutputs.last()) : format.muxer,
+                .shown = format.extension});
 }
 
 /// Goes through the records, and returns the streams of those that stay in the main output.
@@ -162,10 +175,15 @@ QStringList BuildAudioOptions(BuildState& build)
 
     // A target chooses the codec of the sound and its options.
     QStringList options;
-    const bool targetDecides = ownTargetOf(job).has_value();
+    const auto target = ownTargetOf(job);
+    const bool targetDecides = target.has_value();
+    if (target)
+        build.uses({.kind = FFmpegPart::Kind::AudioEncoder, .name = target->audioEncoder});
     for (const auto& [specifier, stream] : streams) {
-        if (!targetDecides)
+        if (!targetDecides) {
             options << stream.options(build.audioStreams.size());
+            usesEncoderOf(build, stream);
+        }
         build.audioStreams.push_back({specifier, !targetDecides && stream.encoder().copies()});
     }
     const auto isStrict = [](const MappedStream& mapped) { return mapped.stream.encoder().StrictNeeded; };

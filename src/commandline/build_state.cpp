@@ -2,11 +2,14 @@
 
 #include "base/text.h"
 #include "base/time_text.h"
+#include "commandline/filter_text.h"
 #include "commandline/images_job.h"
 #include "platform/private_folder.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace tovicut {
 namespace {
@@ -91,6 +94,18 @@ QString BuildState::temporaryFile(const QString& name)
 void BuildState::addFilterStatus(const QString& name)
 {
     plan.StatusFilterText += (plan.StatusFilterText.isEmpty() ? "" : ",") + name;
+}
+
+void BuildState::uses(const FFmpegPart& part)
+{
+    if (!part.name.isEmpty() && std::ranges::find(plan.ffmpegParts, part) == plan.ffmpegParts.end())
+        plan.ffmpegParts.push_back(part);
+}
+
+void BuildState::usesFiltersOf(const QString& graph)
+{
+    for (const QString& name : filterNamesIn(graph))
+        uses({.kind = FFmpegPart::Kind::Filter, .name = name});
 }
 
 void BuildState::refuse(const QString& text, const QString& explanation)

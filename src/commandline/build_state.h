@@ -99,6 +99,10 @@ struct BuildState {
     QString temporaryFile(const QString& name);
 
     void addFilterStatus(const QString& name);
+    /// Notes a piece of ffmpeg that the runs use, once.
+    void uses(const FFmpegPart& part);
+    /// The same for each filter of a graph that the builder wrote.
+    void usesFiltersOf(const QString& graph);
     /// Keeps the job from running. The first reason stands.
     void refuse(const QString& text, const QString& explanation);
 

@@ -47,6 +47,11 @@ void addChannelOutputs(BuildState& build)
         build.addOutput({"-map", source.streamId, "-af", QString("pan=mono|c0=c%1").arg(number), "-c:a", "pcm_s16le"},
                         siblingOf(build.plan.outputFile, QString("_") + name), ".wav");
     }
+    if (!channels.empty()) {
+        build.uses({.kind = FFmpegPart::Kind::AudioEncoder, .name = "pcm_s16le", .shown = "PCM_S16LE"});
+        build.uses({.kind = FFmpegPart::Kind::Filter, .name = "pan"});
+        build.uses({.kind = FFmpegPart::Kind::Muxer, .name = "wav", .shown = ".wav"});
+    }
 }
 
 } // namespace tovicut

@@ -94,6 +94,8 @@ void giveWayToTarget(BuildState& build)
     // The discs' formats hold no soft subtitles of ours.
     if (!build.SubtitleArgs.isEmpty())
         build.SubtitleArgs = {"-sn"};
+    std::erase_if(build.plan.ffmpegParts,
+                  [](const FFmpegPart& part) { return part.kind == FFmpegPart::Kind::SubtitleEncoder; });
 }
 
 /// The order matters: each builder may read what those before it have left in the state.

@@ -5,7 +5,8 @@
 namespace tovicut {
 
 /// Refuses the job when one of its ffmpeg runs needs an encoder, a muxer or a filter that the ffmpeg in use lacks, so
-/// that it fails before anything is written rather than half-way. Runs once the lines are stored.
+/// that it fails before anything is written rather than half-way. It reads what the builder chose, in
+/// `RunPlan::ffmpegParts`, and parses only the options that the user typed. Runs once the lines are stored.
 void refuseWhatFFmpegLacks(BuildState& build);
 
 } // namespace tovicut

@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include <iterator>
 #include <utility>
@@ -67,6 +68,39 @@ FilterText& FilterText::file(const QString& key, const QString& path)
 QString FilterText::toString() const
 {
     return hasOptions() ? m_name + '=' + m_options.join(':') : m_name;
+}
+
+// A value may hold any character, escaped or in quotes.
+QStringList filterNamesIn(const QString& graph)
+{
+    QStringList names;
+    QString current;
+    bool quoted = false;
+    const auto close = [&] {
+        static const QRegularExpression name(R"(^\s*(?:\[[^\]]*\]\s*)*([A-Za-z0-9_]+))");
+        if (const auto match = name.match(current); match.hasMatch())
+            names << match.captured(1);
+        current.clear();
+    };
+    for (qsizetype i = 0; i < graph.size(); ++i) {
+        const QChar c = graph[i];
+        if (quoted) {
+            quoted = c != '\'';
+            current += ' ';
+        } else if (c == '\'') {
+            quoted = true;
+            current += ' ';
+        } else if (c == '\\') {
+            ++i;
+            current += ' ';
+        } else if (c == ',' || c == ';') {
+            close();
+        } else {
+            current += c;
+        }
+    }
+    close();
+    return names;
 }
 
 } // namespace tovicut

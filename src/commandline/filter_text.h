@@ -31,4 +31,7 @@ private:
     QStringList m_options;
 };
 
+/// The names of the filters in a graph: "movie=a.png[w];[0:v][w]overlay" gives "movie" and "overlay".
+[[nodiscard]] QStringList filterNamesIn(const QString& graph);
+
 } // namespace tovicut

@@ -2,8 +2,13 @@
 
 #include "base/text.h"
 #include "commandline/stream_map.h"
+#include "commandline/target_type.h"
 #include "model/stored_text.h"
 
+#include <QFileInfo>
+
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace tovicut {
@@ -13,6 +18,32 @@ constexpr std::pair<const char*, const char*> muxers[] = {
     {"ASF", "asf"},     {"AVCHD", "mpegts"}, {"AVI", "avi"}, {"MPEG TS", "mpegts"},
     {"MPEG PS", "vob"}, {"MXF", "mxf"},      {"OGG", "ogg"},
 };
+
+/// The muxer that ffmpeg picks for an extension when no "-f" names one; both versions pick the same.
+constexpr std::pair<const char*, const char*> guessedMuxers[] = {
+    {"3g2", "3g2"},        {"3gp", "3gp"},  {"aac", "adts"},       {"ac3", "ac3"},      {"amv", "amv"},
+    {"asf", "asf"},        {"avi", "avi"},  {"cavs", "cavsvideo"}, {"dv", "dv"},        {"flac", "flac"},
+    {"flv", "flv"},        {"gif", "gif"},  {"gxf", "gxf"},        {"h264", "h264"},    {"m2ts", "mpegts"},
+    {"m2v", "mpeg2video"}, {"m4a", "ipod"}, {"m4v", "ipod"},       {"mka", "matroska"}, {"mkv", "matroska"},
+    {"mov", "mov"},        {"mp2", "mp2"},  {"mp3", "mp3"},        {"mp4", "mp4"},      {"mpeg", "mpeg"},
+    {"mpg", "mpeg"},       {"mxf", "mxf"},  {"ogg", "ogg"},        {"ogv", "ogv"},      {"rm", "rm"},
+    {"ts", "mpegts"},      {"vob", "svcd"}, {"wav", "wav"},        {"webm", "webm"},    {"wma", "asf"},
+    {"wmv", "asf"},
+};
+
+/// The muxer that a "-f" of the builder's names for the main output; empty where the extension chooses.
+QString forcedMuxerOf(const BuildState& build)
+{
+    for (const auto& [container, muxer] : muxers) {
+        if (build.containerIs(container))
+            return muxer;
+    }
+    // ".m4v" selects the iPod muxer, which refuses these codecs.
+    const QString codec = build.video ? build.video->codec : QString();
+    if (sameText(build.job.EncodeFileExtension, ".m4v") && isAnyOf(codec, {"H265", "MPEG2VIDEO", "MJPEG"}))
+        return "mp4";
+    return {};
+}
 
 QStringList movieFlags(const GeneralObject& general)
 {
@@ -67,27 +98,36 @@ QStringList BuildGeneralOptions(BuildState& build)
 QStringList BuildContainerOptions(const BuildState& build)
 {
     QStringList options;
-    for (const auto& [container, muxer] : muxers) {
-        if (build.containerIs(container))
-            options << "-f" << muxer;
-    }
-
-    // ".m4v" selects the iPod muxer, which refuses these codecs.
-    const QString codec = build.video ? build.video->codec : QString();
-    if (sameText(build.job.EncodeFileExtension, ".m4v") && isAnyOf(codec, {"H265", "MPEG2VIDEO", "MJPEG"}))
-        options << QStringList{"-f", "mp4"};
+    if (const QString muxer = forcedMuxerOf(build); !muxer.isEmpty())
+        options << "-f" << muxer;
 
     // The DV muxer gives up when a picture reaches it before the sound that belongs to it.
     if (build.writesDv())
         options << QStringList{"-audio_preload", "100000"};
 
     // AVI has no tag of its own for H.265, and without one the video reads back as raw data.
+    const QString codec = build.video ? build.video->codec : QString();
     QString tag = build.job.EncodeGeneralObject.EncodeOption_FOURCC;
     if (tag.isEmpty() && build.containerIs("AVI") && sameText(codec, "H265") && !build.is<ConcatMergeRequest>())
         tag = "HEVC";
     if (!tag.isEmpty())
         options << "-vtag" << tag;
     return options;
+}
+
+QString muxerForFile(const QString& file)
+{
+    const QString extension = QFileInfo(file).suffix().toLower();
+    const auto* row = std::ranges::find_if(guessedMuxers, [&](const auto& each) { return extension == each.first; });
+    return row == std::end(guessedMuxers) ? QString() : QString(row->second);
+}
+
+QString outputMuxerOf(const BuildState& build)
+{
+    if (const auto target = targetOf(build.job))
+        return target->muxer;
+    const QString forced = forcedMuxerOf(build);
+    return forced.isEmpty() ? muxerForFile(build.plan.outputFile) : forced;
 }
 
 } // namespace tovicut

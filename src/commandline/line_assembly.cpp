@@ -1,5 +1,6 @@
 #include "commandline/line_assembly.h"
 
+#include "commandline/general_options.h"
 #include "commandline/merge_job.h"
 #include "commandline/stored_line.h"
 #include "commandline/target_type.h"
@@ -138,12 +139,42 @@ bool mainOutputIsEmpty(const BuildState& build)
     return !build.video && build.audioStreams.empty() && !build.is<ConcatMergeRequest>();
 }
 
+/// Notes the muxer and the filters of the main output, as the lines will have them.
+void noteMainOutput(BuildState& build)
+{
+    const QString extension = build.is<DvdRequest>() ? QString() : QFileInfo(build.plan.outputFile).suffix();
+    build.uses({.kind = FFmpegPart::Kind::Muxer,
+                .name = outputMuxerOf(build),
+                .shown = extension.isEmpty() ? QString() : '.' + extension});
+    if (!build.mergeSegments.empty()) {
+        build.usesFiltersOf(mergeGraph(build, MergedAudio::Mapped).value(1));
+        return;
+    }
+    build.usesFiltersOf(build.videoGraph.arguments().value(1));
+    if (!build.audioChain.arguments(build.audioStreams).isEmpty())
+        build.usesFiltersOf(build.audioChain.text());
+    // What the scans find takes the place of these.
+    if (build.videoGraph.chain().contains(detectedCropFilter()))
+        build.uses({.kind = FFmpegPart::Kind::Filter, .name = "crop"});
+    if (build.audioChain.normalises())
+        build.uses({.kind = FFmpegPart::Kind::Filter, .name = "volume"});
+}
+
+/// The muxers of the passes before the last, which write only their statistics.
+void noteStatisticsPasses(BuildState& build)
+{
+    build.uses({.kind = FFmpegPart::Kind::Muxer, .name = passesKeepAudio(build) ? "null" : "rawvideo"});
+    if (!build.mergeSegments.empty() && !build.audioStreams.empty())
+        build.uses({.kind = FFmpegPart::Kind::Muxer, .name = "null"});
+}
+
 } // namespace
 
 void storeLines(BuildState& build)
 {
     RunPlan& plan = build.plan;
     if (build.is<DvdRequest>()) {
+        noteMainOutput(build);
         plan.encode_FFmpegCommandLine = storedTemplate(
             inputOptions(build), build.ExtraInputArgs + outputOptions(build, Pass::Only) + QStringList{"-y"});
         return;
@@ -156,7 +187,10 @@ void storeLines(BuildState& build)
         return;
     }
 
+    noteMainOutput(build);
     const int passes = passCount(build);
+    if (passes >= 2)
+        noteStatisticsPasses(build);
     if (passes >= 2)
         plan.encode_FFmpegCommandLinePass1 = statisticsLine(build, Pass::First);
     if (passes == 3)

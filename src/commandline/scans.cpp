@@ -34,10 +34,16 @@ QStringList loudnessScan(const BuildState& build)
 
 void planScans(BuildState& build)
 {
-    if (build.videoGraph.chain().contains(detectedCropFilter()))
+    if (build.videoGraph.chain().contains(detectedCropFilter())) {
         build.plan.cropScan = cropScan(build);
-    if (build.audioChain.normalises())
+        build.uses({.kind = FFmpegPart::Kind::Filter, .name = "cropdetect"});
+    }
+    if (build.audioChain.normalises()) {
         build.plan.loudnessScan = loudnessScan(build);
+        build.uses({.kind = FFmpegPart::Kind::Filter, .name = "volumedetect"});
+    }
+    if (build.plan.checkCropDetectSize() || !build.plan.loudnessScan.isEmpty())
+        build.uses({.kind = FFmpegPart::Kind::Muxer, .name = "null"});
 }
 
 } // namespace tovicut

@@ -107,6 +107,8 @@ QString cutSubtitle(BuildState& build, const SubtitleObject& subtitle)
         QStringList{"-ss", seekText(range.start),  "-i",   path,  "-map", input + stream.mid(stream.indexOf(':')),
                     "-t",  seekText(range.length), "-c:s", "ass", "-y",   file};
     cut.files << file;
+    build.uses({.kind = FFmpegPart::Kind::SubtitleEncoder, .name = "ass", .shown = "ASS"});
+    build.uses({.kind = FFmpegPart::Kind::Muxer, .name = "ass", .shown = ".ass"});
     cut.seconds = range.length;
     cut.failure = {"Error trimming subtitles.", "Tovicut will convert the trimmed part without its subtitles."};
     return file;
@@ -146,6 +148,8 @@ QStringList softSubtitleOptions(BuildState& build, const SubtitleObject& subtitl
     if (fixesSource && !build.InputProbeArgs.contains("-fix_sub_duration"))
         build.InputProbeArgs << "-fix_sub_duration";
 
+    if (codec != "copy")
+        build.uses({.kind = FFmpegPart::Kind::SubtitleEncoder, .name = codec});
     // Without a number the option would also reach the streams that have no record.
     const QStringList codecOption{*stream == 0 && !build.allStreams ? "-c:s" : "-c:s:" + QString::number(*stream),
                                   codec};

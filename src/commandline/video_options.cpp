@@ -220,6 +220,7 @@ QStringList BuildVideoOptions(BuildState& build)
 
     build.videoEncoder = videoEncoderOf(build.job);
     if (const auto target = ownTargetOf(build.job)) {
+        build.uses({.kind = FFmpegPart::Kind::VideoEncoder, .name = target->videoEncoder});
         build.plan.StatusVideoText = build.job.EncodeGeneralObject.EncodeOption_TargetType;
         QStringList options{"-target", target->name};
         if (const QString aspect = aspectOf(build); !aspect.isEmpty())
@@ -227,6 +228,8 @@ QStringList BuildVideoOptions(BuildState& build)
         return options;
     }
     build.VideoIsCopied = build.videoEncoder == "copy";
+    if (!build.VideoIsCopied)
+        build.uses({.kind = FFmpegPart::Kind::VideoEncoder, .name = build.videoEncoder, .shown = build.video->codec});
     build.plan.StatusVideoText = build.VideoIsCopied ? "copy" : build.video->codec;
     const double chosenRate = leadingNumber(build.video->fps);
     build.frameRate = chosenRate > 0 ? chosenRate : nominalFrameRateOf(build.job);

@@ -47,6 +47,16 @@ struct SubtitleCut {
     UserMessage failure;
 };
 
+/// A piece of ffmpeg that one of a plan's runs uses.
+struct FFmpegPart {
+    enum class Kind { VideoEncoder, AudioEncoder, SubtitleEncoder, Muxer, Filter };
+    Kind kind = Kind::VideoEncoder;
+    QString name;  ///< ffmpeg's: "libx264", "matroska", "vignette"
+    QString shown; ///< As the user chose it: "H264", ".mkv"; empty where only ffmpeg's name tells
+
+    bool operator==(const FFmpegPart&) const = default;
+};
+
 /// Everything that one run of a job needs, fixed when the job is queued. Later changes to the job do not reach it.
 struct RunPlan {
     RunKind kind = RunKind::Conversion;
@@ -61,6 +71,9 @@ struct RunPlan {
     std::optional<SubtitleCut> subtitleCut;
     QStringList cropScan;
     QStringList loudnessScan; ///< Reports a "max_volume" for each stream; the loudest counts
+
+    /// The encoders, muxers and filters that the runs use, as the builder chose them; what the user typed is not here.
+    std::vector<FFmpegPart> ffmpegParts;
 
     // ffmpeg's arguments as the user reads and edits them. See commandline/stored_line.h for running one.
     QString encode_FFmpegCommandLine; ///< Writes the output

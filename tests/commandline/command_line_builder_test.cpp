@@ -280,6 +280,53 @@ TEST(CommandLine, ATargetNeedsItsOwnCodecsOnlyWhereTheJobNamesNone)
     EXPECT_EQ(refusal(job), "");
 }
 
+TEST(CommandLine, WhatThisFFmpegLacksIsWhatTheBuilderChoseOrTheUserTyped)
+{
+    const Preferences preferences;
+    FFmpegCapabilities lacking = testCapabilities();
+    ASSERT_TRUE(lacking.encoders && lacking.muxers && lacking.filters);
+    for (const char* name : {"libmp3lame", "pcm_s16le"})
+        lacking.encoders->remove(name);
+    lacking.muxers->remove("dv");
+    lacking.filters->remove("hflip");
+    const auto refusal = [&](const batchObject& job) {
+        const RunPlan plan = BuildCommandLine(job, {preferences, lacking, {}});
+        return plan.refusal ? plan.refusal->text + ' ' + plan.refusal->explanation : QString();
+    };
+
+    const struct {
+        const char* why;
+        std::function<void(batchObject&)> change;
+        const char* refusal;
+    } cases[] = {
+        {"nothing that it lacks", [](batchObject&) {}, ""},
+        {"a codec of the audio page", [](batchObject& job) { job.EncodeAudioStreamsObjects[0].codec = "MP3"; },
+         "This FFmpeg cannot write MP3 audio. It has no libmp3lame encoder. Choose another codec or another FFmpeg."},
+        {"a codec typed among the options",
+         [](batchObject& job) { job.EncodeGeneralObject.EncodeOption_CustomEncodeoptions = "-c:a:0 libmp3lame"; },
+         "This FFmpeg cannot write LIBMP3LAME audio. It has no libmp3lame encoder. Choose another codec or another "
+         "FFmpeg."},
+        {"a filter typed among the options",
+         [](batchObject& job) { job.EncodeGeneralObject.EncodeOption_CustomEncodeoptions = "-vf 'hflip'"; },
+         "This FFmpeg lacks a filter that the job needs. It has no hflip filter. Remove the filter or choose another "
+         "FFmpeg."},
+        {"the muxer that a target chooses",
+         [](batchObject& job) {
+             job.EncodeGeneralObject.EncodeOption_TargetType = "PAL-DV";
+             job.EncodeAudioStreamsObjects.clear();
+         },
+         "This FFmpeg cannot write .dv files. It has no dv muxer. Choose another container or another FFmpeg."},
+        {"the channels in files of their own", [](batchObject& job) { job.EncodeAudioSplitChannels = true; },
+         "This FFmpeg cannot write PCM_S16LE audio. It has no pcm_s16le encoder. Choose another codec or another "
+         "FFmpeg."},
+    };
+    for (const auto& [why, change, expected] : cases) {
+        batchObject job = typicalJob();
+        change(job);
+        EXPECT_EQ(refusal(job), expected) << why;
+    }
+}
+
 TEST(CommandLine, FillsPlaceholdersOfAnEditedLineOnlyOutsideQuotes)
 {
     const QString line = storedLine({"-vf", "yadif," + detectedCropFilter() + ":1", "-af", detectedGainFilter()})
