@@ -11,7 +11,7 @@
 namespace tovicut {
 
 /// Applies a preset to a job and makes it the one that new jobs start with. The job must already have its
-/// `AudioStreams` and its video record, since a preset gives a job no stream that its source lacks.
+/// `AudioStreams` and `VideoStreams`, since a preset gives a job no stream that its source lacks.
 ///
 /// False when there is no such preset, or its file holds none; the job is then unchanged.
 bool LoadPresetFile(const QString& presetName, PresetLoadMethod loadMethod, batchObject& job, NewJobDefaults& defaults);

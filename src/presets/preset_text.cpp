@@ -79,12 +79,17 @@ void readAdvanced(const KeyLines& lines, AdvancedObject& options)
         options.EncodeOption_TimeCodeStart = defaultTimecodeStart(options.EncodeOption_TimecodeType);
 }
 
-void readVideo(const KeyLines& lines, std::optional<VideoObject>& video)
+/// A preset for sound alone takes the video record away, so one with a picture gives it back where the source has one.
+void readVideo(const KeyLines& lines, std::optional<VideoObject>& video, bool sourceHasPicture)
 {
     const int last = countIn(lines, lastVideoKey);
     if (last == -1)
         video.reset();
-    else if (last >= 0 && video)
+    if (last < 0)
+        return;
+    if (!video && sourceHasPicture)
+        video.emplace();
+    if (video)
         readKeys(lines, keysOf(*video), indexText(0));
 }
 
@@ -140,7 +145,7 @@ void applyPresetText(const QString& text, batchObject& job)
     if (job.EncodeMetadataObjects)
         readKeys(lines, keysOf(*job.EncodeMetadataObjects));
     readAdvanced(lines, job.EncodeAdvancedObject);
-    readVideo(lines, job.EncodeVideoStreamsObjects);
+    readVideo(lines, job.EncodeVideoStreamsObjects, !job.VideoStreams.isEmpty());
     if (!job.AudioStreams.isEmpty())
         readAudio(lines, job.EncodeAudioStreamsObjects);
     readRecords(lines, job.EncodeSubtitleObjects);

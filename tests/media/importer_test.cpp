@@ -1,7 +1,7 @@
 #include "media/importer.h"
 
 #include "platform/special_folders.h"
-#include "presets/preset_file.h"
+#include "presets/preset_choice.h"
 #include "support/clips.h"
 #include "support/conversion.h"
 #include "support/programs.h"
@@ -117,6 +117,26 @@ TEST_F(ImporterTest, AFilmKeepsItsPictureUnlessItIsToBecomeSoundAlone)
     batch.select(batch.jobAt(0));
     importAndWait({clip});
     EXPECT_TRUE(batch.jobAt(3)->settings() == batch.jobAt(0)->settings());
+}
+
+TEST_F(ImporterTest, AVideoPresetGivesAFilmItsPictureBackAndNewJobsTakeIt)
+{
+    const QString clip = makeClip("a.mp4");
+    preferences.OutputFolder = scratchPath("out");
+    ASSERT_TRUE(QDir().mkpath(preferences.OutputFolder));
+    importAndWait({clip});
+    const JobPtr job = batch.selectedJob();
+    choosePreset(*findBuiltInPreset("MP3 [.mp3]"), *job, batch.defaults());
+    ASSERT_FALSE(job->EncodeVideoStreamsObjects);
+
+    choosePreset(*findBuiltInPreset("H264 Main Profile [.mp4]"), *job, batch.defaults());
+    ASSERT_TRUE(job->EncodeVideoStreamsObjects);
+    EXPECT_EQ(job->EncodeVideoStreamsObjects->codec, "H264");
+    importAndWait({clip});
+    for (const JobPtr& each : batch.BatchList()) {
+        EXPECT_THAT(argumentsOf(*each), testing::Not(Holds("-vn")));
+        EXPECT_EQ(ffprobe(converted(*each)).codecs(), "h264 aac");
+    }
 }
 
 TEST_F(ImporterTest, JobsKeepTheOrderOfTheFilesWhenTheFirstIsSlowAndMoreArrive)
