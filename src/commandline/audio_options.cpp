@@ -8,6 +8,7 @@
 #include "commandline/target_type.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tovicut {
 namespace {
@@ -122,6 +123,29 @@ std::vector<MappedStream> withAllSourceStreams(const BuildState& build, const st
     return all;
 }
 
+/// The rate of a DV picture: the chosen one, or the standard's that a target writes.
+double dvFrameRate(const BuildState& build)
+{
+    if (build.frameRate > 0)
+        return build.frameRate;
+    const auto target = ownTargetOf(build.job);
+    return target && target->name.startsWith("ntsc") ? 30000 / 1001.0 : 25;
+}
+
+/// A change of rate can give the picture one frame more than the source's length holds, and sound padded only that far
+/// leaves that frame without the sound that the muxer needs. So the sound is padded without end, and the output ends at
+/// the last whole frame, rounded down to the microsecond that "-t" counts in.
+void endDvAtWholeFrames(BuildState& build)
+{
+    const double seconds = build.range ? std::min(build.outputSeconds, build.range->length) : build.outputSeconds;
+    if (seconds <= 0)
+        return;
+    const double rate = dvFrameRate(build);
+    const double frames = std::floor(seconds * rate + 1e-6);
+    build.audioChain.append("apad");
+    build.TrimDurationArgs = {"-t", numberText(std::floor(frames / rate * 1e6) / 1e6)};
+}
+
 void startChain(BuildState& build, const AudioStream& first, bool isAllCopied)
 {
     const auto sync = static_cast<AudioSync>(build.job.EncodeAudioSyncType);
@@ -139,8 +163,7 @@ void startChain(BuildState& build, const AudioStream& first, bool isAllCopied)
     if (build.writesDv()) {
         if (sync != AudioSync::OnStart && sync != AudioSync::EveryTimestamp)
             build.audioChain.synchronise("aresample=async=1:first_pts=0");
-        if (build.outputSeconds > 0)
-            build.audioChain.append("apad=whole_dur=" + numberText(build.outputSeconds));
+        endDvAtWholeFrames(build);
     }
 }
 

@@ -12,8 +12,8 @@ namespace tovicut {
 [[nodiscard]] bool isPresetText(const QString& text);
 
 /// Any text will do: a text or number that it lacks keeps the job's value, and a flag that it lacks is cleared.
-/// Audio and filter records are made anew. A video record is created only for a source with a picture, and a subtitle or
-/// metadata record never.
+/// Audio and filter records are made anew. A video record is created only for a source with a picture, and a subtitle
+/// or metadata record never.
 void applyPresetText(const QString& text, batchObject& job);
 
 } // namespace tovicut
