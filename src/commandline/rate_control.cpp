@@ -64,7 +64,7 @@ double bitrateOf(const BuildState& build)
     if (video.bitratePreset > sameAsSource) {
         const bool ownSize = !sameText(video.resolution, Stored::Original);
         return EstimateVideoBitrate(ownSize ? video.resolutionX + 'x' + video.resolutionY : job.VideoResolution,
-                                    numberText(build.frameRate), video.bitratePreset);
+                                    numberText(chosenOrAverageFrameRate(build)), video.bitratePreset);
     }
     if (video.bitratePreset == sameAsSource)
         return sourceVideoBitrate(job);

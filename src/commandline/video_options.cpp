@@ -110,8 +110,13 @@ QStringList frameRateOptions(BuildState& build)
             build.plan.StatusVideoText += QString(" dropped: Video Sync %1 keeps the source's timing")
                                               .arg(sync == VideoSync::EachFrame ? "Each Frame" : "Passed Frames");
         // Left alone, ffmpeg keeps the source's timing, and frames that were dropped in the recording stay dropped.
-        if (!keepsTimestamps(sync) && (chosen || needsConstantRate(build)))
+        if (!keepsTimestamps(sync) && (chosen || needsConstantRate(build))) {
             options << "-r" << frameRateText(build.frameRate);
+            // ffmpeg 5 only stamps the frames anew for the muxers that take a variable rate, and leaves gaps.
+            if (sync == VideoSync::Automatic)
+                options << "-vsync"
+                        << "cfr";
+        }
     }
     if (build.video->ForceFrameRate)
         options << "-force_fps";
@@ -251,6 +256,13 @@ QStringList BuildVideoOptions(BuildState& build)
     if (containsText(build.job.EncodeContainer, "OGG"))
         options << QStringList{"-f", "ogg"};
     return options;
+}
+
+double chosenOrAverageFrameRate(const BuildState& build)
+{
+    const double chosen = leadingNumber(build.video ? build.video->fps : QString());
+    const double average = leadingNumber(build.job.VideoFPS);
+    return chosen > 0 ? chosen : average > 0 ? average : build.frameRate;
 }
 
 void DropSizeAndAspectOptions(BuildState& build)

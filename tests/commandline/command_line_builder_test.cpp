@@ -92,7 +92,7 @@ TEST(CommandLine, KeepsThePiecesInOrderInEveryPass)
         return IsMadeOf(QStringList{
             "-re -probesize 5M -analyzeduration 5M ",
             "-ss 00:00:01.05 -i /in/a.mov -pass " + pass
-                + " -c:v mpeg4 -b:v 2000k -maxrate:v 4000k -bufsize:v 4000k -r 25 -s 1920x1080 -aspect 4:3"
+                + " -c:v mpeg4 -b:v 2000k -maxrate:v 4000k -bufsize:v 4000k -r 25 -vsync cfr -s 1920x1080 -aspect 4:3"
                   " -movflags faststart+rtphint -map_chapters -1 ",
             "-vtag MP4V -sn -map_metadata -1 -metadata title=T -metadata artist=A -g 5 -t 00:00:02.15 " + ending});
     };

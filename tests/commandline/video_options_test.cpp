@@ -1,3 +1,5 @@
+#include "base/numbers.h"
+#include "catalog/bitrate_estimate.h"
 #include "support/clips.h"
 #include "support/conversion.h"
 #include "support/programs.h"
@@ -48,6 +50,18 @@ INSTANTIATE_TEST_SUITE_P(VideoOptions, EveryVideoCodec,
                                                             {"H265", "hevc", "AVI", ".avi"},
                                                             {"H265", "hevc", "MP4", ".m4v"},
                                                             {"MPEG1VIDEO", "mpeg1video", "MPEG", ".mpg"}}));
+
+TEST(VideoOptions, EstimatesTheBitrateOfAVariableRateRecordingFromItsAverageRate)
+{
+    const JobPtr job = makeJob(makeClip("recording.mp4", variableRate(2)));
+    job->EncodeVideoStreamsObjects = VideoObject{.codec = "MPEG4", .resolution = "Original", .bitratePreset = 5};
+    ASSERT_THAT(job->VideoStreams, Holds("30 tbr"));
+    ASSERT_LT(leadingNumber(job->VideoFPS), 28);
+
+    const double average = EstimateVideoBitrate(job->VideoResolution, job->VideoFPS, 5);
+    EXPECT_NE(average, EstimateVideoBitrate(job->VideoResolution, "30", 5));
+    EXPECT_EQ(valueOf(argumentsOf(*job), "-b:v"), kilobitText(average) + 'k');
+}
 
 TEST(VideoOptions, DerivesTheBitrateAndItsLimits)
 {

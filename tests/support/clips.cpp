@@ -58,6 +58,35 @@ QString makeClip(const QString& name, const Clip& clip)
     return path;
 }
 
+Clip phoneCut()
+{
+    return {.seconds = 1,
+            .size = "1280x720",
+            .rate = "30",
+            .options = {"-c:a", "aac"},
+            .soundStart = 0.009,
+            .soundEndsEarly = -0.012};
+}
+
+Clip programStream()
+{
+    return {.seconds = 1.5,
+            .size = "640x480",
+            .rate = "30000/1001",
+            .options = {"-c:v", "mpeg2video", "-c:a", "mp2", "-f", "vob", "-output_ts_offset", "0.52"},
+            .soundEndsEarly = 0.1};
+}
+
+Clip variableRate(double seconds)
+{
+    return {.seconds = seconds, .size = "320x240", .rate = "30", .droppedFrames = true};
+}
+
+Clip anamorphicPal()
+{
+    return {.seconds = 0.4, .size = "720x576", .picture = "testsrc2,setsar=64/45"};
+}
+
 QString makeSubtitles(const QString& name, const QString& text, double from, double to)
 {
     return makeFile(name, QString("1\n%1 --> %2\n%3\n").arg(cueTime(from), cueTime(to), text).toUtf8());

@@ -22,6 +22,17 @@ struct Clip {
 
 QString makeClip(const QString& name, const Clip& clip = {});
 
+// Recordings as cameras and phones leave them.
+
+/// A 1 s stream-copy cut of a phone's 30 fps 1280x720, whose AAC begins 9 ms late and lasts 1.003 s. For ".mp4".
+Clip phoneCut();
+/// MPEG-2 640x480 at 29.97 fps with MP2, both from 0.52 s on, the sound ending 0.1 s before the picture. For ".mpg".
+Clip programStream();
+/// 30 fps nominal with every ninth frame missing, so that its average is 26.67 fps.
+Clip variableRate(double seconds);
+/// PAL's 720x576, shown at 16:9.
+Clip anamorphicPal();
+
 /// An SRT file with one cue.
 QString makeSubtitles(const QString& name, const QString& text = "Hello", double from = 0, double to = 1);
 

@@ -54,6 +54,17 @@ std::vector<Cue> cuesOf(const QString& path)
     return cues;
 }
 
+std::vector<double> frameTimes(const QString& path)
+{
+    static const QString program = findProgram("ffprobe");
+    const ProgramOutput output =
+        runAndWait(program, {"-of", "json", "-select_streams", "v:0", "-show_entries", "frame=pts_time", path});
+    std::vector<double> times;
+    for (const auto& entry : QJsonDocument::fromJson(output.data).object()["frames"].toArray())
+        times.push_back(leadingNumber(ProbedFields(entry.toObject())["pts_time"]));
+    return times;
+}
+
 ProbedFile ffprobe(const QString& path)
 {
     static const QString program = findProgram("ffprobe");

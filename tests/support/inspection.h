@@ -44,6 +44,9 @@ bool decodesCleanly(const QString& path);
 
 QImage frameAt(const QString& path, double seconds);
 
+/// When each frame of the first video stream is shown, in seconds.
+std::vector<double> frameTimes(const QString& path);
+
 struct Cue {
     double start = 0;
     double end = 0;

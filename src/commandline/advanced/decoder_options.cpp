@@ -12,8 +12,9 @@ namespace {
 
 QString forcedFrameRate(const BuildState& build)
 {
-    const bool isForced = advancedOf(build).EncodeOption_DecodeForceDecodeFPS && build.frameRate > 0;
-    return isForced ? frameRateText(build.frameRate) : QString();
+    const double rate = chosenOrAverageFrameRate(build);
+    const bool isForced = advancedOf(build).EncodeOption_DecodeForceDecodeFPS && rate > 0;
+    return isForced ? frameRateText(rate) : QString();
 }
 
 QString formatFlags(const BuildState& build)
