@@ -136,8 +136,8 @@ void chooseVideoCodec(batchObject& job, const QString& codec, int audioStream)
     QString& tag = job.EncodeGeneralObject.EncodeOption_FOURCC;
     if (sameText(tag, "DX50") && !sameText(codec, "DX50"))
         tag.clear();
-    // Nor does a ".dv" file take any other codec than DV.
-    if (sameText(job.EncodeFileExtension, ".dv") && !sameText(codec, "DVVIDEO")) {
+    // Nor do the files of one codec's stream, such as ".dv", take another.
+    if (!extensionHoldsCodec(job.EncodeFileExtension, codec)) {
         if (const QStringList offered = menusFor(job).extensions; !offered.isEmpty())
             job.EncodeFileExtension = offered.first();
     }

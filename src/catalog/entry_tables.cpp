@@ -130,7 +130,8 @@ Container avi()
 {
     const Values byBitrate = noCrf + highQuality;
     const Values untagged = plainEncoder + fourcc("");
-    return {"AVI", {".avi", ".amv", ".mtv"}, "MSMPEG4", {
+    // AVI is all that its muxer writes, so the names of AMV's and MTV's own files would not tell the truth.
+    return {"AVI", {".avi"}, "MSMPEG4", {
         {"MSMPEG4",  mpeg2Picture,         byBitrate, {.codecs = aacMp3Ac3.on("AC3"), .sets = epzsMotion}},
         {"MPEG4",    anySize(ratesFrom20), byBitrate,                    mpeg4Sound},
         {"H264",     anySize(ratesFrom12), highQuality,                  h26xSound},

@@ -4,6 +4,9 @@
 #include "catalog/entries.h"
 #include "catalog/fixed_formats.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace tovicut {
 namespace {
 
@@ -30,12 +33,30 @@ Menus menusWithVideo(const JobSettings& job, const VideoObject& video)
     return menus;
 }
 
+/// An extension that chooses the muxer of one codec's stream. Only DV's holds sound beside the picture.
+struct StreamExtension {
+    const char* extension;
+    const char* codec;
+    bool holdsSound;
+};
+
+constexpr StreamExtension streamExtensions[] = {
+    {".dv", "DVVIDEO", true},
+    {".h264", "H264", false},
+    {".m2v", "MPEG2VIDEO", false},
+};
+
+const StreamExtension* streamExtensionOf(const QString& extension)
+{
+    const auto* found = std::ranges::find_if(
+        streamExtensions, [&](const StreamExtension& row) { return sameText(extension, row.extension); });
+    return found == std::end(streamExtensions) ? nullptr : found;
+}
+
 QStringList extensionsOf(const Container& container, const QString& videoCodec)
 {
-    // The DV muxer takes DV video alone.
     QStringList extensions = container.extensions;
-    if (!sameText(videoCodec, "DVVIDEO"))
-        extensions.removeAll(".dv");
+    extensions.removeIf([&](const QString& extension) { return !extensionHoldsCodec(extension, videoCodec); });
     return extensions;
 }
 
@@ -71,7 +92,7 @@ Menus SelectContainer(const QString& container, const QString& videoCodec)
         return {};
 
     const Entry& entry = found->entryOrDefault(videoCodec);
-    Menus menus{.extensions = extensionsOf(*found, videoCodec),
+    Menus menus{.extensions = extensionsOf(*found, entry.codec),
                 .videoCodecs = {Stored::PassThru},
                 .sizes = entry.picture.sizes.rows,
                 .frameRates = entry.picture.frameRates.rows,
@@ -88,6 +109,24 @@ Menus SelectAudioContainer(const QString& container)
     if (const Container* found = findContainer(container))
         return withSound({}, found->entryOrDefault({}).sound);
     return {};
+}
+
+bool extensionHoldsCodec(const QString& extension, const QString& videoCodec)
+{
+    const StreamExtension* row = streamExtensionOf(extension);
+    return !row || sameText(videoCodec, row->codec);
+}
+
+std::optional<QString> codecOfExtension(const QString& extension)
+{
+    const StreamExtension* row = streamExtensionOf(extension);
+    return row ? std::optional<QString>(row->codec) : std::nullopt;
+}
+
+bool extensionHoldsSound(const QString& extension)
+{
+    const StreamExtension* row = streamExtensionOf(extension);
+    return !row || row->holdsSound;
 }
 
 QStringList videoContainerNames()

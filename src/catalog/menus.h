@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 // What the catalog offers for a job. Asking writes nothing: a job's values come from its preset and from choices.h.
 
 namespace tovicut {
@@ -35,6 +37,14 @@ struct Menus {
 
 /// The audio menus of an audio format, or else those of a video container with its default codec.
 [[nodiscard]] Menus SelectAudioContainer(const QString& container);
+
+/// Whether a file of this extension takes video of this codec. ".dv", ".h264" and ".m2v" choose a muxer that takes
+/// their own codec alone, and the menus offer them only with it.
+[[nodiscard]] bool extensionHoldsCodec(const QString& extension, const QString& videoCodec);
+/// The codec of such an extension; nothing for one that takes any.
+[[nodiscard]] std::optional<QString> codecOfExtension(const QString& extension);
+/// False for the extensions of a picture's stream alone, ".h264" and ".m2v".
+[[nodiscard]] bool extensionHoldsSound(const QString& extension);
 
 /// "MOV", "MP4"... "OGG" also names an audio format; whether a job has video decides which it means.
 [[nodiscard]] QStringList videoContainerNames();

@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "catalog/menus.h"
 #include "commandline/audio_stream.h"
 #include "commandline/general_options.h"
 #include "commandline/stream_map.h"
@@ -188,6 +189,11 @@ QStringList BuildAudioOptions(BuildState& build)
         build.StreamMapRequired = true;
     if (streams.empty() || isMuted(build))
         return {"-an"};
+    // The muxer of a picture's stream alone would leave the sound out without a word.
+    if (const QString extension = '.' + QFileInfo(build.plan.outputFile).suffix(); !extensionHoldsSound(extension)) {
+        build.plan.StatusAudioText = QString("Audio : none, a %1 file holds the picture alone").arg(extension);
+        return {"-an"};
+    }
 
     const bool isAllCopied = !ownTargetOf(job) && std::ranges::all_of(streams, [](const MappedStream& mapped) {
         return mapped.stream.encoder().copies();

@@ -7,6 +7,7 @@
 #include "model/filter_kind.h"
 #include "model/stored_text.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -144,12 +145,16 @@ void refuseH264ProfileAgainstPixels(BuildState& build)
     }
 }
 
-void refuseDvWithOtherVideo(BuildState& build)
+/// The muxer that such an extension as ".dv" or ".h264" chooses takes its own codec alone.
+void refuseCodecThatTheExtensionRefuses(BuildState& build)
 {
-    if (!build.writesDv() || !build.video || build.VideoIsCopied || build.videoEncoder == "dvvideo"
-        || targetOf(build.job))
+    const QString extension = '.' + QFileInfo(build.plan.outputFile).suffix();
+    const std::optional<QString> codec = codecOfExtension(extension);
+    if (!codec || !build.video || build.VideoIsCopied || targetOf(build.job)
+        || extensionHoldsCodec(extension, build.video->codec))
         return;
-    build.refuse("A .dv file holds DV video alone.", "Choose the codec DVVIDEO, or another extension.");
+    build.refuse(QString("A %1 file holds %2 video alone.").arg(extension, *codec),
+                 QString("Choose the codec %1, or another extension.").arg(*codec));
 }
 
 void refuseCollidingPids(BuildState& build)
@@ -210,7 +215,7 @@ void refuseContradictions(BuildState& build)
     refuseMisfittingTag(build);
     if (build.video && !build.VideoIsCopied)
         refuseH264ProfileAgainstPixels(build);
-    refuseDvWithOtherVideo(build);
+    refuseCodecThatTheExtensionRefuses(build);
     refuseCollidingPids(build);
     refuseFiltersOfCopies(build);
 }

@@ -53,6 +53,16 @@ TEST(Menus, ContainerNamesAreWholeNames)
     EXPECT_EQ(SelectContainer("MP3"), Menus());
 }
 
+TEST(Menus, AFileOfOneCodecsStreamIsOfferedWithThatCodecAlone)
+{
+    EXPECT_THAT(menusFor(jobWithCodec("MP4", "H264")).extensions, ElementsAre(".mp4", ".m4v", ".h264"));
+    EXPECT_THAT(menusFor(jobWithCodec("MP4", "MPEG4")).extensions, ElementsAre(".mp4", ".m4v"));
+    EXPECT_THAT(menusFor(jobWithCodec("MPEG", "MPEG1VIDEO")).extensions, ElementsAre(".mpg", ".mpeg"));
+    EXPECT_THAT(menusFor(jobWithCodec("MOV", "DVVIDEO")).extensions, ElementsAre(".mov", ".dv"));
+    // The AVI muxer writes AVI whatever the name, so AMV's and MTV's own extensions would not tell the truth.
+    EXPECT_THAT(menusFor(jobWithCodec("AVI", "AMV")).extensions, ElementsAre(".avi"));
+}
+
 TEST(Menus, AJobWithoutVideoGetsThoseOfItsAudioFormatOrContainer)
 {
     const Menus wav = menusFor(soundOnly("WAV", ".wav"));
@@ -62,7 +72,7 @@ TEST(Menus, AJobWithoutVideoGetsThoseOfItsAudioFormatOrContainer)
 
     const Menus mp4 = menusFor(soundOnly("MP4", ".mp4"));
     EXPECT_THAT(mp4.audioCodecs, ElementsAre("PassThru", "AAC", "AC3"));
-    EXPECT_THAT(mp4.extensions, ElementsAre(".mp4", ".m4v", ".h264"));
+    EXPECT_THAT(mp4.extensions, ElementsAre(".mp4", ".m4v"));
 
     const Menus wma = menusFor(soundOnly("ASF", ".wma"));
     EXPECT_THAT(wma.audioCodecs, ElementsAre("PassThru", "WMAV2", "WMAV1"));

@@ -205,7 +205,13 @@ TEST(CommandLine, RefusesSettingsThatCannotGoTogetherBeforeTheRun)
              job.EncodeContainer = "MOV";
              job.EncodeFileExtension = ".dv";
          },
-         "A .dv file holds DV video alone."},
+         "A .dv file holds DVVIDEO video alone."},
+        {"MPEG-4 in a .h264 file",
+         [](batchObject& job) {
+             job.EncodeVideoStreamsObjects->codec = "MPEG4";
+             job.EncodeFileExtension = ".h264";
+         },
+         "A .h264 file holds H264 video alone."},
         {"FLV with AC3",
          [](batchObject& job) {
              job.EncodeContainer = "FLV";

@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(VideoOptions, EveryVideoCodec,
                                                             {"SCREEN VIDEO", "flashsv", "FLV", ".flv"},
                                                             {"SCREEN VIDEO 2", "flashsv2", "FLV", ".flv"},
                                                             {"GIF", "gif", "GIF", ".gif"}},
-                                         std::vector<Codec>{{"AMV", "amv", "AVI", ".amv"},
+                                         std::vector<Codec>{{"AMV", "amv", "AVI", ".avi"},
                                                             {"H265", "hevc", "AVI", ".avi"},
                                                             {"H265", "hevc", "MP4", ".m4v"},
                                                             {"MPEG1VIDEO", "mpeg1video", "MPEG", ".mpg"}}));
