@@ -48,23 +48,30 @@ QString freeImageStem(const batchObject& job, const Preferences& preferences, co
 
 QStringList frameOptions(const ExtractionRequest& request)
 {
-    switch (request.frames) {
-    case FrameChoice::FirstFrames: return {"-vsync", "0", "-vframes", QString::number(truncatedInt(request.amount))};
+    if (request.frames == FrameChoice::FirstFrames)
+        return {"-vsync", "0", "-vframes", QString::number(truncatedInt(request.amount))};
+    return {"-vsync", "1"};
+}
+
+QStringList frameFilters(const ExtractionRequest& request)
+{
     // An output rate in the filter's place would begin with the first two frames and then drift. The filter counts
     // from 0 s, and would give a picture that begins later twice its first frame of the second interval.
-    case FrameChoice::EverySeconds:
-        return {"-vsync", "1", "-vf", "setpts=PTS-STARTPTS,fps=1/" + numberText(request.amount) + ":round=up"};
-    case FrameChoice::EveryFrame: break;
-    }
-    return {"-vsync", "1"};
+    if (request.frames == FrameChoice::EverySeconds)
+        return {"setpts=PTS-STARTPTS", "fps=1/" + numberText(request.amount) + ":round=up"};
+    return {};
 }
 
 QStringList argumentsOf(const QString& source, const ExtractionRequest& request, const QString& pattern)
 {
     QStringList arguments{"-i", source};
+    QStringList filters = frameFilters(request);
     if (request.size)
         arguments << "-s" << QString("%1x%2").arg(request.size->width()).arg(request.size->height());
-    return arguments + frameOptions(request) + QStringList{"-f", "image2", "-y", pattern};
+    else // Viewers show the pixels of a still square, so those of an anamorphic picture are made so.
+        filters << "scale=round(iw*sar/2)*2:ih"
+                << "setsar=1";
+    return arguments + frameOptions(request) + QStringList{"-vf", filters.join(','), "-f", "image2", "-y", pattern};
 }
 
 double percentDone(const ProgressLine& line, const ExtractionRequest& request, double movieSeconds)

@@ -1,4 +1,5 @@
 #include "support/app_test.h"
+#include "support/clips.h"
 #include "support/inspection.h"
 #include "tools/error_log_window.h"
 #include "tools/images_to_movie_panel.h"
@@ -122,6 +123,14 @@ TEST_F(MovieToImagesTest, ACountOfFramesTakesThatManyAndAnEmptyCountOne)
     ASSERT_TRUE(extract());
 
     EXPECT_THAT(images(), ElementsAre("clip-00001.jpg", "clip_0-00001.jpg", "clip_0-00002.jpg", "clip_0-00003.jpg"));
+}
+
+TEST_F(MovieToImagesTest, AnAnamorphicPictureGivesStillsOfTheShapeThatItIsShownIn)
+{
+    openFor(makeClip("pal.mkv", anamorphicPal()));
+    menu("imageFrames")->setCurrentText("x Frames");
+    ASSERT_TRUE(extract());
+    EXPECT_EQ(QImage(output("pal-00001.png")).size(), QSize(1024, 576));
 }
 
 TEST_F(MovieToImagesTest, ClosingForgetsTheChoices)
