@@ -31,6 +31,12 @@ std::optional<AudioEncoder> containerPcm(const QString& codec, const QString& co
     return std::nullopt;
 }
 
+/// GXF takes 16-bit PCM alone, and its muxer gives up half-way through a copy of anything else.
+std::optional<AudioEncoder> onlyPcm(const QString& container)
+{
+    return sameText(container, "GXF") ? std::optional(AudioEncoder{"pcm_s16le"}) : std::nullopt;
+}
+
 QString encoderName(const QString& codec, const AdvancedObject& advanced, const FFmpegCapabilities& capabilities)
 {
     if (sameText(codec, "AAC") && advanced.EncodeOption_AudioAACEncoder == fdkAacRow && capabilities.LibFdkAac)
@@ -55,6 +61,8 @@ AudioEncoder audioEncoderOf(const QString& codec, const QString& container, cons
                             const FFmpegCapabilities& capabilities)
 {
     const QString name = encoderName(codec, advanced, capabilities);
+    if (const std::optional<AudioEncoder> pcm = onlyPcm(container))
+        return *pcm;
     return containerPcm(codec, container)
         .value_or(AudioEncoder{name, {}, isAnyOf(name, {"aac", "libfdk_aac", "dca", "s302m", "vorbis"})});
 }

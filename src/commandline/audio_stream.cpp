@@ -196,7 +196,11 @@ QStringList AudioStream::options(std::size_t index) const
 
 QString AudioStream::status() const
 {
+    // A container that holds one kind of sound alone converts what was to be copied.
+    const bool copyConverted = sameText(m_record.codec, Stored::PassThru) && !m_encoder.copies();
     QString line = "Audio : " + m_record.codec;
+    if (copyConverted)
+        line = QString("Audio : %1 (%2 holds no other)").arg(m_encoder.name.toUpper(), m_container);
     if (!m_encoder.copies()) {
         // PCM has the rate that its samples make, and nothing written leaves the rate to ffmpeg.
         if (const double bitrate = writtenBitrate(); bitrate > 0 && !m_encoder.name.startsWith("pcm_"))

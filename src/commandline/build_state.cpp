@@ -121,4 +121,10 @@ void removeOption(QStringList& arguments, const QString& option)
         arguments.remove(at, 2);
 }
 
+QString valueOfOption(const QStringList& arguments, const QString& option)
+{
+    const qsizetype at = arguments.lastIndexOf(option);
+    return at >= 0 ? arguments.value(at + 1) : QString();
+}
+
 } // namespace tovicut

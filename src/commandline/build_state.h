@@ -53,6 +53,10 @@ struct BuildState {
     std::vector<MergeSegment> mergeSegments;
 
     VideoGraph videoGraph;
+    /// Where cropping or a turn keeps the chosen size, the picture is scaled to it at the end of the chain: crop edges
+    /// count in the source's pixels.
+    std::optional<QSize> finalSize;
+    int quarterTurns = 0;
     AudioChain audioChain;
     /// The "name=value" entries of the one "-x265-params", which is written for libx265 only.
     QStringList x265Params;
@@ -112,5 +116,7 @@ private:
 
 /// Removes the first `option` from a list of arguments, along with its value.
 void removeOption(QStringList& arguments, const QString& option);
+/// What follows the last `option`, which is the one that ffmpeg takes; empty when there is none.
+[[nodiscard]] QString valueOfOption(const QStringList& arguments, const QString& option);
 
 } // namespace tovicut

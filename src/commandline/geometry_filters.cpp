@@ -4,6 +4,10 @@
 #include "commandline/filter_text.h"
 #include "commandline/stored_line.h"
 #include "commandline/video_options.h"
+#include "model/filter_kind.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace tovicut {
 namespace {
@@ -34,16 +38,16 @@ bool hasChosenSize(const BuildState& build)
     return leadingNumber(build.video->resolutionX) != 0;
 }
 
-void scaleTo(BuildState& build, QSize size)
+QString scaleFilter(QSize size)
 {
-    if (size.isValid())
-        build.videoGraph.append(QString("scale=%1:%2").arg(size.width()).arg(size.height()));
+    return QString("scale=%1:%2").arg(size.width()).arg(size.height());
 }
 
 /// Scales to the size that the user has chosen, or else back to the source's.
 void rescale(BuildState& build)
 {
-    scaleTo(build, build.outputSize);
+    if (build.outputSize.isValid())
+        build.videoGraph.append(scaleFilter(build.outputSize));
 }
 
 QString marginsText(const QString& form, int left, int right, int top, int bottom)
@@ -51,11 +55,19 @@ QString marginsText(const QString& form, int left, int right, int top, int botto
     return form.arg(qint64{left} + right).arg(qint64{top} + bottom).arg(left).arg(top);
 }
 
+/// The size that the chain ends at, as the picture is turned by then.
+QSize turnedOutputSize(const BuildState& build)
+{
+    return build.quarterTurns % 2 == 0 ? build.outputSize : build.outputSize.transposed();
+}
+
 void addCrop(BuildState& build, const FilterObject& filter, const QString& crop, const QString& status)
 {
     build.videoGraph.append(filter.CropKeepAspectRatio ? crop + ":1" : crop);
-    if (filter.CropRescaleResolution && !filter.CropKeepAspectRatio)
-        rescale(build);
+    // A size chosen on the video page stays, as rescaling keeps it; only a kept aspect ratio leaves the cropped size.
+    const bool scales = filter.CropRescaleResolution || hasChosenSize(build);
+    if (scales && !filter.CropKeepAspectRatio && !build.finalSize && build.outputSize.isValid())
+        build.finalSize = turnedOutputSize(build);
     DropSizeAndAspectOptions(build);
     build.addFilterStatus(status);
 }
@@ -67,6 +79,61 @@ int scaledSide(int side)
 }
 
 } // namespace
+
+void scaleToFinalSize(BuildState& build)
+{
+    if (build.finalSize)
+        build.videoGraph.append(scaleFilter(*build.finalSize));
+}
+
+/// "16:9", "2.35"; 0 for a text that is neither.
+double ratioOf(const QString& aspect)
+{
+    const double height = leadingNumber(aspect.section(':', 1));
+    return aspect.contains(':') ? (height > 0 ? leadingNumber(aspect) / height : 0) : leadingNumber(aspect);
+}
+
+/// MXF marks DNxHD 16:9 whatever the stream says, and RealMedia keeps no shape at all: either shows the frame with
+/// square pixels.
+bool showsSquarePixelsAlone(const BuildState& build)
+{
+    return build.containerIs("RealMedia") || (build.containerIs("MXF") && build.videoEncoder == "dnxhd");
+}
+
+void fitShapeIntoFrame(BuildState& build)
+{
+    if (!showsSquarePixelsAlone(build) || build.VideoIsCopied)
+        return;
+    const QString sizeOption = valueOfOption(build.VideoOptionArgs, "-s");
+    const QSize frame = sizeOption.isEmpty() ? build.finalSize.value_or(QSize()) : sizeOf(sizeOption);
+    QString aspect = valueOfOption(build.FilterAspectArgs, "-aspect");
+    if (aspect.isEmpty())
+        aspect = valueOfOption(build.VideoOptionArgs, "-aspect");
+    const double shape = ratioOf(aspect);
+    const double frameShape = frame.isValid() ? 1.0 * frame.width() / frame.height() : 0;
+    if (shape <= 0 || frameShape <= 0 || std::abs(shape - frameShape) < 0.01)
+        return;
+
+    const auto even = [](double side) { return 2 * truncatedInt(std::round(side / 2)); };
+    const QSize picture = shape > frameShape ? QSize(frame.width(), even(frame.width() / shape))
+                                             : QSize(even(frame.height() * shape), frame.height());
+    build.videoGraph.append(scaleFilter(picture) + ",setsar=1,"
+                            + QString("pad=%1:%2:(ow-iw)/2:(oh-ih)/2").arg(frame.width()).arg(frame.height()));
+    removeOption(build.VideoOptionArgs, "-aspect");
+    build.FilterAspectArgs.clear();
+    build.addFilterStatus(QString("Padding to %1, as %2 shows its frame").arg(aspect, build.job.EncodeContainer));
+}
+
+QString chosenSizeUnusedBecause(const JobSettings& job)
+{
+    const auto keepsCroppedSize = [](const FilterObject& filter) {
+        return kindOf(filter) == FilterKind::Cropping && (filter.CropCustom || filter.CropAutoDetect)
+               && filter.CropKeepAspectRatio;
+    };
+    return std::ranges::any_of(job.EncodeFilterObjects, keepsCroppedSize)
+               ? "Cropping that keeps the aspect ratio leaves the picture at its cropped size."
+               : "";
+}
 
 void addPadding(BuildState& build, const FilterObject& filter)
 {
@@ -132,9 +199,12 @@ void addRotation(BuildState& build, const FilterObject& filter)
     if (const auto turn = static_cast<Turn>(filter.RotateTurn);
         turn == Turn::Clockwise || turn == Turn::Counterclockwise) {
         build.videoGraph.append(turn == Turn::Clockwise ? "transpose=1" : "transpose=2");
+        ++build.quarterTurns;
         // The size that the user has chosen turns with the picture, unless an earlier filter has set one.
-        if (hasChosenSize(build) && build.VideoOptionArgs.contains("-s"))
-            scaleTo(build, build.outputSize.transposed());
+        if (build.finalSize)
+            build.finalSize = build.finalSize->transposed();
+        else if (hasChosenSize(build) && build.VideoOptionArgs.contains("-s"))
+            build.finalSize = turnedOutputSize(build);
         DropSizeAndAspectOptions(build);
     }
     build.addFilterStatus("Rotate");

@@ -86,8 +86,10 @@ void BuildVideoFilters(BuildState& build)
                 dependent.add(build, filter);
         }
     }
+    scaleToFinalSize(build);
     if (build.squarePixels)
         build.videoGraph.append("setsar=1");
+    fitShapeIntoFrame(build);
 }
 
 } // namespace tovicut

@@ -105,6 +105,9 @@ QStringList frameRateOptions(BuildState& build)
         const bool chosen = leadingNumber(build.video->fps) > 0;
         const VideoSync sync = syncOf(build);
         build.plan.StatusVideoText += "  " + numberText(build.frameRate) + (chosen ? "FPS" : "fps");
+        if (rateFollowsSize(build.job))
+            build.plan.StatusVideoText +=
+                QString(" from the size's lines, as %1 has it").arg(build.job.EncodeContainer);
         // ffmpeg 7 refuses a rate together with these, so the job keeps the source's, and says so.
         if (chosen && keepsTimestamps(sync))
             build.plan.StatusVideoText += QString(" dropped: Video Sync %1 keeps the source's timing")
@@ -238,6 +241,8 @@ QStringList BuildVideoOptions(BuildState& build)
     build.plan.StatusVideoText = build.VideoIsCopied ? "copy" : build.video->codec;
     const double chosenRate = leadingNumber(build.video->fps);
     build.frameRate = chosenRate > 0 ? chosenRate : nominalFrameRateOf(build.job);
+    if (!build.VideoIsCopied && rateFollowsSize(build.job))
+        build.frameRate = frameRateOfLines(outputSizeOf(build).height());
 
     // What the video page greys out for a copied stream has no say in it either.
     QStringList options = codecOptions(build);
@@ -256,6 +261,16 @@ QStringList BuildVideoOptions(BuildState& build)
     if (containsText(build.job.EncodeContainer, "OGG"))
         options << QStringList{"-f", "ogg"};
     return options;
+}
+
+bool rateFollowsSize(const JobSettings& job)
+{
+    return sameText(job.EncodeContainer, "GXF");
+}
+
+double frameRateOfLines(int lines)
+{
+    return lines == 480 || lines == 512 ? 30000 / 1001.0 : 25;
 }
 
 double chosenOrAverageFrameRate(const BuildState& build)

@@ -1,5 +1,6 @@
 #include "base/numbers.h"
 #include "catalog/choices.h"
+#include "model/filter_kind.h"
 #include "support/clips.h"
 #include "support/conversion.h"
 #include "support/testing.h"
@@ -23,14 +24,30 @@ bool isEvenlySpaced(const std::vector<double>& times, double rate)
     return !times.empty();
 }
 
+void sizeTo(batchObject& job, const QString& width, const QString& height)
+{
+    VideoObject& video = job.EncodeVideoStreamsObjects.value();
+    video.resolution = "Custom";
+    video.resolutionX = width;
+    video.resolutionY = height;
+}
+
+FilterObject croppedBy(int leftAndRight, int topAndBottom)
+{
+    FilterObject crop = newFilter(FilterKind::Cropping);
+    crop.CropCustom = true;
+    crop.CropLeft = crop.CropRight = leftAndRight;
+    crop.CropTop = crop.CropBottom = topAndBottom;
+    return crop;
+}
+
 struct Recording {
     const char* name;
     Clip source;
     const char* extension;
     const char* preset;
     std::function<void(batchObject&)> choose;
-    /// Gets the plan's output file, which the job has written.
-    std::function<void(const QString&)> check;
+    std::function<void(const Conversion&)> check;
 };
 
 const Recording recordings[] = {
@@ -39,7 +56,8 @@ const Recording recordings[] = {
      ".mp4",
      "DV PAL [.dv]",
      {},
-     [](const QString& output) {
+     [](const Conversion& conversion) {
+         const QString& output = conversion.output;
          const ProbedFile probed = ffprobe(output);
          EXPECT_EQ(probed.codecs(), "dvvideo pcm_s16le");
          EXPECT_EQ(frameTimes(output).size(), 25);
@@ -50,7 +68,8 @@ const Recording recordings[] = {
      ".mpg",
      "DV PAL [.dv]",
      {},
-     [](const QString& output) {
+     [](const Conversion& conversion) {
+         const QString& output = conversion.output;
          const ProbedFile probed = ffprobe(output);
          EXPECT_EQ(probed.codecs(), "dvvideo pcm_s16le");
          EXPECT_NEAR(probed.seconds, 1.48, 0.05);
@@ -61,7 +80,8 @@ const Recording recordings[] = {
      ".mpg",
      "DV NTSC [.dv]",
      {},
-     [](const QString& output) {
+     [](const Conversion& conversion) {
+         const QString& output = conversion.output;
          EXPECT_TRUE(isEvenlySpaced(frameTimes(output), 30000 / 1001.0));
          EXPECT_NEAR(ffprobe(output).seconds, 1.48, 0.05);
      }},
@@ -70,17 +90,110 @@ const Recording recordings[] = {
      ".mp4",
      "MPEG TS Container [.ts]",
      [](batchObject& job) { chooseFrameRate(job, "29.97fps NTSC"); },
-     [](const QString& output) {
+     [](const Conversion& conversion) {
+         const QString& output = conversion.output;
          const std::vector<double> times = frameTimes(output);
          EXPECT_NEAR(times.size(), 60, 1);
          EXPECT_TRUE(isEvenlySpaced(times, 30000 / 1001.0));
      }},
     {"ForcedDecodingRateKeepsAVariableRatePictureAsLongAsItsSound", variableRate(3), ".mp4", "H264 Main Profile [.mp4]",
      [](batchObject& job) { job.EncodeAdvancedObject.EncodeOption_DecodeForceDecodeFPS = true; },
-     [](const QString& output) {
+     [](const Conversion& conversion) {
+         const QString& output = conversion.output;
          const ProbedFile probed = ffprobe(output);
          EXPECT_NEAR(leadingNumber(probed.video.at(0)["duration"]), 3, 0.1);
          EXPECT_NEAR(leadingNumber(probed.audio.at(0)["duration"]), 3, 0.1);
+     }},
+    {"H264InAnH264FileLeavesTheSoundOutAndSaysSo", phoneCut(), ".mp4", "H264 Main Profile [.mp4]",
+     [](batchObject& job) { job.EncodeFileExtension = ".h264"; },
+     [](const Conversion& conversion) {
+         EXPECT_EQ(ffprobe(conversion.output).codecs(), "h264");
+         EXPECT_THAT(conversion.plan.lines().join(' '), Holds("-an"));
+         EXPECT_EQ(conversion.plan.StatusAudioText, "Audio : none, a .h264 file holds the picture alone");
+     }},
+    {"Mpeg2InAnM2vFileLeavesTheSoundOut", programStream(), ".mpg", "MPEG Container [.mpg]",
+     [](batchObject& job) { job.EncodeFileExtension = ".m2v"; },
+     [](const Conversion& conversion) {
+         const ProbedFile probed = ffprobe(conversion.output);
+         EXPECT_EQ(probed.codecs(), "mpeg2video");
+         EXPECT_EQ(probed.format["format_name"], "mpegvideo");
+     }},
+    {"GxfOfPalSizeAt29_97KeepsTheLengthOfItsSource",
+     {.seconds = 1, .rate = "30"},
+     ".mp4",
+     "GXF Container [.gxf]",
+     [](batchObject& job) { chooseFrameRate(job, "29.97fps NTSC"); },
+     [](const Conversion& conversion) {
+         const ProbedFile probed = ffprobe(conversion.output);
+         EXPECT_EQ(probed.video.at(0)["r_frame_rate"], "25/1");
+         EXPECT_NEAR(probed.seconds, 1, 0.1);
+     }},
+    {"GxfOfNtscSizeTakesNtscsRate",
+     {.seconds = 1},
+     ".mp4",
+     "GXF Container [.gxf]",
+     [](batchObject& job) { chooseSize(job, "720x480 (NTSC)"); },
+     [](const Conversion& conversion) {
+         const ProbedFile probed = ffprobe(conversion.output);
+         EXPECT_EQ(probed.video.at(0)["r_frame_rate"], "30000/1001");
+         EXPECT_NEAR(probed.seconds, 1, 0.05);
+     }},
+    {"GxfConvertsSoundThatWasToBeCopiedToItsPcm", phoneCut(), ".mp4", "GXF Container [.gxf]",
+     [](batchObject& job) { job.EncodeAudioStreamsObjects.at(0).codec = "PassThru"; },
+     [](const Conversion& conversion) {
+         EXPECT_EQ(ffprobe(conversion.output).codecs(), "mpeg2video pcm_s16le");
+         EXPECT_EQ(conversion.plan.StatusAudioText, "Audio : PCM_S16LE (GXF holds no other)  48000 HZ  Mono");
+     }},
+    {"CustomCroppingKeepsTheChosenSize",
+     {.size = "640x360"},
+     ".mp4",
+     "H264 Main Profile [.mp4]",
+     [](batchObject& job) {
+         sizeTo(job, "320", "180");
+         job.EncodeFilterObjects.push_back(croppedBy(0, 40));
+     },
+     [](const Conversion& conversion) { EXPECT_EQ(ffprobe(conversion.output).size(), "320x180"); }},
+    {"CroppingAfterAQuarterTurnCountsTheSourcesPixels",
+     {.size = "640x360"},
+     ".mp4",
+     "H264 Main Profile [.mp4]",
+     [](batchObject& job) {
+         sizeTo(job, "320", "180");
+         FilterObject turn = newFilter(FilterKind::Rotate);
+         turn.RotateTurn = 1;
+         job.EncodeFilterObjects = {turn, croppedBy(40, 0)};
+     },
+     [](const Conversion& conversion) {
+         EXPECT_EQ(ffprobe(conversion.output).size(), "180x320");
+         // 280 of the turned picture's 360 columns are left, scaled to 180.
+         EXPECT_THAT(conversion.plan.lines().join(' '), Holds("transpose=1,crop=in_w-80:in_h-0:40:0,scale=180:320"));
+     }},
+    {"DnxhdInMxfPadsA4By3PictureIntoItsFrame",
+     {.size = "640x480", .picture = "color=white"},
+     ".mp4",
+     "MXF Container [.mxf]",
+     [](batchObject& job) {
+         chooseVideoCodec(job, "DNxHD");
+         job.EncodeVideoStreamsObjects->aspectratio = static_cast<int>(aspectRatioRows().indexOf("4:3"));
+     },
+     [](const Conversion& conversion) {
+         const ProbedFile probed = ffprobe(conversion.output);
+         EXPECT_EQ(probed.size(), "1920x1080");
+         EXPECT_EQ(probed.video.at(0)["display_aspect_ratio"], "16:9");
+         const QImage frame = frameAt(conversion.output, 0.1);
+         EXPECT_LT(qGray(frame.pixel(100, 540)), 30); // Within the 240 columns at each side
+         EXPECT_GT(qGray(frame.pixel(300, 540)), 200);
+     }},
+    {"RealMediaLetterboxesA16By9Recording",
+     {.size = "640x360", .picture = "color=white"},
+     ".mp4",
+     "RealMedia [.rm]",
+     {},
+     [](const Conversion& conversion) {
+         EXPECT_EQ(ffprobe(conversion.output).size(), "640x480");
+         const QImage frame = frameAt(conversion.output, 0.1);
+         EXPECT_LT(qGray(frame.pixel(320, 20)), 30); // Within the 60 rows above the picture
+         EXPECT_GT(qGray(frame.pixel(320, 100)), 200);
      }},
 };
 
@@ -94,7 +207,7 @@ TEST_P(RecordingConversion, WritesWhatWasAsked)
         recording.choose(*job);
     const Conversion conversion = convert(*job);
     ASSERT_TRUE(conversion.succeeded) << conversion.log;
-    recording.check(conversion.output);
+    recording.check(conversion);
 }
 
 INSTANTIATE_TEST_SUITE_P(Recordings, RecordingConversion, testing::ValuesIn(recordings),

@@ -2,6 +2,7 @@
 #include "base/text.h"
 #include "base/translations.h"
 #include "catalog/choices.h"
+#include "commandline/geometry_filters.h"
 #include "commandline/rate_control.h"
 #include "commandline/video_options.h"
 #include "model/stored_text.h"
@@ -68,6 +69,11 @@ QString unlessScalingUp(const Subject& subject)
     return scalesUp ? "" : "Only a size chosen wider than the source's would scale it up.";
 }
 
+QString unlessSizeIsUsed(const batchObject& job)
+{
+    return chosenSizeUnusedBecause(job);
+}
+
 void chooseCodec(const Subject& subject, const QString& codec)
 {
     chooseVideoCodec(subject.job, codec, subject.index);
@@ -84,25 +90,32 @@ Page videoPage()
             textMenu("VideoResolution", "Resolution", &V::resolution, catalogRows(&Menus::sizes))
                 .width(17)
                 .storedBy(chooseSize)
-                .enabledWhen(isEncoded),
+                .enabledWhen(isEncoded)
+                .unavailableWhen(unlessSizeIsUsed),
             textField("VideoResolutionX", {}, &V::resolutionX)
                 .width(sizeField)
                 .storedBy(enterWidth)
-                .enabledWhen(hasOwnSize),
+                .enabledWhen(hasOwnSize)
+                .unavailableWhen(unlessSizeIsUsed),
             label("X").enabledWhen(hasOwnSize),
             textField("VideoResolutionY", {}, &V::resolutionY)
                 .width(sizeField)
                 .storedBy(enterHeight)
-                .enabledWhen(hasOwnSize),
+                .enabledWhen(hasOwnSize)
+                .unavailableWhen(unlessSizeIsUsed),
         }),
         textMenu("VideoFPS", "FPS", &V::fps, catalogRows(&Menus::frameRates))
             .storedBy(chooseFrameRate)
             .enabledWhen(isEncoded)
-            .unavailableWhen([](const V& video) {
+            .unavailableWhen([](const Subject& subject) {
                 constexpr int eachFrame = 1;
                 constexpr int passedFrames = 3;
-                const bool keepsTiming = video.VSync == eachFrame || video.VSync == passedFrames;
-                return keepsTiming ? "This Video Sync keeps the source's timing, and takes no frame rate." : "";
+                const V& video = subject;
+                if (video.VSync == eachFrame || video.VSync == passedFrames)
+                    return "This Video Sync keeps the source's timing, and takes no frame rate.";
+                return rateFollowsSize(subject.job)
+                           ? "GXF takes its frame rate from the size: 25 fps for PAL's, 29.97 for NTSC's."
+                           : "";
             }),
         menu("Convert_ASpectratio", "Aspect Ratio", &V::aspectratio, aspectRatioRows()),
         textMenu("Convert_VideoPixFormat", "Pixel Format", &V::PixelFormat, pixelFormatRows()).enabledWhen(isEncoded),
