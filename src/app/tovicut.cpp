@@ -126,7 +126,7 @@ void Tovicut::connectMenus()
     on(MenuCommand::SettingPasteAllItem, [this] { pasteSettingsOntoAll(m_batch); });
     // With no tutorials of the maker's on the web, the user guide that comes with the program takes their place.
     if (QString(BuildSettings::tutorialsUrl).isEmpty())
-        on(MenuCommand::HelpTutorials, [this] { OpenHelpBook(m_workspace.desktop, HelpPage::UserGuide); });
+        on(MenuCommand::HelpTutorials, [this] { OpenHelpBook(&m_window, m_workspace.desktop, HelpPage::UserGuide); });
     else
         linkMenuItem(MenuCommand::HelpTutorials, BuildSettings::tutorialsUrl);
     linkMenuItem(MenuCommand::HelpVisitTovicutWebsite, BuildSettings::makerUrl);
@@ -155,7 +155,7 @@ void Tovicut::connectMainWindow()
     connect(front, &FrontScreen::addFilesClicked, &m_intake, &FileIntake::AddFiles);
     connect(front, &FrontScreen::preferencesClicked, m_menuBar->action(MenuCommand::Preferences), &QAction::trigger);
     connect(front, &FrontScreen::userGuideClicked, this,
-            [this] { OpenHelpBook(m_workspace.desktop, HelpPage::UserGuide); });
+            [this] { OpenHelpBook(&m_window, m_workspace.desktop, HelpPage::UserGuide); });
 
     connect(&m_window.jobList(), &JobList::stateButtonClicked, &m_scheduler, &Scheduler::startOrStop);
 }

@@ -1,5 +1,6 @@
 #include "controls/help_book.h"
 
+#include "controls/messages.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
 
@@ -22,12 +23,17 @@ bool writeBook(const QDir& folder)
 
 } // namespace
 
-void OpenHelpBook(Desktop& desktop, HelpPage page)
+void OpenHelpBook(QWidget* parent, Desktop& desktop, HelpPage page)
 {
     const QDir folder(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/Tovicut/help");
-    const char* name = page == HelpPage::UserGuide ? "tovicuthelp.html" : "gettingstarted.html";
-    if (writeBook(folder))
-        desktop.open(QUrl::fromLocalFile(folder.filePath(name)));
+    const QString file = folder.filePath(page == HelpPage::UserGuide ? "tovicuthelp.html" : "gettingstarted.html");
+    if (!writeBook(folder))
+        showMessage(parent, {"The help pages could not be written.", folder.path()});
+    else if (!desktop.open(QUrl::fromLocalFile(file)))
+        showMessage(parent, {"No web browser found.",
+                             "The help is a web page, and this desktop has no program to show it. Install a web "
+                             "browser, or open this file in one:\n"
+                                 + file});
 }
 
 } // namespace tovicut

@@ -16,9 +16,9 @@ void askWhereToSave(QWidget* parent, const SaveRequest& request, std::function<v
         dialog->setLabelText(QFileDialog::FileName, request.prompt);
     dialog->selectFile(request.proposal);
     QObject::connect(dialog, &QDialog::accepted, parent ? static_cast<QObject*>(parent) : dialog,
-                     [dialog, extension = request.extension, chosen = std::move(chosen)] {
+                     [dialog, request, chosen = std::move(chosen)] {
                          if (const QString path = dialog->selectedFiles().value(0); !path.isEmpty())
-                             chosen(withExtension(path, extension));
+                             chosen(withExtension(path, request.extension, request.typedExtensions));
                      });
     dialog->open();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -11,9 +12,10 @@ namespace tovicut {
 struct SaveRequest {
     QString title;
     QString folder;
-    QString proposal;  ///< The name that the dialog shows first
-    QString extension; ///< ".mp4". It takes the place of an extension that the user types.
-    QString prompt;    ///< The caption of the name field; empty for the dialog's own
+    QString proposal;            ///< The name that the dialog shows first
+    QString extension;           ///< ".mp4". It takes the place of an extension that the user types.
+    QStringList typedExtensions; ///< Those that count as typed besides `extension`: "mov", without dots
+    QString prompt;              ///< The caption of the name field; empty for the dialog's own
 };
 
 /// Asks for the name of a file to write, and hands it on with the request's extension. The dialog asks nothing about

@@ -1,11 +1,10 @@
 #include "engine/run_steps.h"
 
 #include "engine/dvd_steps.h"
+#include "media/preview_player.h"
 #include "platform/private_folder.h"
-#include "platform/special_folders.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace tovicut {
 namespace {
@@ -69,10 +68,9 @@ public:
     void addPlayer(PreviewPlayer player)
     {
         const QString preview = m_plan.outputFile;
+        const Program program{previewPlayerName(player), previewPlayerPath(player, m_ffmpeg.path)};
         if (player == PreviewPlayer::Vlc) {
-            m_steps.push_back({StepKind::Player,
-                               {"vlc", findProgram("vlc")},
-                               fixedArguments({"--repeat", "--video-on-top", preview})});
+            m_steps.push_back({StepKind::Player, program, fixedArguments({"--repeat", "--video-on-top", preview})});
             return;
         }
 
@@ -82,7 +80,7 @@ public:
         const QString copy = folder.filePath("qtfile.mp4");
         addFFmpeg(StepKind::PreviewCopy,
                   fixedArguments({"-i", preview, "-acodec", "ac3", "-vcodec", "mpeg4", "-q:v", "1", "-y", copy}));
-        m_steps.push_back({StepKind::Player, {"ffplay", ffplay()}, fixedArguments({copy})});
+        m_steps.push_back({StepKind::Player, program, fixedArguments({copy})});
     }
 
     [[nodiscard]] std::vector<Step> take() { return std::move(m_steps); }
@@ -98,12 +96,6 @@ private:
     }
 
     [[nodiscard]] QStringList outputs() const { return QStringList{m_plan.outputFile} + m_plan.extraOutputs; }
-
-    [[nodiscard]] QString ffplay() const
-    {
-        const QFileInfo beside(QFileInfo(m_ffmpeg.path).dir(), "ffplay");
-        return beside.isFile() && beside.isExecutable() ? beside.absoluteFilePath() : findProgram("ffplay");
-    }
 
     const RunPlan& m_plan;
     Program m_ffmpeg;

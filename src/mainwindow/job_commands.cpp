@@ -5,6 +5,7 @@
 #include "controls/save_dialog.h"
 #include "mainwindow/joblist/job_list.h"
 #include "mainwindow/main_window.h"
+#include "media/input_file_types.h"
 #include "platform/files.h"
 #include "platform/special_folders.h"
 
@@ -28,7 +29,8 @@ void askForOutputFile(QWidget* window, const JobPtr& job, const QString& proposa
                    {.title = "Save As",
                     .folder = folder,
                     .proposal = QFileInfo(proposal).fileName(),
-                    .extension = outputExtensionOf(*job)},
+                    .extension = outputExtensionOf(*job),
+                    .typedExtensions = knownFileExtensions()},
                    [job](const QString& path) { job->outputFile = path; });
 }
 

@@ -75,12 +75,12 @@ QString arrangementFile()
 
 } // namespace
 
-MainToolbar::MainToolbar(ToolbarCaptions captions, QWidget* parent)
+MainToolbar::MainToolbar(QWidget* parent)
     : QToolBar(parent), m_hiddenItems(linesOf(readSmallFile(arrangementFile()).value_or(QByteArray())))
 {
     setObjectName("tovicut_mainToolbar");
     setMovable(false);
-    setToolButtonStyle(captions == ToolbarCaptions::Shown ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setIconSize({22, 22});
 
     for (const ItemRow& row : itemRows) {
@@ -92,19 +92,17 @@ MainToolbar::MainToolbar(ToolbarCaptions captions, QWidget* parent)
         if (row.item == ToolbarItem::Convert)
             continue;
         if (row.item == ToolbarItem::Pause) {
-            addConvertItem(row.identifier, captions);
+            addConvertItem(row.identifier);
             continue;
         }
         addAction(action);
         widgetForAction(action)->setMinimumWidth(narrowestButton);
-        // Without its caption, the button still tells its name to those who cannot see it.
-        widgetForAction(action)->setAccessibleName(action->text());
         m_entries[row.identifier] = action;
     }
     hideChosenItems();
 }
 
-void MainToolbar::addConvertItem(const QString& identifier, ToolbarCaptions captions)
+void MainToolbar::addConvertItem(const QString& identifier)
 {
     auto* item = new QWidget;
     auto* halves = new QHBoxLayout;
@@ -121,7 +119,6 @@ void MainToolbar::addConvertItem(const QString& identifier, ToolbarCaptions capt
     caption->setAlignment(Qt::AlignHCenter);
     caption->setToolTip(action(ToolbarItem::Convert)->toolTip());
     connect(action(ToolbarItem::Convert), &QAction::enabledChanged, caption, &QWidget::setEnabled);
-    caption->setVisible(captions == ToolbarCaptions::Shown);
 
     auto* column = new QVBoxLayout(item);
     column->setContentsMargins(4, 0, 4, 5);

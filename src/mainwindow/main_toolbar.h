@@ -20,15 +20,13 @@ enum class ToolbarItem {
     FFmpegInfo,
 };
 
-enum class ToolbarCaptions { Shown, Hidden };
-
-/// The buttons only: whoever does an item's work connects to its action. The user hides and shows items by a context
-/// menu, and that choice is kept from one start to the next.
+/// The buttons, each with its picture and caption: whoever does an item's work connects to its action. The user hides
+/// and shows items by a context menu, and that choice is kept from one start to the next.
 class MainToolbar : public QToolBar {
     Q_OBJECT
 
 public:
-    explicit MainToolbar(ToolbarCaptions captions = ToolbarCaptions::Shown, QWidget* parent = nullptr);
+    explicit MainToolbar(QWidget* parent = nullptr);
 
     [[nodiscard]] QAction* action(ToolbarItem item) const { return m_actions.at(item); }
     /// The button that the user clicks for an item.
@@ -43,7 +41,7 @@ protected:
 
 private:
     void addSpace(QSizePolicy::Policy policy);
-    void addConvertItem(const QString& identifier, ToolbarCaptions captions);
+    void addConvertItem(const QString& identifier);
     void setItemShown(const QString& identifier, bool shown);
     void hideChosenItems();
 

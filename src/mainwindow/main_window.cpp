@@ -43,8 +43,7 @@ QBoxLayout* tightLayout(QBoxLayout::Direction direction, QWidget* owner)
 MainWindow::MainWindow(Batch& batch, Preferences& preferences)
     : m_batch(batch),
       m_preferences(preferences),
-      // The preference is read once, so a change shows at the next start, as its caption says.
-      m_toolbar(new MainToolbar(preferences.PrefYosmiteTopMenu ? ToolbarCaptions::Hidden : ToolbarCaptions::Shown)),
+      m_toolbar(new MainToolbar),
       m_statusLine(new StatusLine(batch)),
       m_frontScreen(new FrontScreen),
       m_gettingStarted(new GettingStartedScreen),
@@ -91,10 +90,14 @@ void MainWindow::restorePlace()
     const std::optional<QPoint> position = m_preferences.mainWindowPosition;
     if (position && QGuiApplication::screenAt(*position + QPoint(width() / 2, 10)))
         move(*position);
+    if (m_preferences.mainWindowMaximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void MainWindow::storeGeometry()
 {
+    // A maximized window keeps the size and place to which it returns.
+    m_preferences.mainWindowMaximized = isMaximized();
     if (isMaximized() || isFullScreen())
         return;
     m_preferences.mainWindowSize = size();

@@ -1,5 +1,7 @@
 #include "media/input_file_types.h"
 
+#include "catalog/menus.h"
+
 namespace tovicut {
 namespace {
 
@@ -46,6 +48,27 @@ QStringList curvesFileTypes()
 QStringList watermarkFileTypes()
 {
     return filtersFor("PNG files", "png");
+}
+
+QStringList knownFileExtensions()
+{
+    static const QStringList known = [] {
+        QStringList extensions = QString(mediaExtensions).split(' ');
+        extensions << "ass"
+                   << "srt"
+                   << "ssa"
+                   << "sub"
+                   << "sup"
+                   << "vtt"
+                   << "iso";
+        for (const QString& container : videoContainerNames()) {
+            for (const QString& extension : SelectContainer(container).extensions)
+                extensions << extension.mid(1);
+        }
+        extensions.removeDuplicates();
+        return extensions;
+    }();
+    return known;
 }
 
 } // namespace tovicut

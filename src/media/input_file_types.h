@@ -19,4 +19,8 @@ namespace tovicut {
 /// For the dialog that asks for the picture of a watermark.
 [[nodiscard]] QStringList watermarkFileTypes();
 
+/// The extensions, without their dots, of the files that Tovicut reads or writes. A name that ends in another, such as
+/// "Mr.Bean", has no extension.
+[[nodiscard]] QStringList knownFileExtensions();
+
 } // namespace tovicut

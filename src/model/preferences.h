@@ -57,6 +57,7 @@ struct Preferences {
     // Where the windows were last
     QSize mainWindowSize{1200, 640};
     std::optional<QPoint> mainWindowPosition;
+    bool mainWindowMaximized = false; ///< The size and place are then those that it returns to
     std::optional<QPoint> settingsWindowPosition;
     std::optional<QPoint> previewWindowPosition;
 

@@ -24,8 +24,9 @@ public:
     /// Shows a file, selected, in the file manager.
     virtual void reveal(const QString& file) = 0;
 
-    /// Opens a web address, a page or a folder in the program that the user has chosen for it.
-    virtual void open(const QUrl& address) = 0;
+    /// Opens a web address, a page or a folder in the program that the user has chosen for it. False when this desktop
+    /// names no such program.
+    virtual bool open(const QUrl& address) = 0;
 
     virtual void sleep() = 0;
     virtual void shutDown() = 0;

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace tovicut {
@@ -40,14 +39,15 @@ QString firstFreeName(const QString& stem, const QString& extension, const std::
     return name;
 }
 
-QString withExtension(const QString& path, const QString& extension)
+QString withExtension(const QString& path, const QString& extension, const QStringList& known)
 {
-    static const QRegularExpression typed(R"(\.((?=[a-z0-9]{0,3}[a-z])[a-z0-9]{1,4})?$)",
-                                          QRegularExpression::CaseInsensitiveOption);
     const QString name = QFileInfo(path).fileName();
     const qsizetype dot = name.lastIndexOf('.');
-    const qsizetype end = dot > 0 && name.contains(typed) ? dot : name.size();
-    return path.chopped(name.size() - end) + extension;
+    const QString typed = dot > 0 ? name.mid(dot + 1) : QString();
+    const bool isExtension = dot > 0
+                             && (typed.isEmpty() || typed.compare(extension.mid(1), Qt::CaseInsensitive) == 0
+                                 || known.contains(typed, Qt::CaseInsensitive));
+    return path.chopped(isExtension ? name.size() - dot : 0) + extension;
 }
 
 } // namespace tovicut

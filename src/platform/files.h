@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -21,8 +22,9 @@ namespace tovicut {
 [[nodiscard]] QString firstFreeName(const QString& stem, const QString& extension,
                                     const std::function<bool(const QString&)>& isTaken = isNameOnDisk);
 
-/// A path that a save dialog gave, with `extension` (".mp4") in place of the one typed, or added when none was. Only a
-/// short ending of letters and digits counts as typed: "Trip.2024" and "Clip.b-merged" keep their endings.
-[[nodiscard]] QString withExtension(const QString& path, const QString& extension);
+/// A path that a save dialog gave, with `extension` (".mp4") in place of the one typed, or added when none was. Only
+/// `extension` itself and the `known` ones ("mov", without dots) count as typed, in any case: "Mr.Bean" and
+/// "Trip.2024" keep their endings.
+[[nodiscard]] QString withExtension(const QString& path, const QString& extension, const QStringList& known);
 
 } // namespace tovicut

@@ -97,9 +97,9 @@ void LinuxDesktop::reveal(const QString& file)
     });
 }
 
-void LinuxDesktop::open(const QUrl& address)
+bool LinuxDesktop::open(const QUrl& address)
 {
-    QDesktopServices::openUrl(address);
+    return QDesktopServices::openUrl(address);
 }
 
 void LinuxDesktop::sleep()

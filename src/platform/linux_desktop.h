@@ -14,7 +14,7 @@ class LinuxDesktop : public QObject, public Desktop {
 public:
     void notify(const Notification& notification) override;
     void reveal(const QString& file) override;
-    void open(const QUrl& address) override;
+    bool open(const QUrl& address) override;
     void sleep() override;
     void shutDown() override;
     void addToMusicLibrary(const QString& file, std::function<void()> done) override;

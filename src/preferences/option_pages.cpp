@@ -1,7 +1,9 @@
 #include "preferences/option_pages.h"
 
 #include "base/translations.h"
+#include "controls/messages.h"
 #include "controls/popup_menu_adv.h"
+#include "media/preview_player.h"
 #include "preferences/output_folder_row.h"
 
 #include <QBoxLayout>
@@ -24,6 +26,14 @@ QWidget* check(const char* name, const QString& text, bool& value)
     box->setChecked(value);
     QObject::connect(box, &QCheckBox::toggled, box, [&value](bool checked) { value = checked; });
     return box;
+}
+
+/// Greys out a control whose preference this desktop cannot follow. Its value stays stored for another.
+QWidget* unavailable(QWidget* control, const QString& reason)
+{
+    control->setEnabled(false);
+    control->setToolTip(reason);
+    return control;
 }
 
 /// Puts a control in the column of the menus.
@@ -80,6 +90,20 @@ QWidget* pageOf(std::initializer_list<QWidget*> rows)
     return page;
 }
 
+/// A player that is not installed is said when it is chosen, not first when a preview fails.
+QWidget* playerMenu(Preferences& preferences)
+{
+    QWidget* row =
+        menu("PrefPreviewPlayer", "Preview Player :", {"QT Player", "VLC Player"}, preferences.PrefPreviewPlayer);
+    auto* popup = row->findChild<QComboBox*>();
+    QObject::connect(popup, &QComboBox::activated, popup, [popup, &preferences](int chosen) {
+        const auto missing = missingPlayerMessage(static_cast<PreviewPlayer>(chosen), preferences.SelectedFFmpegBinary);
+        if (missing)
+            showMessage(popup->window(), *missing);
+    });
+    return row;
+}
+
 QStringList coreRows()
 {
     QStringList rows{Translations::PrefsFFmpegCPUCores, Translations::PrefsallCPUCores};
@@ -107,9 +131,10 @@ QWidget* makeGeneralPage(Preferences& preferences)
         check("PrefStartEncodingAfterAddingFiles", "Start Encoding after adding files.",
               p.PrefStartEncodingAfterAddingFiles),
         separator(),
-        menu("PrefPreviewPlayer", "Preview Player :", {"QT Player", "VLC Player"}, p.PrefPreviewPlayer),
+        playerMenu(p),
         separator(),
-        check("PrefYosmiteTopMenu", "Hide Toolbar Titles (Needs restart)", p.PrefYosmiteTopMenu),
+        unavailable(check("PrefYosmiteTopMenu", "Hide Toolbar Titles (Needs restart)", p.PrefYosmiteTopMenu),
+                    "This desktop has no way to hide a window's title behind its toolbar."),
     });
 }
 

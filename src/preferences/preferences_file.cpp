@@ -53,6 +53,7 @@ constexpr Choice playNotification{"PlayNotification", &P::PrefPlayNotification};
 namespace Key {
 constexpr char height[] = "Window_Height";
 constexpr char width[] = "Window_Width";
+constexpr char maximized[] = "Window_Maximized";
 constexpr char container[] = "currentEncodeContainer";
 constexpr char preset[] = "currentEncodepreset";
 constexpr char presetName[] = "currentEncodepresetName";
@@ -141,6 +142,7 @@ void readMainWindow(const KeyLines& lines, Preferences& preferences)
     const int left = numberIn(lines, window + Key::left).value_or(0);
     if (top > 0 || left > 0)
         preferences.mainWindowPosition = QPoint(std::max(left, 0), std::max(top, 0));
+    preferences.mainWindowMaximized = lines.value(Key::maximized) == "1";
 }
 
 void readPosition(const KeyLines& lines, const QString& window, std::optional<QPoint>& position)
@@ -246,6 +248,7 @@ void SavePreferences(const Preferences& preferences, const NewJobDefaults& defau
     text += entry(Key::height, preferences.mainWindowSize.height());
     text += entry(Key::width, preferences.mainWindowSize.width());
     text += positionEntries("Window", preferences.mainWindowPosition);
+    text += entry(Key::maximized, preferences.mainWindowMaximized ? 1 : 0);
     text += positionEntries("Settings", preferences.settingsWindowPosition);
     text += positionEntries("Preview", preferences.previewWindowPosition);
     text += entry(Key::container, defaults.CurrentEncodeContainer);

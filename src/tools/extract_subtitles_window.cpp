@@ -4,6 +4,7 @@
 #include "controls/messages.h"
 #include "controls/popup_menu_adv.h"
 #include "controls/save_dialog.h"
+#include "media/input_file_types.h"
 #include "model/preferences.h"
 #include "platform/special_folders.h"
 #include "tools/replace_question.h"
@@ -104,7 +105,8 @@ void WindowExtractSubtitles::askForFile()
                    {.title = "Extract Subtitles",
                     .folder = desktopFolder(),
                     .proposal = "subtitles",
-                    .extension = extensionOf(format())},
+                    .extension = extensionOf(format()),
+                    .typedExtensions = knownFileExtensions()},
                    [this](const QString& file) { extractUnlessRefused(file); });
 }
 

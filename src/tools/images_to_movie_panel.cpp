@@ -4,6 +4,7 @@
 #include "commandline/output_names.h"
 #include "controls/save_dialog.h"
 #include "engine/scheduler.h"
+#include "media/input_file_types.h"
 #include "model/batch.h"
 #include "platform/special_folders.h"
 
@@ -191,7 +192,8 @@ void ContainerControlIMT::askForMovieName()
                    {.title = "Image to Movie",
                     .folder = desktopFolder(),
                     .proposal = proposedMovieName(first->sourcePath),
-                    .extension = outputExtensionOf(*first)},
+                    .extension = outputExtensionOf(*first),
+                    .typedExtensions = knownFileExtensions()},
                    [this](const QString& path) { createMovie(path); });
 }
 

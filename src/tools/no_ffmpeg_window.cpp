@@ -61,7 +61,8 @@ NoFFmpegWindow::NoFFmpegWindow(Desktop& desktop, QWidget* parent) : QWidget(pare
     top->addLayout(makeExplanation(desktop));
 
     auto* help = new QPushButton("Show Help");
-    connect(help, &QPushButton::clicked, this, [&desktop] { OpenHelpBook(desktop, HelpPage::GettingStarted); });
+    connect(help, &QPushButton::clicked, this,
+            [this, &desktop] { OpenHelpBook(this, desktop, HelpPage::GettingStarted); });
     auto* ok = new QPushButton("OK");
     connect(ok, &QPushButton::clicked, this, &QWidget::close);
 

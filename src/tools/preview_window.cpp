@@ -6,6 +6,7 @@
 #include "controls/time_slide.h"
 #include "controls/tool_window.h"
 #include "engine/scheduler.h"
+#include "media/preview_player.h"
 #include "model/batch.h"
 #include "model/preferences.h"
 #include "tools/range_frames.h"
@@ -125,6 +126,11 @@ void WindowPreview::startPreview()
     }
     if (job->IsConverting || job->status == JobStatus::Queued)
         return;
+    const Preferences& preferences = m_workspace.preferences;
+    if (const auto missing = missingPlayerMessage(preferences.PrefPreviewPlayer, preferences.SelectedFFmpegBinary)) {
+        showMessage(this, *missing);
+        return;
+    }
 
     setPreviewedJob(job);
     m_workspace.scheduler.StartPreviewJob(job, {.startSeconds = m_slide->range().start,

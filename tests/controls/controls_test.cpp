@@ -2,9 +2,11 @@
 #include "controls/fade_transition.h"
 #include "controls/help_book.h"
 #include "controls/theme.h"
+#include "support/message_boxes.h"
 #include "support/recording_desktop.h"
 #include "support/testing.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
@@ -64,12 +66,21 @@ TEST(FadeTransition, LetsClicksThroughAndGoesByItself)
 TEST(HelpBook, OpensARealFileBesideThePagesThatItLinksTo)
 {
     RecordingDesktop desktop;
-    OpenHelpBook(desktop, HelpPage::GettingStarted);
+    QWidget window;
+    window.show();
+    OpenHelpBook(&window, desktop, HelpPage::GettingStarted);
 
     ASSERT_EQ(desktop.opened.size(), 1);
     const QFileInfo page(desktop.opened[0].toLocalFile());
     EXPECT_THAT(contentOf(page.filePath()), Holds("Getting started with Tovicut"));
     EXPECT_THAT(namesIn(page.path()), testing::IsSupersetOf({"help.css", "tovicuthelp.html"}));
+    EXPECT_EQ(shownMessage(), "");
+
+    // Without a browser the user learns where the page is.
+    desktop.opens = false;
+    OpenHelpBook(&window, desktop, HelpPage::UserGuide);
+    ASSERT_TRUE(waitUntil([] { return shownMessage() == "No web browser found."; }));
+    EXPECT_THAT(shownMessageBox()->informativeText(), Holds(page.dir().filePath("tovicuthelp.html")));
 }
 
 } // namespace

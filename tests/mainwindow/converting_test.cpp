@@ -146,12 +146,12 @@ TEST_F(ConvertingTest, SaveAsProposesAFreeNameAndNamesTheOutput)
     ASSERT_TRUE(dialog);
     auto* name = dialog->findChild<QLineEdit*>();
     EXPECT_EQ(name->text(), "clip1_0.mp4");
-    name->setText(scratchPath("elsewhere/holiday"));
+    name->setText(scratchPath("elsewhere/Mr.Bean"));
     static_cast<QDialog*>(dialog)->accept();
 
     click(ToolbarItem::Convert);
     ASSERT_TRUE(waitForAllConverted());
-    EXPECT_EQ(namesIn(scratchPath("elsewhere")), QStringList{"holiday.mp4"});
+    EXPECT_EQ(namesIn(scratchPath("elsewhere")), QStringList{"Mr.Bean.mp4"});
 
     click(JobButton::Reveal);
     EXPECT_EQ(desktop.revealed, QStringList{batch.jobAt(0)->sourcePath});

@@ -20,11 +20,14 @@ TEST(SavedNames, TakeTheExtensionOfWhatIsWrittenInPlaceOfTheTypedOne)
         {"/a/Trip.2024", "/a/Trip.2024.mp4"},
         {"/a/clip.final-merged", "/a/clip.final-merged.mp4"},
         {"/a/holiday.summer", "/a/holiday.summer.mp4"},
+        {"/a/Mr.Bean", "/a/Mr.Bean.mp4"},
+        {"/a/St.Ives", "/a/St.Ives.mp4"},
+        {"/a/Dr.Who.MKV", "/a/Dr.Who.mp4"},
         {"/a.b/holiday", "/a.b/holiday.mp4"},
         {"/a/.mov", "/a/.mov.mp4"},
     };
     for (const auto& [typed, saved] : cases)
-        EXPECT_EQ(withExtension(typed, ".mp4"), saved) << typed;
+        EXPECT_EQ(withExtension(typed, ".mp4", {"mov", "webm", "mkv"}), saved) << typed;
 }
 
 } // namespace

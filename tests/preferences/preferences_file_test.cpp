@@ -58,6 +58,7 @@ TEST_F(PreferencesFileTest, EveryPreferenceSurvivesRestarts)
         .AutoCheckUpdate = false,
         .mainWindowSize = {900, 500},
         .mainWindowPosition = QPoint(10, 20),
+        .mainWindowMaximized = true,
         .settingsWindowPosition = QPoint(-200, 40),
     };
     changed.FFmpegVersionList.assign(11, {"Unplugged", "/nowhere/ffmpeg"});

@@ -15,10 +15,15 @@ struct RecordingDesktop : Desktop {
     QStringList addedToMusic;
     int sleeps = 0;
     int shutDowns = 0;
+    bool opens = true; ///< Whether a program would take what `open` is given
 
     void notify(const Notification& notification) override { notifications << notification; }
     void reveal(const QString& file) override { revealed << file; }
-    void open(const QUrl& address) override { opened << address; }
+    bool open(const QUrl& address) override
+    {
+        opened << address;
+        return opens;
+    }
     void sleep() override { ++sleeps; }
     void shutDown() override { ++shutDowns; }
     void addToMusicLibrary(const QString& file, std::function<void()> done) override

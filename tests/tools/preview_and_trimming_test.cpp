@@ -1,11 +1,14 @@
 #include "mainwindow/settingslist/settings_list.h"
+#include "preferences/window_preferences.h"
 #include "support/app_test.h"
 #include "support/inspection.h"
 #include "support/time_slide_driver.h"
+#include "tools/error_log_window.h"
 #include "tools/preview_window.h"
 #include "tools/range_frames.h"
 #include "tools/trimming_window.h"
 
+#include <QComboBox>
 #include <QDir>
 
 namespace tovicut {
@@ -199,6 +202,22 @@ TEST_F(Previewing, LeavesARealConversionAlone)
     releaseConversions();
     ASSERT_TRUE(waitForAllConverted());
     EXPECT_NEAR(ffprobe(output("a.mp4")).seconds, 5, 0.1);
+}
+
+TEST_F(Previewing, APlayerThatIsNotInstalledIsSaidWhenChosenAndBeforeAnyEncoding)
+{
+    qputenv("PATH", scratchPath("nothing").toUtf8());
+    ASSERT_TRUE(clickButton(preview, "Preview"));
+    EXPECT_TRUE(answer("VLC Player is not installed."));
+    EXPECT_FALSE(batch.IsAnyBatchItemConverting());
+    EXPECT_THAT(shown<WindowProtection>(), IsEmpty());
+
+    chooseMenuItem("Preferences");
+    chooseMenuItem("ToolItemGeneral");
+    auto* players = waitFor<WindowPreferences>()->findChild<QComboBox*>("PrefPreviewPlayer");
+    players->setCurrentIndex(1);
+    emit players->activated(1);
+    EXPECT_TRUE(answer("VLC Player is not installed."));
 }
 
 TEST_F(Previewing, RemembersItsPlaceAndAsksForAJob)

@@ -3,6 +3,7 @@
 #include "commandline/output_names.h"
 #include "controls/eliding_label.h"
 #include "controls/save_dialog.h"
+#include "media/input_file_types.h"
 #include "model/batch.h"
 #include "platform/special_folders.h"
 
@@ -70,6 +71,7 @@ void JoiningPanel::askForName(const NameRequest& request, std::function<void(con
                     .folder = desktopFolder(),
                     .proposal = proposedName(lead->sourcePath, request.suffix),
                     .extension = request.extension.isEmpty() ? outputExtensionOf(*lead) : request.extension,
+                    .typedExtensions = knownFileExtensions(),
                     .prompt = request.prompt},
                    [lead, chosen = std::move(chosen)](const QString& path) { chosen(lead, path); });
 }
