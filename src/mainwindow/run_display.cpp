@@ -6,8 +6,7 @@
 #include "mainwindow/joblist/job_list.h"
 #include "mainwindow/main_toolbar.h"
 #include "mainwindow/main_window.h"
-#include "tools/command_line_editor.h"
-#include "tools/error_log_window.h"
+#include "tools/run_dialogs.h"
 #include "tools/terminal_windows.h"
 
 #include <QApplication>
@@ -23,15 +22,17 @@ void showPlainIcon()
 } // namespace
 
 RunDisplay::RunDisplay(MainWindow& window, const Workspace& workspace)
-    : m_window(window), m_workspace(workspace), m_terminals(new TerminalWindows(workspace.batch, &window))
+    : m_window(window),
+      m_workspace(workspace),
+      m_terminals(new TerminalWindows(workspace.batch, &window)),
+      m_dialogs(new RunDialogs(&window))
 {
     followInWindow();
     followInTerminals();
     followOnDesktop();
 
-    workspace.scheduler.setLineReviewer([&window](const QString& line, ReviewAnswer answer) {
-        (new WindowFFMPGLineEdit(line, std::move(answer), &window))->show();
-    });
+    workspace.scheduler.setLineReviewer(
+        [this](const QString& line, ReviewAnswer answer) { m_dialogs->review(line, std::move(answer)); });
 }
 
 void RunDisplay::showTerminalOfSelectedJob()
@@ -54,8 +55,7 @@ void RunDisplay::followInWindow()
     });
     connect(scheduler, &Scheduler::runEnded, &m_window.jobList(), &JobList::closeSummary);
     connect(scheduler, &Scheduler::messageRaised, &m_window, &MainWindow::tell);
-    connect(scheduler, &Scheduler::errorLogRaised, this,
-            [this](const QString& text) { (new WindowProtection(text, &m_window))->show(); });
+    connect(scheduler, &Scheduler::errorLogRaised, m_dialogs, &RunDialogs::showErrorLog);
 }
 
 void RunDisplay::followInTerminals()

@@ -7,6 +7,7 @@
 namespace tovicut {
 
 class MainWindow;
+class RunDialogs;
 class TerminalWindows;
 
 /// Shows what the scheduler does: in the toolbar and the rows, in terminal windows and error logs, and on the icon.
@@ -26,6 +27,7 @@ private:
     MainWindow& m_window;
     Workspace m_workspace;
     TerminalWindows* m_terminals;
+    RunDialogs* m_dialogs;
 };
 
 } // namespace tovicut

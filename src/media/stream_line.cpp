@@ -82,4 +82,10 @@ bool isCoverPicture(const QString& line)
     return containsText(line, "(attached pic)");
 }
 
+bool isPictureSubtitle(const QString& line)
+{
+    const QString codec = streamFieldsOf(line).value(0).section(' ', 0, 0);
+    return isAnyOf(codec, {"dvd_subtitle", "dvb_subtitle", "hdmv_pgs_subtitle", "xsub"});
+}
+
 } // namespace tovicut

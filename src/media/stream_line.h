@@ -33,4 +33,7 @@ enum class StreamKind { None, Video, Audio, Subtitle, Other };
 
 [[nodiscard]] bool isCoverPicture(const QString& line);
 
+/// Whether a subtitle stream holds pictures, as DVDs and Blu-rays have them, rather than text.
+[[nodiscard]] bool isPictureSubtitle(const QString& line);
+
 } // namespace tovicut

@@ -28,6 +28,12 @@ WindowProtection::WindowProtection(const QString& output, QWidget* parent)
     resize(518, 286);
 }
 
+void WindowProtection::addOutput(const QString& output)
+{
+    m_log->addText("\n\n" + output);
+    m_log->moveCursor(QTextCursor::End);
+}
+
 void WindowProtection::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);

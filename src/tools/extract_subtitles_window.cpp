@@ -5,6 +5,7 @@
 #include "controls/popup_menu_adv.h"
 #include "controls/save_dialog.h"
 #include "media/input_file_types.h"
+#include "media/stream_line.h"
 #include "model/preferences.h"
 #include "platform/special_folders.h"
 #include "tools/replace_question.h"
@@ -52,6 +53,8 @@ WindowExtractSubtitles::WindowExtractSubtitles(const batchObject& job, const Pre
     m_formats->setObjectName("ExtractToFormat");
     m_formats->setRows({"ASS", "SRT", "DVD_SUBTITLE"});
     m_formats->setString(containsText(m_streams->currentText(), "dvd_subtitle") ? "DVD_SUBTITLE" : "ASS");
+    offerWhatTheStreamCanBecome();
+    connect(m_streams, &QComboBox::currentIndexChanged, this, &WindowExtractSubtitles::offerWhatTheStreamCanBecome);
     m_progress->setRange(0, 0);
     m_progress->setTextVisible(false);
     arrange();
@@ -92,6 +95,19 @@ void WindowExtractSubtitles::keyPressEvent(QKeyEvent* event)
 {
     if (!event->matches(QKeySequence::Cancel))
         QDialog::keyPressEvent(event);
+}
+
+// ffmpeg turns text into text and pictures into pictures, but never one into the other.
+void WindowExtractSubtitles::offerWhatTheStreamCanBecome()
+{
+    const bool pictures = isPictureSubtitle(m_streams->currentText());
+    const QString reason = pictures ? "The stream holds pictures, which cannot become text."
+                                    : "The stream holds text, which cannot become pictures.";
+    for (const SubtitleFormat each : {SubtitleFormat::Ass, SubtitleFormat::Srt, SubtitleFormat::DvdSubtitle})
+        m_formats->setRowUnavailable(static_cast<int>(each),
+                                     (each == SubtitleFormat::DvdSubtitle) == pictures ? "" : reason);
+    if ((format() == SubtitleFormat::DvdSubtitle) != pictures)
+        m_formats->setCurrentIndex(static_cast<int>(pictures ? SubtitleFormat::DvdSubtitle : SubtitleFormat::Ass));
 }
 
 SubtitleFormat WindowExtractSubtitles::format() const

@@ -27,6 +27,7 @@ protected:
 private:
     void arrange();
     [[nodiscard]] SubtitleFormat format() const;
+    void offerWhatTheStreamCanBecome();
     void askForFile();
     void extractUnlessRefused(const QString& file);
     void extract(const QString& file);

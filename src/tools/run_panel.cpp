@@ -24,7 +24,10 @@ RunPanel::RunPanel(const Workspace& workspace, RunKind kind, QWidget* parent)
     arrange(m_progress, {m_cancel, m_start, m_stop});
     m_start->setDefault(true);
 
-    connect(m_cancel, &QPushButton::clicked, this, &RunPanel::finished);
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        cancel();
+        emit finished();
+    });
     connect(m_start, &QPushButton::clicked, this, [this] {
         if (leadJob())
             start();

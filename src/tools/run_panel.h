@@ -22,6 +22,8 @@ protected:
 
     /// The Start button. It calls `showRunning` if it does start the run.
     virtual void start() = 0;
+    /// The Cancel button, before the panel goes.
+    virtual void cancel() {}
 
     void addRow(const QString& caption, QWidget* field);
     /// A row that is locked while the run lasts.

@@ -212,6 +212,24 @@ TEST_F(DvdPanel, AnNtscClipGivesAnNtscDiscOnASecondUseToo)
     }
 }
 
+TEST_F(DvdPanel, CancelLeavesTheJobsAndTheNextJobsAsTheyWere)
+{
+    addClips(1);
+    const JobSettings before = batch.jobAt(0)->settings();
+    const NewJobDefaults defaults = batch.defaults();
+    open(ToolbarItem::MakeISO);
+    menu("VideoDVDPALNTSC")->setCurrentText("29.97fps NTSC");
+    EXPECT_EQ(batch.jobAt(0)->EncodeContainer, "VOB");
+
+    ASSERT_TRUE(clickButton(panel, "Cancel"));
+    ASSERT_TRUE(waitForJobList());
+    EXPECT_TRUE(batch.jobAt(0)->settings() == before);
+    EXPECT_EQ(batch.defaults(), defaults);
+    addFiles({makeClip("next.mov")});
+    EXPECT_EQ(batch.jobAt(1)->EncodeContainer, before.EncodeContainer);
+    EXPECT_TRUE(batch.jobAt(1)->EncodeFilterObjects.empty());
+}
+
 TEST_F(DvdPanel, ChoicesMadeInTheOpenPanelShapeTheDisc)
 {
     addFiles({makeClip("a.mov", {.picture = "color=white"}), makeClip("b.mov")});

@@ -104,17 +104,17 @@ TEST_F(ConvertingTest, ADoubleClickOnStopLeavesAPausedJobAbleToStartAgain)
     EXPECT_TRUE(waitForAllConverted());
 }
 
-TEST_F(ConvertingTest, EachFailureLeavesItsOwnErrorLog)
+TEST_F(ConvertingTest, FailuresShareOneErrorLogThatKeepsEachOutput)
 {
     addClips(2);
     for (const JobPtr& job : batch.BatchList())
         makeFile(QFileInfo(job->sourcePath).fileName(), "no longer a film");
     click(ToolbarItem::Convert);
 
-    ASSERT_TRUE(waitUntil([&] { return shown<WindowProtection>().size() == 2; }));
-    const QStringList logs{textIn(shown<WindowProtection>()[0]), textIn(shown<WindowProtection>()[1])};
-    EXPECT_EQ(logs.filter("clip1.mov").size(), 1);
-    EXPECT_EQ(logs.filter("clip2.mov").size(), 1);
+    const auto logs = [&] { return shown<WindowProtection>(); };
+    ASSERT_TRUE(waitUntil([&] { return !logs().isEmpty() && textIn(logs()[0]).count("Invalid data") == 2; }));
+    EXPECT_EQ(logs().size(), 1);
+    EXPECT_THAT(textIn(logs()[0]), testing::AllOf(Holds("clip1.mov"), Holds("clip2.mov")));
 }
 
 TEST_F(ConvertingTest, TheReviewedLineIsWhatRunsAndTheTerminalShowsIt)

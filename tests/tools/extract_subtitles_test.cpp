@@ -70,26 +70,23 @@ TEST_F(ExtractSubtitles, WritesTheChosenStreamAndAsksBeforeReplacing)
 TEST_F(ExtractSubtitles, AFailureIsReportedAndHarmsNoFile)
 {
     ASSERT_NO_FATAL_FAILURE(openSheet());
-    makeFile("out/x.sub", "mine");
-    extractAs("DVD_SUBTITLE");
-    ASSERT_TRUE(answer("\"x.sub\" already exists.", "Replace"));
-    ASSERT_TRUE(answer("Error extracting subtitles."));
-    EXPECT_EQ(contentOf(output("x.sub")), "mine");
-
+    makeFile("out/x.srt", "mine");
     preferences.SelectedFFmpegBinary = makeScript("fails-late", R"(for last; do :; done; echo half > "$last"; exit 1)");
     extractAs("SRT");
+    ASSERT_TRUE(answer("\"x.srt\" already exists.", "Replace"));
     ASSERT_TRUE(answer("Error extracting subtitles."));
+    EXPECT_EQ(contentOf(output("x.srt")), "mine");
 
     preferences.SelectedFFmpegBinary = scratchPath("gone/ffmpeg");
-    extractAs("SRT");
+    extractAs("SRT", "y");
     ASSERT_TRUE(waitUntil([] { return shownMessageBox(); }));
     EXPECT_EQ(shownMessageBox()->informativeText(), "No FFmpeg binary found.");
     ASSERT_TRUE(answer("Error extracting subtitles."));
 
     preferences.SelectedFFmpegBinary = makeScript("endless", "exec sleep 600");
-    extractAs("SRT");
+    extractAs("SRT", "y");
     delete sheet.data();
-    EXPECT_THAT(namesIn(preferences.OutputFolder), ElementsAre("x.sub"));
+    EXPECT_THAT(namesIn(preferences.OutputFolder), ElementsAre("x.srt"));
 }
 
 TEST_F(ExtractSubtitles, TheJobsStreamsDecideWhatOpens)
@@ -99,11 +96,28 @@ TEST_F(ExtractSubtitles, TheJobsStreamsDecideWhatOpens)
     click(ToolbarItem::ExtractSubtitles);
     ASSERT_TRUE(answer("No subtitles found."));
 
-    batch.jobAt(0)->SubtitlesStreams = "  Stream #0:12[0x20]: Subtitle: dvd_subtitle\n";
+    // Text becomes text, and pictures pictures: the other rows are greyed out, and a choice follows the stream.
+    batch.jobAt(0)->SubtitlesStreams = "  Stream #0:12[0x20]: Subtitle: dvd_subtitle\n"
+                                       "  Stream #0:13(eng): Subtitle: subrip\n"
+                                       "  Stream #0:14: Subtitle: hdmv_pgs_subtitle, 1920x1080\n";
     click(ToolbarItem::ExtractSubtitles);
     sheet = waitFor<WindowExtractSubtitles>();
     ASSERT_TRUE(sheet);
-    EXPECT_EQ(menu("ExtractToFormat")->currentText(), "DVD_SUBTITLE");
+    PopupMenuAdv* formats = menu("ExtractToFormat");
+    const auto greyed = [&] {
+        QStringList rows;
+        for (int row = 0; row < formats->count(); ++row) {
+            if (!formats->itemData(row, Qt::ToolTipRole).toString().isEmpty())
+                rows << formats->itemText(row);
+        }
+        return rows.join(' ') + " | " + formats->currentText();
+    };
+    EXPECT_EQ(greyed(), "ASS SRT | DVD_SUBTITLE");
+    menu("ListSubtitlesStreams")->setCurrentIndex(1);
+    EXPECT_EQ(greyed(), "DVD_SUBTITLE | ASS");
+    formats->setString("SRT");
+    menu("ListSubtitlesStreams")->setCurrentIndex(2);
+    EXPECT_EQ(greyed(), "ASS SRT | DVD_SUBTITLE");
 }
 
 } // namespace

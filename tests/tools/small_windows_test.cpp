@@ -11,6 +11,7 @@
 #include "tools/installation_guide.h"
 #include "tools/media_info_window.h"
 #include "tools/no_ffmpeg_window.h"
+#include "tools/run_dialogs.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -38,6 +39,14 @@ struct SmallWindows : testing::Test {
     }
 
     static QPlainTextEdit* textOf(const QWidget* window) { return window->findChild<QPlainTextEdit*>(); }
+
+    template <typename Window>
+    QList<Window*> visible() const
+    {
+        QList<Window*> windows = owner.findChildren<Window*>();
+        windows.removeIf([](const Window* window) { return !window->isVisible(); });
+        return windows;
+    }
 
     RecordingDesktop desktop;
     std::vector<std::optional<QString>> answers;
@@ -75,6 +84,37 @@ TEST_F(SmallWindows, ReturnClosesOneErrorLogAndLeavesTheOther)
     EXPECT_FALSE(second->isVisible());
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(textOf(first)->toPlainText(), "<b>first</b>");
+}
+
+TEST_F(SmallWindows, TheEditorAndTheErrorLogTakeTurnsAndFailuresShareOneLog)
+{
+    owner.show();
+    RunDialogs dialogs(&owner);
+    const auto review = [&](const QString& line) {
+        dialogs.review(line, [this](const std::optional<QString>& used) { answers.push_back(used); });
+    };
+    const auto editors = [this] { return visible<WindowFFMPGLineEdit>(); };
+    const auto logs = [this] { return visible<WindowProtection>(); };
+
+    // Under the modal editor the log could not be closed, so it waits.
+    review("ffmpeg -i a");
+    dialogs.showErrorLog("first failed");
+    ASSERT_EQ(editors().size(), 1);
+    EXPECT_THAT(logs(), testing::IsEmpty());
+    ASSERT_TRUE(clickButton(editors().first(), "Use"));
+    ASSERT_TRUE(waitUntil([&] { return logs().size() == 1; }));
+
+    // The next review waits for the log, and a further failure joins it.
+    review("ffmpeg -i b");
+    dialogs.showErrorLog("second failed");
+    EXPECT_THAT(editors(), testing::IsEmpty());
+    ASSERT_EQ(logs().size(), 1);
+    EXPECT_THAT(textOf(logs().first())->toPlainText(), testing::AllOf(Holds("first failed"), Holds("second failed")));
+
+    ASSERT_TRUE(clickButton(logs().first(), "OK"));
+    ASSERT_TRUE(waitUntil([&] { return editors().size() == 1; }));
+    EXPECT_EQ(textOf(editors().first())->toPlainText(), "ffmpeg -i b");
+    EXPECT_THAT(answers, ElementsAre("ffmpeg -i a"));
 }
 
 TEST_F(SmallWindows, TheInformationSheetClosesOnControlWButNotOnEscape)

@@ -46,10 +46,25 @@ QLabel* JoiningPanel::addSummaryRow(const QString& caption, const char* name)
 void JoiningPanel::open()
 {
     const JobPtr lead = leadJob();
-    workspace().batch.select(lead);
+    Batch& batch = workspace().batch;
+    m_before = Before{lead, lead->settings(), batch.defaults()};
+    batch.select(lead);
     showReady();
     showSummary();
     prepare(lead);
+}
+
+void JoiningPanel::cancel()
+{
+    const std::optional<Before> before = std::exchange(m_before, std::nullopt);
+    if (!before)
+        return;
+    Batch& batch = workspace().batch;
+    batch.defaults() = before->defaults;
+    if (const JobPtr lead = before->lead.lock()) {
+        static_cast<JobSettings&>(*lead) = before->settings;
+        batch.announceSettings(lead);
+    }
 }
 
 void JoiningPanel::showSummary()

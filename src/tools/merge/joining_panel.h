@@ -1,9 +1,11 @@
 #pragma once
 
+#include "model/batch.h"
 #include "tools/merge/batch_summary.h"
 #include "tools/run_panel.h"
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 
@@ -31,6 +33,9 @@ protected:
     /// Chooses the options that suit the sources.
     virtual void preselect(const BatchSummary& summary) = 0;
 
+    /// Takes back what `prepare` and the choices since did to the first job and to the defaults for new jobs.
+    void cancel() override;
+
     /// `chosen` receives the path as the user typed it, which still lacks its extension.
     /// `path` has the request's extension, whatever the user typed.
     void askForName(const NameRequest& request, std::function<void(const JobPtr& lead, const QString& path)> chosen);
@@ -44,6 +49,13 @@ private:
     QLabel* m_resolution;
     QLabel* m_frameRate;
     QLabel* m_audioCodec;
+
+    struct Before {
+        WeakJobPtr lead;
+        JobSettings settings;
+        NewJobDefaults defaults;
+    };
+    std::optional<Before> m_before;
 };
 
 } // namespace tovicut
