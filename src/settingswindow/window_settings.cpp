@@ -209,11 +209,13 @@ void WindowSettings::fitTo(const PageForm& form, int leastHeight)
                   std::min(std::max(needed.height(), leastHeight), room)});
 }
 
-// A taller page than the last must not push its last rows off the screen.
+// A taller page than the last must not push its last rows off the screen. Until the window manager has framed the
+// window, room is kept for a title bar.
 void WindowSettings::keepOnScreen(int height)
 {
-    const int overhang = geometry().top() + height - 1 - screen()->availableGeometry().bottom();
-    if (overhang > 0)
+    const int frame = frameGeometry().height() - geometry().height();
+    const int bottom = frameGeometry().top() + height + (frame > 0 ? frame : titleBarAllowance) - 1;
+    if (const int overhang = bottom - screen()->availableGeometry().bottom(); overhang > 0)
         move(x(), y() - overhang);
 }
 
