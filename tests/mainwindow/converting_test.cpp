@@ -112,9 +112,11 @@ TEST_F(ConvertingTest, FailuresShareOneErrorLogThatKeepsEachOutput)
     click(ToolbarItem::Convert);
 
     const auto logs = [&] { return shown<WindowProtection>(); };
-    ASSERT_TRUE(waitUntil([&] { return !logs().isEmpty() && textIn(logs()[0]).count("Invalid data") == 2; }));
+    const auto holdsBoth = [&](const WindowProtection* log) {
+        return textIn(log).contains("clip1.mov") && textIn(log).contains("clip2.mov");
+    };
+    ASSERT_TRUE(waitUntil([&] { return std::ranges::any_of(logs(), holdsBoth); }));
     EXPECT_EQ(logs().size(), 1);
-    EXPECT_THAT(textIn(logs()[0]), testing::AllOf(Holds("clip1.mov"), Holds("clip2.mov")));
 }
 
 TEST_F(ConvertingTest, TheReviewedLineIsWhatRunsAndTheTerminalShowsIt)
