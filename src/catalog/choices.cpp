@@ -166,6 +166,8 @@ void chooseSize(batchObject& job, const QString& size)
         return;
 
     storeSize(*video, size);
+    if (rateFollowsSize(job))
+        video->fps = frameRateOfLines(leadingInt(video->resolutionY));
     if (const DvFormat* format = dvFormatOf(*video)) {
         video->fps = format->frameRates.initial;
         video->PixelFormat = format->pixelFormat;

@@ -129,6 +129,16 @@ bool extensionHoldsSound(const QString& extension)
     return !row || row->holdsSound;
 }
 
+bool rateFollowsSize(const JobSettings& job)
+{
+    return sameText(job.EncodeContainer, "GXF");
+}
+
+QString frameRateOfLines(int lines)
+{
+    return lines == 480 || lines == 512 ? ntscRate : palRate;
+}
+
 QStringList videoContainerNames()
 {
     QStringList names;

@@ -78,14 +78,6 @@ int scaledSide(int side)
     return side == -1 ? -2 : side;
 }
 
-} // namespace
-
-void scaleToFinalSize(BuildState& build)
-{
-    if (build.finalSize)
-        build.videoGraph.append(scaleFilter(*build.finalSize));
-}
-
 /// "16:9", "2.35"; 0 for a text that is neither.
 double ratioOf(const QString& aspect)
 {
@@ -98,6 +90,14 @@ double ratioOf(const QString& aspect)
 bool showsSquarePixelsAlone(const BuildState& build)
 {
     return build.containerIs("RealMedia") || (build.containerIs("MXF") && build.videoEncoder == "dnxhd");
+}
+
+} // namespace
+
+void scaleToFinalSize(BuildState& build)
+{
+    if (build.finalSize)
+        build.videoGraph.append(scaleFilter(*build.finalSize));
 }
 
 void fitShapeIntoFrame(BuildState& build)
@@ -121,7 +121,7 @@ void fitShapeIntoFrame(BuildState& build)
                             + QString("pad=%1:%2:(ow-iw)/2:(oh-ih)/2").arg(frame.width()).arg(frame.height()));
     removeOption(build.VideoOptionArgs, "-aspect");
     build.FilterAspectArgs.clear();
-    build.addFilterStatus(QString("Padding to %1, as %2 shows its frame").arg(aspect, build.job.EncodeContainer));
+    build.addFilterStatus(QString("Padded to keep %1 in %2").arg(aspect, build.job.EncodeContainer));
 }
 
 QString chosenSizeUnusedBecause(const JobSettings& job)

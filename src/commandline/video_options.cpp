@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "catalog/menus.h"
 #include "commandline/rate_control.h"
 #include "commandline/target_type.h"
 #include "media/stream_line.h"
@@ -104,10 +105,11 @@ QStringList frameRateOptions(BuildState& build)
     if (build.frameRate > 0) {
         const bool chosen = leadingNumber(build.video->fps) > 0;
         const VideoSync sync = syncOf(build);
-        build.plan.StatusVideoText += "  " + numberText(build.frameRate) + (chosen ? "FPS" : "fps");
+        // An NTSC rate is shown as its menu has it.
+        const double shown = std::round(build.frameRate * 100) / 100;
+        build.plan.StatusVideoText += "  " + numberText(shown) + (chosen ? "FPS" : "fps");
         if (rateFollowsSize(build.job))
-            build.plan.StatusVideoText +=
-                QString(" from the size's lines, as %1 has it").arg(build.job.EncodeContainer);
+            build.plan.StatusVideoText += QString(" (%1 takes the rate of the size)").arg(build.job.EncodeContainer);
         // ffmpeg 7 refuses a rate together with these, so the job keeps the source's, and says so.
         if (chosen && keepsTimestamps(sync))
             build.plan.StatusVideoText += QString(" dropped: Video Sync %1 keeps the source's timing")
@@ -242,7 +244,7 @@ QStringList BuildVideoOptions(BuildState& build)
     const double chosenRate = leadingNumber(build.video->fps);
     build.frameRate = chosenRate > 0 ? chosenRate : nominalFrameRateOf(build.job);
     if (!build.VideoIsCopied && rateFollowsSize(build.job))
-        build.frameRate = frameRateOfLines(outputSizeOf(build).height());
+        build.frameRate = leadingNumber(frameRateOfLines(outputSizeOf(build).height()));
 
     // What the video page greys out for a copied stream has no say in it either.
     QStringList options = codecOptions(build);
@@ -261,16 +263,6 @@ QStringList BuildVideoOptions(BuildState& build)
     if (containsText(build.job.EncodeContainer, "OGG"))
         options << QStringList{"-f", "ogg"};
     return options;
-}
-
-bool rateFollowsSize(const JobSettings& job)
-{
-    return sameText(job.EncodeContainer, "GXF");
-}
-
-double frameRateOfLines(int lines)
-{
-    return lines == 480 || lines == 512 ? 30000 / 1001.0 : 25;
 }
 
 double chosenOrAverageFrameRate(const BuildState& build)

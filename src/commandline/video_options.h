@@ -10,12 +10,6 @@ namespace tovicut {
 /// The codec, rate control, frame rate, size, aspect and pixel format of the video.
 [[nodiscard]] QStringList BuildVideoOptions(BuildState& build);
 
-/// Whether the muxer takes the frame rate from the picture's number of lines, whatever the stream's own is: GXF's
-/// plays a picture of any other rate too fast or too slow.
-[[nodiscard]] bool rateFollowsSize(const JobSettings& job);
-/// NTSC's rate for its 480 lines (512 with the lines above the picture), PAL's for every other number.
-[[nodiscard]] double frameRateOfLines(int lines);
-
 /// The chosen rate, or else the source's average ("fps"). Where frames are missing, as in a recording of variable rate,
 /// only the average gives the picture the length of its sound, and only it tells how many frames a second costs.
 [[nodiscard]] double chosenOrAverageFrameRate(const BuildState& build);

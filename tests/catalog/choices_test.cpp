@@ -121,6 +121,15 @@ TEST(Choices, DvFollowsItsTelevisionStandardAndOtherCodecsDoNot)
     EXPECT_THAT(menusFor(job).frameRates, ElementsAre("23.976fps NTSC", "29.97fps NTSC"));
 }
 
+TEST(Choices, GxfsRateFollowsItsSize)
+{
+    batchObject job = jobWithCodec("GXF", "MPEG2VIDEO");
+    chooseSize(job, "720x480 (NTSC)");
+    EXPECT_EQ(videoOf(job).fps, "29.97fps NTSC");
+    chooseSize(job, "720x576 (PAL)");
+    EXPECT_EQ(videoOf(job).fps, "25fps PAL");
+}
+
 TEST(Choices, OnlyAVobsTargetFollowsTheFrameRate)
 {
     batchObject vob = jobWithCodec("VOB", "MPEG2VIDEO");

@@ -137,6 +137,7 @@ const Recording recordings[] = {
          const ProbedFile probed = ffprobe(conversion.output);
          EXPECT_EQ(probed.video.at(0)["r_frame_rate"], "30000/1001");
          EXPECT_NEAR(probed.seconds, 1, 0.05);
+         EXPECT_THAT(conversion.plan.StatusVideoText, Holds("29.97FPS (GXF takes the rate of the size)"));
      }},
     {"GxfConvertsSoundThatWasToBeCopiedToItsPcm", phoneCut(), ".mp4", "GXF Container [.gxf]",
      [](batchObject& job) { job.EncodeAudioStreamsObjects.at(0).codec = "PassThru"; },

@@ -2,6 +2,7 @@
 #include "base/text.h"
 #include "base/translations.h"
 #include "catalog/choices.h"
+#include "catalog/menus.h"
 #include "commandline/geometry_filters.h"
 #include "commandline/rate_control.h"
 #include "commandline/video_options.h"
