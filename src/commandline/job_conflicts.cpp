@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "catalog/menus.h"
+#include "commandline/choice_refusals.h"
 #include "commandline/target_type.h"
 #include "model/filter_kind.h"
 #include "model/stored_text.h"
@@ -15,23 +16,6 @@
 
 namespace tovicut {
 namespace {
-
-/// A codec that a container's muxer refuses in every version, or before `fromVersion`.
-struct UnwritablePair {
-    const char* container;
-    const char* codec;
-    int fromVersion = 0; ///< 0 for never
-};
-
-constexpr UnwritablePair unwritableVideo[] = {
-    {"OGG", "DIRAC"},
-};
-
-constexpr UnwritablePair unwritableAudio[] = {
-    {"MOV", "FLAC"},           {"MP4", "PCM_S16LE", 7}, {"MPEG PS", "AAC"},   {"MPEG PS", "EAC3"},
-    {"MPEG PS", "SMPTE 302M"}, {"MXF", "AC3"},          {"FLV", "AC3"},       {"FLV", "EAC3"},
-    {"FLV", "PCM_S24LE"},      {"FLV", "DTS"},          {"GXF", "PCM_S24LE"},
-};
 
 /// The tags of the FOURCC menu that each muxer takes for an encoder, as both versions of ffmpeg have them. Every other
 /// tag of that menu is refused there.
@@ -54,36 +38,13 @@ const FittingTags fittingTags[] = {
     {"AVI", "dvvideo", {"DV25", "DV50"}},
 };
 
-const UnwritablePair* unwritable(std::span<const UnwritablePair> pairs, const BuildState& build, const QString& codec)
+/// The rows of the catalog's menus that no ffmpeg, or not this one, writes here; the pages grey them out.
+void refuseHeldChoices(BuildState& build)
 {
-    const int version = build.context.capabilities.majorVersion;
-    const auto found = std::ranges::find_if(pairs, [&](const UnwritablePair& pair) {
-        return build.containerIs(pair.container) && sameText(codec, pair.codec)
-               && (pair.fromVersion == 0 || (version > 0 && version < pair.fromVersion));
-    });
-    return found == pairs.end() ? nullptr : &*found;
-}
-
-void refuseUnwritableCodecs(BuildState& build)
-{
-    const QString& container = build.job.EncodeContainer;
-    const auto refuse = [&](const UnwritablePair& pair, const QString& kind) {
-        const QString text = QString("%1 files cannot hold %2 %3").arg(container, pair.codec, kind);
-        const QString another = QString("Choose another %1 codec or another container").arg(kind);
-        if (pair.fromVersion == 0)
-            build.refuse(text + '.', another + '.');
-        else
-            build.refuse(text + " with this FFmpeg.", another + QString(", or FFmpeg %1.").arg(pair.fromVersion));
-    };
-    if (build.video && !build.VideoIsCopied) {
-        if (const auto* pair = unwritable(unwritableVideo, build, build.video->codec))
-            refuse(*pair, "video");
-    }
-    for (const AudioObject& audio : build.job.EncodeAudioStreamsObjects) {
-        if (audio.EncodeAudioSaveSeperate)
-            continue;
-        if (const auto* pair = unwritable(unwritableAudio, build, audio.codec))
-            refuse(*pair, "audio");
+    const bool hasAudio = !build.audioStreams.empty() || !build.plan.extraOutputs.isEmpty();
+    for (const Choice& choice : heldChoices(build.job, build.video != nullptr, hasAudio)) {
+        if (const auto refusal = refusalOf(build.job, build.context.capabilities, choice))
+            build.refuse(refusal->text, refusal->explanation);
     }
 }
 
@@ -211,7 +172,7 @@ void refuseFiltersOfCopies(BuildState& build)
 
 void refuseContradictions(BuildState& build)
 {
-    refuseUnwritableCodecs(build);
+    refuseHeldChoices(build);
     refuseMisfittingTag(build);
     if (build.video && !build.VideoIsCopied)
         refuseH264ProfileAgainstPixels(build);

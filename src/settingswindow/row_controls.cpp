@@ -89,34 +89,44 @@ RowWidgets make(PageForm& form, const Row& row, const RowKind::Radio&)
     return wireToggle(form, row, new QRadioButton);
 }
 
-/// A row of a menu of the advanced record may do nothing in a job whose menu as a whole takes effect.
-QString rowUnavailability(const Row& row, const RowKind::Menu& menu, const Subject& subject, int index)
+/// A row of a menu of the advanced record may do nothing in a job whose menu as a whole takes effect, and a value of
+/// the catalog may be one that the job would be refused for.
+QString rowUnavailability(const Row& row, const RowKind::Menu& menu, const Subject& subject, const QStringList& rows,
+                          int index)
 {
     const std::optional<AdvancedSetting> setting = row.field.advanced;
     const auto* field = setting ? std::get_if<int AdvancedObject::*>(&*setting) : nullptr;
-    const QString reason = field ? rowUnreachedBecause(subject.job, videoEncoderOf(subject.job), *field, index) : "";
+    QString reason = field ? rowUnreachedBecause(subject.job, videoEncoderOf(subject.job), *field, index) : "";
+    if (reason.isEmpty() && row.field.choice) {
+        const Choice choice{*row.field.choice, rows.value(index), subject.index};
+        if (const auto refusal = refusalOf(subject.job, subject.ffmpeg, choice))
+            reason = refusal->text;
+    }
     return reason.isEmpty() && menu.rowUnavailable ? menu.rowUnavailable(subject, index) : reason;
 }
 
-void showUnavailableRows(PopupMenuAdv& popup, const Row& row, const RowKind::Menu& menu, const Subject& subject)
+/// `rows` are the menu's own, before they are translated.
+void showUnavailableRows(PopupMenuAdv& popup, const Row& row, const RowKind::Menu& menu, const Subject& subject,
+                         const QStringList& rows)
 {
     for (int index = 0; index < popup.count(); ++index)
-        popup.setRowUnavailable(index, rowUnavailability(row, menu, subject, index));
+        popup.setRowUnavailable(index, rowUnavailability(row, menu, subject, rows, index));
 }
 
 void showMenu(PopupMenuAdv& popup, const Row& row, const RowKind::Menu& menu, const Subject& subject)
 {
-    QStringList rows = menu.rows(subject);
+    const QStringList rows = menu.rows(subject);
     if (row.field.is<QString>()) {
-        std::ranges::transform(rows, rows.begin(), translated);
-        popup.setRows(rows);
-        showUnavailableRows(popup, row, menu, subject);
+        QStringList shown = rows;
+        std::ranges::transform(shown, shown.begin(), translated);
+        popup.setRows(shown);
+        showUnavailableRows(popup, row, menu, subject, rows);
         popup.setString(translated(shownText(row, subject)));
         return;
     }
 
     popup.setRows(rows);
-    showUnavailableRows(popup, row, menu, subject);
+    showUnavailableRows(popup, row, menu, subject, rows);
     if (row.field) {
         const int stored = shownValue(row, subject).toInt();
         const int fallback = menu.blankWhenUnknown ? -1 : 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commandline/choice_refusals.h"
 #include "commandline/option_reach.h"
 #include "model/batch_object.h"
 #include "model/ffmpeg_capabilities.h"
@@ -43,7 +44,8 @@ struct Field {
     std::function<void(const Subject&, const QVariant&)> write;
     QMetaType type;
     std::optional<AdvancedSetting>
-        advanced; ///< For a field of the advanced record, which takes effect in some jobs only
+        advanced;                      ///< For a field of the advanced record, which takes effect in some jobs only
+    std::optional<ChoiceField> choice; ///< For a text of the video or audio record, some of whose values are refused
 
     explicit operator bool() const { return type.isValid(); }
 
@@ -65,6 +67,9 @@ struct FieldOf : Field {
     {
         if constexpr (std::same_as<Record, AdvancedObject>)
             advanced = member;
+        if constexpr ((std::same_as<Record, VideoObject> || std::same_as<Record, AudioObject>)&&std::same_as<Value,
+                                                                                                             QString>)
+            choice = member;
     }
 };
 

@@ -6,6 +6,7 @@
 #include "support/programs.h"
 
 #include <QComboBox>
+#include <QStandardItemModel>
 #include <QTest>
 
 namespace tovicut {
@@ -90,6 +91,55 @@ TEST_F(MainPages, ACodecWithoutConstantQualityAsksNothingOfSeveralPasses)
     EXPECT_EQ(shownMessage(), "");
     EXPECT_EQ(general().EncodeOption_XPassEncoding, 1);
     EXPECT_EQ(video().CRF, 20);
+}
+
+TEST_F(MainPages, MenuRowsThatTheJobWouldBeRefusedForAreGreyedWithTheReason)
+{
+    const struct {
+        const char* container;
+        const char* extension;
+        const char* videoCodec;
+        const char* audioCodec; ///< Empty for a row of the video's codec menu
+        const char* reason;
+    } cases[] = {
+        {"FLV", ".flv", "H264", "AC3", "FLV files cannot hold AC3 audio."},
+        {"FLV", ".flv", "H264", "EAC3", "FLV files cannot hold EAC3 audio."},
+        {"FLV", ".flv", "H264", "PCM_S24LE", "FLV files cannot hold PCM_S24LE audio."},
+        {"FLV", ".flv", "H264", "DTS", "FLV files cannot hold DTS audio."},
+        {"MPEG PS", ".ps", "MPEG2VIDEO", "AAC", "MPEG PS files cannot hold AAC audio."},
+        {"MPEG PS", ".ps", "H264", "EAC3", "MPEG PS files cannot hold EAC3 audio."},
+        {"MPEG PS", ".ps", "MPEG2VIDEO", "SMPTE 302M", "MPEG PS files cannot hold SMPTE 302M audio."},
+        {"MXF", ".mxf", "MPEG2VIDEO", "AC3", "MXF files cannot hold AC3 audio."},
+        {"OGG", ".ogg", "DIRAC", "", "OGG files cannot hold DIRAC video."},
+        // No build of Debian's has libxavs.
+        {"AVS", ".cavs", "AVS", "", "This FFmpeg cannot write AVS video."},
+    };
+    const auto reasonOfRow = [&](const QString& menu, const QString& row) {
+        auto& popup = control<QComboBox>(menu);
+        const auto* item = qobject_cast<const QStandardItemModel*>(popup.model())->item(popup.findText(row));
+        if (!item)
+            return QString("no such row");
+        return item->isEnabled() ? QString() : item->toolTip();
+    };
+    job->VideoStreams = "Stream #0:0: Video: h264, yuv420p, 1280x720, 25 fps";
+    for (const auto& [container, extension, videoCodec, audioCodec, reason] : cases) {
+        job->EncodeContainer = container;
+        job->EncodeFileExtension = extension;
+        chooseVideoCodec(*job,
+                         QString(videoCodec) == "DIRAC" || QString(videoCodec) == "AVS" ? "PassThru" : videoCodec);
+        const bool ofSound = *audioCodec != '\0';
+        openPage(ofSound ? SettingsPage::Audio : SettingsPage::Video);
+        EXPECT_EQ(reasonOfRow(ofSound ? "Convert_AudioCodec" : "Convert_VideoCodec", ofSound ? audioCodec : videoCodec),
+                  reason)
+            << container << ' ' << videoCodec << ' ' << audioCodec;
+
+        // A stored choice is refused before the run, for the same reason.
+        chooseVideoCodec(*job, videoCodec);
+        if (ofSound)
+            job->EncodeAudioStreamsObjects[0].codec = audioCodec;
+        const RunPlan plan = planOf(*job);
+        EXPECT_EQ(plan.refusal ? plan.refusal->text : QString(), reason) << container << ' ' << audioCodec;
+    }
 }
 
 TEST_F(MainPages, TheFourccSelectorFillsOrEmptiesItsField)
