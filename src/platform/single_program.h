@@ -38,8 +38,8 @@ public:
         Alone,      ///< This one runs beside another: why is said on standard error.
     };
 
-    /// Waits a few seconds at most, for a running program that cannot yet be reached. Never refuses to start: what
-    /// goes wrong is said on standard error, in two lines.
+    /// Waits some seconds at most, for a running program that does not answer or cannot yet be reached. Never refuses
+    /// to start: what goes wrong is said on standard error, in two lines.
     Start claim(const QStringList& files);
 
     /// From now on a new start becomes the program: this one is on its way out.

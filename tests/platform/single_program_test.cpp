@@ -4,6 +4,7 @@
 #include "support/testing.h"
 
 #include <QLocalSocket>
+#include <QLockFile>
 
 namespace tovicut {
 namespace {
@@ -133,6 +134,16 @@ TEST_F(SingleProgramTest, OnceReleasedTheNextStartIsTheProgramAndAnotherFileHasI
     SingleProgram next(preferences);
     EXPECT_EQ(next.claim({"/a/one.mov"}), SingleProgram::Start::First);
     EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST(SingleProgram, AStartThatCannotReachTheHolderOfTheLockRunsBesideIt)
+{
+    const QString preferences = scratchPath("config/preferences.plist");
+    QLockFile lock(preferences + ".lock");
+    ASSERT_TRUE(lock.tryLock(0));
+
+    SingleProgram later(preferences, {.answer = 100ms});
+    EXPECT_EQ(later.claim({"/a/one.mov"}), SingleProgram::Start::Alone);
 }
 
 } // namespace
