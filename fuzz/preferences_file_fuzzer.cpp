@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdlib>
+
 using namespace tovicut;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -19,7 +21,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     return 0;
 }
 
-// The preferences file is read once at every start, whatever an earlier run or another program left in it.
+// The preferences file is read once at every start, whatever an earlier run or another program left in it, and what
+// was read is written at the quit: reading that back must give the same preferences.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     QFile file(preferencesPath());
@@ -30,5 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Preferences preferences;
     NewJobDefaults defaults;
     LoadPreferences(preferences, defaults);
+
+    SavePreferences(preferences, defaults);
+    Preferences again;
+    NewJobDefaults againDefaults;
+    LoadPreferences(again, againDefaults);
+    if (again != preferences || againDefaults != defaults)
+        std::abort();
     return 0;
 }
