@@ -1,6 +1,7 @@
 // A long, unkind batch: mixed jobs, several at a time, while jobs are stopped, removed and paused and ffmpeg children
-// are killed at random. It checks what a user relies on: every job ends, every "Ready" output decodes in full, no
-// source changes, and no child or temporary file is left. Not part of the tests: build/bench/soak [JOBS] [AT_ONCE]
+// are killed, each a set number of times at moments drawn at random. It checks what a user relies on: every job ends,
+// every "Ready" output decodes in full, no source changes, and no child or temporary file is left. Not part of the
+// tests: build/bench/soak [JOBS] [AT_ONCE] [EACH_MISCHIEF]
 
 #include "engine/scheduler.h"
 #include "media/ffmpeg_in_use.h"
@@ -17,10 +18,13 @@
 #include <QFile>
 #include <QTimer>
 
+#include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <map>
 #include <random>
+#include <ranges>
 
 using namespace tovicut;
 
@@ -93,9 +97,12 @@ const QStringList presets = {
     "H265 Main Profile [.mp4]",
 };
 
+enum class Mischief { Stop, Removal, Pause, Kill };
+constexpr std::array mischiefNames = {"stops", "removals", "pauses", "kills"};
+
 class Soak : public QObject {
 public:
-    Soak(int jobCount, int atOnce) : m_sources(makeSources())
+    Soak(int jobCount, int atOnce, int eachMischief) : m_sources(makeSources())
     {
         m_preferences.SelectedFFmpegBinary = testFFmpeg();
         m_preferences.PrefMaxBatchThreads = atOnce - 1;
@@ -103,7 +110,16 @@ public:
             const Source& source = m_sources[m_random() % m_sources.size()];
             m_batch.add(makeJob(source.path, presets[int(m_random() % presets.size())]));
         }
+        // Each mischief is due once a number of runs drawn from the first half of the batch have ended, so that all
+        // of it comes while there is still plenty to act on, however fast the machine.
+        for (int kind = 0; kind < int(mischiefNames.size()); ++kind) {
+            for (int time = 0; time < eachMischief; ++time)
+                m_planned.push_back({int(m_random() % unsigned(std::max(1, jobCount / 2))), Mischief(kind)});
+        }
+        std::ranges::sort(m_planned, std::greater());
+
         connect(&m_scheduler, &Scheduler::runEnded, this, [this](const RunEnd& end) {
+            ++m_ended;
             ++m_outcomes[end.outcome];
             if (end.outcome == Outcome::Ready)
                 m_readyOutputs << end.output;
@@ -129,39 +145,47 @@ private:
         return chosen.empty() ? nullptr : chosen[m_random() % chosen.size()];
     }
 
+    /// The next planned mischief once it is due, as soon as there is something for it to act on.
     void makeMischief()
     {
-        switch (m_random() % 40) {
-        case 0:
+        if (m_planned.empty() || m_planned.back().first > m_ended)
+            return;
+        if (const Mischief kind = m_planned.back().second; doMischief(kind)) {
+            ++m_done[kind];
+            m_planned.pop_back();
+        }
+    }
+
+    bool doMischief(Mischief kind)
+    {
+        switch (kind) {
+        case Mischief::Stop:
             if (const JobPtr job = anyJob([](const JobPtr& job) { return job->IsConverting; })) {
                 m_scheduler.stop(job);
-                ++m_stops;
+                return true;
             }
-            break;
-        case 1:
-            if (const JobPtr job = anyJob([](const JobPtr& job) { return !job->IsConverting; });
-                job && m_batch.remove(job))
-                ++m_removals;
-            break;
-        case 2:
-            if (!m_scheduler.isPaused()) {
-                m_scheduler.togglePause();
-                ++m_pauses;
-                QTimer::singleShot(400 + int(m_random() % 800), this, [this] {
-                    if (m_scheduler.isPaused())
-                        m_scheduler.togglePause();
-                });
-            }
-            break;
-        case 3:
-        case 4:
+            return false;
+        case Mischief::Removal: {
+            const JobPtr job = anyJob([](const JobPtr& job) { return !job->IsConverting; });
+            return job && m_batch.remove(job);
+        }
+        case Mischief::Pause:
+            if (m_scheduler.isPaused())
+                return false;
+            m_scheduler.togglePause();
+            QTimer::singleShot(400 + int(m_random() % 800), this, [this] {
+                if (m_scheduler.isPaused())
+                    m_scheduler.togglePause();
+            });
+            return true;
+        case Mischief::Kill:
             if (const std::vector<qint64> children = ourChildren(); !children.empty()) {
                 ::kill(pid_t(children[m_random() % children.size()]), SIGKILL);
-                ++m_kills;
+                return true;
             }
-            break;
-        default: break;
+            return false;
         }
+        return false;
     }
 
     void endWhenIdle()
@@ -193,10 +217,14 @@ private:
             fault(QString("%1 children are left").arg(children.size()));
         if (const QStringList left = namesIn(QDir::tempPath()); !left.isEmpty())
             fault("temporary files are left: " + left.join(", "));
+        // A batch that ended before all its mischief was done has not been tried as hard as asked.
+        for (const Mischief kind : m_planned | std::views::values)
+            fault(QString("the batch ended before one of its %1").arg(mischiefNames[size_t(kind)]));
 
         std::printf("Ready %d, failed %d, canceled %d, abandoned %d; %d stops, %d removals, %d pauses, %d kills\n",
                     m_outcomes[Outcome::Ready], m_outcomes[Outcome::Failed], m_outcomes[Outcome::Canceled],
-                    m_outcomes[Outcome::Abandoned], m_stops, m_removals, m_pauses, m_kills);
+                    m_outcomes[Outcome::Abandoned], m_done[Mischief::Stop], m_done[Mischief::Removal],
+                    m_done[Mischief::Pause], m_done[Mischief::Kill]);
         std::printf("%d faults\n", faults);
         return faults == 0 ? 0 : 1;
     }
@@ -212,10 +240,9 @@ private:
     QTimer m_watch;
     std::map<Outcome, int> m_outcomes;
     QStringList m_readyOutputs;
-    int m_stops = 0;
-    int m_removals = 0;
-    int m_pauses = 0;
-    int m_kills = 0;
+    std::vector<std::pair<int, Mischief>> m_planned; ///< How many runs have ended when it is due; done from the back
+    int m_ended = 0;
+    std::map<Mischief, int> m_done;
 };
 
 } // namespace
@@ -227,5 +254,6 @@ int main(int argc, char** argv)
     const QStringList arguments = QCoreApplication::arguments();
     const int jobs = arguments.size() > 1 ? arguments[1].toInt() : 300;
     const int atOnce = arguments.size() > 2 ? arguments[2].toInt() : 8;
-    return Soak(jobs, atOnce).run();
+    const int eachMischief = arguments.size() > 3 ? arguments[3].toInt() : 10;
+    return Soak(jobs, atOnce, eachMischief).run();
 }
