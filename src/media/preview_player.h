@@ -7,7 +7,7 @@
 
 namespace tovicut {
 
-/// The program that plays previews for a choice of the preferences: "vlc", or "ffplay" in place of QuickTime Player.
+/// The program that plays previews for a choice of the preferences: "vlc", or "ffplay" for the standard player.
 [[nodiscard]] QString previewPlayerName(PreviewPlayer player);
 
 /// Where the player is installed; empty when it is not. ffplay comes with ffmpeg, so it is looked for beside the
