@@ -91,7 +91,9 @@ Container mp4()
         {"H264",       anySize(ratesFrom12),
             crf20 + finalTrellis + hexMotion + keyFrameSearch + pixels("YUV420p") + highQuality, aacOrAc3},
         {"H265",       anySize(ratesFrom12), h26xEncoder + noLoopFilter, aacOrAc3},
-        {"MPEG2VIDEO", mpeg2Picture,         plainEncoder + copyTimestamps, {codecs({"AAC", "MP3", "MP2", "AC3"})}},
+        // ffmpeg writes 16-bit PCM in MP4 from version 7 on; before, the job is refused with that reason.
+        {"MPEG2VIDEO", mpeg2Picture,         plainEncoder + copyTimestamps,
+            {codecs({"AAC", "MP3", "MP2", "AC3", "PCM_S16LE"})}},
         {"MPEG4",      anySize(ratesFrom20), plainEncoder,               {aacMp3}},
         {"MJPEG",      anySize(rates20To30), plainEncoder,               {aacMp3Ac3}},
     }};

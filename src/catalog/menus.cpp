@@ -38,12 +38,13 @@ struct StreamExtension {
     const char* extension;
     const char* codec;
     bool holdsSound;
+    bool offeredForCopies; ///< A copied picture may be of the codec, which only its source tells, and a run checks
 };
 
 constexpr StreamExtension streamExtensions[] = {
-    {".dv", "DVVIDEO", true},
-    {".h264", "H264", false},
-    {".m2v", "MPEG2VIDEO", false},
+    {".dv", "DVVIDEO", true, true},
+    {".h264", "H264", false, false},
+    {".m2v", "MPEG2VIDEO", false, false},
 };
 
 const StreamExtension* streamExtensionOf(const QString& extension)
@@ -114,7 +115,8 @@ Menus SelectAudioContainer(const QString& container)
 bool extensionHoldsCodec(const QString& extension, const QString& videoCodec)
 {
     const StreamExtension* row = streamExtensionOf(extension);
-    return !row || sameText(videoCodec, row->codec);
+    return !row || sameText(videoCodec, row->codec)
+           || (row->offeredForCopies && sameText(videoCodec, Stored::PassThru));
 }
 
 std::optional<QString> codecOfExtension(const QString& extension)

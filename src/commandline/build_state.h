@@ -57,6 +57,7 @@ struct BuildState {
     /// count in the source's pixels.
     std::optional<QSize> finalSize;
     int quarterTurns = 0;
+    std::vector<const FilterObject*> actingVideoFilters; ///< The job's video filter records that added to the graph
     AudioChain audioChain;
     /// The "name=value" entries of the one "-x265-params", which is written for libx265 only.
     QStringList x265Params;

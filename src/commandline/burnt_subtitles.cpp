@@ -67,7 +67,7 @@ SubtitleExtraction ExtractHardburnSubtitleStream(BuildState& build, const QStrin
             .failure = unreadableStreamMessage()};
 }
 
-void burnTextStream(BuildState& build, const QString& streamLine)
+void burnTextStream(BuildState& build, const SubtitleObject& subtitle, const QString& streamLine)
 {
     const QString streamId = ParseStreamId(streamLine);
     if (streamId.isEmpty()) {
@@ -75,8 +75,10 @@ void burnTextStream(BuildState& build, const QString& streamLine)
         return;
     }
     build.plan.subtitleExtraction = ExtractHardburnSubtitleStream(build, streamId);
-    burnText(build, build.plan.subtitleExtraction->filter,
-             "Hardburn Embedded Subtitles " + QFileInfo(build.job.sourcePath).fileName());
+    QString status = "Hardburn Embedded Subtitles " + QFileInfo(build.job.sourcePath).fileName();
+    if (subtitle.HardburningScaler)
+        status += " (text, drawn at the size of the video, so not scaled)";
+    burnText(build, build.plan.subtitleExtraction->filter, status);
 }
 
 } // namespace
@@ -89,7 +91,7 @@ void burnSubtitle(BuildState& build, const SubtitleObject& subtitle)
     else if (containsAnyOf(streamLine, {"dvd_subtitle", "dvb_subtitle"}))
         burnPictureStream(build, subtitle);
     else
-        burnTextStream(build, streamLine);
+        burnTextStream(build, subtitle, streamLine);
 
     build.plan.fontconfigFolder = WriteFontconfigFile();
     build.plan.EncodeNeedsFONTCONFIGPATH = true;

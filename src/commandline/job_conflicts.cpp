@@ -5,6 +5,7 @@
 #include "catalog/menus.h"
 #include "commandline/choice_refusals.h"
 #include "commandline/target_type.h"
+#include "media/stream_line.h"
 #include "model/filter_kind.h"
 #include "model/stored_text.h"
 
@@ -28,11 +29,13 @@ struct FittingTags {
 const FittingTags fittingTags[] = {
     {"MP4", "mpeg4", {"MP4V"}},
     {"MP4", "mpeg2video", {"MP4V"}},
+    {"MP4", "mjpeg", {"MP4V"}},
     {"MKV", "mpeg4", {"XVID", "DIVX", "DX50", "FMP4", "MP4V"}},
     {"MKV", "mpeg2video", {"MPEG"}},
     {"MKV", "dvvideo", {"DV25", "DV50"}},
     {"MOV", "mpeg4", {"XVID", "DIVX", "MP4V"}},
     {"MOV", "mpeg2video", {"MP2V", "MX5N", "MX5P", "XDV9"}},
+    {"MOV", "mpeg1video", {"MPEG"}},
     {"AVI", "mpeg4", {"XVID", "DIVX", "DX50", "FMP4", "MP4V"}},
     {"AVI", "mpeg2video", {"MPEG"}},
     {"AVI", "dvvideo", {"DV25", "DV50"}},
@@ -111,11 +114,17 @@ void refuseCodecThatTheExtensionRefuses(BuildState& build)
 {
     const QString extension = '.' + QFileInfo(build.plan.outputFile).suffix();
     const std::optional<QString> codec = codecOfExtension(extension);
-    if (!codec || !build.video || build.VideoIsCopied || targetOf(build.job)
-        || extensionHoldsCodec(extension, build.video->codec))
+    if (!codec || !build.video || targetOf(build.job))
         return;
-    build.refuse(QString("A %1 file holds %2 video alone.").arg(extension, *codec),
-                 QString("Choose the codec %1, or another extension.").arg(*codec));
+    const QString text = QString("A %1 file holds %2 video alone.").arg(extension, *codec);
+    // A copied picture is the source's own, which has to be of that codec already.
+    if (build.VideoIsCopied) {
+        if (!sameText(streamFieldsOf(build.job.VideoStreams).value(0).section(' ', 0, 0), *codec))
+            build.refuse(text, QString("The copied video is no %1: choose another extension.").arg(*codec));
+        return;
+    }
+    if (!extensionHoldsCodec(extension, build.video->codec))
+        build.refuse(text, QString("Choose the codec %1, or another extension.").arg(*codec));
 }
 
 void refuseCollidingPids(BuildState& build)
@@ -151,8 +160,11 @@ void refuseFiltersOfCopies(BuildState& build)
         const auto kind = kindOf(filter);
         if (!kind)
             continue;
+        // A record whose settings add no filter, as a watermark without a picture, leaves the copy as it is.
         const bool video = filterTypeOf(*kind).medium == FilterMedium::Video;
-        if (video ? build.video && build.VideoIsCopied : allAudioCopied) {
+        const bool acts =
+            !video || std::ranges::find(build.actingVideoFilters, &filter) != build.actingVideoFilters.end();
+        if (acts && (video ? build.video && build.VideoIsCopied : allAudioCopied)) {
             const QString stream = video ? "video" : "audio";
             build.refuse(QString("The %1 filter cannot change the %2, which is copied.").arg(filter.filterType, stream),
                          QString("Choose an %1 codec in place of PassThru, or remove the filter.")

@@ -55,8 +55,10 @@ QStringList passOptions(const BuildState& build, Pass pass)
 
     QStringList options{"-pass", QString::number(static_cast<int>(pass)), "-passlogfile",
                         passLogPrefix(build.plan.outputFile)};
+    // The first pass only gathers statistics, which x264 does as well at its fast settings.
     if (pass == Pass::First && build.videoEncoder == "libx264")
-        options << "-fastfirstpass" << (build.job.EncodeAdvancedObject.EncodeOption_264FastFirstPass ? "1" : "0");
+        options << "-fastfirstpass"
+                << "1";
     if (pass != Pass::Final && !passesKeepAudio(build))
         options << "-an";
     return options;

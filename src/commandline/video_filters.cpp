@@ -77,6 +77,7 @@ void BuildVideoFilters(BuildState& build)
 {
     for (const FilterObject& filter : build.job.EncodeFilterObjects) {
         const std::optional<FilterKind> kind = kindOf(filter);
+        const qsizetype filtersBefore = build.videoGraph.filterCount();
         for (const PlainFilter& plain : plainFilters) {
             if (plain.kind == kind)
                 addPlainFilter(build, plain.text(filter), plain.status);
@@ -85,6 +86,8 @@ void BuildVideoFilters(BuildState& build)
             if (dependent.kind == kind)
                 dependent.add(build, filter);
         }
+        if (build.videoGraph.filterCount() > filtersBefore)
+            build.actingVideoFilters.push_back(&filter);
     }
     scaleToFinalSize(build);
     if (build.squarePixels)

@@ -22,6 +22,8 @@ public:
     /// Burns the source's subtitle stream of that index. With a valid size both pictures are scaled to it first.
     void burnPictures(int subtitleStream, QSize size = {}) { m_pictures = {subtitleStream, size}; }
 
+    /// Counts the filters appended or prepended, and not the subtitles.
+    [[nodiscard]] qsizetype filterCount() const { return m_filters.size(); }
     [[nodiscard]] bool burnsSubtitles() const { return burnsPictures() || !m_burnFilter.isEmpty(); }
     /// Such a graph has two inputs, which "-vf" cannot give it.
     [[nodiscard]] bool burnsPictures() const { return m_pictures.has_value(); }

@@ -156,6 +156,9 @@ QStringList sizeOptions(BuildState& build)
 
     const QString size = QString("%1x%2").arg(build.outputSize.width()).arg(build.outputSize.height());
     build.plan.StatusVideoText += "  " + size;
+    if (const int chosenWidth = nearestEven(build.video->resolutionX);
+        build.video->DoNotScaleUpResolution && chosenWidth > build.outputSize.width())
+        build.plan.StatusVideoText += QString(" (not scaled up to %1 wide)").arg(chosenWidth);
     return {"-s", size};
 }
 

@@ -68,7 +68,7 @@ QString expectedCodecs(const JobSettings& job)
 }
 
 /// The rows that neither version of ffmpeg writes, which are refused before the run. Debian's builds have no libxavs,
-/// and 7.1 has no AYUV encoder.
+/// 7.1 has no AYUV encoder, and 5.1 writes no PCM in MP4.
 bool isRefused(const JobSettings& job)
 {
     static const QStringList pairs = {
@@ -77,7 +77,11 @@ bool isRefused(const JobSettings& job)
     };
     const auto isListed = [&](const auto& stream) { return pairs.contains(job.EncodeContainer + " " + stream.codec); };
     const bool lacksAyuv = testFFmpegMajorVersion() >= 7 && expectedCodecs(job).startsWith("ayuv");
-    return lacksAyuv || (job.EncodeVideoStreamsObjects && isListed(*job.EncodeVideoStreamsObjects))
+    const bool lacksMp4Pcm = testFFmpegMajorVersion() < 7 && job.EncodeContainer == "MP4"
+                             && std::ranges::any_of(job.EncodeAudioStreamsObjects, [](const AudioObject& audio) {
+                                    return audio.codec == "PCM_S16LE";
+                                });
+    return lacksAyuv || lacksMp4Pcm || (job.EncodeVideoStreamsObjects && isListed(*job.EncodeVideoStreamsObjects))
            || std::ranges::any_of(job.EncodeAudioStreamsObjects, isListed);
 }
 

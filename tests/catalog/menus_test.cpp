@@ -41,8 +41,13 @@ TEST(Menus, FollowTheJobsOwnCodecOrElseTheContainersDefault)
     EXPECT_THAT(menusFor(jobWithCodec("MOV", "PRORES")).audioCodecs, Holds("ALAC"));
     EXPECT_THAT(menusFor(jobWithCodec("MOV", "PRORES")).videoBitrates, IsEmpty());
 
-    for (const char* codec : {"PassThru", "AYUV", "VP9"})
+    for (const char* codec : {"AYUV", "VP9"})
         EXPECT_EQ(menusFor(jobWithCodec("MOV", codec)), SelectContainer("MOV", "H264")) << codec;
+    // A copied picture may be DV, which only the source can tell.
+    Menus copied = menusFor(jobWithCodec("MOV", "PassThru"));
+    EXPECT_THAT(copied.extensions, ElementsAre(".mov", ".dv"));
+    copied.extensions.removeAll(".dv");
+    EXPECT_EQ(copied, SelectContainer("MOV", "H264"));
 }
 
 TEST(Menus, ContainerNamesAreWholeNames)

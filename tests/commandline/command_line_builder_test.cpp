@@ -166,6 +166,41 @@ TEST(CommandLine, RefusesSettingsThatCannotGoTogetherBeforeTheRun)
              job.EncodeFilterObjects.push_back(newFilter(FilterKind::Vignette));
          },
          "The Vignette filter cannot change the video, which is copied."},
+        {"a copied video with filters that add none",
+         [](batchObject& job) {
+             job.EncodeVideoStreamsObjects->codec = "PassThru";
+             job.EncodeFilterObjects = {newFilter(FilterKind::Padding), newFilter(FilterKind::Watermark)};
+         },
+         ""},
+        {"a copied DV picture in a .dv file",
+         [](batchObject& job) {
+             job.VideoStreams = "Stream #0:0: Video: dvvideo, yuv420p, 720x576 [SAR 16:15 DAR 4:3], 25 fps";
+             job.EncodeContainer = "MOV";
+             job.EncodeFileExtension = ".dv";
+             job.EncodeVideoStreamsObjects->codec = "PassThru";
+             job.EncodeAudioStreamsObjects[0].codec = "PCM_S16LE";
+         },
+         ""},
+        {"a copied H.264 picture in a .dv file",
+         [](batchObject& job) {
+             job.EncodeContainer = "MOV";
+             job.EncodeFileExtension = ".dv";
+             job.EncodeVideoStreamsObjects->codec = "PassThru";
+         },
+         "A .dv file holds DVVIDEO video alone."},
+        {"MPEG-1 in MOV tagged MPEG",
+         [](batchObject& job) {
+             job.EncodeContainer = "MOV";
+             job.EncodeVideoStreamsObjects->codec = "MPEG1VIDEO";
+             job.EncodeGeneralObject.EncodeOption_FOURCC = "MPEG";
+         },
+         ""},
+        {"MJPEG in MP4 tagged MP4V",
+         [](batchObject& job) {
+             job.EncodeVideoStreamsObjects->codec = "MJPEG";
+             job.EncodeGeneralObject.EncodeOption_FOURCC = "MP4V";
+         },
+         ""},
         {"copied audio, normalised",
          [](batchObject& job) {
              job.EncodeAudioStreamsObjects[0].codec = "PassThru";

@@ -1,3 +1,4 @@
+#include "commandline/stored_line.h"
 #include "support/clips.h"
 #include "support/conversion.h"
 #include "support/programs.h"
@@ -35,6 +36,15 @@ TEST_P(ThreePasses, WorkWithALongNameInAnAwkwardFolder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Passes, ThreePasses, testing::Values("H264", "H265", "MPEG4", "VP8", "THEORA"));
+
+TEST(Passes, TheFirstPassOfX264IsTheFastOneWhateverTheBoxHolds)
+{
+    const JobPtr job = multiPassJob(makeClip("a.mov"), "H264", 2);
+    job->EncodeAdvancedObject.EncodeOption_264FastFirstPass = false;
+    const RunPlan plan = planOf(*job);
+    EXPECT_EQ(valueOf(argumentsOf(plan.lines().front(), plan), "-fastfirstpass"), "1");
+    EXPECT_FALSE(argumentsOf(plan.lines().back(), plan).contains("-fastfirstpass"));
+}
 
 TEST(Passes, AJobWithoutVideoHasOne)
 {

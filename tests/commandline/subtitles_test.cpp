@@ -233,6 +233,11 @@ TEST(BurntSubtitles, JobsWithLikeNamesEachBurnTheirOwnStream)
     RunPlan first = planOf(*jobFor(blackClip("Episode 1.mkv", {early}), {burntStream()}));
     const RunPlan second = planOf(*jobFor(blackClip("Episode 2.mkv", {early, late}), {burntStream(1)}));
     EXPECT_EQ(first.StatusSubtitlesText, "Hardburn Embedded Subtitles Episode 1.mkv");
+    // Text is drawn at the size of the picture, which the status says when the scaling of pictures is asked for.
+    SubtitleObject scaled = burntStream();
+    scaled.HardburningScaler = true;
+    EXPECT_EQ(planOf(*jobFor(blackClip("Episode 1.mkv", {early}), {scaled})).StatusSubtitlesText,
+              "Hardburn Embedded Subtitles Episode 1.mkv (text, drawn at the size of the video, so not scaled)");
 
     ASSERT_TRUE(runPlan(first).succeeded && runPlan(second).succeeded);
     EXPECT_GT(litPixels(frameAt(first.outputFile, 0.5)), 20);

@@ -126,6 +126,7 @@ TEST(VideoOptions, WritesOnlySizesAndRatiosThatExist)
     EXPECT_EQ(shape({.resolutionX = "33", .resolutionY = "20"}), "34x20|33:20");
     EXPECT_EQ(shape({.resolutionX = "640", .resolutionY = "360", .aspectratio = 1, .DoNotScaleUpResolution = true}),
               "64x48|4:3");
+    EXPECT_THAT(planOf(job).StatusVideoText, Holds("64x48 (not scaled up to 640 wide)"));
     EXPECT_EQ(shape({.resolutionX = "640"}), "|");
     EXPECT_EQ(shape({.aspectratio = 12}), "64x48|");
 

@@ -190,6 +190,30 @@ TEST_F(MainPages, TheVideoControlsAreOnOnlyWhereTheyCount)
     EXPECT_EQ(enabledAmong(names), QStringList());
 }
 
+TEST_F(MainPages, ControlsAreGreyedOnlyForReasonsThatTravelWithTheSettings)
+{
+    // The rows of DNxHD's bitrate menu are its profiles for the size and the frame rate.
+    job->EncodeContainer = "MOV";
+    chooseVideoCodec(*job, "DNxHD");
+    openPage(SettingsPage::Video);
+    EXPECT_EQ(enabledAmong({"VideoBitRatePreset", "VideoBitrateManual"}), QStringList{"VideoBitrateManual"});
+    pick("VideoBitrateManual", "185000");
+    EXPECT_EQ(video().bitrateManual, "185000");
+
+    // Whether a chosen size is wider than the source is the source's own fact, which presets carry elsewhere.
+    chooseVideoCodec(*job, "H264");
+    openPage(SettingsPage::Video);
+    EXPECT_FALSE(control("Convert_VideoDoNotScale").isEnabled());
+    pick("VideoResolution", "Custom");
+    EXPECT_TRUE(control("Convert_VideoDoNotScale").isEnabled());
+
+    // So is whether an embedded subtitle stream is of pictures.
+    openPage(SettingsPage::HardSubtitle);
+    EXPECT_TRUE(control("Convert_HardburningScaler").isEnabled());
+    click("Convert_HardburningUseExternalFile");
+    EXPECT_FALSE(control("Convert_HardburningScaler").isEnabled());
+}
+
 TEST_F(MainPages, ATypedWidthBringsItsHeightAndBitrate)
 {
     openPage(SettingsPage::Video);

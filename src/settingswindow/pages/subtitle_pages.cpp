@@ -56,16 +56,11 @@ QString unlessBurntFile(const S& subtitle)
     return subtitle.HardburningUseExternalFile ? "" : "Only an external subtitle file has a charset to tell.";
 }
 
-/// DVD and DVB subtitles are pictures of their own size. Text is drawn at the size of the video anyway.
-QString unlessBurntPictures(const Subject& subject)
+/// DVD and DVB subtitles are pictures of their own size. Whether the chosen stream is of pictures is the source's own
+/// fact, which the subtitle status tells.
+QString unlessBurntPictures(const S& subtitle)
 {
-    const S& subtitle = subject;
-    if (subtitle.HardburningUseExternalFile)
-        return "Only an embedded stream can be of pictures.";
-    const QString stream = linesOf(subject.job.SubtitlesStreams).value(subtitle.StreamHardBurnStreamID);
-    return containsAnyOf(stream, {"dvd_subtitle", "dvb_subtitle"})
-               ? ""
-               : "Only DVD and DVB subtitles are pictures to scale.";
+    return subtitle.HardburningUseExternalFile ? "Only an embedded stream can be of pictures." : "";
 }
 
 } // namespace

@@ -38,12 +38,27 @@ bool usesManualBitrate(const Subject& subject)
     return usesBitrate(subject) && static_cast<const V&>(subject).bitratePreset == 0;
 }
 
-/// ProRes and DV have the rate of their profile or standard; a DNxHD bitrate only picks its profile.
+/// ProRes and DV have the rate of their profile or standard. DNxHD has the rate of the profile that its bitrate
+/// chooses.
 QString unlessRateIsFree(const V& video)
 {
     if (containsAnyOf(video.codec, {"PRORES", "DVVIDEO"}))
         return "ProRes and DV take the rate of their profile or standard.";
-    return containsText(video.codec, "DNxHD") ? "DNxHD takes the rate of its profile." : "";
+    return containsText(video.codec, "DNxHD") ? "DNxHD takes the rate of the profile that its Bitrate chooses." : "";
+}
+
+/// The rows of DNxHD's bitrate menu are its profiles, which no estimate and no source's rate would meet.
+QString unlessRateIsEstimated(const V& video)
+{
+    if (containsText(video.codec, "DNxHD"))
+        return "Each bitrate of DNxHD is one of its profiles: choose one in the Bitrate menu.";
+    return unlessRateIsFree(video);
+}
+
+/// DNxHD's rows are the bitrates of its profiles for this size and frame rate.
+QString unlessRateIsChosen(const V& video)
+{
+    return containsText(video.codec, "DNxHD") ? "" : unlessRateIsFree(video);
 }
 
 QString unlessBitrateIsKept(const Subject& subject)
@@ -61,13 +76,10 @@ QString unlessRateHasLimits(const Subject& subject)
     return video.CBRMode && !usesConstantQuality(subject.job) ? "A constant bitrate is its own limit." : "";
 }
 
-/// Only a chosen width beyond the source's would scale up.
-QString unlessScalingUp(const Subject& subject)
+/// Whether the source is narrower than the chosen size is the source's own fact, which the video status tells.
+QString unlessScalingUp(const V& video)
 {
-    const V& video = subject;
-    const bool scalesUp =
-        hasOwnSize(video) && leadingInt(video.resolutionX) > sizeOf(subject.job.VideoResolution).width();
-    return scalesUp ? "" : "Only a size chosen wider than the source's would scale it up.";
+    return hasOwnSize(video) ? "" : "Only a size of its own can scale the picture up.";
 }
 
 QString unlessSizeIsUsed(const batchObject& job)
@@ -136,10 +148,10 @@ Page videoPage()
               OptionQt_HighQ, OptionQt_VeryHighQ, OptionQt_XtreemHighQ})
             .storedBy(chooseBitrateMode)
             .enabledWhen(usesBitrate)
-            .unavailableWhen(unlessRateIsFree),
+            .unavailableWhen(unlessRateIsEstimated),
         combo("VideoBitrateManual", "Bitrate", &V::bitrateManual, catalogRows(&Menus::videoBitrates))
             .enabledWhen(usesManualBitrate)
-            .unavailableWhen(unlessRateIsFree),
+            .unavailableWhen(unlessRateIsChosen),
         textField("VideoBufsize", "Buffer Size", &V::bufsize)
             .placeholder(Stored::Auto)
             .enabledWhen(isEncoded)
