@@ -1,9 +1,12 @@
 #include "commandline/option_reach.h"
 
 #include "base/text.h"
+#include "catalog/fixed_formats.h"
+#include "commandline/advanced/option_table.h"
 #include "commandline/audio_encoder.h"
 #include "commandline/rate_control.h"
 #include "commandline/target_type.h"
+#include "model/stored_text.h"
 
 #include <algorithm>
 #include <functional>
@@ -45,8 +48,8 @@ const QStringList mpegEncoders = [] {
     names.removeIf([](const QString& name) { return isAnyOf(name, {"mjpeg", "amv"}); });
     return names;
 }();
-/// Those of them that write no interlaced pictures.
-const QStringList progressiveEncoders{"mpeg1video", "msmpeg4", "flv", "wmv1", "wmv2", "rv10", "rv20", "mjpeg", "amv"};
+/// The motion searches of ffmpeg's own code.
+const QStringList motionSearchers = mpegEncoders + QStringList{"svq1"};
 
 Test encodersBut(const QStringList& names)
 {
@@ -61,6 +64,12 @@ Test sounds(const QStringList& codecs)
             return std::ranges::any_of(codecs, [&](const QString& codec) { return sameText(sound.codec, codec); });
         });
     };
+}
+
+bool decodesSound(const Job& job)
+{
+    return std::ranges::any_of(job.settings.EncodeAudioStreamsObjects,
+                               [](const AudioObject& sound) { return !sameText(sound.codec, Stored::PassThru); });
 }
 
 bool choosesFdkHeAac(const Job& job)
@@ -92,9 +101,30 @@ bool usesConstantQuality(const Job& job)
     return tovicut::usesConstantQuality(job.settings);
 }
 
-bool isMultiPass(const Job& job)
+bool isBaselineH264(const Job& job)
 {
-    return job.settings.EncodeGeneralObject.EncodeOption_XPassEncoding > 0;
+    return job.encoder == "libx264" && job.settings.EncodeAdvancedObject.EncodeOption_264Profile == 1;
+}
+
+bool writesBFrames(const Job& job)
+{
+    return isAnyOf(job.encoder, {"libx264", "libx265", "mpeg1video", "mpeg2video", "mpeg4"});
+}
+
+bool isInterlacedDnxhd(const Job& job)
+{
+    const catalog::DnxhdFormat* format = job.settings.EncodeVideoStreamsObjects
+                                             ? catalog::dnxhdFormatOf(*job.settings.EncodeVideoStreamsObjects)
+                                             : nullptr;
+    return format && format->interlaced;
+}
+
+/// DV and VC-2 always tell their field order; the others only for interlaced pictures.
+bool tellsFieldOrder(const Job& job)
+{
+    const bool interlaced = job.settings.EncodeAdvancedObject.EncodeOption_ILDCT;
+    return isAnyOf(job.encoder, {"dvvideo", "dirac"})
+           || (interlaced && isAnyOf(job.encoder, {"libx264", "mpeg2video", "mpeg4", "prores_ks"}));
 }
 
 bool forcesH264Profile(const Job& job)
@@ -128,31 +158,153 @@ const std::vector<Rule>& rules()
          "Only the libxvid encoder has this option, and XVID is written by FFmpeg's own."},
         {{&A::EncodeOption_CoderType}, never(), "FFmpeg 5 and later have no such coder.", {4, 5, 6}},
         {{&A::EncodeOption_DecodeFrameFilter}, never(), "It would drop every frame, and leave no picture.", {5}},
-        // ffmpeg takes any layout, but its decoders only ever mix down to these two.
+        // ffmpeg takes any layout, but its decoders only ever mix down to these two. Surround and 4.0 ask for stereo.
         {{&A::EncodeOption_DecodeRequestAudioChannels},
          never(),
          "FFmpeg's decoders mix down to mono or stereo only.",
-         {3, 4, 5, 6, 7, 8}},
+         {5, 6, 7, 8}},
+        {{&A::EncodeOption_DecodeRequestAudioChannels},
+         decodesSound,
+         "Only a sound that is encoded again is decoded, and so mixed down."},
+        {{&A::EncodeOption_DecodeErrorDetectionAgressivity},
+         [](const Job& job) { return job.encoder != "copy" || decodesSound(job); },
+         "Every stream is copied, and none is decoded to be checked."},
 
-        {{&A::EncodeOption_AlwaysTryMB, &A::EncodeOption_NAQ, &A::EncodeOption_EnforceGOP, &A::EncodeOption_OptimalMB,
+        // The encoders named by the rules from here to the H264 profile are those whose packets change with the option,
+        // as scripts/measure-option-effects finds on each version of ffmpeg; every other one writes the same packets,
+        // or refuses the option.
+        {{&A::EncodeOption_AlwaysTryMB, &A::EncodeOption_EnforceGOP, &A::EncodeOption_OptimalMB,
           &A::EncodeOption_RateCBP, &A::EncodeOption_RateQP},
-         encoders(mpegFamily()),
-         "Only the MPEG encoders have this option."},
-        {{&A::EncodeOption_RateCBP}, usesTrellis, "Only a trellis search takes this."},
-        {{&A::EncodeOption_RateQP},
+         encoders(mpegEncoders),
+         "Only the MPEG encoders that search motion have this option."},
+        {{&A::EncodeOption_NAQ}, never(), "It normalises only adaptive quantization, which no setting here turns on."},
+        {{&A::EncodeOption_EnforceGOP},
          [](const Job& job) {
-             return decidesByRateDistortion(job) && !isAnyOf(job.encoder, {"mjpeg", "amv"});
+             return writesBFrames(job) && job.settings.EncodeAdvancedObject.EncodeOption_BFrames > 2;
          },
+         "Only B-frames are kept from running past a GOP's end by this."},
+        {{&A::EncodeOption_RateCBP}, usesTrellis, "Only a trellis search takes this."},
+        {{&A::EncodeOption_RateCBP},
+         encoders({"mpeg4", "flv", "rv10", "rv20"}),
+         "Only the MPEG-4, Sorenson and RealVideo encoders decide by it."},
+        {{&A::EncodeOption_RateQP, &A::EncodeOption_OptimalMB},
+         decidesByRateDistortion,
          "Only the macroblock decision by rate distortion takes this."},
         {{&A::EncodeOption_4Vector},
          encoders({"mpeg4", "flv"}),
          "Only the MPEG-4 and Sorenson encoders have this option."},
         {{&A::EncodeOption_PelMotion}, encoders({"mpeg4"}), "Only the MPEG-4 encoder has this option."},
-        {{&A::EncodeOption_ILDCT}, encodersBut(progressiveEncoders), "This encoder writes progressive pictures only."},
-        // Measured: every other encoder writes the same bytes with these flags, or refuses to start.
+        {{&A::EncodeOption_ILDCT},
+         encoders({"libx264", "mpeg2video", "mpeg4", "dvvideo", "prores", "prores_ks", "prores_aw", "dnxhd"}),
+         "Only x264, MPEG-2, MPEG-4, DV, ProRes and DNxHD code interlaced pictures."},
+        {{&A::EncodeOption_ILDCT},
+         [](const Job& job) { return job.encoder != "dnxhd" || isInterlacedDnxhd(job); },
+         "DNxHD is interlaced only at 1080 lines and 29.97 frames a second, which tick this box."},
+        {{&A::EncodeOption_FieldDominance},
+         tellsFieldOrder,
+         "Only DV, VC-2, and the interlaced pictures (Interlaced DCT) of x264, MPEG-2, MPEG-4 and prores_ks, have a "
+         "field order to tell."},
+        {{&A::EncodeOption_ILDCTcmp},
+         [](const Job& job) {
+             return job.settings.EncodeAdvancedObject.EncodeOption_ILDCT
+                    && isAnyOf(job.encoder, {"mpeg2video", "mpeg4"});
+         },
+         "Only the interlaced DCT (Interlaced DCT) of MPEG-2 and MPEG-4 compares by this."},
+        {{&A::EncodeOption_ILDCTcmp},
+         never(),
+         "FFmpeg's MPEG encoders crash when they decide on an interlaced DCT by this function.",
+         {1, 3, 4, 5, 6, 9, 10}},
         {{&A::EncodeOption_InterlacedMotion},
-         encoders({"mpeg2video", "mpeg4"}),
-         "Only the MPEG-2 and MPEG-4 encoders have this option."},
+         encoders({"mpeg2video", "mpeg4", "huffyuv"}),
+         "Only the MPEG-2, MPEG-4 and HuffYUV encoders have this option."},
+        {{&A::EncodeOption_CoderType}, encoders({"libx264", "ffv1"}), "Only x264 and FFV1 choose their coder."},
+        {{&A::EncodeOption_CoderType},
+         encoders({"libx264"}),
+         "FFV1 codes by Golomb-Rice unless it is told to use its range coder.",
+         {1, 2}},
+        {{&A::EncodeOption_CoderType},
+         std::not_fn(isBaselineH264),
+         "The baseline profile of H264 codes without CABAC, whatever is chosen here.",
+         {1, 2, 3}},
+        {{&A::EncodeOption_Trellis},
+         encoders(mpegFamily() + QStringList{"libx264"}),
+         "Only x264 and FFmpeg's MPEG encoders search by trellis."},
+        {{&A::EncodeOption_DCTalgorithm},
+         encoders(mpegFamily() + QStringList{"dnxhd", "dvvideo"}),
+         "Only FFmpeg's MPEG, DV and DNxHD encoders choose their DCT."},
+        {{&A::EncodeOption_CMP},
+         encoders(motionSearchers + QStringList{"libx264"}),
+         "Only x264, SVQ1 and FFmpeg's MPEG encoders compare by this."},
+        {{&A::EncodeOption_SubCMP, &A::EncodeOption_MBcmp, &A::EncodeOption_MBD},
+         encoders(motionSearchers),
+         "Only SVQ1 and FFmpeg's MPEG encoders that search motion have this option."},
+        {{&A::EncodeOption_CMP, &A::EncodeOption_SubCMP, &A::EncodeOption_MBcmp},
+         encodersBut({"svq1"}),
+         "The SVQ1 encoder crashes with this function.",
+         {3, 4, 5, 6, 9, 10}},
+        {{&A::EncodeOption_PreCMP},
+         never(),
+         "Only a pre-pass of the motion search compares by this, and none is asked for."},
+        {{&A::EncodeOption_MERange},
+         encoders(motionSearchers + QStringList{"libx264"}),
+         "Only x264, SVQ1 and FFmpeg's MPEG encoders search motion in a range."},
+        {{&A::EncodeOption_MotionQuality, &A::EncodeOption_PsyStrength, &A::EncodeOption_PsyTrellis},
+         encoders({"libx264"}),
+         "Only the H264 encoder (x264) has this option."},
+        {{&A::EncodeOption_RCLookAhead},
+         encoders({"libx264", "libx265"}),
+         "Only the H264 and H265 encoders (x264, x265) have this option."},
+        {{&A::EncodeOption_SCThreshold},
+         encoders(mpegEncoders + QStringList{"libx264"}),
+         "Only x264 and FFmpeg's MPEG encoders that search motion detect scene changes."},
+        {{&A::EncodeOption_PredictionMethode},
+         encoders({"huffyuv", "utvideo"}),
+         "Only the HuffYUV and UtVideo encoders predict in these ways."},
+        {{&A::EncodeOption_PredictionMethode}, encoders({"huffyuv"}), "UtVideo has no plane prediction.", {2}},
+        {{&A::EncodeOption_DirectPrediction},
+         [](const Job& job) { return job.encoder == "libx264" && !isBaselineH264(job); },
+         "Only the B-frames of x264 are predicted in this way, and its baseline profile has none."},
+        {{&A::EncodeOption_KeepQuantizerBetween, &A::EncodeOption_PIQOffset},
+         encoders(mpegFamily()),
+         "Only FFmpeg's MPEG encoders have this option."},
+        {{&A::EncodeOption_PIQFactor},
+         encoders(mpegFamily() + QStringList{"libx264", "libx265"}),
+         "Only x264, x265 and FFmpeg's MPEG encoders have this option."},
+        {{&A::EncodeOption_BFrames, &A::EncodeOption_Strategy}, writesBFrames, "This encoder writes no B-frames."},
+        {{&A::EncodeOption_BFrames},
+         encoders({"libx264", "libx265"}),
+         "FFmpeg's MPEG encoders write no B-frames unless they are told.",
+         {2}},
+        {{&A::EncodeOption_Strategy},
+         encoders({"libx264", "mpeg4"}),
+         "Only x264 and the MPEG-4 encoder choose their B-frames in these ways."},
+        {{&A::EncodeOption_Refs, &A::EncodeOption_KeyintMin},
+         encoders({"libx264", "libx265"}),
+         "Only the H264 and H265 encoders (x264, x265) have this option."},
+        {{&A::EncodeOption_GOPSize, &A::EncodeOption_GOPAutoSet},
+         encoders(mpegEncoders
+                  + QStringList{"svq1", "libtheora", "libvpx", "libvpx-vp9", "ffv1", "qtrle", "flashsv2", "libx264",
+                                "libx265"}),
+         "This encoder takes no GOP length: it writes every frame alike."},
+        {{&A::EncodeOption_ClosedGOP},
+         encoders(mpegEncoders + QStringList{"libx265"}),
+         "This encoder writes closed GOPs, or none, whatever the box says."},
+        {{&A::EncodeOption_Qmin, &A::EncodeOption_Qmax},
+         encoders(option_table::mpegFamilyWithout({"amv"}) + QStringList{"libx264", "libx265", "libvpx", "libvpx-vp9"}),
+         "This encoder takes no range of quantizers."},
+        {{&A::EncodeOption_QConstant},
+         encoders(mpegFamily() + QStringList{"svq1", "libtheora", "prores_ks", "jpeg2000", "flashsv2", "libx264"}),
+         "This encoder takes no constant quantizer."},
+        {{&A::EncodeOption_QConstant},
+         std::not_fn(usesConstantQuality),
+         "Under constant quality (CRF) x264 keeps to its rate factor."},
+        {{&A::EncodeOption_Globalheader},
+         encoders({"libx264", "libx265", "mpeg4"}),
+         "This encoder writes its headers in the same place with it."},
+        {{&A::EncodeOption_PlaceGlobalHeaders}, never(), "None of the encoders here writes other packets with it."},
+        {{&A::EncodeOption_BitExact},
+         encoders(option_table::mpegFamilyWithout({"amv"}) + QStringList{"svq1", "jpeg2000", "dirac"}),
+         "This encoder writes the same packets with it."},
         {{&A::EncodeOption_Loop},
          encoders({"mpeg4", "msmpeg4v2", "msmpeg4", "wmv1", "wmv2", "flv", "h261", "h263", "h263p", "rv10"}),
          "Only the MPEG-4, H.263 and Windows Media encoders have this loop filter."},
@@ -166,11 +318,26 @@ const std::vector<Rule>& rules()
         {{&A::EncodeOption_WriteGOPTimeCode},
          encoders({"mpeg1video", "mpeg2video"}),
          "Only the MPEG-1 and MPEG-2 encoders write a GOP timecode."},
-        {{&A::EncodeOption_QDiff, &A::EncodeOption_Qcompress, &A::EncodeOption_QBlur},
+        // Written under constant quality alone, as the rate control of the MPEG encoders was meant to be left alone.
+        {{&A::EncodeOption_QDiff, &A::EncodeOption_Qcompress},
          usesConstantQuality,
-         "Only constant quality (CRF) of H264 and H265 takes this."},
+         "Written only under constant quality (CRF) of H264 and H265, though x264, x265 and FFmpeg's MPEG encoders "
+         "take "
+         "it at a bitrate too."},
+        {{&A::EncodeOption_QBlur},
+         usesConstantQuality,
+         "Written only under constant quality (CRF) of H264 and H265, though FFmpeg's MPEG encoders take it at a "
+         "bitrate "
+         "too."},
+        {{&A::EncodeOption_QBlur}, never(), "x264 and x265 make no use of it under constant quality (CRF)."},
+        {{&A::EncodeOption_Qmin, &A::EncodeOption_Qmax, &A::EncodeOption_QDiff, &A::EncodeOption_Qcompress,
+          &A::EncodeOption_QBlur, &A::EncodeOption_QConstant},
+         [](const Job& job) { return !sameText(job.settings.EncodeContainer, "VOB"); },
+         "A VOB keeps the bitrate of its DVD, and needs every quantizer for it."},
         {{&A::EncodeOption_BFrames}, never(), "The same as Default: the encoder decides.", {1}},
-        {{&A::EncodeOption_264FastFirstPass}, isMultiPass, "Only a job of two or three passes has a first pass."},
+        {{&A::EncodeOption_264FastFirstPass},
+         never(),
+         "The first pass of x264 is always the fast one: it only gathers statistics for the pass that writes."},
 
         {{&A::EncodeOption_264Profile,
           &A::EncodeOption_264Preset,
@@ -282,7 +449,8 @@ const std::vector<Rule>& rules()
           &A::EncodeOption_PIQFactor, &A::EncodeOption_PIQOffset, &A::EncodeOption_BFrames, &A::EncodeOption_Strategy,
           &A::EncodeOption_Refs},
          std::not_fn(forcesH264Profile),
-         "The H264 profile chosen on the x264 page decides this."},
+         "Left out under an H264 profile, though x264 takes it under Main and High too: choose \"Disable\" as the "
+         "profile on the x264 page to set it."},
 
         {{&A::EncodeOption_MpegTSm2tsMode, &A::EncodeOption_MpegTSPMTStart, &A::EncodeOption_MpegTSStart_pid,
           &A::EncodeOption_MpegTSPayloadSize, &A::EncodeOption_MpegTSMuxrate, &A::EncodeOption_MpegTSReemitPATPMT,
@@ -305,19 +473,31 @@ bool isOfTheSound(const AdvancedSetting& setting)
 /// Settings that the muxer or the demuxer reads, and so also a copied video.
 bool actsOnCopies(const AdvancedSetting& setting)
 {
-    static const std::vector<AdvancedSetting> settings{
-        &A::EncodeOption_MpegTSm2tsMode,      &A::EncodeOption_MpegTSPMTStart,
-        &A::EncodeOption_MpegTSStart_pid,     &A::EncodeOption_MpegTSPayloadSize,
-        &A::EncodeOption_MpegTSMuxrate,       &A::EncodeOption_MpegTSReemitPATPMT,
-        &A::EncodeOption_MpegTSLATM,          &A::EncodeOption_MpegTSDontoffset,
-        &A::EncodeOption_CopyTimestamp,       &A::EncodeOption_CopyTimeBase,
-        &A::EncodeOption_Copynonkeyframes,    &A::EncodeOption_Avoidnegativetimestamps,
-        &A::EncodeOption_WriteTimeCode,       &A::EncodeOption_WriteGOPTimeCode,
-        &A::EncodeOption_TimeCodeStart,       &A::EncodeOption_DecodeForceDecodeFPS,
-        &A::EncodeOption_DecodeIgnidx,        &A::EncodeOption_DecodeGenPTS,
-        &A::EncodeOption_DecodeDoNotFillVal,  &A::EncodeOption_DecodeDisableAVParser,
-        &A::EncodeOption_DecodeIgnoreDTS,     &A::EncodeOption_Decodesortdts,
-        &A::EncodeOption_Decodediscardcorrupt};
+    static const std::vector<AdvancedSetting> settings{&A::EncodeOption_MpegTSm2tsMode,
+                                                       &A::EncodeOption_MpegTSPMTStart,
+                                                       &A::EncodeOption_MpegTSStart_pid,
+                                                       &A::EncodeOption_MpegTSPayloadSize,
+                                                       &A::EncodeOption_MpegTSMuxrate,
+                                                       &A::EncodeOption_MpegTSReemitPATPMT,
+                                                       &A::EncodeOption_MpegTSLATM,
+                                                       &A::EncodeOption_MpegTSDontoffset,
+                                                       &A::EncodeOption_CopyTimestamp,
+                                                       &A::EncodeOption_CopyTimeBase,
+                                                       &A::EncodeOption_Copynonkeyframes,
+                                                       &A::EncodeOption_Avoidnegativetimestamps,
+                                                       &A::EncodeOption_WriteTimeCode,
+                                                       &A::EncodeOption_WriteGOPTimeCode,
+                                                       &A::EncodeOption_TimeCodeStart,
+                                                       &A::EncodeOption_DecodeForceDecodeFPS,
+                                                       &A::EncodeOption_DecodeRequestAudioChannels,
+                                                       &A::EncodeOption_DecodeErrorDetectionAgressivity,
+                                                       &A::EncodeOption_DecodeIgnidx,
+                                                       &A::EncodeOption_DecodeGenPTS,
+                                                       &A::EncodeOption_DecodeDoNotFillVal,
+                                                       &A::EncodeOption_DecodeDisableAVParser,
+                                                       &A::EncodeOption_DecodeIgnoreDTS,
+                                                       &A::EncodeOption_Decodesortdts,
+                                                       &A::EncodeOption_Decodediscardcorrupt};
     return std::ranges::find(settings, setting) != settings.end();
 }
 

@@ -133,10 +133,20 @@ TEST(AdvancedOptions, TheNonLinearQuantizerOfMpeg2Converts)
 
 TEST(AdvancedOptions, TheDecoderMixesDownWhenAsked)
 {
-    const JobPtr job = jobFor("MPEG4", makeClip("in.mkv", {.options = {"-c:a", "ac3", "-ac", "6"}}));
-    job->EncodeAudioStreamsObjects.at(0).channels = "Original";
-    job->EncodeAdvancedObject.EncodeOption_DecodeRequestAudioChannels = 1;
-    EXPECT_EQ(ffprobe(converted(*job)).audio.at(0)["channels"], "1");
+    // Surround and 4.0 ask for stereo, the most that the decoders mix down to. A copied picture leaves the sound
+    // decoded.
+    const QString source = makeClip("in.mkv", {.options = {"-c:a", "ac3", "-ac", "6"}});
+    const struct {
+        const char* codec;
+        int row;
+        const char* channels;
+    } cases[] = {{"MPEG4", 1, "1"}, {"PassThru", 2, "2"}, {"PassThru", 3, "2"}, {"MPEG4", 4, "2"}};
+    for (const auto& [codec, row, channels] : cases) {
+        const JobPtr job = jobFor(codec, source);
+        job->EncodeAudioStreamsObjects.at(0).channels = "Original";
+        job->EncodeAdvancedObject.EncodeOption_DecodeRequestAudioChannels = row;
+        EXPECT_EQ(ffprobe(converted(*job)).audio.at(0)["channels"], channels) << codec << " " << row;
+    }
 }
 
 TEST(AdvancedOptions, X265GetsTheBFramesOfTheMenuAndOnlyTheNumberOfTheLookAhead)
@@ -154,10 +164,10 @@ TEST(AdvancedOptions, TickedBoxesSwitchTheirFlagsOn)
 {
     const JobPtr job = jobFor("MPEG4");
     AdvancedObject& advanced = job->EncodeAdvancedObject;
-    advanced.EncodeOption_PelMotion = advanced.EncodeOption_BitExact = advanced.EncodeOption_PlaceGlobalHeaders =
-        advanced.EncodeOption_NAQ = advanced.EncodeOption_RateQP = true;
+    advanced.EncodeOption_PelMotion = advanced.EncodeOption_BitExact = advanced.EncodeOption_AlwaysTryMB =
+        advanced.EncodeOption_RateQP = true;
     advanced.EncodeOption_MBD = 2;
-    EXPECT_THAT(lineOf(*job), Holds("-flags:v +qpel+bitexact -flags2:v +local_header -mpv_flags +naq+qp_rd"));
+    EXPECT_THAT(lineOf(*job), Holds("-flags:v +qpel+bitexact -mpv_flags +mv0+qp_rd"));
 }
 
 TEST(AdvancedOptions, Vp8SlidersAreWrittenAsTheyRead)

@@ -72,9 +72,9 @@ TEST_F(AdvancedPages, SlidersStoreInTheUnitsOfPresetFiles)
     openPage(AdvancedPage::Quantizer);
     EXPECT_EQ(shown("Convert_AdvancedQcompress"), "0.29");
     EXPECT_EQ(shown("Convert_AdvancedQDiff"), "Off");
-    drag("Convert_AdvancedQBlur", 57);
+    drag("Convert_AdvancedQcompress", 57);
     drag("Convert_AdvancedQDiff", 7);
-    EXPECT_EQ(options.EncodeOption_QBlur, 0.57);
+    EXPECT_EQ(options.EncodeOption_Qcompress, 0.57);
     EXPECT_EQ(options.EncodeOption_QDiff, 7);
 
     openPage(AdvancedPage::X264Part1);

@@ -13,17 +13,16 @@ namespace {
 
 Value codecFlags()
 {
-    const Condition notDnxhd = allBut({"dnxhd"});
     return flags({
         {&A::EncodeOption_4Vector, "+mv4"},
         {&A::EncodeOption_PelMotion, "+qpel"},
-        {&A::EncodeOption_Loop, "+loop", notDnxhd},
-        {&A::EncodeOption_Globalheader, "+global_header", notDnxhd},
+        {&A::EncodeOption_Loop, "+loop"},
+        {&A::EncodeOption_Globalheader, "+global_header"},
         {&A::EncodeOption_ILDCT, "+ildct"},
-        {&A::EncodeOption_BitExact, "+bitexact", notDnxhd},
-        {&A::EncodeOption_IntraCoding, "+aic", notDnxhd},
+        {&A::EncodeOption_BitExact, "+bitexact"},
+        {&A::EncodeOption_IntraCoding, "+aic"},
         {&A::EncodeOption_InterlacedMotion, "+ilme"},
-        {&A::EncodeOption_ClosedGOP, "+cgop", notDnxhd},
+        {&A::EncodeOption_ClosedGOP, "+cgop"},
     });
 }
 
@@ -43,7 +42,9 @@ Value mpegFlags()
 QString psychovisualStrengths(const BuildState& build)
 {
     const AdvancedObject& advanced = advancedOf(build);
-    const QString strength = numberText(advanced.EncodeOption_PsyStrength / 100.0);
+    const QString strength = number(&A::EncodeOption_PsyStrength, {.divisor = 100})(build);
+    if (strength.isEmpty())
+        return {};
     if (advanced.EncodeOption_PsyTrellis > 0)
         return strength + ':' + numberText(advanced.EncodeOption_PsyTrellis);
     return strength == "1" ? QString() : strength;
@@ -61,8 +62,7 @@ QStringList codecFlagOptions(const BuildState& build)
         // Without ":v" the flags would reach the audio encoders too.
         {"-flags:v", codecFlags()},
         {"-flags2:v",
-         flags({{&A::EncodeOption_AllowSpeedTricks, "+fast"}, {&A::EncodeOption_PlaceGlobalHeaders, "+local_header"}}),
-         allBut({"dnxhd"})},
+         flags({{&A::EncodeOption_AllowSpeedTricks, "+fast"}, {&A::EncodeOption_PlaceGlobalHeaders, "+local_header"}})},
         {"-mpv_flags", mpegFlags()},
         {"-data_partitioning", ticked(&A::EncodeOption_DataPart)},
         {"-alternate_scan", ticked(&A::EncodeOption_Altscantable)},
@@ -73,10 +73,8 @@ QStringList codecFlagOptions(const BuildState& build)
         {"-sws_dither", menu(&A::EncodeOption_ScalerDither, {"", "bayer", "ed"})},
         {"-psy-rd", psychovisualStrengths},
         {"-direct-pred", number(&A::EncodeOption_DirectPrediction, {.from = 1})},
-        {"-pred", menu(&A::EncodeOption_PredictionMethode, {"", "left", "plane", "median"}),
-         allBut({"jpeg2000", "utvideo"})},
-        {"-pred", menu(&A::EncodeOption_PredictionMethode, {"", "left", "", "median"}), only({"utvideo"})},
-        {"-mbd", menu(&A::EncodeOption_MBD, {"", "bits", "rd"}), allBut({"dnxhd"})}, // It would crash
+        {"-pred", menu(&A::EncodeOption_PredictionMethode, {"", "left", "plane", "median"})},
+        {"-mbd", menu(&A::EncodeOption_MBD, {"", "bits", "rd"})},
     };
     return argumentsFor(build, table);
 }

@@ -1,9 +1,6 @@
 #include "commandline/advanced/sections.h"
 
 #include "commandline/advanced/option_table.h"
-#include "commandline/target_type.h"
-
-#include <utility>
 
 namespace tovicut {
 
@@ -11,24 +8,9 @@ using namespace option_table;
 
 namespace {
 
-/// A target such as "PAL-DVD" keeps to its encoder's own search.
-Condition withoutTarget(Condition encoders)
-{
-    return
-        [encoders = std::move(encoders)](const BuildState& build) { return !targetOf(build.job) && encoders(build); };
-}
-
 Value comparison(int A::*field)
 {
     return menu(field, {"", "sse", "satd", "dct", "psnr", "bit", "rd", "vsad", "vsse", "nsse", "chroma"});
-}
-
-/// The MPEG encoders crash when they decide on an interlaced DCT by any but three of the functions.
-QString interlacedComparison(const BuildState& build)
-{
-    const QString function = comparison(&A::EncodeOption_ILDCTcmp)(build);
-    const bool isUsed = advancedOf(build).EncodeOption_ILDCT && only({"mpeg2video", "mpeg4"})(build);
-    return !isUsed || QStringList{"satd", "vsad", "vsse"}.contains(function) ? function : QString();
 }
 
 Value primaries()
@@ -52,23 +34,23 @@ QString colourSpace(const BuildState& build)
 
 QStringList encoderCoreOptions(const BuildState& build)
 {
-    static const Condition compares = allBut({"svq1"}); // It crashes on several of the functions
     static const std::vector<Option> table{
         {"-coder", menu(&A::EncodeOption_CoderType, {"", "0", "vlc", "ac"}), allBut({"ffv1"})},
         {"-coder", menu(&A::EncodeOption_CoderType, {"", "0", "0", "ac"}), only({"ffv1"})},
-        {"-trellis", menu(&A::EncodeOption_Trellis, {"0", "1", "2"}), allBut({"dnxhd"})}, // It would crash
+        {"-trellis", menu(&A::EncodeOption_Trellis, {"0", "1", "2"})},
         {"-top", menu(&A::EncodeOption_FieldDominance, {"", "1", "0"})},
         {"-dct", menu(&A::EncodeOption_DCTalgorithm, {"", "auto", "fastint", "int", "faan"})},
+        // The rows of the one menu are searches of x264, and of ffmpeg's MPEG encoders.
         {"-motion-est",
          menu(&A::EncodeOption_MotionEstimation, {"", "esa", "esa", "tesa", "dia", "", "", "hex", "umh"}),
-         withoutTarget(only({"libx264"}))},
+         only({"libx264"})},
         {"-motion_est", menu(&A::EncodeOption_MotionEstimation, {"", "", "", "", "", "", "xone", "", "", "", "zero"}),
-         withoutTarget(only(mpegFamily()))},
-        {"-cmp", comparison(&A::EncodeOption_CMP), compares},
-        {"-subcmp", comparison(&A::EncodeOption_SubCMP), compares},
-        {"-precmp", comparison(&A::EncodeOption_PreCMP), compares},
-        {"-mbcmp", comparison(&A::EncodeOption_MBcmp), compares},
-        {"-ildctcmp", interlacedComparison, compares},
+         allBut({"libx264"})},
+        {"-cmp", comparison(&A::EncodeOption_CMP)},
+        {"-subcmp", comparison(&A::EncodeOption_SubCMP)},
+        {"-precmp", comparison(&A::EncodeOption_PreCMP)},
+        {"-mbcmp", comparison(&A::EncodeOption_MBcmp)},
+        {"-ildctcmp", comparison(&A::EncodeOption_ILDCTcmp)},
         {"-color_primaries", primaries()},
         {"-color_trc",
          menu(&A::EncodeOption_ColorTransfert, {"", "bt709", "bt1361", "bt2020_10bit", "bt2020_12bit", "gamma22",

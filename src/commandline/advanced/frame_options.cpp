@@ -18,15 +18,14 @@ QString referenceFrames(const BuildState& build)
 
 QStringList frameOptions(const BuildState& build)
 {
-    static const Condition takesBFrames = allBut(mpegFamilyWithout({"mpeg1video", "mpeg2video", "mpeg4"}) << "dnxhd");
     static const std::vector<Option> table{
         {"-qsquish", number(&A::EncodeOption_KeepQuantizerBetween, {.unless = 0.5})},
         {"-subq", number(&A::EncodeOption_MotionQuality, {.from = 1})},
         {"-me_range", number(&A::EncodeOption_MERange, {.from = 1})},
         {"-i_qfactor", number(&A::EncodeOption_PIQFactor, {.unless = 80, .divisor = 100})},
         {"-i_qoffset", number(&A::EncodeOption_PIQOffset, {.unless = 0, .divisor = 100})},
-        {"-bf", number(&A::EncodeOption_BFrames, {.from = 2, .offset = -2}), takesBFrames},
-        {"-b_strategy", menu(&A::EncodeOption_Strategy, {"", "0", "1", "2"}), takesBFrames},
+        {"-bf", number(&A::EncodeOption_BFrames, {.from = 2, .offset = -2})},
+        {"-b_strategy", menu(&A::EncodeOption_Strategy, {"", "0", "1", "2"})},
         {"-refs", referenceFrames},
     };
     return argumentsFor(build, table);

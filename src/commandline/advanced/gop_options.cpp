@@ -14,7 +14,7 @@ namespace {
 /// The MPEG encoders close their GOPs only when they detect no scene changes, which this threshold tells them.
 QString sceneChangeThreshold(const BuildState& build)
 {
-    if (advancedOf(build).EncodeOption_ClosedGOP && only(mpegFamily())(build))
+    if (!ticked(&A::EncodeOption_ClosedGOP)(build).isEmpty() && only(mpegFamily())(build))
         return "1000000000";
     return number(&A::EncodeOption_SCThreshold, {.from = 1})(build);
 }
@@ -41,8 +41,8 @@ QStringList gopOptions(const BuildState& build)
         {"-g", typedNumber(&A::EncodeOption_GOPSize)},
     };
     return argumentsFor(build, placement)
-           + (advancedOf(build).EncodeOption_GOPAutoSet ? automaticLength(build.frameRate)
-                                                        : argumentsFor(build, length));
+           + (!ticked(&A::EncodeOption_GOPAutoSet)(build).isEmpty() ? automaticLength(build.frameRate)
+                                                                    : argumentsFor(build, length));
 }
 
 } // namespace tovicut

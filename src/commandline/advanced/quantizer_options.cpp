@@ -21,10 +21,7 @@ QStringList quantizerOptions(const BuildState& build)
         {"-qp", number(&A::EncodeOption_QConstant, {.from = 1}), only({"libx264"})},
         {"-qp", number(&A::EncodeOption_QConstant, {.from = 1, .atMost = 51}), only({"libx265"})},
     };
-    // Both have a bitrate to keep, and need every quantizer for it.
-    QStringList options;
-    if (build.videoEncoder != "dnxhd" && !build.containerIs("VOB"))
-        options = argumentsFor(build, table);
+    QStringList options = argumentsFor(build, table);
 
     // MPEG-2's non-linear scale goes no coarser than this, and its encoder refuses to start above it.
     constexpr int coarsestNonLinear = 28;
