@@ -160,8 +160,8 @@ void startChain(BuildState& build, const AudioStream& first, bool isAllCopied)
         build.audioChain.normalise();
 
     // The DV muxer gives up on a picture that has no sound, which recordings often lack at their start and end.
-    // ffmpeg 5 even reports success then.
-    if (build.writesDv()) {
+    // ffmpeg 5 even reports success then. Copied sound is a DV recording's own, which fills its frames already.
+    if (build.writesDv() && !isAllCopied) {
         if (sync != AudioSync::OnStart && sync != AudioSync::EveryTimestamp)
             build.audioChain.synchronise("aresample=async=1:first_pts=0");
         endDvAtWholeFrames(build);

@@ -153,6 +153,21 @@ TEST(CommandLine, RefusesCustomOptionsThatNameAFileToOverwrite)
     EXPECT_FALSE(planOf(job).refusal);
 }
 
+TEST(CommandLine, CopiesADvRecordingIntoADvFile)
+{
+    const QString recording =
+        makeClip("tape.dv", {.size = "720x576",
+                             .options = {"-c:v", "dvvideo", "-pix_fmt", "yuv420p", "-ac", "2", "-c:a", "pcm_s16le"}});
+    const JobPtr job = makeJob(recording);
+    job->EncodeContainer = "MOV";
+    job->EncodeFileExtension = ".dv";
+    job->EncodeVideoStreamsObjects->codec = "PassThru";
+    for (const QString sound : {"PassThru", "PCM_S16LE"}) {
+        job->EncodeAudioStreamsObjects.at(0).codec = sound;
+        EXPECT_EQ(ffprobe(converted(*job)).codecs(), "dvvideo pcm_s16le") << sound;
+    }
+}
+
 TEST(CommandLine, RefusesSettingsThatCannotGoTogetherBeforeTheRun)
 {
     const struct {
