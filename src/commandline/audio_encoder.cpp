@@ -67,6 +67,11 @@ AudioEncoder audioEncoderOf(const QString& codec, const QString& container, cons
         .value_or(AudioEncoder{name, {}, isAnyOf(name, {"aac", "libfdk_aac", "dca", "s302m", "vorbis"})});
 }
 
+QString bitrateUnreachedBecause(const QString& container)
+{
+    return sameText(container, "MXF") ? "MXF holds its sound as PCM, whose rate follows from its samples." : "";
+}
+
 SeparateFileFormat separateFileFormat(const AudioEncoder& encoder, const AudioSource& source)
 {
     // Encoders, and the codecs of copied streams.

@@ -22,6 +22,10 @@ struct AudioEncoder {
 [[nodiscard]] AudioEncoder audioEncoderOf(const QString& codec, const QString& container,
                                           const AdvancedObject& advanced, const FFmpegCapabilities& capabilities);
 
+/// Why a sound in the container, which is empty for a file of its own, is written at no bitrate; empty where it takes
+/// one.
+[[nodiscard]] QString bitrateUnreachedBecause(const QString& container);
+
 /// How a file that holds only one audio stream is written.
 struct SeparateFileFormat {
     QString extension;

@@ -122,7 +122,7 @@ int AudioStream::writtenChannels() const
 
 double AudioStream::writtenBitrate() const
 {
-    if (sameText(m_container, "MXF"))
+    if (!bitrateUnreachedBecause(m_container).isEmpty())
         return 0;
     if (const double chosen = leadingNumber(m_record.bitrate); chosen > 0)
         return m_encoder.name == "dca" ? std::max(chosen, lowestDtsBitrate()) : chosen;

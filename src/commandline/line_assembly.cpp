@@ -4,6 +4,7 @@
 #include "commandline/merge_job.h"
 #include "commandline/stored_line.h"
 #include "commandline/target_type.h"
+#include "commandline/video_options.h"
 #include "media/stream_line.h"
 
 #include <QCryptographicHash>
@@ -21,7 +22,7 @@ enum class Pass { Only = 0, First = 1, Final = 2, Middle = 3 };
 
 int passCount(const BuildState& build)
 {
-    if (!build.video || build.VideoIsCopied || build.is<ImagesRequest>() || ownTargetOf(build.job))
+    if (!build.video || build.is<ImagesRequest>() || !passesUnreachedBecause(build.job).isEmpty())
         return 1;
     const int most = build.videoEncoder == "libtheora" ? 2 : 3;
     return std::clamp(build.job.EncodeGeneralObject.EncodeOption_XPassEncoding, 0, most - 1) + 1;
@@ -200,6 +201,16 @@ void storeLines(BuildState& build)
     plan.encode_FFmpegCommandLine =
         storedLine(inputs(build) + outputOptions(build, passes == 1 ? Pass::Only : Pass::Final)
                    + QStringList{"-y", plan.outputFile} + build.ExtraOutputArgs);
+}
+
+QString passesUnreachedBecause(const JobSettings& job)
+{
+    const QString encoder = videoEncoderOf(job);
+    if (encoder.isEmpty())
+        return "This job writes no video.";
+    if (encoder == "copy")
+        return "The video is copied, and not encoded again.";
+    return ownTargetOf(job) ? "A target type encodes in one pass." : "";
 }
 
 } // namespace tovicut

@@ -56,12 +56,18 @@ Test encodersBut(const QStringList& names)
     return [=](const Job& job) { return !names.contains(job.encoder); };
 }
 
-/// Whether one of the job's encoded sounds is of the codec.
+/// Whether one of the job's sounds is encoded as the codec, which its container may write in another.
 Test sounds(const QStringList& codecs)
 {
     return [=](const Job& job) {
+        const A& advanced = job.settings.EncodeAdvancedObject;
+        const auto encoderOf = [&](const QString& codec, const QString& container) {
+            return audioEncoderOf(codec, container, advanced, {}).name;
+        };
         return std::ranges::any_of(job.settings.EncodeAudioStreamsObjects, [&](const AudioObject& sound) {
-            return std::ranges::any_of(codecs, [&](const QString& codec) { return sameText(sound.codec, codec); });
+            const QString container = sound.EncodeAudioSaveSeperate ? QString() : job.settings.EncodeContainer;
+            const QString written = encoderOf(sound.codec, container);
+            return std::ranges::any_of(codecs, [&](const QString& codec) { return written == encoderOf(codec, {}); });
         });
     };
 }
@@ -406,6 +412,15 @@ const std::vector<Rule>& rules()
          encoders({"prores_ks"}),
          "Only the prores_ks encoder has this option."},
         {{&A::EncodeOption_DNXHDNitrisCompatibility}, encoders({"dnxhd"}), "Only the DNxHD encoder has this option."},
+        // Measured: the same packets with each of these on both versions.
+        {{&A::EncodeOption_Globalheader, &A::EncodeOption_BitExact, &A::EncodeOption_ClosedGOP,
+          &A::EncodeOption_PlaceGlobalHeaders, &A::EncodeOption_QConstant},
+         encodersBut({"dnxhd"}),
+         "The DNxHD encoder writes the same picture with this as without it."},
+        // Measured: these refuse to start with more than one slice, and write the same packets whatever the threads.
+        {{&A::EncodeOption_ThreadSlides, &A::EncodeOption_ThreadType},
+         encodersBut({"msmpeg4", "flv", "wmv1", "wmv2", "rv10", "rv20", "amv"}),
+         "This encoder writes one slice to each picture, whatever the threads."},
 
         {{&A::EncodeOption_AudioAACEncoder, &A::EncodeOption_AudioAACProfile, &A::EncodeOption_AudioAACStereoEncoding,
           &A::EncodeOption_AudioAACImprovedEH},

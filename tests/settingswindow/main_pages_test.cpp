@@ -74,11 +74,13 @@ TEST_F(MainPages, SeveralPassesAskBeforeTheyEndConstantQuality)
     EXPECT_EQ(video().CRF, -1);
     EXPECT_EQ(other->EncodeVideoStreamsObjects->CRF, 20);
 
+    // Without video there is nothing to ask: the passes and the size are for the video alone.
     other->EncodeVideoStreamsObjects.reset();
-    pick("Convert_XPassEncodig", "2 Pass Encoding");
-    pick("VideoFileSizePresets", "CD");
-    EXPECT_EQ(shownMessage(), "");
-    EXPECT_EQ(other->EncodeGeneralObject.EncodeOption_XPassEncoding, 1);
+    openPage(SettingsPage::General);
+    for (const char* name : {"Convert_XPassEncodig", "VideoFileSizePresets"}) {
+        EXPECT_FALSE(control(name).isEnabled()) << name;
+        EXPECT_EQ(control(name).toolTip(), "This job writes no video.") << name;
+    }
 }
 
 TEST_F(MainPages, ACodecWithoutConstantQualityAsksNothingOfSeveralPasses)

@@ -61,6 +61,8 @@ QStringList timestampOptions(const BuildState& build)
 
 QString sliceCount(const BuildState& build)
 {
+    if (!reaches(build.job, build.videoEncoder, &A::EncodeOption_ThreadSlides))
+        return {};
     const int count = leadingInt(advancedOf(build).EncodeOption_ThreadSlides);
     // FFV1 lays its slices out as a grid that is nearly square.
     const bool fits = build.videoEncoder != "ffv1" || QList{4, 6, 12, 16, 20}.contains(count);
@@ -78,7 +80,7 @@ QStringList threadOptions(const BuildState& build)
 {
     static const std::vector<Option> table{
         {"-thread_type", menu(&A::EncodeOption_ThreadType, {"", "slice", "frame"})},
-        {"-slices", sliceCount, allBut(mpegFamilyWithout({"mpeg1video", "mpeg2video", "mpeg4"}))},
+        {"-slices", sliceCount},
         {"-threads", threadCount},
     };
     const bool isLeftToFFmpeg =

@@ -1,5 +1,6 @@
 #include "base/text.h"
 #include "base/translations.h"
+#include "commandline/audio_encoder.h"
 #include "media/input_file_types.h"
 #include "media/probe.h"
 #include "model/stored_text.h"
@@ -77,7 +78,11 @@ Page audioPage()
         textMenu("Convert_AudioSampleRate", "Samplerate", &A::sampelrate, catalogRows(&Menus::sampleRates))
             .enabledWhen(isEncoded),
         textMenu("Convert_AudioBitrate", "Bitrate", &A::bitrate, catalogRows(&Menus::audioBitrates))
-            .enabledWhen(isEncoded),
+            .enabledWhen(isEncoded)
+            .unavailableWhen([](const Subject& subject) {
+                const A& sound = subject;
+                return bitrateUnreachedBecause(sound.EncodeAudioSaveSeperate ? QString() : subject.job.EncodeContainer);
+            }),
         textMenu("Convert_AudioChannels", "Channels", &A::channels, catalogRows(&Menus::channels))
             .enabledWhen(isEncoded),
         textMenu("Convert_AudioLanguage", "Language", &A::language, languageRows()).enabledWhen(isEncoded),
@@ -86,6 +91,10 @@ Page audioPage()
         menu("Convert_AudioSync", "Audio Sync", &JobSettings::EncodeAudioSyncType,
              {Translations::Option_Disable, "Only on start", "Only on first timestamp", "Match every timestamp"})
             .enabledWhen(isEncoded)
+            .rowUnavailableWhen([](const Subject&, int row) {
+                constexpr int onFirstTimestamp = 2;
+                return row == onFirstTimestamp ? "The same as Disable: the sound keeps its first timestamp." : "";
+            })
             .help("FFmpeg command: -async\n\nEnabling this can resolve audio sync issues."),
         check("Convert_AudioNormalisation", "Perform Audio Peak Normalisation.", &JobSettings::EncodeAudioNormalisation)
             .indented()

@@ -2,6 +2,7 @@
 #include "base/text.h"
 #include "base/translations.h"
 #include "catalog/menus.h"
+#include "commandline/line_assembly.h"
 #include "commandline/rate_control.h"
 #include "controls/messages.h"
 #include "model/stored_text.h"
@@ -100,9 +101,11 @@ void makeWayForTargetSize(const Editor& editor)
     showMessage(editor.page(), {"Constant Quality (CRF) is now disabled."});
 }
 
-/// A target size becomes a bitrate, which ProRes and DV do not take.
+/// A target size becomes a bitrate of the video, which ProRes and DV do not take.
 QString unlessBitrateIsFree(const batchObject& job)
 {
+    if (!job.EncodeVideoStreamsObjects)
+        return "This job writes no video.";
     const bool isFixed =
         job.EncodeVideoStreamsObjects && containsAnyOf(job.EncodeVideoStreamsObjects->codec, {"PRORES", "DVVIDEO"});
     return isFixed ? "ProRes and DV take the rate of their profile or standard." : "";
@@ -150,6 +153,7 @@ Page generalPage()
                  {"1 Pass Encoding", "2 Pass Encoding", "3 Pass Encoding"})
                 .blankWhenUnknown()
                 .handledBy(choosePassCount)
+                .unavailableWhen(passesUnreachedBecause)
                 .help("FFmpeg command: -pass\n\n"
                       "Pass 1 writes the stats file, pass 2 reads and uses the stats file to optimise encoding.\n"
                       "This gives better overall quality results."),
