@@ -103,24 +103,16 @@ struct Excuse {
 
 /// Enabled controls that change nothing.
 const Excuse idleExcuses[] = {
-    {"DnxhdMov DnxhdMxf SorensonFlv Wmv2Asf MjpegMov Rv20Rm", "VideoBFrames",
-     "These encoders write no B-frames, and the builder leaves them out: their greying is on its way."},
-    {"DnxhdMov DnxhdMxf SorensonFlv Wmv2Asf MjpegMov Rv20Rm", "VideoStrategy",
-     "The strategy of B-frames goes with them, for encoders that write none."},
-    {"DnxhdMov DnxhdMxf", "Convert_AdvancedQm", "DNxHD's qmin and qmax are left out, and their greying is on its way."},
-    {"DnxhdMov DnxhdMxf", "Convert_AdvancedTrellis", "DNxHD crashes with a trellis, and its greying is on its way."},
-    {"DnxhdMov DnxhdMxf", "VideoMBD",
-     "Left out for DNxHD, though \"Rate Distortion\" changes its packets on both versions: for the measured table."},
     {"MjpegMov", "Convert_AdvancedThread",
      "MJPEG's threads are left to FFmpeg, though slices change its packets on both versions: for the measured table."},
     {"Mpeg2Gxf", "Convert_AudioChannels",
      "GXF writes mono tracks whatever the menu says: a row for what its muxer takes."},
 };
 
-/// Greyed controls that change the build.
+/// Greyed controls that change the build, through what their handlers do beside them.
 const Excuse actingExcuses[] = {
-    {"DnxhdMov DnxhdMxf", "VideoBit",
-     "DNxHD's bitrate rows are its profiles, which the menu is to offer again: they are written, though greyed."},
+    {"DnxhdMov DnxhdMxf", "VideoBitRatePreset",
+     "A quality step fills in a bitrate, which for DNxHD picks a profile; greyed, the steps are not offered."},
     {"Mpeg2Gxf", "VideoFPS",
      "Picking a rate suggests a bitrate for it, as it does everywhere; the rate stays the size's."},
     {"", "VideoResolutionX",
