@@ -60,6 +60,12 @@ void FileIntake::AddFiles()
     dialog->open();
 }
 
+void FileIntake::ImportFiles(const QStringList& paths)
+{
+    m_workspace.ffmpeg.prepare();
+    m_importer.ImportFiles(paths);
+}
+
 void FileIntake::finishImport()
 {
     m_window.statusLine().showActivity({});

@@ -21,7 +21,8 @@ public:
 
     /// Lets the user choose files.
     void AddFiles();
-    void ImportFiles(const QStringList& paths) { m_importer.ImportFiles(paths); }
+    /// Also starts finding out what ffmpeg can do, which the first job needs, while the files are examined.
+    void ImportFiles(const QStringList& paths);
 
     /// Files opened from outside while the program runs. Those that come within a moment of each other are imported
     /// together, and the settings of the job that happens to be selected are no template for them.

@@ -1,6 +1,7 @@
 #include "media/ffmpeg_check.h"
 
 #include "base/text.h"
+#include "catalog/format_limits.h"
 #include "platform/child_process.h"
 
 #include <QRegularExpression>
@@ -62,20 +63,65 @@ constexpr std::array listings{
     Listing{"-filters", &FFmpegCapabilities::filters},
 };
 
-/// Asks for the lists all at once, since each is a start of ffmpeg of its own, and hands over the whole check when the
-/// last has come.
+/// Calls `done` once `count` answers have come, or at once for none.
+class Countdown {
+public:
+    Countdown(std::size_t count, std::function<void()> done)
+        : m_state(std::make_shared<State>(State{count, std::move(done)}))
+    {
+        if (count == 0)
+            m_state->done();
+    }
+
+    void countOne() const
+    {
+        if (--m_state->left == 0)
+            m_state->done();
+    }
+
+private:
+    struct State {
+        std::size_t left;
+        std::function<void()> done;
+    };
+    std::shared_ptr<State> m_state;
+};
+
+/// Asks each encoder that the formats use what it takes, all at once, since each answer is a start of ffmpeg of its
+/// own.
+void readEncoderFormats(const QString& path, std::shared_ptr<FFmpegCheck> check, QObject* owner,
+                        std::function<void(const FFmpegCheck&)> done)
+{
+    QStringList names;
+    for (const QString& name : catalog::encodersOfFormats()) {
+        if (check->capabilities.hasEncoder(name))
+            names << name;
+    }
+    const Countdown countdown(names.size(), [check, done = std::move(done)] { done(*check); });
+    for (const QString& name : names) {
+        runProgram({.program = path, .arguments = {"-hide_banner", "-h", "encoder=" + name}}, owner,
+                   [check, countdown, name](const ProcessResult& result, const QString& text) {
+                       if (result.succeeded())
+                           check->capabilities.encoderFormats.insert(name, encoderFormatsIn(text));
+                       countdown.countOne();
+                   });
+    }
+}
+
+/// Asks for the lists all at once, then for what the encoders take, and hands over the whole check when the last
+/// answer has come.
 void readListings(const QString& path, std::shared_ptr<FFmpegCheck> check, QObject* owner,
                   std::function<void(const FFmpegCheck&)> done)
 {
-    auto waiting = std::make_shared<std::size_t>(listings.size());
-    auto finish = std::make_shared<std::function<void(const FFmpegCheck&)>>(std::move(done));
+    const Countdown countdown(listings.size(), [path, check, owner, done = std::move(done)] {
+        readEncoderFormats(path, check, owner, done);
+    });
     for (const Listing& listing : listings) {
         runProgram({.program = path, .arguments = {"-hide_banner", listing.option}}, owner,
-                   [check, waiting, finish, list = listing.list](const ProcessResult& result, const QString& text) {
+                   [check, countdown, list = listing.list](const ProcessResult& result, const QString& text) {
                        if (result.succeeded())
                            check->capabilities.*list = namesListedIn(text);
-                       if (--*waiting == 0)
-                           (*finish)(*check);
+                       countdown.countOne();
                    });
     }
 }
@@ -150,6 +196,82 @@ std::optional<QSet<QString>> namesListedIn(const QString& text)
             names.insert(match.captured(1));
     }
     return names;
+}
+
+int channelsOfLayout(const QString& layout)
+{
+    const QString name = layout.trimmed().toLower();
+    static const QHash<QString, int> named{
+        {"mono", 1},
+        {"stereo", 2},
+        {"downmix", 2},
+        {"2.1", 3},
+        {"3.0", 3},
+        {"3.0(back)", 3},
+        {"4.0", 4},
+        {"quad", 4},
+        {"quad(side)", 4},
+        {"3.1", 4},
+        {"5.0", 5},
+        {"5.0(side)", 5},
+        {"4.1", 5},
+        {"5.1", 6},
+        {"5.1(side)", 6},
+        {"6.0", 6},
+        {"6.0(front)", 6},
+        {"hexagonal", 6},
+        {"3.1.2", 6},
+        {"6.1", 7},
+        {"6.1(back)", 7},
+        {"6.1(front)", 7},
+        {"7.0", 7},
+        {"7.0(front)", 7},
+        {"7.1", 8},
+        {"7.1(wide)", 8},
+        {"7.1(wide-side)", 8},
+        {"7.1(top)", 8},
+        {"5.1.2", 8},
+        {"octagonal", 8},
+        {"cube", 8},
+        {"5.1.4", 10},
+        {"7.1.2", 10},
+        {"7.1.4", 12},
+        {"7.2.3", 12},
+        {"9.1.4", 14},
+        {"hexadecagonal", 16},
+        {"22.2", 24},
+    };
+    static const QRegularExpression counted(R"(^(\d+) channels)");
+    if (const auto match = counted.match(name); match.hasMatch())
+        return match.captured(1).toInt();
+    return named.value(name);
+}
+
+EncoderFormats encoderFormatsIn(const QString& text)
+{
+    static const QRegularExpression line(R"(^\s*Supported (sample rates|channel layouts|pixel formats):(.*)$)",
+                                         QRegularExpression::MultilineOption);
+    // A layout's name may hold blanks, but then within its parentheses.
+    static const QRegularExpression layout(R"(\d+ channels \([^)]*\)|\S+)");
+    EncoderFormats formats;
+    for (auto lines = line.globalMatch(text); lines.hasNext();) {
+        const auto match = lines.next();
+        const QString kind = match.captured(1);
+        const QString values = match.captured(2);
+        if (kind == "sample rates") {
+            for (const QString& rate : values.split(' ', Qt::SkipEmptyParts))
+                formats.sampleRates << rate.toInt();
+        } else if (kind == "pixel formats") {
+            formats.pixelFormats = values.split(' ', Qt::SkipEmptyParts);
+        } else {
+            for (auto names = layout.globalMatch(values); names.hasNext();) {
+                const int count = channelsOfLayout(names.next().captured());
+                if (count > 0 && !formats.channelCounts.contains(count))
+                    formats.channelCounts << count;
+            }
+        }
+    }
+    return formats;
 }
 
 } // namespace tovicut

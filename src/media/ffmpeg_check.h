@@ -21,12 +21,20 @@ struct FFmpegCheck {
 /// Whether a file starts and speaks of ffmpeg.
 void IsFFmpegBinary(const QString& path, QObject* owner, std::function<void(bool)> done);
 
-/// Asks an executable for its version, and a usable one for its encoders, muxers and filters. For the executable in
+/// Asks an executable for its version, and a usable one for its encoders, muxers and filters, and for what the
+/// encoders of the formats take. For the executable in
 /// use, go through `FFmpegInUse`, which keeps the answer.
 void CheckFFmpegBinary(const QString& path, QObject* owner, std::function<void(const FFmpegCheck&)> done);
 
 /// The verdict on what "ffmpeg -version" has printed.
 [[nodiscard]] FFmpegCheck judgeVersionText(const QString& text);
+
+/// The number of channels of a layout as ffmpeg names it, in any case: "5.1(side)", "quad", "2 channels (FC+LFE)";
+/// 0 for a name that it is not.
+[[nodiscard]] int channelsOfLayout(const QString& layout);
+
+/// What "ffmpeg -h encoder=NAME" has printed.
+[[nodiscard]] EncoderFormats encoderFormatsIn(const QString& text);
 
 /// The names that "ffmpeg -encoders", "-muxers" or "-filters" has printed; none when the text is no such list.
 [[nodiscard]] std::optional<QSet<QString>> namesListedIn(const QString& text);

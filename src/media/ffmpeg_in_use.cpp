@@ -1,7 +1,5 @@
 #include "media/ffmpeg_in_use.h"
 
-#include <QFileInfo>
-
 namespace tovicut {
 
 FFmpegInUse::FFmpegInUse(const Preferences& preferences, QObject* parent) : QObject(parent), m_preferences(preferences)
@@ -14,32 +12,53 @@ void FFmpegInUse::withCapabilities(QObject* receiver, CapabilitiesCallback done)
     serveRequests();
 }
 
-FFmpegCapabilities FFmpegInUse::capabilities() const
+void FFmpegInUse::prepare()
 {
-    return m_tested == selectedExecutable() ? m_capabilities : FFmpegCapabilities{};
+    withCapabilities(this, [](const FFmpegCapabilities&) {});
+}
+
+FFmpegCapabilities FFmpegInUse::capabilities()
+{
+    return isKnown() ? m_capabilities : FFmpegCapabilities{};
 }
 
 void FFmpegInUse::check(QObject* receiver, std::function<void(const QString& text)> done)
 {
-    const Executable executable = selectedExecutable();
+    const ExecutableFile executable = selectedExecutable();
     const auto keep = [this, executable, alive = QPointer(receiver), done = std::move(done)](const FFmpegCheck& found) {
         m_tested = executable;
         m_capabilities = found.capabilities;
+        if (!found.capabilities.TooOld && found.capabilities.encoders)
+            keepCapabilities(executable, found.capabilities);
         if (alive)
             done(found.text);
     };
     CheckFFmpegBinary(executable.path, this, keep);
 }
 
-FFmpegInUse::Executable FFmpegInUse::selectedExecutable() const
+ExecutableFile FFmpegInUse::selectedExecutable() const
 {
-    const QString& path = m_preferences.SelectedFFmpegBinary;
-    return {path, QFileInfo(path).metadataChangeTime()};
+    return ExecutableFile::at(m_preferences.SelectedFFmpegBinary);
+}
+
+bool FFmpegInUse::isKnown()
+{
+    const ExecutableFile executable = selectedExecutable();
+    if (m_tested == executable)
+        return true;
+    if (m_isAsking)
+        return false;
+    if (auto kept = keptCapabilities(executable)) {
+        m_tested = executable;
+        m_capabilities = std::move(*kept);
+        return true;
+    }
+    return false;
 }
 
 void FFmpegInUse::serveRequests()
 {
-    while (!m_requests.empty() && m_tested == selectedExecutable()) {
+    while (!m_requests.empty() && isKnown()) {
         const Request request = std::move(m_requests.front());
         m_requests.pop_front();
         if (request.receiver)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "media/capabilities_cache.h"
 #include "media/ffmpeg_check.h"
 #include "model/preferences.h"
 
-#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 
@@ -13,7 +13,8 @@
 namespace tovicut {
 
 /// Knows what `SelectedFFmpegBinary` can do. It asks when that first matters, and again when another executable has
-/// been selected or the file has been replaced.
+/// been selected or the file has been replaced. What it found out of a file is kept for later starts, which then ask
+/// nothing.
 class FFmpegInUse : public QObject {
     Q_OBJECT
 
@@ -26,31 +27,29 @@ public:
     /// are served in the order in which they asked.
     void withCapabilities(QObject* receiver, CapabilitiesCallback done);
 
+    /// Starts finding out in the background, unless that is known, so that the first job need not wait for it.
+    void prepare();
+
     /// What is known without asking: no flag is set while the executable is untested.
-    [[nodiscard]] FFmpegCapabilities capabilities() const;
+    [[nodiscard]] FFmpegCapabilities capabilities();
 
     /// Tests the executable afresh and hands over the text for the information sheet, which is empty when none is
     /// selected.
     void check(QObject* receiver, std::function<void(const QString& text)> done);
 
 private:
-    struct Executable {
-        QString path;
-        QDateTime changed;
-
-        bool operator==(const Executable&) const = default;
-    };
-
     struct Request {
         QPointer<QObject> receiver;
         CapabilitiesCallback done;
     };
 
-    [[nodiscard]] Executable selectedExecutable() const;
+    [[nodiscard]] ExecutableFile selectedExecutable() const;
+    /// Takes what an earlier start found out of the selected executable, if that is still the same file.
+    bool isKnown();
     void serveRequests();
 
     const Preferences& m_preferences;
-    std::optional<Executable> m_tested;
+    std::optional<ExecutableFile> m_tested;
     FFmpegCapabilities m_capabilities;
     std::deque<Request> m_requests;
     bool m_isAsking = false;

@@ -1,11 +1,34 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 namespace tovicut {
+
+/// What "ffmpeg -h encoder=NAME" says that an encoder takes. An empty list is one that the encoder does not state: it
+/// takes any value of that kind, as far as ffmpeg tells.
+struct EncoderFormats {
+    QList<int> sampleRates;
+    QList<int> channelCounts; ///< Of the layouts that it lists; ffmpeg picks a layout of the count that is asked for
+    QStringList pixelFormats;
+
+    [[nodiscard]] bool takesSampleRate(int rate) const { return sampleRates.isEmpty() || sampleRates.contains(rate); }
+    [[nodiscard]] bool takesChannels(int count) const
+    {
+        return channelCounts.isEmpty() || channelCounts.contains(count);
+    }
+    [[nodiscard]] bool takesPixelFormat(const QString& format) const
+    {
+        return pixelFormats.isEmpty() || pixelFormats.contains(format);
+    }
+
+    bool operator==(const EncoderFormats&) const = default;
+};
 
 /// What an ffmpeg executable says of itself.
 struct FFmpegCapabilities {
@@ -27,9 +50,14 @@ struct FFmpegCapabilities {
     std::optional<QSet<QString>> muxers;
     std::optional<QSet<QString>> filters;
 
+    /// For the encoders that the formats use, as far as this ffmpeg has them.
+    QHash<QString, EncoderFormats> encoderFormats;
+
     [[nodiscard]] bool hasEncoder(const QString& name) const { return has(encoders, name); }
     [[nodiscard]] bool hasMuxer(const QString& name) const { return has(muxers, name); }
     [[nodiscard]] bool hasFilter(const QString& name) const { return has(filters, name); }
+    /// Takes anything for an encoder that was not asked about.
+    [[nodiscard]] EncoderFormats formatsOf(const QString& encoder) const { return encoderFormats.value(encoder); }
 
     bool operator==(const FFmpegCapabilities&) const = default;
 

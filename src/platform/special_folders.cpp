@@ -16,6 +16,11 @@ QString applicationFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Tovicut5";
 }
 
+QString cacheFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/Tovicut5";
+}
+
 QString moviesFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);

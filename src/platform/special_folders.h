@@ -11,6 +11,8 @@ namespace tovicut {
 /// Holds the user's presets and an installed copy of ffmpeg.
 [[nodiscard]] QString applicationFolder();
 
+/// Holds what can be found out again, such as what an ffmpeg executable can do.
+[[nodiscard]] QString cacheFolder();
 [[nodiscard]] QString moviesFolder();
 [[nodiscard]] QString musicFolder();
 

@@ -1,8 +1,14 @@
 #include "media/ffmpeg_check.h"
 
+#include "catalog/entries.h"
+#include "catalog/format_limits.h"
+#include "commandline/audio_encoder.h"
+#include "commandline/video_options.h"
+
 #include "media/ffmpeg_in_use.h"
 #include "media/ffmpeg_installation.h"
 #include "platform/special_folders.h"
+#include "support/conversion.h"
 #include "support/programs.h"
 #include "support/testing.h"
 
@@ -52,6 +58,56 @@ TEST(FFmpegCheck, ReadsTheNamesThatItsListsHold)
         " TSC aap   AA->A   Apply Affine Projection.\n ... abuffer   |->A   Buffer audio = frames.\n";
     EXPECT_EQ(namesListedIn(filters), (QSet<QString>{"aap", "abuffer"}));
     EXPECT_EQ(namesListedIn("ffmpeg version 5.1"), std::nullopt);
+}
+
+TEST(FFmpegCheck, ReadsWhatAnEncoderTakes)
+{
+    const EncoderFormats ac3 = encoderFormatsIn(
+        "Encoder ac3 [ATSC A/52A (AC-3)]:\n    Supported sample rates: 48000 44100 32000\n"
+        "    Supported sample formats: fltp\n    Supported channel layouts: mono stereo 3.0(back) quad(side) "
+        "2 channels (FC+LFE) 4 channels (FL+FR+LFE+BC) 5.1(side) 5.1\n");
+    EXPECT_EQ(ac3.sampleRates, (QList<int>{48000, 44100, 32000}));
+    EXPECT_EQ(ac3.channelCounts, (QList<int>{1, 2, 3, 4, 6}));
+    EXPECT_TRUE(ac3.takesPixelFormat("yuv420p"));
+
+    const EncoderFormats dnxhd = encoderFormatsIn("    Supported pixel formats: yuv422p yuv422p10le\n");
+    EXPECT_EQ(dnxhd.pixelFormats, (QStringList{"yuv422p", "yuv422p10le"}));
+    EXPECT_TRUE(dnxhd.takesSampleRate(22050) && dnxhd.takesChannels(8));
+
+    // As the ffmpeg under test has it.
+    const FFmpegCapabilities real = testCapabilities();
+    EXPECT_EQ(real.formatsOf("libmp3lame").channelCounts, (QList<int>{1, 2}));
+    EXPECT_TRUE(real.formatsOf("dnxhd").takesPixelFormat("yuv422p10le"));
+    EXPECT_FALSE(real.formatsOf("dnxhd").takesPixelFormat("yuv420p"));
+}
+
+TEST(FFmpegCheck, AsksEveryEncoderThatTheFormatsChoose)
+{
+    const QStringList asked = catalog::encodersOfFormats();
+    const auto expectAsked = [&](const QString& encoder, const QString& where) {
+        EXPECT_TRUE(encoder == "copy" || asked.contains(encoder)) << encoder << " in " << where;
+    };
+    // With and without the libraries that change an encoder.
+    const FFmpegCapabilities builds[] = {{}, {.LibVorbis = true, .LibFdkAac = true}};
+    AdvancedObject fraunhofer;
+    fraunhofer.EncodeOption_AudioAACEncoder = 4;
+    for (const catalog::Container& container : catalog::containers()) {
+        for (const catalog::Entry& entry : container.entries) {
+            JobSettings job{.EncodeContainer = container.name};
+            job.EncodeVideoStreamsObjects = VideoObject{.codec = entry.codec};
+            expectAsked(videoEncoderOf(job), container.name);
+            for (const QString& codec : entry.sound.codecs.rows) {
+                for (const FFmpegCapabilities& build : builds) {
+                    expectAsked(audioEncoderOf(codec, container.name, fraunhofer, build).name, container.name);
+                    expectAsked(audioEncoderOf(codec, container.name, {}, build).name, container.name);
+                }
+            }
+        }
+    }
+    for (const catalog::AudioFormat& format : catalog::audioFormats()) {
+        for (const QString& codec : format.sound.codecs.rows)
+            expectAsked(audioEncoderOf(codec, {}, {}, builds[1]).name, format.name);
+    }
 }
 
 class FFmpegInUseTest : public testing::Test {
@@ -112,6 +168,45 @@ TEST_F(FFmpegInUseTest, AsksEachExecutableOnceAndAnswersInOrder)
     ASSERT_TRUE(waitUntil([&] { return answers.size() == 4; }));
     EXPECT_EQ(answers, (QStringList{"a5", "b5", "c5", "d7"}));
     EXPECT_EQ(contentOf(five + ".log"), "run\n");
+}
+
+TEST(FFmpegInUse, ALaterStartAsksTheSameFileNothing)
+{
+    const QString log = scratchPath("runs.log");
+    const QString fake =
+        makeScript("bin/ffmpeg",
+                   QString("echo \"$@\" >>%1\n"
+                           "case \"$1 $2\" in -version*) echo ffmpeg version 5.1 ;;\n"
+                           "  \"-hide_banner -encoders\") printf ' V..... = Video\\n ------\\n A..... ac3  AC3\\n' ;;\n"
+                           "  \"-hide_banner -h\") echo '    Supported sample rates: 48000 32000' ;;\n"
+                           "esac\n")
+                       .arg(log)
+                       .toUtf8());
+    Preferences preferences{.SelectedFFmpegBinary = fake};
+    const auto start = [&] {
+        FFmpegInUse ffmpeg(preferences);
+        std::optional<FFmpegCapabilities> found;
+        ffmpeg.withCapabilities(&ffmpeg, [&](const FFmpegCapabilities& capabilities) { found = capabilities; });
+        EXPECT_TRUE(waitUntil([&] { return found.has_value(); }));
+        return found.value_or(FFmpegCapabilities{});
+    };
+
+    const FFmpegCapabilities first = start();
+    EXPECT_EQ(first.majorVersion, 5);
+    EXPECT_EQ(first.formatsOf("ac3").sampleRates, (QList<int>{48000, 32000}));
+    EXPECT_EQ(contentOf(log).count("-h encoder=ac3"), 1);
+    const QByteArray asked = contentOf(log);
+    EXPECT_EQ(start(), first);
+    EXPECT_EQ(contentOf(log), asked);
+
+    // Another file under the same name is asked again.
+    QFile::remove(log);
+    QFile script(fake);
+    ASSERT_TRUE(script.open(QIODevice::Append));
+    script.write("\n");
+    script.close();
+    EXPECT_EQ(start(), first);
+    EXPECT_THAT(QString(contentOf(log)), Holds("-version"));
 }
 
 TEST(FFmpegInstallation, TheCopyRunsAndSurvivesBeingCopiedOntoItself)

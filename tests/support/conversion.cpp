@@ -2,8 +2,10 @@
 
 #include "base/command_words.h"
 #include "base/numbers.h"
+#include "catalog/format_limits.h"
 #include "commandline/stored_line.h"
 #include "commandline/subtitle_cut.h"
+#include "media/capabilities_cache.h"
 #include "media/ffmpeg_check.h"
 #include "media/new_job.h"
 #include "media/report_parser.h"
@@ -12,6 +14,7 @@
 #include "support/scratch.h"
 
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -75,15 +78,33 @@ JobPtr makeJob(const QString& source, const QString& preset)
 
 FFmpegCapabilities testCapabilities()
 {
+    // As the program reads them, but without an event loop, which the listing of the tests lacks. Dozens of starts of
+    // ffmpeg, so the tests keep the answer beside themselves, and read it again only for another ffmpeg.
     static const FFmpegCapabilities capabilities = [] {
-        FFmpegCapabilities found =
-            judgeVersionText(QString::fromUtf8(runAndWait(testFFmpeg(), {"-version"}).data)).capabilities;
-        const auto listed = [](const QString& option) {
-            return namesListedIn(QString::fromUtf8(runAndWait(testFFmpeg(), {"-hide_banner", option}).data));
+        const ExecutableFile executable = ExecutableFile::at(testFFmpeg());
+        const QString folder = QFileInfo("/proc/self/exe").canonicalPath();
+        if (auto kept = keptCapabilities(executable, folder))
+            return *kept;
+
+        const auto output = [](const QStringList& arguments) {
+            return QString::fromUtf8(runAndWait(testFFmpeg(), arguments).data);
         };
-        found.encoders = listed("-encoders");
-        found.muxers = listed("-muxers");
-        found.filters = listed("-filters");
+        FFmpegCapabilities found = judgeVersionText(output({"-version"})).capabilities;
+        found.encoders = namesListedIn(output({"-hide_banner", "-encoders"}));
+        found.muxers = namesListedIn(output({"-hide_banner", "-muxers"}));
+        found.filters = namesListedIn(output({"-hide_banner", "-filters"}));
+        std::vector<std::pair<QString, std::unique_ptr<QProcess>>> asked;
+        for (const QString& encoder : catalog::encodersOfFormats()) {
+            if (!found.hasEncoder(encoder))
+                continue;
+            auto& process = asked.emplace_back(encoder, std::make_unique<QProcess>()).second;
+            process->start(testFFmpeg(), {"-hide_banner", "-h", "encoder=" + encoder});
+        }
+        for (auto& [encoder, process] : asked) {
+            process->waitForFinished(-1);
+            found.encoderFormats.insert(encoder, encoderFormatsIn(QString::fromUtf8(process->readAllStandardOutput())));
+        }
+        keepCapabilities(executable, found, folder);
         return found;
     }();
     return capabilities;
