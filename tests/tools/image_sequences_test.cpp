@@ -178,7 +178,9 @@ TEST_F(MovieToImagesTest, OnlyCancelEndsARunAndItKeepsTheImages)
 
     ASSERT_TRUE(clickButton(sheet, "Cancel"));
     ASSERT_TRUE(waitUntil([&] { return sheet->isHidden(); }));
-    EXPECT_FALSE(isProcessAlive(contentOf(scratchPath("pid")).trimmed().toLongLong()));
+    // The sheet may close while the killed ffmpeg is still being reaped.
+    const qint64 ffmpeg = contentOf(scratchPath("pid")).trimmed().toLongLong();
+    EXPECT_TRUE(waitUntil([&] { return !isProcessAlive(ffmpeg); }));
     EXPECT_EQ(job->status, JobStatus::Idle);
     EXPECT_FALSE(QImage(output(images().value(images().size() - 1))).isNull());
     EXPECT_TRUE(shown<WindowProtection>().isEmpty());
