@@ -55,4 +55,12 @@ QStringList linesOf(const QString& text)
     return QString(text).replace('\r', '\n').split('\n', Qt::SkipEmptyParts);
 }
 
+QString orList(QStringList items)
+{
+    if (items.size() < 2)
+        return items.value(0);
+    const QString last = items.takeLast();
+    return items.join(", ") + " or " + last;
+}
+
 } // namespace tovicut

@@ -26,4 +26,7 @@ namespace tovicut {
 /// The lines of a text that are not empty, whichever of CR and LF ends them.
 [[nodiscard]] QStringList linesOf(const QString& text);
 
+/// "a, b or c"
+[[nodiscard]] QString orList(QStringList items);
+
 } // namespace tovicut

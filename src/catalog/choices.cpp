@@ -79,7 +79,7 @@ void followDnxhdFormat(VideoObject& video, AdvancedObject& advanced)
 
     video.CRF = -1;
     video.bitratePreset = manualMode;
-    if (const DnxhdFormat* format = dnxhdFormatOf(video)) {
+    if (const auto format = dnxhdFormatOf(video)) {
         video.bitrateManual = format->bitrates.initial;
         advanced.EncodeOption_ILDCT = format->interlaced;
     }
@@ -185,6 +185,14 @@ void chooseFrameRate(batchObject& job, const QString& frameRate)
     storeFrameRate(job, *video, frameRate);
     followDnxhdFormat(*video, job.EncodeAdvancedObject);
     suggestBitrate(*video, job);
+}
+
+void choosePixelFormat(batchObject& job, const QString& pixelFormat)
+{
+    if (auto& video = job.EncodeVideoStreamsObjects) {
+        video->PixelFormat = pixelFormat;
+        followDnxhdFormat(*video, job.EncodeAdvancedObject);
+    }
 }
 
 void chooseBitrateMode(batchObject& job, int mode)

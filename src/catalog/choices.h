@@ -20,6 +20,9 @@ void chooseSize(batchObject& job, const QString& size);
 /// A row of `Menus::frameRates`. DNxHD's bitrate and a VOB's target type follow it.
 void chooseFrameRate(batchObject& job, const QString& frameRate);
 
+/// A row of the pixel format menu. DNxHD's bitrate follows its depth.
+void choosePixelFormat(batchObject& job, const QString& pixelFormat);
+
 /// A row of the bitrate mode menu: see `VideoObject::bitratePreset`.
 void chooseBitrateMode(batchObject& job, int mode);
 

@@ -1,6 +1,11 @@
 #include "catalog/fixed_formats.h"
 
+#include "base/numbers.h"
 #include "base/text.h"
+#include "catalog/format_limits.h"
+#include "model/stored_text.h"
+
+#include <algorithm>
 
 namespace tovicut::catalog {
 
@@ -27,26 +32,46 @@ const DvFormat* dvFormatOf(const VideoObject& video)
     return nullptr;
 }
 
-const DnxhdFormat* dnxhdFormatOf(const VideoObject& video)
+std::optional<DnxhdFormat> dnxhdFormatOf(const VideoObject& video)
 {
-    constexpr bool interlaced = true;
-    static const DnxhdFormat formats[] = {
-        {hd1080Size, filmRate, menuOf({"36000", "115000", "175000"})},
-        {hd1080Size, palRate, menuOf({"36000", "120000", "185000"})},
-        {hd1080Size, ntscRate, menuOf({"145000", "220000"}), interlaced},
-        {hd1080Size, "50fps", menuOf({"120000", "185000"})},
-        {hd1080Size, "59.94fps", menuOf({"145000", "220000"})},
-        {hd720Size, filmRate, menuOf({"60000", "90000"})},
-        {hd720Size, palRate, menuOf({"60000"})},
-        {hd720Size, ntscRate, menuOf({"75000", "110000"})},
-        {hd720Size, "50fps", menuOf({"120000", "180000"})},
-        {hd720Size, "59.94fps", menuOf({"145000", "220000"})},
+    struct Profiles {
+        const char* size;
+        const char* frameRate;
+        QStringList bitrates;
+        bool interlaced = false;
     };
-    for (const DnxhdFormat& format : formats) {
-        if (isDnxhd(video) && sameText(video.resolution, format.size) && sameText(video.fps, format.frameRate))
-            return &format;
-    }
-    return nullptr;
+    // The profiles that the menu offers for 8 bits. Where a deeper picture has none of them, it offers its own.
+    constexpr bool interlaced = true;
+    static const Profiles offered[] = {
+        {hd1080Size, filmRate, {"36000", "115000", "175000"}},
+        {hd1080Size, palRate, {"36000", "120000", "185000"}},
+        {hd1080Size, ntscRate, {"145000", "220000"}, interlaced},
+        {hd1080Size, "50fps", {"120000", "185000"}},
+        {hd1080Size, "59.94fps", {"145000", "220000"}},
+        {hd720Size, filmRate, {"60000", "90000"}},
+        {hd720Size, palRate, {"60000"}},
+        {hd720Size, ntscRate, {"75000", "110000"}},
+        {hd720Size, "50fps", {"120000", "180000"}},
+        {hd720Size, "59.94fps", {"145000", "220000"}},
+    };
+    const auto* found = std::ranges::find_if(offered, [&](const Profiles& each) {
+        return sameText(video.resolution, each.size) && sameText(video.fps, each.frameRate);
+    });
+    if (!isDnxhd(video) || found == std::end(offered))
+        return std::nullopt;
+
+    // ffmpeg gives DNxHD 8 bits in place of a format that it does not take.
+    const QString size = QString(found->size).section(' ', 0, 0);
+    const QString frameRate = numberText(leadingNumber(found->frameRate));
+    QList<int> megabits = dnxhdBitrates(size, frameRate, video.PixelFormat.trimmed().toLower(), found->interlaced, 0);
+    if (megabits.isEmpty())
+        megabits = dnxhdBitrates(size, frameRate, "yuv422p", found->interlaced, 0);
+    QStringList measured;
+    for (const int each : megabits)
+        measured << QString::number(each * 1000);
+    QStringList bitrates = found->bitrates;
+    bitrates.removeIf([&](const QString& bitrate) { return !measured.contains(bitrate); });
+    return DnxhdFormat{menuOf(bitrates.isEmpty() ? measured : bitrates), found->interlaced};
 }
 
 } // namespace tovicut::catalog

@@ -3,6 +3,8 @@
 #include "catalog/rows.h"
 #include "model/video_object.h"
 
+#include <optional>
+
 // DV and DNxHD exist only in certain combinations of size, frame rate, pixel format and bitrate.
 
 namespace tovicut::catalog {
@@ -14,17 +16,17 @@ struct DvFormat {
 };
 
 struct DnxhdFormat {
-    QString size;
-    QString frameRate;
-    Menu bitrates;
+    Menu bitrates; ///< In kbit/s, as the bitrate menu has them
     bool interlaced = false;
 };
 
 [[nodiscard]] bool isDv(const VideoObject& video);
 [[nodiscard]] bool isDnxhd(const VideoObject& video);
 
-/// Both are null for another codec, and for a size or frame rate that the codec does not have.
+/// Null for another codec, and for a size that DV does not have.
 [[nodiscard]] const DvFormat* dvFormatOf(const VideoObject& video);
-[[nodiscard]] const DnxhdFormat* dnxhdFormatOf(const VideoObject& video);
+/// The bitrates that DNxHD has for the record's size, frame rate and depth of its pixel format, as measured; none for
+/// another codec, and for a combination that DNxHD does not have.
+[[nodiscard]] std::optional<DnxhdFormat> dnxhdFormatOf(const VideoObject& video);
 
 } // namespace tovicut::catalog

@@ -1,6 +1,73 @@
 #include "catalog/format_limits.h"
 
+#include <QFile>
+#include <QHash>
+
+#include <utility>
+
 namespace tovicut::catalog {
+namespace {
+
+struct Measured {
+    QString kind;
+    QString key; ///< The muxer, or what a row of bitrates holds for
+    QString encoder;
+    QStringList values;
+    int version = 0; ///< The major version that the row holds for, or 0 for all
+};
+
+std::vector<Measured> readTable()
+{
+    QFile file(":/catalog/measured_formats.tsv");
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    std::vector<Measured> rows;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith('#'))
+            continue;
+        const QStringList columns = line.split('\t');
+        rows.push_back({columns.value(0), columns.value(1), columns.value(2),
+                        columns.value(3).split(' ', Qt::SkipEmptyParts), columns.value(4).toInt()});
+    }
+    return rows;
+}
+
+const std::vector<Measured>& table()
+{
+    static const std::vector<Measured> rows = readTable();
+    return rows;
+}
+
+/// The table was measured on 5.1 and 7.1: what holds for 5 holds before 7, and an unknown version is a new one.
+bool holdsFor(const Measured& row, int version)
+{
+    constexpr int newest = 7;
+    if (row.version == 0)
+        return true;
+    const bool isNew = version == 0 || version >= newest;
+    return row.version >= newest ? isNew : !isNew;
+}
+
+std::optional<QStringList> valuesOf(const QString& kind, const QString& key, const QString& encoder, int version)
+{
+    for (const Measured& row : table()) {
+        if (row.kind == kind && row.key == key && row.encoder == encoder && holdsFor(row, version))
+            return row.values;
+    }
+    return std::nullopt;
+}
+
+std::optional<QList<int>> numbersOf(const std::optional<QStringList>& values)
+{
+    if (!values)
+        return std::nullopt;
+    QList<int> numbers;
+    for (const QString& value : *values)
+        numbers << value.toInt();
+    return numbers;
+}
+
+} // namespace
 
 QStringList encodersOfFormats()
 {
@@ -14,6 +81,38 @@ QStringList encodersOfFormats()
         "adpcm_swf", "wmav1", "wmav2", "ra_144", "pcm_s16le", "pcm_s24le", "pcm_dvd", "pcm_bluray", "s302m",
     };
     // clang-format on
+}
+
+std::optional<QList<int>> measuredSampleRates(const QString& muxer, const QString& encoder, int version)
+{
+    return numbersOf(valuesOf("rates", muxer, encoder, version));
+}
+
+std::optional<QList<int>> measuredChannelCounts(const QString& muxer, const QString& encoder, int version)
+{
+    return numbersOf(valuesOf("channels", muxer, encoder, version));
+}
+
+std::optional<QStringList> measuredPictures(const QString& muxer, const QString& encoder, int version)
+{
+    return valuesOf("pictures", muxer, encoder, version);
+}
+
+QList<int> dnxhdBitrates(const QString& size, const QString& frameRate, const QString& pixelFormat, bool interlaced,
+                         int version)
+{
+    const QString key = QString("%1@%2%3/%4").arg(size, frameRate, interlaced ? "i" : "", pixelFormat);
+    return numbersOf(valuesOf("bitrates", key, "dnxhd", version)).value_or(QList<int>());
+}
+
+std::optional<QList<int>> vorbisBitratesTaken(int sampleRate, int channels, int version)
+{
+    return numbersOf(valuesOf("bitrates", QString("%1/%2").arg(sampleRate).arg(channels), "libvorbis", version));
+}
+
+QList<int> measuredSampleRateCandidates()
+{
+    return {8000, 11025, 16000, 22050, 24000, 32000, 44100, 48000, 88200, 96000};
 }
 
 } // namespace tovicut::catalog

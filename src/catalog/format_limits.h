@@ -1,13 +1,41 @@
 #pragma once
 
+#include <QList>
 #include <QStringList>
 
-// What ffmpeg's encoders of the catalog's formats take is asked of the ffmpeg in use (`EncoderFormats`).
+#include <optional>
+
+// What ffmpeg's muxers and encoders take of sample rates, channels, sizes and bitrates, as scripts/measure-formats has
+// measured it on ffmpeg 5.1 and 7.1 (measured_formats.tsv). Beside it stands what the ffmpeg in use lists of its
+// encoders (`EncoderFormats`); an encoder takes a value only where both allow it.
 
 namespace tovicut::catalog {
 
 /// The ffmpeg names of the encoders that the formats may choose, as the program writes them, which are asked what
 /// they take.
 [[nodiscard]] QStringList encodersOfFormats();
+
+/// The muxer name that stands for an encoder on its own.
+inline constexpr char anyMuxer[] = "-";
+
+/// Of the measured candidates, the only ones that pass; none where every one does. `version` is ffmpeg's major version,
+/// 0 when it is not known, which counts as the newest.
+[[nodiscard]] std::optional<QList<int>> measuredSampleRates(const QString& muxer, const QString& encoder, int version);
+[[nodiscard]] std::optional<QList<int>> measuredChannelCounts(const QString& muxer, const QString& encoder,
+                                                              int version);
+/// As "720x576@25": the sizes, each with a frame rate of PAL ("25") or NTSC ("29.97") at which it passes.
+[[nodiscard]] std::optional<QStringList> measuredPictures(const QString& muxer, const QString& encoder, int version);
+
+/// The bitrates in Mbit/s that DNxHD has for a size ("1920x1080"), a frame rate ("25", "29.97") and a pixel format;
+/// empty for a combination that it does not have.
+[[nodiscard]] QList<int> dnxhdBitrates(const QString& size, const QString& frameRate, const QString& pixelFormat,
+                                       bool interlaced, int version);
+
+/// The bitrates in kbit/s of the bitrate menu that libvorbis takes at a rate and a number of channels; none where it
+/// takes every one.
+[[nodiscard]] std::optional<QList<int>> vorbisBitratesTaken(int sampleRate, int channels, int version);
+
+/// The sample rates that were tried. A row of rates speaks of these alone.
+[[nodiscard]] QList<int> measuredSampleRateCandidates();
 
 } // namespace tovicut::catalog

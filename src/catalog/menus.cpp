@@ -28,7 +28,7 @@ Menus menusWithVideo(const JobSettings& job, const VideoObject& video)
     Menus menus = SelectContainer(containerOrMov(job).name, video.codec);
     if (const DvFormat* format = dvFormatOf(video))
         menus.frameRates = format->frameRates.rows;
-    if (const DnxhdFormat* format = dnxhdFormatOf(video))
+    if (const auto format = dnxhdFormatOf(video))
         menus.videoBitrates = format->bitrates.rows;
     return menus;
 }

@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "media/ffmpeg_check.h"
 #include "model/stored_text.h"
 
 #include <algorithm>
@@ -61,6 +62,15 @@ int mp2Bitrate(double wanted, int sampleRate)
     return *std::ranges::lower_bound(rates, wanted > 0 ? std::min<double>(wanted, highest) : highest);
 }
 
+/// What an "Original" that the muxer or the encoder cannot take becomes: the nearest that it can. Where it takes one
+/// value alone, that is written whatever the source's.
+int adapted(const Fit& fit, int source)
+{
+    if (fit.only && fit.only->size() == 1)
+        return fit.only->first();
+    return source > 0 && !fit.takes(source) ? fit.nearest(source) : 0;
+}
+
 } // namespace
 
 AudioStream::AudioStream(const BuildState& build, AudioObject record, Position position)
@@ -68,7 +78,11 @@ AudioStream::AudioStream(const BuildState& build, AudioObject record, Position p
       m_advanced(&build.job.EncodeAdvancedObject),
       m_container(m_record.EncodeAudioSaveSeperate ? QString() : build.job.EncodeContainer),
       m_source(audioSourceOf(build.job, m_record)),
-      m_encoder(audioEncoderOf(m_record.codec, m_container, *m_advanced, build.context.capabilities)),
+      m_destination(soundDestinationOf(build.job, m_record, build.context.capabilities)),
+      m_encoder(m_destination.encoder),
+      m_sampleRates(sampleRatesFitting(m_destination, build.context.capabilities)),
+      m_channelCounts(channelCountsFitting(m_destination, build.context.capabilities)),
+      m_ffmpeg(&build.context.capabilities),
       m_downmixed(position == Position::First && sameText(m_record.codec, "AAC")
                   && sameText(m_record.channels, Stored::Original) && isAnyOf(m_source.channels, {"7", "7.1"}))
 {
@@ -81,43 +95,49 @@ int AudioStream::sampleRate() const
     return sameText(m_container, "VOB") ? 48000 : leadingInt(m_source.sampleRate);
 }
 
-bool AudioStream::isFlashSpeex() const
+int AudioStream::sourceChannels() const
 {
-    return sameText(m_container, "FLV") && sameText(m_record.codec, "SPEEX");
+    return channelsOfLayout(m_source.channels);
 }
 
-bool AudioStream::isMonoOnly() const
+int AudioStream::channels() const
 {
-    // GXF holds 48 kHz mono tracks alone.
-    return isFlashSpeex() || sameText(m_container, "GXF");
+    const int written = writtenChannels();
+    return written > 0 ? written : sourceChannels();
 }
 
 int AudioStream::writtenSampleRate() const
 {
-    if (isFlashSpeex())
-        return 16000;
-    if (sameText(m_container, "GXF"))
-        return 48000;
     if (const int chosen = leadingInt(m_record.sampelrate); chosen > 0)
         return chosen;
-
-    const bool flashRatesOnly =
-        m_encoder.name == "adpcm_swf" || (sameText(m_container, "FLV") && m_encoder.name.startsWith("pcm_"));
-    const int source = leadingInt(m_source.sampleRate);
-    return flashRatesOnly && source != 11025 && source != 22050 && source != 44100 ? 44100 : 0;
+    // The DVD target writes its own.
+    return sameText(m_container, "VOB") ? 0 : adapted(m_sampleRates, leadingInt(m_source.sampleRate));
 }
 
 int AudioStream::writtenChannels() const
 {
-    if (isMonoOnly())
-        return 1;
-    // ffmpeg's own Vorbis encoder writes stereo alone.
-    if (m_encoder.name == "vorbis")
-        return 2;
+    if (const ChannelLayout* layout = layoutNamed(m_record.channels))
+        return layout->channels;
     if (m_downmixed)
         return 6;
-    const ChannelLayout* layout = layoutNamed(m_record.channels);
-    return layout ? layout->channels : 0;
+    return adapted(m_channelCounts, sourceChannels());
+}
+
+QString AudioStream::adaptation() const
+{
+    QStringList notes;
+    const int sourceRate = leadingInt(m_source.sampleRate);
+    if (const int rate = writtenSampleRate(); leadingInt(m_record.sampelrate) <= 0 && sourceRate > 0 && rate > 0
+                                              && rate != sourceRate && !m_sampleRates.reason.isEmpty()) {
+        notes << QString("%1Hz becomes %2Hz: %3").arg(sourceRate).arg(rate).arg(m_sampleRates.reason);
+    }
+    const int sourceCount = sourceChannels();
+    if (const int count = writtenChannels();
+        !layoutNamed(m_record.channels) && !m_downmixed && sourceCount > 0 && count > 0 && count != sourceCount) {
+        notes
+            << QString("%1 becomes %2: %3").arg(channelsName(sourceCount), channelsName(count), m_channelCounts.reason);
+    }
+    return notes.isEmpty() ? QString() : "  (" + notes.join("; ") + ')';
 }
 
 double AudioStream::writtenBitrate() const
@@ -135,11 +155,18 @@ double AudioStream::writtenBitrate() const
         return source > 0 || isVob ? mp2Bitrate(source, sampleRate()) : 0;
     if (m_encoder.name == "dca")
         return isVob ? 768 : 0;
-    if (m_encoder.name == "libvorbis") {
-        const bool mono = writtenChannels() == 1 || (writtenChannels() == 0 && m_source.channels == "MONO");
-        return mono || sampleRate() < 44100 || sampleRate() > 48000 ? 0 : source;
-    }
-    return source;
+    return source > 0 ? fittingBitrate(source) : source;
+}
+
+double AudioStream::fittingBitrate(double wanted) const
+{
+    // libvorbis takes a range of bitrates that narrows with the rate and the channels.
+    const Fit bitrates = bitratesFitting(m_destination, sampleRate(), channels(), *m_ffmpeg);
+    if (bitrates.takes(static_cast<int>(wanted)))
+        return wanted;
+    QList<int> below = *bitrates.only;
+    below.removeIf([&](int bitrate) { return bitrate > wanted; });
+    return below.isEmpty() ? bitrates.only->value(0) : below.last();
 }
 
 double AudioStream::lowestDtsBitrate() const
@@ -209,14 +236,14 @@ QString AudioStream::status() const
         line += "  " + (rate > 0 ? QString::number(rate) + " HZ" : m_source.sampleRate);
         if (m_downmixed)
             line += "   5.1";
-        else if (isMonoOnly())
-            line += "  Mono";
-        else if (m_encoder.name == "vorbis")
-            line += "  Stereo";
+        else if (layoutNamed(m_record.channels))
+            line += "  " + m_record.channels;
+        else if (const int count = writtenChannels(); count > 0)
+            line += "  " + channelsName(count);
         else
-            line += "  " + (layoutNamed(m_record.channels) ? m_record.channels : m_source.channels);
+            line += "  " + m_source.channels;
     }
-    line += aacFallback();
+    line += adaptation() + aacFallback();
     return m_record.ExternalFile.isEmpty() ? line : line + " (External source file)";
 }
 

@@ -3,6 +3,7 @@
 #include "commandline/audio_encoder.h"
 #include "commandline/audio_source.h"
 #include "commandline/build_state.h"
+#include "commandline/format_fit.h"
 
 namespace tovicut {
 
@@ -28,9 +29,14 @@ private:
     [[nodiscard]] int writtenSampleRate() const;
     [[nodiscard]] int writtenChannels() const;
     [[nodiscard]] double writtenBitrate() const;
-    [[nodiscard]] bool isFlashSpeex() const;
-    [[nodiscard]] bool isMonoOnly() const;
+    [[nodiscard]] int sourceChannels() const;
+    /// Of the output; 0 when it is not known.
+    [[nodiscard]] int channels() const;
+    /// What became of the source's values that the output cannot hold, for the status text.
+    [[nodiscard]] QString adaptation() const;
     [[nodiscard]] double lowestDtsBitrate() const;
+    /// The bitrate that the encoder takes at the output's rate and channels: `wanted`, or the nearest below.
+    [[nodiscard]] double fittingBitrate(double wanted) const;
     [[nodiscard]] QStringList aacOptions(const QString& specifier) const;
     /// What the AAC choices asked for that this encoder lacks, for the status text.
     [[nodiscard]] QString aacFallback() const;
@@ -39,7 +45,11 @@ private:
     const AdvancedObject* m_advanced;
     QString m_container; ///< Empty for a stream in a file of its own
     AudioSource m_source;
+    SoundDestination m_destination;
     AudioEncoder m_encoder;
+    Fit m_sampleRates;
+    Fit m_channelCounts;
+    const FFmpegCapabilities* m_ffmpeg;
     bool m_downmixed; ///< From eight channels to six
 };
 

@@ -32,17 +32,25 @@ constexpr std::pair<const char*, const char*> guessedMuxers[] = {
 };
 
 /// The muxer that a "-f" of the builder's names for the main output; empty where the extension chooses.
-QString forcedMuxerOf(const BuildState& build)
+QString forcedMuxerOf(const JobSettings& job)
 {
     for (const auto& [container, muxer] : muxers) {
-        if (build.containerIs(container))
+        if (sameText(job.EncodeContainer, container))
             return muxer;
     }
     // ".m4v" selects the iPod muxer, which refuses these codecs.
-    const QString codec = build.video ? build.video->codec : QString();
-    if (sameText(build.job.EncodeFileExtension, ".m4v") && isAnyOf(codec, {"H265", "MPEG2VIDEO", "MJPEG"}))
+    const QString codec = job.EncodeVideoStreamsObjects ? job.EncodeVideoStreamsObjects->codec : QString();
+    if (sameText(job.EncodeFileExtension, ".m4v") && isAnyOf(codec, {"H265", "MPEG2VIDEO", "MJPEG"}))
         return "mp4";
     return {};
+}
+
+QString outputMuxerOf(const JobSettings& job, const QString& file)
+{
+    if (const auto target = targetOf(job))
+        return target->muxer;
+    const QString forced = forcedMuxerOf(job);
+    return forced.isEmpty() ? muxerForFile(file) : forced;
 }
 
 QStringList movieFlags(const GeneralObject& general)
@@ -98,7 +106,7 @@ QStringList BuildGeneralOptions(BuildState& build)
 QStringList BuildContainerOptions(const BuildState& build)
 {
     QStringList options;
-    if (const QString muxer = forcedMuxerOf(build); !muxer.isEmpty())
+    if (const QString muxer = forcedMuxerOf(build.job); !muxer.isEmpty())
         options << "-f" << muxer;
 
     // The DV muxer gives up when a picture reaches it before the sound that belongs to it.
@@ -124,10 +132,12 @@ QString muxerForFile(const QString& file)
 
 QString outputMuxerOf(const BuildState& build)
 {
-    if (const auto target = targetOf(build.job))
-        return target->muxer;
-    const QString forced = forcedMuxerOf(build);
-    return forced.isEmpty() ? muxerForFile(build.plan.outputFile) : forced;
+    return outputMuxerOf(build.job, build.plan.outputFile);
+}
+
+QString outputMuxerOf(const JobSettings& job)
+{
+    return outputMuxerOf(job, job.EncodeFileExtension);
 }
 
 } // namespace tovicut

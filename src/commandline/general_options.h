@@ -15,5 +15,7 @@ namespace tovicut {
 [[nodiscard]] QString muxerForFile(const QString& file);
 /// The muxer of the main output: a target's, the container's own, or the one that its extension chooses.
 [[nodiscard]] QString outputMuxerOf(const BuildState& build);
+/// The same for a job that has not been built, whose output has its extension.
+[[nodiscard]] QString outputMuxerOf(const JobSettings& job);
 
 } // namespace tovicut

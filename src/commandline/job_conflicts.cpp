@@ -2,9 +2,14 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "catalog/fixed_formats.h"
 #include "catalog/menus.h"
+#include "commandline/audio_source.h"
 #include "commandline/choice_refusals.h"
+#include "commandline/format_fit.h"
 #include "commandline/target_type.h"
+#include "commandline/video_options.h"
+#include "media/ffmpeg_check.h"
 #include "media/stream_line.h"
 #include "model/filter_kind.h"
 #include "model/stored_text.h"
@@ -96,11 +101,8 @@ void refuseH264ProfileAgainstPixels(BuildState& build)
         {"high422", H264Sampling::FourTwoTwo}, {"high444", H264Sampling::FourFourFour},
     };
     const int row = build.job.EncodeAdvancedObject.EncodeOption_264Profile;
-    QString format = build.job.EncodeVideoStreamsObjects->PixelFormat.trimmed().toLower();
-    if (format == "yuv4444p10le") // The menu's name, which preset files hold
-        format = "yuva444p10le";
-    if (build.videoEncoder != "libx264" || row < 1 || row > std::ssize(profiles) || format.isEmpty()
-        || sameText(format, Stored::Default))
+    const QString format = pixelFormatName(build.job.EncodeVideoStreamsObjects->PixelFormat);
+    if (build.videoEncoder != "libx264" || row < 1 || row > std::ssize(profiles) || format.isEmpty())
         return;
     const auto& [profile, most] = profiles[row - 1];
     if (h264SamplingOf(format) > most) {
@@ -180,6 +182,52 @@ void refuseFiltersOfCopies(BuildState& build)
     }
 }
 
+/// What the user chose, where the muxer or an encoder cannot take it. What was left at "Original" adapts instead. The
+/// first line is the reason for which the page greys the row out.
+void refuseUnfitChoices(BuildState& build)
+{
+    const JobSettings& job = build.job;
+    const FFmpegCapabilities& ffmpeg = build.context.capabilities;
+    if (ownTargetOf(job))
+        return;
+    for (const AudioObject& audio : job.EncodeAudioStreamsObjects) {
+        if (const QString reason = sampleRateRowUnfit(job, audio, audio.sampelrate, ffmpeg); !reason.isEmpty())
+            build.refuse(reason, "Choose another sample rate, or Original, which adapts.");
+        if (const QString reason = channelsRowUnfit(job, audio, audio.channels, ffmpeg); !reason.isEmpty())
+            build.refuse(reason, "Choose other channels, or Original, which adapts.");
+        // The bitrate is the user's, but the rate and the channels may be the source's.
+        const AudioSource source = audioSourceOf(build.job, audio);
+        const int rate =
+            leadingInt(audio.sampelrate) > 0 ? leadingInt(audio.sampelrate) : leadingInt(source.sampleRate);
+        const int channels =
+            channelCountOf(audio.channels) > 0 ? channelCountOf(audio.channels) : channelsOfLayout(source.channels);
+        const Fit bitrates = bitratesFitting(soundDestinationOf(job, audio, ffmpeg), rate, channels, ffmpeg);
+        if (const int bitrate = leadingInt(audio.bitrate); bitrate > 0 && !bitrates.takes(bitrate))
+            build.refuse(bitrates.reason + '.', "Choose another bitrate, or Original.");
+    }
+    if (!build.video || build.VideoIsCopied)
+        return;
+    const VideoObject& video = *build.video;
+    if (const auto dnxhd = catalog::dnxhdFormatOf(video); dnxhd && !dnxhd->bitrates.rows.contains(video.bitrateManual))
+        build.refuse(QString("DNxHD has no profile of %1 kbit/s for this size, frame rate and pixel format.")
+                         .arg(video.bitrateManual),
+                     QString("Choose %1 kbit/s as its bitrate.").arg(orList(dnxhd->bitrates.rows)));
+    if (const QString reason = sizeRowUnfit(job, video.resolution, ffmpeg);
+        !reason.isEmpty() && !sameText(video.resolution, Stored::Custom))
+        build.refuse(reason, "Choose another size, or Original, which adapts.");
+    const PictureFit pictures = picturesFitting(job, ffmpeg);
+    if (pictures.only.empty())
+        return;
+    if (build.outputSize.isValid() && !pictures.takes(build.outputSize))
+        build.refuse(pictures.reason + '.', "Choose one of these sizes, or Original, which adapts.");
+    for (const FilterObject& filter : job.EncodeFilterObjects) {
+        const QSize scaled(filter.ScaleWidth, filter.ScaleHeight);
+        const bool scales = filter.ScaleWidth > 0 || filter.ScaleHeight > 0;
+        if (kindOf(filter) == FilterKind::Scale && scales && !pictures.takes(scaled))
+            build.refuse(pictures.reason + '.', "Scale to one of these sizes, or remove the Scale filter.");
+    }
+}
+
 } // namespace
 
 void refuseContradictions(BuildState& build)
@@ -191,6 +239,7 @@ void refuseContradictions(BuildState& build)
     refuseCodecThatTheExtensionRefuses(build);
     refuseCollidingPids(build);
     refuseFiltersOfCopies(build);
+    refuseUnfitChoices(build);
 }
 
 } // namespace tovicut

@@ -119,9 +119,8 @@ bool writesBFrames(const Job& job)
 
 bool isInterlacedDnxhd(const Job& job)
 {
-    const catalog::DnxhdFormat* format = job.settings.EncodeVideoStreamsObjects
-                                             ? catalog::dnxhdFormatOf(*job.settings.EncodeVideoStreamsObjects)
-                                             : nullptr;
+    const auto& video = job.settings.EncodeVideoStreamsObjects;
+    const auto format = video ? catalog::dnxhdFormatOf(*video) : std::nullopt;
     return format && format->interlaced;
 }
 

@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "catalog/menus.h"
+#include "commandline/format_fit.h"
 #include "commandline/rate_control.h"
 #include "commandline/target_type.h"
 #include "media/stream_line.h"
@@ -148,14 +149,30 @@ QSize outputSizeOf(const BuildState& build)
     return build.is<ComplexFilterMergeRequest>() ? source : QSize();
 }
 
+QString sizeText(QSize size)
+{
+    return QString("%1x%2").arg(size.width()).arg(size.height());
+}
+
 QStringList sizeOptions(BuildState& build)
 {
     build.outputSize = outputSizeOf(build);
+    // A source's picture that the muxer or the encoder cannot take becomes the one of theirs whose frame rate is
+    // nearest. A chosen size that they cannot take is refused.
+    QString adaptation;
+    const PictureFit fit = picturesFitting(build.job, build.context.capabilities);
+    if (leadingNumber(build.video->resolutionX) <= 0 && !fit.takes(build.outputSize)) {
+        const QSize fitting = fit.nearest(build.frameRate)->size;
+        adaptation = QString(" (%1 becomes %2: %3)")
+                         .arg(build.outputSize.isValid() ? sizeText(build.outputSize) : "The picture",
+                              sizeText(fitting), fit.reason);
+        build.outputSize = fitting;
+    }
     if (!build.outputSize.isValid())
         return {};
 
-    const QString size = QString("%1x%2").arg(build.outputSize.width()).arg(build.outputSize.height());
-    build.plan.StatusVideoText += "  " + size;
+    const QString size = sizeText(build.outputSize);
+    build.plan.StatusVideoText += "  " + size + adaptation;
     if (const int chosenWidth = nearestEven(build.video->resolutionX);
         build.video->DoNotScaleUpResolution && chosenWidth > build.outputSize.width())
         build.plan.StatusVideoText += QString(" (not scaled up to %1 wide)").arg(chosenWidth);
@@ -194,12 +211,13 @@ QString aspectOf(const BuildState& build)
 
 QStringList pixelFormatOptions(BuildState& build)
 {
-    QString format = build.video->PixelFormat.trimmed().toLower();
-    if (format.isEmpty() || sameText(format, Stored::Default))
+    const QString format = pixelFormatName(build.video->PixelFormat);
+    if (format.isEmpty())
         return {};
-    if (format == "yuv4444p10le") // The menu's name, which preset files hold
-        format = "yuva444p10le";
     build.plan.StatusVideoText += "  " + format;
+    // ffmpeg then writes the nearest that the encoder takes.
+    if (!pixelFormatUnfit(build.job, build.video->PixelFormat, build.context.capabilities).isEmpty())
+        build.plan.StatusVideoText += QString(" (becomes the nearest that %1 takes)").arg(build.video->codec);
     return {"-pix_fmt", format};
 }
 
@@ -284,6 +302,15 @@ void DropSizeAndAspectOptions(BuildState& build)
     // themselves; "Auto" asks for square pixels in the picture that they leave.
     removeOption(build.VideoOptionArgs, "-aspect");
     build.squarePixels = build.video->aspectratio == aspectAuto;
+}
+
+QString pixelFormatName(const QString& row)
+{
+    const QString format = row.trimmed().toLower();
+    if (format.isEmpty() || sameText(format, Stored::Default))
+        return {};
+    // The menu's name, which preset files hold
+    return format == "yuv4444p10le" ? "yuva444p10le" : format;
 }
 
 QString frameRateText(double rate)

@@ -20,6 +20,9 @@ void DropSizeAndAspectOptions(BuildState& build);
 /// A frame rate as "-r" takes it: the NTSC rates are fractions, "30000/1001".
 [[nodiscard]] QString frameRateText(double rate);
 
+/// The ffmpeg name of a row of the pixel format menu, "yuv420p"; empty for "Default".
+[[nodiscard]] QString pixelFormatName(const QString& row);
+
 /// The size that a text such as "1280X720" gives; not valid unless both sides are above 0.
 [[nodiscard]] QSize sizeOf(const QString& resolution);
 

@@ -87,25 +87,33 @@ private:
     std::shared_ptr<State> m_state;
 };
 
-/// Asks each encoder that the formats use what it takes, all at once, since each answer is a start of ffmpeg of its
-/// own.
+/// Asks each encoder that the formats use what it takes. Each answer is a start of ffmpeg of its own, so a few run at a
+/// time: started all at once, they would hold up the window while it takes in files.
 void readEncoderFormats(const QString& path, std::shared_ptr<FFmpegCheck> check, QObject* owner,
                         std::function<void(const FFmpegCheck&)> done)
 {
-    QStringList names;
+    auto names = std::make_shared<QStringList>();
     for (const QString& name : catalog::encodersOfFormats()) {
         if (check->capabilities.hasEncoder(name))
-            names << name;
+            names->append(name);
     }
-    const Countdown countdown(names.size(), [check, done = std::move(done)] { done(*check); });
-    for (const QString& name : names) {
+    const Countdown countdown(names->size(), [check, done = std::move(done)] { done(*check); });
+    auto askNext = std::make_shared<std::function<void()>>();
+    *askNext = [path, check, owner, names, countdown, weakNext = std::weak_ptr(askNext)] {
+        if (names->isEmpty())
+            return;
+        const QString name = names->takeFirst();
         runProgram({.program = path, .arguments = {"-hide_banner", "-h", "encoder=" + name}}, owner,
-                   [check, countdown, name](const ProcessResult& result, const QString& text) {
+                   [check, countdown, name, next = weakNext.lock()](const ProcessResult& result, const QString& text) {
                        if (result.succeeded())
                            check->capabilities.encoderFormats.insert(name, encoderFormatsIn(text));
                        countdown.countOne();
+                       (*next)();
                    });
-    }
+    };
+    constexpr int atOnce = 6;
+    for (int started = 0; started < atOnce; ++started)
+        (*askNext)();
 }
 
 /// Asks for the lists all at once, then for what the encoders take, and hands over the whole check when the last

@@ -1,4 +1,5 @@
 #include "model/filter_kind.h"
+#include "model/stored_text.h"
 #include "support/clips.h"
 #include "support/conversion.h"
 #include "support/programs.h"
@@ -110,6 +111,59 @@ INSTANTIATE_TEST_SUITE_P(
                                          {"FLV Container [.flv]", "ADPCM_SWF", "adpcm_swf 44100 2"},
                                          {"Matroska Container [.mkv]", "VORBIS", "vorbis 48000 2"},
                                          {"Matroska Container [.mkv]", "DTS", "dts 48000 2"}}));
+
+TEST(AudioOptions, WhatWasLeftAtOriginalBecomesWhatTheOutputHoldsAndTheStatusSaysSo)
+{
+    const struct {
+        const char* preset;
+        const char* codec;
+        const char* sound;
+        const char* channels;
+        const char* note;
+        const char* written;
+    } cases[] = {
+        {"MXF Container [.mxf]", "PCM_S16LE", "sine=sample_rate=44100", "2",
+         "44100Hz becomes 48000Hz: MXF holds 48 kHz only", "pcm_s16le 48000 2"},
+        {"MP3 [.mp3]", "MP3", "sine=sample_rate=48000", "6", "5.1 becomes Stereo: MP3 takes mono or stereo only",
+         "mp3 48000 2"},
+        {"AC3 [.ac3]", "AC3", "sine=sample_rate=22050", "2",
+         "22050Hz becomes 32000Hz: AC3 takes 48, 44.1 or 32 kHz only", "ac3 32000 2"},
+        {"FLV Container [.flv]", "SPEEX", "sine=sample_rate=44100", "2",
+         "44100Hz becomes 16000Hz: FLV holds 16 kHz only; Stereo becomes Mono: FLV holds mono only", "speex 16000 1"},
+    };
+    for (const auto& [preset, codec, sound, channels, note, written] : cases) {
+        const JobPtr job =
+            makeJob(makeClip("a.mkv", {.seconds = 0.3, .sounds = {sound}, .options = {"-ac", channels}}), preset);
+        job->EncodeAudioStreamsObjects.at(0).codec = codec;
+        job->EncodeAudioStreamsObjects.at(0).sampelrate = Stored::Original;
+        job->EncodeAudioStreamsObjects.at(0).channels = Stored::Original;
+        EXPECT_THAT(planOf(*job).StatusAudioText, Holds(QString("(%1)").arg(note))) << preset;
+        EXPECT_EQ(formatOf(ffprobe(converted(*job)).audio.at(0)), written) << preset;
+    }
+}
+
+TEST(AudioOptions, AChosenValueThatTheOutputCannotHoldIsRefusedBeforeTheRun)
+{
+    // The first line is the reason for which the menu greys the row out.
+    const struct {
+        const char* preset;
+        AudioObject audio;
+        const char* text;
+    } cases[] = {
+        {"MXF Container [.mxf]", {.codec = "PCM_S16LE", .sampelrate = "44100Hz"}, "MXF holds 48 kHz only."},
+        {"MP3 [.mp3]", {.codec = "MP3", .channels = "5.1"}, "MP3 takes mono or stereo only."},
+        {"OGG [.ogg]",
+         {.codec = "OGG", .bitrate = "192kbit/s", .channels = "Stereo", .sampelrate = "22050Hz"},
+         "OGG takes 64, 96, 128 or 160 kbit/s at 22.05 kHz in stereo only."},
+    };
+    for (const auto& [preset, audio, text] : cases) {
+        const JobPtr job = makeJob(makeClip("a.mkv", {.seconds = 0.3}), preset);
+        job->EncodeAudioStreamsObjects = {audio};
+        const RunPlan plan = planOf(*job);
+        ASSERT_TRUE(plan.refusal) << preset;
+        EXPECT_EQ(plan.refusal->text, text) << preset;
+    }
+}
 
 TEST(AudioOptions, EncodersGetTheLayoutsAndRatesThatTheyTake)
 {

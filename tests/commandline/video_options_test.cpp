@@ -1,5 +1,7 @@
 #include "base/numbers.h"
 #include "catalog/bitrate_estimate.h"
+#include "catalog/choices.h"
+#include "model/stored_text.h"
 #include "support/clips.h"
 #include "support/conversion.h"
 #include "support/programs.h"
@@ -201,6 +203,32 @@ TEST(VideoOptions, TakesEverySyncMethodAndTheMenusOddPixelFormats)
 
     job->EncodeVideoStreamsObjects = {.codec = "FFV1", .PixelFormat = "YUV4444p10le", .fps = "12fps", .VSync = 3};
     EXPECT_EQ(ffprobe(converted(*job)).video.at(0)["pix_fmt"], "yuva444p10le");
+}
+
+TEST(VideoOptions, WhatFfmpegDecidesFromSeveralValuesConverts)
+{
+    // A picture with an alpha plane: libvpx refuses its alternate reference frames.
+    const JobPtr vp8 = makeJob(makeClip("a.mov"), "WEBM Container [.webm]");
+    vp8->EncodeVideoStreamsObjects->PixelFormat = "YUVA420p";
+    EXPECT_EQ(valueOf(argumentsOf(*vp8), "-auto-alt-ref"), "0");
+    EXPECT_EQ(ffprobe(converted(*vp8)).codecs(), "vp8 vorbis");
+
+    // Ten bits at 1080p25, where the 8 bits' 120 Mbit/s is no profile.
+    const JobPtr dnxhd = makeJob(makeClip("b.mov"), "AVID DNxHD [.mov]");
+    choosePixelFormat(*dnxhd, "YUV422p10le");
+    EXPECT_EQ(ffprobe(converted(*dnxhd)).video.at(0)["pix_fmt"], "yuv422p10le");
+    dnxhd->EncodeVideoStreamsObjects->bitrateManual = "120000";
+    ASSERT_TRUE(planOf(*dnxhd).refusal);
+    EXPECT_EQ(planOf(*dnxhd).refusal->explanation, "Choose 185000 kbit/s as its bitrate.");
+
+    // GXF holds the pictures of PAL and NTSC alone, each at its own rate, which follows from the size.
+    const JobPtr gxf = makeJob(makeClip("c.mov", {.size = "128x72", .rate = "30000/1001"}), "GXF Container [.gxf]");
+    chooseSize(*gxf, Stored::Original);
+    EXPECT_THAT(planOf(*gxf).StatusVideoText, Holds("(128x72 becomes 720x576: GXF holds "));
+    EXPECT_EQ(ffprobe(converted(*gxf)).size(), "720x576");
+    gxf->EncodeFilterObjects = {{.filterType = "Scale", .ScaleWidth = 320, .ScaleHeight = 240}};
+    ASSERT_TRUE(planOf(*gxf).refusal);
+    EXPECT_EQ(planOf(*gxf).refusal->explanation, "Scale to one of these sizes, or remove the Scale filter.");
 }
 
 TEST(VideoOptions, ARateThatTheVideoSyncRulesOutIsDroppedWithAWord)

@@ -1,6 +1,7 @@
 #include "commandline/advanced/sections.h"
 
 #include "commandline/advanced/option_table.h"
+#include "commandline/video_options.h"
 
 namespace tovicut {
 
@@ -26,7 +27,14 @@ QStringList vp8Options(const BuildState& build)
         {"-arnr-strength", number(&A::EncodeOption_VP8strength, {.unless = 3})},
         {"-arnr-maxframes", number(&A::EncodeOption_VP8ALTREFNRMaxFrames, {.from = 1, .offset = -1, .atMost = 15})},
     };
-    return argumentsFor(build, table);
+    QStringList options = argumentsFor(build, table);
+    // libvpx refuses to start on a picture with an alpha plane unless its alternate reference frames are off.
+    if (build.videoEncoder == "libvpx" && build.video && pixelFormatName(build.video->PixelFormat) == "yuva420p") {
+        removeOption(options, "-auto-alt-ref");
+        options << "-auto-alt-ref"
+                << "0";
+    }
+    return options;
 }
 
 } // namespace tovicut

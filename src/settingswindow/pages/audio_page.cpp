@@ -1,6 +1,7 @@
 #include "base/text.h"
 #include "base/translations.h"
 #include "commandline/audio_encoder.h"
+#include "commandline/format_fit.h"
 #include "media/input_file_types.h"
 #include "media/probe.h"
 #include "model/stored_text.h"
@@ -76,15 +77,27 @@ Page audioPage()
         separator(),
         textMenu("Convert_AudioCodec", "Codec", &A::codec, catalogRows(&Menus::audioCodecs)),
         textMenu("Convert_AudioSampleRate", "Samplerate", &A::sampelrate, catalogRows(&Menus::sampleRates))
-            .enabledWhen(isEncoded),
+            .enabledWhen(isEncoded)
+            .rowUnavailableWhen([](const Subject& subject, int row) {
+                return sampleRateRowUnfit(subject.job, subject, menusFor(subject.job).sampleRates.value(row),
+                                          subject.ffmpeg);
+            }),
         textMenu("Convert_AudioBitrate", "Bitrate", &A::bitrate, catalogRows(&Menus::audioBitrates))
             .enabledWhen(isEncoded)
             .unavailableWhen([](const Subject& subject) {
                 const A& sound = subject;
                 return bitrateUnreachedBecause(sound.EncodeAudioSaveSeperate ? QString() : subject.job.EncodeContainer);
+            })
+            .rowUnavailableWhen([](const Subject& subject, int row) {
+                return bitrateRowUnfit(subject.job, subject, menusFor(subject.job).audioBitrates.value(row),
+                                       subject.ffmpeg);
             }),
         textMenu("Convert_AudioChannels", "Channels", &A::channels, catalogRows(&Menus::channels))
-            .enabledWhen(isEncoded),
+            .enabledWhen(isEncoded)
+            .rowUnavailableWhen([](const Subject& subject, int row) {
+                return channelsRowUnfit(subject.job, subject, menusFor(subject.job).channels.value(row),
+                                        subject.ffmpeg);
+            }),
         textMenu("Convert_AudioLanguage", "Language", &A::language, languageRows()).enabledWhen(isEncoded),
         check("Convert_AudioSaveSeperate", "Save Audio to seperate file.", &A::EncodeAudioSaveSeperate).indented(),
         heading("General Audio Settings"),

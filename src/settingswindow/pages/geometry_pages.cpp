@@ -1,4 +1,5 @@
 #include "base/numbers.h"
+#include "commandline/format_fit.h"
 #include "commandline/video_options.h"
 #include "model/stored_text.h"
 #include "settingswindow/frame_diagram.h"
@@ -155,7 +156,14 @@ Page scalePage()
         "Auto", "Full (0-255 in case of 8-bit luma)", "MPEG (16-235 in case of 8-bit luma)", "JPEG", "TV", "PC"};
     const QStringList inputRanges = ranges + QStringList{""}; // A preset may hold the empty row.
     return {
-        presetMenu("Convert_FilterScalePreset", "Presets :", scalePresets()).storedBy(applyScalePreset),
+        presetMenu("Convert_FilterScalePreset", "Presets :", scalePresets())
+            .storedBy(applyScalePreset)
+            .rowUnavailableWhen([](const Subject& subject, int row) {
+                // A muxer of television holds its few pictures alone.
+                const PictureFit fit = picturesFitting(subject.job, subject.ffmpeg);
+                const QSize size = sizeOf(scalePresets().value(row));
+                return row == 0 || fit.takes(size) ? QString() : fit.reason + '.';
+            }),
         sideBySide({
                        pixels("Convert_FilterScaleWidth", &F::ScaleWidth),
                        label("X"),

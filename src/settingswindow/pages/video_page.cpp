@@ -3,6 +3,7 @@
 #include "base/translations.h"
 #include "catalog/choices.h"
 #include "catalog/menus.h"
+#include "commandline/format_fit.h"
 #include "commandline/geometry_filters.h"
 #include "commandline/rate_control.h"
 #include "commandline/video_options.h"
@@ -104,7 +105,10 @@ Page videoPage()
                 .width(17)
                 .storedBy(chooseSize)
                 .enabledWhen(isEncoded)
-                .unavailableWhen(unlessSizeIsUsed),
+                .unavailableWhen(unlessSizeIsUsed)
+                .rowUnavailableWhen([](const Subject& subject, int row) {
+                    return sizeRowUnfit(subject.job, menusFor(subject.job).sizes.value(row), subject.ffmpeg);
+                }),
             textField("VideoResolutionX", {}, &V::resolutionX)
                 .width(sizeField)
                 .storedBy(enterWidth)
@@ -131,7 +135,9 @@ Page videoPage()
                            : "";
             }),
         menu("Convert_ASpectratio", "Aspect Ratio", &V::aspectratio, aspectRatioRows()),
-        textMenu("Convert_VideoPixFormat", "Pixel Format", &V::PixelFormat, pixelFormatRows()).enabledWhen(isEncoded),
+        textMenu("Convert_VideoPixFormat", "Pixel Format", &V::PixelFormat, pixelFormatRows())
+            .storedBy(choosePixelFormat)
+            .enabledWhen(isEncoded),
         separator(),
         slider("VideoCRF", "Constant Rate Factor", &V::CRF)
             .range(-1, 50)
