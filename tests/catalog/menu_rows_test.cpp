@@ -150,10 +150,12 @@ bool isExcused(const Case& row)
     const bool rgbHuffyuv = row.videoCodec == "HUFFYUV" && row.row == "RGB24";
     const bool dnxhd444 = row.videoCodec == "DNxHD" && row.row == "YUV444p10le"; // Its 4:4:4 bitrates are not measured
     const bool pixelFormats = row.menu == Menu::PixelFormat && (planarRaw || rgbHuffyuv || dnxhd444);
-    // RV10 takes sizes of whole macroblocks, and MPEG-2 in MOV above 4095 pixels fails under the rate limits.
+    // RV10 takes sizes of whole macroblocks, MPEG-2 in MOV above 4095 pixels fails under the rate limits, and
+    // JPEG 2000 of ffmpeg 7 fails from 3840 pixels on, though the measurement's single frame passes.
     const bool sizes = row.menu == Menu::Size
                        && ((row.videoCodec == "RV10" && row.row == Stored::Original)
-                           || (row.videoCodec == "MPEG2VIDEO" && leadingInt(row.row) >= 4096));
+                           || (row.videoCodec == "MPEG2VIDEO" && leadingInt(row.row) >= 4096)
+                           || (row.videoCodec == "JPEG2000" && leadingInt(row.row) >= 3840));
     // An MPEG program stream with MP3 reads back a little short. libvorbis at seven or eight channels: its bitrates
     // there are not measured.
     const bool shortMpeg = row.format == "MPEG" && row.audioCodec == "MP3";
@@ -288,7 +290,7 @@ std::vector<Share> formatShares()
             shares.push_back({format, audioOnly, index, count});
     };
     for (const QString& container : videoContainerNames())
-        addShares(container, false, static_cast<int>(SelectContainer(container).videoCodecs.size() / 3) + 1);
+        addShares(container, false, static_cast<int>(SelectContainer(container).videoCodecs.size() / 2) + 1);
     for (const catalog::AudioFormat& format : catalog::audioFormats())
         addShares(format.name, true, 1);
     return shares;
