@@ -290,7 +290,7 @@ std::vector<Share> formatShares()
             shares.push_back({format, audioOnly, index, count});
     };
     for (const QString& container : videoContainerNames())
-        addShares(container, false, static_cast<int>(SelectContainer(container).videoCodecs.size() / 2) + 1);
+        addShares(container, false, static_cast<int>(SelectContainer(container).videoCodecs.size()) + 1);
     for (const catalog::AudioFormat& format : catalog::audioFormats())
         addShares(format.name, true, 1);
     return shares;
