@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -128,6 +129,19 @@ QStringList linesFor(const QStringList& paths)
     return lines;
 }
 
+/// Runs the whole program over the clips, from its start to its exit, and returns the seconds it took.
+std::optional<double> timeWholeProgram(const QStringList& paths)
+{
+    QDir(moviesFolder()).removeRecursively();
+    QElapsedTimer clock;
+    clock.start();
+    const ProgramOutput program = runAndWait(QApplication::applicationDirPath() + "/../Tovicut", paths);
+    const double seconds = secondsOn(clock);
+    if (program.exitCode != 0 || namesIn(moviesFolder()).size() != paths.size())
+        return std::nullopt;
+    return seconds;
+}
+
 bool measureWholeBatch()
 {
     const QStringList paths = copiesOf({.seconds = 3, .size = "1280x720"}, "batch", 12);
@@ -140,15 +154,18 @@ bool measureWholeBatch()
         runFFmpeg(splitWords(line));
     const double plainLoop = secondsOn(clock);
 
-    QDir(moviesFolder()).removeRecursively();
+    // The first start finds nothing kept of what this ffmpeg can do; the later one finds what the first kept.
     storePreferences({.PrefStartEncodingAfterAddingFiles = true, .PrefAfterFinished = AfterFinished::Quit});
-    clock.restart();
-    const ProgramOutput program = runAndWait(QApplication::applicationDirPath() + "/../Tovicut", paths);
-    const double whole = secondsOn(clock);
+    QDir(cacheFolder()).removeRecursively();
+    const std::optional<double> firstStart = timeWholeProgram(paths);
+    const std::optional<double> laterStart = timeWholeProgram(paths);
+    if (!firstStart || !laterStart)
+        return false;
 
-    std::printf("Twelve 3-second clips: %.1f s, against %.1f s in a plain loop. Ratio %.2f (target: at most 1.20)\n",
-                whole, plainLoop, whole / plainLoop);
-    return program.exitCode == 0 && namesIn(moviesFolder()).size() == paths.size();
+    std::printf("Twelve 3-second clips: %.1f s at a first start and %.1f s at a later one, against %.1f s in a plain "
+                "loop. Ratios %.2f and %.2f (target: at most 1.20)\n",
+                *firstStart, *laterStart, plainLoop, *firstStart / plainLoop, *laterStart / plainLoop);
+    return true;
 }
 
 } // namespace

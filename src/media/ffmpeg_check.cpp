@@ -111,7 +111,7 @@ void readEncoderFormats(const QString& path, std::shared_ptr<FFmpegCheck> check,
                        (*next)();
                    });
     };
-    constexpr int atOnce = 6;
+    constexpr int atOnce = 12;
     for (int started = 0; started < atOnce; ++started)
         (*askNext)();
 }
