@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tovicut {
 namespace {
@@ -207,12 +208,16 @@ bool PictureFit::takes(QSize size) const
     return only.empty() || std::ranges::any_of(only, [&](const PictureFormat& format) { return format.size == size; });
 }
 
-const PictureFormat* PictureFit::nearest(double frameRate) const
+const PictureFormat* PictureFit::nearest(double frameRate, const QStringList& offered) const
 {
     if (only.empty())
         return nullptr;
-    return &*std::ranges::min_element(
-        only, {}, [&](const PictureFormat& format) { return std::abs(format.frameRate - frameRate); });
+    return &*std::ranges::min_element(only, {}, [&](const PictureFormat& format) {
+        const QString size = QString("%1x%2").arg(format.size.width()).arg(format.size.height());
+        const bool isOffered =
+            std::ranges::any_of(offered, [&](const QString& row) { return row == size || row.startsWith(size + ' '); });
+        return std::pair(std::abs(format.frameRate - frameRate), !isOffered);
+    });
 }
 
 PictureFit picturesFitting(const JobSettings& job, const FFmpegCapabilities& ffmpeg)

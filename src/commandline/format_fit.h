@@ -58,8 +58,8 @@ struct PictureFit {
     QString reason;
 
     [[nodiscard]] bool takes(QSize size) const;
-    /// The one whose frame rate is nearest to `frameRate`.
-    [[nodiscard]] const PictureFormat* nearest(double frameRate) const;
+    /// The one whose frame rate is nearest to `frameRate`; of those, one of the sizes that `offered` rows begin with.
+    [[nodiscard]] const PictureFormat* nearest(double frameRate, const QStringList& offered = {}) const;
 };
 [[nodiscard]] PictureFit picturesFitting(const JobSettings& job, const FFmpegCapabilities& ffmpeg);
 

@@ -154,20 +154,26 @@ QString sizeText(QSize size)
     return QString("%1x%2").arg(size.width()).arg(size.height());
 }
 
-QStringList sizeOptions(BuildState& build)
+/// Settles the size that "-s" writes, and returns what the status says of it where it is not the source's. A source's
+/// picture that the muxer or the encoder cannot take becomes the one of theirs whose frame rate is nearest to
+/// `sourceRate`, so that no frames are dropped where that can be helped, and of those one that the size menu offers. A
+/// chosen size that they cannot take is refused.
+QString fitOutputSize(BuildState& build, double sourceRate)
 {
     build.outputSize = outputSizeOf(build);
-    // A source's picture that the muxer or the encoder cannot take becomes the one of theirs whose frame rate is
-    // nearest. A chosen size that they cannot take is refused.
-    QString adaptation;
     const PictureFit fit = picturesFitting(build.job, build.context.capabilities);
-    if (leadingNumber(build.video->resolutionX) <= 0 && !fit.takes(build.outputSize)) {
-        const QSize fitting = fit.nearest(build.frameRate)->size;
-        adaptation = QString(" (%1 becomes %2: %3)")
-                         .arg(build.outputSize.isValid() ? sizeText(build.outputSize) : "The picture",
-                              sizeText(fitting), fit.reason);
-        build.outputSize = fitting;
-    }
+    if (leadingNumber(build.video->resolutionX) > 0 || fit.takes(build.outputSize))
+        return {};
+    const QSize fitting = fit.nearest(sourceRate, menusFor(build.job).sizes)->size;
+    const QString adaptation = QString(" (%1 becomes %2: %3)")
+                                   .arg(build.outputSize.isValid() ? sizeText(build.outputSize) : "The picture",
+                                        sizeText(fitting), fit.reason);
+    build.outputSize = fitting;
+    return adaptation;
+}
+
+QStringList sizeOptions(BuildState& build, const QString& adaptation)
+{
     if (!build.outputSize.isValid())
         return {};
 
@@ -264,15 +270,22 @@ QStringList BuildVideoOptions(BuildState& build)
     build.plan.StatusVideoText = build.VideoIsCopied ? "copy" : build.video->codec;
     const double chosenRate = leadingNumber(build.video->fps);
     build.frameRate = chosenRate > 0 ? chosenRate : nominalFrameRateOf(build.job);
-    if (!build.VideoIsCopied && rateFollowsSize(build.job))
-        build.frameRate = leadingNumber(frameRateOfLines(outputSizeOf(build).height()));
+    QString sizeAdaptation;
+    if (!build.VideoIsCopied) {
+        // Where the rate follows the size, whatever rate the job holds, a picture that must change becomes one of the
+        // source's own rate.
+        const bool followsSize = rateFollowsSize(build.job);
+        sizeAdaptation = fitOutputSize(build, followsSize ? nominalFrameRateOf(build.job) : build.frameRate);
+        if (followsSize)
+            build.frameRate = leadingNumber(frameRateOfLines(build.outputSize.height()));
+    }
 
     // What the video page greys out for a copied stream has no say in it either.
     QStringList options = codecOptions(build);
     if (!build.VideoIsCopied) {
         options << rateControlOptions(build);
         options << frameRateOptions(build);
-        options << sizeOptions(build);
+        options << sizeOptions(build, sizeAdaptation);
     }
     if (const QString aspect = aspectOf(build); !aspect.isEmpty())
         options << "-aspect" << aspect;

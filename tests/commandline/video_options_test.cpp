@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+#include <tuple>
+
 namespace tovicut {
 namespace {
 
@@ -221,11 +223,19 @@ TEST(VideoOptions, WhatFfmpegDecidesFromSeveralValuesConverts)
     ASSERT_TRUE(planOf(*dnxhd).refusal);
     EXPECT_EQ(planOf(*dnxhd).refusal->explanation, "Choose 185000 kbit/s as its bitrate.");
 
-    // GXF holds the pictures of PAL and NTSC alone, each at its own rate, which follows from the size.
-    const JobPtr gxf = makeJob(makeClip("c.mov", {.size = "128x72", .rate = "30000/1001"}), "GXF Container [.gxf]");
+    // GXF holds the pictures of PAL and NTSC alone, each at its own rate, which follows from the size: a source
+    // becomes the one of its own rate, so that no frames are dropped.
+    for (const auto& [rate, size, written] :
+         {std::tuple{"30000/1001", "720x480", "30000/1001"}, {"25", "720x576", "25/1"}}) {
+        const JobPtr gxf = makeJob(makeClip("c.mov", {.size = "128x72", .rate = rate}), "GXF Container [.gxf]");
+        chooseSize(*gxf, Stored::Original);
+        EXPECT_THAT(planOf(*gxf).StatusVideoText, Holds(QString("(128x72 becomes %1: GXF holds ").arg(size)));
+        const ProbedFile probed = ffprobe(converted(*gxf));
+        EXPECT_EQ(probed.size(), size);
+        EXPECT_EQ(probed.video.at(0)["r_frame_rate"], written);
+    }
+    const JobPtr gxf = makeJob(makeClip("c.mov", {.size = "128x72"}), "GXF Container [.gxf]");
     chooseSize(*gxf, Stored::Original);
-    EXPECT_THAT(planOf(*gxf).StatusVideoText, Holds("(128x72 becomes 720x576: GXF holds "));
-    EXPECT_EQ(ffprobe(converted(*gxf)).size(), "720x576");
     gxf->EncodeFilterObjects = {{.filterType = "Scale", .ScaleWidth = 320, .ScaleHeight = 240}};
     ASSERT_TRUE(planOf(*gxf).refusal);
     EXPECT_EQ(planOf(*gxf).refusal->explanation, "Scale to one of these sizes, or remove the Scale filter.");
