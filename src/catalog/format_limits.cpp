@@ -98,6 +98,11 @@ std::optional<QStringList> measuredPictures(const QString& muxer, const QString&
     return valuesOf("pictures", muxer, encoder, version);
 }
 
+std::optional<QStringList> measuredPixelFormats(const QString& muxer, const QString& encoder, int version)
+{
+    return valuesOf("pixels", muxer, encoder, version);
+}
+
 QList<int> dnxhdBitrates(const QString& size, const QString& frameRate, const QString& pixelFormat, bool interlaced,
                          int version)
 {

@@ -5,9 +5,9 @@
 
 #include <optional>
 
-// What ffmpeg's muxers and encoders take of sample rates, channels, sizes and bitrates, as scripts/measure-formats has
-// measured it on ffmpeg 5.1 and 7.1 (measured_formats.tsv). Beside it stands what the ffmpeg in use lists of its
-// encoders (`EncoderFormats`); an encoder takes a value only where both allow it.
+// What ffmpeg's muxers and encoders take of sample rates, channels, sizes, pixel formats and bitrates, as
+// scripts/measure-formats has measured it on ffmpeg 5.1 and 7.1 (measured_formats.tsv). Beside it stands what the
+// ffmpeg in use lists of its encoders (`EncoderFormats`); an encoder takes a value only where both allow it.
 
 namespace tovicut::catalog {
 
@@ -25,6 +25,10 @@ inline constexpr char anyMuxer[] = "-";
                                                               int version);
 /// As "720x576@25": the sizes, each with a frame rate of PAL ("25") or NTSC ("29.97") at which it passes.
 [[nodiscard]] std::optional<QStringList> measuredPictures(const QString& muxer, const QString& encoder, int version);
+/// The pixel formats of the pixel format menu, as ffmpeg names them ("uyvy422"), that a muxer stores of an encoder's
+/// pictures so that they read back as they were written.
+[[nodiscard]] std::optional<QStringList> measuredPixelFormats(const QString& muxer, const QString& encoder,
+                                                              int version);
 
 /// The bitrates in Mbit/s that DNxHD has for a size ("1920x1080"), a frame rate ("25", "29.97") and a pixel format;
 /// empty for a combination that it does not have.

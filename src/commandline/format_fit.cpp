@@ -7,8 +7,11 @@
 #include "commandline/video_options.h"
 #include "model/stored_text.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 namespace tovicut {
@@ -112,6 +115,37 @@ QString chosenBitrateUnfit(const SoundDestination& destination, const AudioObjec
     const Fit fit =
         bitratesFitting(destination, rate > 0 ? rate : commonRate, channels > 0 ? channels : commonChannels, ffmpeg);
     return fit.takes(bitrate) ? QString() : fit.reason + '.';
+}
+
+/// What tells the pixel formats of the menu apart, as their ffmpeg names say it.
+struct PixelTraits {
+    bool gray = false;
+    bool rgb = false;
+    bool alpha = false;
+    int chromaShift = 0; ///< Halvings of the chroma across and down: 0 for 4:4:4, 1 for 4:2:2, 2 for 4:2:0
+    int depth = 8;
+};
+
+PixelTraits traitsOf(const QString& format)
+{
+    static const QRegularExpression sampling(R"(4(\d)(\d))");
+    static const QRegularExpression depth(R"(p(\d+)(le|be)$)");
+    PixelTraits traits;
+    traits.gray = format.startsWith("gray") || format.startsWith("mono");
+    traits.rgb = format.contains("rgb") || format.contains("bgr") || format.startsWith("gbr");
+    traits.alpha = format.startsWith("yuva") || format.startsWith("gbrap") || format.startsWith('a')
+                   || (traits.rgb && format.endsWith('a'));
+    if (const auto match = sampling.match(format); !traits.rgb && match.hasMatch()) {
+        // 4:4:4, 4:2:2, 4:2:0, 4:1:1, 4:1:0 and 4:4:0 by the halvings across and down.
+        const int across = match.captured(1).toInt();
+        const int down = match.captured(2).toInt();
+        traits.chromaShift = (across == 4 ? 0 : across == 2 ? 1 : 2) + (down == 0 ? 1 : 0);
+    }
+    if (const auto match = depth.match(format); match.hasMatch())
+        traits.depth = match.captured(1).toInt();
+    else if (format.contains("48") || format.contains("64"))
+        traits.depth = 16;
+    return traits;
 }
 
 } // namespace
@@ -240,6 +274,40 @@ PictureFit picturesFitting(const JobSettings& job, const FFmpegCapabilities& ffm
     return fit;
 }
 
+QString PixelFit::nearest(const QString& format) const
+{
+    if (takes(format) || only->isEmpty())
+        return format;
+    const PixelTraits wanted = traitsOf(format);
+    const auto distance = [&](const QString& candidate) {
+        const PixelTraits traits = traitsOf(candidate);
+        return std::tuple(traits.gray && !wanted.gray, wanted.alpha && !traits.alpha, wanted.rgb != traits.rgb,
+                          std::abs(wanted.chromaShift - traits.chromaShift), traits.alpha && !wanted.alpha,
+                          std::abs(wanted.depth - traits.depth), only->indexOf(candidate));
+    };
+    return *std::ranges::min_element(*only, {}, distance);
+}
+
+PixelFit pixelFormatsFitting(const JobSettings& job, const FFmpegCapabilities& ffmpeg)
+{
+    if (!job.EncodeVideoStreamsObjects)
+        return {};
+    const auto stored = measuredPixelFormats(outputMuxerOf(job), videoEncoderOf(job), ffmpeg.majorVersion);
+    if (!stored)
+        return {};
+    const QString who = QString("%1 holds %2").arg(job.EncodeContainer, job.EncodeVideoStreamsObjects->codec);
+    if (stored->isEmpty())
+        return {stored, who + " pictures in no pixel format of the menu"};
+    return {stored, QString("%1 pictures as %2 only").arg(who, orList(*stored))};
+}
+
+QString sourcePixelFormatOf(const batchObject& job)
+{
+    // " YUV420P(TV, BT709, PROGRESSIVE)", or "NO PIXELFORMAT"
+    const QString format = job.VideoPixelFormat.trimmed().section('(', 0, 0).toLower();
+    return format.contains(' ') ? QString() : format;
+}
+
 QString pixelFormatUnfit(const JobSettings& job, const QString& row, const FFmpegCapabilities& ffmpeg)
 {
     const QString format = pixelFormatName(row);
@@ -315,6 +383,16 @@ QString sizeRowUnfit(const JobSettings& job, const QString& row, const FFmpegCap
     const QString who =
         measured->muxerNarrows ? job.EncodeContainer + " holds" : job.EncodeVideoStreamsObjects->codec + " takes";
     return QString("%1 no pictures of %2.").arg(who, size);
+}
+
+QString pixelFormatRowUnfit(const JobSettings& job, const QString& row, const FFmpegCapabilities& ffmpeg)
+{
+    const QString format = pixelFormatName(row);
+    if (format.isEmpty() || !job.EncodeVideoStreamsObjects
+        || sameText(job.EncodeVideoStreamsObjects->codec, Stored::PassThru))
+        return {};
+    const PixelFit fit = pixelFormatsFitting(job, ffmpeg);
+    return fit.takes(format) ? QString() : fit.reason + '.';
 }
 
 } // namespace tovicut

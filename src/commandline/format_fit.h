@@ -66,6 +66,22 @@ struct PictureFit {
 /// Empty where the video encoder of the job takes the pixel format, a row of the pixel format menu.
 [[nodiscard]] QString pixelFormatUnfit(const JobSettings& job, const QString& row, const FFmpegCapabilities& ffmpeg);
 
+/// The pixel formats, as ffmpeg names them, that the job's muxer stores of its video encoder's pictures; none where it
+/// stores every one. ffmpeg writes the others without a word, and the file reads back as another format or not at all.
+struct PixelFit {
+    std::optional<QStringList> only;
+    QString reason; ///< "MOV holds RAWVIDEO pictures as rgb24, bgr24 or uyvy422 only"
+
+    [[nodiscard]] bool takes(const QString& format) const { return !only || only->contains(format); }
+    /// The stored format nearest to `format`: one that keeps its colour and its alpha where it has them, then one of
+    /// its kind (RGB or YUV), then of the nearest chroma and depth; `format` itself where it is stored.
+    [[nodiscard]] QString nearest(const QString& format) const;
+};
+[[nodiscard]] PixelFit pixelFormatsFitting(const JobSettings& job, const FFmpegCapabilities& ffmpeg);
+
+/// The pixel format of the job's source picture, as ffmpeg names it; empty where it is not known.
+[[nodiscard]] QString sourcePixelFormatOf(const batchObject& job);
+
 /// Why a row of a menu cannot work for the job as it stands; empty where it can. "Original" always can: it adapts.
 [[nodiscard]] QString sampleRateRowUnfit(const JobSettings& job, const AudioObject& audio, const QString& row,
                                          const FFmpegCapabilities& ffmpeg);
@@ -75,5 +91,8 @@ struct PictureFit {
 [[nodiscard]] QString bitrateRowUnfit(const JobSettings& job, const AudioObject& audio, const QString& row,
                                       const FFmpegCapabilities& ffmpeg);
 [[nodiscard]] QString sizeRowUnfit(const JobSettings& job, const QString& row, const FFmpegCapabilities& ffmpeg);
+/// A row of the pixel format menu that the muxer cannot store; a row that the encoder does not take is no such row,
+/// since ffmpeg converts it to the nearest that the encoder takes.
+[[nodiscard]] QString pixelFormatRowUnfit(const JobSettings& job, const QString& row, const FFmpegCapabilities& ffmpeg);
 
 } // namespace tovicut

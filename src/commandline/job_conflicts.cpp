@@ -215,6 +215,8 @@ void refuseUnfitChoices(BuildState& build)
     if (const QString reason = sizeRowUnfit(job, video.resolution, ffmpeg);
         !reason.isEmpty() && !sameText(video.resolution, Stored::Custom))
         build.refuse(reason, "Choose another size, or Original, which adapts.");
+    if (const QString reason = pixelFormatRowUnfit(job, video.PixelFormat, ffmpeg); !reason.isEmpty())
+        build.refuse(reason, "Choose another pixel format, or Default, which adapts.");
     const PictureFit pictures = picturesFitting(job, ffmpeg);
     if (pictures.only.empty())
         return;

@@ -215,11 +215,30 @@ QString aspectOf(const BuildState& build)
     return fixedAspects.at(video.aspectratio - firstFixedAspect);
 }
 
+/// What "Default" writes where the muxer cannot store the pixel format that ffmpeg would leave: the nearest that it
+/// stores to the source's, with what the status says of it. A source of an unknown format counts as a common one.
+std::pair<QString, QString> adaptedPixelFormat(const BuildState& build)
+{
+    const PixelFit fit = pixelFormatsFitting(build.job, build.context.capabilities);
+    const QString source = sourcePixelFormatOf(build.job);
+    const QString written = source.isEmpty() ? QString("yuv420p") : source;
+    if (fit.takes(written))
+        return {};
+    const QString fitting = fit.nearest(written);
+    return {fitting,
+            QString(" (%1 becomes %2: %3)").arg(source.isEmpty() ? "The picture" : source, fitting, fit.reason)};
+}
+
 QStringList pixelFormatOptions(BuildState& build)
 {
     const QString format = pixelFormatName(build.video->PixelFormat);
-    if (format.isEmpty())
-        return {};
+    if (format.isEmpty()) {
+        const auto [fitting, adaptation] = adaptedPixelFormat(build);
+        if (fitting.isEmpty())
+            return {};
+        build.plan.StatusVideoText += "  " + fitting + adaptation;
+        return {"-pix_fmt", fitting};
+    }
     build.plan.StatusVideoText += "  " + format;
     // ffmpeg then writes the nearest that the encoder takes.
     if (!pixelFormatUnfit(build.job, build.video->PixelFormat, build.context.capabilities).isEmpty())

@@ -126,7 +126,7 @@ QString reasonFor(const batchObject& job, const Case& row)
     case Menu::SampleRate: return sampleRateRowUnfit(job, job.EncodeAudioStreamsObjects.at(0), row.row, ffmpeg);
     case Menu::Channels: return channelsRowUnfit(job, job.EncodeAudioStreamsObjects.at(0), row.row, ffmpeg);
     case Menu::Size: return sizeRowUnfit(job, row.row, ffmpeg);
-    case Menu::PixelFormat: return pixelFormatUnfit(job, row.row, ffmpeg);
+    case Menu::PixelFormat: return pixelFormatRowUnfit(job, row.row, ffmpeg);
     }
     return {};
 }
@@ -146,10 +146,9 @@ void expectTheRowIn(const ProbedFile& output, const Case& row, const QString& lo
 /// Rows that still fail, which nothing measured yet rules out: found by this sweep, and left for later.
 bool isExcused(const Case& row)
 {
-    const bool planarRaw = row.format == "MOV" && row.videoCodec == "RAWVIDEO"; // MOV stores packed raw pictures alone
     const bool rgbHuffyuv = row.videoCodec == "HUFFYUV" && row.row == "RGB24";
     const bool dnxhd444 = row.videoCodec == "DNxHD" && row.row == "YUV444p10le"; // Its 4:4:4 bitrates are not measured
-    const bool pixelFormats = row.menu == Menu::PixelFormat && (planarRaw || rgbHuffyuv || dnxhd444);
+    const bool pixelFormats = row.menu == Menu::PixelFormat && (rgbHuffyuv || dnxhd444);
     // RV10 takes sizes of whole macroblocks, MPEG-2 in MOV above 4095 pixels fails under the rate limits, and
     // JPEG 2000 of ffmpeg 7 fails from 3840 pixels on, though the measurement's single frame passes.
     const bool sizes = row.menu == Menu::Size
@@ -171,7 +170,8 @@ void expectItWorks(const Case& row, bool audioOnly, Tally& tally)
                      .arg(row.format, row.videoCodec, row.audioCodec, menuName(row.menu), row.row, row.shape->name)
                      .toStdString());
     const QString reason = reasonFor(job, row);
-    if (!reason.isEmpty() && row.menu == Menu::PixelFormat) {
+    if (reason.isEmpty() && row.menu == Menu::PixelFormat
+        && !pixelFormatUnfit(job, row.row, testCapabilities()).isEmpty()) {
         ++tally.adapted;
         const RunPlan plan = planOf(job);
         EXPECT_FALSE(plan.refusal.has_value());

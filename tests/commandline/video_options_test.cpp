@@ -241,6 +241,30 @@ TEST(VideoOptions, WhatFfmpegDecidesFromSeveralValuesConverts)
     EXPECT_EQ(planOf(*gxf).refusal->explanation, "Scale to one of these sizes, or remove the Scale filter.");
 }
 
+TEST(VideoOptions, RawVideoInMovTakesAPixelFormatThatMovStores)
+{
+    // ffmpeg writes a planar picture into a MOV without a complaint, and it reads back as another format or not at all.
+    // "Default" becomes the nearest one that MOV stores: of the same colours, and with the source's alpha.
+    for (const auto& [source, written] : {std::pair{"yuv420p", "uyvy422"}, {"yuva420p", "argb"}, {"bgr0", "rgb24"}}) {
+        const QString clip = makeClip(QString("%1.mkv").arg(source), {.options = {"-c:v", "ffv1", "-pix_fmt", source}});
+        const JobPtr job = makeJob(clip, "MOV Container [.mov]");
+        chooseVideoCodec(*job, "RAWVIDEO");
+        choosePixelFormat(*job, Stored::Default);
+        EXPECT_THAT(planOf(*job).StatusVideoText,
+                    Holds(QString("(%1 becomes %2: MOV holds RAWVIDEO pictures as ").arg(source, written)));
+        const QString output = converted(*job);
+        EXPECT_EQ(ffprobe(output).video.at(0)["pix_fmt"], written);
+        EXPECT_TRUE(decodesCleanly(output));
+    }
+    const JobPtr job = makeJob(makeClip("a.mov"), "MOV Container [.mov]");
+    chooseVideoCodec(*job, "RAWVIDEO");
+    choosePixelFormat(*job, "YUV422p");
+    ASSERT_TRUE(planOf(*job).refusal);
+    EXPECT_EQ(planOf(*job).refusal->text,
+              "MOV holds RAWVIDEO pictures as rgb24, bgr24, uyvy422, argb, rgba, abgr or bgra only.");
+    EXPECT_EQ(planOf(*job).refusal->explanation, "Choose another pixel format, or Default, which adapts.");
+}
+
 TEST(VideoOptions, ARateThatTheVideoSyncRulesOutIsDroppedWithAWord)
 {
     const JobPtr job = makeJob(makeClip("a.mov", {.rate = "25"}));

@@ -137,7 +137,10 @@ Page videoPage()
         menu("Convert_ASpectratio", "Aspect Ratio", &V::aspectratio, aspectRatioRows()),
         textMenu("Convert_VideoPixFormat", "Pixel Format", &V::PixelFormat, pixelFormatRows())
             .storedBy(choosePixelFormat)
-            .enabledWhen(isEncoded),
+            .enabledWhen(isEncoded)
+            .rowUnavailableWhen([](const Subject& subject, int row) {
+                return pixelFormatRowUnfit(subject.job, pixelFormatRows().value(row), subject.ffmpeg);
+            }),
         separator(),
         slider("VideoCRF", "Constant Rate Factor", &V::CRF)
             .range(-1, 50)
