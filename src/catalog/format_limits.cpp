@@ -103,6 +103,12 @@ std::optional<QStringList> measuredPixelFormats(const QString& muxer, const QStr
     return valuesOf("pixels", muxer, encoder, version);
 }
 
+std::optional<QSize> measuredSizeSteps(const QString& encoder, int version)
+{
+    const auto steps = numbersOf(valuesOf("steps", anyMuxer, encoder, version));
+    return steps && steps->size() == 2 ? std::optional(QSize(steps->at(0), steps->at(1))) : std::nullopt;
+}
+
 QList<int> dnxhdBitrates(const QString& size, const QString& frameRate, const QString& pixelFormat, bool interlaced,
                          int version)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSize>
 #include <QStringList>
 
 #include <optional>
@@ -29,6 +30,10 @@ inline constexpr char anyMuxer[] = "-";
 /// pictures so that they read back as they were written.
 [[nodiscard]] std::optional<QStringList> measuredPixelFormats(const QString& muxer, const QString& encoder,
                                                               int version);
+
+/// The steps in pixels in which an encoder takes widths and heights, where one is more than the two that every size
+/// the program writes keeps to; none otherwise.
+[[nodiscard]] std::optional<QSize> measuredSizeSteps(const QString& encoder, int version);
 
 /// The bitrates in Mbit/s that DNxHD has for a size ("1920x1080"), a frame rate ("25", "29.97") and a pixel format;
 /// empty for a combination that it does not have.

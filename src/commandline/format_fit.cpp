@@ -308,6 +308,29 @@ QString sourcePixelFormatOf(const batchObject& job)
     return format.contains(' ') ? QString() : format;
 }
 
+QSize SizeStep::nearest(QSize size) const
+{
+    const auto whole = [](int side, int step) { return std::max(step, (side + step / 2) / step * step); };
+    return {whole(size.width(), step.width()), whole(size.height(), step.height())};
+}
+
+SizeStep sizeStepOf(const JobSettings& job, const FFmpegCapabilities& ffmpeg)
+{
+    if (!job.EncodeVideoStreamsObjects)
+        return {};
+    const std::optional<QSize> step = measuredSizeSteps(videoEncoderOf(job), ffmpeg.majorVersion);
+    if (!step)
+        return {};
+    constexpr int evenStep = 2;
+    const QString steps =
+        step->width() == step->height() ? QString("sizes in steps of %1").arg(step->width())
+        : step->height() == evenStep    ? QString("widths in steps of %1").arg(step->width())
+        : step->width() == evenStep
+            ? QString("heights in steps of %1").arg(step->height())
+            : QString("widths in steps of %1 and heights in steps of %2").arg(step->width()).arg(step->height());
+    return {*step, QString("%1 takes %2 pixels only").arg(job.EncodeVideoStreamsObjects->codec, steps)};
+}
+
 QString pixelFormatUnfit(const JobSettings& job, const QString& row, const FFmpegCapabilities& ffmpeg)
 {
     const QString format = pixelFormatName(row);
@@ -368,6 +391,8 @@ QString sizeRowUnfit(const JobSettings& job, const QString& row, const FFmpegCap
     const QString size = row.section(' ', 0, 0);
     if (!sizeOf(size).isValid() && !sameText(row, Stored::Custom))
         return {};
+    if (const SizeStep step = sizeStepOf(job, ffmpeg); sizeOf(size).isValid() && !step.takes(sizeOf(size)))
+        return step.reason + '.';
     const PictureFit fit = picturesFitting(job, ffmpeg);
     if (!fit.only.empty()) {
         // A typed size would have to be one of the few.

@@ -63,6 +63,21 @@ struct PictureFit {
 };
 [[nodiscard]] PictureFit picturesFitting(const JobSettings& job, const FFmpegCapabilities& ffmpeg);
 
+/// The steps in which the job's video encoder takes widths and heights; two, which every size written keeps to, for
+/// most.
+struct SizeStep {
+    QSize step{2, 2};
+    QString reason; ///< "RV10 takes sizes in steps of 16 pixels only"
+
+    [[nodiscard]] bool takes(QSize size) const
+    {
+        return size.width() % step.width() == 0 && size.height() % step.height() == 0;
+    }
+    /// The size of whole steps nearest to `size`, of two as near the greater.
+    [[nodiscard]] QSize nearest(QSize size) const;
+};
+[[nodiscard]] SizeStep sizeStepOf(const JobSettings& job, const FFmpegCapabilities& ffmpeg);
+
 /// Empty where the video encoder of the job takes the pixel format, a row of the pixel format menu.
 [[nodiscard]] QString pixelFormatUnfit(const JobSettings& job, const QString& row, const FFmpegCapabilities& ffmpeg);
 

@@ -217,6 +217,8 @@ void refuseUnfitChoices(BuildState& build)
         build.refuse(reason, "Choose another size, or Original, which adapts.");
     if (const QString reason = pixelFormatRowUnfit(job, video.PixelFormat, ffmpeg); !reason.isEmpty())
         build.refuse(reason, "Choose another pixel format, or Default, which adapts.");
+    if (const SizeStep step = sizeStepOf(job, ffmpeg); build.outputSize.isValid() && !step.takes(build.outputSize))
+        build.refuse(step.reason + '.', "Choose a size of whole steps, or Original, which adapts.");
     const PictureFit pictures = picturesFitting(job, ffmpeg);
     if (pictures.only.empty())
         return;

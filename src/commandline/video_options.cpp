@@ -156,18 +156,30 @@ QString sizeText(QSize size)
 
 /// Settles the size that "-s" writes, and returns what the status says of it where it is not the source's. A source's
 /// picture that the muxer or the encoder cannot take becomes the one of theirs whose frame rate is nearest to
-/// `sourceRate`, so that no frames are dropped where that can be helped, and of those one that the size menu offers. A
-/// chosen size that they cannot take is refused.
+/// `sourceRate`, so that no frames are dropped where that can be helped, and of those one that the size menu offers;
+/// one that is no whole number of the encoder's steps becomes the nearest that is. A chosen size that they cannot take
+/// is refused.
 QString fitOutputSize(BuildState& build, double sourceRate)
 {
     build.outputSize = outputSizeOf(build);
-    const PictureFit fit = picturesFitting(build.job, build.context.capabilities);
-    if (leadingNumber(build.video->resolutionX) > 0 || fit.takes(build.outputSize))
+    if (leadingNumber(build.video->resolutionX) > 0)
         return {};
-    const QSize fitting = fit.nearest(sourceRate, menusFor(build.job).sizes)->size;
-    const QString adaptation = QString(" (%1 becomes %2: %3)")
-                                   .arg(build.outputSize.isValid() ? sizeText(build.outputSize) : "The picture",
-                                        sizeText(fitting), fit.reason);
+    QSize fitting;
+    QString reason;
+    const PictureFit fit = picturesFitting(build.job, build.context.capabilities);
+    const SizeStep step = sizeStepOf(build.job, build.context.capabilities);
+    if (!fit.takes(build.outputSize)) {
+        fitting = fit.nearest(sourceRate, menusFor(build.job).sizes)->size;
+        reason = fit.reason;
+    } else if (build.outputSize.isValid() && !step.takes(build.outputSize)) {
+        fitting = step.nearest(build.outputSize);
+        reason = step.reason;
+    } else {
+        return {};
+    }
+    const QString adaptation =
+        QString(" (%1 becomes %2: %3)")
+            .arg(build.outputSize.isValid() ? sizeText(build.outputSize) : "The picture", sizeText(fitting), reason);
     build.outputSize = fitting;
     return adaptation;
 }

@@ -146,21 +146,17 @@ void expectTheRowIn(const ProbedFile& output, const Case& row, const QString& lo
 /// Rows that still fail, which nothing measured yet rules out: found by this sweep, and left for later.
 bool isExcused(const Case& row)
 {
-    const bool rgbHuffyuv = row.videoCodec == "HUFFYUV" && row.row == "RGB24";
-    const bool dnxhd444 = row.videoCodec == "DNxHD" && row.row == "YUV444p10le"; // Its 4:4:4 bitrates are not measured
-    const bool pixelFormats = row.menu == Menu::PixelFormat && (rgbHuffyuv || dnxhd444);
-    // RV10 takes sizes of whole macroblocks, MPEG-2 in MOV above 4095 pixels fails under the rate limits, and
-    // JPEG 2000 of ffmpeg 7 fails from 3840 pixels on, though the measurement's single frame passes.
-    const bool sizes = row.menu == Menu::Size
-                       && ((row.videoCodec == "RV10" && row.row == Stored::Original)
-                           || (row.videoCodec == "MPEG2VIDEO" && leadingInt(row.row) >= 4096)
-                           || (row.videoCodec == "JPEG2000" && leadingInt(row.row) >= 3840));
-    // An MPEG program stream with MP3 reads back a little short. libvorbis at seven or eight channels: its bitrates
-    // there are not measured.
+    // ffmpeg lists YUV444p10le for DNxHD, but writes it in the DNxHR 4:4:4 profile alone, which the program does not
+    // choose: plain DNxHD refuses it at every size, rate and bitrate.
+    const bool dnxhd444 = row.videoCodec == "DNxHD" && row.row == "YUV444p10le";
+    const bool pixelFormats = row.menu == Menu::PixelFormat && dnxhd444;
+    // JPEG 2000 of ffmpeg 7 encodes a frame a thread, and from 3840 pixels on takes 8 GB and more with 15 threads
+    // (24 GB at 5120x4096, against 2.5 GB on 5.1): it converts alone, but not beside the sweep's other shares.
+    const bool sizes = row.menu == Menu::Size && row.videoCodec == "JPEG2000" && leadingInt(row.row) >= 3840;
+    // ffprobe estimates an MPEG program stream with mono MP3 short where it is as brief as the sweep's clips (0.29 s
+    // for 0.4 s; at 3 s, 2.98 s), though all of its sound decodes.
     const bool shortMpeg = row.format == "MPEG" && row.audioCodec == "MP3";
-    const bool vorbisSurround =
-        row.menu == Menu::Channels && isAnyOf(row.audioCodec, {"OGG", "VORBIS"}) && channelCountOf(row.row) >= 7;
-    return pixelFormats || sizes || vorbisSurround || shortMpeg;
+    return pixelFormats || sizes || shortMpeg;
 }
 
 void expectItWorks(const Case& row, bool audioOnly, Tally& tally)

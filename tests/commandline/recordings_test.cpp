@@ -1,6 +1,7 @@
 #include "base/numbers.h"
 #include "catalog/choices.h"
 #include "model/filter_kind.h"
+#include "model/stored_text.h"
 #include "support/clips.h"
 #include "support/conversion.h"
 #include "support/testing.h"
@@ -184,6 +185,19 @@ const Recording recordings[] = {
          const QImage frame = frameAt(conversion.output, 0.1);
          EXPECT_LT(qGray(frame.pixel(100, 540)), 30); // Within the 240 columns at each side
          EXPECT_GT(qGray(frame.pixel(300, 540)), 200);
+     }},
+    {"Rv10TakesASourceOfPartStepsAsTheNearestWholeOnes",
+     {.size = "128x72"},
+     ".mp4",
+     "RealMedia [.rm]",
+     [](batchObject& job) {
+         chooseVideoCodec(job, "RV10");
+         chooseSize(job, Stored::Original);
+     },
+     [](const Conversion& conversion) {
+         EXPECT_EQ(ffprobe(conversion.output).size(), "128x80");
+         EXPECT_THAT(conversion.plan.StatusVideoText,
+                     Holds("(128x72 becomes 128x80: RV10 takes sizes in steps of 16 pixels only)"));
      }},
     {"RealMediaLetterboxesA16By9Recording",
      {.size = "640x360", .picture = "color=white"},

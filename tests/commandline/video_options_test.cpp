@@ -265,6 +265,20 @@ TEST(VideoOptions, RawVideoInMovTakesAPixelFormatThatMovStores)
     EXPECT_EQ(planOf(*job).refusal->explanation, "Choose another pixel format, or Default, which adapts.");
 }
 
+TEST(VideoOptions, ATypedSizeOfPartStepsIsRefused)
+{
+    // RV10 takes sizes in steps of 16 pixels; a source's own size adapts, as the recordings show.
+    const JobPtr job = makeJob(makeClip("a.mov"), "RealMedia [.rm]");
+    chooseVideoCodec(*job, "RV10");
+    job->EncodeVideoStreamsObjects->resolution = Stored::Custom;
+    job->EncodeVideoStreamsObjects->resolutionX = "136";
+    job->EncodeVideoStreamsObjects->resolutionY = "80";
+    ASSERT_TRUE(planOf(*job).refusal);
+    EXPECT_EQ(planOf(*job).refusal->text, "RV10 takes sizes in steps of 16 pixels only.");
+    job->EncodeVideoStreamsObjects->resolutionX = "144";
+    EXPECT_FALSE(planOf(*job).refusal);
+}
+
 TEST(VideoOptions, ARateThatTheVideoSyncRulesOutIsDroppedWithAWord)
 {
     const JobPtr job = makeJob(makeClip("a.mov", {.rate = "25"}));
