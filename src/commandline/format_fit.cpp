@@ -288,13 +288,21 @@ QString PixelFit::nearest(const QString& format) const
     return *std::ranges::min_element(*only, {}, distance);
 }
 
+QString PixelFit::reasonFor(const QString& format) const
+{
+    return reason.isEmpty() ? QString("%1 writes no %2 pictures").arg(codec, format) : reason;
+}
+
 PixelFit pixelFormatsFitting(const JobSettings& job, const FFmpegCapabilities& ffmpeg)
 {
     if (!job.EncodeVideoStreamsObjects)
         return {};
-    const auto stored = measuredPixelFormats(outputMuxerOf(job), videoEncoderOf(job), ffmpeg.majorVersion);
-    if (!stored)
-        return {};
+    const QString encoder = videoEncoderOf(job);
+    const auto stored = measuredPixelFormats(outputMuxerOf(job), encoder, ffmpeg.majorVersion);
+    if (!stored) {
+        const auto written = measuredPixelFormats(anyMuxer, encoder, ffmpeg.majorVersion);
+        return written ? PixelFit{written, {}, job.EncodeVideoStreamsObjects->codec} : PixelFit{};
+    }
     const QString who = QString("%1 holds %2").arg(job.EncodeContainer, job.EncodeVideoStreamsObjects->codec);
     if (stored->isEmpty())
         return {stored, who + " pictures in no pixel format of the menu"};
@@ -417,7 +425,7 @@ QString pixelFormatRowUnfit(const JobSettings& job, const QString& row, const FF
         || sameText(job.EncodeVideoStreamsObjects->codec, Stored::PassThru))
         return {};
     const PixelFit fit = pixelFormatsFitting(job, ffmpeg);
-    return fit.takes(format) ? QString() : fit.reason + '.';
+    return fit.takes(format) ? QString() : fit.reasonFor(format) + '.';
 }
 
 } // namespace tovicut

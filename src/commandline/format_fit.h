@@ -81,13 +81,18 @@ struct SizeStep {
 /// Empty where the video encoder of the job takes the pixel format, a row of the pixel format menu.
 [[nodiscard]] QString pixelFormatUnfit(const JobSettings& job, const QString& row, const FFmpegCapabilities& ffmpeg);
 
-/// The pixel formats, as ffmpeg names them, that the job's muxer stores of its video encoder's pictures; none where it
-/// stores every one. ffmpeg writes the others without a word, and the file reads back as another format or not at all.
+/// The pixel formats, as ffmpeg names them, that the job's muxer stores of its video encoder's pictures, or else that
+/// the encoder writes; none where every one is. ffmpeg writes the others into a muxer without a word, and the file
+/// reads back as another format or not at all; and it converts a format that an encoder does not list into one that
+/// it lists, which some encoders then refuse.
 struct PixelFit {
     std::optional<QStringList> only;
-    QString reason; ///< "MOV holds RAWVIDEO pictures as rgb24, bgr24 or uyvy422 only"
+    QString reason; ///< "MOV holds RAWVIDEO pictures as rgb24, bgr24 or uyvy422 only"; empty where the encoder narrows
+    QString codec;  ///< Where the encoder narrows, as the settings window names it
 
     [[nodiscard]] bool takes(const QString& format) const { return !only || only->contains(format); }
+    /// Why `format` cannot be written: "DNxHD writes no rgb24 pictures", where the encoder's list would be too long.
+    [[nodiscard]] QString reasonFor(const QString& format) const;
     /// The stored format nearest to `format`: one that keeps its colour and its alpha where it has them, then one of
     /// its kind (RGB or YUV), then of the nearest chroma and depth; `format` itself where it is stored.
     [[nodiscard]] QString nearest(const QString& format) const;

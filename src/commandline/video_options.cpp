@@ -237,8 +237,8 @@ std::pair<QString, QString> adaptedPixelFormat(const BuildState& build)
     if (fit.takes(written))
         return {};
     const QString fitting = fit.nearest(written);
-    return {fitting,
-            QString(" (%1 becomes %2: %3)").arg(source.isEmpty() ? "The picture" : source, fitting, fit.reason)};
+    return {fitting, QString(" (%1 becomes %2: %3)")
+                         .arg(source.isEmpty() ? "The picture" : source, fitting, fit.reasonFor(written))};
 }
 
 QStringList pixelFormatOptions(BuildState& build)

@@ -146,17 +146,13 @@ void expectTheRowIn(const ProbedFile& output, const Case& row, const QString& lo
 /// Rows that still fail, which nothing measured yet rules out: found by this sweep, and left for later.
 bool isExcused(const Case& row)
 {
-    // ffmpeg lists YUV444p10le for DNxHD, but writes it in the DNxHR 4:4:4 profile alone, which the program does not
-    // choose: plain DNxHD refuses it at every size, rate and bitrate.
-    const bool dnxhd444 = row.videoCodec == "DNxHD" && row.row == "YUV444p10le";
-    const bool pixelFormats = row.menu == Menu::PixelFormat && dnxhd444;
     // JPEG 2000 of ffmpeg 7 encodes a frame a thread, and from 3840 pixels on takes 8 GB and more with 15 threads
     // (24 GB at 5120x4096, against 2.5 GB on 5.1): it converts alone, but not beside the sweep's other shares.
     const bool sizes = row.menu == Menu::Size && row.videoCodec == "JPEG2000" && leadingInt(row.row) >= 3840;
     // ffprobe estimates an MPEG program stream with mono MP3 short where it is as brief as the sweep's clips (0.29 s
     // for 0.4 s; at 3 s, 2.98 s), though all of its sound decodes.
     const bool shortMpeg = row.format == "MPEG" && row.audioCodec == "MP3";
-    return pixelFormats || sizes || shortMpeg;
+    return sizes || shortMpeg;
 }
 
 void expectItWorks(const Case& row, bool audioOnly, Tally& tally)

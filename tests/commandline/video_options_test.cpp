@@ -222,6 +222,10 @@ TEST(VideoOptions, WhatFfmpegDecidesFromSeveralValuesConverts)
     dnxhd->EncodeVideoStreamsObjects->bitrateManual = "120000";
     ASSERT_TRUE(planOf(*dnxhd).refusal);
     EXPECT_EQ(planOf(*dnxhd).refusal->explanation, "Choose 185000 kbit/s as its bitrate.");
+    // ffmpeg lists 4:4:4 for DNxHD, but writes it in the DNxHR profiles alone.
+    choosePixelFormat(*dnxhd, "YUV444p10le");
+    ASSERT_TRUE(planOf(*dnxhd).refusal);
+    EXPECT_EQ(planOf(*dnxhd).refusal->text, "DNxHD writes no yuv444p10le pictures.");
 
     // GXF holds the pictures of PAL and NTSC alone, each at its own rate, which follows from the size: a source
     // becomes the one of its own rate, so that no frames are dropped.
