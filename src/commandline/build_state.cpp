@@ -2,8 +2,8 @@
 
 #include "base/text.h"
 #include "base/time_text.h"
-#include "commandline/filter_text.h"
-#include "commandline/images_job.h"
+#include "commandline/filters/filter_text.h"
+#include "commandline/jobs/images_job.h"
 #include "platform/private_folder.h"
 
 #include <QDir>

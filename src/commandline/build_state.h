@@ -1,10 +1,10 @@
 #pragma once
 
-#include "commandline/audio_chain.h"
 #include "commandline/command_line_builder.h"
-#include "commandline/output_names.h"
+#include "commandline/filters/audio_chain.h"
+#include "commandline/filters/video_graph.h"
+#include "commandline/output/output_names.h"
 #include "commandline/trimming.h"
-#include "commandline/video_graph.h"
 
 #include <QSize>
 #include <QStringList>

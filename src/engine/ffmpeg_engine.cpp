@@ -1,7 +1,7 @@
 #include "engine/ffmpeg_engine.h"
 
 #include "base/command_words.h"
-#include "commandline/subtitle_cut.h"
+#include "commandline/streams/subtitle_cut.h"
 #include "engine/run_steps.h"
 #include "platform/private_folder.h"
 

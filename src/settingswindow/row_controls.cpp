@@ -3,7 +3,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "base/translations.h"
-#include "commandline/video_options.h"
+#include "commandline/streams/video_options.h"
 #include "controls/hud_line.h"
 #include "controls/popup_menu_adv.h"
 #include "controls/slider_hud.h"

@@ -1,6 +1,6 @@
 #include "settingswindow/row_layout.h"
 
-#include "commandline/video_options.h"
+#include "commandline/streams/video_options.h"
 #include "settingswindow/page_form.h"
 #include "settingswindow/row_controls.h"
 

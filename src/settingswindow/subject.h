@@ -1,7 +1,7 @@
 #pragma once
 
-#include "commandline/choice_refusals.h"
-#include "commandline/option_reach.h"
+#include "commandline/limits/choice_refusals.h"
+#include "commandline/limits/option_reach.h"
 #include "model/batch_object.h"
 #include "model/ffmpeg_capabilities.h"
 

@@ -1,4 +1,4 @@
-#include "commandline/advanced_options.h"
+#include "commandline/advanced/advanced_options.h"
 
 #include "support/clips.h"
 #include "support/conversion.h"

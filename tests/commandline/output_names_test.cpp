@@ -1,4 +1,4 @@
-#include "commandline/output_names.h"
+#include "commandline/output/output_names.h"
 #include "support/clips.h"
 #include "support/conversion.h"
 #include "support/programs.h"

@@ -2,8 +2,8 @@
 
 #include "catalog/entries.h"
 #include "catalog/format_limits.h"
-#include "commandline/audio_encoder.h"
-#include "commandline/video_options.h"
+#include "commandline/streams/audio_encoder.h"
+#include "commandline/streams/video_options.h"
 
 #include "media/ffmpeg_in_use.h"
 #include "media/ffmpeg_installation.h"

@@ -3,7 +3,7 @@
 #include "catalog/choices.h"
 #include "catalog/entries.h"
 #include "commandline/stored_line.h"
-#include "commandline/video_options.h"
+#include "commandline/streams/video_options.h"
 #include "controls/popup_menu_adv.h"
 #include "settingswindow/page_list.h"
 #include "support/clips.h"

@@ -4,7 +4,7 @@
 #include "base/numbers.h"
 #include "catalog/format_limits.h"
 #include "commandline/stored_line.h"
-#include "commandline/subtitle_cut.h"
+#include "commandline/streams/subtitle_cut.h"
 #include "media/capabilities_cache.h"
 #include "media/ffmpeg_check.h"
 #include "media/new_job.h"

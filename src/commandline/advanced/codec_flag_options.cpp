@@ -9,7 +9,7 @@ using namespace option_table;
 
 namespace {
 
-// Which encoders take which of these words is told by commandline/option_reach.cpp.
+// Which encoders take which of these words is told by commandline/limits/option_reach.cpp.
 
 Value codecFlags()
 {

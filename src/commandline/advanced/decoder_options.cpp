@@ -2,7 +2,7 @@
 
 #include "base/text.h"
 #include "commandline/advanced/option_table.h"
-#include "commandline/video_options.h"
+#include "commandline/streams/video_options.h"
 
 namespace tovicut {
 

@@ -3,7 +3,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "commandline/advanced/option_table.h"
-#include "commandline/option_reach.h"
+#include "commandline/limits/option_reach.h"
 #include "model/timecode.h"
 
 #include <QThread>

@@ -1,7 +1,7 @@
 #include "commandline/advanced/option_table.h"
 
 #include "base/numbers.h"
-#include "commandline/option_reach.h"
+#include "commandline/limits/option_reach.h"
 
 #include <algorithm>
 

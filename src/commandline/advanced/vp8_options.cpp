@@ -1,7 +1,7 @@
 #include "commandline/advanced/sections.h"
 
 #include "commandline/advanced/option_table.h"
-#include "commandline/video_options.h"
+#include "commandline/streams/video_options.h"
 
 namespace tovicut {
 

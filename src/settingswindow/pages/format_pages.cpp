@@ -1,6 +1,6 @@
 #include "base/numbers.h"
 #include "base/translations.h"
-#include "commandline/audio_encoder.h"
+#include "commandline/streams/audio_encoder.h"
 #include "settingswindow/pages/advanced_pages.h"
 #include "settingswindow/rows.h"
 

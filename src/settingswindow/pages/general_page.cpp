@@ -3,7 +3,7 @@
 #include "base/translations.h"
 #include "catalog/menus.h"
 #include "commandline/line_assembly.h"
-#include "commandline/rate_control.h"
+#include "commandline/streams/rate_control.h"
 #include "controls/messages.h"
 #include "model/stored_text.h"
 #include "settingswindow/pages/main_pages.h"

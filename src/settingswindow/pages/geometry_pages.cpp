@@ -1,6 +1,6 @@
 #include "base/numbers.h"
-#include "commandline/format_fit.h"
-#include "commandline/video_options.h"
+#include "commandline/limits/format_fit.h"
+#include "commandline/streams/video_options.h"
 #include "model/stored_text.h"
 #include "settingswindow/frame_diagram.h"
 #include "settingswindow/page_form.h"

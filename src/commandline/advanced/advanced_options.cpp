@@ -1,0 +1,38 @@
+#include "commandline/advanced/advanced_options.h"
+
+#include "base/text.h"
+#include "commandline/advanced/sections.h"
+
+namespace tovicut {
+
+QStringList BuildAdvancedOptions(BuildState& build)
+{
+    if (!build.video)
+        return {};
+
+    build.InputProbeArgs << decoderOptions(build);
+    if (build.VideoIsCopied)
+        return muxerOptions(build);
+
+    const QString& codec = build.video->codec;
+    QStringList options;
+    if (sameText(codec, "PRORES"))
+        options << proresOptions(build);
+    if (sameText(codec, "H264"))
+        options << h264Options(build);
+    if (sameText(codec, "H265")) {
+        options << h265Options(build);
+        build.x265Params << h265Parameters(build);
+    }
+    options << encoderCoreOptions(build);
+    if (isAnyOf(codec, {"VP8", "VP9"}))
+        options << vp8Options(build);
+    options << frameOptions(build) << codecFlagOptions(build) << gopOptions(build) << quantizerOptions(build)
+            << muxerOptions(build);
+
+    showMotionVectors(build);
+    tagColours(build);
+    return options;
+}
+
+} // namespace tovicut

@@ -1,0 +1,40 @@
+#include "commandline/filters/audio_chain.h"
+
+#include "commandline/stored_line.h"
+
+#include <algorithm>
+
+namespace tovicut {
+
+QString AudioChain::text() const
+{
+    QStringList filters;
+    if (m_normalises)
+        filters << detectedGainFilter();
+    if (!m_syncFilter.isEmpty())
+        filters << m_syncFilter;
+    return (filters + m_filters).join(',');
+}
+
+QStringList AudioChain::arguments(const std::vector<OutputAudioStream>& streams) const
+{
+    const QString chain = text();
+    if (chain.isEmpty() || streams.empty())
+        return {};
+    if (std::ranges::none_of(streams, &OutputAudioStream::copied))
+        return {"-af", chain};
+
+    // A copied stream cannot be filtered, so the chain goes to the others.
+    QStringList arguments;
+    for (std::size_t i = 0; i < streams.size(); ++i) {
+        if (!streams[i].copied)
+            arguments << "-filter:a:" + QString::number(i) << chain;
+    }
+
+    // With no other stream, ffmpeg's refusal is better than a result that lacks the effect the user asked for.
+    if (arguments.isEmpty() && (m_normalises || !m_filters.isEmpty()))
+        return {"-af", chain};
+    return arguments;
+}
+
+} // namespace tovicut

@@ -1,0 +1,140 @@
+#include "commandline/filters/overlay_filters.h"
+
+#include "base/numbers.h"
+#include "base/text.h"
+#include "commandline/filters/filter_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace tovicut {
+namespace {
+
+struct Place {
+    const char* timecodeX;
+    const char* timecodeY;
+    const char* watermark;
+};
+
+/// Top left, top right, centre, bottom left, bottom right.
+constexpr Place places[] = {
+    {"20", "20", "10:10"},
+    {"main_w-130", "20", "main_w-overlay_w-10:10"},
+    {"(main_w/2)-60", "(main_h/2)-10", "main_w/2-overlay_w/2:main_h/2-overlay_h/2"},
+    {"20", "main_h-20", "10:main_h-overlay_h-10"},
+    {"main_w-130", "main_h-20", "main_w-overlay_w-10:main_h-overlay_h-10"},
+};
+
+const Place* placeAt(int row)
+{
+    return row >= 0 && row < std::ssize(places) ? &places[row] : nullptr;
+}
+
+enum class TimecodeRate { Pal, Ntsc };
+
+QString colourText(const QColor& colour, int opacity)
+{
+    return colour.name().replace('#', "0x") + '@' + numberText(opacity / 100.0);
+}
+
+QString filledIn(const QString& typed, const QString& otherwise)
+{
+    return typed.trimmed().isEmpty() ? otherwise : typed;
+}
+
+QString fadeFilter(const BuildState& build, const FilterObject& filter, const QString& direction, double start,
+                   double length)
+{
+    FilterText fade("fade");
+    fade.text("t", direction);
+    // Only a picture with a transparency has an alpha to fade. Others fade their colours as before.
+    if (filter.FadeAlpha > 0)
+        fade.flag("alpha", true);
+
+    // Copied timestamps can begin anywhere, so that only a count of frames tells how far the video has come.
+    const double rate = leadingNumber(build.job.VideoFPS);
+    if (build.copiesTimestamps() && rate > 0)
+        fade.number("s", std::round(start * rate)).number("n", std::max(std::round(length * rate), 1.0));
+    else
+        fade.number("st", std::round(start * 1000) / 1000).number("d", length);
+    return fade.toString();
+}
+
+} // namespace
+
+QString timecodeFilter(const FilterObject& filter)
+{
+    const auto rate = static_cast<TimecodeRate>(filter.RenderTimecodeType);
+    if (rate != TimecodeRate::Pal && rate != TimecodeRate::Ntsc)
+        return {};
+
+    // A ";" asks for dropped frames, which only NTSC has.
+    QString start = filledIn(filter.RenderTimeCodeStart, "00:00:00:00");
+    if (rate == TimecodeRate::Pal)
+        start.replace(';', ':');
+
+    FilterText timecode("drawtext");
+    timecode.text("fontsize", filter.RenderTimecodeFontSize.trimmed())
+        .text("font", "Tahoma")
+        .text("timecode", start)
+        .number("r", rate == TimecodeRate::Pal ? 25 : 30);
+    if (const Place* place = placeAt(filter.RenderTimecodePos))
+        timecode.text("x", place->timecodeX).text("y", place->timecodeY);
+    return timecode.text("fontcolor", "white").flag("box", true).text("boxcolor", "0x00000000@1").toString();
+}
+
+QString drawTextFilter(const FilterObject& filter)
+{
+    if (filter.DrawTextText.isEmpty())
+        return {};
+
+    FilterText drawing("drawtext");
+    drawing.text("font", filter.DrawTextFont)
+        .text("fontsize", filter.DrawTextSize.trimmed())
+        .text("fontcolor", colourText(filter.DrawTextColor, filter.DrawTextAlpha))
+        .text("expansion", "none") // Else a "%" starts a function
+        .text("text", filter.DrawTextText)
+        .text("x", filledIn(filter.DrawTextPosX, "0"))
+        .text("y", filledIn(filter.DrawTextPosY, "0"))
+        .number("shadowx", filter.DrawTextShadowX)
+        .number("shadowy", filter.DrawTextShadowY)
+        .text("shadowcolor", colourText(filter.DrawTextShadowColor, filter.DrawTextAlpha));
+    if (filter.DrawTextBox) {
+        drawing.flag("box", true)
+            .text("boxcolor", colourText(filter.DrawTextBoxColor, filter.DrawTextAlpha))
+            .number("borderw", filter.DrawTextBoxBorderW);
+    }
+    return drawing.toString();
+}
+
+void addWatermark(BuildState& build, const FilterObject& filter)
+{
+    if (filter.WatermarkFile.isEmpty())
+        return;
+
+    FilterText picture("movie");
+    picture.file("filename", filter.WatermarkFile);
+    // Left to choose the format, ffmpeg would take a "%d" in the path for the counter of a sequence.
+    if (endsWithText(filter.WatermarkFile, ".png"))
+        picture.text("f", "png_pipe");
+    if (const Place* place = placeAt(filter.WatermarkPosition))
+        build.videoGraph.appendOverlay(picture.toString(), place->watermark);
+    build.addFilterStatus("Watermark");
+}
+
+void addVideoFades(BuildState& build, const FilterObject& filter)
+{
+    if (filter.FadeIn > 0) {
+        build.videoGraph.append(fadeFilter(build, filter, "in", 0, filter.FadeIn));
+        build.addFilterStatus("Fade In");
+    }
+    // With an unknown length the fade would begin at once, and leave everything after it black.
+    if (filter.FadeOut > 0 && build.outputSeconds > 0) {
+        const double start = std::max(build.outputSeconds - filter.FadeOut, 0.0);
+        build.videoGraph.append(fadeFilter(build, filter, "out", start, filter.FadeOut));
+        build.addFilterStatus("Fade Out");
+    }
+}
+
+} // namespace tovicut

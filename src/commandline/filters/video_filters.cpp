@@ -1,0 +1,98 @@
+#include "commandline/filters/video_filters.h"
+
+#include "commandline/filters/colour_filters.h"
+#include "commandline/filters/effect_filters.h"
+#include "commandline/filters/field_filters.h"
+#include "commandline/filters/geometry_filters.h"
+#include "commandline/filters/overlay_filters.h"
+#include "model/filter_kind.h"
+
+namespace tovicut {
+namespace {
+
+using enum FilterKind;
+
+/// A filter whose text follows from its record alone. Its status shows even when that text is empty.
+struct PlainFilter {
+    FilterKind kind;
+    QString (*text)(const FilterObject&);
+    const char* status;
+};
+
+constexpr PlainFilter plainFilters[] = {
+    {Telecine, telecineFilter, "Telecine"},
+    {Yadif, yadifFilter, "Yadif"},
+    {KernelDeinterlacing, kernelDeinterlaceFilter, "Kerndeinterlace"},
+    {W3FDeinterlacing, w3fDeinterlaceFilter, "W3F Deinterlacing Filter"},
+    {TemporalInterlacing, temporalInterlaceFilter, "Tinterlace"},
+    {InterleaveFields, interleaveFilter, "(De)Interleave Fields"},
+    {Dejudder, dejudderFilter, "Dejudder"},
+    {ColorBalance, colourBalanceFilter, "Color Balance"},
+    {ColorMatrix, colourMatrixFilter, "Convert Color Matrix"},
+    {ColorCurves, curvesFilter, "Color Curves"},
+    {HistogramEq, histogramFilter, "Color Histogram EQ"},
+    {Vignette, vignetteFilter, "Vignette"},
+    {DctDenoise, dctDenoiseFilter, "DTCDNoiz"},
+    {Denoise3D, denoise3DFilter, "3D Denoise"},
+    {Boxblur, boxblurFilter, "Boxblur"},
+    {Unsharpen, unsharpFilter, "(Un)Sharpen"},
+    {EnhancedLbg, codebookFilter, "Enhanced LBG"},
+    {EdgeDetect, edgeDetectFilter, "Edge Detect"},
+    {RenderTimecode, timecodeFilter, "Render Timecode"},
+    {DrawText, drawTextFilter, "Draw Text"},
+};
+
+void addPlainFilter(BuildState& build, const QString& text, const QString& status)
+{
+    if (!text.isEmpty())
+        build.videoGraph.append(text);
+    build.addFilterStatus(status);
+}
+
+void addMotionDeinterlacing(BuildState& build, const FilterObject& filter)
+{
+    addPlainFilter(build, motionDeinterlaceFilter(filter, build.context.capabilities),
+                   "Motion-compensation Deinterlacing");
+}
+
+/// A filter that reads or changes more of the build, and gives its own status.
+struct DependentFilter {
+    FilterKind kind;
+    void (*add)(BuildState&, const FilterObject&);
+};
+
+constexpr DependentFilter dependentFilters[] = {
+    {Padding, addPadding},
+    {Cropping, addCropping},
+    {Scale, addScaling},
+    {Rotate, addRotation},
+    {Watermark, addWatermark},
+    {VideoFade, addVideoFades},
+    {MotionDeinterlacing, addMotionDeinterlacing},
+};
+
+} // namespace
+
+void BuildVideoFilters(BuildState& build)
+{
+    for (const FilterObject& filter : build.job.EncodeFilterObjects) {
+        const std::optional<FilterKind> kind = kindOf(filter);
+        const qsizetype filtersBefore = build.videoGraph.filterCount();
+        for (const PlainFilter& plain : plainFilters) {
+            if (plain.kind == kind)
+                addPlainFilter(build, plain.text(filter), plain.status);
+        }
+        for (const DependentFilter& dependent : dependentFilters) {
+            if (dependent.kind == kind)
+                dependent.add(build, filter);
+        }
+        if (build.videoGraph.filterCount() > filtersBefore)
+            build.actingVideoFilters.push_back(&filter);
+    }
+    scaleToFinalSize(build);
+    if (build.squarePixels)
+        build.videoGraph.append("setsar=1");
+    fitShapeIntoFrame(build);
+}
+
+} // namespace tovicut

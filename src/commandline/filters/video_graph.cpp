@@ -1,0 +1,33 @@
+#include "commandline/filters/video_graph.h"
+
+namespace tovicut {
+
+void VideoGraph::appendOverlay(const QString& source, const QString& position)
+{
+    append(QString("null[m%1];%2[w%1];[m%1][w%1]overlay=%3").arg(QString::number(m_overlayCount++), source, position));
+}
+
+QString VideoGraph::pictureOverlay(const QString& video) const
+{
+    const auto [stream, size] = m_pictures.value();
+    if (!size.isValid())
+        return QString("[%1][0:s:%2]overlay").arg(video).arg(stream);
+
+    const QString scale = QString("scale=%1:%2").arg(size.width()).arg(size.height());
+    return QString("[%1]%2[video];[0:s:%3]%2[sub];[video][sub]overlay").arg(video, scale).arg(stream);
+}
+
+QString VideoGraph::chain() const
+{
+    return (m_burnFilter.isEmpty() ? m_filters : m_filters + QStringList{m_burnFilter}).join(',');
+}
+
+QStringList VideoGraph::arguments() const
+{
+    const QString filters = chain();
+    if (burnsPictures())
+        return {"-filter_complex", pictureOverlay("0:v") + (filters.isEmpty() ? "" : ",") + filters + outputLabel};
+    return filters.isEmpty() ? QStringList() : QStringList{"-vf", filters};
+}
+
+} // namespace tovicut

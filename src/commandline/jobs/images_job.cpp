@@ -1,0 +1,65 @@
+#include "commandline/jobs/images_job.h"
+
+#include "base/numbers.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tovicut {
+namespace {
+
+constexpr double defaultImageRate = 25; ///< ffmpeg's, for a sequence without a rate
+
+qint64 imageCount(const ImagesRequest& images)
+{
+    return std::max<qint64>(qint64{images.lastNumber} - images.firstNumber + 1, 1);
+}
+
+} // namespace
+
+QString literalInPattern(QString text)
+{
+    return text.replace('%', "%%");
+}
+
+double movieSeconds(const ImagesRequest& images)
+{
+    if (images.loop)
+        return std::max(leadingNumber(images.loopLength), 0.0);
+    const double duration = leadingNumber(images.frameDuration);
+    return static_cast<double>(imageCount(images)) * (duration > 0 ? duration : 1 / defaultImageRate);
+}
+
+void readImageSequence(BuildState& build, const ImagesRequest& images)
+{
+    static const QRegularExpression counter(R"(\A%\d{0,2}d\z)");
+    if (!counter.match(images.counterFormat).hasMatch())
+        build.refuse("The count format is not valid.", "The name of the first image has to end in its number.");
+    build.InputArgs = {"-i", literalInPattern(images.pathBeforeCounter) + images.counterFormat
+                                 + literalInPattern(images.extension)};
+
+    if (const double duration = leadingNumber(images.frameDuration); duration > 0)
+        build.CustomDecodeArgs = {"-r", "1/" + numberText(duration)};
+    build.CustomDecodeArgs << "-start_number" << QString::number(images.firstNumber) << "-start_number_range"
+                           << QString::number(std::max<qint64>(imageCount(images) - 1, 1));
+    build.CustomEncodeArgs << QStringList{"-pix_fmt", "yuv420p", "-flags", "+loop"};
+
+    // The range only bounds the search for the first image. ffmpeg would read on for as long as it finds more.
+    const QString count = QString::number(imageCount(images));
+    if (images.loop) {
+        build.CustomDecodeArgs << QStringList{"-loop", "1"};
+        if (const double length = movieSeconds(images); length > 0)
+            build.CustomEncodeArgs << "-t" << numberText(length);
+    } else if (build.VideoIsCopied) {
+        build.CustomEncodeArgs << "-frames:v" << count;
+    } else {
+        build.videoGraph.prepend("trim=end_frame=" + count);
+    }
+
+    const double rate = build.frameRate > 0 ? build.frameRate : defaultImageRate;
+    build.plan.expectedFrames = truncatedInt(std::round(build.plan.expectedSeconds * rate));
+}
+
+} // namespace tovicut

@@ -1,0 +1,143 @@
+#include "commandline/limits/choice_refusals.h"
+
+#include "base/text.h"
+#include "commandline/output/target_type.h"
+#include "commandline/streams/audio_encoder.h"
+#include "commandline/streams/video_options.h"
+#include "model/stored_text.h"
+
+#include <algorithm>
+#include <functional>
+#include <span>
+
+namespace tovicut {
+namespace {
+
+using Refusal = std::optional<UserMessage>;
+
+/// A codec that a container's muxer refuses in every version, or before `fromVersion`.
+struct UnwritablePair {
+    const char* container;
+    const char* codec;
+    int fromVersion = 0; ///< 0 for never
+};
+
+constexpr UnwritablePair unwritableVideo[] = {
+    {"OGG", "DIRAC"},
+};
+
+constexpr UnwritablePair unwritableAudio[] = {
+    {"MOV", "FLAC"},           {"MP4", "PCM_S16LE", 7}, {"MPEG PS", "AAC"},   {"MPEG PS", "EAC3"},
+    {"MPEG PS", "SMPTE 302M"}, {"MXF", "AC3"},          {"FLV", "AC3"},       {"FLV", "EAC3"},
+    {"FLV", "PCM_S24LE"},      {"FLV", "DTS"},          {"GXF", "PCM_S24LE"},
+};
+
+/// The job with the choice in place of its own.
+JobSettings withChoice(const JobSettings& job, const Choice& choice)
+{
+    JobSettings chosen = job;
+    if (const auto* video = std::get_if<QString VideoObject::*>(&choice.field)) {
+        if (chosen.EncodeVideoStreamsObjects)
+            *chosen.EncodeVideoStreamsObjects.*(*video) = choice.value;
+    } else if (choice.stream >= 0 && choice.stream < std::ssize(chosen.EncodeAudioStreamsObjects)) {
+        chosen.EncodeAudioStreamsObjects[choice.stream].*std::get<QString AudioObject::*>(choice.field) = choice.value;
+    }
+    return chosen;
+}
+
+Refusal unwritableIn(std::span<const UnwritablePair> pairs, const JobSettings& job, const FFmpegCapabilities& ffmpeg,
+                     const QString& codec, const QString& kind)
+{
+    const int version = ffmpeg.majorVersion;
+    const auto pair = std::ranges::find_if(pairs, [&](const UnwritablePair& each) {
+        return sameText(job.EncodeContainer, each.container) && sameText(codec, each.codec)
+               && (each.fromVersion == 0 || (version > 0 && version < each.fromVersion));
+    });
+    if (pair == pairs.end())
+        return std::nullopt;
+    const QString text = QString("%1 files cannot hold %2 %3").arg(job.EncodeContainer, pair->codec, kind);
+    const QString another = QString("Choose another %1 codec or another container").arg(kind);
+    if (pair->fromVersion == 0)
+        return UserMessage{text + '.', another + '.'};
+    return UserMessage{text + " with this FFmpeg.", another + QString(", or FFmpeg %1.").arg(pair->fromVersion)};
+}
+
+Refusal lackedEncoder(const FFmpegCapabilities& ffmpeg, const QString& encoder, const QString& codec,
+                      const QString& kind)
+{
+    if (encoder.isEmpty() || encoder == "copy" || ffmpeg.hasEncoder(encoder))
+        return std::nullopt;
+    return UserMessage{"This FFmpeg cannot write " + codec + ' ' + kind + '.',
+                       "It has no " + encoder + " encoder. Choose another codec or another FFmpeg."};
+}
+
+Refusal refusalOfVideoCodec(const JobSettings& job, const FFmpegCapabilities& ffmpeg, const Choice& choice)
+{
+    // A target writes its own codec, and a copy none.
+    if (ownTargetOf(job) || sameText(choice.value, Stored::PassThru))
+        return std::nullopt;
+    if (Refusal refusal = unwritableIn(unwritableVideo, job, ffmpeg, choice.value, "video"))
+        return refusal;
+    return lackedEncoder(ffmpeg, videoEncoderOf(job), choice.value, "video");
+}
+
+Refusal refusalOfAudioCodec(const JobSettings& job, const FFmpegCapabilities& ffmpeg, const Choice& choice)
+{
+    if (ownTargetOf(job) || choice.stream < 0 || choice.stream >= std::ssize(job.EncodeAudioStreamsObjects))
+        return std::nullopt;
+    const AudioObject& audio = job.EncodeAudioStreamsObjects[choice.stream];
+    // A file of its own has a container of its own.
+    const QString container = audio.EncodeAudioSaveSeperate ? QString() : job.EncodeContainer;
+    if (!audio.EncodeAudioSaveSeperate) {
+        if (Refusal refusal = unwritableIn(unwritableAudio, job, ffmpeg, choice.value, "audio"))
+            return refusal;
+    }
+    const AudioEncoder encoder = audioEncoderOf(choice.value, container, job.EncodeAdvancedObject, ffmpeg);
+    return lackedEncoder(ffmpeg, encoder.name, choice.value, "audio");
+}
+
+struct Rule {
+    ChoiceField field;
+    std::function<Refusal(const JobSettings&, const FFmpegCapabilities&, const Choice&)> refuses;
+};
+
+const std::vector<Rule>& rules()
+{
+    static const std::vector<Rule> table{
+        {&VideoObject::codec, refusalOfVideoCodec},
+        {&AudioObject::codec, refusalOfAudioCodec},
+    };
+    return table;
+}
+
+} // namespace
+
+std::optional<UserMessage> refusalOf(const JobSettings& job, const FFmpegCapabilities& ffmpeg, const Choice& choice)
+{
+    const JobSettings chosen = withChoice(job, choice);
+    for (const Rule& rule : rules()) {
+        if (rule.field != choice.field)
+            continue;
+        if (Refusal refusal = rule.refuses(chosen, ffmpeg, choice))
+            return refusal;
+    }
+    return std::nullopt;
+}
+
+std::vector<Choice> heldChoices(const JobSettings& job, bool hasVideo, bool hasAudio)
+{
+    std::vector<Choice> choices;
+    for (const Rule& rule : rules()) {
+        if (const auto* video = std::get_if<QString VideoObject::*>(&rule.field)) {
+            if (hasVideo && job.EncodeVideoStreamsObjects)
+                choices.push_back({rule.field, *job.EncodeVideoStreamsObjects.*(*video)});
+            continue;
+        }
+        const auto audio = std::get<QString AudioObject::*>(rule.field);
+        for (int stream = 0; hasAudio && stream < std::ssize(job.EncodeAudioStreamsObjects); ++stream)
+            choices.push_back({rule.field, job.EncodeAudioStreamsObjects[stream].*audio, stream});
+    }
+    return choices;
+}
+
+} // namespace tovicut

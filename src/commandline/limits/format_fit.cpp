@@ -1,0 +1,431 @@
+#include "commandline/limits/format_fit.h"
+
+#include "base/numbers.h"
+#include "base/text.h"
+#include "catalog/format_limits.h"
+#include "commandline/output/general_options.h"
+#include "commandline/streams/video_options.h"
+#include "model/stored_text.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <utility>
+
+namespace tovicut {
+namespace {
+
+using namespace catalog;
+
+/// What is left of `values` after each of the lists that exist.
+std::optional<QList<int>> joined(std::optional<QList<int>> values, const std::optional<QList<int>>& other)
+{
+    if (!other)
+        return values;
+    if (!values)
+        return other;
+    values->removeIf([&](int value) { return !other->contains(value); });
+    return values;
+}
+
+std::optional<QList<int>> listed(const QList<int>& values)
+{
+    return values.isEmpty() ? std::nullopt : std::optional(values);
+}
+
+QString kilohertz(const QList<int>& rates)
+{
+    QList<int> sorted = rates;
+    std::ranges::sort(sorted, std::greater());
+    QStringList texts;
+    for (const int rate : sorted)
+        texts << numberText(rate / 1000.0);
+    return orList(texts) + " kHz";
+}
+
+QString channelsText(const QList<int>& counts)
+{
+    QList<int> sorted = counts;
+    std::ranges::sort(sorted);
+    if (sorted == QList<int>{1})
+        return "mono";
+    if (sorted == QList<int>{2})
+        return "stereo";
+    const bool upwards = !sorted.isEmpty() && sorted.first() == 1 && sorted.last() == sorted.size();
+    if (upwards && sorted.size() > 2)
+        return QString("at most %1 channels").arg(sorted.last());
+    QStringList names;
+    for (const int count : sorted)
+        names << channelsName(count).toLower();
+    return orList(names);
+}
+
+/// Says who narrows the values: the muxer, where the encoder alone would take more.
+Fit fitOf(const SoundDestination& destination, const std::optional<QList<int>>& ofEncoder,
+          const std::optional<QList<int>>& ofMuxer, const std::function<QString(const QList<int>&)>& text)
+{
+    const std::optional<QList<int>> both = joined(ofEncoder, ofMuxer);
+    if (!both)
+        return {};
+    const bool muxerNarrows = ofMuxer && (!ofEncoder || both->size() < ofEncoder->size());
+    const QString who = muxerNarrows ? destination.container + " holds" : destination.codec + " takes";
+    const QString what = text(*both);
+    return {both, QString("%1 %2%3").arg(who, what, what.startsWith("at most") ? "" : " only")};
+}
+
+struct MeasuredPictures {
+    QStringList pictures; ///< "720x576@25"
+    bool muxerNarrows = false;
+};
+
+std::optional<MeasuredPictures> measuredPicturesOf(const JobSettings& job, const FFmpegCapabilities& ffmpeg)
+{
+    const QString encoder = videoEncoderOf(job);
+    const int version = ffmpeg.majorVersion;
+    if (auto pictures = measuredPictures(outputMuxerOf(job), encoder, version))
+        return MeasuredPictures{*pictures, true};
+    if (auto pictures = measuredPictures(anyMuxer, encoder, version))
+        return MeasuredPictures{*pictures, false};
+    return std::nullopt;
+}
+
+/// Only the muxers of television take a few line counts alone, and write the frame rate that each implies. Elsewhere
+/// a size that was not measured may well pass.
+bool isFixed(const MeasuredPictures& measured)
+{
+    QSet<QString> heights;
+    for (const QString& picture : measured.pictures)
+        heights << picture.section('@', 0, 0).section('x', 1);
+    constexpr int televisionStandards = 2;
+    return measured.muxerNarrows && heights.size() <= televisionStandards;
+}
+
+/// Where the user has chosen the bitrate, a rate or a number of channels that the encoder takes only at other bitrates
+/// cannot work either. What is not chosen counts as a common recording's.
+QString chosenBitrateUnfit(const SoundDestination& destination, const AudioObject& audio, int rate, int channels,
+                           const FFmpegCapabilities& ffmpeg)
+{
+    constexpr int commonRate = 48000;
+    constexpr int commonChannels = 2;
+    const int bitrate = leadingInt(audio.bitrate);
+    if (bitrate <= 0)
+        return {};
+    const Fit fit =
+        bitratesFitting(destination, rate > 0 ? rate : commonRate, channels > 0 ? channels : commonChannels, ffmpeg);
+    return fit.takes(bitrate) ? QString() : fit.reason + '.';
+}
+
+/// What tells the pixel formats of the menu apart, as their ffmpeg names say it.
+struct PixelTraits {
+    bool gray = false;
+    bool rgb = false;
+    bool alpha = false;
+    int chromaShift = 0; ///< Halvings of the chroma across and down: 0 for 4:4:4, 1 for 4:2:2, 2 for 4:2:0
+    int depth = 8;
+};
+
+PixelTraits traitsOf(const QString& format)
+{
+    static const QRegularExpression sampling(R"(4(\d)(\d))");
+    static const QRegularExpression depth(R"(p(\d+)(le|be)$)");
+    PixelTraits traits;
+    traits.gray = format.startsWith("gray") || format.startsWith("mono");
+    traits.rgb = format.contains("rgb") || format.contains("bgr") || format.startsWith("gbr");
+    traits.alpha = format.startsWith("yuva") || format.startsWith("gbrap") || format.startsWith('a')
+                   || (traits.rgb && format.endsWith('a'));
+    if (const auto match = sampling.match(format); !traits.rgb && match.hasMatch()) {
+        // 4:4:4, 4:2:2, 4:2:0, 4:1:1, 4:1:0 and 4:4:0 by the halvings across and down.
+        const int across = match.captured(1).toInt();
+        const int down = match.captured(2).toInt();
+        traits.chromaShift = (across == 4 ? 0 : across == 2 ? 1 : 2) + (down == 0 ? 1 : 0);
+    }
+    if (const auto match = depth.match(format); match.hasMatch())
+        traits.depth = match.captured(1).toInt();
+    else if (format.contains("48") || format.contains("64"))
+        traits.depth = 16;
+    return traits;
+}
+
+} // namespace
+
+int Fit::nearest(int value) const
+{
+    if (takes(value) || only->isEmpty())
+        return value;
+    return *std::ranges::min_element(*only, [value](int a, int b) {
+        const int byA = std::abs(a - value);
+        const int byB = std::abs(b - value);
+        return byA < byB || (byA == byB && a > b);
+    });
+}
+
+SoundDestination soundDestinationOf(const JobSettings& job, const AudioObject& audio, const FFmpegCapabilities& ffmpeg)
+{
+    const QString container = audio.EncodeAudioSaveSeperate ? QString() : job.EncodeContainer;
+    const AudioEncoder encoder = audioEncoderOf(audio.codec, container, job.EncodeAdvancedObject, ffmpeg);
+    if (audio.EncodeAudioSaveSeperate) {
+        const SeparateFileFormat format = separateFileFormat(encoder, {});
+        const QString muxer = format.muxer.isEmpty() ? muxerForFile(format.extension) : format.muxer;
+        return {muxer, format.extension.mid(1).toUpper(), encoder, audio.codec};
+    }
+    return {outputMuxerOf(job), job.EncodeContainer, encoder, audio.codec};
+}
+
+Fit sampleRatesFitting(const SoundDestination& destination, const FFmpegCapabilities& ffmpeg)
+{
+    const QString& encoder = destination.encoder.name;
+    const int version = ffmpeg.majorVersion;
+    const auto ofEncoder =
+        joined(listed(ffmpeg.formatsOf(encoder).sampleRates), measuredSampleRates(anyMuxer, encoder, version));
+    const auto ofMuxer = measuredSampleRates(destination.muxer, encoder, version);
+    return fitOf(destination, ofEncoder, ofMuxer, kilohertz);
+}
+
+Fit channelCountsFitting(const SoundDestination& destination, const FFmpegCapabilities& ffmpeg)
+{
+    const QString& encoder = destination.encoder.name;
+    const int version = ffmpeg.majorVersion;
+    const auto ofEncoder =
+        joined(listed(ffmpeg.formatsOf(encoder).channelCounts), measuredChannelCounts(anyMuxer, encoder, version));
+    const auto ofMuxer = measuredChannelCounts(destination.muxer, encoder, version);
+    return fitOf(destination, ofEncoder, ofMuxer, channelsText);
+}
+
+Fit bitratesFitting(const SoundDestination& destination, int sampleRate, int channels, const FFmpegCapabilities& ffmpeg)
+{
+    if (destination.encoder.name != "libvorbis" || sampleRate <= 0 || channels <= 0)
+        return {};
+    const auto taken = vorbisBitratesTaken(sampleRate, channels, ffmpeg.majorVersion);
+    if (!taken)
+        return {};
+    const QString where = QString("at %1 in %2").arg(kilohertz({sampleRate}), channelsName(channels).toLower());
+    if (taken->isEmpty())
+        return {taken, QString("%1 takes no bitrate %2").arg(destination.codec, where)};
+    QStringList texts;
+    for (const int bitrate : *taken)
+        texts << QString::number(bitrate);
+    return {taken, QString("%1 takes %2 kbit/s %3 only").arg(destination.codec, orList(texts), where)};
+}
+
+int channelCountOf(const QString& row)
+{
+    static const std::pair<const char*, int> rows[] = {
+        {"Mono", 1},
+        {"Stereo", 2},
+        {"Dolby Surround", 2},
+        {"Dolby Pro Logic II", 2},
+        {"4.0", 4},
+        {"5.0", 5},
+        {"5.1", 6},
+        {"7", 7},
+        {"7.1", 8},
+    };
+    const auto* found = std::ranges::find_if(rows, [&](const auto& each) { return sameText(row, each.first); });
+    return found == std::end(rows) ? 0 : found->second;
+}
+
+QString channelsName(int count)
+{
+    switch (count) {
+    case 1: return "Mono";
+    case 2: return "Stereo";
+    case 6: return "5.1";
+    case 8: return "7.1";
+    default: return QString("%1 channels").arg(count);
+    }
+}
+
+bool PictureFit::takes(QSize size) const
+{
+    return only.empty() || std::ranges::any_of(only, [&](const PictureFormat& format) { return format.size == size; });
+}
+
+const PictureFormat* PictureFit::nearest(double frameRate, const QStringList& offered) const
+{
+    if (only.empty())
+        return nullptr;
+    return &*std::ranges::min_element(only, {}, [&](const PictureFormat& format) {
+        const QString size = QString("%1x%2").arg(format.size.width()).arg(format.size.height());
+        const bool isOffered =
+            std::ranges::any_of(offered, [&](const QString& row) { return row == size || row.startsWith(size + ' '); });
+        return std::pair(std::abs(format.frameRate - frameRate), !isOffered);
+    });
+}
+
+PictureFit picturesFitting(const JobSettings& job, const FFmpegCapabilities& ffmpeg)
+{
+    const auto measured = measuredPicturesOf(job, ffmpeg);
+    if (!measured || !isFixed(*measured))
+        return {};
+
+    PictureFit fit;
+    QStringList texts;
+    for (const QString& picture : measured->pictures) {
+        const QString size = picture.section('@', 0, 0);
+        const double rate = picture.section('@', 1).toDouble();
+        fit.only.push_back({sizeOf(size), rate});
+        texts << QString("%1 at %2 fps").arg(size, picture.section('@', 1));
+    }
+    const QString who =
+        measured->muxerNarrows ? job.EncodeContainer + " holds" : job.EncodeVideoStreamsObjects->codec + " takes";
+    fit.reason = QString("%1 %2 only").arg(who, orList(texts));
+    return fit;
+}
+
+QString PixelFit::nearest(const QString& format) const
+{
+    if (takes(format) || only->isEmpty())
+        return format;
+    const PixelTraits wanted = traitsOf(format);
+    const auto distance = [&](const QString& candidate) {
+        const PixelTraits traits = traitsOf(candidate);
+        return std::tuple(traits.gray && !wanted.gray, wanted.alpha && !traits.alpha, wanted.rgb != traits.rgb,
+                          std::abs(wanted.chromaShift - traits.chromaShift), traits.alpha && !wanted.alpha,
+                          std::abs(wanted.depth - traits.depth), only->indexOf(candidate));
+    };
+    return *std::ranges::min_element(*only, {}, distance);
+}
+
+QString PixelFit::reasonFor(const QString& format) const
+{
+    return reason.isEmpty() ? QString("%1 writes no %2 pictures").arg(codec, format) : reason;
+}
+
+PixelFit pixelFormatsFitting(const JobSettings& job, const FFmpegCapabilities& ffmpeg)
+{
+    if (!job.EncodeVideoStreamsObjects)
+        return {};
+    const QString encoder = videoEncoderOf(job);
+    const auto stored = measuredPixelFormats(outputMuxerOf(job), encoder, ffmpeg.majorVersion);
+    if (!stored) {
+        const auto written = measuredPixelFormats(anyMuxer, encoder, ffmpeg.majorVersion);
+        return written ? PixelFit{written, {}, job.EncodeVideoStreamsObjects->codec} : PixelFit{};
+    }
+    const QString who = QString("%1 holds %2").arg(job.EncodeContainer, job.EncodeVideoStreamsObjects->codec);
+    if (stored->isEmpty())
+        return {stored, who + " pictures in no pixel format of the menu"};
+    return {stored, QString("%1 pictures as %2 only").arg(who, orList(*stored))};
+}
+
+QString sourcePixelFormatOf(const batchObject& job)
+{
+    // " YUV420P(TV, BT709, PROGRESSIVE)", or "NO PIXELFORMAT"
+    const QString format = job.VideoPixelFormat.trimmed().section('(', 0, 0).toLower();
+    return format.contains(' ') ? QString() : format;
+}
+
+QSize SizeStep::nearest(QSize size) const
+{
+    const auto whole = [](int side, int step) { return std::max(step, (side + step / 2) / step * step); };
+    return {whole(size.width(), step.width()), whole(size.height(), step.height())};
+}
+
+SizeStep sizeStepOf(const JobSettings& job, const FFmpegCapabilities& ffmpeg)
+{
+    if (!job.EncodeVideoStreamsObjects)
+        return {};
+    const std::optional<QSize> step = measuredSizeSteps(videoEncoderOf(job), ffmpeg.majorVersion);
+    if (!step)
+        return {};
+    constexpr int evenStep = 2;
+    const QString steps =
+        step->width() == step->height() ? QString("sizes in steps of %1").arg(step->width())
+        : step->height() == evenStep    ? QString("widths in steps of %1").arg(step->width())
+        : step->width() == evenStep
+            ? QString("heights in steps of %1").arg(step->height())
+            : QString("widths in steps of %1 and heights in steps of %2").arg(step->width()).arg(step->height());
+    return {*step, QString("%1 takes %2 pixels only").arg(job.EncodeVideoStreamsObjects->codec, steps)};
+}
+
+QString pixelFormatUnfit(const JobSettings& job, const QString& row, const FFmpegCapabilities& ffmpeg)
+{
+    const QString format = pixelFormatName(row);
+    if (format.isEmpty() || !job.EncodeVideoStreamsObjects)
+        return {};
+    const QString encoder = videoEncoderOf(job);
+    const QStringList taken = ffmpeg.formatsOf(encoder).pixelFormats;
+    if (encoder == "copy" || taken.isEmpty() || taken.contains(format))
+        return {};
+    constexpr int longestList = 6;
+    const QString& codec = job.EncodeVideoStreamsObjects->codec;
+    if (taken.size() > longestList)
+        return QString("%1 takes no %2 pictures.").arg(codec, format);
+    return QString("%1 takes %2 pictures only.").arg(codec, orList(taken));
+}
+
+QString sampleRateRowUnfit(const JobSettings& job, const AudioObject& audio, const QString& row,
+                           const FFmpegCapabilities& ffmpeg)
+{
+    const int rate = leadingInt(row);
+    if (rate <= 0 || sameText(audio.codec, Stored::PassThru))
+        return {};
+    const SoundDestination destination = soundDestinationOf(job, audio, ffmpeg);
+    if (const Fit fit = sampleRatesFitting(destination, ffmpeg); !fit.takes(rate))
+        return fit.reason + '.';
+    return chosenBitrateUnfit(destination, audio, rate, channelCountOf(audio.channels), ffmpeg);
+}
+
+QString channelsRowUnfit(const JobSettings& job, const AudioObject& audio, const QString& row,
+                         const FFmpegCapabilities& ffmpeg)
+{
+    const int count = channelCountOf(row);
+    if (count <= 0 || sameText(audio.codec, Stored::PassThru))
+        return {};
+    const SoundDestination destination = soundDestinationOf(job, audio, ffmpeg);
+    if (const Fit fit = channelCountsFitting(destination, ffmpeg); !fit.takes(count))
+        return fit.reason + '.';
+    return chosenBitrateUnfit(destination, audio, leadingInt(audio.sampelrate), count, ffmpeg);
+}
+
+QString bitrateRowUnfit(const JobSettings& job, const AudioObject& audio, const QString& row,
+                        const FFmpegCapabilities& ffmpeg)
+{
+    const int bitrate = leadingInt(row);
+    if (bitrate <= 0 || sameText(audio.codec, Stored::PassThru))
+        return {};
+    AudioObject choosing = audio;
+    choosing.bitrate = row;
+    return chosenBitrateUnfit(soundDestinationOf(job, audio, ffmpeg), choosing, leadingInt(audio.sampelrate),
+                              channelCountOf(audio.channels), ffmpeg);
+}
+
+QString sizeRowUnfit(const JobSettings& job, const QString& row, const FFmpegCapabilities& ffmpeg)
+{
+    if (!job.EncodeVideoStreamsObjects || sameText(job.EncodeVideoStreamsObjects->codec, Stored::PassThru)
+        || sameText(row, Stored::Original))
+        return {};
+    const QString size = row.section(' ', 0, 0);
+    if (!sizeOf(size).isValid() && !sameText(row, Stored::Custom))
+        return {};
+    if (const SizeStep step = sizeStepOf(job, ffmpeg); sizeOf(size).isValid() && !step.takes(sizeOf(size)))
+        return step.reason + '.';
+    const PictureFit fit = picturesFitting(job, ffmpeg);
+    if (!fit.only.empty()) {
+        // A typed size would have to be one of the few.
+        const bool fits = !sameText(row, Stored::Custom) && fit.takes(sizeOf(size));
+        return fits ? QString() : fit.reason + '.';
+    }
+    // The rows of the menu were measured one by one.
+    const auto measured = measuredPicturesOf(job, ffmpeg);
+    if (!measured || sameText(row, Stored::Custom)
+        || std::ranges::any_of(measured->pictures,
+                               [&](const QString& picture) { return picture.startsWith(size + '@'); }))
+        return {};
+    const QString who =
+        measured->muxerNarrows ? job.EncodeContainer + " holds" : job.EncodeVideoStreamsObjects->codec + " takes";
+    return QString("%1 no pictures of %2.").arg(who, size);
+}
+
+QString pixelFormatRowUnfit(const JobSettings& job, const QString& row, const FFmpegCapabilities& ffmpeg)
+{
+    const QString format = pixelFormatName(row);
+    if (format.isEmpty() || !job.EncodeVideoStreamsObjects
+        || sameText(job.EncodeVideoStreamsObjects->codec, Stored::PassThru))
+        return {};
+    const PixelFit fit = pixelFormatsFitting(job, ffmpeg);
+    return fit.takes(format) ? QString() : fit.reasonFor(format) + '.';
+}
+
+} // namespace tovicut

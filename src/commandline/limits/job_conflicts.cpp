@@ -1,0 +1,249 @@
+#include "commandline/limits/job_conflicts.h"
+
+#include "base/numbers.h"
+#include "base/text.h"
+#include "catalog/fixed_formats.h"
+#include "catalog/menus.h"
+#include "commandline/limits/choice_refusals.h"
+#include "commandline/limits/format_fit.h"
+#include "commandline/output/target_type.h"
+#include "commandline/streams/audio_source.h"
+#include "commandline/streams/video_options.h"
+#include "media/ffmpeg_check.h"
+#include "media/stream_line.h"
+#include "model/filter_kind.h"
+#include "model/stored_text.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <iterator>
+
+namespace tovicut {
+namespace {
+
+/// The tags of the FOURCC menu that each muxer takes for an encoder, as both versions of ffmpeg have them. Every other
+/// tag of that menu is refused there.
+struct FittingTags {
+    const char* container;
+    const char* encoder;
+    QStringList tags;
+};
+
+const FittingTags fittingTags[] = {
+    {"MP4", "mpeg4", {"MP4V"}},
+    {"MP4", "mpeg2video", {"MP4V"}},
+    {"MP4", "mjpeg", {"MP4V"}},
+    {"MKV", "mpeg4", {"XVID", "DIVX", "DX50", "FMP4", "MP4V"}},
+    {"MKV", "mpeg2video", {"MPEG"}},
+    {"MKV", "dvvideo", {"DV25", "DV50"}},
+    {"MOV", "mpeg4", {"XVID", "DIVX", "MP4V"}},
+    {"MOV", "mpeg2video", {"MP2V", "MX5N", "MX5P", "XDV9"}},
+    {"MOV", "mpeg1video", {"MPEG"}},
+    {"AVI", "mpeg4", {"XVID", "DIVX", "DX50", "FMP4", "MP4V"}},
+    {"AVI", "mpeg2video", {"MPEG"}},
+    {"AVI", "dvvideo", {"DV25", "DV50"}},
+};
+
+/// The rows of the catalog's menus that no ffmpeg, or not this one, writes here; the pages grey them out.
+void refuseHeldChoices(BuildState& build)
+{
+    const bool hasAudio = !build.audioStreams.empty() || !build.plan.extraOutputs.isEmpty();
+    for (const Choice& choice : heldChoices(build.job, build.video != nullptr, hasAudio)) {
+        if (const auto refusal = refusalOf(build.job, build.context.capabilities, choice))
+            build.refuse(refusal->text, refusal->explanation);
+    }
+}
+
+void refuseMisfittingTag(BuildState& build)
+{
+    const QString tag = build.job.EncodeGeneralObject.EncodeOption_FOURCC.toUpper();
+    // A tag that the user typed is theirs to try.
+    if (!build.video || build.VideoIsCopied || !fourccTags().contains(tag))
+        return;
+    const bool known =
+        std::ranges::any_of(fittingTags, [&](const FittingTags& row) { return build.containerIs(row.container); });
+    const bool fits = std::ranges::any_of(fittingTags, [&](const FittingTags& row) {
+        return build.containerIs(row.container) && build.videoEncoder == row.encoder && row.tags.contains(tag);
+    });
+    if (known && !fits) {
+        build.refuse(QString("The tag %1 does not fit %2 video in %3 files.")
+                         .arg(tag, build.video->codec, build.job.EncodeContainer),
+                     "Choose another tag, or none.");
+    }
+}
+
+/// What libx264 makes of a pixel format of the menu, in the order in which its profiles take more.
+enum class H264Sampling { Plain, Gray, DeepPlain, FourTwoTwo, FourFourFour };
+
+H264Sampling h264SamplingOf(const QString& format)
+{
+    static const QStringList gray{"gray", "monow", "monob"};
+    static const QRegularExpression deep(R"(^yuva?420p(9|10|16)(le|be)$)");
+    static const QRegularExpression fourTwoTwo(R"(^(yuv411p|yuvj422p|uyvy422|yuva?422p(\d+(le|be))?)$)");
+    if (isAnyOf(format, {"yuv410p", "yuv420p", "yuvj420p", "yuva420p"}))
+        return H264Sampling::Plain;
+    if (gray.contains(format))
+        return H264Sampling::Gray;
+    if (deep.match(format).hasMatch())
+        return H264Sampling::DeepPlain;
+    return fourTwoTwo.match(format).hasMatch() ? H264Sampling::FourTwoTwo : H264Sampling::FourFourFour;
+}
+
+/// libx264 refuses a picture that its profile does not take, and ffmpeg converts only to what the profile may hold.
+void refuseH264ProfileAgainstPixels(BuildState& build)
+{
+    // The rows of the profile menu, with the most that each takes.
+    static const std::pair<const char*, H264Sampling> profiles[] = {
+        {"baseline", H264Sampling::Plain},     {"main", H264Sampling::Plain},
+        {"high", H264Sampling::Gray},          {"high10", H264Sampling::DeepPlain},
+        {"high422", H264Sampling::FourTwoTwo}, {"high444", H264Sampling::FourFourFour},
+    };
+    const int row = build.job.EncodeAdvancedObject.EncodeOption_264Profile;
+    const QString format = pixelFormatName(build.job.EncodeVideoStreamsObjects->PixelFormat);
+    if (build.videoEncoder != "libx264" || row < 1 || row > std::ssize(profiles) || format.isEmpty())
+        return;
+    const auto& [profile, most] = profiles[row - 1];
+    if (h264SamplingOf(format) > most) {
+        build.refuse(QString("The H.264 profile %1 cannot hold the pixel format %2.").arg(profile, format),
+                     "Choose another pixel format, or another profile.");
+    }
+}
+
+/// The muxer that such an extension as ".dv" or ".h264" chooses takes its own codec alone.
+void refuseCodecThatTheExtensionRefuses(BuildState& build)
+{
+    const QString extension = '.' + QFileInfo(build.plan.outputFile).suffix();
+    const std::optional<QString> codec = codecOfExtension(extension);
+    if (!codec || !build.video || targetOf(build.job))
+        return;
+    const QString text = QString("A %1 file holds %2 video alone.").arg(extension, *codec);
+    // A copied picture is the source's own, which has to be of that codec already.
+    if (build.VideoIsCopied) {
+        if (!sameText(streamFieldsOf(build.job.VideoStreams).value(0).section(' ', 0, 0), *codec))
+            build.refuse(text, QString("The copied video is no %1: choose another extension.").arg(*codec));
+        return;
+    }
+    if (!extensionHoldsCodec(extension, build.video->codec))
+        build.refuse(text, QString("Choose the codec %1, or another extension.").arg(*codec));
+}
+
+void refuseCollidingPids(BuildState& build)
+{
+    if (!build.containerIs("MPEG TS") && !build.containerIs("AVCHD"))
+        return;
+    const AdvancedObject& advanced = build.job.EncodeAdvancedObject;
+    const int pmt = leadingInt(advanced.EncodeOption_MpegTSPMTStart);
+    if (pmt <= 0)
+        return;
+
+    // The streams take the numbers from the first one on, 256 unless it is chosen.
+    constexpr int defaultFirstPid = 256;
+    const int chosenFirst = leadingInt(advanced.EncodeOption_MpegTSStart_pid);
+    const int first = chosenFirst > 0 ? chosenFirst : defaultFirstPid;
+    const int streams = (build.video ? 1 : 0) + static_cast<int>(build.audioStreams.size())
+                        + static_cast<int>(build.subtitleStreams.size());
+    const int last = first + std::max(streams, 1) - 1;
+    if (pmt >= first && pmt <= last) {
+        const QString taken =
+            last > first ? QString("outside %1 to %2").arg(first).arg(last) : QString("other than %1").arg(first);
+        build.refuse(QString("The PMT cannot take the pid %1, which a stream has.").arg(pmt),
+                     QString("Choose a PMT pid from 32 to 8186, %1.").arg(taken));
+    }
+}
+
+/// A copied stream reaches the output as it is, so nothing can change it on the way.
+void refuseFiltersOfCopies(BuildState& build)
+{
+    const bool allAudioCopied =
+        !build.audioStreams.empty() && std::ranges::all_of(build.audioStreams, &OutputAudioStream::copied);
+    for (const FilterObject& filter : build.job.EncodeFilterObjects) {
+        const auto kind = kindOf(filter);
+        if (!kind)
+            continue;
+        // A record whose settings add no filter, as a watermark without a picture, leaves the copy as it is.
+        const bool video = filterTypeOf(*kind).medium == FilterMedium::Video;
+        const bool acts =
+            !video || std::ranges::find(build.actingVideoFilters, &filter) != build.actingVideoFilters.end();
+        if (acts && (video ? build.video && build.VideoIsCopied : allAudioCopied)) {
+            const QString stream = video ? "video" : "audio";
+            build.refuse(QString("The %1 filter cannot change the %2, which is copied.").arg(filter.filterType, stream),
+                         QString("Choose an %1 codec in place of PassThru, or remove the filter.")
+                             .arg(video ? "video" : "audio"));
+        }
+    }
+    const bool burns = std::ranges::any_of(build.job.EncodeSubtitleObjects, [](const SubtitleObject& subtitle) {
+        return subtitle.Type == SubtitleKind::Hard;
+    });
+    if (burns && build.video && build.VideoIsCopied) {
+        build.refuse("The subtitles cannot be burnt into the video, which is copied.",
+                     "Choose a video codec in place of PassThru, or make the subtitles soft.");
+    }
+}
+
+/// What the user chose, where the muxer or an encoder cannot take it. What was left at "Original" adapts instead. The
+/// first line is the reason for which the page greys the row out.
+void refuseUnfitChoices(BuildState& build)
+{
+    const JobSettings& job = build.job;
+    const FFmpegCapabilities& ffmpeg = build.context.capabilities;
+    if (ownTargetOf(job))
+        return;
+    for (const AudioObject& audio : job.EncodeAudioStreamsObjects) {
+        if (const QString reason = sampleRateRowUnfit(job, audio, audio.sampelrate, ffmpeg); !reason.isEmpty())
+            build.refuse(reason, "Choose another sample rate, or Original, which adapts.");
+        if (const QString reason = channelsRowUnfit(job, audio, audio.channels, ffmpeg); !reason.isEmpty())
+            build.refuse(reason, "Choose other channels, or Original, which adapts.");
+        // The bitrate is the user's, but the rate and the channels may be the source's.
+        const AudioSource source = audioSourceOf(build.job, audio);
+        const int rate =
+            leadingInt(audio.sampelrate) > 0 ? leadingInt(audio.sampelrate) : leadingInt(source.sampleRate);
+        const int channels =
+            channelCountOf(audio.channels) > 0 ? channelCountOf(audio.channels) : channelsOfLayout(source.channels);
+        const Fit bitrates = bitratesFitting(soundDestinationOf(job, audio, ffmpeg), rate, channels, ffmpeg);
+        if (const int bitrate = leadingInt(audio.bitrate); bitrate > 0 && !bitrates.takes(bitrate))
+            build.refuse(bitrates.reason + '.', "Choose another bitrate, or Original.");
+    }
+    if (!build.video || build.VideoIsCopied)
+        return;
+    const VideoObject& video = *build.video;
+    if (const auto dnxhd = catalog::dnxhdFormatOf(video); dnxhd && !dnxhd->bitrates.rows.contains(video.bitrateManual))
+        build.refuse(QString("DNxHD has no profile of %1 kbit/s for this size, frame rate and pixel format.")
+                         .arg(video.bitrateManual),
+                     QString("Choose %1 kbit/s as its bitrate.").arg(orList(dnxhd->bitrates.rows)));
+    if (const QString reason = sizeRowUnfit(job, video.resolution, ffmpeg);
+        !reason.isEmpty() && !sameText(video.resolution, Stored::Custom))
+        build.refuse(reason, "Choose another size, or Original, which adapts.");
+    if (const QString reason = pixelFormatRowUnfit(job, video.PixelFormat, ffmpeg); !reason.isEmpty())
+        build.refuse(reason, "Choose another pixel format, or Default, which adapts.");
+    if (const SizeStep step = sizeStepOf(job, ffmpeg); build.outputSize.isValid() && !step.takes(build.outputSize))
+        build.refuse(step.reason + '.', "Choose a size of whole steps, or Original, which adapts.");
+    const PictureFit pictures = picturesFitting(job, ffmpeg);
+    if (pictures.only.empty())
+        return;
+    if (build.outputSize.isValid() && !pictures.takes(build.outputSize))
+        build.refuse(pictures.reason + '.', "Choose one of these sizes, or Original, which adapts.");
+    for (const FilterObject& filter : job.EncodeFilterObjects) {
+        const QSize scaled(filter.ScaleWidth, filter.ScaleHeight);
+        const bool scales = filter.ScaleWidth > 0 || filter.ScaleHeight > 0;
+        if (kindOf(filter) == FilterKind::Scale && scales && !pictures.takes(scaled))
+            build.refuse(pictures.reason + '.', "Scale to one of these sizes, or remove the Scale filter.");
+    }
+}
+
+} // namespace
+
+void refuseContradictions(BuildState& build)
+{
+    refuseHeldChoices(build);
+    refuseMisfittingTag(build);
+    if (build.video && !build.VideoIsCopied)
+        refuseH264ProfileAgainstPixels(build);
+    refuseCodecThatTheExtensionRefuses(build);
+    refuseCollidingPids(build);
+    refuseFiltersOfCopies(build);
+    refuseUnfitChoices(build);
+}
+
+} // namespace tovicut

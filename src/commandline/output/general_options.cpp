@@ -1,0 +1,143 @@
+#include "commandline/output/general_options.h"
+
+#include "base/text.h"
+#include "commandline/output/target_type.h"
+#include "commandline/streams/stream_map.h"
+#include "model/stored_text.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+namespace tovicut {
+namespace {
+
+constexpr std::pair<const char*, const char*> muxers[] = {
+    {"ASF", "asf"},     {"AVCHD", "mpegts"}, {"AVI", "avi"}, {"MPEG TS", "mpegts"},
+    {"MPEG PS", "vob"}, {"MXF", "mxf"},      {"OGG", "ogg"},
+};
+
+/// The muxer that ffmpeg picks for an extension when no "-f" names one; both versions pick the same.
+constexpr std::pair<const char*, const char*> guessedMuxers[] = {
+    {"3g2", "3g2"},        {"3gp", "3gp"},  {"aac", "adts"},       {"ac3", "ac3"},      {"amv", "amv"},
+    {"asf", "asf"},        {"avi", "avi"},  {"cavs", "cavsvideo"}, {"dv", "dv"},        {"flac", "flac"},
+    {"flv", "flv"},        {"gif", "gif"},  {"gxf", "gxf"},        {"h264", "h264"},    {"m2ts", "mpegts"},
+    {"m2v", "mpeg2video"}, {"m4a", "ipod"}, {"m4v", "ipod"},       {"mka", "matroska"}, {"mkv", "matroska"},
+    {"mov", "mov"},        {"mp2", "mp2"},  {"mp3", "mp3"},        {"mp4", "mp4"},      {"mpeg", "mpeg"},
+    {"mpg", "mpeg"},       {"mxf", "mxf"},  {"ogg", "ogg"},        {"ogv", "ogv"},      {"rm", "rm"},
+    {"ts", "mpegts"},      {"vob", "svcd"}, {"wav", "wav"},        {"webm", "webm"},    {"wma", "asf"},
+    {"wmv", "asf"},
+};
+
+/// The muxer that a "-f" of the builder's names for the main output; empty where the extension chooses.
+QString forcedMuxerOf(const JobSettings& job)
+{
+    for (const auto& [container, muxer] : muxers) {
+        if (sameText(job.EncodeContainer, container))
+            return muxer;
+    }
+    // ".m4v" selects the iPod muxer, which refuses these codecs.
+    const QString codec = job.EncodeVideoStreamsObjects ? job.EncodeVideoStreamsObjects->codec : QString();
+    if (sameText(job.EncodeFileExtension, ".m4v") && isAnyOf(codec, {"H265", "MPEG2VIDEO", "MJPEG"}))
+        return "mp4";
+    return {};
+}
+
+QString outputMuxerOf(const JobSettings& job, const QString& file)
+{
+    if (const auto target = targetOf(job))
+        return target->muxer;
+    const QString forced = forcedMuxerOf(job);
+    return forced.isEmpty() ? muxerForFile(file) : forced;
+}
+
+QStringList movieFlags(const GeneralObject& general)
+{
+    QStringList flags;
+    if (general.EncodeOption_WriteMoovAtom)
+        flags << "faststart";
+    if (general.EncodeOption_WriteSeparateMoov)
+        flags << "separate_moof";
+    if (general.EncodeOption_AddRTP)
+        flags << "rtphint";
+    return flags.isEmpty() ? QStringList() : QStringList{"-movflags", flags.join('+')};
+}
+
+QStringList allStreamsOptions(BuildState& build)
+{
+    const QStringList copySubtitles{"-c:s", "copy"};
+    if (build.SubtitleArgs.isEmpty())
+        return allStreamsMap(build) + copySubtitles;
+
+    // The last option wins, and a subtitle record has its reasons for its codec.
+    build.SubtitleArgs = copySubtitles + build.SubtitleArgs;
+    return allStreamsMap(build);
+}
+
+} // namespace
+
+QStringList BuildGeneralOptions(BuildState& build)
+{
+    const GeneralObject& general = build.job.EncodeGeneralObject;
+    QStringList options;
+    if (general.EncodeOption_H264Bitstream)
+        options << QStringList{"-bsf:v", "h264_mp4toannexb"};
+    options << movieFlags(general);
+    if (general.EncodeOption_NotCopyChapters)
+        options << QStringList{"-map_chapters", "-1"};
+    if (general.EncodeOption_ForceKeyFramesChapter)
+        options << QStringList{"-force_key_frames", "chapters-0.1"};
+    if (build.allStreams)
+        options << allStreamsOptions(build);
+    if (general.EncodeOption_CopyAllDataStreams)
+        options << QStringList{"-c:d", "copy"};
+    if (general.EncodeOption_FinishShortestStream)
+        options << "-shortest";
+
+    // "M" is a million, so the one number means megabytes to the first option and seconds to the second.
+    if (const QString& size = general.EncodeOption_ProbeSize; !size.isEmpty() && !sameText(size, Stored::Auto))
+        build.InputProbeArgs =
+            QStringList{"-probesize", size + 'M', "-analyzeduration", size + 'M'} + build.InputProbeArgs;
+    return options;
+}
+
+QStringList BuildContainerOptions(const BuildState& build)
+{
+    QStringList options;
+    if (const QString muxer = forcedMuxerOf(build.job); !muxer.isEmpty())
+        options << "-f" << muxer;
+
+    // The DV muxer gives up when a picture reaches it before the sound that belongs to it.
+    if (build.writesDv())
+        options << QStringList{"-audio_preload", "100000"};
+
+    // AVI has no tag of its own for H.265, and without one the video reads back as raw data.
+    const QString codec = build.video ? build.video->codec : QString();
+    QString tag = build.job.EncodeGeneralObject.EncodeOption_FOURCC;
+    if (tag.isEmpty() && build.containerIs("AVI") && sameText(codec, "H265") && !build.is<ConcatMergeRequest>())
+        tag = "HEVC";
+    if (!tag.isEmpty())
+        options << "-vtag" << tag;
+    return options;
+}
+
+QString muxerForFile(const QString& file)
+{
+    const QString extension = QFileInfo(file).suffix().toLower();
+    const auto* row = std::ranges::find_if(guessedMuxers, [&](const auto& each) { return extension == each.first; });
+    return row == std::end(guessedMuxers) ? QString() : QString(row->second);
+}
+
+QString outputMuxerOf(const BuildState& build)
+{
+    return outputMuxerOf(build.job, build.plan.outputFile);
+}
+
+QString outputMuxerOf(const JobSettings& job)
+{
+    return outputMuxerOf(job, job.EncodeFileExtension);
+}
+
+} // namespace tovicut

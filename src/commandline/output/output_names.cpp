@@ -1,0 +1,84 @@
+#include "commandline/output/output_names.h"
+
+#include "commandline/output/target_type.h"
+
+#include "platform/files.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace tovicut {
+namespace {
+
+/// One text for all the ways to a file, which need not exist yet.
+QString identityOf(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString folder = file.dir().canonicalPath();
+    return folder.isEmpty() ? QDir::cleanPath(path) : folder + '/' + file.fileName();
+}
+
+bool willWrite(const batchObject& job)
+{
+    return job.plan && (job.IsConverting || job.status == JobStatus::Queued || job.status == JobStatus::Encoding);
+}
+
+} // namespace
+
+OutputNames::OutputNames(const batchObject& job, std::span<const JobPtr> BatchList)
+{
+    for (const JobPtr& other : BatchList) {
+        if (other.get() == &job || !willWrite(*other))
+            continue;
+        for (const QString& output : other->plan->outputs())
+            m_planned.insert(QFileInfo(output).fileName(), output);
+    }
+}
+
+QString OutputNames::claim(const QString& stem, const QString& extension)
+{
+    QString name = firstFreeName(
+        stem, extension, [this](const QString& candidate) { return isNameOnDisk(candidate) || isPlanned(candidate); });
+    m_planned.insert(QFileInfo(name).fileName(), name);
+    return name;
+}
+
+bool OutputNames::isPlanned(const QString& path) const
+{
+    return std::ranges::any_of(m_planned.values(QFileInfo(path).fileName()),
+                               [&](const QString& planned) { return identityOf(planned) == identityOf(path); });
+}
+
+QString MakeOutputFile(const batchObject& job, const Preferences& preferences, OutputNames& names)
+{
+    const bool named = !job.outputFile.isEmpty();
+    const QString baseName = QFileInfo(named ? job.outputFile : job.sourcePath).completeBaseName();
+
+    QString folder = named ? QFileInfo(job.outputFile).absolutePath() : job.destinationPath;
+    if (preferences.PrefOutputFolderSameAsSource || folder.isEmpty())
+        folder = QFileInfo(job.sourcePath).absolutePath();
+
+    // A target writes its own container, whatever the job's extension says.
+    const auto target = ownTargetOf(job);
+    return names.claim(QDir(folder).absolutePath() + '/' + baseName,
+                       target ? target->extension : outputExtensionOf(job));
+}
+
+QString outputExtensionOf(const batchObject& job)
+{
+    return QString(job.EncodeFileExtension).remove('/').remove(QChar::Null);
+}
+
+QString stemOf(const QString& path)
+{
+    return path.chopped(QFileInfo(path).fileName().size()) + QFileInfo(path).completeBaseName();
+}
+
+QString siblingOf(const QString& path, const QString& name)
+{
+    return QFileInfo(path).dir().absoluteFilePath(name);
+}
+
+} // namespace tovicut

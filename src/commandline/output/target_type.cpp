@@ -1,0 +1,56 @@
+#include "commandline/output/target_type.h"
+
+#include "base/text.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace tovicut {
+namespace {
+
+struct Kind {
+    const char* name; ///< Behind the television standard: "pal-dvd"
+    const char* extension;
+    const char* videoEncoder;
+    const char* audioEncoder;
+    const char* muxer;
+    const char* sound;
+};
+
+// The sound as ffmpeg's targets set it. Only VCD and DV choose the channels.
+constexpr Kind kinds[] = {
+    {"vcd", ".mpg", "mpeg1video", "mp2", "vcd", "MP2  224kbs  44100 HZ  Stereo"},
+    {"svcd", ".mpg", "mpeg2video", "mp2", "svcd", "MP2  224kbs  44100 HZ"},
+    {"dvd", ".mpg", "mpeg2video", "ac3", "dvd", "AC3  448kbs  48000 HZ"},
+    {"dv", ".dv", "dvvideo", "pcm_s16le", "dv", "PCM  48000 HZ  Stereo"},
+    {"dv50", ".dv", "dvvideo", "pcm_s16le", "dv", "PCM  48000 HZ  Stereo"},
+};
+
+} // namespace
+
+std::optional<Target> targetOf(const JobSettings& job)
+{
+    // The menu's rows are a television standard and a kind: "PAL-DVD". A text without "-" is none.
+    const QString target = job.EncodeGeneralObject.EncodeOption_TargetType.toLower();
+    if (!target.contains('-'))
+        return std::nullopt;
+    const QString kind = target.section('-', 1);
+    const auto* found = std::ranges::find_if(kinds, [&](const Kind& each) { return kind == each.name; });
+    if (found == std::end(kinds))
+        return std::nullopt;
+    return Target{.name = target,
+                  .extension = found->extension,
+                  .videoEncoder = found->videoEncoder,
+                  .audioEncoder = found->audioEncoder,
+                  .muxer = found->muxer,
+                  .sound = found->sound,
+                  .ownsCodecs = !sameText(job.EncodeContainer, "VOB")};
+}
+
+std::optional<Target> ownTargetOf(const JobSettings& job)
+{
+    std::optional<Target> target = targetOf(job);
+    return target && target->ownsCodecs ? target : std::nullopt;
+}
+
+} // namespace tovicut

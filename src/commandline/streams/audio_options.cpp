@@ -1,0 +1,224 @@
+#include "commandline/streams/audio_options.h"
+
+#include "base/numbers.h"
+#include "base/text.h"
+#include "catalog/menus.h"
+#include "commandline/output/general_options.h"
+#include "commandline/output/target_type.h"
+#include "commandline/streams/audio_stream.h"
+#include "commandline/streams/stream_map.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tovicut {
+namespace {
+
+enum class AudioSync { Off, OnStart, OnFirstTimestamp, EveryTimestamp };
+
+struct MappedStream {
+    QString specifier;
+    AudioStream stream;
+};
+
+QStringList strictOption()
+{
+    return {"-strict:a", "-2"};
+}
+
+/// Where the stream comes from. An external file becomes an input.
+QString specifierOf(BuildState& build, const AudioStream& stream)
+{
+    const AudioObject& record = stream.record();
+    if (record.ExternalFile.isEmpty())
+        return sourceAudioSpecifier(build, record.streamID);
+
+    QStringList options;
+    if (!record.AudioItOffset.isEmpty() && record.AudioItOffset != "0")
+        options << "-itsoffset" << record.AudioItOffset;
+    const int input = build.addInput(record.ExternalFile, options);
+    const QString number = stream.source().streamId.section(':', 1);
+    // A preset names its external file, but not the streams in it.
+    return QString("%1:%2").arg(input).arg(number.isEmpty() ? "a:" + QString::number(record.streamID) : number);
+}
+
+bool exists(const BuildState& build, const AudioStream& stream)
+{
+    const AudioObject& record = stream.record();
+    if (record.ExternalFile.isEmpty())
+        return !stream.source().streamId.isEmpty();
+    // A merge that copies has the list of sources for its only input.
+    return !build.is<ConcatMergeRequest>()
+           && (record.ExternalaudioStreams.isEmpty() || !stream.source().streamId.isEmpty());
+}
+
+void usesEncoderOf(BuildState& build, const AudioStream& stream)
+{
+    if (!stream.encoder().copies())
+        build.uses(
+            {.kind = FFmpegPart::Kind::AudioEncoder, .name = stream.encoder().name, .shown = stream.record().codec});
+}
+
+void addSeparateOutput(BuildState& build, const MappedStream& mapped, std::size_t recordIndex)
+{
+    const AudioStream& stream = mapped.stream;
+    const SeparateFileFormat format = separateFileFormat(stream.encoder(), stream.source());
+    usesEncoderOf(build, stream);
+    QStringList options = QStringList{"-map", mapped.specifier} + stream.options(0);
+    if (stream.encoder().StrictNeeded)
+        options << strictOption();
+    if (!format.muxer.isEmpty())
+        options << "-f" << format.muxer;
+    build.addOutput(options, stemOf(build.plan.outputFile) + QString::number(recordIndex), format.extension);
+    build.uses({.kind = FFmpegPart::Kind::Muxer,
+                .name = format.muxer.isEmpty() ? muxerForFile(build.plan.extraOutputs.last()) : format.muxer,
+                .shown = format.extension});
+}
+
+/// Goes through the records, and returns the streams of those that stay in the main output.
+std::vector<MappedStream> placeRecords(BuildState& build)
+{
+    const std::vector<AudioObject>& records = build.job.EncodeAudioStreamsObjects;
+    const std::optional<Target> target = ownTargetOf(build.job);
+    std::vector<MappedStream> main;
+    QStringList status;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const AudioStream stream(build, records[i],
+                                 i == 0 ? AudioStream::Position::First : AudioStream::Position::Later);
+        if (!exists(build, stream))
+            continue;
+
+        status << (target ? "Audio : " + target->sound : stream.status());
+        const MappedStream mapped{specifierOf(build, stream), stream};
+        if (!records[i].EncodeAudioSaveSeperate)
+            main.push_back(mapped);
+        else if (build.allowsExtraOutputs())
+            addSeparateOutput(build, mapped, i);
+    }
+    build.plan.StatusAudioText = status.join('\n');
+    return main;
+}
+
+/// The streams of an output that takes all of the source's, in their order, and then the external ones. A stream
+/// without a record of its own is encoded like the first record.
+std::vector<MappedStream> withAllSourceStreams(const BuildState& build, const std::vector<MappedStream>& chosen)
+{
+    std::vector<MappedStream> all;
+    const auto count = static_cast<int>(linesOf(build.job.AudioStreams).size());
+    for (int index = 0; index < count; ++index) {
+        const QString specifier = sourceAudioSpecifier(build, index);
+        if (const auto own = std::ranges::find(chosen, specifier, &MappedStream::specifier); own != chosen.end()) {
+            all.push_back(*own);
+            continue;
+        }
+        AudioObject record = chosen.front().stream.record();
+        record.streamID = index;
+        record.ExternalFile.clear();
+        record.language.clear();
+        all.push_back({specifier, AudioStream(build, record, AudioStream::Position::Later)});
+    }
+    for (const MappedStream& mapped : chosen) {
+        if (!mapped.stream.record().ExternalFile.isEmpty())
+            all.push_back(mapped);
+    }
+    return all;
+}
+
+/// The rate of a DV picture: the chosen one, or the standard's that a target writes.
+double dvFrameRate(const BuildState& build)
+{
+    if (build.frameRate > 0)
+        return build.frameRate;
+    const auto target = ownTargetOf(build.job);
+    return target && target->name.startsWith("ntsc") ? 30000 / 1001.0 : 25;
+}
+
+/// A change of rate can give the picture one frame more than the source's length holds, and sound padded only that far
+/// leaves that frame without the sound that the muxer needs. So the sound is padded without end, and the output ends at
+/// the last whole frame, rounded down to the microsecond that "-t" counts in.
+void endDvAtWholeFrames(BuildState& build)
+{
+    const double seconds = build.range ? std::min(build.outputSeconds, build.range->length) : build.outputSeconds;
+    if (seconds <= 0)
+        return;
+    const double rate = dvFrameRate(build);
+    const double frames = std::floor(seconds * rate + 1e-6);
+    build.audioChain.append("apad");
+    build.TrimDurationArgs = {"-t", numberText(std::floor(frames / rate * 1e6) / 1e6)};
+}
+
+void startChain(BuildState& build, const AudioStream& first, bool isAllCopied)
+{
+    const auto sync = static_cast<AudioSync>(build.job.EncodeAudioSyncType);
+    if (sync == AudioSync::OnStart)
+        build.audioChain.synchronise("aresample=async=1:min_hard_comp=0.1:first_pts=0");
+    else if (sync == AudioSync::EveryTimestamp && first.sampleRate() > 0)
+        build.audioChain.synchronise(QString("aresample=async=%1:min_hard_comp=0.1").arg(first.sampleRate()));
+
+    // The audio page greys normalisation out for copied sound, so there it has no say.
+    if (build.job.EncodeAudioNormalisation && !isAllCopied)
+        build.audioChain.normalise();
+
+    // The DV muxer gives up on a picture that has no sound, which recordings often lack at their start and end.
+    // ffmpeg 5 even reports success then. Copied sound is a DV recording's own, which fills its frames already.
+    if (build.writesDv() && !isAllCopied) {
+        if (sync != AudioSync::OnStart && sync != AudioSync::EveryTimestamp)
+            build.audioChain.synchronise("aresample=async=1:first_pts=0");
+        endDvAtWholeFrames(build);
+    }
+}
+
+bool isMuted(const BuildState& build)
+{
+    const auto* preview = std::get_if<PreviewRequest>(&build.request);
+    return preview && preview->muteAudio;
+}
+
+} // namespace
+
+QStringList BuildAudioOptions(BuildState& build)
+{
+    const batchObject& job = build.job;
+    if (job.EncodeAudioSplitChannels)
+        return {"-an"};
+
+    std::vector<MappedStream> streams = placeRecords(build);
+    // Left to itself, ffmpeg takes the best stream of all inputs, which need not be the chosen one.
+    if (job.EncodeAudioStreamsObjects.size() > 1 || linesOf(job.AudioStreams).size() > 1
+        || !build.ExtraInputArgs.isEmpty())
+        build.StreamMapRequired = true;
+    if (streams.empty() || isMuted(build))
+        return {"-an"};
+    // The muxer of a picture's stream alone would leave the sound out without a word.
+    if (const QString extension = '.' + QFileInfo(build.plan.outputFile).suffix(); !extensionHoldsSound(extension)) {
+        build.plan.StatusAudioText = QString("Audio : none, a %1 file holds the picture alone").arg(extension);
+        return {"-an"};
+    }
+
+    const bool isAllCopied = !ownTargetOf(job) && std::ranges::all_of(streams, [](const MappedStream& mapped) {
+        return mapped.stream.encoder().copies();
+    });
+    startChain(build, streams.front().stream, isAllCopied);
+    if (build.allStreams)
+        streams = withAllSourceStreams(build, streams);
+
+    // A target chooses the codec of the sound and its options.
+    QStringList options;
+    const auto target = ownTargetOf(job);
+    const bool targetDecides = target.has_value();
+    if (target)
+        build.uses({.kind = FFmpegPart::Kind::AudioEncoder, .name = target->audioEncoder});
+    for (const auto& [specifier, stream] : streams) {
+        if (!targetDecides) {
+            options << stream.options(build.audioStreams.size());
+            usesEncoderOf(build, stream);
+        }
+        build.audioStreams.push_back({specifier, !targetDecides && stream.encoder().copies()});
+    }
+    const auto isStrict = [](const MappedStream& mapped) { return mapped.stream.encoder().StrictNeeded; };
+    if (!targetDecides && std::ranges::any_of(streams, isStrict))
+        options << strictOption();
+    return options;
+}
+
+} // namespace tovicut

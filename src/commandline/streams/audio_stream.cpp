@@ -1,0 +1,273 @@
+#include "commandline/streams/audio_stream.h"
+
+#include "base/numbers.h"
+#include "base/text.h"
+#include "media/ffmpeg_check.h"
+#include "model/stored_text.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace tovicut {
+namespace {
+
+struct ChannelLayout {
+    const char* name;
+    int channels;
+    const char* matrix = nullptr;
+};
+
+constexpr ChannelLayout channelLayouts[] = {
+    {"Mono", 1},
+    {"Stereo", 2},
+    {"Dolby Surround", 2, "dolby"},
+    {"Dolby Pro Logic II", 2, "dplii"},
+    {"4.0", 4},
+    {"5.0", 5},
+    {"5.1", 6},
+    {"7", 7},
+    {"7.1", 8},
+};
+
+const ChannelLayout* layoutNamed(const QString& name)
+{
+    const auto* found =
+        std::ranges::find_if(channelLayouts, [&](const ChannelLayout& layout) { return sameText(name, layout.name); });
+    return found == std::end(channelLayouts) ? nullptr : found;
+}
+
+struct AacProfile {
+    const char* name;
+    bool builtIn; ///< Given one of the others, ffmpeg's own encoder writes a stream that cannot be decoded
+};
+
+/// The rows of the profile menu that follow "Auto".
+constexpr std::array<AacProfile, 7> aacProfiles{{{"aac_main", true},
+                                                 {"aac_low", true},
+                                                 {"aac_ssr", false},
+                                                 {"aac_ltp", true},
+                                                 {"aac_he", false},
+                                                 {"aac_ld", false},
+                                                 {"aac_eld", false}}};
+
+/// The rows of the stereo coding menu that follow "Disabled".
+constexpr std::array midSideModes{"auto", "0", "1"};
+
+/// The next of the few rates that MP2 has.
+int mp2Bitrate(double wanted, int sampleRate)
+{
+    constexpr std::array rates{32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384};
+    const int highest = sampleRate > 0 && sampleRate < 32000 ? 160 : rates.back();
+    return *std::ranges::lower_bound(rates, wanted > 0 ? std::min<double>(wanted, highest) : highest);
+}
+
+/// What an "Original" that the muxer or the encoder cannot take becomes: the nearest that it can. Where it takes one
+/// value alone, that is written whatever the source's.
+int adapted(const Fit& fit, int source)
+{
+    if (fit.only && fit.only->size() == 1)
+        return fit.only->first();
+    return source > 0 && !fit.takes(source) ? fit.nearest(source) : 0;
+}
+
+} // namespace
+
+AudioStream::AudioStream(const BuildState& build, AudioObject record, Position position)
+    : m_record(std::move(record)),
+      m_advanced(&build.job.EncodeAdvancedObject),
+      m_container(m_record.EncodeAudioSaveSeperate ? QString() : build.job.EncodeContainer),
+      m_source(audioSourceOf(build.job, m_record)),
+      m_destination(soundDestinationOf(build.job, m_record, build.context.capabilities)),
+      m_encoder(m_destination.encoder),
+      m_sampleRates(sampleRatesFitting(m_destination, build.context.capabilities)),
+      m_channelCounts(channelCountsFitting(m_destination, build.context.capabilities)),
+      m_ffmpeg(&build.context.capabilities),
+      m_downmixed(position == Position::First && sameText(m_record.codec, "AAC")
+                  && sameText(m_record.channels, Stored::Original) && isAnyOf(m_source.channels, {"7", "7.1"}))
+{
+}
+
+int AudioStream::sampleRate() const
+{
+    if (const int written = writtenSampleRate(); written > 0)
+        return written;
+    return sameText(m_container, "VOB") ? 48000 : leadingInt(m_source.sampleRate);
+}
+
+int AudioStream::sourceChannels() const
+{
+    return channelsOfLayout(m_source.channels);
+}
+
+int AudioStream::channels() const
+{
+    const int written = writtenChannels();
+    return written > 0 ? written : sourceChannels();
+}
+
+int AudioStream::writtenSampleRate() const
+{
+    if (const int chosen = leadingInt(m_record.sampelrate); chosen > 0)
+        return chosen;
+    // The DVD target writes its own.
+    return sameText(m_container, "VOB") ? 0 : adapted(m_sampleRates, leadingInt(m_source.sampleRate));
+}
+
+int AudioStream::writtenChannels() const
+{
+    if (const ChannelLayout* layout = layoutNamed(m_record.channels))
+        return layout->channels;
+    if (m_downmixed)
+        return 6;
+    return adapted(m_channelCounts, sourceChannels());
+}
+
+QString AudioStream::adaptation() const
+{
+    QStringList notes;
+    const int sourceRate = leadingInt(m_source.sampleRate);
+    if (const int rate = writtenSampleRate(); leadingInt(m_record.sampelrate) <= 0 && sourceRate > 0 && rate > 0
+                                              && rate != sourceRate && !m_sampleRates.reason.isEmpty()) {
+        notes << QString("%1Hz becomes %2Hz: %3").arg(sourceRate).arg(rate).arg(m_sampleRates.reason);
+    }
+    const int sourceCount = sourceChannels();
+    if (const int count = writtenChannels();
+        !layoutNamed(m_record.channels) && !m_downmixed && sourceCount > 0 && count > 0 && count != sourceCount) {
+        notes
+            << QString("%1 becomes %2: %3").arg(channelsName(sourceCount), channelsName(count), m_channelCounts.reason);
+    }
+    return notes.isEmpty() ? QString() : "  (" + notes.join("; ") + ')';
+}
+
+double AudioStream::writtenBitrate() const
+{
+    if (!bitrateUnreachedBecause(m_container).isEmpty())
+        return 0;
+    if (const double chosen = leadingNumber(m_record.bitrate); chosen > 0)
+        return m_encoder.name == "dca" ? std::max(chosen, lowestDtsBitrate()) : chosen;
+
+    // The user's choice is ffmpeg's to refuse, but the source's bitrate must not fail a job. Nor must the 448k that the
+    // target of a VOB brings along.
+    const bool isVob = sameText(m_container, "VOB");
+    const double source = m_source.bitrate > 500 ? 320 : m_source.bitrate;
+    if (m_encoder.name == "mp2")
+        return source > 0 || isVob ? mp2Bitrate(source, sampleRate()) : 0;
+    if (m_encoder.name == "dca")
+        return isVob ? 768 : 0;
+    return source > 0 ? fittingBitrate(source) : source;
+}
+
+double AudioStream::fittingBitrate(double wanted) const
+{
+    // libvorbis takes a range of bitrates that narrows with the rate and the channels.
+    const Fit bitrates = bitratesFitting(m_destination, sampleRate(), channels(), *m_ffmpeg);
+    if (bitrates.takes(static_cast<int>(wanted)))
+        return wanted;
+    QList<int> below = *bitrates.only;
+    below.removeIf([&](int bitrate) { return bitrate > wanted; });
+    return below.isEmpty() ? bitrates.only->value(0) : below.last();
+}
+
+double AudioStream::lowestDtsBitrate() const
+{
+    // Found by trying: ffmpeg's encoder refuses less, and the bitrate menus start far lower.
+    const int channels = writtenChannels();
+    const bool surround = channels > 2 || (channels == 0 && !isAnyOf(m_source.channels, {"", "MONO", "STEREO"}));
+    return surround ? 768 : 320;
+}
+
+QStringList AudioStream::aacOptions(const QString& specifier) const
+{
+    const bool builtIn = m_encoder.name == "aac";
+    if (!builtIn && m_encoder.name != "libfdk_aac")
+        return {};
+
+    QStringList options;
+    if (const int row = m_advanced->EncodeOption_AudioAACProfile; row >= 1 && row <= std::ssize(aacProfiles)) {
+        const AacProfile& profile = aacProfiles.at(row - 1);
+        if (profile.builtIn || !builtIn)
+            options << "-profile" + specifier << profile.name;
+        if (options.contains("aac_he") && m_advanced->EncodeOption_AudioAACImprovedEH)
+            options << "-afterburner" + specifier << "1";
+    }
+    const int stereoRow = m_advanced->EncodeOption_AudioAACStereoEncoding;
+    if (builtIn && stereoRow >= 1 && stereoRow <= std::ssize(midSideModes))
+        options << "-aac_ms" + specifier << midSideModes.at(stereoRow - 1);
+    return options;
+}
+
+QStringList AudioStream::options(std::size_t index) const
+{
+    const QString specifier = ":a:" + QString::number(index);
+    QStringList options{"-c" + specifier, m_encoder.name};
+    if (m_encoder.copies())
+        return options;
+
+    if (m_encoder.name == "aac")
+        options << "-cutoff" + specifier << "15000";
+    if (!m_encoder.sampleFormat.isEmpty())
+        options << "-sample_fmt" + specifier << m_encoder.sampleFormat;
+    if (const double bitrate = writtenBitrate(); bitrate > 0)
+        options << "-b" + specifier << numberText(bitrate) + 'k';
+    if (const int rate = writtenSampleRate(); rate > 0)
+        options << "-ar" + specifier << QString::number(rate);
+    if (const int channels = writtenChannels(); channels > 0)
+        options << "-ac" + specifier << QString::number(channels);
+    if (const ChannelLayout* layout = layoutNamed(m_record.channels); layout && layout->matrix)
+        options << "-matrix_encoding" << layout->matrix;
+    if (const QString language = textBetween(m_record.language, "[", "]"); !language.isEmpty())
+        options << "-metadata:s" + specifier << "language=" + language;
+    return options + aacOptions(specifier);
+}
+
+QString AudioStream::status() const
+{
+    // A container that holds one kind of sound alone converts what was to be copied.
+    const bool copyConverted = sameText(m_record.codec, Stored::PassThru) && !m_encoder.copies();
+    QString line = "Audio : " + m_record.codec;
+    if (copyConverted)
+        line = QString("Audio : %1 (%2 holds no other)").arg(m_encoder.name.toUpper(), m_container);
+    if (!m_encoder.copies()) {
+        // PCM has the rate that its samples make, and nothing written leaves the rate to ffmpeg.
+        if (const double bitrate = writtenBitrate(); bitrate > 0 && !m_encoder.name.startsWith("pcm_"))
+            line += "  " + numberText(bitrate) + "kbs";
+        const int rate = writtenSampleRate();
+        line += "  " + (rate > 0 ? QString::number(rate) + " HZ" : m_source.sampleRate);
+        if (m_downmixed)
+            line += "   5.1";
+        else if (layoutNamed(m_record.channels))
+            line += "  " + m_record.channels;
+        else if (const int count = writtenChannels(); count > 0)
+            line += "  " + channelsName(count);
+        else
+            line += "  " + m_source.channels;
+    }
+    line += adaptation() + aacFallback();
+    return m_record.ExternalFile.isEmpty() ? line : line + " (External source file)";
+}
+
+QString AudioStream::aacFallback() const
+{
+    const bool builtIn = m_encoder.name == "aac";
+    if (!builtIn && m_encoder.name != "libfdk_aac")
+        return {};
+
+    const int encoderRow = m_advanced->EncodeOption_AudioAACEncoder;
+    QStringList dropped;
+    if (encoderRow == fdkAacRow && builtIn)
+        dropped << "this FFmpeg has no libfdk_aac";
+    else if (encoderRow == 2 || encoderRow == 3)
+        dropped << (encoderRow == 2 ? "LibFaac" : "LibVo-AACenc") + QString(" is gone from FFmpeg");
+    if (const int row = m_advanced->EncodeOption_AudioAACProfile; row >= 1 && row <= std::ssize(aacProfiles)) {
+        const AacProfile& profile = aacProfiles.at(row - 1);
+        const QString name = QString(profile.name).toUpper().replace('_', '-');
+        if (profile.name == QString("aac_ssr"))
+            dropped << "no encoder writes " + name;
+        else if (!profile.builtIn && builtIn)
+            dropped << name + " needs libfdk_aac";
+    }
+    return dropped.isEmpty() ? QString() : "  (built-in AAC: " + dropped.join(", ") + ')';
+}
+
+} // namespace tovicut

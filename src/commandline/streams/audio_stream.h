@@ -1,0 +1,56 @@
+#pragma once
+
+#include "commandline/build_state.h"
+#include "commandline/limits/format_fit.h"
+#include "commandline/streams/audio_encoder.h"
+#include "commandline/streams/audio_source.h"
+
+namespace tovicut {
+
+/// How one audio record is encoded: the user's choices, with the source's values where the user has made none.
+class AudioStream {
+public:
+    enum class Position { First, Later };
+
+    AudioStream(const BuildState& build, AudioObject record, Position position);
+
+    [[nodiscard]] const AudioObject& record() const { return m_record; }
+    [[nodiscard]] const AudioSource& source() const { return m_source; }
+    [[nodiscard]] const AudioEncoder& encoder() const { return m_encoder; }
+    /// Of the output, in Hz; 0 when it is not known.
+    [[nodiscard]] int sampleRate() const;
+
+    /// The options for the audio stream of that index in its output file.
+    [[nodiscard]] QStringList options(std::size_t index) const;
+    /// Its line of the job's summary.
+    [[nodiscard]] QString status() const;
+
+private:
+    [[nodiscard]] int writtenSampleRate() const;
+    [[nodiscard]] int writtenChannels() const;
+    [[nodiscard]] double writtenBitrate() const;
+    [[nodiscard]] int sourceChannels() const;
+    /// Of the output; 0 when it is not known.
+    [[nodiscard]] int channels() const;
+    /// What became of the source's values that the output cannot hold, for the status text.
+    [[nodiscard]] QString adaptation() const;
+    [[nodiscard]] double lowestDtsBitrate() const;
+    /// The bitrate that the encoder takes at the output's rate and channels: `wanted`, or the nearest below.
+    [[nodiscard]] double fittingBitrate(double wanted) const;
+    [[nodiscard]] QStringList aacOptions(const QString& specifier) const;
+    /// What the AAC choices asked for that this encoder lacks, for the status text.
+    [[nodiscard]] QString aacFallback() const;
+
+    AudioObject m_record;
+    const AdvancedObject* m_advanced;
+    QString m_container; ///< Empty for a stream in a file of its own
+    AudioSource m_source;
+    SoundDestination m_destination;
+    AudioEncoder m_encoder;
+    Fit m_sampleRates;
+    Fit m_channelCounts;
+    const FFmpegCapabilities* m_ffmpeg;
+    bool m_downmixed; ///< From eight channels to six
+};
+
+} // namespace tovicut

@@ -1,0 +1,375 @@
+#include "commandline/streams/video_options.h"
+
+#include "base/numbers.h"
+#include "base/text.h"
+#include "catalog/menus.h"
+#include "commandline/limits/format_fit.h"
+#include "commandline/output/target_type.h"
+#include "commandline/streams/rate_control.h"
+#include "media/stream_line.h"
+#include "model/stored_text.h"
+
+#include <QRegularExpression>
+
+#include <array>
+#include <cmath>
+#include <iterator>
+
+namespace tovicut {
+namespace {
+
+struct VideoEncoder {
+    const char* codec;
+    const char* encoder;
+};
+
+/// Every other codec is its own encoder's name.
+constexpr VideoEncoder videoEncoders[] = {
+    {Stored::PassThru, "copy"},
+    {"XVID", "mpeg4"},
+    {"DX50", "mpeg4"},
+    {"H264", "libx264"},
+    {"H265", "libx265"},
+    {"THEORA", "libtheora"},
+    {"QUICKTIME RLE", "qtrle"},
+    {"VP8", "libvpx"},
+    {"VP9", "libvpx-vp9"},
+    {"AVS", "libxavs"},
+    {"SORENSON", "flv"},
+    {"SCREEN VIDEO", "flashsv"},
+    {"SCREEN VIDEO 2", "flashsv2"},
+};
+
+// The rows of the aspect menu.
+constexpr int aspectAuto = 0;
+constexpr int aspectOriginal = 1;
+constexpr int firstFixedAspect = 2;
+constexpr std::array fixedAspects{"1:1", "3:2", "2.20", "1.37", "2.35", "2.40", "1.78", "1.85", "16:9", "4:3"};
+
+enum class VideoSync { Automatic, EachFrame, DuplicatedFrames, PassedFrames };
+
+QStringList codecOptions(BuildState& build)
+{
+    QStringList options;
+    // Only the unofficial extensions of MPEG-1 have rates as low as 12 and 15.
+    if (build.videoEncoder == "amv" || (build.videoEncoder == "mpeg1video" && build.frameRate < 20))
+        options << QStringList{"-strict:v", "-1"};
+    options << "-c:v" << build.videoEncoder;
+
+    // A target replaces the codecs named before it. VOB always has one, yet offers a choice of codecs.
+    if (const auto target = targetOf(build.job); target && !target->ownsCodecs)
+        build.TargetArgs << "-target" << target->name;
+
+    // Still marked as a cover, the picture would be stored as one, which takes only JPEG and PNG.
+    if (!build.VideoIsCopied && isCoverPicture(build.job.VideoStreams))
+        options << QStringList{"-disposition:v", "0"};
+    return options;
+}
+
+bool keepsTimestamps(VideoSync sync)
+{
+    return sync == VideoSync::EachFrame || sync == VideoSync::PassedFrames;
+}
+
+VideoSync syncOf(const BuildState& build)
+{
+    const int row = build.video->VSync;
+    const auto sync = row >= 1 && row <= 3 ? static_cast<VideoSync>(row) : VideoSync::Automatic;
+    // Joined sources need one frame rate, and ffmpeg takes none together with these methods.
+    return keepsTimestamps(sync) && build.is<ComplexFilterMergeRequest>() ? VideoSync::Automatic : sync;
+}
+
+/// The rate that ffmpeg reads from the timestamps ("tbr"), which is the rate that a recording was made at. Its
+/// average ("fps") is not, once a frame was dropped or the sound outlasts the picture. "90k" is a clock, not a rate.
+double nominalFrameRateOf(const batchObject& job)
+{
+    static const QRegularExpression nominal(R"(^(\d+(\.\d+)?) tbr$)", QRegularExpression::CaseInsensitiveOption);
+    for (const QString& field : streamFieldsOf(job.VideoStreams)) {
+        if (const QRegularExpressionMatch match = nominal.match(field); match.hasMatch())
+            return match.captured(1).toDouble();
+    }
+    return leadingNumber(job.VideoFPS);
+}
+
+/// Where keeping the source's rate still needs a number: a forced rate, sources joined into one, a DVD, a movie of
+/// stills, and the containers in which ffmpeg fills or drops frames to one rate in any case.
+bool needsConstantRate(const BuildState& build)
+{
+    return build.video->ForceFrameRate || build.is<ComplexFilterMergeRequest>() || build.is<DvdRequest>()
+           || build.is<ImagesRequest>()
+           || isAnyOf(build.job.EncodeContainer, {"MPEG", "MPEG PS", "VOB", "MXF", "GXF", "ASF"});
+}
+
+QStringList frameRateOptions(BuildState& build)
+{
+    QStringList options;
+    if (build.frameRate > 0) {
+        const bool chosen = leadingNumber(build.video->fps) > 0;
+        const VideoSync sync = syncOf(build);
+        // An NTSC rate is shown as its menu has it.
+        const double shown = std::round(build.frameRate * 100) / 100;
+        build.plan.StatusVideoText += "  " + numberText(shown) + (chosen ? "FPS" : "fps");
+        if (rateFollowsSize(build.job))
+            build.plan.StatusVideoText += QString(" (%1 takes the rate of the size)").arg(build.job.EncodeContainer);
+        // ffmpeg 7 refuses a rate together with these, so the job keeps the source's, and says so.
+        if (chosen && keepsTimestamps(sync))
+            build.plan.StatusVideoText += QString(" dropped: Video Sync %1 keeps the source's timing")
+                                              .arg(sync == VideoSync::EachFrame ? "Each Frame" : "Passed Frames");
+        // Left alone, ffmpeg keeps the source's timing, and frames that were dropped in the recording stay dropped.
+        if (!keepsTimestamps(sync) && (chosen || needsConstantRate(build))) {
+            options << "-r" << frameRateText(build.frameRate);
+            // ffmpeg 5 only stamps the frames anew for the muxers that take a variable rate, and leaves gaps.
+            if (sync == VideoSync::Automatic)
+                options << "-vsync"
+                        << "cfr";
+        }
+    }
+    if (build.video->ForceFrameRate)
+        options << "-force_fps";
+    return options;
+}
+
+int nearestEven(const QString& side)
+{
+    return truncatedInt(std::round(leadingNumber(side) / 2) * 2);
+}
+
+QSize outputSizeOf(const BuildState& build)
+{
+    const QSize source = sizeOf(build.job.VideoResolution);
+    if (leadingNumber(build.video->resolutionX) <= 0)
+        return source;
+
+    const QSize chosen(nearestEven(build.video->resolutionX), nearestEven(build.video->resolutionY));
+    if (build.video->DoNotScaleUpResolution && source.isValid() && source.width() < chosen.width())
+        return source;
+    if (!chosen.isEmpty())
+        return chosen;
+    // Joined sources of different sizes come out garbled unless they are scaled to one.
+    return build.is<ComplexFilterMergeRequest>() ? source : QSize();
+}
+
+QString sizeText(QSize size)
+{
+    return QString("%1x%2").arg(size.width()).arg(size.height());
+}
+
+/// Settles the size that "-s" writes, and returns what the status says of it where it is not the source's. A source's
+/// picture that the muxer or the encoder cannot take becomes the one of theirs whose frame rate is nearest to
+/// `sourceRate`, so that no frames are dropped where that can be helped, and of those one that the size menu offers;
+/// one that is no whole number of the encoder's steps becomes the nearest that is. A chosen size that they cannot take
+/// is refused.
+QString fitOutputSize(BuildState& build, double sourceRate)
+{
+    build.outputSize = outputSizeOf(build);
+    if (leadingNumber(build.video->resolutionX) > 0)
+        return {};
+    QSize fitting;
+    QString reason;
+    const PictureFit fit = picturesFitting(build.job, build.context.capabilities);
+    const SizeStep step = sizeStepOf(build.job, build.context.capabilities);
+    if (!fit.takes(build.outputSize)) {
+        fitting = fit.nearest(sourceRate, menusFor(build.job).sizes)->size;
+        reason = fit.reason;
+    } else if (build.outputSize.isValid() && !step.takes(build.outputSize)) {
+        fitting = step.nearest(build.outputSize);
+        reason = step.reason;
+    } else {
+        return {};
+    }
+    const QString adaptation =
+        QString(" (%1 becomes %2: %3)")
+            .arg(build.outputSize.isValid() ? sizeText(build.outputSize) : "The picture", sizeText(fitting), reason);
+    build.outputSize = fitting;
+    return adaptation;
+}
+
+QStringList sizeOptions(BuildState& build, const QString& adaptation)
+{
+    if (!build.outputSize.isValid())
+        return {};
+
+    const QString size = sizeText(build.outputSize);
+    build.plan.StatusVideoText += "  " + size + adaptation;
+    if (const int chosenWidth = nearestEven(build.video->resolutionX);
+        build.video->DoNotScaleUpResolution && chosenWidth > build.outputSize.width())
+        build.plan.StatusVideoText += QString(" (not scaled up to %1 wide)").arg(chosenWidth);
+    return {"-s", size};
+}
+
+QString ratioOf(QSize size)
+{
+    return size.isEmpty() ? QString() : QString("%1:%2").arg(size.width()).arg(size.height());
+}
+
+QString ParseDAR(const QString& aspects)
+{
+    static const QRegularExpression ratio(R"(DAR ([1-9]\d*:[1-9]\d*))", QRegularExpression::CaseInsensitiveOption);
+    return ratio.match(aspects).captured(1);
+}
+
+QString aspectOf(const BuildState& build)
+{
+    // A rotated picture is turned upright when it is decoded, but a copied one keeps the shape in which it is stored.
+    const batchObject& job = build.job;
+    const QSize source = sizeOf(build.VideoIsCopied ? ParseResolution(job.VideoStreams) : job.VideoResolution);
+    const QString sourceAspect = ParseDAR(build.VideoIsCopied ? ParseSARDAR(job.VideoStreams) : job.VideoSARDAR);
+
+    const VideoObject& video = *build.video;
+    if (video.aspectratio == aspectAuto) {
+        return ratioOf(
+            video.resolutionX.isEmpty() ? source : QSize(leadingInt(video.resolutionX), leadingInt(video.resolutionY)));
+    }
+    if (video.aspectratio == aspectOriginal)
+        return sourceAspect.isEmpty() ? ratioOf(source) : sourceAspect;
+    if (video.aspectratio < firstFixedAspect || video.aspectratio >= firstFixedAspect + std::ssize(fixedAspects))
+        return {};
+    return fixedAspects.at(video.aspectratio - firstFixedAspect);
+}
+
+/// What "Default" writes where the muxer cannot store the pixel format that ffmpeg would leave: the nearest that it
+/// stores to the source's, with what the status says of it. A source of an unknown format counts as a common one.
+std::pair<QString, QString> adaptedPixelFormat(const BuildState& build)
+{
+    const PixelFit fit = pixelFormatsFitting(build.job, build.context.capabilities);
+    const QString source = sourcePixelFormatOf(build.job);
+    const QString written = source.isEmpty() ? QString("yuv420p") : source;
+    if (fit.takes(written))
+        return {};
+    const QString fitting = fit.nearest(written);
+    return {fitting, QString(" (%1 becomes %2: %3)")
+                         .arg(source.isEmpty() ? "The picture" : source, fitting, fit.reasonFor(written))};
+}
+
+QStringList pixelFormatOptions(BuildState& build)
+{
+    const QString format = pixelFormatName(build.video->PixelFormat);
+    if (format.isEmpty()) {
+        const auto [fitting, adaptation] = adaptedPixelFormat(build);
+        if (fitting.isEmpty())
+            return {};
+        build.plan.StatusVideoText += "  " + fitting + adaptation;
+        return {"-pix_fmt", fitting};
+    }
+    build.plan.StatusVideoText += "  " + format;
+    // ffmpeg then writes the nearest that the encoder takes.
+    if (!pixelFormatUnfit(build.job, build.video->PixelFormat, build.context.capabilities).isEmpty())
+        build.plan.StatusVideoText += QString(" (becomes the nearest that %1 takes)").arg(build.video->codec);
+    return {"-pix_fmt", format};
+}
+
+} // namespace
+
+QString videoEncoderOf(const JobSettings& job)
+{
+    if (!job.EncodeVideoStreamsObjects)
+        return {};
+    if (const auto target = ownTargetOf(job))
+        return target->videoEncoder;
+    const QString& codec = job.EncodeVideoStreamsObjects->codec;
+    if (sameText(codec, "PRORES")) {
+        switch (job.EncodeAdvancedObject.EncodeOption_ProresEncoder) {
+        case 1: return "prores_ks";
+        case 2: return "prores_aw";
+        default: return "prores";
+        }
+    }
+    for (const VideoEncoder& row : videoEncoders) {
+        if (sameText(codec, row.codec))
+            return row.encoder;
+    }
+    return codec.toLower();
+}
+
+QStringList BuildVideoOptions(BuildState& build)
+{
+    if (!build.video)
+        return {"-vn"};
+
+    build.videoEncoder = videoEncoderOf(build.job);
+    if (const auto target = ownTargetOf(build.job)) {
+        build.uses({.kind = FFmpegPart::Kind::VideoEncoder, .name = target->videoEncoder});
+        build.plan.StatusVideoText = build.job.EncodeGeneralObject.EncodeOption_TargetType;
+        QStringList options{"-target", target->name};
+        if (const QString aspect = aspectOf(build); !aspect.isEmpty())
+            options << "-aspect" << aspect;
+        return options;
+    }
+    build.VideoIsCopied = build.videoEncoder == "copy";
+    if (!build.VideoIsCopied)
+        build.uses({.kind = FFmpegPart::Kind::VideoEncoder, .name = build.videoEncoder, .shown = build.video->codec});
+    build.plan.StatusVideoText = build.VideoIsCopied ? "copy" : build.video->codec;
+    const double chosenRate = leadingNumber(build.video->fps);
+    build.frameRate = chosenRate > 0 ? chosenRate : nominalFrameRateOf(build.job);
+    QString sizeAdaptation;
+    if (!build.VideoIsCopied) {
+        // Where the rate follows the size, whatever rate the job holds, a picture that must change becomes one of the
+        // source's own rate.
+        const bool followsSize = rateFollowsSize(build.job);
+        sizeAdaptation = fitOutputSize(build, followsSize ? nominalFrameRateOf(build.job) : build.frameRate);
+        if (followsSize)
+            build.frameRate = leadingNumber(frameRateOfLines(build.outputSize.height()));
+    }
+
+    // What the video page greys out for a copied stream has no say in it either.
+    QStringList options = codecOptions(build);
+    if (!build.VideoIsCopied) {
+        options << rateControlOptions(build);
+        options << frameRateOptions(build);
+        options << sizeOptions(build, sizeAdaptation);
+    }
+    if (const QString aspect = aspectOf(build); !aspect.isEmpty())
+        options << "-aspect" << aspect;
+    if (!build.VideoIsCopied) {
+        options << pixelFormatOptions(build);
+        if (const VideoSync sync = syncOf(build); sync != VideoSync::Automatic)
+            options << "-vsync" << QString::number(static_cast<int>(sync) - 1);
+    }
+    if (containsText(build.job.EncodeContainer, "OGG"))
+        options << QStringList{"-f", "ogg"};
+    return options;
+}
+
+double chosenOrAverageFrameRate(const BuildState& build)
+{
+    const double chosen = leadingNumber(build.video ? build.video->fps : QString());
+    const double average = leadingNumber(build.job.VideoFPS);
+    return chosen > 0 ? chosen : average > 0 ? average : build.frameRate;
+}
+
+void DropSizeAndAspectOptions(BuildState& build)
+{
+    removeOption(build.VideoOptionArgs, "-s");
+    if (!build.video || (build.video->aspectratio != aspectOriginal && build.video->aspectratio != aspectAuto))
+        return;
+    // Both ratios were taken from the picture before the filters. The filters carry the source's ratio on by
+    // themselves; "Auto" asks for square pixels in the picture that they leave.
+    removeOption(build.VideoOptionArgs, "-aspect");
+    build.squarePixels = build.video->aspectratio == aspectAuto;
+}
+
+QString pixelFormatName(const QString& row)
+{
+    const QString format = row.trimmed().toLower();
+    if (format.isEmpty() || sameText(format, Stored::Default))
+        return {};
+    // The menu's name, which preset files hold
+    return format == "yuv4444p10le" ? "yuva444p10le" : format;
+}
+
+QString frameRateText(double rate)
+{
+    for (const int nominal : {24000, 30000, 60000}) {
+        if (std::abs(rate - nominal / 1001.0) < 0.01)
+            return QString::number(nominal) + "/1001";
+    }
+    return numberText(rate);
+}
+
+QSize sizeOf(const QString& resolution)
+{
+    const QSize size(leadingInt(resolution), leadingInt(resolution.toLower().section('x', 1)));
+    return size.isEmpty() ? QSize() : size;
+}
+
+} // namespace tovicut
