@@ -146,7 +146,7 @@ inline constexpr UiText Option_PsychoStrength{"Psycho visual strength :"};
 inline constexpr UiText OptionNonLinQuant{"Non Linear Quantizer"};
 inline constexpr UiText OptionMotionBlur{"Light Motion Blur"};
 inline constexpr UiText OptionLoopFilter{"Loop Filter"};
-inline constexpr UiText OptionSpeedupTricks{"Allow speedup tricks that bend the format's rules"};
+inline constexpr UiText OptionSpeedupTricks{"Allow non spec compliant speedup tricks"};
 inline constexpr UiText OptionSkipBitstream{"Skip bitstream encoding"};
 inline constexpr UiText Option_AlwaysMB{"Always try a mb with mv=<0,0>"};
 inline constexpr UiText Option_RateOptCBP{"Rate distortion optimization for cbp"};

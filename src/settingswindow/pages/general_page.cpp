@@ -179,8 +179,8 @@ Page generalPage()
             .help("FFmpeg command: -c:d copy\n\nCopies all data streams"),
         check("Convert_H264Bitstream", "Convert H.264 bitstream from length to start code prefixed mode",
               &G::EncodeOption_H264Bitstream)
-            .help("Convert a H.264 bitstream from length prefixed mode to start code prefixed mode, the "
-                  "byte stream that raw H.264 files hold.\n"
+            .help("Convert a H.264 bitstream from length prefixed mode to start code prefixed mode (as defined in the "
+                  "Annex B of the ITU-T H.264 specification).\n"
                   "This is required by some streaming formats, typically the MPEG-2 transport stream format "
                   "('mpegts').\""),
         check("Convert_FinishShortestStream", "Finish encoding when the shortest input streams end",
