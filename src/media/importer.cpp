@@ -8,6 +8,7 @@
 #include "media/thumbnail.h"
 #include "platform/special_folders.h"
 #include "presets/preset_file.h"
+#include "presets/video_record.h"
 
 #include <QFileInfo>
 #include <QScopedValueRollback>
@@ -53,16 +54,20 @@ UserMessage presetsCopiedMessage()
                 .arg(applicationFolder())};
 }
 
-/// A preset for sound alone has taken the video record away, and the template fills only a record that is there. A job
-/// that the template turns into a film again must not go without its picture.
+/// The template wins over the preset, the question of the picture included: a template without video decides it by
+/// whether it is for sound alone, or was only taken from a source without a picture.
 void applyTemplate(const Batch& batch, batchObject& job)
 {
-    std::optional<VideoObject>& video = job.EncodeVideoStreamsObjects;
-    if (!video && !job.VideoStreams.isEmpty())
-        video.emplace();
+    const std::optional<JobSettings>& chosen = batch.settingsTemplate();
+    if (!chosen)
+        return;
+    // The copy fills a video record but never makes one.
+    const bool hasVideo = chosen->EncodeVideoStreamsObjects.has_value();
+    if (hasVideo)
+        settleVideoRecord(job, false);
     batch.ApplySettingsTemplate(job);
-    if (video == VideoObject())
-        video.reset();
+    if (!hasVideo)
+        settleVideoRecord(job, isForSoundAlone(*chosen));
 }
 
 } // namespace

@@ -60,6 +60,7 @@ public:
     /// Keeps the selected job's settings for new jobs. With no selection the earlier template stays.
     void SaveSettingsTemplate();
     void ApplySettingsTemplate(JobSettings& job) const;
+    [[nodiscard]] const std::optional<JobSettings>& settingsTemplate() const { return m_settingsTemplate; }
 
     [[nodiscard]] NewJobDefaults& defaults() { return m_defaults; }
     [[nodiscard]] const NewJobDefaults& defaults() const { return m_defaults; }

@@ -5,6 +5,7 @@
 #include "model/stored_text.h"
 #include "model/timecode.h"
 #include "presets/preset_keys.h"
+#include "presets/video_record.h"
 
 #include <QFileInfo>
 
@@ -79,18 +80,14 @@ void readAdvanced(const KeyLines& lines, AdvancedObject& options)
         options.EncodeOption_TimeCodeStart = defaultTimecodeStart(options.EncodeOption_TimecodeType);
 }
 
-/// A preset for sound alone takes the video record away, so one with a picture gives it back where the source has one.
-void readVideo(const KeyLines& lines, std::optional<VideoObject>& video, bool sourceHasPicture)
+void readVideo(const KeyLines& lines, batchObject& job)
 {
     const int last = countIn(lines, lastVideoKey);
-    if (last == -1)
-        video.reset();
-    if (last < 0)
+    if (last < -1)
         return;
-    if (!video && sourceHasPicture)
-        video.emplace();
-    if (video)
-        readKeys(lines, keysOf(*video), indexText(0));
+    settleVideoRecord(job, last == -1);
+    if (job.EncodeVideoStreamsObjects && last >= 0)
+        readKeys(lines, keysOf(*job.EncodeVideoStreamsObjects), indexText(0));
 }
 
 void readAudio(const KeyLines& lines, std::vector<AudioObject>& streams)
@@ -145,7 +142,7 @@ void applyPresetText(const QString& text, batchObject& job)
     if (job.EncodeMetadataObjects)
         readKeys(lines, keysOf(*job.EncodeMetadataObjects));
     readAdvanced(lines, job.EncodeAdvancedObject);
-    readVideo(lines, job.EncodeVideoStreamsObjects, !job.VideoStreams.isEmpty());
+    readVideo(lines, job);
     if (!job.AudioStreams.isEmpty())
         readAudio(lines, job.EncodeAudioStreamsObjects);
     readRecords(lines, job.EncodeSubtitleObjects);

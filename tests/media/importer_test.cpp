@@ -119,6 +119,34 @@ TEST_F(ImporterTest, AFilmKeepsItsPictureUnlessItIsToBecomeSoundAlone)
     EXPECT_TRUE(batch.jobAt(3)->settings() == batch.jobAt(0)->settings());
 }
 
+TEST_F(ImporterTest, FilmsAddedAfterASoundOnlyPresetKeepTheirPicture)
+{
+    // The template comes from a song under the film preset, the preset of new jobs is one for sound alone.
+    const QString song = makeClip("song.wav", {.picture = ""});
+    preferences.OutputFolder = scratchPath("out");
+    ASSERT_TRUE(QDir().mkpath(preferences.OutputFolder));
+    importAndWait({song});
+    importAndWait({song});
+    choosePreset(*findBuiltInPreset("MP3 [.mp3]"), *batch.selectedJob(), batch.defaults());
+    ASSERT_TRUE(batch.removeAll());
+
+    const QString film = makeClip("film.mp4", {.size = "1280x720"});
+    importAndWait({film, film});
+    for (const JobPtr& job : batch.BatchList()) {
+        EXPECT_EQ(job->EncodePresetName, "H264 Main Profile [.mp4]");
+        ASSERT_TRUE(job->EncodeVideoStreamsObjects);
+        EXPECT_EQ(job->EncodeVideoStreamsObjects->codec, "H264");
+        EXPECT_EQ(ffprobe(converted(*job)).codecs(), "h264 aac");
+    }
+
+    // A job under a preset for sound alone makes films into sound, as that preset would.
+    choosePreset(*findBuiltInPreset("MP3 [.mp3]"), *batch.jobAt(1), batch.defaults());
+    batch.defaults() = {};
+    importAndWait({film});
+    EXPECT_FALSE(batch.jobAt(2)->EncodeVideoStreamsObjects);
+    EXPECT_EQ(batch.jobAt(2)->EncodeContainer, "MP3");
+}
+
 TEST_F(ImporterTest, AVideoPresetGivesAFilmItsPictureBackAndNewJobsTakeIt)
 {
     const QString clip = makeClip("a.mp4");
