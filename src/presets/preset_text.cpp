@@ -2,6 +2,7 @@
 
 #include "base/key_lines.h"
 #include "base/numbers.h"
+#include "base/text.h"
 #include "model/stored_text.h"
 #include "model/timecode.h"
 #include "presets/preset_keys.h"
@@ -90,10 +91,20 @@ void readVideo(const KeyLines& lines, batchObject& job)
         readKeys(lines, keysOf(*job.EncodeVideoStreamsObjects), indexText(0));
 }
 
-void readAudio(const KeyLines& lines, std::vector<AudioObject>& streams)
+/// A preset stores no stream numbers, so each record of the source takes the next track that no record has taken, and
+/// the second language of a film is not written twice in place of the first. Once the tracks run out the records take
+/// the first again.
+void readAudio(const KeyLines& lines, batchObject& job)
 {
+    std::vector<AudioObject>& streams = job.EncodeAudioStreamsObjects;
     streams.assign(std::clamp(countIn(lines, lastAudioKey), -1, mostRecords - 1) + 1, {});
     readRecords(lines, streams);
+    const qsizetype tracks = linesOf(job.AudioStreams).size();
+    int next = 0;
+    for (AudioObject& stream : streams) {
+        if (stream.ExternalFile.isEmpty())
+            stream.streamID = next < tracks ? next++ : 0;
+    }
 }
 
 void readFilters(const KeyLines& lines, std::vector<FilterObject>& filters)
@@ -144,7 +155,7 @@ void applyPresetText(const QString& text, batchObject& job)
     readAdvanced(lines, job.EncodeAdvancedObject);
     readVideo(lines, job);
     if (!job.AudioStreams.isEmpty())
-        readAudio(lines, job.EncodeAudioStreamsObjects);
+        readAudio(lines, job);
     readRecords(lines, job.EncodeSubtitleObjects);
     readFilters(lines, job.EncodeFilterObjects);
 }

@@ -3,6 +3,8 @@
 #include "catalog/menus.h"
 #include "platform/special_folders.h"
 #include "presets/built_in_presets.h"
+#include "support/clips.h"
+#include "support/conversion.h"
 #include "support/testing.h"
 
 #include <QDir>
@@ -109,6 +111,31 @@ TEST_F(PresetFileTest, ASavedPresetIsFoundUnderTheNameThatWasTyped)
     EXPECT_EQ(job.EncodePresetSubCheckedNumber1, -1);
     EXPECT_EQ(job.EncodePresetSubCheckedNumber3, 0);
     EXPECT_EQ(defaults, (NewJobDefaults{"MOV", "MOV Container [.mov]", "../16:9 wéb/test", User}));
+}
+
+TEST_F(PresetFileTest, APresetOfTwoTracksTakesBothTracksOfAnotherFile)
+{
+    // Told apart by their channels: a commentary in mono beside the film's 5.1.
+    const Clip twoLanguages{.sounds = {"sine=r=48000", "anullsrc=cl=5.1:r=48000"}};
+    const JobPtr saved = makeJob(makeClip("first.mkv", twoLanguages), "Matroska Container [.mkv]");
+    AudioObject second = saved->EncodeAudioStreamsObjects.at(0);
+    second.streamID = 1;
+    second.codec = "AC3";
+    saved->EncodeAudioStreamsObjects.push_back(second);
+    ASSERT_FALSE(SavePresetFile("Two languages", *saved));
+
+    const JobPtr other = makeJob(makeClip("second.mov", twoLanguages));
+    ASSERT_TRUE(LoadPresetFile("Two languages", User, *other, defaults));
+    const ProbedFile output = ffprobe(converted(*other));
+    ASSERT_EQ(output.audio.size(), 2);
+    EXPECT_EQ(output.audio[0]["channels"], "1");
+    EXPECT_EQ(output.audio[1]["codec_name"], "ac3");
+    EXPECT_EQ(output.audio[1]["channels"], "6");
+
+    // A file with fewer tracks than records gives the rest its first.
+    const JobPtr single = makeJob(makeClip("single.mov"));
+    ASSERT_TRUE(LoadPresetFile("Two languages", User, *single, defaults));
+    EXPECT_EQ(single->EncodeAudioStreamsObjects.at(1).streamID, 0);
 }
 
 TEST_F(PresetFileTest, NewJobsFollowARenamedPresetAndOutliveADeletedOne)
