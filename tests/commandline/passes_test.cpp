@@ -46,6 +46,21 @@ TEST(Passes, TheFirstPassOfX264IsTheFastOneWhateverTheBoxHolds)
     EXPECT_FALSE(argumentsOf(plan.lines().back(), plan).contains("-fastfirstpass"));
 }
 
+TEST(Passes, AStoredConstantQualityIsRefusedBeforeTheFirstPass)
+{
+    for (const char* codec : {"H264", "H265"}) {
+        const JobPtr job = multiPassJob(makeClip("a.mov"), codec, 2);
+        job->EncodeVideoStreamsObjects->CRF = 23;
+        const RunPlan plan = planOf(*job);
+        ASSERT_TRUE(plan.refusal) << codec;
+        EXPECT_EQ(plan.refusal->text, "2 pass encoding does not work when Constant Rate Factor is enabled.");
+    }
+    // MPEG-4 has no constant rate factor and encodes at its bitrate.
+    const JobPtr mpeg4 = multiPassJob(makeClip("a.mov"), "MPEG4", 2);
+    mpeg4->EncodeVideoStreamsObjects->CRF = 23;
+    EXPECT_TRUE(convert(*mpeg4).succeeded);
+}
+
 TEST(Passes, AJobWithoutVideoHasOne)
 {
     const Conversion result = convert(*multiPassJob(makeClip("a.wav", {.picture = ""}), "H264", 2));

@@ -83,6 +83,33 @@ TEST_F(MainPages, SeveralPassesAskBeforeTheyEndConstantQuality)
     }
 }
 
+TEST_F(MainPages, TurningConstantQualityOnUnderSeveralPassesAsksTheSame)
+{
+    general().EncodeOption_XPassEncoding = 1;
+    video().CRF = -1;
+    openPage(SettingsPage::Video);
+    drag("VideoCRF", 24);
+    EXPECT_EQ(shownMessage(), "2 pass encoding does not work when Constant Rate Factor is enabled.");
+    ASSERT_TRUE(clickButton(shownMessageBox(), "Use CRF and 1 pass encoding"));
+    EXPECT_EQ(video().CRF, 24);
+    EXPECT_EQ(general().EncodeOption_XPassEncoding, 0);
+
+    general().EncodeOption_XPassEncoding = 2;
+    video().CRF = -1;
+    openPage(SettingsPage::Video);
+    drag("VideoCRF", 30);
+    ASSERT_TRUE(clickButton(shownMessageBox(), "Disable CRF and use 3 pass encoding"));
+    EXPECT_EQ(video().CRF, -1);
+    EXPECT_EQ(general().EncodeOption_XPassEncoding, 2);
+    EXPECT_EQ(shown("VideoCRF"), "Off");
+
+    // Moving a slider that is on already asks nothing more.
+    general().EncodeOption_XPassEncoding = 0;
+    openPage(SettingsPage::Video);
+    drag("VideoCRF", 30);
+    EXPECT_EQ(shownMessage(), "");
+}
+
 TEST_F(MainPages, ACodecWithoutConstantQualityAsksNothingOfSeveralPasses)
 {
     // The stored CRF stays for a later change of codec, but MPEG-4 encodes at its bitrate in any case.

@@ -6,8 +6,10 @@
 #include "catalog/menus.h"
 #include "commandline/limits/choice_refusals.h"
 #include "commandline/limits/format_fit.h"
+#include "commandline/line_assembly.h"
 #include "commandline/output/target_type.h"
 #include "commandline/streams/audio_source.h"
+#include "commandline/streams/rate_control.h"
 #include "commandline/streams/video_options.h"
 #include "media/ffmpeg_check.h"
 #include "media/stream_line.h"
@@ -232,6 +234,15 @@ void refuseUnfitChoices(BuildState& build)
     }
 }
 
+/// A stored job or preset may hold both, though the page never lets them meet.
+void refusePassesUnderConstantQuality(BuildState& build)
+{
+    const int passes = std::clamp(build.job.EncodeGeneralObject.EncodeOption_XPassEncoding, 0, 2) + 1;
+    if (build.VideoUsesCRF && passes > 1 && passesUnreachedBecause(build.job).isEmpty())
+        build.refuse(passesRefuseConstantQuality(passes),
+                     "Turn the Constant Rate Factor off, or choose 1 Pass Encoding.");
+}
+
 } // namespace
 
 void refuseContradictions(BuildState& build)
@@ -244,6 +255,7 @@ void refuseContradictions(BuildState& build)
     refuseCollidingPids(build);
     refuseFiltersOfCopies(build);
     refuseUnfitChoices(build);
+    refusePassesUnderConstantQuality(build);
 }
 
 } // namespace tovicut

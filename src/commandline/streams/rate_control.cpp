@@ -110,4 +110,9 @@ bool usesConstantQuality(const JobSettings& job)
     return hasConstantRateFactor(job) && job.EncodeVideoStreamsObjects->CRF >= 0;
 }
 
+QString passesRefuseConstantQuality(int passes)
+{
+    return QString("%1 pass encoding does not work when Constant Rate Factor is enabled.").arg(passes);
+}
+
 } // namespace tovicut

@@ -55,8 +55,7 @@ void choosePassCount(const Editor& editor, int row)
     }
 
     const QString agreement = QString("Disable CRF and use %1 pass encoding").arg(row + 1);
-    const UserMessage conflict{
-        QString("%1 pass encoding does not work when Constant Rate Factor is enabled.").arg(row + 1)};
+    const UserMessage conflict{passesRefuseConstantQuality(row + 1)};
     ask(editor.page(), {conflict, {agreement}}, [editor, row, agreement](const QString& answer) {
         editor.edit([&](JobSettings& job) {
             job.EncodeGeneralObject.EncodeOption_XPassEncoding = answer == agreement ? row : 0;

@@ -5,8 +5,10 @@
 #include "catalog/menus.h"
 #include "commandline/filters/geometry_filters.h"
 #include "commandline/limits/format_fit.h"
+#include "commandline/line_assembly.h"
 #include "commandline/streams/rate_control.h"
 #include "commandline/streams/video_options.h"
+#include "controls/messages.h"
 #include "model/stored_text.h"
 #include "settingswindow/pages/long_menus.h"
 #include "settingswindow/pages/main_pages.h"
@@ -32,6 +34,33 @@ bool hasOwnSize(const V& video)
 bool usesBitrate(const Subject& subject)
 {
     return isEncoded(subject) && !usesConstantQuality(subject.job);
+}
+
+/// Several passes and a constant rate factor cannot meet, so turning the slider on under them asks as the pass count
+/// does.
+void chooseConstantQuality(const Editor& editor, double level)
+{
+    const std::optional<Subject> subject = editor.subject();
+    if (!subject)
+        return;
+    const bool wasOff = !usesConstantQuality(subject->job);
+    editor.edit([level](V& video) { video.CRF = truncatedInt(level); });
+
+    const batchObject& job = editor.subject()->job;
+    const int passes = job.EncodeGeneralObject.EncodeOption_XPassEncoding + 1;
+    if (!wasOff || !usesConstantQuality(job) || passes < 2 || !passesUnreachedBecause(job).isEmpty())
+        return;
+    const QString keepPasses = QString("Disable CRF and use %1 pass encoding").arg(passes);
+    const QString keepQuality = "Use CRF and 1 pass encoding";
+    ask(editor.page(), {{passesRefuseConstantQuality(passes)}, {keepPasses, keepQuality}, keepPasses},
+        [editor, keepQuality](const QString& answer) {
+            editor.edit([&](JobSettings& settings) {
+                if (answer == keepQuality)
+                    settings.EncodeGeneralObject.EncodeOption_XPassEncoding = 0;
+                else if (settings.EncodeVideoStreamsObjects)
+                    settings.EncodeVideoStreamsObjects->CRF = -1;
+            });
+        });
 }
 
 bool usesManualBitrate(const Subject& subject)
@@ -145,6 +174,7 @@ Page videoPage()
         slider("VideoCRF", "Constant Rate Factor", &V::CRF)
             .range(-1, 50)
             .offAt(-1)
+            .handledBy(chooseConstantQuality)
             .enabledWhen(isEncoded)
             .unavailableWhen([](const batchObject& job) {
                 return hasConstantRateFactor(job) ? "" : "Only H264 and H265 have a constant rate factor.";
