@@ -94,6 +94,7 @@ TEST(VideoOptions, DerivesTheBitrateAndItsLimits)
     EXPECT_EQ(rates({.codec = "Prores", .bitrateManual = "2000"}), "||||");
 
     job.EncodeGeneralObject.EncodeOption_TargetFileSize = "750";
+    job.EncodeAudioStreamsObjects.at(0).bitrate = "128kbit/s"; // What is written shares the size, not the source's
     EXPECT_EQ(rates({.codec = "MPEG4", .bitratePreset = 1}), "|1152k||2304k|2304k");
     job.EncodeTrimming = true; // The size goes to the 40 minutes that are written.
     job.EncodeTrimmingStart = "00:10:00";
@@ -307,6 +308,30 @@ TEST(VideoOptions, EndsNearATargetSizeAlsoWhenTrimmed)
     job->EncodeTrimmingStart = "00:00:01";
     job->EncodeTrimmingStop = "00:00:03";
     EXPECT_NEAR(QFileInfo(converted(*job)).size(), 210'000, 40'000);
+}
+
+TEST(VideoOptions, ATargetSizeLeavesTheWrittenSoundItsShare)
+{
+    // A camera's 5.1 PCM takes 4,608 kbit/s, of which only the AAC's 128 reach the file.
+    const JobPtr job =
+        makeJob(makeClip("camera.mov", {.seconds = 4,
+                                        .size = "1280x720",
+                                        .picture = "testsrc2,noise=alls=40:allf=t",
+                                        .sounds = {"anoisesrc=r=48000,pan=5.1|c0=c0|c1=c0|c2=c0|c3=c0|c4=c0|c5=c0"},
+                                        .options = {"-c:a", "pcm_s16le"}}));
+    job->EncodeVideoStreamsObjects->CRF = -1;
+    job->EncodeAudioStreamsObjects.at(0).bitrate = "128kbit/s";
+    job->EncodeGeneralObject.EncodeOption_TargetFileSize = "3";
+    job->EncodeGeneralObject.EncodeOption_XPassEncoding = 1;
+    EXPECT_EQ(valueOf(argumentsOf(*job), "-b:v"), "6016k");
+    EXPECT_NEAR(QFileInfo(converted(*job)).size(), 3 * 1024 * 1024, 400'000);
+
+    for (const char* size : {"-1", "0", "0.001", "MB"}) {
+        job->EncodeGeneralObject.EncodeOption_TargetFileSize = size;
+        const RunPlan plan = planOf(*job);
+        ASSERT_TRUE(plan.refusal) << size;
+        EXPECT_THAT(plan.refusal->text, Holds(size == QString("0.001") ? "cannot hold 4 s" : "no size in megabytes"));
+    }
 }
 
 TEST(VideoOptions, PassThruLeavesThePacketsUnchanged)

@@ -5,6 +5,8 @@
 #include "media/ffmpeg_check.h"
 #include "model/stored_text.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -156,6 +158,21 @@ double AudioStream::writtenBitrate() const
     if (m_encoder.name == "dca")
         return isVob ? 768 : 0;
     return source > 0 ? fittingBitrate(source) : source;
+}
+
+double AudioStream::expectedBitrate() const
+{
+    if (m_encoder.copies())
+        return m_source.bitrate;
+    if (m_encoder.name.startsWith("pcm_")) {
+        static const QRegularExpression sampleBits(R"(\d+)");
+        const int bits = std::max(sampleBits.match(m_encoder.name).captured().toInt(), 8);
+        return sampleRate() * channels() * bits / 1000.0;
+    }
+    if (const double written = writtenBitrate(); written > 0)
+        return written;
+    // Left to the encoder, which gives most sound about what the source had.
+    return std::min(m_source.bitrate, 320.0);
 }
 
 double AudioStream::fittingBitrate(double wanted) const

@@ -19,6 +19,9 @@ public:
     [[nodiscard]] const AudioEncoder& encoder() const { return m_encoder; }
     /// Of the output, in Hz; 0 when it is not known.
     [[nodiscard]] int sampleRate() const;
+    /// What the stream will take of the file, in kbit/s: the source's for a copy, that of the samples for PCM, else the
+    /// bitrate that is written or the encoder's own. 0 when it is not known.
+    [[nodiscard]] double expectedBitrate() const;
 
     /// The options for the audio stream of that index in its output file.
     [[nodiscard]] QStringList options(std::size_t index) const;

@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "catalog/bitrate_estimate.h"
+#include "commandline/streams/audio_stream.h"
 #include "commandline/streams/video_options.h"
 #include "model/stored_text.h"
 
@@ -49,18 +50,53 @@ int BitrateForTargetSize(double megabytes, double seconds, int audioBitrate)
     return truncatedInt(std::max(std::trunc(megabytes * 1024) * 8 / seconds - audioBitrate, lowest));
 }
 
+/// The sound that shares the size with the picture, as it is written: a source's PCM that becomes AAC at 128k leaves
+/// the rest to the picture.
+double writtenSoundKilobits(const BuildState& build)
+{
+    const std::vector<AudioObject>& records = build.job.EncodeAudioStreamsObjects;
+    double kilobits = 0;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (!records[i].EncodeAudioSaveSeperate)
+            kilobits +=
+                AudioStream(build, records[i], i == 0 ? AudioStream::Position::First : AudioStream::Position::Later)
+                    .expectedBitrate();
+    }
+    return kilobits;
+}
+
+/// A size that is no number, or leaves the picture nothing beside the sound, would write the encoder's floor in place
+/// of what the user asked for.
+std::optional<int> targetBitrate(BuildState& build, const QString& targetSize)
+{
+    const double megabytes = leadingNumber(targetSize);
+    if (!(megabytes > 0)) {
+        build.refuse(QString("The target size \"%1\" is no size in megabytes.").arg(targetSize),
+                     "Type the size of the file in megabytes, or disable the target size.");
+        return std::nullopt;
+    }
+    const auto sound = truncatedInt(std::round(writtenSoundKilobits(build)));
+    constexpr double lowest = 5;
+    if (std::trunc(megabytes * 1024) * 8 / build.outputSeconds - sound < lowest) {
+        build.refuse(
+            QString("A file of %1 MB cannot hold %2 s of this job.")
+                .arg(targetSize.trimmed(), numberText(std::round(build.outputSeconds * 100) / 100)),
+            QString("Its sound alone takes %1 kbit/s. Choose a larger size, or disable the target size.").arg(sound));
+        return std::nullopt;
+    }
+    return BitrateForTargetSize(megabytes, build.outputSeconds, sound);
+}
+
 /// In kbit/s; not above 0 when it cannot be told.
-double bitrateOf(const BuildState& build)
+double bitrateOf(BuildState& build)
 {
     const batchObject& job = build.job;
     const VideoObject& video = *build.video;
 
     const QString& targetSize = job.EncodeGeneralObject.EncodeOption_TargetFileSize;
     // Only the trimmed part of the source is written, so only its length shares the size.
-    if (!targetSize.isEmpty() && build.outputSeconds > 0) {
-        return BitrateForTargetSize(leadingNumber(targetSize), build.outputSeconds,
-                                    job.EncodeAudioStreamsObjects.empty() ? 0 : leadingInt(job.AudioBitrate));
-    }
+    if (!targetSize.isEmpty() && build.outputSeconds > 0)
+        return targetBitrate(build, targetSize).value_or(0);
     if (video.bitratePreset > sameAsSource) {
         const bool ownSize = !sameText(video.resolution, Stored::Original);
         return EstimateVideoBitrate(ownSize ? video.resolutionX + 'x' + video.resolutionY : job.VideoResolution,
