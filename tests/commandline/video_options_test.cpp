@@ -87,6 +87,18 @@ TEST(VideoOptions, DerivesTheBitrateAndItsLimits)
     EXPECT_EQ(rates({.codec = "H264", .CRF = 0, .bufsize = "auto", .Maxrate = "3000"}), "0|||3000k|");
     EXPECT_EQ(rates({.codec = "VP9", .bitrateManual = "2000", .CRF = 20, .Maxrate = "3000"}), "|2000k||3000k|4000k");
     EXPECT_EQ(rates({.codec = "MPEG4", .bitrateManual = "2000", .CBRMode = true}), "|2000k|2000k|2000k|2000k");
+    // As people type them.
+    EXPECT_EQ(rates({.codec = "MPEG4", .bitrateManual = "1.5M", .bufsize = "3M"}), "|1500k||3000k|3000k");
+    EXPECT_EQ(rates({.codec = "MPEG4", .bitrateManual = "800k", .bufsize = "Auto"}), "|800k||1600k|1600k");
+    EXPECT_EQ(rates({.codec = "MPEG4", .bitrateManual = "2000 kbit/s"}), "|2000k||4000k|4000k");
+    for (const VideoObject& typed : {VideoObject{.codec = "MPEG4", .bitrateManual = "fast"},
+                                     VideoObject{.codec = "MPEG4", .bitrateManual = "1.5G"},
+                                     VideoObject{.codec = "H264", .CRF = 20, .bufsize = "big"}}) {
+        job.EncodeVideoStreamsObjects = typed;
+        const RunPlan plan = planOf(job);
+        ASSERT_TRUE(plan.refusal) << typed.bitrateManual;
+        EXPECT_THAT(plan.refusal->text, Holds("is not a number of kbit/s"));
+    }
     EXPECT_EQ(rates({.codec = "MPEG4", .bitratePreset = 1}), "|1500k||3000k|3000k");
     EXPECT_EQ(rates({.codec = "MPEG4", .resolution = "Original", .bitratePreset = 5}), "|18144k||36288k|36288k");
     EXPECT_EQ(rates({.codec = "MPEG4"}), "||||");

@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "catalog/bitrate_estimate.h"
 #include "catalog/fixed_formats.h"
 #include "catalog/menus.h"
 #include "commandline/limits/choice_refusals.h"
@@ -210,7 +211,8 @@ void refuseUnfitChoices(BuildState& build)
     if (!build.video || build.VideoIsCopied)
         return;
     const VideoObject& video = *build.video;
-    if (const auto dnxhd = catalog::dnxhdFormatOf(video); dnxhd && !dnxhd->bitrates.rows.contains(video.bitrateManual))
+    if (const auto dnxhd = catalog::dnxhdFormatOf(video);
+        dnxhd && !dnxhd->bitrates.rows.contains(kilobitText(typedKilobits(video.bitrateManual).value_or(0))))
         build.refuse(QString("DNxHD has no profile of %1 kbit/s for this size, frame rate and pixel format.")
                          .arg(video.bitrateManual),
                      QString("Choose %1 kbit/s as its bitrate.").arg(orList(dnxhd->bitrates.rows)));

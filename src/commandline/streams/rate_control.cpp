@@ -29,10 +29,20 @@ QStringList rateOption(const QString& option, double kilobits)
     return kilobits > 0 ? QStringList{option, kilobitText(writtenKilobits(kilobits)) + 'k'} : QStringList();
 }
 
-/// The limit that the user has typed, or `automatic`.
-double limitOf(const QString& text, double automatic)
+/// What the user typed, in kbit/s. Read otherwise, "1.5M" would be 1.5 kbit/s and a job at the encoder's floor.
+double typedRate(BuildState& build, const QString& text, const QString& field)
 {
-    return text.isEmpty() || sameText(text, Stored::Auto) ? automatic : leadingNumber(text);
+    if (const std::optional<double> kilobits = typedKilobits(text))
+        return *kilobits;
+    build.refuse(QString("The %1 \"%2\" is not a number of kbit/s.").arg(field, text),
+                 "Type it in kbit/s, such as 1500, or with k or M, such as 1500k or 1.5M.");
+    return 0;
+}
+
+/// The limit that the user has typed, or `automatic`.
+double limitOf(BuildState& build, const QString& text, const QString& field, double automatic)
+{
+    return text.isEmpty() || sameText(text, Stored::Auto) ? automatic : typedRate(build, text, field);
 }
 
 QStringList constantQualityOptions(BuildState& build)
@@ -40,8 +50,8 @@ QStringList constantQualityOptions(BuildState& build)
     const VideoObject& video = *build.video;
     const QString level = QString::number(video.CRF);
     build.plan.StatusVideoText += "  CRF " + level;
-    return QStringList{"-crf", level} + rateOption("-maxrate:v", limitOf(video.Maxrate, 0))
-           + rateOption("-bufsize:v", limitOf(video.bufsize, 0));
+    return QStringList{"-crf", level} + rateOption("-maxrate:v", limitOf(build, video.Maxrate, "maximum rate", 0))
+           + rateOption("-bufsize:v", limitOf(build, video.bufsize, "buffer size", 0));
 }
 
 int BitrateForTargetSize(double megabytes, double seconds, int audioBitrate)
@@ -104,7 +114,7 @@ double bitrateOf(BuildState& build)
     }
     if (video.bitratePreset == sameAsSource)
         return sourceVideoBitrate(job);
-    return leadingNumber(video.bitrateManual);
+    return typedRate(build, video.bitrateManual, "bitrate");
 }
 
 QStringList bitrateOptions(BuildState& build)
@@ -124,8 +134,8 @@ QStringList bitrateOptions(BuildState& build)
     if (video.CBRMode)
         return options + rateOption("-minrate:v", bitrate) + rateOption("-maxrate:v", bitrate)
                + rateOption("-bufsize:v", bitrate);
-    return options + rateOption("-maxrate:v", limitOf(video.Maxrate, 2 * bitrate))
-           + rateOption("-bufsize:v", limitOf(video.bufsize, 2 * bitrate));
+    return options + rateOption("-maxrate:v", limitOf(build, video.Maxrate, "maximum rate", 2 * bitrate))
+           + rateOption("-bufsize:v", limitOf(build, video.bufsize, "buffer size", 2 * bitrate));
 }
 
 } // namespace
