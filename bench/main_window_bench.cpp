@@ -19,9 +19,12 @@
 #include <QEventLoop>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -48,10 +51,10 @@ QStringList copiesOf(const Clip& clip, const QString& folder, int count)
     return paths;
 }
 
-void storePreferences(Preferences preferences)
+void storePreferences(Preferences preferences, const QString& ffmpeg = testFFmpeg())
 {
     preferences.AutoCheckUpdate = false;
-    registerFFmpeg(preferences, testFFmpeg());
+    registerFFmpeg(preferences, ffmpeg);
     SavePreferences(preferences, {});
 }
 
@@ -129,42 +132,145 @@ QStringList linesFor(const QStringList& paths)
     return lines;
 }
 
-/// Runs the whole program over the clips, from its start to its exit, and returns the seconds it took.
-std::optional<double> timeWholeProgram(const QStringList& paths)
+QString loggerPath()
+{
+    return QApplication::applicationDirPath() + "/ffmpeg_logger";
+}
+
+/// What one run of the whole program came to.
+struct ProgramRun {
+    double seconds = 0;
+    int startsBefore = 0;       ///< ffmpeg's starts before its first conversion
+    double firstConversion = 0; ///< Seconds after the program's start at which that began
+};
+
+/// Reads the notes of `ffmpeg_logger`: a conversion is the run that writes into the output folder.
+std::optional<ProgramRun> runsIn(const QString& log, double launched)
+{
+    std::vector<std::pair<double, QStringList>> starts;
+    for (const QString& line : QString::fromUtf8(contentOf(log)).split('\n', Qt::SkipEmptyParts)) {
+        QStringList words = line.split('\t');
+        const double time = words.takeFirst().toDouble();
+        starts.emplace_back(time, words);
+    }
+    std::ranges::sort(starts, {}, &std::pair<double, QStringList>::first);
+    const QString output = moviesFolder() + '/';
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        if (std::ranges::any_of(starts[i].second, [&](const QString& word) { return word.startsWith(output); }))
+            return ProgramRun{.startsBefore = static_cast<int>(i), .firstConversion = starts[i].first - launched};
+    }
+    return std::nullopt;
+}
+
+double secondsSinceEpoch()
+{
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+/// Runs the whole program over the clips, from its start to its exit.
+std::optional<ProgramRun> timeWholeProgram(const QStringList& paths)
 {
     QDir(moviesFolder()).removeRecursively();
+    const QString log = scratchPath("ffmpeg-starts.log");
+    QFile::remove(log);
+    qputenv("TOVICUT_BENCH_LOG", log.toUtf8());
+
+    const double launched = secondsSinceEpoch();
     QElapsedTimer clock;
     clock.start();
     const ProgramOutput program = runAndWait(QApplication::applicationDirPath() + "/../Tovicut", paths);
     const double seconds = secondsOn(clock);
     if (program.exitCode != 0 || namesIn(moviesFolder()).size() != paths.size())
         return std::nullopt;
-    return seconds;
+    std::optional<ProgramRun> run = runsIn(log, launched);
+    if (run)
+        run->seconds = seconds;
+    return run;
 }
 
-bool measureWholeBatch()
+/// The first start finds nothing kept of what this ffmpeg can do; the later one finds what the first kept.
+std::optional<ProgramRun> timeFirstStart(const QStringList& paths)
 {
-    const QStringList paths = copiesOf({.seconds = 3, .size = "1280x720"}, "batch", 12);
-    const QStringList lines = linesFor(paths);
-    QDir().mkpath(moviesFolder());
+    QDir(cacheFolder()).removeRecursively();
+    return timeWholeProgram(paths);
+}
 
+double plainLoop(const QStringList& lines)
+{
+    QDir().mkpath(moviesFolder());
     QElapsedTimer clock;
     clock.start();
     for (const QString& line : lines)
         runFFmpeg(splitWords(line));
-    const double plainLoop = secondsOn(clock);
+    return secondsOn(clock);
+}
 
-    // The first start finds nothing kept of what this ffmpeg can do; the later one finds what the first kept.
-    storePreferences({.PrefStartEncodingAfterAddingFiles = true, .PrefAfterFinished = AfterFinished::Quit});
-    QDir(cacheFolder()).removeRecursively();
-    const std::optional<double> firstStart = timeWholeProgram(paths);
-    const std::optional<double> laterStart = timeWholeProgram(paths);
-    if (!firstStart || !laterStart)
-        return false;
+double median(std::vector<double> values)
+{
+    std::ranges::sort(values);
+    return values[values.size() / 2];
+}
 
-    std::printf("Twelve 3-second clips: %.1f s at a first start and %.1f s at a later one, against %.1f s in a plain "
-                "loop. Ratios %.2f and %.2f (target: at most 1.20)\n",
-                *firstStart, *laterStart, plainLoop, *firstStart / plainLoop, *laterStart / plainLoop);
+double medianOf(const std::vector<ProgramRun>& runs, auto ProgramRun::*figure)
+{
+    std::vector<double> values;
+    for (const ProgramRun& run : runs)
+        values.push_back(run.*figure);
+    return median(values);
+}
+
+/// The median of several rounds, in which the program and the plain loop take turns: each goes first in every other
+/// round, so that neither always finds the processors, the files and the caches as the other has left them.
+bool measureWholeBatch()
+{
+    const QStringList paths = copiesOf({.seconds = 3, .size = "1280x720"}, "batch", 12);
+    const QStringList lines = linesFor(paths);
+
+    // The program runs ffmpeg through the logger, which notes each start.
+    storePreferences({.PrefStartEncodingAfterAddingFiles = true, .PrefAfterFinished = AfterFinished::Quit},
+                     loggerPath());
+    qputenv("TOVICUT_BENCH_FFMPEG", testFFmpeg().toUtf8());
+
+    constexpr int rounds = 5;
+    std::vector<double> plain;
+    std::vector<double> firstRatios;
+    std::vector<double> laterRatios;
+    std::vector<ProgramRun> firstStarts;
+    std::vector<ProgramRun> laterStarts;
+    for (int round = 0; round < rounds; ++round) {
+        std::optional<ProgramRun> first;
+        std::optional<ProgramRun> later;
+        if (round % 2 == 0) {
+            plain.push_back(plainLoop(lines));
+            first = timeFirstStart(paths);
+            later = timeWholeProgram(paths);
+        } else {
+            later = timeWholeProgram(paths);
+            first = timeFirstStart(paths);
+            plain.push_back(plainLoop(lines));
+        }
+        if (!first || !later)
+            return false;
+        firstStarts.push_back(*first);
+        laterStarts.push_back(*later);
+        firstRatios.push_back(first->seconds / plain.back());
+        laterRatios.push_back(later->seconds / plain.back());
+        std::printf("  Round %d: plain loop %.2f s; first start %.2f s (%.2f), %d ffmpeg starts before the first "
+                    "conversion at %.2f s; later start %.2f s (%.2f), %d starts before it at %.2f s\n",
+                    round + 1, plain.back(), first->seconds, firstRatios.back(), first->startsBefore,
+                    first->firstConversion, later->seconds, laterRatios.back(), later->startsBefore,
+                    later->firstConversion);
+    }
+
+    std::printf("Twelve 3-second clips, the median of %d rounds: %.1f s at a first start and %.1f s at a later one, "
+                "against %.1f s in a plain loop. Ratios %.2f and %.2f (target: at most 1.20)\n",
+                rounds, medianOf(firstStarts, &ProgramRun::seconds), medianOf(laterStarts, &ProgramRun::seconds),
+                median(plain), median(firstRatios), median(laterRatios));
+    std::printf("Before the first conversion: %.0f ffmpeg starts at a first start and %.0f at a later one; it begins "
+                "%.2f s and %.2f s after the program's start\n",
+                medianOf(firstStarts, &ProgramRun::startsBefore), medianOf(laterStarts, &ProgramRun::startsBefore),
+                medianOf(firstStarts, &ProgramRun::firstConversion),
+                medianOf(laterStarts, &ProgramRun::firstConversion));
     return true;
 }
 
