@@ -71,7 +71,10 @@ QStringList argumentsOf(const QString& source, const ExtractionRequest& request,
     else // Viewers show the pixels of a still square, so those of an anamorphic picture are made so.
         filters << "scale=round(iw*sar/2)*2:ih"
                 << "setsar=1";
-    return arguments + frameOptions(request) + QStringList{"-vf", filters.join(','), "-f", "image2", "-y", pattern};
+    arguments << frameOptions(request);
+    if (!filters.isEmpty())
+        arguments << "-vf" << filters.join(',');
+    return arguments + QStringList{"-f", "image2", "-y", pattern};
 }
 
 double percentDone(const ProgressLine& line, const ExtractionRequest& request, double movieSeconds)

@@ -125,6 +125,22 @@ TEST_F(MovieToImagesTest, ACountOfFramesTakesThatManyAndAnEmptyCountOne)
     EXPECT_THAT(images(), ElementsAre("clip-00001.jpg", "clip_0-00001.jpg", "clip_0-00002.jpg", "clip_0-00003.jpg"));
 }
 
+TEST_F(MovieToImagesTest, EveryFrameOrACountOfThemTakesTheTypedSize)
+{
+    openFor(makeClip("clip.mov"));
+    for (const QString frames : {"Every Frame", "x Frames"}) {
+        if (frames != "Every Frame")
+            reopen();
+        menu("imageResolution")->setCurrentText("240x160");
+        menu("imageFrames")->setCurrentText(frames);
+        field("imagesFramesSecs")->setText("2");
+        ASSERT_TRUE(extract()) << frames;
+    }
+    EXPECT_EQ(images().filter("clip-").size(), 10);
+    EXPECT_EQ(images().filter("clip_0-").size(), 2);
+    EXPECT_EQ(QImage(output("clip_0-00002.png")).size(), QSize(240, 160));
+}
+
 TEST_F(MovieToImagesTest, AnAnamorphicPictureGivesStillsOfTheShapeThatItIsShownIn)
 {
     openFor(makeClip("pal.mkv", anamorphicPal()));
