@@ -173,7 +173,7 @@ void FFmpegEngine::takeScanResult(const StepState& state, const ProcessResult& r
         // Every file is tried: each that cannot be read is left without cues, so that the lines find it.
         const SubtitleCut& cut = *m_plan.subtitleCut;
         const auto unread =
-            std::ranges::count_if(cut.files, [&](const QString& file) { return !endCuesAt(file, cut.seconds); });
+            std::ranges::count_if(cut.files, [&](const QString& file) { return !keepCuesWithin(file, cut.seconds); });
         if (unread > 0)
             emit messageRaised(cut.failure);
     }

@@ -122,8 +122,10 @@ TEST(SoftSubtitles, FilesBecomeStreamsWithTheirLanguages)
 
 TEST(SoftSubtitles, TrimmingCutsAndShiftsThemLikeThePicture)
 {
-    const QString cues = makeFile("cues.srt", "1\n00:00:02,520 --> 00:00:04,520\nOne\n\n"
-                                              "2\n00:00:04,500 --> 00:00:05,000\nTwo\n");
+    const QString cues = makeFile("cues.srt", "1\n00:00:00,200 --> 00:00:00,800\nGone\n\n"
+                                              "2\n00:00:00,220 --> 00:00:01,500\nAcross\n\n"
+                                              "3\n00:00:02,520 --> 00:00:04,520\nOne\n\n"
+                                              "4\n00:00:04,500 --> 00:00:05,000\nTwo\n");
     const QString recording =
         makeClip("recording.mkv", {.seconds = 6, .subtitleFiles = {cues}, .pictureStart = 0.023, .soundStart = 0.04});
     const struct {
@@ -144,13 +146,17 @@ TEST(SoftSubtitles, TrimmingCutsAndShiftsThemLikeThePicture)
         const QString output = converted(*job);
         SCOPED_TRACE(argumentsOf(*job).join(' ').toStdString());
 
-        // The picture begins 23 to 40 ms late, so the cue shows about 1.5 s after the first frame that is kept.
+        // The picture begins 23 to 40 ms late, so the cue shows about 1.5 s after the first frame that is kept. The
+        // cue that spans the in-point shows from the start, and none begins before it and moves the other streams.
         const ProbedFile probed = ffprobe(output);
         const double pictureStart = leadingNumber(probed.video.at(0)["start_time"]);
+        EXPECT_LT(pictureStart, 0.03);
         const std::vector<Cue> shown = cuesOf(output);
-        ASSERT_EQ(shown.size(), 1);
-        EXPECT_NEAR(shown[0].start - pictureStart, 1.497, 0.04); // Within a frame
-        EXPECT_NEAR(shown[0].end, 3, 0.025);
+        ASSERT_EQ(shown.size(), 2);
+        EXPECT_NEAR(shown[0].start, pictureStart, 0.025);
+        EXPECT_NEAR(shown[0].end - pictureStart, 0.5, 0.04);
+        EXPECT_NEAR(shown[1].start - pictureStart, 1.497, 0.04); // Within a frame
+        EXPECT_NEAR(shown[1].end, 3, 0.025);
         EXPECT_NEAR(probed.seconds, 3, 0.025);
     }
 }

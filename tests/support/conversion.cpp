@@ -46,7 +46,7 @@ ScanResults runScans(Conversion& conversion)
     if (const auto& cut = plan.subtitleCut) {
         runStep(cut->arguments, conversion);
         for (const QString& file : cut->files)
-            endCuesAt(file, cut->seconds);
+            keepCuesWithin(file, cut->seconds);
     }
     if (plan.checkCropDetectSize()) {
         static const QRegularExpression crop(R"(crop=\d+:\d+:\d+:\d+)");

@@ -13,10 +13,18 @@ namespace {
 constexpr char emptyScript[] = "[Script Info]\nScriptType: v4.00+\n\n[Events]\n"
                                "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n";
 
-double cueSeconds(const QRegularExpressionMatch& time, int first)
+/// "0:00:01.50". ffmpeg writes a time before the in-point with each field negative: "0:00:-1.-78" is 1.78 s before it.
+double cueSeconds(const QString& time)
 {
-    return time.captured(first).toInt() * 3600 + time.captured(first + 1).toInt() * 60
-           + time.captured(first + 2).toDouble();
+    double seconds = 0;
+    const QStringList fields = time.split(':');
+    for (const QString& field : fields.first(fields.size() - 1))
+        seconds = seconds * 60 + field.toInt();
+    const QString last = fields.last();
+    const QString fraction = last.section('.', 1);
+    const double fractionValue =
+        fraction.isEmpty() ? 0 : fraction.toInt() / std::pow(10.0, QString(fraction).remove('-').size());
+    return seconds * 60 + last.section('.', 0, 0).toInt() + fractionValue;
 }
 
 /// ASS counts hundredths: "0:00:03.00".
@@ -32,11 +40,11 @@ QString timeText(double seconds)
 
 } // namespace
 
-QString cuesEndingAt(const QString& ass, double seconds)
+QString cuesWithin(const QString& ass, double seconds)
 {
     // "Dialogue: 0,0:00:01.50,0:00:03.50,Default,,0,0,0,,Hello"
     static const QRegularExpression cue(
-        R"(^(Dialogue:\s*[^,]*,)(\d+):(\d\d):(\d\d(?:\.\d+)?),(\d+):(\d\d):(\d\d(?:\.\d+)?),)");
+        R"(^(Dialogue:\s*[^,]*,)(-?\d+:-?\d\d?:-?\d\d?(?:\.-?\d+)?),(-?\d+:-?\d\d?:-?\d\d?(?:\.-?\d+)?),)");
     QStringList lines = ass.split('\n');
     for (auto line = lines.begin(); line != lines.end();) {
         const QRegularExpressionMatch time = cue.match(*line);
@@ -44,24 +52,26 @@ QString cuesEndingAt(const QString& ass, double seconds)
             ++line;
             continue;
         }
-        if (cueSeconds(time, 2) >= seconds) {
+        const double start = cueSeconds(time.captured(2));
+        const double end = cueSeconds(time.captured(3));
+        if (end <= 0 || start >= seconds) {
             line = lines.erase(line);
             continue;
         }
-        if (cueSeconds(time, 5) > seconds) {
-            *line = time.captured(1) + QString("%1:%2:%3,").arg(time.captured(2), time.captured(3), time.captured(4))
-                    + timeText(seconds) + ',' + line->mid(time.capturedLength());
+        if (start < 0 || end > seconds) {
+            *line = time.captured(1) + (start < 0 ? timeText(0) : time.captured(2)) + ','
+                    + (end > seconds ? timeText(seconds) : time.captured(3)) + ',' + line->mid(time.capturedLength());
         }
         ++line;
     }
     return lines.join('\n');
 }
 
-bool endCuesAt(const QString& file, double seconds)
+bool keepCuesWithin(const QString& file, double seconds)
 {
     const std::optional<QByteArray> script = readSmallFile(file);
     const bool isScript = script && script->contains("[Events]");
-    const QString text = isScript ? cuesEndingAt(QString::fromUtf8(*script), seconds) : QString(emptyScript);
+    const QString text = isScript ? cuesWithin(QString::fromUtf8(*script), seconds) : QString(emptyScript);
     return writeFileSafely(file, text.toUtf8()) && isScript;
 }
 
