@@ -1,3 +1,4 @@
+#include "base/numbers.h"
 #include "model/filter_kind.h"
 #include "support/clips.h"
 #include "support/conversion.h"
@@ -60,6 +61,22 @@ TEST(Merge, JoinsSourcesWithoutVideo)
     const auto batch = batchOf({makeClip("a.wav", {.picture = ""}), makeClip("b.mov")}, "FLAC [.flac]");
     const Conversion result = runPlan(planOf(batch, ComplexFilterMergeRequest{}));
     EXPECT_NEAR(result.probed().seconds, 0.8, 0.05) << result.log;
+}
+
+TEST(Merge, ByEncodingKeepsEachSoundThatBeginsLateWhereItsPictureHasIt)
+{
+    const Clip lateSound{.seconds = 3, .soundStart = 1.5};
+    const auto batch = batchOf({makeClip("first.mp4", lateSound), makeClip("second.mp4", lateSound)});
+    const Conversion result = runPlan(planOf(batch, ComplexFilterMergeRequest{}));
+    ASSERT_TRUE(result.succeeded) << result.log;
+
+    const ProbedFile probed = result.probed();
+    EXPECT_NEAR(leadingNumber(probed.video.at(0)["duration"]), 6, 0.05);
+    const std::vector<double> onsets = soundOnsets(result.output);
+    ASSERT_EQ(onsets.size(), 2);
+    // The sources' AAC begins 21 ms before its first whole frame.
+    EXPECT_NEAR(onsets[0], 1.5, 0.03);
+    EXPECT_NEAR(onsets[1], 4.5, 0.03);
 }
 
 TEST(Merge, RefusesWhatWouldComeOutShort)

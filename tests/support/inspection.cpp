@@ -7,6 +7,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 namespace tovicut {
 
@@ -97,6 +98,17 @@ QImage frameAt(const QString& path, double seconds)
 {
     return QImage::fromData(
         runFFmpeg({"-i", path, "-ss", numberText(seconds), "-frames:v", "1", "-c:v", "bmp", "-f", "image2pipe", "-"}));
+}
+
+std::vector<double> soundOnsets(const QString& path)
+{
+    const ProgramOutput output =
+        runAndWait(testFFmpeg(), {"-i", path, "-map", "0:a:0", "-af", "silencedetect=d=0.1", "-f", "null", "-"});
+    static const QRegularExpression end(R"(silence_end: (-?[\d.]+))");
+    std::vector<double> onsets;
+    for (const QRegularExpressionMatch& match : end.globalMatch(output.messages))
+        onsets.push_back(match.captured(1).toDouble());
+    return onsets;
 }
 
 double peakVolume(const QString& path, const QString& before)

@@ -55,6 +55,9 @@ struct Cue {
 /// The cues of the first subtitle stream. MP4 ends a cue with a packet of its own, which is left out.
 std::vector<Cue> cuesOf(const QString& path);
 
+/// When the sound of the first audio stream sets in after a silence of a tenth of a second or more, in seconds.
+std::vector<double> soundOnsets(const QString& path);
+
 /// The loudest sample, in dB below full scale, behind the audio filters `before`.
 double peakVolume(const QString& path, const QString& before = "anull");
 

@@ -116,6 +116,12 @@ QStringList mergeGraph(const BuildState& build, MergedAudio audio)
     QString graph;
     if (hasVideo && build.videoGraph.burnsPictures())
         graph = build.videoGraph.pictureOverlay(std::exchange(segments.front().video, "first")) + "[first];";
+    // The join begins each source's sound where the source begins, whenever its first sample comes. Silence before a
+    // sound that begins late keeps it where its picture has it.
+    for (std::size_t i = 0; hasAudio && i < segments.size(); ++i) {
+        const QString padded = "sound" + QString::number(i);
+        graph += label(std::exchange(segments[i].audio, padded)) + "aresample=first_pts=0" + label(padded) + ';';
+    }
     for (const MergeSegment& segment : segments)
         graph += label(segment.video) + label(segment.audio);
     graph += QString("concat=n=%1:v=%2:a=%3:unsafe=1").arg(segments.size()).arg(int{hasVideo}).arg(int{hasAudio});
