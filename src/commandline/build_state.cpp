@@ -1,9 +1,7 @@
 #include "commandline/build_state.h"
 
 #include "base/text.h"
-#include "base/time_text.h"
 #include "commandline/filters/filter_text.h"
-#include "commandline/jobs/images_job.h"
 #include "platform/private_folder.h"
 
 #include <QDir>
@@ -25,33 +23,15 @@ RunKind kindOf(const BuildState& build)
     return build.is<ImagesRequest>() ? RunKind::ImagesToMovie : RunKind::Conversion;
 }
 
-double inputSeconds(const BuildState& build)
-{
-    if (const auto* images = std::get_if<ImagesRequest>(&build.request))
-        return movieSeconds(*images);
-    if (build.plan.kind != RunKind::Merge)
-        return secondsOf(build.job.PlayTime);
-
-    double sum = 0;
-    for (const JobPtr& source : build.context.BatchList)
-        sum += secondsOf(source->PlayTime);
-    return sum;
-}
-
 } // namespace
 
 BuildState::BuildState(const batchObject& job, const BuildContext& context, const BuildRequest& request)
-    : job(job), context(context), request(request), range(trimmingRangeOf(job)), names(job, context.BatchList)
+    : job(job), context(context), request(request), clock(clockOf(job, context, request)), names(job, context.BatchList)
 {
     plan.kind = kindOf(*this);
     if (job.EncodeVideoStreamsObjects && !job.VideoStreams.isEmpty())
         video = &*job.EncodeVideoStreamsObjects;
     allStreams = job.EncodeGeneralObject.EncodeOption_AllwayAllStream && plan.kind != RunKind::Merge;
-
-    sourceSeconds = inputSeconds(*this);
-    outputSeconds = secondsWithin(range, sourceSeconds);
-    if (const auto* preview = std::get_if<PreviewRequest>(&request))
-        range = {.start = 1.0 * preview->startSeconds, .length = 1.0 * preview->lengthSeconds};
 }
 
 bool BuildState::containerIs(const QString& container) const
@@ -62,11 +42,6 @@ bool BuildState::containerIs(const QString& container) const
 bool BuildState::writesDv() const
 {
     return sameText(QFileInfo(plan.outputFile).suffix(), "dv");
-}
-
-bool BuildState::copiesTimestamps() const
-{
-    return (CustomDecodeArgs + AdvancedArgs + CustomEncodeArgs).contains("-copyts");
 }
 
 int BuildState::addInput(const QString& path, const QStringList& options)

@@ -4,7 +4,7 @@
 #include "commandline/filters/audio_chain.h"
 #include "commandline/filters/video_graph.h"
 #include "commandline/output/output_names.h"
-#include "commandline/trimming.h"
+#include "commandline/output_clock.h"
 
 #include <QSize>
 #include <QStringList>
@@ -30,9 +30,7 @@ struct BuildState {
     const BuildRequest& request;
     const VideoObject* video = nullptr; ///< Null when the output has no video
     bool allStreams = false;            ///< Every stream of the source goes into the output
-    std::optional<TimeRange> range;     ///< The part of the source that is read: the job's trimming, or a preview's
-    double sourceSeconds = 0;           ///< The whole input, so all sources of a merge; 0 when it is not known
-    double outputSeconds = 0;           ///< What the job's own trimming leaves of that. Fades count back from it.
+    OutputClock clock;
 
     /// The result so far. Builders add their status texts, messages and preparing steps.
     RunPlan plan;
@@ -42,7 +40,6 @@ struct BuildState {
     QString videoEncoder; ///< "libx264", "copy"; empty without video
     bool VideoIsCopied = false;
     bool VideoUsesCRF = false;
-    double frameRate = 0;      ///< The chosen rate or else the source's; 0 when neither is known
     QSize outputSize;          ///< As "-s" has it; not valid when that is not written
     bool squarePixels = false; ///< The filters change the shape of the picture, and "Auto" keeps its pixels square
 
@@ -91,8 +88,6 @@ struct BuildState {
     [[nodiscard]] bool containerIs(const QString& container) const;
     /// Whether the output is a .dv file, which the DV muxer writes whatever the container. Known once the files are.
     [[nodiscard]] bool writesDv() const;
-    /// Whether frames keep the timestamps of the source, also after a seek. Known once the advanced options are.
-    [[nodiscard]] bool copiesTimestamps() const;
     /// A DVD image and a movie made from images have no outputs beside their main one.
     [[nodiscard]] bool allowsExtraOutputs() const { return !is<DvdRequest>() && !is<ImagesRequest>(); }
 

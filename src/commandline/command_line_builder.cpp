@@ -64,23 +64,23 @@ void planFiles(BuildState& build)
 double expectedSeconds(const BuildState& build)
 {
     if (build.is<ConcatMergeRequest>())
-        return std::max(build.sourceSeconds - build.range.value_or(TimeRange()).start, 0.0);
+        return std::max(build.clock.sourceSeconds - build.clock.range.value_or(TimeRange()).start, 0.0);
     if (!build.is<DvdRequest>())
-        return secondsWithin(build.range, build.sourceSeconds);
+        return secondsWithin(build.clock.range, build.clock.sourceSeconds);
 
     double sum = 0;
     for (const JobPtr& source : build.context.BatchList)
-        sum += secondsWithin(build.range, secondsOf(source->PlayTime));
+        sum += secondsWithin(build.clock.range, secondsOf(source->PlayTime));
     return sum;
 }
 
 void BuildTrimmingOptions(BuildState& build)
 {
-    if (!build.range)
+    if (!build.clock.range)
         return;
-    build.TrimStartArgs = {"-ss", seekText(build.range->start)};
+    build.TrimStartArgs = {"-ss", seekText(build.clock.range->start)};
     if (!build.is<ConcatMergeRequest>())
-        build.TrimDurationArgs = {"-t", seekText(build.range->length)};
+        build.TrimDurationArgs = {"-t", seekText(build.clock.range->length)};
 }
 
 /// A target chooses the codecs, their options and the container, and what the job chose of them would contradict it.

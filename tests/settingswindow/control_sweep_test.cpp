@@ -88,6 +88,9 @@ const QMap<QString, QString> sameAsBefore{
     {R"(VideoFileSizePresets "Same as original")",
      "The source's size over its length is the bitrate that Same as Source gives already."},
     {R"(VideoBitRatePreset "Manual")", "The rate of the preset stays until another is typed."},
+    {R"(VideoVSync "Duplicated Frames")",
+     "The job copies the timestamps, and its muxer or its own rate asks for one rate already: either way the graph "
+     "gives the frames that rate from the first of them on."},
     {R"(Convert_AudioAACEncoder "FFmpeg build-in AAC encoder")", "Auto chooses it where FFmpeg has no libfdk_aac."},
     {R"(Convert_AudioVorbisLib "LibVorbis")", "Auto chooses it where FFmpeg has libvorbis."},
 };

@@ -77,6 +77,12 @@ Clip programStream()
             .soundEndsEarly = 0.1};
 }
 
+Clip transportStreamCut()
+{
+    // The muxer adds its 1.4 s of delay.
+    return {.seconds = 2, .size = "320x240", .options = {"-c:v", "libx264", "-c:a", "aac", "-output_ts_offset", "10"}};
+}
+
 Clip variableRate(double seconds)
 {
     return {.seconds = seconds, .size = "320x240", .rate = "30", .droppedFrames = true};

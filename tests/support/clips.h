@@ -28,6 +28,8 @@ QString makeClip(const QString& name, const Clip& clip = {});
 Clip phoneCut();
 /// MPEG-2 640x480 at 29.97 fps with MP2, both from 0.52 s on, the sound ending 0.1 s before the picture. For ".mpg".
 Clip programStream();
+/// 2 s of H.264 and AAC cut from a broadcast's transport stream, whose clock stands at 11.4 s at its start. For ".ts".
+Clip transportStreamCut();
 /// 30 fps nominal with every ninth frame missing, so that its average is 26.67 fps.
 Clip variableRate(double seconds);
 /// PAL's 720x576, shown at 16:9.

@@ -12,9 +12,8 @@ namespace {
 
 QString forcedFrameRate(const BuildState& build)
 {
-    const double rate = chosenOrAverageFrameRate(build);
-    const bool isForced = advancedOf(build).EncodeOption_DecodeForceDecodeFPS && rate > 0;
-    return isForced ? frameRateText(rate) : QString();
+    const double rate = build.clock.decodingRate;
+    return rate > 0 ? frameRateText(rate) : QString();
 }
 
 QString formatFlags(const BuildState& build)

@@ -41,7 +41,7 @@ QStringList gopOptions(const BuildState& build)
         {"-g", typedNumber(&A::EncodeOption_GOPSize)},
     };
     return argumentsFor(build, placement)
-           + (!ticked(&A::EncodeOption_GOPAutoSet)(build).isEmpty() ? automaticLength(build.frameRate)
+           + (!ticked(&A::EncodeOption_GOPAutoSet)(build).isEmpty() ? automaticLength(build.clock.frameRate)
                                                                     : argumentsFor(build, length));
 }
 

@@ -53,9 +53,9 @@ QString binauralFilter(const FilterObject& filter)
 double soundSeconds(const BuildState& build, double tempo)
 {
     const std::optional<TimeRange> range = trimmingRangeOf(build.job);
-    if (!range || build.sourceSeconds <= 0)
-        return range ? range->length : build.sourceSeconds / tempo;
-    return std::min(range->length, (build.sourceSeconds - range->start) / tempo);
+    if (!range || build.clock.sourceSeconds <= 0)
+        return range ? range->length : build.clock.sourceSeconds / tempo;
+    return std::min(range->length, (build.clock.sourceSeconds - range->start) / tempo);
 }
 
 } // namespace

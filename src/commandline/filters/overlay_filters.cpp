@@ -54,7 +54,7 @@ QString fadeFilter(const BuildState& build, const FilterObject& filter, const QS
 
     // Copied timestamps can begin anywhere, so that only a count of frames tells how far the video has come.
     const double rate = leadingNumber(build.job.VideoFPS);
-    if (build.copiesTimestamps() && rate > 0)
+    if (build.clock.copiesTimestamps && rate > 0)
         fade.number("s", std::round(start * rate)).number("n", std::max(std::round(length * rate), 1.0));
     else
         fade.number("st", std::round(start * 1000) / 1000).number("d", length);
@@ -130,8 +130,8 @@ void addVideoFades(BuildState& build, const FilterObject& filter)
         build.addFilterStatus("Fade In");
     }
     // With an unknown length the fade would begin at once, and leave everything after it black.
-    if (filter.FadeOut > 0 && build.outputSeconds > 0) {
-        const double start = std::max(build.outputSeconds - filter.FadeOut, 0.0);
+    if (filter.FadeOut > 0 && build.clock.seconds > 0) {
+        const double start = std::max(build.clock.seconds - filter.FadeOut, 0.0);
         build.videoGraph.append(fadeFilter(build, filter, "out", start, filter.FadeOut));
         build.addFilterStatus("Fade Out");
     }

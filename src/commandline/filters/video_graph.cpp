@@ -19,7 +19,12 @@ QString VideoGraph::pictureOverlay(const QString& video) const
 
 QString VideoGraph::chain() const
 {
-    return (m_burnFilter.isEmpty() ? m_filters : m_filters + QStringList{m_burnFilter}).join(',');
+    QStringList filters = m_filters;
+    if (!m_burnFilter.isEmpty())
+        filters << m_burnFilter;
+    if (!m_frameRate.isEmpty())
+        filters << "fps=" + m_frameRate;
+    return filters.join(',');
 }
 
 QStringList VideoGraph::arguments() const

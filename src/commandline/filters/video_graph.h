@@ -8,7 +8,8 @@
 namespace tovicut {
 
 /// All that happens to a job's picture, in one graph: first a stream of picture subtitles is laid over it, then the
-/// filters run, and last a text is burnt in. Filters come escaped for the graph, and one may be several joined by ",".
+/// filters run, a text is burnt in, and last the frames are given their rate. Filters come escaped for the graph, and
+/// one may be several joined by ",".
 class VideoGraph {
 public:
     void prepend(const QString& filter) { m_filters.prepend(filter); }
@@ -19,6 +20,8 @@ public:
     void dropFilters() { m_filters.clear(); }
 
     void burnText(const QString& filter) { m_burnFilter = filter; }
+    /// Gives the frames that leave the graph this rate, "30000/1001", counting from the first of them.
+    void setFrameRate(const QString& rate) { m_frameRate = rate; }
     /// Burns the source's subtitle stream of that index. With a valid size both pictures are scaled to it first.
     void burnPictures(int subtitleStream, QSize size = {}) { m_pictures = {subtitleStream, size}; }
 
@@ -47,6 +50,7 @@ private:
     std::optional<PictureSubtitles> m_pictures;
     QStringList m_filters;
     QString m_burnFilter;
+    QString m_frameRate;
     int m_overlayCount = 0;
 };
 

@@ -58,7 +58,7 @@ void readImageSequence(BuildState& build, const ImagesRequest& images)
         build.videoGraph.prepend("trim=end_frame=" + count);
     }
 
-    const double rate = build.frameRate > 0 ? build.frameRate : defaultImageRate;
+    const double rate = build.clock.frameRate > 0 ? build.clock.frameRate : defaultImageRate;
     build.plan.expectedFrames = truncatedInt(std::round(build.plan.expectedSeconds * rate));
 }
 

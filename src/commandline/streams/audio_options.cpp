@@ -127,8 +127,8 @@ std::vector<MappedStream> withAllSourceStreams(const BuildState& build, const st
 /// The rate of a DV picture: the chosen one, or the standard's that a target writes.
 double dvFrameRate(const BuildState& build)
 {
-    if (build.frameRate > 0)
-        return build.frameRate;
+    if (build.clock.frameRate > 0)
+        return build.clock.frameRate;
     const auto target = ownTargetOf(build.job);
     return target && target->name.startsWith("ntsc") ? 30000 / 1001.0 : 25;
 }
@@ -138,7 +138,8 @@ double dvFrameRate(const BuildState& build)
 /// the last whole frame, rounded down to the microsecond that "-t" counts in.
 void endDvAtWholeFrames(BuildState& build)
 {
-    const double seconds = build.range ? std::min(build.outputSeconds, build.range->length) : build.outputSeconds;
+    const double seconds =
+        build.clock.range ? std::min(build.clock.seconds, build.clock.range->length) : build.clock.seconds;
     if (seconds <= 0)
         return;
     const double rate = dvFrameRate(build);

@@ -23,8 +23,8 @@ UserMessage unreadableStreamMessage()
 void burnText(BuildState& build, const QString& filter, const QString& status)
 {
     // After a seek the frames count from 0 again, while the cues keep the times of the whole source.
-    if (build.range && build.range->start > 0 && !build.copiesTimestamps()) {
-        const QString shift = numberText(build.range->start) + "/TB";
+    if (build.clock.range && build.clock.range->start > 0 && !build.clock.copiesTimestamps) {
+        const QString shift = numberText(build.clock.range->start) + "/TB";
         build.videoGraph.burnText("setpts=PTS+" + shift + ',' + filter + ",setpts=PTS-" + shift);
     } else {
         build.videoGraph.burnText(filter);
@@ -59,7 +59,7 @@ SubtitleExtraction ExtractHardburnSubtitleStream(BuildState& build, const QStrin
 {
     const QString file = build.temporaryFile("subtitlestream.ass");
     QStringList arguments{"-i", build.job.sourcePath, "-map", streamId, "-y", file};
-    if (build.copiesTimestamps())
+    if (build.clock.copiesTimestamps)
         arguments.prepend("-copyts");
     return {.arguments = arguments,
             .file = file,

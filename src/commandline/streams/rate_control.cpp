@@ -87,14 +87,14 @@ std::optional<int> targetBitrate(BuildState& build, const QString& targetSize)
     }
     const auto sound = truncatedInt(std::round(writtenSoundKilobits(build)));
     constexpr double lowest = 5;
-    if (std::trunc(megabytes * 1024) * 8 / build.outputSeconds - sound < lowest) {
+    if (std::trunc(megabytes * 1024) * 8 / build.clock.seconds - sound < lowest) {
         build.refuse(
             QString("A file of %1 MB cannot hold %2 s of this job.")
-                .arg(targetSize.trimmed(), numberText(std::round(build.outputSeconds * 100) / 100)),
+                .arg(targetSize.trimmed(), numberText(std::round(build.clock.seconds * 100) / 100)),
             QString("Its sound alone takes %1 kbit/s. Choose a larger size, or disable the target size.").arg(sound));
         return std::nullopt;
     }
-    return BitrateForTargetSize(megabytes, build.outputSeconds, sound);
+    return BitrateForTargetSize(megabytes, build.clock.seconds, sound);
 }
 
 /// In kbit/s; not above 0 when it cannot be told.
@@ -105,12 +105,12 @@ double bitrateOf(BuildState& build)
 
     const QString& targetSize = job.EncodeGeneralObject.EncodeOption_TargetFileSize;
     // Only the trimmed part of the source is written, so only its length shares the size.
-    if (!targetSize.isEmpty() && build.outputSeconds > 0)
+    if (!targetSize.isEmpty() && build.clock.seconds > 0)
         return targetBitrate(build, targetSize).value_or(0);
     if (video.bitratePreset > sameAsSource) {
         const bool ownSize = !sameText(video.resolution, Stored::Original);
         return EstimateVideoBitrate(ownSize ? video.resolutionX + 'x' + video.resolutionY : job.VideoResolution,
-                                    numberText(chosenOrAverageFrameRate(build)), video.bitratePreset);
+                                    numberText(build.clock.averageFrameRate), video.bitratePreset);
     }
     if (video.bitratePreset == sameAsSource)
         return sourceVideoBitrate(job);

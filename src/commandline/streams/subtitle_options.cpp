@@ -83,7 +83,7 @@ UserMessage unsupportedMessage(const BuildState& build, SubtitleFormat format)
 /// offset, a merge or a DVD reads other sources than the job's, and all streams of the source include the uncut one.
 bool cutsSubtitle(const BuildState& build, SubtitleFormat format)
 {
-    return build.range && format == SubtitleFormat::Text && !build.allStreams && !build.copiesTimestamps()
+    return build.clock.range && format == SubtitleFormat::Text && !build.allStreams && !build.clock.copiesTimestamps
            && build.plan.kind != RunKind::Merge && !build.is<DvdRequest>();
 }
 
@@ -99,7 +99,7 @@ QString cutSubtitle(BuildState& build, const SubtitleObject& subtitle)
 
     SubtitleCut& cut = build.plan.subtitleCut ? *build.plan.subtitleCut : build.plan.subtitleCut.emplace();
     const QString file = build.temporaryFile(QString("trimmedsubtitles%1.ass").arg(cut.files.size()));
-    const TimeRange& range = *build.range;
+    const TimeRange& range = *build.clock.range;
     // Each file is written from an input of its own, which ffmpeg counts among all the inputs of the run.
     const QString input = QString::number(cut.files.size());
     const QString path = isFile ? subtitle.ExternalSoftSubtitleFile : build.job.sourcePath;

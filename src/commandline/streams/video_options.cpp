@@ -46,13 +46,11 @@ constexpr int aspectOriginal = 1;
 constexpr int firstFixedAspect = 2;
 constexpr std::array fixedAspects{"1:1", "3:2", "2.20", "1.37", "2.35", "2.40", "1.78", "1.85", "16:9", "4:3"};
 
-enum class VideoSync { Automatic, EachFrame, DuplicatedFrames, PassedFrames };
-
 QStringList codecOptions(BuildState& build)
 {
     QStringList options;
     // Only the unofficial extensions of MPEG-1 have rates as low as 12 and 15.
-    if (build.videoEncoder == "amv" || (build.videoEncoder == "mpeg1video" && build.frameRate < 20))
+    if (build.videoEncoder == "amv" || (build.videoEncoder == "mpeg1video" && build.clock.frameRate < 20))
         options << QStringList{"-strict:v", "-1"};
     options << "-c:v" << build.videoEncoder;
 
@@ -66,60 +64,30 @@ QStringList codecOptions(BuildState& build)
     return options;
 }
 
-bool keepsTimestamps(VideoSync sync)
-{
-    return sync == VideoSync::EachFrame || sync == VideoSync::PassedFrames;
-}
-
-VideoSync syncOf(const BuildState& build)
-{
-    const int row = build.video->VSync;
-    const auto sync = row >= 1 && row <= 3 ? static_cast<VideoSync>(row) : VideoSync::Automatic;
-    // Joined sources need one frame rate, and ffmpeg takes none together with these methods.
-    return keepsTimestamps(sync) && build.is<ComplexFilterMergeRequest>() ? VideoSync::Automatic : sync;
-}
-
-/// The rate that ffmpeg reads from the timestamps ("tbr"), which is the rate that a recording was made at. Its
-/// average ("fps") is not, once a frame was dropped or the sound outlasts the picture. "90k" is a clock, not a rate.
-double nominalFrameRateOf(const batchObject& job)
-{
-    static const QRegularExpression nominal(R"(^(\d+(\.\d+)?) tbr$)", QRegularExpression::CaseInsensitiveOption);
-    for (const QString& field : streamFieldsOf(job.VideoStreams)) {
-        if (const QRegularExpressionMatch match = nominal.match(field); match.hasMatch())
-            return match.captured(1).toDouble();
-    }
-    return leadingNumber(job.VideoFPS);
-}
-
-/// Where keeping the source's rate still needs a number: a forced rate, sources joined into one, a DVD, a movie of
-/// stills, and the containers in which ffmpeg fills or drops frames to one rate in any case.
-bool needsConstantRate(const BuildState& build)
-{
-    return build.video->ForceFrameRate || build.is<ComplexFilterMergeRequest>() || build.is<DvdRequest>()
-           || build.is<ImagesRequest>()
-           || isAnyOf(build.job.EncodeContainer, {"MPEG", "MPEG PS", "VOB", "MXF", "GXF", "ASF"});
-}
-
 QStringList frameRateOptions(BuildState& build)
 {
     QStringList options;
-    if (build.frameRate > 0) {
+    const OutputClock& clock = build.clock;
+    if (clock.frameRate > 0) {
         const bool chosen = leadingNumber(build.video->fps) > 0;
-        const VideoSync sync = syncOf(build);
         // An NTSC rate is shown as its menu has it.
-        const double shown = std::round(build.frameRate * 100) / 100;
+        const double shown = std::round(clock.frameRate * 100) / 100;
         build.plan.StatusVideoText += "  " + numberText(shown) + (chosen ? "FPS" : "fps");
         if (rateFollowsSize(build.job))
             build.plan.StatusVideoText += QString(" (%1 takes the rate of the size)").arg(build.job.EncodeContainer);
         // ffmpeg 7 refuses a rate together with these, so the job keeps the source's, and says so.
-        if (chosen && keepsTimestamps(sync))
+        if (chosen && clock.keepsTimestamps())
             build.plan.StatusVideoText += QString(" dropped: Video Sync %1 keeps the source's timing")
-                                              .arg(sync == VideoSync::EachFrame ? "Each Frame" : "Passed Frames");
-        // Left alone, ffmpeg keeps the source's timing, and frames that were dropped in the recording stay dropped.
-        if (!keepsTimestamps(sync) && (chosen || needsConstantRate(build))) {
-            options << "-r" << frameRateText(build.frameRate);
+                                              .arg(clock.sync == VideoSync::EachFrame ? "Each Frame" : "Passed Frames");
+        if (clock.ratesInGraph()) {
+            build.videoGraph.setFrameRate(frameRateText(clock.frameRate));
+            options << "-vsync"
+                    << "vfr";
+        } else if (clock.writesRate) {
+            // Left alone, ffmpeg keeps the source's timing, and frames that were dropped in the recording stay dropped.
+            options << "-r" << frameRateText(clock.frameRate);
             // ffmpeg 5 only stamps the frames anew for the muxers that take a variable rate, and leaves gaps.
-            if (sync == VideoSync::Automatic)
+            if (clock.sync == VideoSync::Automatic)
                 options << "-vsync"
                         << "cfr";
         }
@@ -299,16 +267,15 @@ QStringList BuildVideoOptions(BuildState& build)
     if (!build.VideoIsCopied)
         build.uses({.kind = FFmpegPart::Kind::VideoEncoder, .name = build.videoEncoder, .shown = build.video->codec});
     build.plan.StatusVideoText = build.VideoIsCopied ? "copy" : build.video->codec;
-    const double chosenRate = leadingNumber(build.video->fps);
-    build.frameRate = chosenRate > 0 ? chosenRate : nominalFrameRateOf(build.job);
     QString sizeAdaptation;
     if (!build.VideoIsCopied) {
         // Where the rate follows the size, whatever rate the job holds, a picture that must change becomes one of the
         // source's own rate.
         const bool followsSize = rateFollowsSize(build.job);
-        sizeAdaptation = fitOutputSize(build, followsSize ? nominalFrameRateOf(build.job) : build.frameRate);
+        sizeAdaptation = fitOutputSize(build, followsSize ? nominalFrameRateOf(build.job) : build.clock.frameRate);
+        // The one change to the clock that waits for the frame.
         if (followsSize)
-            build.frameRate = leadingNumber(frameRateOfLines(build.outputSize.height()));
+            build.clock.frameRate = leadingNumber(frameRateOfLines(build.outputSize.height()));
     }
 
     // What the video page greys out for a copied stream has no say in it either.
@@ -322,19 +289,12 @@ QStringList BuildVideoOptions(BuildState& build)
         options << "-aspect" << aspect;
     if (!build.VideoIsCopied) {
         options << pixelFormatOptions(build);
-        if (const VideoSync sync = syncOf(build); sync != VideoSync::Automatic)
+        if (const VideoSync sync = build.clock.sync; sync != VideoSync::Automatic && !build.clock.ratesInGraph())
             options << "-vsync" << QString::number(static_cast<int>(sync) - 1);
     }
     if (containsText(build.job.EncodeContainer, "OGG"))
         options << QStringList{"-f", "ogg"};
     return options;
-}
-
-double chosenOrAverageFrameRate(const BuildState& build)
-{
-    const double chosen = leadingNumber(build.video ? build.video->fps : QString());
-    const double average = leadingNumber(build.job.VideoFPS);
-    return chosen > 0 ? chosen : average > 0 ? average : build.frameRate;
 }
 
 void DropSizeAndAspectOptions(BuildState& build)

@@ -10,10 +10,6 @@ namespace tovicut {
 /// The codec, rate control, frame rate, size, aspect and pixel format of the video.
 [[nodiscard]] QStringList BuildVideoOptions(BuildState& build);
 
-/// The chosen rate, or else the source's average ("fps"). Where frames are missing, as in a recording of variable rate,
-/// only the average gives the picture the length of its sound, and only it tells how many frames a second costs.
-[[nodiscard]] double chosenOrAverageFrameRate(const BuildState& build);
-
 /// For a filter that changes the size of the picture, which "-s" and the source's aspect ratio would undo.
 void DropSizeAndAspectOptions(BuildState& build);
 

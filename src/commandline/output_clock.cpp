@@ -1,0 +1,125 @@
+#include "commandline/output_clock.h"
+
+#include "base/command_words.h"
+#include "base/numbers.h"
+#include "base/text.h"
+#include "base/time_text.h"
+#include "commandline/jobs/images_job.h"
+#include "commandline/output/target_type.h"
+#include "media/stream_line.h"
+
+#include <QRegularExpression>
+
+namespace tovicut {
+namespace {
+
+bool isMerge(const BuildRequest& request)
+{
+    return std::holds_alternative<ConcatMergeRequest>(request)
+           || std::holds_alternative<ComplexFilterMergeRequest>(request);
+}
+
+double inputSeconds(const batchObject& job, const BuildContext& context, const BuildRequest& request)
+{
+    if (const auto* images = std::get_if<ImagesRequest>(&request))
+        return movieSeconds(*images);
+    if (!isMerge(request))
+        return secondsOf(job.PlayTime);
+
+    double sum = 0;
+    for (const JobPtr& source : context.BatchList)
+        sum += secondsOf(source->PlayTime);
+    return sum;
+}
+
+/// ffmpeg's targets set the rate of their television standard.
+double targetFrameRate(const Target& target)
+{
+    if (target.name.startsWith("ntsc"))
+        return 30000 / 1001.0;
+    return target.name.startsWith("film") ? 24000 / 1001.0 : 25;
+}
+
+/// The advanced options reach only a job with video, and a preview leaves out their "-copyts". A target and a merge
+/// that copies leave them out altogether, and such a merge the user's own options of the output too.
+bool copiesTimestamps(const batchObject& job, const BuildRequest& request, bool hasVideo)
+{
+    const GeneralObject& general = job.EncodeGeneralObject;
+    const bool copiesStreams = std::holds_alternative<ConcatMergeRequest>(request);
+    const bool keepsAdvanced =
+        hasVideo && !std::holds_alternative<PreviewRequest>(request) && !ownTargetOf(job) && !copiesStreams;
+    if (keepsAdvanced && job.EncodeAdvancedObject.EncodeOption_CopyTimestamp)
+        return true;
+    return splitWords(general.EncodeOption_Customdecodeoptions).contains("-copyts")
+           || (!copiesStreams && splitWords(general.EncodeOption_CustomEncodeoptions).contains("-copyts"));
+}
+
+VideoSync syncOf(const VideoObject& video, const BuildRequest& request)
+{
+    const int row = video.VSync;
+    const auto sync = row >= 1 && row <= 3 ? static_cast<VideoSync>(row) : VideoSync::Automatic;
+    // Joined sources need one frame rate, and ffmpeg takes none together with these methods.
+    const bool keepsTimestamps = sync == VideoSync::EachFrame || sync == VideoSync::PassedFrames;
+    return keepsTimestamps && std::holds_alternative<ComplexFilterMergeRequest>(request) ? VideoSync::Automatic : sync;
+}
+
+/// Where keeping the source's rate still needs a number: a forced rate, sources joined into one, a DVD, a movie of
+/// stills, and the containers in which ffmpeg fills or drops frames to one rate in any case.
+bool needsConstantRate(const batchObject& job, const BuildRequest& request)
+{
+    return job.EncodeVideoStreamsObjects->ForceFrameRate || std::holds_alternative<ComplexFilterMergeRequest>(request)
+           || std::holds_alternative<DvdRequest>(request) || std::holds_alternative<ImagesRequest>(request)
+           || isAnyOf(job.EncodeContainer, {"MPEG", "MPEG PS", "VOB", "MXF", "GXF", "ASF"});
+}
+
+void settleFrameRates(OutputClock& clock, const batchObject& job, const BuildRequest& request)
+{
+    const double chosen = leadingNumber(job.EncodeVideoStreamsObjects->fps);
+    const double average = leadingNumber(job.VideoFPS);
+    const double nominal = nominalFrameRateOf(job);
+    clock.sync = syncOf(*job.EncodeVideoStreamsObjects, request);
+    clock.writesRate = !clock.keepsTimestamps() && (chosen > 0 || needsConstantRate(job, request));
+    clock.averageFrameRate = chosen > 0 ? chosen : average > 0 ? average : nominal;
+    // Read at a forced rate, every frame of the source lasts as long as that rate says, and so does the output's where
+    // the line gives it no rate of its own. The source's nominal rate is one that the MPEG encoders take.
+    if (job.EncodeAdvancedObject.EncodeOption_DecodeForceDecodeFPS)
+        clock.decodingRate = clock.averageFrameRate;
+    if (const auto target = ownTargetOf(job))
+        clock.frameRate = targetFrameRate(*target);
+    else if (chosen > 0)
+        clock.frameRate = chosen;
+    else
+        clock.frameRate = clock.decodingRate > 0 && !clock.writesRate ? clock.decodingRate : nominal;
+}
+
+} // namespace
+
+OutputClock clockOf(const batchObject& job, const BuildContext& context, const BuildRequest& request)
+{
+    OutputClock clock;
+    clock.range = trimmingRangeOf(job);
+    clock.sourceSeconds = inputSeconds(job, context, request);
+    clock.seconds = secondsWithin(clock.range, clock.sourceSeconds);
+    if (const auto* preview = std::get_if<PreviewRequest>(&request))
+        clock.range = {.start = 1.0 * preview->startSeconds, .length = 1.0 * preview->lengthSeconds};
+
+    const bool hasVideo = job.EncodeVideoStreamsObjects && !job.VideoStreams.isEmpty();
+    clock.copiesTimestamps = copiesTimestamps(job, request, hasVideo);
+    if (hasVideo)
+        settleFrameRates(clock, job, request);
+    return clock;
+}
+
+double nominalFrameRateOf(const batchObject& job)
+{
+    // Its average ("fps") is not the rate a recording was made at, once a frame was dropped or the sound outlasts the
+    // picture. "90k" is a clock, not a rate.
+    static const QRegularExpression nominal(R"(^(\d+(\.\d+)?) tbr$)", QRegularExpression::CaseInsensitiveOption);
+    for (const QString& field : streamFieldsOf(job.VideoStreams)) {
+        if (const QRegularExpressionMatch match = nominal.match(field); match.hasMatch())
+            return match.captured(1).toDouble();
+    }
+    return leadingNumber(job.VideoFPS);
+}
+
+} // namespace tovicut

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "commandline/command_line_builder.h"
+#include "commandline/trimming.h"
+
+#include <QStringList>
+
+#include <optional>
+
+namespace tovicut {
+
+/// The rows of the video page's sync menu: how ffmpeg stamps the frames that it writes.
+enum class VideoSync { Automatic, EachFrame, DuplicatedFrames, PassedFrames };
+
+/// When the output begins, how long it lasts and at what rate its frames follow one another, worked out once from the
+/// whole job. The line, the status and the key frames read this; none of them asks the source or the records again.
+struct OutputClock {
+    std::optional<TimeRange> range; ///< The part of the source that is read: the job's trimming, or a preview's
+    double sourceSeconds = 0;       ///< The whole input, so all sources of a merge; 0 when it is not known
+    double seconds = 0;             ///< What the job's own trimming leaves of that. Fades count back from it.
+
+    /// The rate at which the output's frames are stamped: the chosen one, the target's, the one that the source is read
+    /// at where the line writes none, or else the source's own. 0 when none is known.
+    double frameRate = 0;
+    /// The rate that the source's frames are read at where it is forced; 0 where they keep their timestamps.
+    double decodingRate = 0;
+    /// The chosen rate, or else the source's average ("fps"). Where frames are missing, as in a recording of variable
+    /// rate, only the average gives the picture the length of its sound, and only it tells how many frames a second
+    /// cost.
+    double averageFrameRate = 0;
+    /// The output keeps the timestamps of the source, which may begin anywhere, also after a seek.
+    bool copiesTimestamps = false;
+    VideoSync sync = VideoSync::Automatic;
+    /// The line gives the frames `frameRate` of its own, where they would otherwise keep the source's timing.
+    bool writesRate = false;
+
+    /// Each frame keeps the time that it has, whatever rate is asked for.
+    [[nodiscard]] bool keepsTimestamps() const
+    {
+        return sync == VideoSync::EachFrame || sync == VideoSync::PassedFrames;
+    }
+    /// ffmpeg fills the time before the first frame with copies of it when it writes a constant rate, and copied
+    /// timestamps may begin seconds after 0. A rate filter in the graph begins with the first frame instead, and the
+    /// frames then keep the times that it gives them.
+    [[nodiscard]] bool ratesInGraph() const
+    {
+        return copiesTimestamps && frameRate > 0 && (writesRate || sync == VideoSync::DuplicatedFrames);
+    }
+};
+
+[[nodiscard]] OutputClock clockOf(const batchObject& job, const BuildContext& context, const BuildRequest& request);
+
+/// The rate that ffmpeg reads from the timestamps ("tbr"), which is the rate that a recording was made at.
+[[nodiscard]] double nominalFrameRateOf(const batchObject& job);
+
+} // namespace tovicut

@@ -1,0 +1,79 @@
+#include "base/numbers.h"
+#include "catalog/choices.h"
+#include "commandline/stored_line.h"
+#include "support/clips.h"
+#include "support/conversion.h"
+#include "support/testing.h"
+
+// When the streams of an output begin, how long they last and at what rate, read back with ffprobe.
+
+namespace tovicut {
+namespace {
+
+double startOf(const ProbedFields& stream)
+{
+    return leadingNumber(stream["start_time"]);
+}
+
+TEST(OutputClock, CopiedTimestampsKeepTheFramesOfTheSourcesOwnSpanAtTheRateThatIsWritten)
+{
+    const QString source = makeClip("cut.ts", transportStreamCut());
+    const struct {
+        const char* preset;
+        const char* rate;
+        const char* written;
+        int frames;
+    } cases[] = {
+        {"H264 Main Profile [.mp4]", "29.97fps NTSC", "30000/1001", 60},
+        // Its muxer takes only a constant rate, which is the source's.
+        {"MPEG Container [.mpg]", "", "25/1", 50},
+    };
+    for (const auto& [preset, rate, written, frames] : cases) {
+        const JobPtr job = makeJob(source, preset);
+        if (*rate)
+            chooseFrameRate(*job, rate);
+        job->EncodeAdvancedObject.EncodeOption_CopyTimestamp = true;
+        const Conversion result = convert(*job);
+        ASSERT_TRUE(result.succeeded) << result.log;
+
+        const ProbedFile probed = result.probed();
+        const ProbedFields& video = probed.video.at(0);
+        EXPECT_EQ(video["r_frame_rate"], written) << preset;
+        EXPECT_NEAR(startOf(video), 11.4, 0.05) << preset;
+        EXPECT_NEAR(startOf(probed.audio.at(0)), 11.4, 0.05) << preset;
+        EXPECT_NEAR(frameTimes(result.output).size(), frames, 1) << preset;
+    }
+}
+
+TEST(OutputClock, AForcedDecodingRateIsTheRateOfTheStatusAndTheKeyFramesUnlessTheLineWritesOne)
+{
+    const QString source = makeClip("phone.mp4", variableRate(3));
+    const struct {
+        const char* preset;
+        const char* status;
+        const char* gop;
+        const char* written;
+    } cases[] = {
+        {"H264 Main Profile [.mp4]", "  26.67fps", "54", "2667/100"},
+        // Its muxer takes only a constant rate, and MPEG-2 only a standard one such as the source's own.
+        {"MPEG Container [.mpg]", "  30fps", "60", "30/1"},
+    };
+    for (const auto& [preset, status, gop, written] : cases) {
+        const JobPtr job = makeJob(source, preset);
+        job->EncodeAdvancedObject.EncodeOption_DecodeForceDecodeFPS = true;
+        job->EncodeAdvancedObject.EncodeOption_GOPAutoSet = true;
+        const Conversion result = convert(*job);
+        ASSERT_TRUE(result.succeeded) << result.log;
+
+        EXPECT_THAT(result.plan.StatusVideoText, Holds(status));
+        const QStringList arguments = argumentsOf(result.plan.encode_FFmpegCommandLine, result.plan);
+        EXPECT_EQ(arguments.value(arguments.indexOf("-r") + 1), "26.67") << preset;
+        EXPECT_EQ(valueOf(arguments, "-g"), gop) << preset;
+        const ProbedFile probed = result.probed();
+        EXPECT_EQ(probed.video.at(0)["r_frame_rate"], written) << preset;
+        EXPECT_NEAR(leadingNumber(probed.video.at(0)["duration"]), 3, 0.1) << preset;
+    }
+}
+
+} // namespace
+} // namespace tovicut
