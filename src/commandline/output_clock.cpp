@@ -10,6 +10,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tovicut {
 namespace {
 
@@ -92,6 +95,20 @@ void settleFrameRates(OutputClock& clock, const batchObject& job, const BuildReq
         clock.frameRate = clock.decodingRate > 0 && !clock.writesRate ? clock.decodingRate : nominal;
 }
 
+/// "1.5", "-0.25", "01:02.5"; ffmpeg also reads "1500ms", which is passed on as it stands.
+std::optional<double> plainSeconds(const QString& time)
+{
+    static const QRegularExpression plain(R"(^-?(\d+:){0,2}\d+(\.\d*)?$)");
+    if (!plain.match(time.trimmed()).hasMatch())
+        return std::nullopt;
+    return secondsOf(time);
+}
+
+QString secondsText(double seconds)
+{
+    return numberText(std::round(seconds * 1000) / 1000);
+}
+
 } // namespace
 
 OutputClock clockOf(const batchObject& job, const BuildContext& context, const BuildRequest& request)
@@ -108,6 +125,26 @@ OutputClock clockOf(const batchObject& job, const BuildContext& context, const B
     if (hasVideo)
         settleFrameRates(clock, job, request);
     return clock;
+}
+
+QStringList OutputClock::besideSource(const QString& offset) const
+{
+    const QString typed = offset.trimmed();
+    const bool isDelayed = !typed.isEmpty() && typed != "0";
+    const double inPoint = range ? range->start : 0;
+    const std::optional<double> delay = isDelayed ? plainSeconds(typed) : 0.0;
+    if (inPoint <= 0 || !delay)
+        return isDelayed ? QStringList{"-itsoffset", typed} : QStringList();
+
+    // The source is read from the in-point, and its time counts from there unless it is copied. The file is read from
+    // the same moment of the source's time, or it begins that much later.
+    QStringList options;
+    const double shift = copiesTimestamps ? *delay : std::max(*delay - inPoint, 0.0);
+    if (shift != 0)
+        options << "-itsoffset" << secondsText(shift);
+    if (const double seek = inPoint - *delay; seek > 0)
+        options << "-ss" << secondsText(seek);
+    return options;
 }
 
 double nominalFrameRateOf(const batchObject& job)

@@ -46,6 +46,10 @@ struct OutputClock {
     {
         return copiesTimestamps && frameRate > 0 && (writesRate || sync == VideoSync::DuplicatedFrames);
     }
+
+    /// The input options of a file that plays beside the source from `offset` on, "1.5" or "00:00:01.5" in ffmpeg's
+    /// syntax, so that the output holds of it what belongs to the part of the source that is read.
+    [[nodiscard]] QStringList besideSource(const QString& offset) const;
 };
 
 [[nodiscard]] OutputClock clockOf(const batchObject& job, const BuildContext& context, const BuildRequest& request);

@@ -1,3 +1,4 @@
+#include "base/numbers.h"
 #include "model/filter_kind.h"
 #include "model/stored_text.h"
 #include "support/clips.h"
@@ -76,6 +77,40 @@ TEST(AudioOptions, AnExternalSoundStartsAtItsOffset)
     const ProbedFile output = ffprobe(converted(*job));
     ASSERT_EQ(output.codecs(), "h264 flac");
     EXPECT_NEAR(output.audio[0]["start_time"].toDouble(), 0.5, 0.05);
+}
+
+TEST(AudioOptions, ATrimCutsAnExternalSoundAtTheSameMomentAsThePicture)
+{
+    // The sound sets in after 2 s of silence; 1 s of the picture is cut away.
+    const QString sound =
+        makeClip("voice.wav",
+                 {.seconds = 4, .picture = "", .sounds = {"sine=sample_rate=48000,volume=enable='lt(t,2)':volume=0"}});
+    const JobPtr job = makeJob(makeClip("picture.mov", {.seconds = 4, .sounds = {}}), "Matroska Container [.mkv]");
+    job->EncodeTrimming = true;
+    job->EncodeTrimmingStart = "00:00:01";
+    job->EncodeTrimmingStop = "00:00:04";
+    const struct {
+        const char* offset;
+        double soundStart;
+        double onset;
+    } cases[] = {
+        {"", 0, 1},
+        {"0.5", 0, 1.5},
+        {"-0.5", 0, 0.5},
+        // The file begins after the in-point, so later by what is left.
+        {"00:00:01.5", 0.5, 2.5},
+    };
+    for (const auto& [offset, soundStart, onset] : cases) {
+        job->EncodeAudioStreamsObjects = {{.codec = "FLAC", .ExternalFile = sound, .AudioItOffset = offset}};
+        const Conversion result = convert(*job);
+        ASSERT_TRUE(result.succeeded) << result.log;
+
+        const ProbedFile probed = result.probed();
+        EXPECT_NEAR(leadingNumber(probed.video.at(0)["start_time"]), 0, 0.01) << offset;
+        EXPECT_NEAR(leadingNumber(probed.audio.at(0)["start_time"]), soundStart, 0.01) << offset;
+        EXPECT_NEAR(soundOnsets(result.output).at(0), onset, 0.02) << offset;
+        EXPECT_NEAR(probed.seconds, 3, 0.1) << offset;
+    }
 }
 
 struct Pairing {

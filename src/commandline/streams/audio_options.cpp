@@ -33,10 +33,7 @@ QString specifierOf(BuildState& build, const AudioStream& stream)
     if (record.ExternalFile.isEmpty())
         return sourceAudioSpecifier(build, record.streamID);
 
-    QStringList options;
-    if (!record.AudioItOffset.isEmpty() && record.AudioItOffset != "0")
-        options << "-itsoffset" << record.AudioItOffset;
-    const int input = build.addInput(record.ExternalFile, options);
+    const int input = build.addInput(record.ExternalFile, build.clock.besideSource(record.AudioItOffset));
     const QString number = stream.source().streamId.section(':', 1);
     // A preset names its external file, but not the streams in it.
     return QString("%1:%2").arg(input).arg(number.isEmpty() ? "a:" + QString::number(record.streamID) : number);
