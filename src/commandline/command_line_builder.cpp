@@ -134,6 +134,35 @@ void runOptionBuilders(BuildState& build)
         giveWayToTarget(build);
 }
 
+/// Whether the output may rightly end before the part of the source that the job reads: the options of the user's
+/// own that limit a length, and those of the job that end with the shortest stream or change the tempo.
+bool mayEndEarly(const BuildState& build)
+{
+    static const QStringList limits{"-t",      "-to",      "-ss",      "-sseof",   "-fs",
+                                    "-frames", "-vframes", "-aframes", "-shortest"};
+    const auto limitsLength = [](const QString& argument) {
+        return limits.contains(argument) || argument.startsWith("-frames:") || argument.startsWith("-t:");
+    };
+    return std::ranges::any_of(build.CustomDecodeArgs + build.CustomEncodeArgs, limitsLength)
+           || build.job.EncodeGeneralObject.EncodeOption_FinishShortestStream
+           || build.audioChain.text().contains("atempo");
+}
+
+/// A stream that a source has and its output leaves out may well have been the longer one, so only an output that
+/// keeps each kind of stream of the source promises the source's length.
+std::optional<OutputPromise> promiseOf(const BuildState& build)
+{
+    if (build.is<PreviewRequest>() || build.is<DvdRequest>())
+        return std::nullopt;
+
+    OutputPromise promise{.video = build.video != nullptr, .audioStreams = static_cast<int>(build.audioStreams.size())};
+    const bool keepsEachKind = promise.video == !build.job.VideoStreams.isEmpty()
+                               && (promise.audioStreams > 0) == !build.job.AudioStreams.isEmpty();
+    if (build.plan.kind == RunKind::Conversion && keepsEachKind && !mayEndEarly(build))
+        promise.seconds = build.plan.expectedSeconds;
+    return promise;
+}
+
 } // namespace
 
 RunPlan BuildCommandLine(const batchObject& job, const BuildContext& context, const BuildRequest& request)
@@ -156,6 +185,7 @@ RunPlan BuildCommandLine(const batchObject& job, const BuildContext& context, co
         planScans(build);
         storeLines(build);
         refuseWhatFFmpegLacks(build);
+        build.plan.promise = promiseOf(build);
     }
     if (build.plan.refusal)
         return {.kind = build.plan.kind, .refusal = build.plan.refusal};

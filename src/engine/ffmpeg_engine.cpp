@@ -2,7 +2,9 @@
 
 #include "base/command_words.h"
 #include "commandline/streams/subtitle_cut.h"
+#include "engine/output_check.h"
 #include "engine/run_steps.h"
+#include "media/probe.h"
 #include "platform/private_folder.h"
 
 #include <QFileInfo>
@@ -16,7 +18,10 @@ using Console = StepRules::Console;
 using Role = StepRules::Role;
 
 FFmpegEngine::FFmpegEngine(JobPtr job, RunPlan plan, const Preferences& preferences)
-    : m_job(std::move(job)), m_plan(std::move(plan)), m_meter(*m_job, m_plan.expectedSeconds)
+    : m_job(std::move(job)),
+      m_plan(std::move(plan)),
+      m_ffmpegPath(preferences.SelectedFFmpegBinary),
+      m_meter(*m_job, m_plan.expectedSeconds)
 {
     if (!m_plan.privateFolder && (m_plan.kind == RunKind::Preview || m_plan.kind == RunKind::DvdImage))
         m_plan.privateFolder = std::make_shared<PrivateFolder>();
@@ -59,7 +64,7 @@ void FFmpegEngine::advanceSoon()
 
 void FFmpegEngine::advance()
 {
-    if (m_current || m_hasEnded)
+    if (m_current || m_isChecking || m_hasEnded)
         return;
 
     if (m_isStopping) {
@@ -67,6 +72,8 @@ void FFmpegEngine::advance()
     } else if (const QString reason = obstacle(); !reason.isEmpty()) {
         print(reason + '\n');
         end(Outcome::Failed);
+    } else if (m_nextStep == m_steps.size() && m_plan.promise && !m_hasChecked) {
+        checkOutput();
     } else if (m_nextStep == m_steps.size()) {
         end(Outcome::Ready);
     } else if (!m_isPaused) {
@@ -102,12 +109,15 @@ void FFmpegEngine::begin(const Step& step)
 
     if (rules.console == Console::Replaced)
         clearConsole();
-    if (rules.console != Console::Continued)
+    if (rules.console != Console::Continued) {
         readText(joinWords(QStringList{command.program} + command.arguments) + "\n\n");
+        m_current->hasSpoken = false;
+    }
 }
 
 void FFmpegEngine::readText(const QString& text)
 {
+    m_current->hasSpoken = true;
     // A player writes its clock for as long as it is open, and only the start of that explains a failure.
     constexpr qsizetype hiddenTextLimit = 100'000;
 
@@ -139,15 +149,29 @@ void FFmpegEngine::endStep(const ProcessResult& result)
     const StepState state = *std::exchange(m_current, std::nullopt);
     state.child->deleteLater();
 
+    if (state.rules.role == Role::Encoding || state.rules.role == Role::Statistics)
+        m_damage = m_damage.isEmpty() ? state.errors.damage() : m_damage;
+
     if (m_isStopping) {
         end(Outcome::Canceled);
     } else if (hasFailed(state, result)) {
-        print(state.hiddenText + (result.problem.isEmpty() ? QString() : '\n' + result.problem + '\n'));
-        end(Outcome::Failed);
+        print(state.hiddenText);
+        fail(failureOf(state, result));
     } else {
         takeScanResult(state, result);
         advance();
     }
+}
+
+/// How the program ended, where it has not told why in its own words.
+QString FFmpegEngine::failureOf(const StepState& state, const ProcessResult& result)
+{
+    QString reason = result.problem;
+    if (reason.isEmpty() && result.ending == ProcessResult::Ending::Exited && result.exitCode != 0)
+        reason = QString("%1 ended with exit status %2.").arg(state.step.program.name).arg(result.exitCode);
+    if (!reason.isEmpty() && !state.hasSpoken && result.started())
+        reason += " It wrote nothing of why.";
+    return reason;
 }
 
 bool FFmpegEngine::hasFailed(const StepState& state, const ProcessResult& result)
@@ -177,6 +201,49 @@ void FFmpegEngine::takeScanResult(const StepState& state, const ProcessResult& r
         if (unread > 0)
             emit messageRaised(cut.failure);
     }
+}
+
+/// ffmpeg ends well after it has written a file that no reader can open, or none at all, and after a source that ends
+/// early: only the file tells.
+void FFmpegEngine::checkOutput()
+{
+    m_hasChecked = true;
+    for (const QString& extra : m_plan.extraOutputs) {
+        if (QFileInfo(extra).size() == 0) {
+            fail(QString("FFmpeg has not written %1.").arg(QFileInfo(extra).fileName()));
+            return;
+        }
+    }
+    if (!QFileInfo(m_plan.outputFile).isFile()) {
+        fail("FFmpeg ended as if all were well, but has not written the output.");
+        return;
+    }
+    m_isChecking = true;
+    ProbeMediaFile(m_ffmpegPath, m_plan.outputFile, this, [this](const SourceInfo& written) {
+        m_isChecking = false;
+        if (m_isStopping)
+            end(Outcome::Canceled);
+        else
+            judgeOutput(written);
+    });
+}
+
+void FFmpegEngine::judgeOutput(const SourceInfo& written)
+{
+    const auto shortfall = shortfallOf(*m_plan.promise, written, m_damage);
+    if (!shortfall) {
+        advance();
+        return;
+    }
+    m_keepsOutputs = shortfall->keepsOutput;
+    fail(shortfall->reason);
+}
+
+void FFmpegEngine::fail(const QString& reason)
+{
+    if (!reason.isEmpty())
+        print('\n' + reason + '\n');
+    end(Outcome::Failed);
 }
 
 void FFmpegEngine::end(Outcome outcome)

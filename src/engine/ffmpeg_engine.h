@@ -6,6 +6,7 @@
 #include "engine/run_end.h"
 #include "engine/step.h"
 #include "model/preferences.h"
+#include "model/source_info.h"
 #include "platform/child_process.h"
 
 #include <QObject>
@@ -29,6 +30,8 @@ public:
     [[nodiscard]] const RunPlan& plan() const { return m_plan; }
     /// The outputs that this run has made or changed.
     [[nodiscard]] QStringList writtenFiles() const { return m_outputs.writtenFiles(); }
+    /// A failed run has written a whole file that is short or damaged, which is the user's to judge.
+    [[nodiscard]] bool keepsOutputs() const { return m_keepsOutputs; }
 
 signals:
     void consoleCleared();
@@ -45,6 +48,7 @@ private:
         ChildProcess* child = nullptr;
         ErrorWatch errors;
         QString hiddenText;
+        bool hasSpoken = false; ///< It has written a text of its own
         std::optional<double> peak;
     };
 
@@ -55,24 +59,33 @@ private:
     void readLine(const QString& line);
     void endStep(const ProcessResult& result);
     void takeScanResult(const StepState& state, const ProcessResult& result);
+    void checkOutput();
+    void judgeOutput(const SourceInfo& written);
+    void fail(const QString& reason);
     void end(Outcome outcome);
 
     void print(const QString& text);
     void clearConsole();
 
     [[nodiscard]] QString obstacle() const;
+    [[nodiscard]] static QString failureOf(const StepState& state, const ProcessResult& result);
     [[nodiscard]] static bool hasFailed(const StepState& state, const ProcessResult& result);
 
     JobPtr m_job;
     RunPlan m_plan;
+    QString m_ffmpegPath;
     std::vector<Step> m_steps;
     std::size_t m_nextStep = 0;
     std::optional<StepState> m_current;
     ScanResults m_scans;
     ProgressMeter m_meter;
     OutputWatch m_outputs;
+    QString m_damage; ///< What ffmpeg said of a source that it could not read in full
     bool m_isPaused = false;
     bool m_isStopping = false;
+    bool m_isChecking = false;
+    bool m_hasChecked = false;
+    bool m_keepsOutputs = false;
     bool m_hasEnded = false;
 };
 

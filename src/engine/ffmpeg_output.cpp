@@ -100,6 +100,11 @@ void ErrorWatch::read(const QString& line)
     m_sawInvalidValue |= containsText(line, "Invalid value");
     m_sawForOption |= containsText(line, "for option");
     m_sawEmptyOutput |= containsText(line, "Output file is empty");
+    // A recording that was cut short or emptied under ffmpeg. A cut of a stream that begins between its key frames
+    // says other things, and is no damage.
+    if (m_damage.isEmpty()
+        && (line.endsWith(": partial file") || containsText(line, "Invalid data found when processing input")))
+        m_damage = line;
 }
 
 std::optional<QString> parseCropLine(const QString& line)

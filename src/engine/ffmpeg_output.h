@@ -31,6 +31,9 @@ public:
     [[nodiscard]] bool hasError() const { return m_hasError || (m_sawInvalidValue && m_sawForOption); }
     /// No failure in a pass that only gathers statistics.
     [[nodiscard]] bool wroteNothing() const { return m_sawEmptyOutput || m_progressIsZero; }
+    /// The first line that tells of a source that ends before its index says, or that cannot be decoded; ffmpeg goes
+    /// on after it and exits as if all were well.
+    [[nodiscard]] const QString& damage() const { return m_damage; }
 
 private:
     bool m_hasError = false;
@@ -38,6 +41,7 @@ private:
     bool m_sawForOption = false;
     bool m_sawEmptyOutput = false;
     bool m_progressIsZero = false;
+    QString m_damage;
 };
 
 /// "crop=160:80:0:20" for a line of the crop scan, or an empty text when that line found no picture.

@@ -57,6 +57,17 @@ struct FFmpegPart {
     bool operator==(const FFmpegPart&) const = default;
 };
 
+/// What the written output must hold for a run to count as done. Each field asks only what the job settles: a file that
+/// can be read, with at least these streams.
+struct OutputPromise {
+    bool video = false;
+    int audioStreams = 0;
+    /// Its length, where the job fixes it; 0 where it may rightly be shorter than the source.
+    double seconds = 0;
+
+    bool operator==(const OutputPromise&) const = default;
+};
+
 /// Everything that one run of a job needs, fixed when the job is queued. Later changes to the job do not reach it.
 struct RunPlan {
     RunKind kind = RunKind::Conversion;
@@ -89,7 +100,9 @@ struct RunPlan {
     QString jobOutputFile;      ///< What the job remembers as its output; a preview and a DVD run do not write it
 
     double expectedSeconds = 0; ///< The length of the output; 0 when it is not known
-    int expectedFrames = 0;     ///< The same in frames, for a movie made from images
+    /// Checked against the output once the lines have run; none for a run whose result is no media file to read back.
+    std::optional<OutputPromise> promise;
+    int expectedFrames = 0; ///< The same in frames, for a movie made from images
 
     DvdSettings dvd;
     QStringList VOBFiles; ///< One for each source of a DVD image

@@ -3,6 +3,7 @@
 #include <QProcess>
 
 #include <csignal>
+#include <cstring>
 #include <utility>
 
 #include <sys/prctl.h>
@@ -19,6 +20,14 @@ QProcessEnvironment environmentFor(const Command& command)
     for (const auto& [name, value] : command.environment.asKeyValueRange())
         environment.insert(name, value);
     return environment;
+}
+
+QString crashText(const QString& program, int signal)
+{
+    const QString name = signal > 0 ? QString::fromLocal8Bit(::strsignal(signal)) : QString();
+    return name.isEmpty()
+               ? program + " was killed or has crashed."
+               : QString("%1 was killed or has crashed, by signal %2 (%3).").arg(program).arg(signal).arg(name);
 }
 
 /// Runs in the child, between fork and exec.
@@ -45,8 +54,10 @@ ChildProcess::ChildProcess(Command command, QObject* parent)
     connect(m_process.get(), &QProcess::readyRead, this, &ChildProcess::readText);
     connect(m_process.get(), &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
         readText();
+        // After a crash, QProcess keeps the number of the signal in place of an exit status.
         if (status == QProcess::CrashExit)
-            finish({.ending = Ending::Crashed, .problem = m_command.program + " was killed or has crashed."});
+            finish(
+                {.ending = Ending::Crashed, .exitCode = exitCode, .problem = crashText(m_command.program, exitCode)});
         else
             finish({.exitCode = exitCode, .data = m_process->readAllStandardOutput()});
     });

@@ -26,8 +26,8 @@ struct ProcessResult {
     enum class Ending { Exited, Crashed, NotStarted };
 
     Ending ending = Ending::Exited;
-    int exitCode = 0;
-    QString problem; ///< For the user: why the program did not start, or that it crashed.
+    int exitCode = 0; ///< The number of the signal, when it crashed
+    QString problem;  ///< For the user: why the program did not start, or that it crashed.
     QByteArray data;
 
     [[nodiscard]] bool started() const { return ending != Ending::NotStarted; }

@@ -9,6 +9,7 @@ namespace {
 
 using Converting = RunningBatch;
 using enum Outcome;
+using testing::ContainsRegex;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -73,6 +74,61 @@ TEST_F(Converting, FailsWhenFFmpegIsMissingOrDies)
         EXPECT_THAT(errorLogs.last(), Holds(reason));
     }
     EXPECT_THAT(desktop.notifications, IsEmpty());
+}
+
+TEST_F(Converting, AFailureSaysHowFFmpegEnded)
+{
+    const JobPtr job = addJob("a.mov");
+    const std::pair<QByteArray, const char*> cases[]{
+        {"exit 1", "FFmpeg ended with exit status 1. It wrote nothing of why."},
+        {"echo 'Conversion failed!'; exit 69", "\nConversion failed!\n\nFFmpeg ended with exit status 69.\n"},
+        {"kill -KILL $$", "by signal 9 (Killed). It wrote nothing of why."},
+    };
+    for (const auto& [body, reason] : cases) {
+        preferences.SelectedFFmpegBinary = makeScript("ending", body);
+        EXPECT_EQ(convert(job), Failed);
+        EXPECT_THAT(errorLogs.last(), Holds(reason));
+    }
+}
+
+TEST_F(Converting, DoneMeansTheOutputIsThereWithItsStreams)
+{
+    const JobPtr job = addJob("a.mov");
+    // The probe of the output goes to the real one.
+    const QByteArray probe = QString("[ $# -eq 2 ] && exec \"%1\" \"$@\"\n").arg(testFFmpeg()).toUtf8();
+    const std::tuple<QByteArray, QString, const char*> cases[]{
+        {"exit 0", "", "FFmpeg ended as if all were well, but has not written the output."},
+        {R"(eval out=\${$#}; printf abcde > "$out")", "", "The output cannot be read"},
+        {"exec \"$REAL\" \"$@\"", "-an", "The output holds no sound."},
+        {"exec \"$REAL\" \"$@\"", "-vn", "The output holds no video stream."},
+    };
+    for (const auto& [body, options, reason] : cases) {
+        preferences.SelectedFFmpegBinary =
+            makeScript("writer", "REAL=\"" + testFFmpeg().toUtf8() + "\"\n" + probe + body);
+        job->EncodeGeneralObject.EncodeOption_CustomEncodeoptions = options;
+        EXPECT_EQ(convert(job), Failed);
+        EXPECT_THAT(errorLogs.last(), Holds(reason));
+        EXPECT_THAT(namesIn(outputFolder), IsEmpty());
+    }
+}
+
+TEST_F(Converting, AnOutputThatEndsBeforeItsSourceFailsAndIsKept)
+{
+    // Its index comes first, so that ffmpeg reads on into the missing part as into a recording cut short under it.
+    const JobPtr cut = addJob("cut.mov", {.seconds = 6, .size = "160x120", .options = {"-movflags", "+faststart"}});
+    QFile source(cut->sourcePath);
+    ASSERT_TRUE(source.resize(source.size() / 3));
+    const JobPtr trimmed = addJob("trimmed.mov", {.seconds = 6, .size = "160x120"});
+    trimmed->EncodeTrimming = true;
+    trimmed->EncodeTrimmingStart = "00:00:01";
+    trimmed->EncodeTrimmingLength = "00:00:02";
+
+    EXPECT_EQ(convert(trimmed), Ready) << trimmed->EncodeTerminalOutput;
+    ASSERT_EQ(convert(cut), Failed);
+    EXPECT_THAT(errorLogs.last().toStdString(),
+                ContainsRegex(R"(The output holds [0-3]\.[0-9] s of 6\.0 s: the source ended early)"));
+    EXPECT_THAT(namesIn(outputFolder), ElementsAre("cut.mp4", "trimmed.mp4"));
+    EXPECT_FALSE(cut->IsConverted);
 }
 
 TEST_F(Converting, WhatThisFFmpegLacksIsRefusedBeforeAnythingRuns)
