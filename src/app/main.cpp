@@ -3,6 +3,7 @@
 #include "base/build_settings.h"
 #include "controls/messages.h"
 #include "controls/theme.h"
+#include "platform/ending_signals.h"
 #include "platform/linux_desktop.h"
 #include "platform/single_program.h"
 #include "preferences/preferences_file.h"
@@ -33,6 +34,8 @@ int main(int argc, char** argv)
         LinuxDesktop desktop;
         Tovicut program(desktop, UpdateSetup::ofThisProgram());
         QObject::connect(&single, &SingleProgram::opened, &program, &Tovicut::takeOver);
+        const EndingSignals endings;
+        QObject::connect(&endings, &EndingSignals::received, &program, &Tovicut::end);
         // Unlike `quit`, this cannot be refused by a window that only hides when it is closed. A start from now on,
         // such as the relaunch after an update, is a program of its own.
         QObject::connect(&program, &Tovicut::finished, [&single] {

@@ -21,6 +21,7 @@
 #include <QProcess>
 
 #include <functional>
+#include <utility>
 
 namespace tovicut {
 namespace {
@@ -95,6 +96,28 @@ void Tovicut::takeOver(const QStringList& files)
     front->setWindowState((front->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     front->raise();
     front->activateWindow();
+}
+
+void Tovicut::end()
+{
+    if (std::exchange(m_isEnding, true))
+        return;
+    const auto conclude = [this] {
+        savePreferences();
+        emit finished();
+    };
+    if (!m_scheduler.isRunning()) {
+        conclude();
+        return;
+    }
+    auto* const waiting = new QObject(this);
+    connect(&m_scheduler, &Scheduler::runEnded, waiting, [this, waiting, conclude] {
+        if (!m_scheduler.isRunning()) {
+            delete waiting;
+            conclude();
+        }
+    });
+    m_scheduler.stopEverything();
 }
 
 void Tovicut::open(const QStringList& files)
@@ -191,6 +214,8 @@ void Tovicut::connectQuitting()
     connect(&m_scheduler, &Scheduler::aboutToShutDown, this, &Tovicut::savePreferences);
     connect(&m_scheduler, &Scheduler::quitRequested, &m_window, &QWidget::close);
     connect(&m_window, &MainWindow::closed, this, [this] {
+        if (std::exchange(m_isEnding, true))
+            return;
         savePreferences();
         emit finished();
     });

@@ -39,6 +39,10 @@ public:
     /// none, that start only asked for the window.
     void takeOver(const QStringList& files);
 
+    /// Ends the program however the windows stand, as a logout asks: the runs stop as Stop would stop them, and the
+    /// preferences are written before `finished`.
+    void end();
+
     [[nodiscard]] const Workspace& workspace() const { return m_workspace; }
     [[nodiscard]] MainWindow& window() { return m_window; }
 
@@ -81,6 +85,7 @@ private:
     LazyWindow<WindowAbout> m_about;
     QPointer<QDialog> m_guide;
     QStringList m_filesAfterGuide;
+    bool m_isEnding = false;
 };
 
 } // namespace tovicut

@@ -115,6 +115,13 @@ void Scheduler::prepare(const JobPtr& job, const BuildRequest& request)
 
 void Scheduler::queueOrStart(const JobPtr& job)
 {
+    if (m_isEnding) {
+        const RunKind kind = job->plan->kind;
+        takeBack(job);
+        if (kind != RunKind::Conversion)
+            emit runEnded({job, kind, Outcome::Abandoned});
+        return;
+    }
     if (job->plan->kind != RunKind::Conversion) {
         start(job);
         return;
@@ -173,6 +180,22 @@ void Scheduler::convertOrStop()
     }
 }
 
+void Scheduler::stopEverything()
+{
+    m_isEnding = true;
+    m_afterBatch->withdraw();
+    for (const JobPtr& job : m_batch.BatchList())
+        m_preparer->withdraw(job);
+    for (const JobPtr& job : m_batch.BatchList()) {
+        if (job->status == JobStatus::Queued)
+            takeBack(job);
+    }
+    // A run may belong to a job that has left the list, such as a merge's.
+    const std::vector<MainEngine*> runs = m_runs;
+    for (MainEngine* run : runs)
+        run->stop();
+}
+
 void Scheduler::togglePause()
 {
     setPaused(!m_isPaused && !m_runs.empty());
@@ -200,7 +223,7 @@ void Scheduler::BatchHandlerTimer_Action()
 
 void Scheduler::startNextJob()
 {
-    if (m_isPaused || RunningJobCount() > m_preferences.PrefMaxBatchThreads)
+    if (m_isPaused || m_isEnding || RunningJobCount() > m_preferences.PrefMaxBatchThreads)
         return;
 
     const auto& jobs = m_batch.BatchList();
@@ -267,7 +290,7 @@ void Scheduler::finish(MainEngine* run, const RunEnd& end)
         m_progressUpdateTimer.stop();
         emit iconProgressEnded();
     }
-    if (makesResult && end.outcome == Outcome::Ready && !hasWork())
+    if (makesResult && end.outcome == Outcome::Ready && !hasWork() && !m_isEnding)
         m_afterBatch->request();
 }
 

@@ -54,6 +54,13 @@ public:
     /// The Convert button: stops everything while a job converts, else does `startOrStop` for every job.
     void convertOrStop();
 
+    /// Stops every run and takes back every job that waits, for the end of the program: no action after the batch
+    /// follows. `runEnded` comes for each run, and `isRunning` is false after the last.
+    void stopEverything();
+    [[nodiscard]] bool isRunning() const { return !m_runs.empty(); }
+    /// Nothing runs, waits or is being prepared.
+    [[nodiscard]] bool isIdle() const { return !isRunning() && !hasWork(); }
+
     /// Does nothing while nothing runs. The pause ends by itself with the last run.
     void togglePause();
     [[nodiscard]] bool isPaused() const { return m_isPaused; }
@@ -116,6 +123,7 @@ private:
     QTimer m_batchHandlerTimer;
     QTimer m_progressUpdateTimer;
     bool m_isPaused = false;
+    bool m_isEnding = false;
 };
 
 } // namespace tovicut

@@ -33,6 +33,8 @@ QString crashText(const QString& program, int signal)
 /// Runs in the child, between fork and exec.
 void dieWithParent(pid_t parent)
 {
+    // Ctrl+C in a terminal reaches its whole process group, and how a child ends is for us to decide, as Stop does.
+    ::setpgid(0, 0);
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != parent)
         ::_exit(EXIT_FAILURE);

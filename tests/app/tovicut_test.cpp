@@ -16,6 +16,8 @@
 #include <QProcess>
 #include <QScopeGuard>
 
+#include <csignal>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -182,6 +184,31 @@ TEST_F(ProgramStarts, TheLockOfAProgramThatWasKilledIsTakenOver)
     RunningProgram next({makeClip("after a crash.mov")}, session(1));
     ASSERT_TRUE(next.endedWell()) << next.messages.toStdString();
     EXPECT_EQ(ffprobe(moviesFolder() + "/after a crash.mp4").codecs(), "h264 aac");
+}
+
+TEST_F(ProgramStarts, AnEndingSignalStopsTheRunsAsStopDoesAndSavesThePreferences)
+{
+    Preferences preferences{
+        .PrefMaxBatchThreads = 2, .PrefStartEncodingAfterAddingFiles = true, .AutoCheckUpdate = false};
+    // Each conversion reads its source in real time, so that all three run when the signal comes.
+    const QString script = QString("case \"$*\" in *' -y '*) exec '%1' -re \"$@\";; esac; exec '%1' \"$@\"\n");
+    registerFFmpeg(preferences, makeScript("slow/ffmpeg", script.arg(testFFmpeg()).toUtf8()));
+    SavePreferences(preferences, {});
+    const QString source = makeClip("a.mov", {.seconds = 60});
+    const QStringList sources{source, source, source};
+
+    for (const int number : {SIGTERM, SIGHUP, SIGINT}) {
+        const QDateTime before = QFileInfo(preferencesPath()).lastModified();
+        RunningProgram program(sources);
+        ASSERT_TRUE(waitUntil([&] { return namesIn(moviesFolder()).size() == 3; })) << number;
+        ASSERT_TRUE(waitUntil([&] { return QFileInfo(moviesFolder() + "/a_1.mp4").size() > 0; }));
+
+        ::kill(static_cast<pid_t>(program.process->processId()), number);
+        ASSERT_TRUE(program.endedWell()) << program.messages.toStdString();
+        EXPECT_THAT(namesIn(moviesFolder()), testing::IsEmpty()) << number;
+        EXPECT_FALSE(QFileInfo::exists(preferencesPath() + ".lock"));
+        EXPECT_GT(QFileInfo(preferencesPath()).lastModified(), before);
+    }
 }
 
 class UnusableRuntimeFolder : public ProgramStarts, public testing::WithParamInterface<const char*> {};
