@@ -2,10 +2,13 @@
 
 #include "base/text.h"
 #include "commandline/filters/filter_text.h"
+#include "commandline/limits/format_fit.h"
+#include "commandline/streams/video_options.h"
 #include "platform/private_folder.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -23,6 +26,14 @@ RunKind kindOf(const BuildState& build)
     return build.is<ImagesRequest>() ? RunKind::ImagesToMovie : RunKind::Conversion;
 }
 
+/// As ffmpeg decodes the source: the import has turned its size and shapes upright already.
+OutputFrame sourceFrameOf(const batchObject& job)
+{
+    static const QRegularExpression sar(R"(SAR (\d+:\d+))", QRegularExpression::CaseInsensitiveOption);
+    return {sizeOf(job.VideoResolution), Ratio::parse(sar.match(job.VideoSARDAR).captured(1)),
+            sourcePixelFormatOf(job)};
+}
+
 } // namespace
 
 BuildState::BuildState(const batchObject& job, const BuildContext& context, const BuildRequest& request)
@@ -31,6 +42,7 @@ BuildState::BuildState(const batchObject& job, const BuildContext& context, cons
     plan.kind = kindOf(*this);
     if (job.EncodeVideoStreamsObjects && !job.VideoStreams.isEmpty())
         video = &*job.EncodeVideoStreamsObjects;
+    frame = sourceFrameOf(job);
     allStreams = job.EncodeGeneralObject.EncodeOption_AllwayAllStream && plan.kind != RunKind::Merge;
 }
 

@@ -5,6 +5,7 @@
 #include "commandline/filters/video_graph.h"
 #include "commandline/output/output_names.h"
 #include "commandline/output_clock.h"
+#include "commandline/output_frame.h"
 
 #include <QSize>
 #include <QStringList>
@@ -40,8 +41,14 @@ struct BuildState {
     QString videoEncoder; ///< "libx264", "copy"; empty without video
     bool VideoIsCopied = false;
     bool VideoUsesCRF = false;
-    QSize outputSize;          ///< As "-s" has it; not valid when that is not written
+    QSize outputSize;          ///< The page's size, or the source's, as "-s" has it; not valid when that is not written
     bool squarePixels = false; ///< The filters change the shape of the picture, and "Auto" keeps its pixels square
+    /// The page's size is still to be written at the end of the chain: no filter has put a size of its own in place.
+    bool pageSizeStays = false;
+    qsizetype statusSizeAt = -1; ///< Where the video's status text tells the size of the frame, once it is settled
+    QString sizeNotes;           ///< What the status says of the page's size, where the frame keeps it
+    /// The picture from the source through each filter, and at last as it is written.
+    OutputFrame frame;
 
     // The streams of the main output.
     std::vector<OutputAudioStream> audioStreams;
@@ -50,10 +57,6 @@ struct BuildState {
     std::vector<MergeSegment> mergeSegments;
 
     VideoGraph videoGraph;
-    /// Where cropping or a turn keeps the chosen size, the picture is scaled to it at the end of the chain: crop edges
-    /// count in the source's pixels.
-    std::optional<QSize> finalSize;
-    int quarterTurns = 0;
     std::vector<const FilterObject*> actingVideoFilters; ///< The job's video filter records that added to the graph
     AudioChain audioChain;
     /// The "name=value" entries of the one "-x265-params", which is written for libx265 only.

@@ -5,6 +5,7 @@
 #include "commandline/advanced/custom_options.h"
 #include "commandline/build_state.h"
 #include "commandline/filters/audio_filters.h"
+#include "commandline/filters/geometry_filters.h"
 #include "commandline/filters/video_filters.h"
 #include "commandline/jobs/images_job.h"
 #include "commandline/jobs/merge_job.h"
@@ -124,6 +125,8 @@ void runOptionBuilders(BuildState& build)
         removeOption(build.SubtitleArgs, "-map_metadata");
     if (build.video && build.plan.kind != RunKind::Merge)
         BuildVideoFilters(build);
+    if (build.video && !build.VideoIsCopied)
+        settleOutputFrame(build);
 
     build.GeneralArgs = BuildGeneralOptions(build);
     if (build.plan.kind != RunKind::Merge)

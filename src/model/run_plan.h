@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ratio.h"
 #include "base/user_message.h"
 
 #include <QStringList>
@@ -68,6 +69,13 @@ struct OutputPromise {
     bool operator==(const OutputPromise&) const = default;
 };
 
+/// The picture that a plan's lines write.
+struct WrittenFrame {
+    QSize size;
+    Ratio sar; ///< The shape of a pixel
+    Ratio dar; ///< The shape in which a player shows the frame
+};
+
 /// Everything that one run of a job needs, fixed when the job is queued. Later changes to the job do not reach it.
 struct RunPlan {
     RunKind kind = RunKind::Conversion;
@@ -110,6 +118,9 @@ struct RunPlan {
     /// Holds the temporary files that the plan names, the preview among them. Null when there are none.
     std::shared_ptr<PrivateFolder> privateFolder;
 
+    /// As the builder settled it: the one answer that the status, the refusals and the pages read. None where it is not
+    /// known before the run, or the video is copied.
+    std::optional<WrittenFrame> frame;
     QString StatusVideoText;
     QString StatusAudioText;
     QString StatusSubtitlesText;

@@ -23,6 +23,15 @@ QString ProbedFields::tag(const QString& name) const
     return tags[tags.contains(name) ? name : name.toUpper()].toString();
 }
 
+int ProbedFields::rotation() const
+{
+    for (const auto& entry : m_fields["side_data_list"].toArray()) {
+        if (const QJsonObject data = entry.toObject(); data.contains("rotation"))
+            return data["rotation"].toInt();
+    }
+    return 0;
+}
+
 QString ProbedFile::codecs() const
 {
     QStringList names;

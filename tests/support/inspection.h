@@ -18,6 +18,8 @@ public:
     /// Empty for a field that is missing.
     QString operator[](const QString& name) const;
     QString tag(const QString& name) const;
+    /// The turn that a player gives the picture, in degrees; 0 where the file names none.
+    int rotation() const;
 
 private:
     QJsonObject m_fields;

@@ -69,6 +69,12 @@ QString temporalInterlaceFilter(const FilterObject& filter)
         .toString();
 }
 
+bool weavesFields(const FilterObject& filter)
+{
+    // "merge" and "pad"
+    return filter.TInterlacedMode == 0 || filter.TInterlacedMode == 3;
+}
+
 QString interleaveFilter(const FilterObject& filter)
 {
     const auto modes = {"none", "deinterleave", "interleave"};

@@ -13,6 +13,8 @@ namespace tovicut {
 [[nodiscard]] QString motionDeinterlaceFilter(const FilterObject& filter, const FFmpegCapabilities& ffmpeg);
 [[nodiscard]] QString w3fDeinterlaceFilter(const FilterObject& filter);
 [[nodiscard]] QString temporalInterlaceFilter(const FilterObject& filter);
+/// Whether that filter weaves two pictures into one frame of twice their height.
+[[nodiscard]] bool weavesFields(const FilterObject& filter);
 [[nodiscard]] QString interleaveFilter(const FilterObject& filter);
 [[nodiscard]] QString dejudderFilter(const FilterObject& filter);
 

@@ -1,7 +1,9 @@
 #include "commandline/filters/geometry_filters.h"
 
 #include "base/numbers.h"
+#include "catalog/menus.h"
 #include "commandline/filters/filter_text.h"
+#include "commandline/limits/format_fit.h"
 #include "commandline/stored_line.h"
 #include "commandline/streams/video_options.h"
 #include "model/filter_kind.h"
@@ -14,22 +16,30 @@ namespace {
 
 enum class Turn { None, Clockwise, Counterclockwise };
 
+bool turnsAQuarter(const FilterObject& filter)
+{
+    const auto turn = static_cast<Turn>(filter.RotateTurn);
+    return kindOf(filter) == FilterKind::Rotate && (turn == Turn::Clockwise || turn == Turn::Counterclockwise);
+}
+
 /// `filter` holds "%1" for the ratio as a fraction. It needs square pixels.
 void reshape(BuildState& build, const QString& filter, const QString& ratio)
 {
     // pad rounds an odd width down, and then refuses a frame that is narrower than the picture.
     build.videoGraph.append("scale=round(iw*sar/2)*2:ih," + filter.arg(QString(ratio).replace(':', '/')));
-    build.FilterAspectArgs << "-aspect" << ratio;
+    build.frame.widenToSquarePixels();
 }
 
 void padToRatio(BuildState& build, const QString& ratio)
 {
     reshape(build, R"(pad=max(iw\,ih*(%1)):max(ih\,ow/(%1)):(ow-iw)/2:(oh-ih)/2)", ratio);
+    build.frame.padToRatio(Ratio::parse(ratio));
 }
 
 void cropToRatio(BuildState& build, const QString& ratio)
 {
     reshape(build, R"(crop=min(iw\,ih*(%1)):ow/(%1))", ratio);
+    build.frame.cropToRatio(Ratio::parse(ratio));
     build.addFilterStatus("Cropping to " + ratio);
 }
 
@@ -43,11 +53,64 @@ QString scaleFilter(QSize size)
     return QString("scale=%1:%2").arg(size.width()).arg(size.height());
 }
 
-/// Scales to the size that the user has chosen, or else back to the source's.
+int quarterTurnsOf(const JobSettings& job)
+{
+    return static_cast<int>(std::ranges::count_if(job.EncodeFilterObjects, turnsAQuarter));
+}
+
+int orientationOf(QSize size)
+{
+    return (size.width() > size.height()) - (size.width() < size.height());
+}
+
+/// The size that the page's size gives the written frame. A picture that the job turns takes a size chosen for the
+/// source's shape turned with it, and keeps one typed for its turned shape.
+QSize pageSizeOf(const BuildState& build)
+{
+    const QSize size = build.outputSize;
+    const bool forSource = orientationOf(size) == orientationOf(sizeOf(build.job.VideoResolution));
+    return quarterTurnsOf(build.job) % 2 == 1 && forSource ? size.transposed() : size;
+}
+
+/// The page's size as it stands at this point of the chain, so that the turns still to come bring it to the frame.
+QSize pageSizeHere(const BuildState& build)
+{
+    const QSize size = pageSizeOf(build);
+    return (quarterTurnsOf(build.job) - build.frame.quarterTurns()) % 2 == 1 ? size.transposed() : size;
+}
+
+/// What the page's size is to the picture: the size that it is scaled to, or a frame that it must fit in whole.
+enum class PageFrame {
+    Size,
+    Screen, ///< A device's, which "Do not scale up" names: the picture fits inside it, and never grows
+    Disc,   ///< DV's and a DVD's, which shows 4:3 or 16:9 alone
+};
+
+PageFrame pageFrameOf(const BuildState& build)
+{
+    const QSize size = build.outputSize;
+    const bool television = size == QSize(720, 576) || size == QSize(720, 480);
+    if (television && (build.videoEncoder == "dvvideo" || build.containerIs("VOB")))
+        return PageFrame::Disc;
+    return build.video->DoNotScaleUpResolution && hasChosenSize(build) ? PageFrame::Screen : PageFrame::Size;
+}
+
+int even(double side)
+{
+    return 2 * truncatedInt(std::round(side / 2));
+}
+
+void scaleTo(BuildState& build, QSize size)
+{
+    build.videoGraph.append(scaleFilter(size));
+    build.frame.scale(size);
+}
+
+/// Scales to the size that the user has chosen, or else back to the source's, straight after the filter that asks.
 void rescale(BuildState& build)
 {
     if (build.outputSize.isValid())
-        build.videoGraph.append(scaleFilter(build.outputSize));
+        scaleTo(build, pageSizeHere(build));
 }
 
 QString marginsText(const QString& form, int left, int right, int top, int bottom)
@@ -55,34 +118,34 @@ QString marginsText(const QString& form, int left, int right, int top, int botto
     return form.arg(qint64{left} + right).arg(qint64{top} + bottom).arg(left).arg(top);
 }
 
-/// The size that the chain ends at, as the picture is turned by then.
-QSize turnedOutputSize(const BuildState& build)
-{
-    return build.quarterTurns % 2 == 0 ? build.outputSize : build.outputSize.transposed();
-}
+enum class CropSize { Margins, Scanned };
 
-void addCrop(BuildState& build, const FilterObject& filter, const QString& crop, const QString& status)
+void addCrop(BuildState& build, const FilterObject& filter, CropSize size)
 {
+    const QString crop = size == CropSize::Scanned ? detectedCropFilter()
+                                                   : marginsText("crop=in_w-%1:in_h-%2:%3:%4", filter.CropLeft,
+                                                                 filter.CropRight, filter.CropTop, filter.CropBottom);
     build.videoGraph.append(filter.CropKeepAspectRatio ? crop + ":1" : crop);
+    if (size == CropSize::Scanned)
+        build.frame.cropToScannedSize();
+    else
+        build.frame.crop(qint64{filter.CropLeft} + filter.CropRight, qint64{filter.CropTop} + filter.CropBottom,
+                         filter.CropKeepAspectRatio);
     // A size chosen on the video page stays, as rescaling keeps it; only a kept aspect ratio leaves the cropped size.
-    const bool scales = filter.CropRescaleResolution || hasChosenSize(build);
-    if (scales && !filter.CropKeepAspectRatio && !build.finalSize && build.outputSize.isValid())
-        build.finalSize = turnedOutputSize(build);
+    // A frame that the picture fits in takes the cropped picture at the end.
+    if (filter.CropKeepAspectRatio || pageFrameOf(build) == PageFrame::Size) {
+        if ((filter.CropRescaleResolution || hasChosenSize(build)) && !filter.CropKeepAspectRatio)
+            rescale(build);
+        build.pageSizeStays = false;
+    }
     DropSizeAndAspectOptions(build);
-    build.addFilterStatus(status);
+    build.addFilterStatus(size == CropSize::Scanned ? "Auto Cropping" : "Cropping");
 }
 
 /// A side that follows from the other one has to come out even, or most encoders refuse the picture.
 int scaledSide(int side)
 {
     return side == -1 ? -2 : side;
-}
-
-/// "16:9", "2.35"; 0 for a text that is neither.
-double ratioOf(const QString& aspect)
-{
-    const double height = leadingNumber(aspect.section(':', 1));
-    return aspect.contains(':') ? (height > 0 ? leadingNumber(aspect) / height : 0) : leadingNumber(aspect);
 }
 
 /// MXF marks DNxHD 16:9 whatever the stream says, and RealMedia keeps no shape at all: either shows the frame with
@@ -92,36 +155,164 @@ bool showsSquarePixelsAlone(const BuildState& build)
     return build.containerIs("RealMedia") || (build.containerIs("MXF") && build.videoEncoder == "dnxhd");
 }
 
-} // namespace
-
-void scaleToFinalSize(BuildState& build)
-{
-    if (build.finalSize)
-        build.videoGraph.append(scaleFilter(*build.finalSize));
-}
-
+/// Where the container shows only square pixels, the picture goes into the frame in its own shape, with bars.
 void fitShapeIntoFrame(BuildState& build)
 {
-    if (!showsSquarePixelsAlone(build) || build.VideoIsCopied)
+    OutputFrame& frame = build.frame;
+    if (!showsSquarePixelsAlone(build) || !frame.isKnown())
         return;
-    const QString sizeOption = valueOfOption(build.VideoOptionArgs, "-s");
-    const QSize frame = sizeOption.isEmpty() ? build.finalSize.value_or(QSize()) : sizeOf(sizeOption);
-    QString aspect = valueOfOption(build.FilterAspectArgs, "-aspect");
-    if (aspect.isEmpty())
-        aspect = valueOfOption(build.VideoOptionArgs, "-aspect");
-    const double shape = ratioOf(aspect);
-    const double frameShape = frame.isValid() ? 1.0 * frame.width() / frame.height() : 0;
-    if (shape <= 0 || frameShape <= 0 || std::abs(shape - frameShape) < 0.01)
+    const QSize size = frame.size();
+    const double shape = frame.dar().value();
+    const double frameShape = Ratio::ofSize(size).value();
+    if (shape <= 0 || std::abs(shape - frameShape) < 0.01)
         return;
 
-    const auto even = [](double side) { return 2 * truncatedInt(std::round(side / 2)); };
-    const QSize picture = shape > frameShape ? QSize(frame.width(), even(frame.width() / shape))
-                                             : QSize(even(frame.height() * shape), frame.height());
+    const QString aspect = frame.dar().text();
+    const QSize picture = shape > frameShape ? QSize(size.width(), even(size.width() / shape))
+                                             : QSize(even(size.height() * shape), size.height());
     build.videoGraph.append(scaleFilter(picture) + ",setsar=1,"
-                            + QString("pad=%1:%2:(ow-iw)/2:(oh-ih)/2").arg(frame.width()).arg(frame.height()));
+                            + QString("pad=%1:%2:(ow-iw)/2:(oh-ih)/2").arg(size.width()).arg(size.height()));
     removeOption(build.VideoOptionArgs, "-aspect");
     build.FilterAspectArgs.clear();
+    frame.setSar({1, 1});
     build.addFilterStatus(QString("Padded to keep %1 in %2").arg(aspect, build.job.EncodeContainer));
+}
+
+/// A size that the filters reach, where the encoder or the muxer cannot take it, becomes the nearest that they take.
+/// The page's own size is fitted with the video options, or refused.
+void fitSizeToEncoder(BuildState& build)
+{
+    OutputFrame& frame = build.frame;
+    if (!frame.isKnown())
+        return;
+    const PictureFit pictures = picturesFitting(build.job, build.context.capabilities);
+    const SizeStep step = sizeStepOf(build.job, build.context.capabilities);
+    QSize fitting;
+    QString reason;
+    if (!pictures.takes(frame.size())) {
+        fitting = pictures.nearest(build.clock.frameRate, menusFor(build.job).sizes)->size;
+        reason = pictures.reason;
+    } else if (!step.reason.isEmpty() && !step.takes(frame.size())) {
+        fitting = step.nearest(frame.size());
+        reason = step.reason;
+    } else {
+        return;
+    }
+    frame.adaptation = QString(" (%1 becomes %2: %3)").arg(sizeText(frame.size()), sizeText(fitting), reason);
+    scaleTo(build, fitting);
+}
+
+/// The nearer of a disc's two shapes, or the one that the page names.
+Ratio discShapeFor(const BuildState& build)
+{
+    const Ratio wide{16, 9};
+    const Ratio narrow{4, 3};
+    const Ratio shape = hasFixedAspect(*build.video) ? Ratio::parse(valueOfOption(build.VideoOptionArgs, "-aspect"))
+                                                     : build.frame.dar();
+    // Half-way between them, as the eye judges a stretch
+    return shape.value() > std::sqrt(wide.value() * narrow.value()) ? wide : narrow;
+}
+
+/// The picture whole and upright in the frame of a disc or a device, in its own shape, with bars where the frame is
+/// wider or taller than the picture.
+void fitIntoPageFrame(BuildState& build, PageFrame kind)
+{
+    OutputFrame& frame = build.frame;
+    const QSize box = kind == PageFrame::Disc ? build.outputSize
+                                              : QSize(even(leadingNumber(build.video->resolutionX)),
+                                                      even(leadingNumber(build.video->resolutionY)));
+    const Ratio boxShape = kind == PageFrame::Disc ? discShapeFor(build) : Ratio::ofSize(box);
+    const double shape = frame.isKnown() ? frame.dar().value() : boxShape.value();
+    build.sizeNotes.clear();
+
+    if (kind == PageFrame::Screen && frame.isKnown()) {
+        const QSize shown(even(frame.size().height() * shape), frame.size().height());
+        if (shown.width() <= box.width() && shown.height() <= box.height()) {
+            if (shown.width() < box.width())
+                build.sizeNotes = QString(" (not scaled up to %1 wide)").arg(box.width());
+            // Where the source is written as it is, the line says so as the page has it.
+            if (shown == frame.size() && valueOfOption(build.VideoOptionArgs, "-s") == sizeText(shown))
+                return;
+            removeOption(build.VideoOptionArgs, "-s");
+            removeOption(build.VideoOptionArgs, "-aspect");
+            if (shown != frame.size())
+                scaleTo(build, shown);
+            if (frame.sar() != Ratio{1, 1})
+                build.videoGraph.append("setsar=1");
+            frame.setSar({1, 1});
+            return;
+        }
+    }
+    removeOption(build.VideoOptionArgs, "-s");
+    removeOption(build.VideoOptionArgs, "-aspect");
+    QSize picture = box;
+    const double boxValue = boxShape.value();
+    constexpr double unseen = 1.01;
+    if (shape > boxValue * unseen)
+        picture.setHeight(even(box.height() * boxValue / shape));
+    else if (shape * unseen < boxValue)
+        picture.setWidth(even(box.width() * shape / boxValue));
+    const Ratio pixel = boxShape * Ratio::of(box.height(), box.width());
+    scaleTo(build, picture);
+    build.videoGraph.append("setsar=" + pixel.text().replace(':', '/'));
+    frame.setSar(pixel);
+    if (picture != box) {
+        build.videoGraph.append(QString("pad=%1:%2:(ow-iw)/2:(oh-ih)/2").arg(box.width()).arg(box.height()));
+        frame.pad(box.width() - picture.width(), box.height() - picture.height());
+    }
+    frame.fixShape(boxShape);
+}
+
+/// The last step of the picture: the page's size and shape, and what the encoder and container need.
+void endChain(BuildState& build)
+{
+    OutputFrame& frame = build.frame;
+    const bool sizeOptionStays = !valueOfOption(build.VideoOptionArgs, "-s").isEmpty();
+    if (const PageFrame kind = pageFrameOf(build); build.pageSizeStays && kind != PageFrame::Size) {
+        fitIntoPageFrame(build, kind);
+        fitSizeToEncoder(build);
+        return;
+    }
+    if (build.pageSizeStays && sizeOptionStays) {
+        // ffmpeg scales to "-s" behind the filters.
+        frame.scale(build.outputSize);
+    } else {
+        if (build.pageSizeStays && build.outputSize.isValid() && frame.size() != pageSizeOf(build))
+            scaleTo(build, pageSizeOf(build));
+        fitSizeToEncoder(build);
+    }
+    if (build.squarePixels) {
+        build.videoGraph.append("setsar=1");
+        frame.setSar({1, 1});
+    }
+}
+
+} // namespace
+
+void settleOutputFrame(BuildState& build)
+{
+    OutputFrame& frame = build.frame;
+    if (build.plan.kind != RunKind::Merge)
+        endChain(build);
+    else if (build.pageSizeStays && !valueOfOption(build.VideoOptionArgs, "-s").isEmpty())
+        frame.scale(build.outputSize);
+
+    // "-aspect" comes last, and a later one wins: a shape that a filter has fixed wins over the page's.
+    if (const auto shape = frame.fixedShape()) {
+        build.FilterAspectArgs = {"-aspect", shape->text()};
+        frame.showAs(*shape);
+    } else if (const QString aspect = valueOfOption(build.VideoOptionArgs, "-aspect"); !aspect.isEmpty()) {
+        frame.showAs(Ratio::parse(aspect));
+    }
+    if (build.plan.kind != RunKind::Merge)
+        fitShapeIntoFrame(build);
+
+    if (frame.isKnown())
+        build.plan.frame = WrittenFrame{.size = frame.size(), .sar = frame.sar(), .dar = frame.dar()};
+    if (frame.isKnown() && build.statusSizeAt >= 0) {
+        const QString notes = frame.size() == build.outputSize ? build.sizeNotes : QString();
+        build.plan.StatusVideoText.insert(build.statusSizeAt, "  " + sizeText(frame.size()) + notes + frame.adaptation);
+    }
 }
 
 QString chosenSizeUnusedBecause(const JobSettings& job)
@@ -144,8 +335,12 @@ void addPadding(BuildState& build, const FilterObject& filter)
     if (filter.PadCustom) {
         build.videoGraph.append(
             marginsText("pad=in_w+%1:in_h+%2:%3:%4", filter.PadLeft, filter.PadRight, filter.PadTop, filter.PadBottom));
-        if (filter.PadRescaleResolution && (hasChosenSize(build) || !filter.PadKeepAspectRatio))
-            rescale(build);
+        build.frame.pad(qint64{filter.PadLeft} + filter.PadRight, qint64{filter.PadTop} + filter.PadBottom);
+        if (pageFrameOf(build) == PageFrame::Size) {
+            if (filter.PadRescaleResolution && (hasChosenSize(build) || !filter.PadKeepAspectRatio))
+                rescale(build);
+            build.pageSizeStays = false;
+        }
         DropSizeAndAspectOptions(build);
     }
     build.addFilterStatus("Padding");
@@ -157,19 +352,18 @@ void addCropping(BuildState& build, const FilterObject& filter)
         cropToRatio(build, "16:9");
     if (filter.CropAutoto43)
         cropToRatio(build, "4:3");
-    if (filter.CropCustom) {
-        const QString crop = marginsText("crop=in_w-%1:in_h-%2:%3:%4", filter.CropLeft, filter.CropRight,
-                                         filter.CropTop, filter.CropBottom);
-        addCrop(build, filter, crop, "Cropping");
-    }
+    if (filter.CropCustom)
+        addCrop(build, filter, CropSize::Margins);
     if (filter.CropAutoDetect)
-        addCrop(build, filter, detectedCropFilter(), "Auto Cropping");
+        addCrop(build, filter, CropSize::Scanned);
 }
 
 void addScaling(BuildState& build, const FilterObject& filter)
 {
     const auto matrices = {"", "bt709", "fcc", "bt601", "smpte240m"};
     const auto ranges = {"", "full", "mpeg", "jpeg", "tv", "pc"};
+    const int fit = filter.ScaleforceOriginalAspectRatio;
+    build.frame.scale(scaledSide(filter.ScaleWidth), scaledSide(filter.ScaleHeight), fit == 1 || fit == 2 ? fit : 0);
     build.videoGraph.append(
         FilterText("scale")
             .number("w", scaledSide(filter.ScaleWidth))
@@ -182,6 +376,7 @@ void addScaling(BuildState& build, const FilterObject& filter)
             .choice("force_original_aspect_ratio", filter.ScaleforceOriginalAspectRatio, {"", "decrease", "increase"})
             .choice("force_divisible_by", filter.ScaleforceOriginalAspectRatio, {"", "2", "2"})
             .toString());
+    build.pageSizeStays = false;
     DropSizeAndAspectOptions(build);
     build.addFilterStatus("Scale");
 }
@@ -196,15 +391,12 @@ void addRotation(BuildState& build, const FilterObject& filter)
         build.videoGraph.append(QString("rotate=%1*PI/180").arg(filter.RotateAngle)
                                 + (filter.RotateBilinearInterpolation ? "" : ":bilinear=0"));
     }
-    if (const auto turn = static_cast<Turn>(filter.RotateTurn);
-        turn == Turn::Clockwise || turn == Turn::Counterclockwise) {
-        build.videoGraph.append(turn == Turn::Clockwise ? "transpose=1" : "transpose=2");
-        ++build.quarterTurns;
-        // The size that the user has chosen turns with the picture, unless an earlier filter has set one.
-        if (build.finalSize)
-            build.finalSize = build.finalSize->transposed();
-        else if (hasChosenSize(build) && build.VideoOptionArgs.contains("-s"))
-            build.finalSize = turnedOutputSize(build);
+    if (turnsAQuarter(filter)) {
+        build.videoGraph.append(static_cast<Turn>(filter.RotateTurn) == Turn::Clockwise ? "transpose=1"
+                                                                                        : "transpose=2");
+        build.frame.turn();
+        // A size that the user has chosen is written at the end of the chain; the source's is not.
+        build.pageSizeStays = build.pageSizeStays && (hasChosenSize(build) || pageFrameOf(build) != PageFrame::Size);
         DropSizeAndAspectOptions(build);
     }
     build.addFilterStatus("Rotate");

@@ -6,11 +6,9 @@ namespace tovicut {
 
 // The filters that change the size or the shape of the picture, and with it the size and aspect options.
 
-/// Ends the chain at the size that cropping or a turn has kept, once every filter has seen the source's pixels.
-void scaleToFinalSize(BuildState& build);
-
-/// Where the container cannot tell the picture's shape, writes that shape with square pixels into its frame.
-void fitShapeIntoFrame(BuildState& build);
+/// Ends the picture once every filter has run: writes the page's size and shape where the filters have kept them, fits
+/// the frame to what the encoder and the container take, and says in the status what the line writes.
+void settleOutputFrame(BuildState& build);
 
 /// Why the size of the video page does not reach the output; empty where it does.
 [[nodiscard]] QString chosenSizeUnusedBecause(const JobSettings& job);

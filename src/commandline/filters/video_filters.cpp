@@ -82,6 +82,8 @@ void BuildVideoFilters(BuildState& build)
             if (plain.kind == kind)
                 addPlainFilter(build, plain.text(filter), plain.status);
         }
+        if (kind == TemporalInterlacing && weavesFields(filter))
+            build.frame.doubleHeight();
         for (const DependentFilter& dependent : dependentFilters) {
             if (dependent.kind == kind)
                 dependent.add(build, filter);
@@ -89,10 +91,6 @@ void BuildVideoFilters(BuildState& build)
         if (build.videoGraph.filterCount() > filtersBefore)
             build.actingVideoFilters.push_back(&filter);
     }
-    scaleToFinalSize(build);
-    if (build.squarePixels)
-        build.videoGraph.append("setsar=1");
-    fitShapeIntoFrame(build);
 }
 
 } // namespace tovicut

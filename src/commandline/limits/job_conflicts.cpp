@@ -221,12 +221,15 @@ void refuseUnfitChoices(BuildState& build)
         build.refuse(reason, "Choose another size, or Original, which adapts.");
     if (const QString reason = pixelFormatRowUnfit(job, video.PixelFormat, ffmpeg); !reason.isEmpty())
         build.refuse(reason, "Choose another pixel format, or Default, which adapts.");
-    if (const SizeStep step = sizeStepOf(job, ffmpeg); build.outputSize.isValid() && !step.takes(build.outputSize))
+    // The builder has fitted every size but the one typed on the page, where that is the size written.
+    const QSize written = build.frame.isKnown() ? build.frame.size() : build.outputSize;
+    if (const SizeStep step = sizeStepOf(job, ffmpeg);
+        written.isValid() && !step.reason.isEmpty() && !step.takes(written))
         build.refuse(step.reason + '.', "Choose a size of whole steps, or Original, which adapts.");
     const PictureFit pictures = picturesFitting(job, ffmpeg);
     if (pictures.only.empty())
         return;
-    if (build.outputSize.isValid() && !pictures.takes(build.outputSize))
+    if (written.isValid() && !pictures.takes(written))
         build.refuse(pictures.reason + '.', "Choose one of these sizes, or Original, which adapts.");
     for (const FilterObject& filter : job.EncodeFilterObjects) {
         const QSize scaled(filter.ScaleWidth, filter.ScaleHeight);

@@ -51,6 +51,8 @@ void burnPictureStream(BuildState& build, const SubtitleObject& subtitle)
 {
     const QSize size = build.outputSize.isValid() ? build.outputSize : sizeOf(build.job.VideoResolution);
     build.videoGraph.burnPictures(subtitle.StreamHardBurnStreamID, subtitle.HardburningScaler ? size : QSize());
+    if (subtitle.HardburningScaler)
+        build.frame.scale(size);
     build.plan.StatusSubtitlesText += "Hardburn Embedded Subtitles";
 }
 

@@ -117,20 +117,16 @@ QSize outputSizeOf(const BuildState& build)
     return build.is<ComplexFilterMergeRequest>() ? source : QSize();
 }
 
-QString sizeText(QSize size)
-{
-    return QString("%1x%2").arg(size.width()).arg(size.height());
-}
-
 /// Settles the size that "-s" writes, and returns what the status says of it where it is not the source's. A source's
 /// picture that the muxer or the encoder cannot take becomes the one of theirs whose frame rate is nearest to
 /// `sourceRate`, so that no frames are dropped where that can be helped, and of those one that the size menu offers;
-/// one that is no whole number of the encoder's steps becomes the nearest that is. A chosen size that they cannot take
+/// one that is no whole number of the encoder's steps becomes the nearest that is. A typed size that they cannot take
 /// is refused.
 QString fitOutputSize(BuildState& build, double sourceRate)
 {
     build.outputSize = outputSizeOf(build);
-    if (leadingNumber(build.video->resolutionX) > 0)
+    const QSize typed(nearestEven(build.video->resolutionX), nearestEven(build.video->resolutionY));
+    if (leadingNumber(build.video->resolutionX) > 0 && build.outputSize == typed)
         return {};
     QSize fitting;
     QString reason;
@@ -157,12 +153,14 @@ QStringList sizeOptions(BuildState& build, const QString& adaptation)
     if (!build.outputSize.isValid())
         return {};
 
-    const QString size = sizeText(build.outputSize);
-    build.plan.StatusVideoText += "  " + size + adaptation;
+    // The size that the status tells is the frame's, which the filters may change yet.
+    build.statusSizeAt = build.plan.StatusVideoText.size();
+    build.sizeNotes = adaptation;
     if (const int chosenWidth = nearestEven(build.video->resolutionX);
         build.video->DoNotScaleUpResolution && chosenWidth > build.outputSize.width())
-        build.plan.StatusVideoText += QString(" (not scaled up to %1 wide)").arg(chosenWidth);
-    return {"-s", size};
+        build.sizeNotes += QString(" (not scaled up to %1 wide)").arg(chosenWidth);
+    build.pageSizeStays = true;
+    return {"-s", sizeText(build.outputSize)};
 }
 
 QString ratioOf(QSize size)
@@ -297,6 +295,11 @@ QStringList BuildVideoOptions(BuildState& build)
     return options;
 }
 
+bool hasFixedAspect(const VideoObject& video)
+{
+    return video.aspectratio >= firstFixedAspect && video.aspectratio < firstFixedAspect + std::ssize(fixedAspects);
+}
+
 void DropSizeAndAspectOptions(BuildState& build)
 {
     removeOption(build.VideoOptionArgs, "-s");
@@ -324,6 +327,11 @@ QString frameRateText(double rate)
             return QString::number(nominal) + "/1001";
     }
     return numberText(rate);
+}
+
+QString sizeText(QSize size)
+{
+    return QString("%1x%2").arg(size.width()).arg(size.height());
 }
 
 QSize sizeOf(const QString& resolution)

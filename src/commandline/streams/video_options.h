@@ -10,6 +10,9 @@ namespace tovicut {
 /// The codec, rate control, frame rate, size, aspect and pixel format of the video.
 [[nodiscard]] QStringList BuildVideoOptions(BuildState& build);
 
+/// Whether the page gives the picture a display shape of its own, "16:9", rather than the source's or its pixels'.
+[[nodiscard]] bool hasFixedAspect(const VideoObject& video);
+
 /// For a filter that changes the size of the picture, which "-s" and the source's aspect ratio would undo.
 void DropSizeAndAspectOptions(BuildState& build);
 
@@ -21,5 +24,7 @@ void DropSizeAndAspectOptions(BuildState& build);
 
 /// The size that a text such as "1280X720" gives; not valid unless both sides are above 0.
 [[nodiscard]] QSize sizeOf(const QString& resolution);
+/// "1280x720"
+[[nodiscard]] QString sizeText(QSize size);
 
 } // namespace tovicut

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "base/ratio.h"
+
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+namespace tovicut {
+
+/// The picture of a job as it leaves each of its filters and, once the builder has settled it, as the line writes it:
+/// the size in pixels, the shape of a pixel and the shape in which a player shows it. Each step follows ffmpeg's own
+/// arithmetic, rounding included, so that what the status says and what the refusals judge is the file's frame.
+class OutputFrame {
+public:
+    OutputFrame() = default;
+    /// The source as ffmpeg decodes it: already upright where the file says that it is turned. `pixelFormat` is
+    /// ffmpeg's name, which tells the steps in which crop and pad cut; empty counts as yuv420p.
+    OutputFrame(QSize size, Ratio sar, const QString& pixelFormat);
+
+    /// Not known without the source's size, or after a crop of the size that a scan finds at run time.
+    [[nodiscard]] bool isKnown() const { return m_size.isValid(); }
+    [[nodiscard]] QSize size() const { return m_size; }
+    [[nodiscard]] Ratio sar() const { return m_sar; }
+    [[nodiscard]] Ratio dar() const;
+    /// The display shape that a crop or a pad to a ratio has set, as it stands after the later filters; "-aspect"
+    /// writes it, since the pixels are only nearly square after their rounding.
+    [[nodiscard]] std::optional<Ratio> fixedShape() const { return m_fixedShape; }
+    [[nodiscard]] int quarterTurns() const { return m_quarterTurns; }
+
+    /// "scale=W:H", or "-s": the display shape stays, and the pixels change their shape for it.
+    void scale(QSize to);
+    /// A scale whose sides may follow from the other (-1, -2) or stay (0), as the Scale filter writes them.
+    /// `fit` is 1 to fit inside the box, 2 to cover it; then both sides come out even.
+    void scale(int width, int height, int fit);
+    /// "scale=round(iw*sar/2)*2:ih": as wide as the picture is shown, in an even number of square pixels.
+    void widenToSquarePixels();
+    /// "pad=max(iw,ih*R):max(ih,ow/R):..."
+    void padToRatio(Ratio ratio);
+    /// "crop=min(iw,ih*R):ow/R"
+    void cropToRatio(Ratio ratio);
+    /// "pad=in_w+W:in_h+H:..."
+    void pad(qint64 width, qint64 height);
+    /// "crop=in_w-W:in_h-H:...", with ":1" keeping the display shape.
+    void crop(qint64 width, qint64 height, bool keepShape);
+    /// The size that a scan finds is known only when the job runs.
+    void cropToScannedSize();
+    /// "transpose"
+    void turn();
+    /// "tinterlace" modes that weave two fields into one frame.
+    void doubleHeight();
+    /// "setsar"
+    void setSar(Ratio sar);
+    /// "-aspect": the pixels take the shape that shows the frame so.
+    void showAs(Ratio shape);
+    /// The display shape that the end of the chain settles, for "-aspect" to write.
+    void fixShape(Ratio shape) { m_fixedShape = shape; }
+
+    /// What the status says of the frame: "720x576", with why it differs from what was chosen.
+    QString adaptation; ///< " (728x576 becomes 720x576: GXF holds ...)"
+
+private:
+    QSize m_size;
+    Ratio m_sar{1, 1};
+    QSize m_subsampling{2, 2};
+    std::optional<Ratio> m_fixedShape;
+    int m_quarterTurns = 0;
+};
+
+} // namespace tovicut

@@ -1,0 +1,138 @@
+#include "model/filter_kind.h"
+#include "support/clips.h"
+#include "support/conversion.h"
+#include "support/programs.h"
+#include "support/scratch.h"
+#include "support/testing.h"
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+// The frame that a job writes, as the builder predicts it and as ffprobe reads it back, for settings that meet.
+
+namespace tovicut {
+namespace {
+
+using enum FilterKind;
+
+FilterObject filter(FilterKind kind, FilterObject values)
+{
+    values.filterType = filterTypeOf(kind).text;
+    return values;
+}
+
+/// One geometry setting: a filter record, or a choice of the video page.
+struct Setting {
+    const char* name;
+    std::function<void(batchObject&)> apply;
+};
+
+std::function<void(batchObject&)> adding(const FilterObject& record)
+{
+    return [record](batchObject& job) { job.EncodeFilterObjects.push_back(record); };
+}
+
+const Setting settings[] = {
+    {"crop",
+     adding(filter(Cropping, {.CropCustom = true, .CropTop = 4, .CropBottom = 9, .CropLeft = 7, .CropRight = 4}))},
+    {"crop to 4:3", adding(filter(Cropping, {.CropAutoto43 = true}))},
+    {"pad", adding(filter(Padding, {.PadBottom = 4, .PadCustom = true, .PadTop = 3, .PadLeft = 5, .PadRight = 10}))},
+    {"pad to 16:9", adding(filter(Padding, {.PadAutoto196 = true}))},
+    {"turn", adding(filter(Rotate, {.RotateTurn = 1}))},
+    {"scale", adding(filter(Scale, {.ScaleWidth = 160, .ScaleHeight = -1}))},
+    {"deinterlace", adding(filter(Yadif, {}))},
+    {"size",
+     [](batchObject& job) {
+         VideoObject& video = *job.EncodeVideoStreamsObjects;
+         video.resolution = "Custom";
+         video.resolutionX = "320";
+         video.resolutionY = "240";
+     }},
+    {"keep aspect", [](batchObject& job) { job.EncodeVideoStreamsObjects->aspectratio = 1; }},
+};
+
+/// Each setting alone, each pair in the order of the list, and the pairs with a turn in the other order as well.
+std::vector<std::vector<const Setting*>> combinations()
+{
+    std::vector<std::vector<const Setting*>> all{{}};
+    for (const Setting& one : settings)
+        all.push_back({&one});
+    for (const Setting& first : settings) {
+        for (const Setting& second : settings) {
+            if (&first < &second)
+                all.push_back({&first, &second});
+            else if (&first > &second && QString(second.name) == "turn")
+                all.push_back({&first, &second});
+        }
+    }
+    return all;
+}
+
+struct Source {
+    const char* name;
+    std::function<QString()> make;
+};
+
+QString turnedClip()
+{
+    // Stored landscape, shown portrait, as phones leave their recordings.
+    const QString stored = makeClip("stored.mp4", {.seconds = 0.08, .size = "192x108", .sounds = {}});
+    const QString turned = scratchPath("turned.mp4");
+    const QStringList input{"-i", stored, "-c", "copy"};
+    runFFmpeg(testFFmpegMajorVersion() >= 6 ? QStringList{"-display_rotation", "90"} + input + QStringList{turned}
+                                            : input + QStringList{"-metadata:s:v", "rotate=90", turned});
+    return turned;
+}
+
+const Source sources[] = {
+    {"Landscape", [] { return makeClip("landscape.mov", {.seconds = 0.08, .size = "320x180", .sounds = {}}); }},
+    {"PortraitWithRotation", turnedClip},
+    {"AnamorphicPal",
+     [] {
+         Clip clip = anamorphicPal();
+         clip.seconds = 0.08;
+         clip.sounds.clear();
+         return makeClip("pal.mov", clip);
+     }},
+    {"OddSize", [] { return makeClip("odd.mov", {.seconds = 0.08, .size = "1442x1080", .sounds = {}}); }},
+};
+
+MATCHER_P(IsNear, ratio, "is " + ratio.text().toStdString())
+{
+    const Ratio read = Ratio::of(arg.section(':', 0, 0).toLongLong(), arg.section(':', 1).toLongLong());
+    return read.isKnown() && std::abs(read.value() / ratio.value() - 1) < 0.001;
+}
+
+class FrameSweep : public testing::TestWithParam<Source> {};
+
+TEST_P(FrameSweep, WritesTheFrameThatItPredicts)
+{
+    const QString source = GetParam().make();
+    for (const auto& combination : combinations()) {
+        const JobPtr job = makeJob(source);
+        QStringList names;
+        for (const Setting* setting : combination) {
+            setting->apply(*job);
+            names << setting->name;
+        }
+        const RunPlan plan = planOf(*job);
+        SCOPED_TRACE(names.join(" + ").toStdString() + ": " + plan.encode_FFmpegCommandLine.toStdString());
+        ASSERT_TRUE(plan.frame);
+        const ProbedFields written = ffprobe(converted(*job)).video.at(0);
+        EXPECT_EQ(written["width"] + 'x' + written["height"],
+                  QString("%1x%2").arg(plan.frame->size.width()).arg(plan.frame->size.height()));
+        // An encoder may store a shape of long terms a little rounded, as x264 does a pixel of 129060:129059.
+        EXPECT_THAT(written["sample_aspect_ratio"], IsNear(plan.frame->sar));
+        EXPECT_THAT(written["display_aspect_ratio"], IsNear(plan.frame->dar));
+        EXPECT_EQ(written.rotation(), 0);
+        EXPECT_THAT(plan.StatusVideoText,
+                    Holds(QString("  %1x%2").arg(plan.frame->size.width()).arg(plan.frame->size.height())));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OutputFrame, FrameSweep, testing::ValuesIn(sources),
+                         [](const testing::TestParamInfo<Source>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace tovicut
