@@ -74,10 +74,10 @@ struct Source {
     std::function<QString()> make;
 };
 
-QString turnedClip()
+/// Stored landscape, shown portrait, as phones leave their recordings.
+QString turnedClip(const QString& storedSize = "192x108", const QStringList& sounds = {})
 {
-    // Stored landscape, shown portrait, as phones leave their recordings.
-    const QString stored = makeClip("stored.mp4", {.seconds = 0.08, .size = "192x108", .sounds = {}});
+    const QString stored = makeClip("stored.mp4", {.seconds = 0.08, .size = storedSize, .sounds = sounds});
     const QString turned = scratchPath("turned.mp4");
     const QStringList input{"-i", stored, "-c", "copy"};
     runFFmpeg(testFFmpegMajorVersion() >= 6 ? QStringList{"-display_rotation", "90"} + input + QStringList{turned}
@@ -87,7 +87,7 @@ QString turnedClip()
 
 const Source sources[] = {
     {"Landscape", [] { return makeClip("landscape.mov", {.seconds = 0.08, .size = "320x180", .sounds = {}}); }},
-    {"PortraitWithRotation", turnedClip},
+    {"PortraitWithRotation", [] { return turnedClip(); }},
     {"AnamorphicPal",
      [] {
          Clip clip = anamorphicPal();
@@ -133,6 +133,39 @@ TEST_P(FrameSweep, WritesTheFrameThatItPredicts)
 
 INSTANTIATE_TEST_SUITE_P(OutputFrame, FrameSweep, testing::ValuesIn(sources),
                          [](const testing::TestParamInfo<Source>& info) { return std::string(info.param.name); });
+
+TEST(OutputFrame, DevicesAndDiscsShowAPortraitRecordingUprightAndWhole)
+{
+    const struct {
+        const char* preset;
+        const char* frame; ///< Size and display shape
+        int pictureWidth;  ///< Of the picture between its bars
+    } cases[] = {
+        {"iPad [.mp4]", "1280x720 16:9", 406},        {"Apple TV [.mp4]", "1280x720 16:9", 406},
+        {"iPhone5 [.mp4]", "1920x1080 16:9", 608},    {"SONY PSP [.mp4]", "480x272 30:17", 154},
+        {"DV PAL [.dv]", "720x576 4:3", 304},         {"DV NTSC [.dv]", "720x480 4:3", 304},
+        {"VOB Container [.vob]", "720x576 4:3", 304},
+    };
+    const QString phone = turnedClip("1920x1080", {"sine=sample_rate=48000"});
+    for (const auto& [preset, frame, pictureWidth] : cases) {
+        const JobPtr job = makeJob(phone, preset);
+        const Conversion conversion = convert(*job);
+        SCOPED_TRACE(conversion.log.toStdString());
+        ASSERT_TRUE(conversion.succeeded);
+        const ProbedFields video = conversion.probed().video.at(0);
+        EXPECT_EQ(video["width"] + 'x' + video["height"] + ' ' + video["display_aspect_ratio"], frame);
+        EXPECT_FALSE(conversion.log.contains("level limit"));
+
+        // The picture in the middle, between two bars of the same width.
+        const QImage picture = frameAt(conversion.output, 0);
+        const int middle = picture.height() / 2;
+        const int bar = (picture.width() - pictureWidth) / 2;
+        EXPECT_LT(qGray(picture.pixel(bar - 3, middle)), 30);
+        EXPECT_LT(qGray(picture.pixel(picture.width() - bar + 2, middle)), 30);
+        EXPECT_GT(qGray(picture.pixel(bar + 3, picture.height() / 4)), 30);
+        EXPECT_GT(qGray(picture.pixel(picture.width() - bar - 4, picture.height() / 4)), 30);
+    }
+}
 
 } // namespace
 } // namespace tovicut

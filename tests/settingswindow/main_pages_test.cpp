@@ -1,6 +1,7 @@
 #include "settings_fixture.h"
 
 #include "catalog/choices.h"
+#include "model/filter_kind.h"
 #include "support/clips.h"
 #include "support/message_boxes.h"
 #include "support/programs.h"
@@ -207,6 +208,13 @@ TEST_F(MainPages, AnotherCodecResetsTheAudioStreamShownLastAndTheSameCodecNothin
 TEST_F(MainPages, TheVideoControlsAreOnOnlyWhereTheyCount)
 {
     const QStringList names{"VideoFPS", "VideoResolutionX", "VideoBitRatePreset", "VideoBitrateManual"};
+    // A Scale filter that names a size gives the picture that size, in place of the page's.
+    FilterObject& scale = *std::ranges::find_if(
+        job->EncodeFilterObjects, [](const FilterObject& filter) { return kindOf(filter) == FilterKind::Scale; });
+    scale.ScaleWidth = 640;
+    openPage(SettingsPage::Video);
+    EXPECT_FALSE(control("VideoResolution").isEnabled());
+    scale.ScaleWidth = 0;
     openPage(SettingsPage::Video);
     EXPECT_EQ(enabledAmong(names), names.first(1));
     pick("VideoResolution", "Custom");

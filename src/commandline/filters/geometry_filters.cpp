@@ -317,13 +317,23 @@ void settleOutputFrame(BuildState& build)
 
 QString chosenSizeUnusedBecause(const JobSettings& job)
 {
-    const auto keepsCroppedSize = [](const FilterObject& filter) {
-        return kindOf(filter) == FilterKind::Cropping && (filter.CropCustom || filter.CropAutoDetect)
-               && filter.CropKeepAspectRatio;
-    };
-    return std::ranges::any_of(job.EncodeFilterObjects, keepsCroppedSize)
-               ? "Cropping that keeps the aspect ratio leaves the picture at its cropped size."
-               : "";
+    // As the chain has it: the last filter that gives the picture a size of its own decides. A crop and a padding that
+    // rescale take the chosen size, and a device's frame takes the picture whatever its size.
+    const bool framed = job.EncodeVideoStreamsObjects && job.EncodeVideoStreamsObjects->DoNotScaleUpResolution;
+    QString reason;
+    for (const FilterObject& filter : job.EncodeFilterObjects) {
+        const auto kind = kindOf(filter);
+        if (kind == FilterKind::Scale && (filter.ScaleWidth != 0 || filter.ScaleHeight != 0)) {
+            reason = "The Scale filter gives the picture its size.";
+        } else if (kind == FilterKind::Cropping && (filter.CropCustom || filter.CropAutoDetect)) {
+            reason = filter.CropKeepAspectRatio ? "Cropping that keeps the aspect ratio leaves the picture at its "
+                                                  "cropped size."
+                                                : "";
+        } else if (kind == FilterKind::Padding && filter.PadCustom && !framed) {
+            reason = filter.PadRescaleResolution ? "" : "Padding that does not rescale adds its borders to the size.";
+        }
+    }
+    return reason;
 }
 
 void addPadding(BuildState& build, const FilterObject& filter)
@@ -376,8 +386,11 @@ void addScaling(BuildState& build, const FilterObject& filter)
             .choice("force_original_aspect_ratio", filter.ScaleforceOriginalAspectRatio, {"", "decrease", "increase"})
             .choice("force_divisible_by", filter.ScaleforceOriginalAspectRatio, {"", "2", "2"})
             .toString());
-    build.pageSizeStays = false;
-    DropSizeAndAspectOptions(build);
+    // Without a size of its own it keeps the picture's, and converts only its colours; the page's size stays.
+    if (filter.ScaleWidth != 0 || filter.ScaleHeight != 0) {
+        build.pageSizeStays = false;
+        DropSizeAndAspectOptions(build);
+    }
     build.addFilterStatus("Scale");
 }
 
