@@ -28,11 +28,14 @@ int main(int argc, char** argv)
         for (const QString& argument : QApplication::arguments().mid(1))
             files << QFileInfo(argument).absoluteFilePath();
         SingleProgram single(preferencesPath());
-        if (single.claim(files) == SingleProgram::Start::HandedOver)
+        const SingleProgram::Start start = single.claim(files);
+        if (start == SingleProgram::Start::HandedOver)
             return EXIT_SUCCESS;
 
         LinuxDesktop desktop;
         Tovicut program(desktop, UpdateSetup::ofThisProgram());
+        if (start == SingleProgram::Start::Alone)
+            program.leavePreferencesAlone(single.problem());
         QObject::connect(&single, &SingleProgram::opened, &program, &Tovicut::takeOver);
         const EndingSignals endings;
         QObject::connect(&endings, &EndingSignals::received, &program, &Tovicut::end);

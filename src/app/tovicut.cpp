@@ -2,6 +2,7 @@
 
 #include "base/build_settings.h"
 #include "controls/help_book.h"
+#include "controls/messages.h"
 #include "controls/tool_window.h"
 #include "mainwindow/front_screen.h"
 #include "mainwindow/job_commands.h"
@@ -96,6 +97,13 @@ void Tovicut::takeOver(const QStringList& files)
     front->setWindowState((front->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     front->raise();
     front->activateWindow();
+}
+
+void Tovicut::leavePreferencesAlone(const UserMessage& reason)
+{
+    m_writesPreferences = false;
+    // Started from a file manager, the program has no terminal that would show the reason.
+    QTimer::singleShot(0, &m_window, [this, reason] { showMessage(&m_window, reason); });
 }
 
 void Tovicut::end()
@@ -236,6 +244,8 @@ void Tovicut::relaunch()
 
 void Tovicut::savePreferences()
 {
+    if (!m_writesPreferences)
+        return;
     m_window.storeGeometry();
     SavePreferences(m_preferences, m_batch.defaults());
 }

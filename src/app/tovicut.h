@@ -39,6 +39,10 @@ public:
     /// none, that start only asked for the window.
     void takeOver(const QStringList& files);
 
+    /// For a program that runs beside another of the same preferences: it tells the user why, once its window shows,
+    /// and leaves the preferences to the other.
+    void leavePreferencesAlone(const UserMessage& reason);
+
     /// Ends the program however the windows stand, as a logout asks: the runs stop as Stop would stop them, and the
     /// preferences are written before `finished`.
     void end();
@@ -86,6 +90,7 @@ private:
     QPointer<QDialog> m_guide;
     QStringList m_filesAfterGuide;
     bool m_isEnding = false;
+    bool m_writesPreferences = true;
 };
 
 } // namespace tovicut

@@ -5,19 +5,26 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QPointer>
+#include <QSysInfo>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <utility>
 
 namespace tovicut {
@@ -30,23 +37,61 @@ constexpr char quittingError[] = "org.tovicut.Tovicut.Error.Quitting";
 
 constexpr char received = 'k';
 
-/// Both ways of reaching the program know it by its preferences file, however that is reached.
-QString keyOf(const QString& preferencesFile)
+/// What the program reads of a connection at a time, and what all connections together may hold.
+constexpr qsizetype readSlice = 64 << 10;
+constexpr qsizetype largestPending = 2 * (SingleProgram::largestMessage + 1);
+
+/// Every way of reaching the program knows it by its preferences file, however that is reached.
+QString canonicalPathOf(const QString& preferencesFile)
 {
     const QFileInfo file(preferencesFile);
     const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
-    const QString path = (folder.isEmpty() ? QDir::cleanPath(file.absolutePath()) : folder) + '/' + file.fileName();
-    const QByteArray identity = QByteArray::number(geteuid()) + ':' + QFile::encodeName(path);
+    return (folder.isEmpty() ? QDir::cleanPath(file.absolutePath()) : folder) + '/' + file.fileName();
+}
+
+QString keyOf(const QString& preferencesFile)
+{
+    const QByteArray identity =
+        QByteArray::number(geteuid()) + ':' + QFile::encodeName(canonicalPathOf(preferencesFile));
     return QCryptographicHash::hash(identity, QCryptographicHash::Sha256).toHex().left(16);
 }
 
-/// The program's notes in the form of its messages: what happened, then what it means for the user.
-void say(const char* what, const char* meaning)
+/// Makes the folder of the socket, of this user's alone, or says why it cannot be that. Anyone may make a folder of
+/// this name in the temporary folder first.
+bool isPrivateFolder(const QString& path)
 {
-    qWarning("%s\n%s", what, meaning);
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkdir(name.constData(), S_IRWXU) != 0 && errno != EEXIST)
+        return false;
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid())
+        return false;
+    return (info.st_mode & (S_IRWXG | S_IRWXO)) == 0 || ::chmod(name.constData(), S_IRWXU) == 0;
 }
 
-/// In the abstract namespace anyone may listen or connect, so each end makes sure of the other.
+/// Qt's holder of a lock also locks the file itself, which the system undoes when the holder ends however it ends; Qt
+/// itself trusts the process id, and takes the lock of a program that has gone for a running one where that id has
+/// gone to another Tovicut. A lock that is as young as a holder's first moments is left to the next look.
+bool isLeftBehind(const QLockFile& lock, const QString& path)
+{
+    qint64 id = 0;
+    QString host;
+    QString application;
+    if (!lock.getLockInfo(&id, &host, &application) || host != QSysInfo::machineHostName())
+        return false;
+    constexpr qint64 youngest = 1000;
+    if (QFileInfo(path).lastModified().msecsTo(QDateTime::currentDateTime()) < youngest)
+        return false;
+
+    const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    const bool isFree = ::flock(file, LOCK_EX | LOCK_NB) == 0;
+    ::close(file);
+    return isFree;
+}
+
+/// Both ends of a connection make sure of the other.
 bool isOurOwn(const QLocalSocket& socket)
 {
     ucred peer{};
@@ -96,6 +141,14 @@ public:
     }
 
     [[nodiscard]] qsizetype room() const { return SingleProgram::largestMessage + 1 - m_message.size(); }
+    /// Lets go of the bytes so far, and returns how many they were. The list stays.
+    qsizetype release()
+    {
+        const qsizetype held = m_message.size();
+        m_message = QByteArray();
+        m_searched = 0;
+        return held;
+    }
     [[nodiscard]] const QStringList& files() const { return m_files; }
 
 private:
@@ -156,6 +209,13 @@ SingleProgram::SingleProgram(const QString& preferencesFile, Patience patience, 
 {
     QDir().mkpath(QFileInfo(preferencesFile).absolutePath());
     m_key = keyOf(preferencesFile);
+
+    // The socket lies beside the preferences, where every start that finds the lock finds it too, whatever its
+    // session or runtime folder. A path that a socket's address cannot hold moves to the temporary folder.
+    constexpr qsizetype longestAddress = sizeof(sockaddr_un::sun_path) - 1;
+    m_socketPath = canonicalPathOf(preferencesFile) + ".run/socket";
+    if (QFile::encodeName(m_socketPath).size() > longestAddress)
+        m_socketPath = QDir::tempPath() + "/tovicut-" + m_key + "/socket";
 }
 
 SingleProgram::~SingleProgram()
@@ -170,7 +230,13 @@ QString SingleProgram::serviceName() const
 
 QString SingleProgram::socketName() const
 {
-    return "tovicut-" + m_key;
+    return m_socketPath;
+}
+
+void SingleProgram::say(const QString& what, const QString& meaning)
+{
+    m_problem = {what, meaning};
+    qWarning("%s\n%s", qUtf8Printable(what), qUtf8Printable(meaning));
 }
 
 SingleProgram::Start SingleProgram::claim(const QStringList& files)
@@ -184,10 +250,13 @@ SingleProgram::Start SingleProgram::claim(const QStringList& files)
             becomeFirst();
             return Start::First;
         }
+        if (m_lock->error() == QLockFile::LockFailedError && isLeftBehind(*m_lock, m_lockPath)
+            && m_lock->removeStaleLockFile())
+            continue;
         if (m_lock->error() != QLockFile::LockFailedError) {
             m_lock.reset();
             say("Tovicut cannot lock its preferences, as their folder cannot be written.",
-                "Another start may run beside this one, and the one that quits last keeps its preferences.");
+                "This one leaves the preferences as they are when it quits.");
             return Start::Alone;
         }
 
@@ -205,7 +274,7 @@ SingleProgram::Start SingleProgram::claim(const QStringList& files)
         if (deadline.hasExpired()) {
             m_lock.reset();
             say("Another Tovicut uses these preferences but cannot be reached.",
-                "This one runs beside it, and the one that quits last keeps its preferences.");
+                "This one runs beside it and leaves the preferences as they are when it quits.");
             return Start::Alone;
         }
         QThread::msleep(20);
@@ -233,11 +302,15 @@ void SingleProgram::becomeFirst()
 void SingleProgram::listen()
 {
     m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::AbstractNamespaceOption);
-    if (!m_server->listen(socketName())) {
+    // With the lock held, a socket that is there was left by a program that has gone.
+    const bool isPrivate = isPrivateFolder(QFileInfo(m_socketPath).absolutePath());
+    if (isPrivate)
+        QLocalServer::removeServer(m_socketPath);
+    if (!isPrivate || !m_server->listen(m_socketPath)) {
         delete std::exchange(m_server, nullptr);
-        say("Later starts of Tovicut may not reach this one: another program holds its socket.",
-            "A start that cannot hand its files over runs beside this one.");
+        qWarning("%s\n%s",
+                 "Later starts of Tovicut cannot reach this one: the folder of its socket is not the user's own.",
+                 "A later start runs beside this one and leaves the preferences as they are.");
         return;
     }
     connect(m_server, &QLocalServer::newConnection, this, &SingleProgram::receive);
@@ -257,8 +330,19 @@ void SingleProgram::receive()
             socket->abort();
             socket->deleteLater();
         });
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket, reader = ListReader()]() mutable {
-            switch (reader.add(socket->read(reader.room()))) {
+        // What all connections hold together has a bound, however many there are: Qt keeps no more than this of
+        // each, and a connection that would go beyond the whole is dropped.
+        socket->setReadBufferSize(readSlice);
+        auto reader = std::make_shared<ListReader>();
+        connect(socket, &QObject::destroyed, this, [this, reader] { m_pendingBytes -= reader->release(); });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, reader] {
+            const qsizetype room = std::min({reader->room(), largestPending - m_pendingBytes, readSlice});
+            const QByteArray bytes = socket->read(std::max<qsizetype>(room, 0));
+            m_pendingBytes += bytes.size();
+            const auto state = room > 0 ? reader->add(bytes) : ListReader::State::Broken;
+            if (state != ListReader::State::Incomplete)
+                m_pendingBytes -= reader->release();
+            switch (state) {
             case ListReader::State::Incomplete: break;
             case ListReader::State::Broken:
                 socket->abort();
@@ -267,7 +351,7 @@ void SingleProgram::receive()
             case ListReader::State::Complete:
                 socket->write(&received, 1);
                 socket->disconnectFromServer();
-                emit opened(reader.files());
+                emit opened(reader->files());
                 break;
             }
         });
@@ -302,8 +386,7 @@ SingleProgram::Delivery SingleProgram::deliverOnBus(const QStringList& files)
 SingleProgram::Delivery SingleProgram::deliverBySocket(const QStringList& files)
 {
     QLocalSocket socket;
-    socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-    socket.connectToServer(socketName());
+    socket.connectToServer(m_socketPath);
     if (!socket.waitForConnected(static_cast<int>(m_patience.answer.count())) || !isOurOwn(socket))
         return Delivery::Missed;
 
@@ -312,8 +395,11 @@ SingleProgram::Delivery SingleProgram::deliverBySocket(const QStringList& files)
         return socket.read(1).startsWith(received) ? Delivery::Taken : Delivery::Missed;
     if (socket.state() != QLocalSocket::ConnectedState)
         return Delivery::Missed;
-    // The list waits in the socket for the program to read it, even after this end has closed.
-    while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(-1)) {
+    // The list waits in the socket for the program to read it, even after this end has closed. A long one fits only
+    // once the program reads, and one that has stopped would keep this start waiting.
+    const QDeadlineTimer deadline(m_patience.message);
+    while (socket.bytesToWrite() > 0 && !deadline.hasExpired()
+           && socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) {
     }
     return socket.bytesToWrite() == 0 ? Delivery::Pending : Delivery::Missed;
 }
@@ -339,7 +425,10 @@ void SingleProgram::release()
         bus.unregisterObject(objectPath);
         m_busObject.reset();
     }
-    delete std::exchange(m_server, nullptr);
+    if (m_server) {
+        delete std::exchange(m_server, nullptr);
+        QDir().rmdir(QFileInfo(m_socketPath).absolutePath());
+    }
     m_lock.reset();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/user_message.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -12,11 +14,12 @@ class QLockFile;
 
 namespace tovicut {
 
-/// Keeps one running program to each preferences file, so that two batches do not both take all processors and the
-/// one that quits last does not overwrite the other's preferences. A lock beside the file decides, whatever session
-/// a start comes from: its holder is the program, and a later start hands its files over and ends. The holder owns a
-/// name on its session bus, where there is one, and listens on a socket of Linux's abstract namespace, which needs no
-/// folder; a later start uses the bus where it sees the name there, and else the socket.
+/// Keeps one running program to each preferences file, so that two batches do not both take all processors and no
+/// two programs write one preferences file. A lock beside the file decides, whatever session a start comes from: its
+/// holder is the program, and a later start hands its files over and ends. The holder owns a name on its session bus,
+/// where there is one, and listens on a socket in a folder that only its user may enter, beside the preferences; a
+/// later start uses the bus where it sees the name there, and else the socket. Each end of a connection makes sure
+/// that the other is of the same user.
 class SingleProgram : public QObject {
     Q_OBJECT
 
@@ -35,7 +38,7 @@ public:
     enum class Start {
         First,      ///< This is the program.
         HandedOver, ///< The running program has the files, or will have them as soon as it answers.
-        Alone,      ///< This one runs beside another: why is said on standard error.
+        Alone,      ///< This one runs beside another and must not write the preferences: see `problem`.
     };
 
     /// Waits some seconds at most, for a running program that does not answer or cannot yet be reached. Never refuses
@@ -50,8 +53,10 @@ public:
 
     /// The name on the bus of the program of these preferences.
     [[nodiscard]] QString serviceName() const;
-    /// Its socket, in the abstract namespace.
+    /// The path of its socket.
     [[nodiscard]] QString socketName() const;
+    /// Why the start runs alone, which is also said on standard error.
+    [[nodiscard]] const UserMessage& problem() const { return m_problem; }
 
 signals:
     /// Another start has handed these absolute paths over. With none, it asks for the window.
@@ -61,6 +66,7 @@ private:
     class BusObject;
     enum class Delivery { Taken, Pending, Missed };
 
+    void say(const QString& what, const QString& meaning);
     void becomeFirst();
     void listen();
     void receive();
@@ -70,10 +76,13 @@ private:
 
     QString m_key;
     QString m_lockPath;
+    QString m_socketPath;
+    UserMessage m_problem;
     Patience m_patience;
     std::unique_ptr<BusObject> m_busObject;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer* m_server = nullptr;
+    qsizetype m_pendingBytes = 0; ///< Of lists that have not come whole yet
     bool m_released = false;
 };
 

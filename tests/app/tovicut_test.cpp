@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QProcess>
 #include <QScopeGuard>
 
@@ -76,7 +77,6 @@ struct RunningProgram {
 bool programIsReady()
 {
     QLocalSocket socket;
-    socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
     socket.connectToServer(SingleProgram(preferencesPath()).socketName());
     return socket.waitForConnected(100);
 }
@@ -209,6 +209,20 @@ TEST_F(ProgramStarts, AnEndingSignalStopsTheRunsAsStopDoesAndSavesThePreferences
         EXPECT_FALSE(QFileInfo::exists(preferencesPath() + ".lock"));
         EXPECT_GT(QFileInfo(preferencesPath()).lastModified(), before);
     }
+}
+
+TEST_F(ProgramStarts, AStartThatCannotReachTheHolderConvertsButLeavesThePreferencesAlone)
+{
+    // A holder of the lock that answers neither on a bus nor on the socket.
+    QLockFile holder(preferencesPath() + ".lock");
+    ASSERT_TRUE(holder.tryLock(0));
+    const QByteArray stored = contentOf(preferencesPath());
+
+    RunningProgram beside({makeClip("beside.mov")});
+    ASSERT_TRUE(beside.endedWell()) << beside.messages.toStdString();
+    EXPECT_EQ(ffprobe(moviesFolder() + "/beside.mp4").codecs(), "h264 aac");
+    EXPECT_THAT(beside.messages, Holds("leaves the preferences as they are"));
+    EXPECT_EQ(contentOf(preferencesPath()), stored);
 }
 
 class UnusableRuntimeFolder : public ProgramStarts, public testing::WithParamInterface<const char*> {};

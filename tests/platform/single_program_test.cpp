@@ -3,8 +3,13 @@
 #include "support/scratch.h"
 #include "support/testing.h"
 
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QLocalSocket>
+#include <QSysInfo>
+
 #include <QLockFile>
+#include <unistd.h>
 
 namespace tovicut {
 namespace {
@@ -31,7 +36,6 @@ protected:
     QByteArray send(const QByteArray& bytes, bool thenClose = false)
     {
         QLocalSocket socket;
-        socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
         socket.connectToServer(first.socketName());
         EXPECT_TRUE(socket.waitForConnected(1000));
         socket.write(bytes);
@@ -93,7 +97,6 @@ TEST_F(SingleProgramTest, OnlyAWholeListOfAbsolutePathsIsOpened)
 TEST_F(SingleProgramTest, AListThatComesByteByByteIsOpenedOnce)
 {
     QLocalSocket socket;
-    socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
     socket.connectToServer(first.socketName());
     ASSERT_TRUE(socket.waitForConnected(1000));
     for (const char byte : literal("/a/one.mov\0/b/two.mov\0\0")) {
@@ -108,7 +111,6 @@ TEST_F(SingleProgramTest, AListThatComesByteByByteIsOpenedOnce)
 TEST_F(SingleProgramTest, AConnectionThatStaysSilentIsDropped)
 {
     QLocalSocket socket;
-    socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
     socket.connectToServer(first.socketName());
     ASSERT_TRUE(socket.waitForConnected(1000));
     EXPECT_TRUE(waitUntil([&] { return socket.state() == QLocalSocket::UnconnectedState; }));
@@ -134,6 +136,50 @@ TEST_F(SingleProgramTest, OnceReleasedTheNextStartIsTheProgramAndAnotherFileHasI
     SingleProgram next(preferences);
     EXPECT_EQ(next.claim({"/a/one.mov"}), SingleProgram::Start::First);
     EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(SingleProgramTest, TheSocketLiesInAFolderThatOnlyTheUserMayEnter)
+{
+    const QFileInfo folder(QFileInfo(first.socketName()).absolutePath());
+    EXPECT_EQ(folder.ownerId(), geteuid());
+    EXPECT_EQ(folder.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(QFileInfo(first.socketName()).exists());
+}
+
+TEST_F(SingleProgramTest, ALongListForAProgramThatDoesNotReadIsGivenUpInTime)
+{
+    // This program runs no event loop while the later start waits, as one that was stopped.
+    QStringList files;
+    for (int number = 0; number < 20'000; ++number)
+        files << "/" + QString(200, 'a') + QString::number(number);
+    SingleProgram later(preferences, {.answer = 100ms, .message = 300ms});
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(later.claim(files), SingleProgram::Start::Alone);
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_EQ(later.problem().text, "Another Tovicut uses these preferences but cannot be reached.");
+}
+
+TEST(SingleProgram, ALockWhoseProcessIdHasGoneToAnotherOfUsIsTakenOverAtOnce)
+{
+    // As a program of another preferences file that came to have the id of one that crashed: the process runs, and
+    // has our name.
+    const QString preferences = scratchPath("config/preferences.plist");
+    const QString lock =
+        makeFile("config/preferences.plist.lock",
+                 QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+                     + QCoreApplication::applicationName().toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() + '\n'
+                     + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n');
+    QFile file(lock);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)
+                && file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+
+    SingleProgram start(preferences, {.answer = 5s});
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(start.claim({}), SingleProgram::Start::First);
+    EXPECT_LT(clock.elapsed(), 1000);
 }
 
 TEST(SingleProgram, AStartThatCannotReachTheHolderOfTheLockRunsBesideIt)
