@@ -1,7 +1,7 @@
 // A long, unkind batch: mixed jobs, several at a time, while jobs are stopped, removed and paused and ffmpeg children
 // are killed, each a set number of times at moments drawn at random. It checks what a user relies on: every job ends,
 // every "Ready" output decodes in full, no source changes, and no child or temporary file is left. Not part of the
-// tests: build/bench/soak [JOBS] [AT_ONCE] [EACH_MISCHIEF]
+// tests: [TOVICUT_SOAK_SEED=N] build/bench/soak [JOBS] [AT_ONCE] [EACH_MISCHIEF]
 
 #include "engine/scheduler.h"
 #include "media/ffmpeg_in_use.h"
@@ -102,10 +102,11 @@ constexpr std::array mischiefNames = {"stops", "removals", "pauses", "kills"};
 
 class Soak : public QObject {
 public:
-    Soak(int jobCount, int atOnce, int eachMischief) : m_sources(makeSources())
+    Soak(int jobCount, int atOnce, int eachMischief, unsigned seed) : m_random(seed), m_sources(makeSources())
     {
         m_preferences.SelectedFFmpegBinary = testFFmpeg();
         m_preferences.PrefMaxBatchThreads = atOnce - 1;
+        m_jobCount = jobCount;
         for (int number = 0; number < jobCount; ++number) {
             const Source& source = m_sources[m_random() % m_sources.size()];
             m_batch.add(makeJob(source.path, presets[int(m_random() % presets.size())]));
@@ -190,7 +191,8 @@ private:
 
     void endWhenIdle()
     {
-        if (!m_batch.IsAnyBatchItemConverting() && !m_batch.IsAnyBatchItemQueued()) {
+        // A job that is still being prepared neither converts nor waits in the queue yet.
+        if (m_scheduler.isIdle()) {
             m_mischief.stop();
             m_watch.stop();
             QCoreApplication::quit();
@@ -221,15 +223,16 @@ private:
         for (const Mischief kind : m_planned | std::views::values)
             fault(QString("the batch ended before one of its %1").arg(mischiefNames[size_t(kind)]));
 
-        std::printf("Ready %d, failed %d, canceled %d, abandoned %d; %d stops, %d removals, %d pauses, %d kills\n",
-                    m_outcomes[Outcome::Ready], m_outcomes[Outcome::Failed], m_outcomes[Outcome::Canceled],
+        std::printf("%d jobs: ready %d, failed %d, canceled %d, abandoned %d; %d stops, %d removals, %d pauses, "
+                    "%d kills\n",
+                    m_jobCount, m_outcomes[Outcome::Ready], m_outcomes[Outcome::Failed], m_outcomes[Outcome::Canceled],
                     m_outcomes[Outcome::Abandoned], m_done[Mischief::Stop], m_done[Mischief::Removal],
                     m_done[Mischief::Pause], m_done[Mischief::Kill]);
         std::printf("%d faults\n", faults);
         return faults == 0 ? 0 : 1;
     }
 
-    std::mt19937 m_random{20261228};
+    std::mt19937 m_random;
     std::vector<Source> m_sources;
     Batch m_batch;
     Preferences m_preferences;
@@ -242,6 +245,7 @@ private:
     QStringList m_readyOutputs;
     std::vector<std::pair<int, Mischief>> m_planned; ///< How many runs have ended when it is due; done from the back
     int m_ended = 0;
+    int m_jobCount = 0;
     std::map<Mischief, int> m_done;
 };
 
@@ -255,5 +259,11 @@ int main(int argc, char** argv)
     const int jobs = arguments.size() > 1 ? arguments[1].toInt() : 300;
     const int atOnce = arguments.size() > 2 ? arguments[2].toInt() : 8;
     const int eachMischief = arguments.size() > 3 ? arguments[3].toInt() : 10;
-    return Soak(jobs, atOnce, eachMischief).run();
+    // Another seed tries other moments; the one of a run that found a fault brings those moments back.
+    bool isSet = false;
+    const unsigned chosen = qEnvironmentVariableIntValue("TOVICUT_SOAK_SEED", &isSet);
+    const unsigned seed = isSet ? chosen : std::random_device()();
+    std::printf("Seed %u (TOVICUT_SOAK_SEED)\n", seed);
+    std::fflush(stdout);
+    return Soak(jobs, atOnce, eachMischief, seed).run();
 }
