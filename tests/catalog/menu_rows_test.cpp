@@ -22,12 +22,16 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
+#include <numeric>
 
 namespace tovicut {
 namespace {
 
 constexpr double clipSeconds = 0.4;
+/// The size rows make the large pictures, whose frames take the time: a few are enough to show the size.
+constexpr double sizeClipSeconds = 0.12;
 
 /// Recordings as cameras, phones and discs make them.
 struct Shape {
@@ -44,21 +48,32 @@ constexpr Shape shapes[] = {
     {"44.1 kHz 5.1 4:3", "64x48", 44100, 6},
 };
 
-QString sourceOf(const Shape& shape)
+QString sourceOf(const Shape& shape, double seconds = clipSeconds)
 {
-    static QHash<QString, QString> made;
-    QString& path = made[shape.name];
-    if (path.isEmpty()) {
-        const QString sound = QString("sine=frequency=440:sample_rate=%1").arg(shape.sampleRate);
-        path = makeClip(QString("%1.mkv").arg(made.size()), {.seconds = clipSeconds,
-                                                             .size = shape.size,
-                                                             .sounds = {sound},
-                                                             .options = {"-ac", QString::number(shape.channels)}});
-    }
-    return path;
+    const QString sound = QString("sine=frequency=440:sample_rate=%1").arg(shape.sampleRate);
+    return sharedClip(QString("menu-rows-%1-%2.mkv").arg(&shape - shapes).arg(qRound(seconds * 1000)),
+                      {.seconds = seconds,
+                       .size = shape.size,
+                       .sounds = {sound},
+                       .options = {"-ac", QString::number(shape.channels)}});
+}
+
+/// A job of the preset for the source, which ffmpeg has read once in this test.
+batchObject jobOf(const QString& source, const QString& preset)
+{
+    static QHash<QString, batchObject> made;
+    const QString key = source + '\n' + preset;
+    if (!made.contains(key))
+        made.insert(key, *makeJob(source, preset));
+    return made.value(key);
 }
 
 enum class Menu { SampleRate, Channels, Size, PixelFormat };
+
+double secondsFor(Menu menu)
+{
+    return menu == Menu::Size ? sizeClipSeconds : clipSeconds;
+}
 
 struct Case {
     QString format; ///< As the menus name it
@@ -98,7 +113,7 @@ const BuiltInPreset& presetOf(const QString& format, bool audioOnly)
 
 batchObject jobFor(const Case& row, bool audioOnly)
 {
-    batchObject job = *makeJob(sourceOf(*row.shape), presetOf(row.format, audioOnly).name);
+    batchObject job = jobOf(sourceOf(*row.shape, secondsFor(row.menu)), presetOf(row.format, audioOnly).name);
     if (job.EncodeVideoStreamsObjects && !row.videoCodec.isEmpty())
         chooseVideoCodec(job, row.videoCodec);
     if (!job.EncodeAudioStreamsObjects.empty() && !row.audioCodec.isEmpty())
@@ -184,9 +199,10 @@ void expectItWorks(const Case& row, bool audioOnly, Tally& tally)
     const Conversion result = convert(job);
     ASSERT_TRUE(result.succeeded) << result.log;
     const ProbedFile output = result.probed();
-    // Nothing is cut off. Codecs of long frames pad the last one.
-    EXPECT_GT(output.seconds, clipSeconds - 0.1) << result.log;
-    EXPECT_LT(output.seconds, clipSeconds + 0.2) << result.log;
+    // Nothing is cut off, but for a frame or two. Codecs of long frames pad the last one.
+    const double seconds = secondsFor(row.menu);
+    EXPECT_GT(output.seconds, seconds - std::min(0.1, seconds / 2)) << result.log;
+    EXPECT_LT(output.seconds, seconds + 0.2) << result.log;
     expectTheRowIn(output, row, result.log);
     QFile::remove(result.output);
 }
@@ -229,7 +245,7 @@ std::vector<Case> casesOf(const QString& format, bool audioOnly)
         cases.push_back(row);
     };
 
-    const batchObject start = *makeJob(sourceOf(shapes[0]), presetOf(format, audioOnly).name);
+    const batchObject start = jobOf(sourceOf(shapes[0]), presetOf(format, audioOnly).name);
     const QStringList videoCodecs =
         start.EncodeVideoStreamsObjects ? menusFor(start).videoCodecs.mid(1) : QStringList{QString()};
     QSet<QString> audioCodecsSeen;
@@ -298,13 +314,40 @@ std::string nameOf(const testing::TestParamInfo<Share>& test)
 
 using MenuRowSweep = testing::TestWithParam<Share>;
 
+/// What converting a row costs, roughly: the pixels of its pictures.
+int pixelsOf(const Case& row)
+{
+    const QStringList size =
+        (row.menu == Menu::Size ? row.row : QString(row.shape->size)).section(' ', 0, 0).split('x');
+    return size.size() == 2 ? size[0].toInt() * size[1].toInt() : 0;
+}
+
+/// The rows of one share. The dearest are dealt out first, to each share in turn, so that no share gets the largest
+/// pictures of every encoder.
+std::vector<Case> casesOf(const Share& share)
+{
+    const std::vector<Case> cases = casesOf(share.format, share.audioOnly);
+    std::vector<std::size_t> order(cases.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::stable_sort(order, std::greater(), [&](std::size_t index) { return pixelsOf(cases[index]); });
+    std::vector<Case> own;
+    const auto count = static_cast<std::size_t>(share.count);
+    for (std::size_t rank = 0; rank < order.size(); ++rank) {
+        // To and fro: the first share of one round is the last of the next.
+        const std::size_t place = rank % count;
+        const std::size_t taker = (rank / count) % 2 == 0 ? place : count - 1 - place;
+        if (taker == static_cast<std::size_t>(share.index))
+            own.push_back(cases[order[rank]]);
+    }
+    return own;
+}
+
 TEST_P(MenuRowSweep, EachRowConvertsOrIsGreyedAndRefused)
 {
     const Share& share = GetParam();
-    const std::vector<Case> cases = casesOf(share.format, share.audioOnly);
     Tally tally;
-    for (qsizetype i = share.index; i < std::ssize(cases); i += share.count)
-        expectItWorks(cases[i], share.audioOnly, tally);
+    for (const Case& row : casesOf(share))
+        expectItWorks(row, share.audioOnly, tally);
     std::cout << "Menu rows of " << share.format.toStdString() << (share.audioOnly ? " (audio)" : "") << " share "
               << share.index << ": " << tally.converted << " converted, " << tally.refused << " greyed and refused, "
               << tally.adapted << " pixel formats that become the nearest, " << tally.excused << " excused\n";

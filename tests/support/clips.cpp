@@ -5,8 +5,16 @@
 #include "support/scratch.h"
 
 #include <QColor>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QTime>
+
+#include <cstdio>
+#include <stdexcept>
+
+#include <unistd.h>
 
 namespace tovicut {
 namespace {
@@ -29,7 +37,39 @@ QString cueTime(double seconds)
     return QTime::fromMSecsSinceStartOfDay(qRound(seconds * 1000)).toString("hh:mm:ss,zzz");
 }
 
+/// Everything that makes the clip what it is.
+QByteArray fingerprintOf(const Clip& clip)
+{
+    const QStringList parts{numberText(clip.seconds),
+                            clip.size,
+                            clip.rate,
+                            clip.picture,
+                            clip.sounds.join('|'),
+                            clip.subtitleFiles.join('|'),
+                            clip.options.join('|'),
+                            numberText(clip.pictureStart),
+                            numberText(clip.soundStart),
+                            numberText(clip.soundEndsEarly),
+                            clip.droppedFrames ? "dropped" : "",
+                            testFFmpeg()};
+    return QCryptographicHash::hash(parts.join('\n').toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+}
+
 } // namespace
+
+QString sharedClip(const QString& name, const Clip& clip)
+{
+    const QString folder = QFileInfo("/proc/self/exe").canonicalPath() + "/shared-clips";
+    const QString path = QString("%1/%2-%3").arg(folder, QString::fromLatin1(fingerprintOf(clip)), name);
+    if (QFileInfo::exists(path))
+        return path;
+    // Made aside and renamed, so that a test that runs beside this one finds the whole file or none.
+    const QString made = makeClip(name, clip);
+    const QString aside = QString("%1.%2.part").arg(path).arg(::getpid());
+    if (!QDir().mkpath(folder) || !QFile::copy(made, aside) || ::rename(qPrintable(aside), qPrintable(path)) != 0)
+        throw std::runtime_error("Could not keep " + path.toStdString());
+    return path;
+}
 
 QString makeClip(const QString& name, const Clip& clip)
 {

@@ -22,6 +22,10 @@ struct Clip {
 
 QString makeClip(const QString& name, const Clip& clip = {});
 
+/// The same clip for every test of this build and this ffmpeg, made by the first that asks for it and kept beside the
+/// test programs. It must not be changed.
+QString sharedClip(const QString& name, const Clip& clip);
+
 // Recordings as cameras and phones leave them.
 
 /// A 1 s stream-copy cut of a phone's 30 fps 1280x720, whose AAC begins 9 ms late and lasts 1.003 s. For ".mp4".
