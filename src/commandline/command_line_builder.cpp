@@ -81,7 +81,7 @@ void BuildTrimmingOptions(BuildState& build)
         return;
     build.TrimStartArgs = {"-ss", seekText(build.clock.range->start)};
     if (!build.is<ConcatMergeRequest>())
-        build.TrimDurationArgs = {"-t", seekText(build.clock.range->length)};
+        build.TrimDurationArgs = build.clock.rangeEnd();
 }
 
 /// A target chooses the codecs, their options and the container, and what the job chose of them would contradict it.

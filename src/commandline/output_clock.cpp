@@ -57,15 +57,6 @@ bool copiesTimestamps(const batchObject& job, const BuildRequest& request, bool 
            || (!copiesStreams && splitWords(general.EncodeOption_CustomEncodeoptions).contains("-copyts"));
 }
 
-VideoSync syncOf(const VideoObject& video, const BuildRequest& request)
-{
-    const int row = video.VSync;
-    const auto sync = row >= 1 && row <= 3 ? static_cast<VideoSync>(row) : VideoSync::Automatic;
-    // Joined sources need one frame rate, and ffmpeg takes none together with these methods.
-    const bool keepsTimestamps = sync == VideoSync::EachFrame || sync == VideoSync::PassedFrames;
-    return keepsTimestamps && std::holds_alternative<ComplexFilterMergeRequest>(request) ? VideoSync::Automatic : sync;
-}
-
 /// Where keeping the source's rate still needs a number: a forced rate, sources joined into one, a DVD, a movie of
 /// stills, and the containers in which ffmpeg fills or drops frames to one rate in any case.
 bool needsConstantRate(const batchObject& job, const BuildRequest& request)
@@ -80,7 +71,11 @@ void settleFrameRates(OutputClock& clock, const batchObject& job, const BuildReq
     const double chosen = leadingNumber(job.EncodeVideoStreamsObjects->fps);
     const double average = leadingNumber(job.VideoFPS);
     const double nominal = nominalFrameRateOf(job);
-    clock.sync = syncOf(*job.EncodeVideoStreamsObjects, request);
+    const int syncRow = job.EncodeVideoStreamsObjects->VSync;
+    clock.sync = syncRow >= 1 && syncRow <= 3 ? static_cast<VideoSync>(syncRow) : VideoSync::Automatic;
+    // Joined sources need one frame rate, and ffmpeg takes none together with these methods.
+    if (clock.keepsTimestamps() && std::holds_alternative<ComplexFilterMergeRequest>(request))
+        clock.sync = VideoSync::Automatic;
     clock.writesRate = !clock.keepsTimestamps() && (chosen > 0 || needsConstantRate(job, request));
     clock.averageFrameRate = chosen > 0 ? chosen : average > 0 ? average : nominal;
     // Read at a forced rate, every frame of the source lasts as long as that rate says, and so does the output's where
@@ -117,6 +112,7 @@ OutputClock clockOf(const batchObject& job, const BuildContext& context, const B
     clock.range = trimmingRangeOf(job);
     clock.sourceSeconds = inputSeconds(job, context, request);
     clock.seconds = secondsWithin(clock.range, clock.sourceSeconds);
+    clock.sourceStart = leadingNumber(job.StartTime);
     if (const auto* preview = std::get_if<PreviewRequest>(&request))
         clock.range = {.start = 1.0 * preview->startSeconds, .length = 1.0 * preview->lengthSeconds};
 
@@ -127,19 +123,29 @@ OutputClock clockOf(const batchObject& job, const BuildContext& context, const B
     return clock;
 }
 
+QStringList OutputClock::rangeEnd() const
+{
+    if (!range)
+        return {};
+    if (copiesTimestamps)
+        return {"-to", secondsText(sourceStart + range->start + range->length)};
+    return {"-t", seekText(range->length)};
+}
+
 QStringList OutputClock::besideSource(const QString& offset) const
 {
     const QString typed = offset.trimmed();
     const bool isDelayed = !typed.isEmpty() && typed != "0";
     const double inPoint = range ? range->start : 0;
     const std::optional<double> delay = isDelayed ? plainSeconds(typed) : 0.0;
-    if (inPoint <= 0 || !delay)
+    const bool movesTime = inPoint > 0 || (copiesTimestamps && sourceStart != 0);
+    if (!movesTime || !delay)
         return isDelayed ? QStringList{"-itsoffset", typed} : QStringList();
 
-    // The source is read from the in-point, and its time counts from there unless it is copied. The file is read from
-    // the same moment of the source's time, or it begins that much later.
+    // The source is read from the in-point, and its time counts from there, or from its own start where it is copied.
+    // The file is read from the same moment of the source's time, or it begins that much later.
     QStringList options;
-    const double shift = copiesTimestamps ? *delay : std::max(*delay - inPoint, 0.0);
+    const double shift = copiesTimestamps ? sourceStart + *delay : std::max(*delay - inPoint, 0.0);
     if (shift != 0)
         options << "-itsoffset" << secondsText(shift);
     if (const double seek = inPoint - *delay; seek > 0)

@@ -18,6 +18,7 @@ struct OutputClock {
     std::optional<TimeRange> range; ///< The part of the source that is read: the job's trimming, or a preview's
     double sourceSeconds = 0;       ///< The whole input, so all sources of a merge; 0 when it is not known
     double seconds = 0;             ///< What the job's own trimming leaves of that. Fades count back from it.
+    double sourceStart = 0;         ///< Where the source's timestamps begin, which copied ones keep
 
     /// The rate at which the output's frames are stamped: the chosen one, the target's, the one that the source is read
     /// at where the line writes none, or else the source's own. 0 when none is known.
@@ -47,6 +48,9 @@ struct OutputClock {
         return copiesTimestamps && frameRate > 0 && (writesRate || sync == VideoSync::DuplicatedFrames);
     }
 
+    /// The output options that end the output with `range`. Copied timestamps go on counting the source's time, in
+    /// which "-t" would end the output before its first frame.
+    [[nodiscard]] QStringList rangeEnd() const;
     /// The input options of a file that plays beside the source from `offset` on, "1.5" or "00:00:01.5" in ffmpeg's
     /// syntax, so that the output holds of it what belongs to the part of the source that is read.
     [[nodiscard]] QStringList besideSource(const QString& offset) const;

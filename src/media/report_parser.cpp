@@ -50,6 +50,7 @@ QString fieldWith(const QStringList& fields, const QString& unit)
 void readDuration(const QString& line, SourceInfo& source)
 {
     source.PlayTime = line.section(':', 1).section(',', 0, 0).trimmed();
+    source.StartTime = textBetween(line, "start: ", ",").trimmed();
     const QString bitrate = textBetween(line, "bitrate: ", "kb/s");
     source.TotalBitRate = bitrate.isEmpty() ? QString() : bitrate + "kb/s";
 }

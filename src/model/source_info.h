@@ -7,6 +7,7 @@ namespace tovicut {
 /// What probing found in a source file. A value that the file lacks is empty.
 struct SourceInfo {
     QString PlayTime;     ///< "00:03:25.04", or "N/A"
+    QString StartTime;    ///< "11.378667": where the timestamps of the earliest stream begin
     QString TotalBitRate; ///< "1205 kb/s"
     QString Filesize;     ///< "1.50 MB"
 

@@ -45,6 +45,31 @@ TEST(OutputClock, CopiedTimestampsKeepTheFramesOfTheSourcesOwnSpanAtTheRateThatI
     }
 }
 
+TEST(OutputClock, ATrimWithCopiedTimestampsKeepsItsPartInTheSourcesTimeAndTheExternalSoundBesideIt)
+{
+    // The sound sets in after 2 s of silence; the picture begins at 0.5 s, as a camera's does.
+    const QString sound =
+        makeClip("voice.wav",
+                 {.seconds = 4, .picture = "", .sounds = {"sine=sample_rate=48000,volume=enable='lt(t,2)':volume=0"}});
+    const JobPtr job = makeJob(makeClip("camera.mkv", {.seconds = 4, .sounds = {}, .pictureStart = 0.5}));
+    job->EncodeAdvancedObject.EncodeOption_CopyTimestamp = true;
+    job->EncodeTrimming = true;
+    job->EncodeTrimmingStart = "00:00:01";
+    job->EncodeTrimmingStop = "00:00:03";
+    job->EncodeAudioStreamsObjects = {{.codec = "AAC", .ExternalFile = sound}};
+    const Conversion result = convert(*job);
+    ASSERT_TRUE(result.succeeded) << result.log;
+
+    const ProbedFile probed = result.probed();
+    const ProbedFields& video = probed.video.at(0);
+    EXPECT_NEAR(startOf(video), 1.5, 0.03); // Within a frame
+    EXPECT_NEAR(leadingNumber(video["duration"]), 2, 0.05);
+    EXPECT_NEAR(frameTimes(result.output).size(), 50, 1);
+    EXPECT_NEAR(startOf(probed.audio.at(0)), 1.5, 0.03);
+    // One second after the picture's first frame, as in the source.
+    EXPECT_NEAR(soundOnsets(result.output).at(0), 1, 0.03);
+}
+
 TEST(OutputClock, AForcedDecodingRateIsTheRateOfTheStatusAndTheKeyFramesUnlessTheLineWritesOne)
 {
     const QString source = makeClip("phone.mp4", variableRate(3));

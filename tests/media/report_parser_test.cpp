@@ -17,7 +17,7 @@ TEST(ReportParser, KeepsTheFormsThatTheCommandLinesRead)
     const SourceInfo source = parseReport(R"(
 Guessed Channel Layout for Input Stream #0.0 : mono
 Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '/a.mp4':
-  Duration: 123:01:30.00, start: 0.000000, bitrate: 2130 kb/s
+  Duration: 123:01:30.00, start: 11.378667, bitrate: 2130 kb/s
   Stream #0:0[0x1](und): Video: h264 (High) (avc1 / 0x31637661), yuv420p(tv, bt709), 1280x720 [SAR 1:1 DAR 16:9], )"
                                           R"(2000 kb/s, 29.97 fps, 30 tbr, 90k tbn (default)
   Stream #0:1: Audio: opus, 48000 Hz, 5.1(side), fltp
@@ -30,6 +30,7 @@ Input #0, mov,mp4,m4a,3gp,3g2,mj2, from '/a.mp4':
 At least one output file must be specified)");
 
     EXPECT_EQ(source.PlayTime, "123:01:30.00");
+    EXPECT_EQ(source.StartTime, "11.378667");
     EXPECT_EQ(source.TotalBitRate, "2130 kb/s");
     EXPECT_EQ(videoValues(source), (QStringList{"H264 (HIGH) (AVC1 / 0X31637661)", " YUV420P(TV, BT709)", "1280X720",
                                                 "SAR 1:1 DAR 16:9", "2000 KB/S", "29.97 FPS"}));
