@@ -17,6 +17,34 @@ namespace tovicut {
 using Console = StepRules::Console;
 using Role = StepRules::Role;
 
+namespace {
+
+/// An ffmpeg may print progress for hours. The console keeps its first lines, which hold the command and what ffmpeg
+/// found in the source, and its last ones, which tell how the run ended.
+void keepConsoleBounded(QString& console)
+{
+    constexpr qsizetype largest = 2 << 20;
+    constexpr qsizetype longestHead = 64 << 10;
+    static const QString gap = "\n[...]\n";
+    if (console.size() <= largest)
+        return;
+
+    // Once the console has been cut, its head ends where the gap begins.
+    qsizetype head = console.indexOf(gap);
+    if (head < 0 || head > longestHead) {
+        head = console.lastIndexOf('\n', longestHead);
+        head = head < 0 ? longestHead : head;
+    }
+    // Half of it goes at once, so that the text is moved seldom however fast it grows.
+    const qsizetype middle = console.size() - largest / 2;
+    const auto lineEnd = std::find_if(console.cbegin() + middle, console.cend(),
+                                      [](QChar character) { return character == '\n' || character == '\r'; });
+    const qsizetype tail = lineEnd == console.cend() ? middle : lineEnd - console.cbegin() + 1;
+    console = console.first(head) + gap + console.sliced(tail);
+}
+
+} // namespace
+
 FFmpegEngine::FFmpegEngine(JobPtr job, RunPlan plan, const Preferences& preferences)
     : m_job(std::move(job)),
       m_plan(std::move(plan)),
@@ -258,6 +286,7 @@ void FFmpegEngine::print(const QString& text)
     if (text.isEmpty())
         return;
     m_job->EncodeTerminalOutput += text;
+    keepConsoleBounded(m_job->EncodeTerminalOutput);
     emit consoleTextAdded(text);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QProcess>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <utility>
@@ -55,7 +56,8 @@ ChildProcess::ChildProcess(Command command, QObject* parent)
 
     connect(m_process.get(), &QProcess::readyRead, this, &ChildProcess::readText);
     connect(m_process.get(), &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
-        readText();
+        while (m_process->bytesAvailable() > 0)
+            readText();
         // After a crash, QProcess keeps the number of the signal in place of an exit status.
         if (status == QProcess::CrashExit)
             finish(
@@ -148,17 +150,46 @@ void ChildProcess::sendSignal(int number)
 
 void ChildProcess::readText()
 {
-    const QString text = m_decoder(m_process->readAll());
+    // A program may write faster than the text can be shown, and the window waits while it is read: it is read in
+    // slices, each in a turn of the event loop of its own.
+    constexpr qint64 slice = 1 << 20;
+    const QString text = m_decoder(m_process->read(slice));
+    if (m_process->bytesAvailable() > 0 && !std::exchange(m_readsSoon, true)) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_readsSoon = false;
+                readText();
+            },
+            Qt::QueuedConnection);
+    }
     if (text.isEmpty())
         return;
 
-    emit textReceived(text);
-    for (const QChar character : text) {
-        if (character != '\r' && character != '\n')
-            m_unfinishedLine += character;
-        else if (!m_unfinishedLine.isEmpty())
-            emit lineReceived(std::exchange(m_unfinishedLine, {}));
+    QString kept;
+    QStringList lines;
+    for (qsizetype start = 0; start < text.size();) {
+        const auto lineEnd = std::find_if(text.begin() + start, text.end(),
+                                          [](QChar character) { return character == '\r' || character == '\n'; });
+        const qsizetype end = lineEnd - text.begin();
+        const QStringView piece = QStringView(text).sliced(start, end - start);
+        const qsizetype room = longestLine - m_unfinishedLine.size();
+        kept += piece.first(std::min(room, piece.size()));
+        m_unfinishedLine += piece.first(std::min(room, piece.size()));
+        if (piece.size() > room && !std::exchange(m_isCuttingLine, true))
+            kept += " [...]";
+        if (lineEnd == text.end())
+            break;
+        kept += *lineEnd;
+        m_isCuttingLine = false;
+        if (!m_unfinishedLine.isEmpty())
+            lines << std::exchange(m_unfinishedLine, {});
+        start = end + 1;
     }
+    if (!kept.isEmpty())
+        emit textReceived(kept);
+    for (const QString& line : std::as_const(lines))
+        emit lineReceived(line);
 }
 
 void ChildProcess::finish(const ProcessResult& result)

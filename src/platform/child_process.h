@@ -39,6 +39,9 @@ class ChildProcess : public QObject {
     Q_OBJECT
 
 public:
+    /// Longer than any line of ffmpeg's that tells something, its list of build options included.
+    static constexpr qsizetype longestLine = 16 << 10;
+
     explicit ChildProcess(Command command, QObject* parent = nullptr);
     ~ChildProcess() override;
 
@@ -59,7 +62,7 @@ public:
     void kill();
 
 signals:
-    /// Both output channels, as the text comes.
+    /// Both output channels, as the text comes. A line longer than `longestLine` is cut there, and says so.
     void textReceived(const QString& text);
     /// The same text by lines, which CR or LF ends. Empty lines are left out.
     void lineReceived(const QString& line);
@@ -75,6 +78,8 @@ private:
     std::unique_ptr<QProcess> m_process;
     QStringDecoder m_decoder{QStringDecoder::Utf8};
     QString m_unfinishedLine;
+    bool m_isCuttingLine = false;
+    bool m_readsSoon = false;
     QTimer m_killTimer;
 };
 

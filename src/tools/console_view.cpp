@@ -15,6 +15,9 @@ ConsoleView::ConsoleView(const QString& text, QWidget* parent) : QPlainTextEdit(
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     document()->setDocumentMargin(8);
+    // Hours of progress lines would otherwise all stay, each line a block.
+    constexpr int mostLines = 20'000;
+    setMaximumBlockCount(mostLines);
     addText(text);
     moveCursor(QTextCursor::Start);
 }

@@ -91,6 +91,21 @@ TEST_F(Converting, AFailureSaysHowFFmpegEnded)
     }
 }
 
+TEST_F(Converting, TheConsoleKeepsItsHeadAndItsEndWithinABound)
+{
+    const JobPtr job = addJob("a.mov");
+    preferences.SelectedFFmpegBinary = makeScript(
+        "chatty",
+        "for i in $(seq 60000); do printf 'frame=%6d fps=25 q=28.0 size=  1kB time=00:00:01.00\\r' $i; done; exit 1");
+    ASSERT_EQ(convert(job), Failed);
+    const QString& console = job->EncodeTerminalOutput;
+    EXPECT_LT(console.size(), 3'000'000);
+    EXPECT_TRUE(console.startsWith(preferences.SelectedFFmpegBinary + " -i "));
+    EXPECT_THAT(console, Holds("\n[...]\n"));
+    EXPECT_TRUE(console.endsWith(
+        "frame= 60000 fps=25 q=28.0 size=  1kB time=00:00:01.00\r\nFFmpeg ended with exit status 1.\n"));
+}
+
 TEST_F(Converting, DoneMeansTheOutputIsThereWithItsStreams)
 {
     const JobPtr job = addJob("a.mov");

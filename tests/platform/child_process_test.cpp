@@ -40,6 +40,19 @@ TEST(ChildProcess, DeliversBothChannelsByLinesBeforeItsResult)
     EXPECT_EQ(run.result->exitCode, 3);
 }
 
+TEST(ChildProcess, ALineWithoutEndIsCutAndTheRestComesInSlices)
+{
+    const QString script = makeScript("long", "head -c 5000000 /dev/zero | tr '\\0' x; printf '\\rframe= 1\\n'");
+    Observed run({script});
+    qsizetype textSize = 0;
+    QObject::connect(&run.child, &ChildProcess::textReceived, [&](const QString& text) { textSize += text.size(); });
+    ASSERT_TRUE(run.waitForEnd());
+    ASSERT_EQ(run.lines.size(), 2);
+    EXPECT_EQ(run.lines[0], QString(ChildProcess::longestLine, 'x'));
+    EXPECT_EQ(run.lines[1], "frame= 1");
+    EXPECT_EQ(textSize, ChildProcess::longestLine + QString(" [...]\rframe= 1\n").size());
+}
+
 TEST(ChildProcess, ReportsAFailedStartFromTheEventLoop)
 {
     for (const QString& program : {QString(), scratchPath("missing"), makeFile("not executable")}) {
