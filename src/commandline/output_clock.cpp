@@ -82,6 +82,7 @@ void settleFrameRates(OutputClock& clock, const batchObject& job, const BuildReq
     // the line gives it no rate of its own. The source's nominal rate is one that the MPEG encoders take.
     if (job.EncodeAdvancedObject.EncodeOption_DecodeForceDecodeFPS)
         clock.decodingRate = clock.averageFrameRate;
+    clock.targetWritesRate = targetOf(job).has_value();
     if (const auto target = ownTargetOf(job))
         clock.frameRate = targetFrameRate(*target);
     else if (chosen > 0)

@@ -34,6 +34,8 @@ struct OutputClock {
     VideoSync sync = VideoSync::Automatic;
     /// The line gives the frames `frameRate` of its own, where they would otherwise keep the source's timing.
     bool writesRate = false;
+    /// A target type gives them the rate of its standard, which ffmpeg 7 takes only together with a constant rate.
+    bool targetWritesRate = false;
 
     /// Each frame keeps the time that it has, whatever rate is asked for.
     [[nodiscard]] bool keepsTimestamps() const
@@ -45,7 +47,8 @@ struct OutputClock {
     /// frames then keep the times that it gives them.
     [[nodiscard]] bool ratesInGraph() const
     {
-        return copiesTimestamps && frameRate > 0 && (writesRate || sync == VideoSync::DuplicatedFrames);
+        return copiesTimestamps && frameRate > 0 && !targetWritesRate
+               && (writesRate || sync == VideoSync::DuplicatedFrames);
     }
 
     /// The output options that end the output with `range`. Copied timestamps go on counting the source's time, in
