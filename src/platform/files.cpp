@@ -31,11 +31,27 @@ bool isNameOnDisk(const QString& path)
     return entry.exists() || entry.isSymLink();
 }
 
+namespace {
+
+/// `stem` + `ending`, with as many characters taken off the end of the stem's own name as the 255 bytes of a file's
+/// name need: a source's name may already fill them, and its output's number or extension would not fit.
+QString fittedName(const QString& stem, const QString& ending)
+{
+    constexpr qsizetype longestName = 255;
+    const qsizetype nameStart = stem.lastIndexOf('/') + 1;
+    QString name = stem.sliced(nameStart);
+    while (!name.isEmpty() && QFile::encodeName(name + ending).size() > longestName)
+        name.chop(name.size() > 1 && name.back().isLowSurrogate() ? 2 : 1);
+    return stem.first(nameStart) + name + ending;
+}
+
+} // namespace
+
 QString firstFreeName(const QString& stem, const QString& extension, const std::function<bool(const QString&)>& isTaken)
 {
-    QString name = stem + extension;
+    QString name = fittedName(stem, extension);
     for (int number = 0; isTaken(name); ++number)
-        name = stem + '_' + QString::number(number) + extension;
+        name = fittedName(stem, '_' + QString::number(number) + extension);
     return name;
 }
 

@@ -19,6 +19,7 @@ namespace tovicut {
 [[nodiscard]] bool isNameOnDisk(const QString& path);
 
 /// The first of `stem` + `extension`, `stem` + "_0" + `extension`, `stem` + "_1" + `extension`... that is not taken.
+/// A name that would be longer than a file's name may be has its stem shortened.
 [[nodiscard]] QString firstFreeName(const QString& stem, const QString& extension,
                                     const std::function<bool(const QString&)>& isTaken = isNameOnDisk);
 

@@ -3,6 +3,7 @@
 #include "base/key_lines.h"
 #include "base/numbers.h"
 #include "base/text.h"
+#include "catalog/entries.h"
 #include "model/stored_text.h"
 #include "model/timecode.h"
 #include "presets/preset_keys.h"
@@ -99,6 +100,12 @@ void readAudio(const KeyLines& lines, batchObject& job)
     std::vector<AudioObject>& streams = job.EncodeAudioStreamsObjects;
     streams.assign(std::clamp(countIn(lines, lastAudioKey), -1, mostRecords - 1) + 1, {});
     readRecords(lines, streams);
+    // A file cut short, or written by hand, may lack the codec, and ffmpeg takes no empty one: the format's own
+    // stands in, as it does for a preset that is missing altogether.
+    for (AudioObject& stream : streams) {
+        if (stream.codec.isEmpty())
+            stream.codec = catalog::soundOf(job).codecs.initial;
+    }
     const qsizetype tracks = linesOf(job.AudioStreams).size();
     int next = 0;
     for (AudioObject& stream : streams) {

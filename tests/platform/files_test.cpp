@@ -1,6 +1,8 @@
 #include "platform/files.h"
 #include "support/testing.h"
 
+#include <QFile>
+
 namespace tovicut {
 namespace {
 
@@ -28,6 +30,18 @@ TEST(SavedNames, TakeTheExtensionOfWhatIsWrittenInPlaceOfTheTypedOne)
     };
     for (const auto& [typed, saved] : cases)
         EXPECT_EQ(withExtension(typed, ".mp4", {"mov", "webm", "mkv"}), saved) << typed;
+}
+
+TEST(FreeNames, ANumberOrALongerExtensionShortensAStemThatFillsAName)
+{
+    // 255 bytes, as long as a file's name may be, with a letter of two bytes at the end of the stem.
+    const QString stem = "/a/" + QString(249, 'x') + "\u00e9";
+    const auto taken = [&](const QString& path) {
+        return QFile::encodeName(path).size() > 3 + 255 || path.endsWith(".mp4") && !path.contains('_');
+    };
+    EXPECT_EQ(firstFreeName(stem, ".mov", taken), stem + ".mov");
+    EXPECT_EQ(firstFreeName(stem, ".webm", taken), stem.chopped(1) + ".webm");
+    EXPECT_EQ(firstFreeName(stem, ".mp4", taken), "/a/" + QString(249, 'x') + "_0.mp4");
 }
 
 } // namespace

@@ -151,9 +151,9 @@ TEST(PresetText, EmptyOutdatedAndForeignValuesAreTranslated)
 
     EXPECT_EQ(job.EncodeAdvancedObject.EncodeOption_GOPSize, "Auto");
     EXPECT_EQ(job.EncodeAdvancedObject.EncodeOption_TimeCodeStart, "09:57:00;00");
-    EXPECT_EQ(
-        job.EncodeAudioStreamsObjects,
-        (std::vector<AudioObject>{{.sampelrate = "Original", .language = "Default"}, {.language = "Hungarian [hun]"}}));
+    EXPECT_EQ(job.EncodeAudioStreamsObjects,
+              (std::vector<AudioObject>{{.codec = "AAC", .sampelrate = "Original", .language = "Default"},
+                                        {.codec = "AAC", .language = "Hungarian [hun]"}}));
     EXPECT_EQ(job.EncodeSubtitleObjects.at(1).StreamLangauge, "Galician [glg]");
 }
 
@@ -189,7 +189,8 @@ TEST(PresetText, TheCountsDecideTheRecordsWithinALimit)
         job = applied({"VideoStreamsCount " + count, "AudioStreamsCount " + count, "FilterStreamsCount " + count}, job);
 
         EXPECT_EQ(job.EncodeVideoStreamsObjects.has_value(), video) << count;
-        EXPECT_EQ(job.EncodeAudioStreamsObjects, std::vector<AudioObject>(audio)) << count;
+        // A record that the file does not fill has the codec of the format, MOV's for a job without one.
+        EXPECT_EQ(job.EncodeAudioStreamsObjects, std::vector<AudioObject>(audio, {.codec = "AAC"})) << count;
         EXPECT_EQ(job.EncodeFilterObjects.size(), filters) << count;
     }
 }
