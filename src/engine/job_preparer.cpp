@@ -29,6 +29,20 @@ RunKind runKindOf(const BuildRequest& request)
     return std::visit(KindOfRequest{}, request);
 }
 
+namespace {
+
+QStringList encodersIn(const RunPlan& plan)
+{
+    QStringList names;
+    for (const FFmpegPart& part : plan.ffmpegParts) {
+        if (part.kind != FFmpegPart::Kind::Muxer && part.kind != FFmpegPart::Kind::Filter)
+            names << part.name;
+    }
+    return names;
+}
+
+} // namespace
+
 JobPreparer::JobPreparer(const Batch& batch, const Preferences& preferences, FFmpegInUse& ffmpeg, QObject* parent)
     : QObject(parent), m_batch(batch), m_preferences(preferences), m_ffmpeg(ffmpeg)
 {
@@ -63,9 +77,12 @@ bool JobPreparer::mayStart(const Start& start) const
 
 void JobPreparer::beginNextSoon()
 {
-    QTimer::singleShot(0, this, [this] {
-        m_ffmpeg.withCapabilities(this, [this](const FFmpegCapabilities& capabilities) { build(capabilities); });
-    });
+    QTimer::singleShot(0, this, [this] { buildOnceKnown({}); });
+}
+
+void JobPreparer::buildOnceKnown(const QStringList& encoders)
+{
+    m_ffmpeg.withEncoders(this, encoders, [this](const FFmpegCapabilities& capabilities) { build(capabilities); });
 }
 
 void JobPreparer::build(const FFmpegCapabilities& capabilities)
@@ -77,6 +94,12 @@ void JobPreparer::build(const FFmpegCapabilities& capabilities)
     }
 
     RunPlan plan = BuildCommandLine(*start.job, {m_preferences, capabilities, m_batch.BatchList()}, start.request);
+    // What an encoder takes may change the lines, and which encoders a job uses only the lines tell: so the job is
+    // built again once those are known.
+    if (const QStringList unknown = m_ffmpeg.unanswered(encodersIn(plan)); !unknown.isEmpty()) {
+        buildOnceKnown(unknown);
+        return;
+    }
     if (plan.refusal) {
         emit messageRaised(*plan.refusal);
         conclude(std::nullopt);

@@ -34,6 +34,11 @@ JobEditor::JobEditor(MainWindow& window, const Workspace& workspace)
     connect(column.button(JobButton::SavePreset), &QAbstractButton::clicked, this, &JobEditor::askForPresetName);
     connect(&window.jobList(), &JobList::presetBoxClicked, this, &JobEditor::ShowPresetMenu);
 
+    connect(&workspace.ffmpeg, &FFmpegInUse::learnt, this, [this] {
+        if (WindowSettings* settings = m_settingsWindow.ifBuilt())
+            settings->ffmpegLearnt();
+    });
+
     const auto closeSettings = [this] { m_settingsWindow.close(); };
     connect(&workspace.scheduler, &Scheduler::closeSettingsRequested, this, closeSettings);
     connect(&window.jobList(), &JobList::aboutToRemoveJobs, this, closeSettings);

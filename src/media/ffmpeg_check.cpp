@@ -63,73 +63,20 @@ constexpr std::array listings{
     Listing{"-filters", &FFmpegCapabilities::filters},
 };
 
-/// Calls `done` once `count` answers have come, or at once for none.
-class Countdown {
-public:
-    Countdown(std::size_t count, std::function<void()> done)
-        : m_state(std::make_shared<State>(State{count, std::move(done)}))
-    {
-        if (count == 0)
-            m_state->done();
-    }
-
-    void countOne() const
-    {
-        if (--m_state->left == 0)
-            m_state->done();
-    }
-
-private:
-    struct State {
-        std::size_t left;
-        std::function<void()> done;
-    };
-    std::shared_ptr<State> m_state;
-};
-
-/// Asks each encoder that the formats use what it takes. Each answer is a start of ffmpeg of its own, so a few run at a
-/// time: started all at once, they would hold up the window while it takes in files.
-void readEncoderFormats(const QString& path, std::shared_ptr<FFmpegCheck> check, QObject* owner,
-                        std::function<void(const FFmpegCheck&)> done)
-{
-    auto names = std::make_shared<QStringList>();
-    for (const QString& name : catalog::encodersOfFormats()) {
-        if (check->capabilities.hasEncoder(name))
-            names->append(name);
-    }
-    const Countdown countdown(names->size(), [check, done = std::move(done)] { done(*check); });
-    auto askNext = std::make_shared<std::function<void()>>();
-    *askNext = [path, check, owner, names, countdown, weakNext = std::weak_ptr(askNext)] {
-        if (names->isEmpty())
-            return;
-        const QString name = names->takeFirst();
-        runProgram({.program = path, .arguments = {"-hide_banner", "-h", "encoder=" + name}}, owner,
-                   [check, countdown, name, next = weakNext.lock()](const ProcessResult& result, const QString& text) {
-                       if (result.succeeded())
-                           check->capabilities.encoderFormats.insert(name, encoderFormatsIn(text));
-                       countdown.countOne();
-                       (*next)();
-                   });
-    };
-    constexpr int atOnce = 12;
-    for (int started = 0; started < atOnce; ++started)
-        (*askNext)();
-}
-
-/// Asks for the lists all at once, then for what the encoders take, and hands over the whole check when the last
-/// answer has come.
+/// Asks for the lists all at once, and hands over the whole check when the last answer has come.
 void readListings(const QString& path, std::shared_ptr<FFmpegCheck> check, QObject* owner,
                   std::function<void(const FFmpegCheck&)> done)
 {
-    const Countdown countdown(listings.size(), [path, check, owner, done = std::move(done)] {
-        readEncoderFormats(path, check, owner, done);
-    });
+    auto left = std::make_shared<std::size_t>(listings.size());
     for (const Listing& listing : listings) {
         runProgram({.program = path, .arguments = {"-hide_banner", listing.option}}, owner,
-                   [check, countdown, list = listing.list](const ProcessResult& result, const QString& text) {
+                   [check, left, done, list = listing.list](const ProcessResult& result, const QString& text) {
                        if (result.succeeded())
                            check->capabilities.*list = namesListedIn(text);
-                       countdown.countOne();
+                       if (--*left == 0) {
+                           check->encodersToAsk = unaskedEncoders(check->capabilities);
+                           done(*check);
+                       }
                    });
     }
 }
@@ -142,6 +89,26 @@ void IsFFmpegBinary(const QString& path, QObject* owner, std::function<void(bool
         // The complaints of a loader or an interpreter hold the path, and so the very word that we look for.
         done(containsText(text.remove(path), "ffmpeg"));
     });
+}
+
+QStringList unaskedEncoders(const FFmpegCapabilities& capabilities)
+{
+    QStringList names;
+    for (const QString& name : catalog::encodersOfFormats()) {
+        if (capabilities.hasEncoder(name) && !capabilities.encoderFormats.contains(name))
+            names << name;
+    }
+    return names;
+}
+
+void AskEncoderFormats(const QString& path, const QString& encoder, bool yieldsToOthers, QObject* owner,
+                       std::function<void(const std::optional<EncoderFormats>&)> done)
+{
+    runProgram(
+        {.program = path, .arguments = {"-hide_banner", "-h", "encoder=" + encoder}, .yieldsToOthers = yieldsToOthers},
+        owner, [done = std::move(done)](const ProcessResult& result, const QString& text) {
+            done(result.succeeded() ? std::optional(encoderFormatsIn(text)) : std::nullopt);
+        });
 }
 
 void CheckFFmpegBinary(const QString& path, QObject* owner, std::function<void(const FFmpegCheck&)> done)

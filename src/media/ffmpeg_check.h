@@ -16,15 +16,24 @@ namespace tovicut {
 struct FFmpegCheck {
     QString text; ///< For the information sheet: the version text, or why the executable is of no use
     FFmpegCapabilities capabilities;
+    /// The formats' encoders that a usable executable has, for `AskEncoderFormats`; none for one of no use.
+    QStringList encodersToAsk;
 };
 
 /// Whether a file starts and speaks of ffmpeg.
 void IsFFmpegBinary(const QString& path, QObject* owner, std::function<void(bool)> done);
 
-/// Asks an executable for its version, and a usable one for its encoders, muxers and filters, and for what the
-/// encoders of the formats take. For the executable in
-/// use, go through `FFmpegInUse`, which keeps the answer.
+/// Asks an executable for its version, and a usable one for its encoders, muxers and filters. For the executable in
+/// use, go through `FFmpegInUse`, which keeps the answer and asks what the encoders take.
 void CheckFFmpegBinary(const QString& path, QObject* owner, std::function<void(const FFmpegCheck&)> done);
+
+/// What "ffmpeg -h encoder=NAME" says that the encoder takes; none when ffmpeg gave no answer. Every encoder is a start
+/// of ffmpeg of its own, and the program needs only a few of them before a conversion.
+void AskEncoderFormats(const QString& path, const QString& encoder, bool yieldsToOthers, QObject* owner,
+                       std::function<void(const std::optional<EncoderFormats>&)> done);
+
+/// The encoders that the formats may choose which the capabilities list, and whose formats they do not hold yet.
+[[nodiscard]] QStringList unaskedEncoders(const FFmpegCapabilities& capabilities);
 
 /// The verdict on what "ffmpeg -version" has printed.
 [[nodiscard]] FFmpegCheck judgeVersionText(const QString& text);

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 #include <deque>
 #include <optional>
@@ -15,6 +16,9 @@ namespace tovicut {
 /// Knows what `SelectedFFmpegBinary` can do. It asks when that first matters, and again when another executable has
 /// been selected or the file has been replaced. What it found out of a file is kept for later starts, which then ask
 /// nothing.
+///
+/// The version and the lists come first. Of the dozens of encoders, it asks first for those that a job is waiting for,
+/// and the rest at a low priority once nobody waits, for the settings pages.
 class FFmpegInUse : public QObject {
     Q_OBJECT
 
@@ -22,37 +26,64 @@ public:
     using CapabilitiesCallback = std::function<void(const FFmpegCapabilities&)>;
 
     explicit FFmpegInUse(const Preferences& preferences, QObject* parent = nullptr);
+    ~FFmpegInUse() override;
 
-    /// Calls `done` at once when the answer is known, and else when it is, unless `receiver` has gone by then. Callers
-    /// are served in the order in which they asked.
+    /// Calls `done` at once when everything is known, and else when it is, unless `receiver` has gone by then. Callers
+    /// whose answer has come are served in the order in which they asked.
     void withCapabilities(QObject* receiver, CapabilitiesCallback done);
+    /// The same once the version, the lists and what these encoders take are known, which are asked for before all
+    /// else.
+    void withEncoders(QObject* receiver, const QStringList& encoders, CapabilitiesCallback done);
+    /// Those of the encoders whose formats are still to be asked, as far as that is known yet.
+    [[nodiscard]] QStringList unanswered(const QStringList& encoders) const;
 
     /// Starts finding out in the background, unless that is known, so that the first job need not wait for it.
     void prepare();
+    /// Asks for nothing at a low priority as long as `holder` exists: its work is about to need its own encoders.
+    void holdBackgroundFor(QObject* holder);
 
-    /// What is known without asking: no flag is set while the executable is untested.
+    /// What is known without asking: no flag is set while the executable is untested, and an encoder that has not been
+    /// asked yet takes anything.
     [[nodiscard]] FFmpegCapabilities capabilities();
 
     /// Tests the executable afresh and hands over the text for the information sheet, which is empty when none is
     /// selected.
     void check(QObject* receiver, std::function<void(const QString& text)> done);
 
+signals:
+    /// The executable has been tested, or the last of its encoders has answered: pages may grey more rows.
+    void learnt();
+
 private:
     struct Request {
         QPointer<QObject> receiver;
+        std::optional<QStringList> encoders; ///< None for all of them
         CapabilitiesCallback done;
     };
 
     [[nodiscard]] ExecutableFile selectedExecutable() const;
     /// Takes what an earlier start found out of the selected executable, if that is still the same file.
     bool isKnown();
+    void adopt(const ExecutableFile& executable, const FFmpegCapabilities& capabilities, const QStringList& toAsk);
+    [[nodiscard]] bool isAnswered(const Request& request) const;
     void serveRequests();
+    void startCheck();
+    void askMore();
+    void ask(QString encoder, bool yieldsToOthers);
+    void keep();
 
     const Preferences& m_preferences;
     std::optional<ExecutableFile> m_tested;
     FFmpegCapabilities m_capabilities;
+    QStringList m_toAsk;        ///< Of the tested executable, in the order of the catalog
+    QSet<QString> m_beingAsked; ///< At either priority
+    QSet<QString> m_askedUrgently;
+    int m_askedInBackground = 0; ///< Of those in `m_beingAsked`
+    int m_backgroundHolds = 0;
+    bool m_isUnkept = false; ///< Something has been learnt since the cache was written
     std::deque<Request> m_requests;
-    bool m_isAsking = false;
+    bool m_isChecking = false;
+    bool m_isServing = false;
 };
 
 } // namespace tovicut

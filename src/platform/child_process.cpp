@@ -41,6 +41,9 @@ void dieWithParent(pid_t parent)
         ::_exit(EXIT_FAILURE);
 }
 
+/// A tenth of a processor's share beside a program of ordinary priority, but all of one that nobody else wants.
+constexpr int yieldingNiceness = 10;
+
 } // namespace
 
 ChildProcess::ChildProcess(Command command, QObject* parent)
@@ -48,7 +51,13 @@ ChildProcess::ChildProcess(Command command, QObject* parent)
 {
     m_process->setProcessEnvironment(environmentFor(m_command));
     m_process->setWorkingDirectory(m_command.workingFolder);
-    m_process->setChildProcessModifier([self = ::getpid()] { dieWithParent(self); });
+    m_process->setChildProcessModifier([self = ::getpid(), yields = m_command.yieldsToOthers] {
+        dieWithParent(self);
+        if (yields) {
+            // A child that keeps its priority still runs; there is nothing to report from between fork and exec.
+            [[maybe_unused]] const int niceness = ::nice(yieldingNiceness);
+        }
+    });
     if (m_command.outputIsData)
         m_process->setReadChannel(QProcess::StandardError);
     else

@@ -19,7 +19,8 @@ struct Command {
     QStringList arguments;
     QMap<QString, QString> environment; ///< Added to our own.
     QString workingFolder;
-    bool outputIsData = false; ///< Keeps standard output out of the text; it arrives in `ProcessResult::data`.
+    bool outputIsData = false;   ///< Keeps standard output out of the text; it arrives in `ProcessResult::data`.
+    bool yieldsToOthers = false; ///< Runs at a low priority, for work that must not slow down the conversions.
 };
 
 struct ProcessResult {

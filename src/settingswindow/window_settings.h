@@ -31,6 +31,8 @@ public:
 
     /// Shows an entry of the selected job. Does nothing when that job lacks the entry or is converting.
     void open(const SettingsEntry& entry);
+    /// More is known of what the ffmpeg in use can do, which the page shows.
+    void ffmpegLearnt() { followChange(m_batch.selectedJob()); }
 
 protected:
     void moveEvent(QMoveEvent* event) override;

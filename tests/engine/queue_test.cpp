@@ -67,7 +67,9 @@ TEST_F(Queue, APauseFreezesTheChildAndHoldsBackOtherJobs)
     preferences.PrefMaxBatchThreads = 1;
     const QString idFile = scratchPath("id");
     preferences.SelectedFFmpegBinary =
-        makeScript("ffmpeg", QString("echo $$ > '%1'; exec '%2' \"$@\"").arg(idFile, testFFmpeg()).toUtf8());
+        makeScript("ffmpeg", QString("case \"$*\" in *\"$HOME/out/\"*) echo $$ > '%1';; esac\nexec '%2' \"$@\"")
+                                 .arg(idFile, testFFmpeg())
+                                 .toUtf8());
     const JobPtr running = addSlowJob("a.mov");
     const JobPtr waiting = addJob("b.mov");
     scheduler.PrepareJob(running);

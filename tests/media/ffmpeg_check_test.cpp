@@ -13,6 +13,9 @@
 #include "support/testing.h"
 
 #include <QFile>
+#include <QRegularExpression>
+
+#include <unistd.h>
 
 namespace tovicut {
 namespace {
@@ -207,6 +210,55 @@ TEST(FFmpegInUse, ALaterStartAsksTheSameFileNothing)
     script.close();
     EXPECT_EQ(start(), first);
     EXPECT_THAT(QString(contentOf(log)), Holds("-version"));
+}
+
+TEST(FFmpegInUse, AJobWaitsOnlyForItsOwnEncodersAndTheRestComeAtALowPriority)
+{
+    const QString log = scratchPath("runs.log");
+    const QString fake =
+        makeScript("bin/ffmpeg",
+                   QString("echo \"$(nice) $*\" >>%1\n"
+                           "case \"$1 $2\" in -version*) echo ffmpeg version 5.1 ;;\n"
+                           "  \"-hide_banner -encoders\") printf ' V..... = Video\\n ------\\n V..... libx264  H.264\\n"
+                           " A..... aac  AAC\\n A..... ac3  AC-3\\n' ;;\n"
+                           "  \"-hide_banner -h\") echo '    Supported sample rates: 48000' ;;\n"
+                           "esac\n")
+                       .arg(log)
+                       .toUtf8());
+    const QString niceness = QString::number(::nice(0));
+    const auto runs = [&] {
+        QStringList lines = QString(contentOf(log)).split('\n', Qt::SkipEmptyParts);
+        lines.sort();
+        return lines;
+    };
+    Preferences preferences{.SelectedFFmpegBinary = fake};
+    std::optional<FFmpegCapabilities> found;
+    {
+        FFmpegInUse ffmpeg(preferences);
+        ffmpeg.withEncoders(&ffmpeg, {"aac"}, [&](const FFmpegCapabilities& capabilities) {
+            found = capabilities;
+            EXPECT_EQ(runs(), QStringList({"-hide_banner -encoders", "-hide_banner -filters",
+                                           "-hide_banner -h encoder=aac", "-hide_banner -muxers", "-version"})
+                                  .replaceInStrings(QRegularExpression("^"), niceness + ' '));
+        });
+        ASSERT_TRUE(waitUntil([&] { return found.has_value(); }));
+        EXPECT_EQ(found->formatsOf("aac").sampleRates, QList<int>{48000});
+        EXPECT_EQ(ffmpeg.unanswered({"aac", "ac3", "libx264", "libx265"}), (QStringList{"ac3", "libx264"}));
+
+        ASSERT_TRUE(waitUntil([&] { return ffmpeg.unanswered({"ac3", "libx264"}).isEmpty(); }));
+        const QString yielding = QString::number(::nice(0) + 10);
+        EXPECT_THAT(runs(), testing::IsSupersetOf({yielding + " -hide_banner -h encoder=ac3",
+                                                   yielding + " -hide_banner -h encoder=libx264"}));
+    }
+
+    // What a start has learnt is kept, even when it ends before the last answer.
+    QFile::remove(log);
+    FFmpegInUse later(preferences);
+    found.reset();
+    later.withEncoders(&later, {"aac"}, [&](const FFmpegCapabilities& capabilities) { found = capabilities; });
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->formatsOf("aac").sampleRates, QList<int>{48000});
+    EXPECT_EQ(contentOf(log), "");
 }
 
 TEST(FFmpegInstallation, TheCopyRunsAndSurvivesBeingCopiedOntoItself)
