@@ -21,6 +21,7 @@ FileIntake::FileIntake(MainWindow& window, const Workspace& workspace, FFmpegSet
     connect(&m_importer, &Importer::progressed, &window.statusLine(), &StatusLine::showActivity);
     connect(&m_importer, &Importer::message, &window, &MainWindow::tell);
     connect(&m_importer, &Importer::ffmpegMissing, &ffmpegSetup, &FFmpegSetup::showMissing);
+    connect(&m_importer, &Importer::jobAdded, this, &FileIntake::queueIdleJobs);
     connect(&m_importer, &Importer::finished, this, &FileIntake::finishImport);
 
     constexpr int gatheringMilliseconds = 2500;
@@ -63,24 +64,38 @@ void FileIntake::AddFiles()
 void FileIntake::ImportFiles(const QStringList& paths)
 {
     m_workspace.ffmpeg.prepare();
+    if (m_workspace.preferences.PrefStartEncodingAfterAddingFiles && !m_importHold) {
+        // The first jobs may be done before the last file is in, and that is not the end of the batch. What the
+        // encoders of the jobs to come take is asked before the rest.
+        m_importHold = new QObject(this);
+        m_workspace.scheduler.holdAfterBatchAction(m_importHold);
+        m_workspace.ffmpeg.holdBackgroundFor(m_importHold);
+    }
     m_importer.ImportFiles(paths);
+}
+
+void FileIntake::queueIdleJobs()
+{
+    if (!m_workspace.preferences.PrefStartEncodingAfterAddingFiles)
+        return;
+    const std::vector<JobPtr> jobs = m_workspace.batch.BatchList();
+    for (const JobPtr& job : jobs) {
+        if (job->status == JobStatus::Idle && !job->IsConverting && m_queuedInImport.insert(job).second)
+            m_workspace.scheduler.PrepareJob(job);
+    }
 }
 
 void FileIntake::finishImport()
 {
     m_window.statusLine().showActivity({});
-    if (m_workspace.batch.isEmpty())
-        return;
-
-    m_window.jobList().setFocus();
-    if (m_workspace.preferences.PrefScaleWindow)
-        m_window.growToShowJobs();
-    if (m_workspace.preferences.PrefStartEncodingAfterAddingFiles) {
-        for (const JobPtr& job : m_workspace.batch.BatchList()) {
-            if (job->status == JobStatus::Idle && !job->IsConverting)
-                m_workspace.scheduler.PrepareJob(job);
-        }
+    if (!m_workspace.batch.isEmpty()) {
+        m_window.jobList().setFocus();
+        if (m_workspace.preferences.PrefScaleWindow)
+            m_window.growToShowJobs();
+        queueIdleJobs();
     }
+    m_queuedInImport.clear();
+    delete m_importHold;
 }
 
 } // namespace tovicut

@@ -5,7 +5,10 @@
 
 #include <QDir>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
+
+#include <unordered_set>
 
 namespace tovicut {
 
@@ -29,6 +32,9 @@ public:
     void OpenDocuments(const QStringList& paths);
 
 private:
+    /// With `PrefStartEncodingAfterAddingFiles`, queues the idle jobs in the order of the list, each once in an import:
+    /// a job that has been converted meanwhile is idle again, and done.
+    void queueIdleJobs();
     void finishImport();
 
     MainWindow& m_window;
@@ -38,6 +44,9 @@ private:
     QString m_lastAddFolder = QDir::homePath();
     QStringList m_openedDocuments;
     QTimer m_openDocumentTimer;
+    std::unordered_set<JobPtr> m_queuedInImport;
+    /// Lives while an import queues its jobs as they come.
+    QPointer<QObject> m_importHold;
 };
 
 } // namespace tovicut

@@ -116,17 +116,12 @@ void Importer::examineMore()
 
 void Importer::examine(PendingFile& file)
 {
-    const auto keepThumbnail = [this, &file](const QImage& thumbnail) {
-        file.thumbnail = thumbnail;
+    ++m_run.beingExamined;
+    ProbeMediaFile(m_preferences.SelectedFFmpegBinary, file.path, this, [this, &file](const SourceInfo& source) {
+        file.source = source;
         file.isReady = true;
         --m_run.beingExamined;
         advance();
-    };
-    const QString ffmpeg = m_preferences.SelectedFFmpegBinary;
-    ++m_run.beingExamined;
-    ProbeMediaFile(ffmpeg, file.path, this, [this, &file, ffmpeg, keepThumbnail](const SourceInfo& source) {
-        file.source = source;
-        MakeThumbnail(ffmpeg, file.path, source, this, keepThumbnail);
     });
 }
 
@@ -154,11 +149,38 @@ void Importer::addJob(const PendingFile& file)
 {
     const JobPtr job = newJob(file.path, file.source);
     job->destinationPath = m_preferences.OutputFolder;
-    job->screenshot = file.thumbnail;
     loadDefaultPreset(*job, m_batch.defaults());
     applyTemplate(m_batch, *job);
     m_run.jobs.push_back(job);
     m_batch.add(job);
+    if (!file.source.VideoStreams.isEmpty()) {
+        m_thumbnails.push_back({job, file.source});
+        makeThumbnails();
+    }
+    emit jobAdded(job);
+}
+
+void Importer::makeThumbnails()
+{
+    // One small frame each, on a thread of its own: a few at a time leave the conversions their processors.
+    constexpr int atOnce = 4;
+    while (m_thumbnailsBeingMade < atOnce && !m_thumbnails.empty()) {
+        const Thumbnail next = std::move(m_thumbnails.front());
+        m_thumbnails.pop_front();
+        const JobPtr job = next.job.lock();
+        if (!job)
+            continue;
+        ++m_thumbnailsBeingMade;
+        MakeThumbnail(m_preferences.SelectedFFmpegBinary, job->sourcePath, next.source, this,
+                      [this, weak = next.job](const QImage& thumbnail) {
+                          --m_thumbnailsBeingMade;
+                          if (const JobPtr job = weak.lock()) {
+                              job->screenshot = thumbnail;
+                              m_batch.announceState(job);
+                          }
+                          makeThumbnails();
+                      });
+    }
 }
 
 void Importer::copyPreset(const QString& path)

@@ -14,8 +14,9 @@ namespace tovicut {
 
 /// Turns files into jobs of the batch, and copies preset files into the user's preset folder.
 ///
-/// Several files are examined at once, in the background, and the jobs still appear in the order of the files.
-/// Destroying the importer ends its children.
+/// Several files are examined at once, in the background, and the jobs still appear in the order of the files. A job
+/// comes as soon as its file and those before it have been examined; its thumbnail follows, made at a low priority so
+/// that it takes nothing from the conversions. Destroying the importer ends its children.
 class Importer : public QObject {
     Q_OBJECT
 
@@ -34,6 +35,8 @@ signals:
     void message(const tovicut::UserMessage& message);
     /// Media files were passed over for want of an ffmpeg. Comes at most once in an import.
     void ffmpegMissing();
+    /// A new job is in the batch, with its settings; its thumbnail may come later.
+    void jobAdded(const tovicut::JobPtr& job);
     /// The batch's last job is selected by now. `jobs` are the new ones; there may be none.
     void finished(const std::vector<tovicut::JobPtr>& jobs);
 
@@ -43,7 +46,11 @@ private:
         bool isReady = false; ///< Nothing more is to be learnt about it
         bool lacksFFmpeg = false;
         SourceInfo source;
-        QImage thumbnail;
+    };
+
+    struct Thumbnail {
+        WeakJobPtr job;
+        SourceInfo source;
     };
 
     /// What one import has come to so far.
@@ -62,6 +69,7 @@ private:
     void examine(PendingFile& file);
     void take(std::size_t index);
     void addJob(const PendingFile& file);
+    void makeThumbnails();
     void copyPreset(const QString& path);
     void finish();
 
@@ -70,6 +78,8 @@ private:
     bool m_isImporting = false;
     bool m_isTaking = false;
     Run m_run;
+    std::deque<Thumbnail> m_thumbnails; ///< Still to be made
+    int m_thumbnailsBeingMade = 0;
 };
 
 } // namespace tovicut

@@ -41,7 +41,7 @@ void grabFrame(const QString& ffmpeg, const QString& path, int second, QObject* 
         else
             done(frame);
     };
-    runProgram({.program = ffmpeg, .arguments = arguments, .outputIsData = true}, owner, load);
+    runProgram({.program = ffmpeg, .arguments = arguments, .outputIsData = true, .yieldsToOthers = true}, owner, load);
 }
 
 } // namespace

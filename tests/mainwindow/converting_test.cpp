@@ -59,6 +59,27 @@ TEST_F(ConvertingTest, ARunningJobHoldsTheWindowAndItsRow)
     EXPECT_TRUE(window.close());
 }
 
+TEST_F(ConvertingTest, AnAddedFileConvertsOnceItIsReadAndTheBatchEndsWithTheLastFile)
+{
+    preferences.PrefStartEncodingAfterAddingFiles = true;
+    preferences.PrefAfterFinished = AfterFinished::Quit;
+    int quits = 0;
+    QObject::connect(&app.workspace().scheduler, &Scheduler::quitRequested, [&] { ++quits; });
+    // Reading the second file takes until the first one is done.
+    const QString script = "case \"$*\" in *late.mov*) while [ ! -e \"$HOME/released\" ]; do sleep 0.02; done;; esac\n"
+                           "exec '%1' \"$@\"";
+    registerFFmpeg(preferences, makeScript("slow/ffmpeg", script.arg(testFFmpeg()).toUtf8()));
+
+    drop({makeClip("early.mov"), makeClip("late.mov")});
+    ASSERT_TRUE(waitUntil([&] { return batch.size() == 1 && batch.jobAt(0)->IsConverted; }));
+    EXPECT_EQ(quits, 0);
+
+    releaseConversions();
+    ASSERT_TRUE(waitUntil([&] { return batch.size() == 2 && batch.jobAt(1)->IsConverted; }));
+    ASSERT_TRUE(waitUntil([&] { return quits == 1; }));
+    EXPECT_EQ(namesIn(preferences.OutputFolder), QStringList({"early.mp4", "late.mp4"}));
+}
+
 TEST_F(ConvertingTest, RemovingRowsDisturbsNoOtherJob)
 {
     preferences.PrefMaxBatchThreads = 1;

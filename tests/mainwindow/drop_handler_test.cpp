@@ -33,7 +33,7 @@ TEST_F(DropTest, AFolderGivesOneRowForEachClip)
     ASSERT_TRUE(waitUntil([&] { return status().startsWith("2 Files"); }));
     EXPECT_EQ(batch.jobAt(0)->sourcePath, second);
     EXPECT_EQ(batch.jobAt(1)->sourcePath, first);
-    EXPECT_FALSE(batch.jobAt(0)->screenshot.isNull());
+    EXPECT_TRUE(waitUntil([&] { return !batch.jobAt(0)->screenshot.isNull(); }));
     EXPECT_EQ(shownMessage(), "");
 }
 

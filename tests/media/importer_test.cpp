@@ -59,6 +59,8 @@ TEST_F(ImporterTest, AFileBecomesAJobWithTheDefaultPreset)
     ASSERT_EQ(batch.size(), 2);
     const JobPtr film = batch.jobAt(0);
     EXPECT_EQ(film->destinationPath, "/movies");
+    // The thumbnail follows the job.
+    ASSERT_TRUE(waitUntil([&] { return !film->screenshot.isNull(); }));
     EXPECT_EQ(film->screenshot.width(), 150);
     EXPECT_EQ(film->EncodeFileExtension, ".mp4");
     EXPECT_EQ(film->EncodeVideoStreamsObjects.value().codec, "H264");
@@ -199,7 +201,7 @@ TEST_F(ImporterTest, OddNamesAndTagsAreOnlyText)
     for (const JobPtr& job : batch.BatchList()) {
         EXPECT_THAT(job->PlayTime, Holds("00:00:00.4"));
         EXPECT_EQ(job->AudioStreams.count('\n'), 1);
-        EXPECT_FALSE(job->screenshot.isNull());
+        EXPECT_TRUE(waitUntil([&] { return !job->screenshot.isNull(); }));
     }
     EXPECT_FALSE(QFile::exists("x"));
 }
