@@ -43,7 +43,8 @@ void FrameGrabber::grab(Frame frame)
         const double time = frame == Frame::Start ? m_current.start : m_current.end;
         arguments = {"-ss", seekText(time), "-i", m_current.source, "-r", "1", "-vframes", "1"};
     }
-    arguments += {"-vf", QString("scale=%1:-1").arg(m_current.width), "-update", "1", "-f", "image2", "-y", file};
+    // A picture of pixels that are not square, as of anamorphic PAL, is shown in its own shape.
+    arguments += {"-vf", QString("scale=%1:ow/dar").arg(m_current.width), "-update", "1", "-f", "image2", "-y", file};
 
     m_ffmpeg = runProgram({.program = m_current.ffmpeg, .arguments = arguments}, this,
                           [this, frame, file](const ProcessResult&, const QString&) { take(frame, QImage(file)); });

@@ -138,22 +138,34 @@ TEST(OutputFrame, DevicesAndDiscsShowAPortraitRecordingUprightAndWhole)
 {
     const struct {
         const char* preset;
-        const char* frame; ///< Size and display shape
-        int pictureWidth;  ///< Of the picture between its bars
+        const char* target; ///< Of the general page
+        const char* size;
+        Ratio shape;      ///< As the frame is shown
+        int pictureWidth; ///< Of the picture between its bars
     } cases[] = {
-        {"iPad [.mp4]", "1280x720 16:9", 406},        {"Apple TV [.mp4]", "1280x720 16:9", 406},
-        {"iPhone5 [.mp4]", "1920x1080 16:9", 608},    {"SONY PSP [.mp4]", "480x272 30:17", 154},
-        {"DV PAL [.dv]", "720x576 4:3", 304},         {"DV NTSC [.dv]", "720x480 4:3", 304},
-        {"VOB Container [.vob]", "720x576 4:3", 304},
+        {"iPad [.mp4]", "", "1280x720", {16, 9}, 406},
+        {"Apple TV [.mp4]", "", "1280x720", {16, 9}, 406},
+        {"iPhone5 [.mp4]", "", "1920x1080", {16, 9}, 608},
+        {"SONY PSP [.mp4]", "", "480x272", {30, 17}, 154},
+        {"DV PAL [.dv]", "", "720x576", {4, 3}, 304},
+        {"DV NTSC [.dv]", "", "720x480", {4, 3}, 304},
+        {"VOB Container [.vob]", "", "720x576", {4, 3}, 304},
+        {"MPEG Container [.mpg]", "PAL-DVD", "720x576", {4, 3}, 304},
+        {"MPEG Container [.mpg]", "NTSC-VCD", "352x240", {4, 3}, 148},
     };
     const QString phone = turnedClip("1920x1080", {"sine=sample_rate=48000"});
-    for (const auto& [preset, frame, pictureWidth] : cases) {
+    for (const auto& [preset, target, size, shape, pictureWidth] : cases) {
         const JobPtr job = makeJob(phone, preset);
+        job->EncodeGeneralObject.EncodeOption_TargetType = target;
         const Conversion conversion = convert(*job);
         SCOPED_TRACE(conversion.log.toStdString());
         ASSERT_TRUE(conversion.succeeded);
         const ProbedFields video = conversion.probed().video.at(0);
-        EXPECT_EQ(video["width"] + 'x' + video["height"] + ' ' + video["display_aspect_ratio"], frame);
+        EXPECT_EQ(video["width"] + 'x' + video["height"], size);
+        // MPEG-1 has a table of pixel shapes, and shows a VCD's 4:3 as 880:657.
+        const QString shown = video["display_aspect_ratio"];
+        const double shownShape = shown.section(':', 0, 0).toDouble() / shown.section(':', 1).toDouble();
+        EXPECT_NEAR(shownShape / shape.value(), 1, 0.005) << shown.toStdString();
         EXPECT_FALSE(conversion.log.contains("level limit"));
 
         // The picture in the middle, between two bars of the same width.

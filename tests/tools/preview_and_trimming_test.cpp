@@ -129,6 +129,16 @@ TEST(FrameGrabber, AnswersOnlyTheNewestOfTheRequestsThatWait)
     EXPECT_THAT(ends, testing::ElementsAre(0, 2, -1));
 }
 
+TEST(FrameGrabber, ShowsAnAnamorphicPictureInItsOwnShape)
+{
+    FrameGrabber grabber;
+    QSize shown;
+    QObject::connect(&grabber, &FrameGrabber::startGrabbed, [&](const QImage& start) { shown = start.size(); });
+    grabber.request({testFFmpeg(), makeClip("pal.mov", anamorphicPal()), 0, 0.2, 64});
+    ASSERT_TRUE(waitUntil([&] { return shown.isValid(); }));
+    EXPECT_EQ(shown, QSize(64, 36));
+}
+
 struct Previewing : AppTest {
     void SetUp() override
     {

@@ -4,6 +4,7 @@
 #include "catalog/menus.h"
 #include "commandline/filters/filter_text.h"
 #include "commandline/limits/format_fit.h"
+#include "commandline/output/target_type.h"
 #include "commandline/stored_line.h"
 #include "commandline/streams/video_options.h"
 #include "model/filter_kind.h"
@@ -86,11 +87,21 @@ enum class PageFrame {
     Disc,   ///< DV's and a DVD's, which shows 4:3 or 16:9 alone
 };
 
-PageFrame pageFrameOf(const BuildState& build)
+/// The frame of a disc: a target's own, or DV's or a DVD's television size that the page names.
+std::optional<QSize> discFrameOf(const BuildState& build)
 {
+    if (const auto target = ownTargetOf(build.job))
+        return target->frame;
     const QSize size = build.outputSize;
     const bool television = size == QSize(720, 576) || size == QSize(720, 480);
     if (television && (build.videoEncoder == "dvvideo" || build.containerIs("VOB")))
+        return size;
+    return std::nullopt;
+}
+
+PageFrame pageFrameOf(const BuildState& build)
+{
+    if (discFrameOf(build))
         return PageFrame::Disc;
     return build.video->DoNotScaleUpResolution && hasChosenSize(build) ? PageFrame::Screen : PageFrame::Size;
 }
@@ -207,6 +218,8 @@ Ratio discShapeFor(const BuildState& build)
 {
     const Ratio wide{16, 9};
     const Ratio narrow{4, 3};
+    if (const auto target = ownTargetOf(build.job); target && !target->showsWide)
+        return narrow;
     const Ratio shape = hasFixedAspect(*build.video) ? Ratio::parse(valueOfOption(build.VideoOptionArgs, "-aspect"))
                                                      : build.frame.dar();
     // Half-way between them, as the eye judges a stretch
@@ -218,7 +231,7 @@ Ratio discShapeFor(const BuildState& build)
 void fitIntoPageFrame(BuildState& build, PageFrame kind)
 {
     OutputFrame& frame = build.frame;
-    const QSize box = kind == PageFrame::Disc ? build.outputSize
+    const QSize box = kind == PageFrame::Disc ? *discFrameOf(build)
                                               : QSize(even(leadingNumber(build.video->resolutionX)),
                                                       even(leadingNumber(build.video->resolutionY)));
     const Ratio boxShape = kind == PageFrame::Disc ? discShapeFor(build) : Ratio::ofSize(box);

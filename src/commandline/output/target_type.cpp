@@ -10,6 +10,9 @@ namespace {
 
 struct Kind {
     const char* name; ///< Behind the television standard: "pal-dvd"
+    int width;
+    int palHeight;
+    int ntscHeight; ///< Also of "film-", NTSC's rate of cinema
     const char* extension;
     const char* videoEncoder;
     const char* audioEncoder;
@@ -19,11 +22,11 @@ struct Kind {
 
 // The sound as ffmpeg's targets set it. Only VCD and DV choose the channels.
 constexpr Kind kinds[] = {
-    {"vcd", ".mpg", "mpeg1video", "mp2", "vcd", "MP2  224kbs  44100 HZ  Stereo"},
-    {"svcd", ".mpg", "mpeg2video", "mp2", "svcd", "MP2  224kbs  44100 HZ"},
-    {"dvd", ".mpg", "mpeg2video", "ac3", "dvd", "AC3  448kbs  48000 HZ"},
-    {"dv", ".dv", "dvvideo", "pcm_s16le", "dv", "PCM  48000 HZ  Stereo"},
-    {"dv50", ".dv", "dvvideo", "pcm_s16le", "dv", "PCM  48000 HZ  Stereo"},
+    {"vcd", 352, 288, 240, ".mpg", "mpeg1video", "mp2", "vcd", "MP2  224kbs  44100 HZ  Stereo"},
+    {"svcd", 480, 576, 480, ".mpg", "mpeg2video", "mp2", "svcd", "MP2  224kbs  44100 HZ"},
+    {"dvd", 720, 576, 480, ".mpg", "mpeg2video", "ac3", "dvd", "AC3  448kbs  48000 HZ"},
+    {"dv", 720, 576, 480, ".dv", "dvvideo", "pcm_s16le", "dv", "PCM  48000 HZ  Stereo"},
+    {"dv50", 720, 576, 480, ".dv", "dvvideo", "pcm_s16le", "dv", "PCM  48000 HZ  Stereo"},
 };
 
 } // namespace
@@ -44,6 +47,8 @@ std::optional<Target> targetOf(const JobSettings& job)
                   .audioEncoder = found->audioEncoder,
                   .muxer = found->muxer,
                   .sound = found->sound,
+                  .frame = QSize(found->width, target.startsWith("pal") ? found->palHeight : found->ntscHeight),
+                  .showsWide = kind != "vcd",
                   .ownsCodecs = !sameText(job.EncodeContainer, "VOB")};
 }
 

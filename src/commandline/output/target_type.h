@@ -2,6 +2,7 @@
 
 #include "model/job_settings.h"
 
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -17,6 +18,8 @@ struct Target {
     QString audioEncoder;
     QString muxer;
     QString sound;          ///< What it makes of the sound, for the status: "AC3  448kbs  48000 HZ"
+    QSize frame;            ///< The size that it writes: a DVD's 720x576 for PAL
+    bool showsWide = true;  ///< Whether its discs show 16:9 as well as 4:3; a VCD shows 4:3 alone
     bool ownsCodecs = true; ///< False in a VOB, whose codecs the job chooses
 };
 

@@ -259,6 +259,8 @@ QStringList BuildVideoOptions(BuildState& build)
         QStringList options{"-target", target->name};
         if (const QString aspect = aspectOf(build); !aspect.isEmpty())
             options << "-aspect" << aspect;
+        // The picture fits the target's frame at the end of the chain.
+        build.pageSizeStays = true;
         return options;
     }
     build.VideoIsCopied = build.videoEncoder == "copy";
