@@ -18,7 +18,8 @@ QString MakeUniqueOutputFile(const batchObject& job, const Preferences& preferen
 {
     const QFileInfo source(job.sourcePath);
     const QDir folder(preferences.PrefOutputFolderSameAsSource ? source.path() : job.destinationPath);
-    return firstFreeName(folder.filePath(source.completeBaseName()), job.EncodeFileExtension);
+    return firstFreeName(folder.filePath(source.completeBaseName()), job.EncodeFileExtension, isNameOnDisk,
+                         LongStem::Shortened);
 }
 
 void askForOutputFile(QWidget* window, const JobPtr& job, const QString& proposal)

@@ -47,11 +47,15 @@ QString fittedName(const QString& stem, const QString& ending)
 
 } // namespace
 
-QString firstFreeName(const QString& stem, const QString& extension, const std::function<bool(const QString&)>& isTaken)
+QString firstFreeName(const QString& stem, const QString& extension, const std::function<bool(const QString&)>& isTaken,
+                      LongStem longStem)
 {
-    QString name = fittedName(stem, extension);
+    const auto nameOf = [&](const QString& ending) {
+        return longStem == LongStem::Shortened ? fittedName(stem, ending) : stem + ending;
+    };
+    QString name = nameOf(extension);
     for (int number = 0; isTaken(name); ++number)
-        name = fittedName(stem, '_' + QString::number(number) + extension);
+        name = nameOf('_' + QString::number(number) + extension);
     return name;
 }
 

@@ -18,10 +18,15 @@ namespace tovicut {
 /// Whether a file, a folder or a link, even a dangling one, has this name.
 [[nodiscard]] bool isNameOnDisk(const QString& path);
 
+enum class LongStem {
+    Kept,      ///< A name longer than a file's name may be is returned as it is, and cannot be written
+    Shortened, ///< As many characters as need be are taken off the end of the stem's own name
+};
+
 /// The first of `stem` + `extension`, `stem` + "_0" + `extension`, `stem` + "_1" + `extension`... that is not taken.
-/// A name that would be longer than a file's name may be has its stem shortened.
 [[nodiscard]] QString firstFreeName(const QString& stem, const QString& extension,
-                                    const std::function<bool(const QString&)>& isTaken = isNameOnDisk);
+                                    const std::function<bool(const QString&)>& isTaken = isNameOnDisk,
+                                    LongStem longStem = LongStem::Kept);
 
 /// A path that a save dialog gave, with `extension` (".mp4") in place of the one typed, or added when none was. Only
 /// `extension` itself and the `known` ones ("mov", without dots) count as typed, in any case: "Mr.Bean" and

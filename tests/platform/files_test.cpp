@@ -39,9 +39,9 @@ TEST(FreeNames, ANumberOrALongerExtensionShortensAStemThatFillsAName)
     const auto taken = [&](const QString& path) {
         return QFile::encodeName(path).size() > 3 + 255 || path.endsWith(".mp4") && !path.contains('_');
     };
-    EXPECT_EQ(firstFreeName(stem, ".mov", taken), stem + ".mov");
-    EXPECT_EQ(firstFreeName(stem, ".webm", taken), stem.chopped(1) + ".webm");
-    EXPECT_EQ(firstFreeName(stem, ".mp4", taken), "/a/" + QString(249, 'x') + "_0.mp4");
+    EXPECT_EQ(firstFreeName(stem, ".mov", taken, LongStem::Shortened), stem + ".mov");
+    EXPECT_EQ(firstFreeName(stem, ".webm", taken, LongStem::Shortened), stem.chopped(1) + ".webm");
+    EXPECT_EQ(firstFreeName(stem, ".mp4", taken, LongStem::Shortened), "/a/" + QString(249, 'x') + "_0.mp4");
 }
 
 } // namespace

@@ -39,8 +39,10 @@ OutputNames::OutputNames(const batchObject& job, std::span<const JobPtr> BatchLi
 
 QString OutputNames::claim(const QString& stem, const QString& extension)
 {
+    // A source's name may already fill the bytes of a file's name, and its output's number or extension would not fit.
     QString name = firstFreeName(
-        stem, extension, [this](const QString& candidate) { return isNameOnDisk(candidate) || isPlanned(candidate); });
+        stem, extension, [this](const QString& candidate) { return isNameOnDisk(candidate) || isPlanned(candidate); },
+        LongStem::Shortened);
     m_planned.insert(QFileInfo(name).fileName(), name);
     return name;
 }
