@@ -33,9 +33,8 @@ void RunDialogs::openEditor(const QString& line, ReviewAnswer answer)
     m_editor = editor;
     // Its answer may already have opened the next one, which the outputs wait for in turn. A widget tells of its end
     // while its guards still hold it.
-    // By then the editor is a QObject alone, and may be compared only as one.
     connect(editor, &QObject::destroyed, this, [this](QObject* gone) {
-        if (static_cast<QObject*>(m_editor.data()) == gone)
+        if (m_editor == gone)
             m_editor.clear();
         if (!m_editor && !m_waitingOutputs.isEmpty())
             openLog(std::exchange(m_waitingOutputs, {}).join("\n\n"));

@@ -9,7 +9,6 @@
 #include <optional>
 #include <utility>
 
-class QDialog;
 class QWidget;
 
 namespace tovicut {
@@ -33,7 +32,8 @@ private:
     void openLog(const QString& output);
 
     QWidget* m_window;
-    QPointer<QDialog> m_editor;
+    /// A QObject alone: it is still set while the editor is destroyed, and by then is no dialog.
+    QPointer<QObject> m_editor;
     QPointer<WindowProtection> m_log;
     QStringList m_waitingOutputs;
     std::optional<std::pair<QString, ReviewAnswer>> m_waitingReview;
