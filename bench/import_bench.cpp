@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -47,8 +48,19 @@ int importAll(const QString& ffmpeg, const QStringList& paths)
     const Preferences preferences{.SelectedFFmpegBinary = ffmpeg};
     Batch batch;
     Importer importer(batch, preferences);
+    // The thumbnails follow the jobs.
+    const auto isShown = [](const JobPtr& job) { return !job->screenshot.isNull(); };
+    bool isImported = false;
     QEventLoop loop;
-    QObject::connect(&importer, &Importer::finished, &loop, &QEventLoop::quit);
+    const auto quitWhenShown = [&] {
+        if (isImported && std::ranges::all_of(batch.BatchList(), isShown))
+            loop.quit();
+    };
+    QObject::connect(&importer, &Importer::finished, &loop, [&] {
+        isImported = true;
+        quitWhenShown();
+    });
+    QObject::connect(&batch, &Batch::jobStateChanged, &loop, quitWhenShown);
     importer.ImportFiles(paths);
     loop.exec();
     return batch.size();

@@ -14,6 +14,7 @@
 #include <QScopedValueRollback>
 #include <QThread>
 
+#include <algorithm>
 #include <utility>
 
 namespace tovicut {
@@ -162,8 +163,9 @@ void Importer::addJob(const PendingFile& file)
 
 void Importer::makeThumbnails()
 {
-    // One small frame each, on a thread of its own: a few at a time leave the conversions their processors.
-    constexpr int atOnce = 4;
+    // At a low priority they take only what the conversions leave. Half as many as the files examined at once keep the
+    // window prompt while it takes in a thousand of them.
+    const int atOnce = std::max(1, QThread::idealThreadCount() / 2);
     while (m_thumbnailsBeingMade < atOnce && !m_thumbnails.empty()) {
         const Thumbnail next = std::move(m_thumbnails.front());
         m_thumbnails.pop_front();
