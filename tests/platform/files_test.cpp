@@ -37,7 +37,7 @@ TEST(FreeNames, ANumberOrALongerExtensionShortensAStemThatFillsAName)
     // 255 bytes, as long as a file's name may be, with a letter of two bytes at the end of the stem.
     const QString stem = "/a/" + QString(249, 'x') + "\u00e9";
     const auto taken = [&](const QString& path) {
-        return QFile::encodeName(path).size() > 3 + 255 || path.endsWith(".mp4") && !path.contains('_');
+        return QFile::encodeName(path).size() > 3 + 255 || (path.endsWith(".mp4") && !path.contains('_'));
     };
     EXPECT_EQ(firstFreeName(stem, ".mov", taken, LongStem::Shortened), stem + ".mov");
     EXPECT_EQ(firstFreeName(stem, ".webm", taken, LongStem::Shortened), stem.chopped(1) + ".webm");
