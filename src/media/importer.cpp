@@ -69,6 +69,10 @@ void applyTemplate(const Batch& batch, batchObject& job)
     batch.ApplySettingsTemplate(job);
     if (!hasVideo)
         settleVideoRecord(job, isForSoundAlone(*chosen));
+    // Nor does a picture gain the template's sound: only a record of a file of its own has something to take.
+    if (job.AudioStreams.isEmpty())
+        std::erase_if(job.EncodeAudioStreamsObjects,
+                      [](const AudioObject& audio) { return audio.ExternalFile.isEmpty(); });
 }
 
 } // namespace

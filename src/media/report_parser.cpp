@@ -80,19 +80,20 @@ void readVideo(const QString& line, SourceInfo& source)
     }
 }
 
+/// The values of the sound all come from the first track, which the job's row names: a value that it lacks is not
+/// another track's.
 void readAudio(const QString& line, SourceInfo& source)
 {
-    const auto fill = [](QString& value, const QString& found) {
-        if (value.isEmpty())
-            value = found;
-    };
+    const bool isFirst = source.AudioStreams.isEmpty();
+    source.AudioStreams += line.trimmed() + '\n';
+    if (!isFirst)
+        return;
     const QStringList fields = streamFieldsOf(line.toUpper());
     const QString sampleRate = fieldWith(fields, " HZ");
-    source.AudioStreams += line.trimmed() + '\n';
-    fill(source.AudioCodec, fields.value(0));
-    fill(source.AudioSampleRate, sampleRate);
-    fill(source.AudioChannels, fields.value(sampleRate.isEmpty() ? 1 : 2));
-    fill(source.AudioBitrate, fields.mid(positionOf(fields, "KB/S")).join(", "));
+    source.AudioCodec = fields.value(0);
+    source.AudioSampleRate = sampleRate;
+    source.AudioChannels = fields.value(sampleRate.isEmpty() ? 1 : 2);
+    source.AudioBitrate = fields.mid(positionOf(fields, "KB/S")).join(", ");
 }
 
 bool tellsOfQuarterTurn(const QString& line)

@@ -52,7 +52,7 @@ WindowExtractSubtitles::WindowExtractSubtitles(const batchObject& job, const Pre
         m_streams->addItem(line.trimmed());
     m_formats->setObjectName("ExtractToFormat");
     m_formats->setRows({"ASS", "SRT", "DVD_SUBTITLE"});
-    m_formats->setString(containsText(m_streams->currentText(), "dvd_subtitle") ? "DVD_SUBTITLE" : "ASS");
+    m_formats->setString(isPictureSubtitle(m_streams->currentText()) ? "DVD_SUBTITLE" : "ASS");
     offerWhatTheStreamCanBecome();
     connect(m_streams, &QComboBox::currentIndexChanged, this, &WindowExtractSubtitles::offerWhatTheStreamCanBecome);
     m_progress->setRange(0, 0);

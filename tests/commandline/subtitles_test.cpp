@@ -179,6 +179,23 @@ TEST(SoftSubtitles, OnlyTheChosenStreamIsCopied)
     EXPECT_THAT(runFFmpeg({"-i", output, "-f", "srt", "-"}), Holds("Two"));
 }
 
+TEST(SoftSubtitles, AllStreamsKeepTheirSubtitlesInAFormThatTheContainerHolds)
+{
+    const QString source = blackClip("both.mkv", {makeSubtitles("1.srt", "One"), makeSubtitles("2.srt", "Two")},
+                                     {"-c:s:0", "srt", "-c:s:1", "ass"});
+    const JobPtr job = jobFor(source, {});
+    job->EncodeGeneralObject.EncodeOption_AllwayAllStream = true;
+    for (const auto& [container, extension, codecs] :
+         {std::tuple{"MP4", ".mp4", "h264 mov_text mov_text"}, {"MKV", ".mkv", "h264 subrip ass"}}) {
+        setContainer(*job, container, extension);
+        EXPECT_EQ(ffprobe(converted(*job)).codecs(), codecs) << container;
+    }
+    setContainer(*job, "AVI", ".avi");
+    const RunPlan plan = planOf(*job);
+    ASSERT_TRUE(plan.refusal);
+    EXPECT_EQ(plan.refusal->text, "AVI cannot hold text subtitles.");
+}
+
 class PictureSubtitles : public testing::TestWithParam<const char*> {};
 
 TEST_P(PictureSubtitles, AreCopiedInAFormThatTheContainerHolds)
@@ -266,8 +283,13 @@ int peakOf(const QString& movie)
     return peak;
 }
 
-TEST(BurntSubtitles, ADvdStreamIsBurntBeforeTheFiltersAndKeepsTheChosenAudio)
+TEST(BurntSubtitles, APictureStreamIsBurntBeforeTheFiltersAndKeepsTheChosenAudio)
 {
+    // A Blu-ray's pictures are burnt as a DVD's are, and not sent the way of text.
+    const JobPtr bluRay = jobFor(pictureSubtitleClip("pgs"), {burntStream()});
+    EXPECT_FALSE(planOf(*bluRay).subtitleExtraction);
+    EXPECT_GT(litPixels(frameAt(converted(*bluRay), 0.5)), 100);
+
     const JobPtr job = jobFor(pictureSubtitleClip("dvdsub"), {burntStream()});
     job->EncodeFilterObjects = {newFilter(FilterKind::Rotate), newFilter(FilterKind::Watermark)};
     job->EncodeFilterObjects[0].RotateFlipHorizontal = true;
@@ -292,12 +314,11 @@ TEST(BurntSubtitles, ADvdStreamIsBurntBeforeTheFiltersAndKeepsTheChosenAudio)
 
 TEST(BurntSubtitles, TheJobRunsWithoutOneThatCannotBeRead)
 {
-    const JobPtr job = jobFor(pictureSubtitleClip("pgs"), {burntStream()});
+    const JobPtr job = jobFor(pictureSubtitleClip("pgs"), {burntStream(5)});
     const Conversion result = convert(*job);
     ASSERT_TRUE(result.succeeded) << result.log;
     EXPECT_EQ(litPixels(frameAt(result.output, 0.5)), 0);
 
-    job->EncodeSubtitleObjects = {burntStream(5)};
     EXPECT_EQ(planOf(*job).messages.at(0).text, "Error reading subtitles.");
     job->EncodeSubtitleObjects = {burntFile({})};
     EXPECT_EQ(planOf(*job).messages.at(0).text, "No external subtitle file selected.");

@@ -149,6 +149,15 @@ TEST_F(ImporterTest, FilmsAddedAfterASoundOnlyPresetKeepTheirPicture)
     EXPECT_EQ(batch.jobAt(2)->EncodeContainer, "MP3");
 }
 
+TEST_F(ImporterTest, APictureTakesNoSoundFromTheTemplate)
+{
+    importAndWait({makeClip("film.mp4")});
+    importAndWait({makePicture("still.png")});
+    ASSERT_EQ(batch.size(), 2);
+    EXPECT_TRUE(batch.jobAt(1)->EncodeAudioStreamsObjects.empty());
+    EXPECT_TRUE(batch.jobAt(1)->EncodeVideoStreamsObjects);
+}
+
 TEST_F(ImporterTest, AVideoPresetGivesAFilmItsPictureBackAndNewJobsTakeIt)
 {
     const QString clip = makeClip("a.mp4");

@@ -36,7 +36,7 @@ At least one output file must be specified)");
                                                 "SAR 1:1 DAR 16:9", "2000 KB/S", "29.97 FPS"}));
     EXPECT_EQ(ParseStreamId(source.VideoStreams), "0:0");
     EXPECT_EQ((QStringList{source.AudioCodec, source.AudioSampleRate, source.AudioChannels, source.AudioBitrate}),
-              (QStringList{"OPUS", "48000 HZ", "5.1(SIDE)", "128 KB/S (DEFAULT)"}));
+              (QStringList{"OPUS", "48000 HZ", "5.1(SIDE)", ""})); // The first track's, which tells no bitrate
     EXPECT_EQ(source.AudioStreams.count('\n'), 2);
     EXPECT_EQ(source.SubtitlesStreamsLanguages, "(ger) (und)");
 }

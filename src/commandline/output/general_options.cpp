@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "commandline/output/target_type.h"
 #include "commandline/streams/stream_map.h"
+#include "commandline/streams/subtitle_options.h"
 #include "model/stored_text.h"
 
 #include <QFileInfo>
@@ -67,12 +68,13 @@ QStringList movieFlags(const GeneralObject& general)
 
 QStringList allStreamsOptions(BuildState& build)
 {
-    const QStringList copySubtitles{"-c:s", "copy"};
+    // A container that holds text in a form of its own, as MP4 does, refuses a copy of another half-way.
+    const QStringList subtitleCodecs = allSubtitleStreamsOptions(build);
     if (build.SubtitleArgs.isEmpty())
-        return allStreamsMap(build) + copySubtitles;
+        return allStreamsMap(build) + subtitleCodecs;
 
     // The last option wins, and a subtitle record has its reasons for its codec.
-    build.SubtitleArgs = copySubtitles + build.SubtitleArgs;
+    build.SubtitleArgs = subtitleCodecs + build.SubtitleArgs;
     return allStreamsMap(build);
 }
 

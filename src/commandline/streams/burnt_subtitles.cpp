@@ -90,7 +90,7 @@ void burnSubtitle(BuildState& build, const SubtitleObject& subtitle)
     const QString streamLine = linesOf(build.job.SubtitlesStreams).value(subtitle.StreamHardBurnStreamID);
     if (subtitle.HardburningUseExternalFile)
         burnExternalFile(build, subtitle);
-    else if (containsAnyOf(streamLine, {"dvd_subtitle", "dvb_subtitle"}))
+    else if (isPictureSubtitle(streamLine))
         burnPictureStream(build, subtitle);
     else
         burnTextStream(build, subtitle, streamLine);

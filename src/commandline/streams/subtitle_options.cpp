@@ -51,17 +51,20 @@ SubtitleCodecs codecsOfContainer(const BuildState& build)
     return {.text = "copy", .pictures = "dvd_subtitle"};
 }
 
+SubtitleFormat formatOfLine(const QString& line)
+{
+    if (!isPictureSubtitle(line))
+        return SubtitleFormat::Text;
+    if (containsText(line, "dvb_sub"))
+        return SubtitleFormat::Dvb;
+    return containsText(line, "pgs") ? SubtitleFormat::BluRay : SubtitleFormat::Dvd;
+}
+
 SubtitleFormat formatOf(const BuildState& build, const SubtitleObject& subtitle)
 {
     if (subtitle.SoftUseExternalFile)
         return SubtitleFormat::Text;
-
-    const QString line = linesOf(build.job.SubtitlesStreams).value(subtitle.StreamCopy - 1);
-    if (containsText(line, "dvd_sub"))
-        return SubtitleFormat::Dvd;
-    if (containsText(line, "dvb_sub"))
-        return SubtitleFormat::Dvb;
-    return containsText(line, "pgs") ? SubtitleFormat::BluRay : SubtitleFormat::Text;
+    return formatOfLine(linesOf(build.job.SubtitlesStreams).value(subtitle.StreamCopy - 1));
 }
 
 QString codecFor(const BuildState& build, SubtitleFormat format)
@@ -70,6 +73,19 @@ QString codecFor(const BuildState& build, SubtitleFormat format)
     if (format == SubtitleFormat::Text)
         return codecs.text;
     return format == codecs.copied ? "copy" : codecs.pictures;
+}
+
+/// "copy" where the container holds the stream as it is; else the container's own form of text or pictures.
+QString codecForLine(const BuildState& build, const QString& line)
+{
+    const SubtitleFormat format = formatOfLine(line);
+    const QString codec = codecFor(build, format);
+    if (format != SubtitleFormat::Text || codec.isEmpty())
+        return codec;
+    // Matroska holds every form of text but MP4's.
+    const QString own = streamFieldsOf(line).value(0).section(' ', 0, 0);
+    const bool held = sameText(codec, own) || (build.containerIs("MKV") && !sameText(own, "mov_text"));
+    return held ? "copy" : codec;
 }
 
 UserMessage unsupportedMessage(const BuildState& build, SubtitleFormat format)
@@ -162,6 +178,24 @@ QStringList softSubtitleOptions(BuildState& build, const SubtitleObject& subtitl
 }
 
 } // namespace
+
+QStringList allSubtitleStreamsOptions(BuildState& build)
+{
+    const QStringList lines = linesOf(build.job.SubtitlesStreams);
+    QStringList options;
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        const QString codec = codecForLine(build, lines[index]);
+        if (codec.isEmpty()) {
+            const UserMessage refusal = unsupportedMessage(build, formatOfLine(lines[index]));
+            build.refuse(refusal.text, "Choose another container, or untick \"Always encode all available streams\".");
+            return {};
+        }
+        if (codec != "copy")
+            build.uses({.kind = FFmpegPart::Kind::SubtitleEncoder, .name = codec});
+        options << "-c:s:" + QString::number(index) << codec;
+    }
+    return options;
+}
 
 QStringList BuildSubtitleOptions(BuildState& build)
 {
