@@ -126,4 +126,9 @@ QList<int> measuredSampleRateCandidates()
     return {8000, 11025, 16000, 22050, 24000, 32000, 44100, 48000, 88200, 96000};
 }
 
+QList<int> measuredChannelCountCandidates()
+{
+    return {1, 2, 4, 5, 6, 7, 8};
+}
+
 } // namespace tovicut::catalog

@@ -44,7 +44,8 @@ inline constexpr char anyMuxer[] = "-";
 /// takes every one.
 [[nodiscard]] std::optional<QList<int>> vorbisBitratesTaken(int sampleRate, int channels, int version);
 
-/// The sample rates that were tried. A row of rates speaks of these alone.
+/// The sample rates and the numbers of channels that were tried. A row of rates or channels speaks of these alone.
 [[nodiscard]] QList<int> measuredSampleRateCandidates();
+[[nodiscard]] QList<int> measuredChannelCountCandidates();
 
 } // namespace tovicut::catalog

@@ -147,6 +147,12 @@ TEST(AdvancedOptions, TheDecoderMixesDownWhenAsked)
         job->EncodeAdvancedObject.EncodeOption_DecodeRequestAudioChannels = row;
         EXPECT_EQ(ffprobe(converted(*job)).audio.at(0)["channels"], channels) << codec << " " << row;
     }
+
+    // GXF writes PCM in place of a copy, and so decodes the sound too.
+    const JobPtr gxf = makeJob(source, "GXF Container [.gxf]");
+    gxf->EncodeAudioStreamsObjects.at(0).codec = "PassThru";
+    gxf->EncodeAdvancedObject.EncodeOption_DecodeRequestAudioChannels = 2;
+    EXPECT_EQ(valueOf(argumentsOf(*gxf), "-downmix"), "stereo");
 }
 
 TEST(AdvancedOptions, X265GetsTheBFramesOfTheMenuAndOnlyTheNumberOfTheLookAhead)

@@ -200,6 +200,40 @@ TEST(AudioOptions, AChosenValueThatTheOutputCannotHoldIsRefusedBeforeTheRun)
     }
 }
 
+TEST(AudioOptions, SoundKeepsItsChannelsRateAndLengthWhereTheOutputHoldsThem)
+{
+    const struct {
+        const char* preset;
+        const char* codec;
+        Clip source;
+        const char* written;
+    } cases[] = {
+        // ALAC lists 7.1 under another name, and ffmpeg would choose 6.1.
+        {"ALAC [.m4a]", "ALAC", {.sounds = {"anullsrc=cl=7.1:r=48000"}}, "alac 48000 8"},
+        // A rate that ffmpeg lists for DTS though it was not among those measured.
+        {"Matroska Container [.mkv]", "DTS", {.sounds = {"sine=r=12000"}}, "dts 12000 1"},
+        {"MPEG TS Container [.ts]", "DTS", {.sounds = {"sine=r=16000"}}, "dts 16000 1"},
+        // A DV file's sound is written anew and fills the picture, though the source's ends early.
+        {"DV PAL [.dv]",
+         "PassThru",
+         {.seconds = 2,
+          .sounds = {"sine=r=48000"},
+          .options = {"-c:a", "pcm_s16le", "-ac", "2"},
+          .soundEndsEarly = 0.5},
+         "pcm_s16le 48000 2"},
+    };
+    for (const auto& [preset, codec, source, written] : cases) {
+        const JobPtr job = makeJob(makeClip(QString("%1.mov").arg(written).replace(' ', '_'), source), preset);
+        job->EncodeAudioStreamsObjects = {
+            {.codec = codec, .channels = Stored::Original, .sampelrate = Stored::Original}};
+        const ProbedFile output = ffprobe(converted(*job));
+        ASSERT_FALSE(output.audio.empty()) << preset;
+        EXPECT_EQ(formatOf(output.audio[0]), written) << preset;
+        if (const QString seconds = output.audio[0]["duration"]; !seconds.isEmpty()) // Matroska tells none
+            EXPECT_NEAR(seconds.toDouble(), output.seconds, 0.05) << preset;
+    }
+}
+
 TEST(AudioOptions, EncodersGetTheLayoutsAndRatesThatTheyTake)
 {
     // The DTS encoder refuses the lower rows of the bitrate menu.

@@ -35,6 +35,20 @@ std::optional<QList<int>> listed(const QList<int>& values)
     return values.isEmpty() ? std::nullopt : std::optional(values);
 }
 
+/// What a measured row allows of `known`, the values that stand before it. The row speaks of the values that were
+/// `tried` alone, so those of `known` beyond them stand: DTS at 12 kHz, which ffmpeg lists, was not tried.
+std::optional<QList<int>> fromMeasurement(const std::optional<QList<int>>& known, std::optional<QList<int>> measured,
+                                          const QList<int>& tried)
+{
+    if (measured && known) {
+        for (const int value : *known) {
+            if (!tried.contains(value) && !measured->contains(value))
+                measured->append(value);
+        }
+    }
+    return joined(known, measured);
+}
+
 QString kilohertz(const QList<int>& rates)
 {
     QList<int> sorted = rates;
@@ -170,16 +184,22 @@ SoundDestination soundDestinationOf(const JobSettings& job, const AudioObject& a
         const QString muxer = format.muxer.isEmpty() ? muxerForFile(format.extension) : format.muxer;
         return {muxer, format.extension.mid(1).toUpper(), encoder, audio.codec};
     }
-    return {outputMuxerOf(job), job.EncodeContainer, encoder, audio.codec};
+    SoundDestination destination{outputMuxerOf(job), job.EncodeContainer, encoder, audio.codec};
+    // A DV file holds 16-bit PCM in pairs alone, and its muxer ends the file where copied sound ends, which need not be
+    // a DV recording's own. Written anew, the sound is fitted and padded to the picture's end.
+    if (destination.muxer == "dv" && encoder.copies())
+        destination = {destination.muxer, "DV", AudioEncoder{"pcm_s16le"}, audio.codec};
+    return destination;
 }
 
 Fit sampleRatesFitting(const SoundDestination& destination, const FFmpegCapabilities& ffmpeg)
 {
     const QString& encoder = destination.encoder.name;
     const int version = ffmpeg.majorVersion;
-    const auto ofEncoder =
-        joined(listed(ffmpeg.formatsOf(encoder).sampleRates), measuredSampleRates(anyMuxer, encoder, version));
-    const auto ofMuxer = measuredSampleRates(destination.muxer, encoder, version);
+    const QList<int> tried = measuredSampleRateCandidates();
+    const auto ofEncoder = fromMeasurement(listed(ffmpeg.formatsOf(encoder).sampleRates),
+                                           measuredSampleRates(anyMuxer, encoder, version), tried);
+    const auto ofMuxer = fromMeasurement(ofEncoder, measuredSampleRates(destination.muxer, encoder, version), tried);
     return fitOf(destination, ofEncoder, ofMuxer, kilohertz);
 }
 
@@ -187,9 +207,10 @@ Fit channelCountsFitting(const SoundDestination& destination, const FFmpegCapabi
 {
     const QString& encoder = destination.encoder.name;
     const int version = ffmpeg.majorVersion;
-    const auto ofEncoder =
-        joined(listed(ffmpeg.formatsOf(encoder).channelCounts), measuredChannelCounts(anyMuxer, encoder, version));
-    const auto ofMuxer = measuredChannelCounts(destination.muxer, encoder, version);
+    const QList<int> tried = measuredChannelCountCandidates();
+    const auto ofEncoder = fromMeasurement(listed(ffmpeg.formatsOf(encoder).channelCounts),
+                                           measuredChannelCounts(anyMuxer, encoder, version), tried);
+    const auto ofMuxer = fromMeasurement(ofEncoder, measuredChannelCounts(destination.muxer, encoder, version), tried);
     return fitOf(destination, ofEncoder, ofMuxer, channelsText);
 }
 

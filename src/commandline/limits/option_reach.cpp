@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "catalog/fixed_formats.h"
 #include "commandline/advanced/option_table.h"
+#include "commandline/limits/format_fit.h"
 #include "commandline/output/target_type.h"
 #include "commandline/streams/audio_encoder.h"
 #include "commandline/streams/rate_control.h"
@@ -72,10 +73,12 @@ Test sounds(const QStringList& codecs)
     };
 }
 
+/// A file that holds one kind of sound alone, such as GXF or DV, encodes what was to be copied, and so decodes it.
 bool decodesSound(const Job& job)
 {
-    return std::ranges::any_of(job.settings.EncodeAudioStreamsObjects,
-                               [](const AudioObject& sound) { return !sameText(sound.codec, Stored::PassThru); });
+    return std::ranges::any_of(job.settings.EncodeAudioStreamsObjects, [&](const AudioObject& sound) {
+        return !soundDestinationOf(job.settings, sound, {}).encoder.copies();
+    });
 }
 
 bool choosesFdkHeAac(const Job& job)

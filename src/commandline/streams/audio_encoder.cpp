@@ -67,9 +67,15 @@ AudioEncoder audioEncoderOf(const QString& codec, const QString& container, cons
         .value_or(AudioEncoder{name, {}, isAnyOf(name, {"aac", "libfdk_aac", "dca", "s302m", "vorbis"})});
 }
 
-QString bitrateUnreachedBecause(const QString& container)
+QString bitrateUnreachedBecause(const QString& container, const AudioEncoder& encoder)
 {
-    return sameText(container, "MXF") ? "MXF holds its sound as PCM, whose rate follows from its samples." : "";
+    if (sameText(container, "MXF"))
+        return "MXF holds its sound as PCM, whose rate follows from its samples.";
+    if (encoder.name.startsWith("pcm_") || encoder.name == "s302m")
+        return "PCM's bitrate follows from its sample rate and channels.";
+    if (isAnyOf(encoder.name, {"alac", "flac"}))
+        return QString("%1 is lossless, and takes no bitrate.").arg(encoder.name.toUpper());
+    return {};
 }
 
 SeparateFileFormat separateFileFormat(const AudioEncoder& encoder, const AudioSource& source)

@@ -22,9 +22,9 @@ struct AudioEncoder {
 [[nodiscard]] AudioEncoder audioEncoderOf(const QString& codec, const QString& container,
                                           const AdvancedObject& advanced, const FFmpegCapabilities& capabilities);
 
-/// Why a sound in the container, which is empty for a file of its own, is written at no bitrate; empty where it takes
-/// one.
-[[nodiscard]] QString bitrateUnreachedBecause(const QString& container);
+/// Why a sound of that encoder in the container, which is empty for a file of its own, is written at no bitrate; empty
+/// where it takes one. The encoders named here write the same packets at any bitrate.
+[[nodiscard]] QString bitrateUnreachedBecause(const QString& container, const AudioEncoder& encoder);
 
 /// How a file that holds only one audio stream is written.
 struct SeparateFileFormat {

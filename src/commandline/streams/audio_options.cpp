@@ -158,7 +158,7 @@ void startChain(BuildState& build, const AudioStream& first, bool isAllCopied)
         build.audioChain.normalise();
 
     // The DV muxer gives up on a picture that has no sound, which recordings often lack at their start and end.
-    // ffmpeg 5 even reports success then. Copied sound is a DV recording's own, which fills its frames already.
+    // ffmpeg 5 even reports success then. A DV file's sound is never copied, so it can always be padded.
     if (build.writesDv() && !isAllCopied) {
         if (sync != AudioSync::OnStart && sync != AudioSync::EveryTimestamp)
             build.audioChain.synchronise("aresample=async=1:first_pts=0");

@@ -122,7 +122,13 @@ int AudioStream::writtenChannels() const
         return layout->channels;
     if (m_downmixed)
         return 6;
-    return adapted(m_channelCounts, sourceChannels());
+    const int source = sourceChannels();
+    if (const int fitting = adapted(m_channelCounts, source); fitting > 0)
+        return fitting;
+    // ffmpeg matches a layout by its name among those that the encoder lists, and ALAC lists 7.1 as "7.1(wide)", so a
+    // 7.1 source would become 6.1. Saying the count keeps it, unless the decoder is to mix it down.
+    const bool mixedDown = m_advanced->EncodeOption_DecodeRequestAudioChannels > 0;
+    return source > 2 && !mixedDown ? source : 0;
 }
 
 QString AudioStream::adaptation() const
@@ -144,7 +150,7 @@ QString AudioStream::adaptation() const
 
 double AudioStream::writtenBitrate() const
 {
-    if (!bitrateUnreachedBecause(m_container).isEmpty())
+    if (!bitrateUnreachedBecause(m_container, m_encoder).isEmpty())
         return 0;
     if (const double chosen = leadingNumber(m_record.bitrate); chosen > 0)
         return m_encoder.name == "dca" ? std::max(chosen, lowestDtsBitrate()) : chosen;
@@ -244,7 +250,7 @@ QString AudioStream::status() const
     const bool copyConverted = sameText(m_record.codec, Stored::PassThru) && !m_encoder.copies();
     QString line = "Audio : " + m_record.codec;
     if (copyConverted)
-        line = QString("Audio : %1 (%2 holds no other)").arg(m_encoder.name.toUpper(), m_container);
+        line = QString("Audio : %1 (%2 holds no other)").arg(m_encoder.name.toUpper(), m_destination.container);
     if (!m_encoder.copies()) {
         // PCM has the rate that its samples make, and nothing written leaves the rate to ffmpeg.
         if (const double bitrate = writtenBitrate(); bitrate > 0 && !m_encoder.name.startsWith("pcm_"))

@@ -86,7 +86,8 @@ Page audioPage()
             .enabledWhen(isEncoded)
             .unavailableWhen([](const Subject& subject) {
                 const A& sound = subject;
-                return bitrateUnreachedBecause(sound.EncodeAudioSaveSeperate ? QString() : subject.job.EncodeContainer);
+                return bitrateUnreachedBecause(sound.EncodeAudioSaveSeperate ? QString() : subject.job.EncodeContainer,
+                                               soundDestinationOf(subject.job, sound, subject.ffmpeg).encoder);
             })
             .rowUnavailableWhen([](const Subject& subject, int row) {
                 return bitrateRowUnfit(subject.job, subject, menusFor(subject.job).audioBitrates.value(row),
