@@ -72,14 +72,15 @@ void storeSize(VideoObject& video, const QString& size)
     video.aspectratio = originalAspect;
 }
 
-void followDnxhdFormat(VideoObject& video, AdvancedObject& advanced)
+void followDnxhdFormat(VideoObject& video, batchObject& job)
 {
+    AdvancedObject& advanced = job.EncodeAdvancedObject;
     if (!isDnxhd(video))
         return;
 
     video.CRF = -1;
     video.bitratePreset = manualMode;
-    if (const auto format = dnxhdFormatOf(video)) {
+    if (const auto format = dnxhdFormatOf(video, job.VideoPixelFormat)) {
         video.bitrateManual = format->bitrates.initial;
         advanced.EncodeOption_ILDCT = format->interlaced;
     }
@@ -172,7 +173,7 @@ void chooseSize(batchObject& job, const QString& size)
         video->fps = format->frameRates.initial;
         video->PixelFormat = format->pixelFormat;
     }
-    followDnxhdFormat(*video, job.EncodeAdvancedObject);
+    followDnxhdFormat(*video, job);
     suggestBitrate(*video, job);
 }
 
@@ -183,7 +184,7 @@ void chooseFrameRate(batchObject& job, const QString& frameRate)
         return;
 
     storeFrameRate(job, *video, frameRate);
-    followDnxhdFormat(*video, job.EncodeAdvancedObject);
+    followDnxhdFormat(*video, job);
     suggestBitrate(*video, job);
 }
 
@@ -191,7 +192,7 @@ void choosePixelFormat(batchObject& job, const QString& pixelFormat)
 {
     if (auto& video = job.EncodeVideoStreamsObjects) {
         video->PixelFormat = pixelFormat;
-        followDnxhdFormat(*video, job.EncodeAdvancedObject);
+        followDnxhdFormat(*video, job);
     }
 }
 

@@ -5,6 +5,8 @@
 #include "catalog/format_limits.h"
 #include "model/stored_text.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace tovicut::catalog {
@@ -32,7 +34,7 @@ const DvFormat* dvFormatOf(const VideoObject& video)
     return nullptr;
 }
 
-std::optional<DnxhdFormat> dnxhdFormatOf(const VideoObject& video)
+std::optional<DnxhdFormat> dnxhdFormatOf(const VideoObject& video, const QString& sourcePixelFormat)
 {
     struct Profiles {
         const char* size;
@@ -60,10 +62,15 @@ std::optional<DnxhdFormat> dnxhdFormatOf(const VideoObject& video)
     if (!isDnxhd(video) || found == std::end(offered))
         return std::nullopt;
 
-    // ffmpeg gives DNxHD 8 bits in place of a format that it does not take.
+    // ffmpeg gives DNxHD 8 bits in place of a format that it does not take, and to a deeper source its 10 bits.
     const QString size = QString(found->size).section(' ', 0, 0);
     const QString frameRate = numberText(leadingNumber(found->frameRate));
-    QList<int> megabits = dnxhdBitrates(size, frameRate, video.PixelFormat.trimmed().toLower(), found->interlaced, 0);
+    QString pixels = video.PixelFormat.trimmed().toLower();
+    if (pixels.isEmpty() || sameText(pixels, Stored::Default)) {
+        static const QRegularExpression deep(R"(p(9|1[0-6])|p010)", QRegularExpression::CaseInsensitiveOption);
+        pixels = deep.match(sourcePixelFormat).hasMatch() ? "yuv422p10le" : "yuv422p";
+    }
+    QList<int> megabits = dnxhdBitrates(size, frameRate, pixels, found->interlaced, 0);
     if (megabits.isEmpty())
         megabits = dnxhdBitrates(size, frameRate, "yuv422p", found->interlaced, 0);
     QStringList measured;

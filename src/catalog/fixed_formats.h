@@ -26,7 +26,8 @@ struct DnxhdFormat {
 /// Null for another codec, and for a size that DV does not have.
 [[nodiscard]] const DvFormat* dvFormatOf(const VideoObject& video);
 /// The bitrates that DNxHD has for the record's size, frame rate and depth of its pixel format, as measured; none for
-/// another codec, and for a combination that DNxHD does not have.
-[[nodiscard]] std::optional<DnxhdFormat> dnxhdFormatOf(const VideoObject& video);
+/// another codec, and for a combination that DNxHD does not have. At "Default" ffmpeg gives DNxHD the depth of the
+/// source, whose pixel format is `sourcePixelFormat`.
+[[nodiscard]] std::optional<DnxhdFormat> dnxhdFormatOf(const VideoObject& video, const QString& sourcePixelFormat = {});
 
 } // namespace tovicut::catalog

@@ -23,12 +23,12 @@ Menus withSound(Menus menus, const Sound& sound)
     return menus;
 }
 
-Menus menusWithVideo(const JobSettings& job, const VideoObject& video)
+Menus menusWithVideo(const JobSettings& job, const VideoObject& video, const QString& sourcePixelFormat)
 {
     Menus menus = SelectContainer(containerOrMov(job).name, video.codec);
     if (const DvFormat* format = dvFormatOf(video))
         menus.frameRates = format->frameRates.rows;
-    if (const auto format = dnxhdFormatOf(video))
+    if (const auto format = dnxhdFormatOf(video, sourcePixelFormat))
         menus.videoBitrates = format->bitrates.rows;
     return menus;
 }
@@ -74,16 +74,27 @@ QStringList extensionsFor(const JobSettings& job)
     return extensionsOf(*container, job.EncodeVideoStreamsObjects ? job.EncodeVideoStreamsObjects->codec : QString());
 }
 
-} // namespace
-
-Menus menusFor(const JobSettings& job)
+Menus menusOf(const JobSettings& job, const QString& sourcePixelFormat)
 {
     const auto& video = job.EncodeVideoStreamsObjects;
-    Menus menus = video ? menusWithVideo(job, *video) : SelectAudioContainer(containerOrMov(job).name);
+    Menus menus =
+        video ? menusWithVideo(job, *video, sourcePixelFormat) : SelectAudioContainer(containerOrMov(job).name);
     menus.extensions = extensionsFor(job);
 
     const AudioFormat* format = audioFormatOf(job);
     return format ? withSound(menus, format->sound) : menus;
+}
+
+} // namespace
+
+Menus menusFor(const JobSettings& job)
+{
+    return menusOf(job, {});
+}
+
+Menus menusFor(const batchObject& job)
+{
+    return menusOf(job, job.VideoPixelFormat);
 }
 
 Menus SelectContainer(const QString& container, const QString& videoCodec)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/job_settings.h"
+#include "model/batch_object.h"
 
 #include <QStringList>
 
@@ -30,6 +30,8 @@ struct Menus {
 
 /// The menus for a job as it stands. Ask again after every choice: the size and frame rate can narrow other menus.
 [[nodiscard]] Menus menusFor(const JobSettings& job);
+/// The same for a job whose source is known: DNxHD's bitrates at "Default" follow the depth of its picture.
+[[nodiscard]] Menus menusFor(const batchObject& job);
 
 /// What a video container offers with a codec, or with its default codec when it has no values for that one.
 /// All menus are empty for any other name.

@@ -101,13 +101,21 @@ TEST(Choices, DnxhdBitratesFollowTheSizeAndFrameRate)
     EXPECT_EQ(videoOf(job).bitrateManual, "145000");
     EXPECT_TRUE(interlaced);
 
-    // Ten bits have profiles of their own: at 25 fps only 185 Mbit/s is both one of them and one of the menu's.
+    // Ten bits have one profile for each size and rate, which the menu offers alone.
     chooseFrameRate(job, "25fps PAL");
     choosePixelFormat(job, "YUV422p10le");
     EXPECT_THAT(menusFor(job).videoBitrates, ElementsAre("185000"));
     EXPECT_EQ(videoOf(job).bitrateManual, "185000");
     chooseSize(job, "1280x720 (HD720)");
-    EXPECT_THAT(menusFor(job).videoBitrates, ElementsAre("90000", "180000", "220000"));
+    EXPECT_THAT(menusFor(job).videoBitrates, ElementsAre("90000"));
+
+    // At "Default" ffmpeg gives a ten-bit source ten bits, and the bitrate follows.
+    chooseSize(job, "1920x1080 (HD1080)");
+    job.VideoPixelFormat = "YUV420P10LE";
+    choosePixelFormat(job, "Default");
+    EXPECT_THAT(menusFor(job).videoBitrates, ElementsAre("185000"));
+    EXPECT_EQ(videoOf(job).bitrateManual, "185000");
+    choosePixelFormat(job, "YUV422p");
 
     chooseVideoCodec(job, "H264");
     EXPECT_EQ(menusFor(job).videoBitrates, SelectContainer("MOV").videoBitrates);

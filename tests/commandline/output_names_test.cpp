@@ -54,6 +54,18 @@ TEST(OutputNames, APresetsExtensionCannotLeaveTheFolder)
     EXPECT_EQ(outputOf(job), scratchPath("out/a....x.mp4"));
 }
 
+TEST(OutputNames, AnExtensionThatTheContainerHasNoMoreBecomesItsOwn)
+{
+    // Older presets named AVI files so, and the AVI muxer would write them under that name.
+    for (const char* older : {".amv", ".mtv"}) {
+        const JobPtr job = makeJob(makeClip("a.mov"), "AVI Container [.avi]");
+        job->EncodeFileExtension = older;
+        const QString output = converted(*job);
+        EXPECT_TRUE(output.endsWith(".avi")) << output;
+        EXPECT_EQ(ffprobe(output).format["format_name"], "avi");
+    }
+}
+
 TEST(OutputNames, TwoQueuedSourcesWithOneStemKeepBothOutputs)
 {
     const std::vector batch{makeJob(makeClip("a.mov", {.seconds = 0.4})), makeJob(makeClip("a.avi", {.seconds = 1}))};

@@ -235,6 +235,11 @@ TEST(VideoOptions, WhatFfmpegDecidesFromSeveralValuesConverts)
     dnxhd->EncodeVideoStreamsObjects->bitrateManual = "120000";
     ASSERT_TRUE(planOf(*dnxhd).refusal);
     EXPECT_EQ(planOf(*dnxhd).refusal->explanation, "Choose 185000 kbit/s as its bitrate.");
+    // At "Default" a ten-bit source stays ten bits, and the bitrate is one of theirs.
+    const JobPtr deep = makeJob(makeClip("deep.mov", {.options = {"-pix_fmt", "yuv420p10le"}}), "AVID DNxHD [.mov]");
+    choosePixelFormat(*deep, Stored::Default);
+    EXPECT_EQ(deep->EncodeVideoStreamsObjects->bitrateManual, "185000");
+    EXPECT_EQ(ffprobe(converted(*deep)).video.at(0)["pix_fmt"], "yuv422p10le");
     // ffmpeg lists 4:4:4 for DNxHD, but writes it in the DNxHR profiles alone.
     choosePixelFormat(*dnxhd, "YUV444p10le");
     ASSERT_TRUE(planOf(*dnxhd).refusal);

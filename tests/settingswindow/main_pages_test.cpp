@@ -2,7 +2,9 @@
 
 #include "catalog/choices.h"
 #include "model/filter_kind.h"
+#include "model/stored_text.h"
 #include "support/clips.h"
+#include "support/conversion.h"
 #include "support/message_boxes.h"
 #include "support/programs.h"
 
@@ -172,6 +174,30 @@ TEST_F(MainPages, MenuRowsThatTheJobWouldBeRefusedForAreGreyedWithTheReason)
     }
 }
 
+TEST_F(MainPages, TheAudioBitrateIsGreyedWhereItChangesNoPacket)
+{
+    const struct {
+        const char* container;
+        const char* videoCodec;
+        const char* codec;
+        const char* reason;
+    } cases[] = {
+        {"MOV", "H264", "AAC", ""},
+        {"MOV", "H264", "PCM_S24LE", "PCM's bitrate follows from its sample rate and channels."},
+        {"MOV", "PRORES", "ALAC", "ALAC is lossless, and takes no bitrate."},
+        {"GXF", "MPEG2VIDEO", "PCM_S16LE", "PCM's bitrate follows from its sample rate and channels."},
+        {"MXF", "MPEG2VIDEO", "PCM_S16LE", "MXF holds its sound as PCM, whose rate follows from its samples."},
+    };
+    for (const auto& [container, videoCodec, codec, reason] : cases) {
+        job->EncodeContainer = container;
+        chooseVideoCodec(*job, videoCodec);
+        openPage(SettingsPage::Audio);
+        pick("Convert_AudioCodec", codec);
+        EXPECT_EQ(control("Convert_AudioBitrate").isEnabled(), *reason == '\0') << container << ' ' << codec;
+        EXPECT_EQ(control("Convert_AudioBitrate").toolTip(), reason) << container << ' ' << codec;
+    }
+}
+
 TEST_F(MainPages, TheFourccSelectorFillsOrEmptiesItsField)
 {
     openPage(SettingsPage::General);
@@ -249,6 +275,31 @@ TEST_F(MainPages, ControlsAreGreyedOnlyForReasonsThatTravelWithTheSettings)
     EXPECT_TRUE(control("Convert_HardburningScaler").isEnabled());
     click("Convert_HardburningUseExternalFile");
     EXPECT_FALSE(control("Convert_HardburningScaler").isEnabled());
+}
+
+TEST_F(MainPages, GxfShowsTheFrameRateThatItWrites)
+{
+    job->EncodeFilterObjects.clear();
+    job->EncodeSubtitleObjects.clear();
+    job->EncodeContainer = "GXF";
+    job->EncodeFileExtension = ".gxf";
+    job->VideoStreams = "Stream #0:0: Video: h264, yuv420p, 720x480, 29.97 fps, 29.97 tbr";
+    job->VideoResolution = "720X480";
+    job->VideoFPS = "29.97 FPS";
+    chooseVideoCodec(*job, "MPEG2VIDEO");
+    chooseSize(*job, Stored::Original);
+    openPage(SettingsPage::Video);
+    EXPECT_FALSE(control("VideoFPS").isEnabled());
+    EXPECT_EQ(shown("VideoFPS"), "29.97fps NTSC");
+    EXPECT_EQ(valueOf(argumentsOf(*job), "-r"), "30000/1001");
+
+    pick("VideoResolution", "Custom");
+    type("VideoResolutionX", "720");
+    type("VideoResolutionY", "480");
+    EXPECT_EQ(shown("VideoFPS"), "29.97fps NTSC");
+    EXPECT_EQ(valueOf(argumentsOf(*job), "-r"), "30000/1001");
+    type("VideoResolutionY", "576");
+    EXPECT_EQ(shown("VideoFPS"), "25fps PAL");
 }
 
 TEST_F(MainPages, ATypedWidthBringsItsHeightAndBitrate)

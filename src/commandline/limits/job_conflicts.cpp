@@ -211,7 +211,7 @@ void refuseUnfitChoices(BuildState& build)
     if (!build.video || build.VideoIsCopied)
         return;
     const VideoObject& video = *build.video;
-    if (const auto dnxhd = catalog::dnxhdFormatOf(video);
+    if (const auto dnxhd = catalog::dnxhdFormatOf(video, build.job.VideoPixelFormat);
         dnxhd && !dnxhd->bitrates.rows.contains(kilobitText(typedKilobits(video.bitrateManual).value_or(0))))
         build.refuse(QString("DNxHD has no profile of %1 kbit/s for this size, frame rate and pixel format.")
                          .arg(video.bitrateManual),

@@ -1,7 +1,8 @@
 #include "commandline/output/output_names.h"
 
+#include "base/text.h"
+#include "catalog/entries.h"
 #include "commandline/output/target_type.h"
-
 #include "platform/files.h"
 
 #include <QDir>
@@ -70,7 +71,14 @@ QString MakeOutputFile(const batchObject& job, const Preferences& preferences, O
 
 QString outputExtensionOf(const batchObject& job)
 {
-    return QString(job.EncodeFileExtension).remove('/').remove(QChar::Null);
+    const QString stored = QString(job.EncodeFileExtension).remove('/').remove(QChar::Null);
+    // An older preset may hold an extension that its container has no more, as AVI had ".amv" and ".mtv": the muxer
+    // of the container would write an AVI file under that name. A film is named by what is written in it.
+    const catalog::Container* container = catalog::findContainer(job.EncodeContainer);
+    if (container && job.EncodeVideoStreamsObjects && !container->extensions.isEmpty()
+        && indexOfText(container->extensions, stored) < 0)
+        return container->extensions.first();
+    return stored;
 }
 
 QString stemOf(const QString& path)

@@ -18,7 +18,7 @@ std::vector<PageDefinition> mainPages()
 
 MenuRows catalogRows(QStringList Menus::*menu)
 {
-    return [menu](const JobSettings& job) { return menusFor(job).*menu; };
+    return [menu](const batchObject& job) { return menusFor(job).*menu; };
 }
 
 } // namespace tovicut

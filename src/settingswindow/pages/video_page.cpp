@@ -3,9 +3,11 @@
 #include "base/translations.h"
 #include "catalog/choices.h"
 #include "catalog/menus.h"
+#include "commandline/build_state.h"
 #include "commandline/filters/geometry_filters.h"
 #include "commandline/limits/format_fit.h"
 #include "commandline/line_assembly.h"
+#include "commandline/stored_line.h"
 #include "commandline/streams/rate_control.h"
 #include "commandline/streams/video_options.h"
 #include "controls/messages.h"
@@ -61,6 +63,23 @@ void chooseConstantQuality(const Editor& editor, double level)
                     settings.EncodeVideoStreamsObjects->CRF = -1;
             });
         });
+}
+
+/// GXF writes the rate of the size that it writes, which "Original" and a typed size leave to the source and the
+/// filters. The greyed menu shows what the line holds, not the rate that the job stores.
+QString shownFrameRate(const Subject& subject)
+{
+    const V& video = subject;
+    if (!rateFollowsSize(subject.job))
+        return video.fps;
+    const Preferences firstStart;
+    const RunPlan plan = BuildCommandLine(subject.job, {firstStart, subject.ffmpeg, {}});
+    if (const QSize written = sizeOf(valueOfOption(argumentsOf(plan.encode_FFmpegCommandLine, plan), "-s"));
+        written.isValid())
+        return frameRateOfLines(written.height());
+    // A size that GXF does not hold is refused, and the rate is that of its lines once it is mended.
+    const int lines = leadingInt(video.resolutionY);
+    return lines > 0 ? frameRateOfLines(lines) : video.fps;
 }
 
 bool usesManualBitrate(const Subject& subject)
@@ -151,6 +170,7 @@ Page videoPage()
                 .unavailableWhen(unlessSizeIsUsed),
         }),
         textMenu("VideoFPS", "FPS", &V::fps, catalogRows(&Menus::frameRates))
+            .shownAs(shownFrameRate)
             .storedBy(chooseFrameRate)
             .enabledWhen(isEncoded)
             .unavailableWhen([](const Subject& subject) {
