@@ -10,11 +10,14 @@ void VideoGraph::appendOverlay(const QString& source, const QString& position)
 QString VideoGraph::pictureOverlay(const QString& video) const
 {
     const auto [stream, size] = m_pictures.value();
+    // After the last cue the picture goes on alone. Left to repeat the last one, ffmpeg 7 fails at the end of a
+    // Blu-ray subtitle.
+    constexpr char overlay[] = "overlay=eof_action=pass";
     if (!size.isValid())
-        return QString("[%1][0:s:%2]overlay").arg(video).arg(stream);
+        return QString("[%1][0:s:%2]%3").arg(video).arg(stream).arg(overlay);
 
     const QString scale = QString("scale=%1:%2").arg(size.width()).arg(size.height());
-    return QString("[%1]%2[video];[0:s:%3]%2[sub];[video][sub]overlay").arg(video, scale).arg(stream);
+    return QString("[%1]%2[video];[0:s:%3]%2[sub];[video][sub]%4").arg(video, scale).arg(stream).arg(overlay);
 }
 
 QString VideoGraph::chain() const
