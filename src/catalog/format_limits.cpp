@@ -98,6 +98,19 @@ std::optional<QStringList> measuredPictures(const QString& muxer, const QString&
     return valuesOf("pictures", muxer, encoder, version);
 }
 
+std::optional<double> measuredRateOfLines(const QString& muxer, int lines)
+{
+    for (const Measured& row : table()) {
+        if (row.kind != "pictures" || row.key != muxer)
+            continue;
+        for (const QString& picture : row.values) {
+            if (picture.section('@', 0, 0).section('x', 1).toInt() == lines)
+                return picture.section('@', 1).toDouble();
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<QStringList> measuredPixelFormats(const QString& muxer, const QString& encoder, int version)
 {
     return valuesOf("pixels", muxer, encoder, version);

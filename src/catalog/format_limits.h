@@ -26,6 +26,9 @@ inline constexpr char anyMuxer[] = "-";
                                                               int version);
 /// As "720x576@25": the sizes, each with a frame rate of PAL ("25") or NTSC ("29.97") at which it passes.
 [[nodiscard]] std::optional<QStringList> measuredPictures(const QString& muxer, const QString& encoder, int version);
+/// The frame rate at which a muxer of television holds pictures of so many lines, the same for each of its encoders;
+/// none for a line count that it was not measured with.
+[[nodiscard]] std::optional<double> measuredRateOfLines(const QString& muxer, int lines);
 /// The pixel formats of the pixel format menu, as ffmpeg names them ("uyvy422"), that a muxer stores of an encoder's
 /// pictures so that they read back as they were written.
 [[nodiscard]] std::optional<QStringList> measuredPixelFormats(const QString& muxer, const QString& encoder,

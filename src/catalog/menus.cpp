@@ -1,8 +1,10 @@
 #include "catalog/menus.h"
 
+#include "base/numbers.h"
 #include "base/text.h"
 #include "catalog/entries.h"
 #include "catalog/fixed_formats.h"
+#include "catalog/format_limits.h"
 
 #include <algorithm>
 #include <iterator>
@@ -149,7 +151,8 @@ bool rateFollowsSize(const JobSettings& job)
 
 QString frameRateOfLines(int lines)
 {
-    return lines == 480 || lines == 512 ? ntscRate : palRate;
+    const std::optional<double> measured = measuredRateOfLines("gxf", lines);
+    return measured && qFuzzyCompare(*measured, leadingNumber(ntscRate)) ? ntscRate : palRate;
 }
 
 QStringList videoContainerNames()

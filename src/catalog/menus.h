@@ -51,7 +51,8 @@ struct Menus {
 /// Whether the muxer takes the frame rate from the picture's number of lines, whatever the stream's own is: GXF's
 /// plays a picture of any other rate too fast or too slow.
 [[nodiscard]] bool rateFollowsSize(const JobSettings& job);
-/// The row of the rate menu for that many lines: NTSC's for its 480 (512 with the lines above the picture), else PAL's.
+/// The row of the rate menu for that many lines, as the measured pictures of GXF tell it: NTSC's for its line count,
+/// else PAL's.
 [[nodiscard]] QString frameRateOfLines(int lines);
 
 /// "MOV", "MP4"... "OGG" also names an audio format; whether a job has video decides which it means.

@@ -3,9 +3,9 @@
 #include "controls/messages.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
+#include "platform/special_folders.h"
 
 #include <QDir>
-#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -25,7 +25,7 @@ bool writeBook(const QDir& folder)
 
 void OpenHelpBook(QWidget* parent, Desktop& desktop, HelpPage page)
 {
-    const QDir folder(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + "/Tovicut/help");
+    const QDir folder(cacheFolder() + "/help");
     const QString file = folder.filePath(page == HelpPage::UserGuide ? "tovicuthelp.html" : "gettingstarted.html");
     if (!writeBook(folder))
         showMessage(parent, {"The help pages could not be written.", folder.path()});

@@ -2,6 +2,7 @@
 #include "controls/fade_transition.h"
 #include "controls/help_book.h"
 #include "controls/theme.h"
+#include "platform/special_folders.h"
 #include "support/message_boxes.h"
 #include "support/recording_desktop.h"
 #include "support/testing.h"
@@ -74,6 +75,7 @@ TEST(HelpBook, OpensARealFileBesideThePagesThatItLinksTo)
     const QFileInfo page(desktop.opened[0].toLocalFile());
     EXPECT_THAT(contentOf(page.filePath()), Holds("Getting started with Tovicut"));
     EXPECT_THAT(namesIn(page.path()), testing::IsSupersetOf({"help.css", "tovicuthelp.html"}));
+    EXPECT_EQ(page.absolutePath(), QDir(cacheFolder() + "/help").absolutePath()) << "The program has one cache folder.";
     EXPECT_EQ(shownMessage(), "");
 
     // Without a browser the user learns where the page is.

@@ -263,14 +263,7 @@ TEST_F(MainPages, ControlsAreGreyedOnlyForReasonsThatTravelWithTheSettings)
     pick("VideoBitrateManual", "185000");
     EXPECT_EQ(video().bitrateManual, "185000");
 
-    // Whether a chosen size is wider than the source is the source's own fact, which presets carry elsewhere.
-    chooseVideoCodec(*job, "H264");
-    openPage(SettingsPage::Video);
-    EXPECT_FALSE(control("Convert_VideoDoNotScale").isEnabled());
-    pick("VideoResolution", "Custom");
-    EXPECT_TRUE(control("Convert_VideoDoNotScale").isEnabled());
-
-    // So is whether an embedded subtitle stream is of pictures.
+    // Whether an embedded subtitle stream is of pictures is the source's own fact, which presets carry elsewhere.
     openPage(SettingsPage::HardSubtitle);
     EXPECT_TRUE(control("Convert_HardburningScaler").isEnabled());
     click("Convert_HardburningUseExternalFile");
@@ -300,6 +293,43 @@ TEST_F(MainPages, GxfShowsTheFrameRateThatItWrites)
     EXPECT_EQ(valueOf(argumentsOf(*job), "-r"), "30000/1001");
     type("VideoResolutionY", "576");
     EXPECT_EQ(shown("VideoFPS"), "25fps PAL");
+}
+
+TEST_F(MainPages, AControlThatActsOnNothingIsGreyedWithTheReason)
+{
+    const auto state = [&](const QString& name) {
+        QWidget& widget = control(name);
+        return widget.isEnabled() ? QString("enabled") : widget.toolTip();
+    };
+    chooseVideoCodec(*job, "H264");
+    openPage(SettingsPage::Video);
+    EXPECT_EQ(state("Convert_VideoDoNotScale"), "Only a size of its own can scale the picture up.");
+    pick("VideoResolution", "Custom");
+    type("VideoResolutionX", "1280");
+    EXPECT_EQ(state("Convert_VideoDoNotScale"),
+              "This size is no wider than the source's 1280 pixels, and scales nothing up.");
+    type("VideoResolutionX", "1920");
+    EXPECT_EQ(state("Convert_VideoDoNotScale"), "enabled");
+
+    // Under constant quality the bitrate follows from it.
+    video().CRF = 23;
+    openPage(SettingsPage::Video);
+    const QString underCrf =
+        "The Constant Rate Factor sets the quality, and the bitrate follows: turn it off to choose a bitrate.";
+    EXPECT_EQ(state("VideoBitRatePreset"), underCrf);
+    EXPECT_EQ(state("VideoBitrateManual"), underCrf);
+    video().CRF = -1;
+    video().bitratePreset = 4;
+    openPage(SettingsPage::Video);
+    EXPECT_EQ(state("VideoBitRatePreset"), "enabled");
+    EXPECT_EQ(state("VideoBitrateManual"), "The Bitrate Preset chooses the bitrate: choose Manual to type one.");
+
+    // libvpx has a constant quality of its own, which the program does not write.
+    job->EncodeContainer = "WEBM";
+    job->EncodeFileExtension = ".webm";
+    chooseVideoCodec(*job, "VP8");
+    openPage(SettingsPage::Video);
+    EXPECT_EQ(state("VideoCRF"), "This program writes a constant rate factor for H264 and H265 alone.");
 }
 
 TEST_F(MainPages, ATypedWidthBringsItsHeightAndBitrate)

@@ -95,13 +95,6 @@ Condition allBut(const QStringList& encoders)
     return std::not_fn(only(encoders));
 }
 
-QStringList mpegFamilyWithout(const QStringList& encoders)
-{
-    QStringList others = mpegFamily();
-    others.removeIf([&](const QString& encoder) { return encoders.contains(encoder); });
-    return others;
-}
-
 const AdvancedObject& advancedOf(const BuildState& build)
 {
     return build.job.EncodeAdvancedObject;

@@ -58,8 +58,6 @@ struct NumberRule {
 
 [[nodiscard]] Condition only(const QStringList& encoders);
 [[nodiscard]] Condition allBut(const QStringList& encoders);
-/// Those of `mpegFamily()` that are not among `encoders`.
-[[nodiscard]] QStringList mpegFamilyWithout(const QStringList& encoders);
 
 [[nodiscard]] const AdvancedObject& advancedOf(const BuildState& build);
 

@@ -1,8 +1,7 @@
 #include "commandline/filters/fontconfig_file.h"
 
 #include "platform/files.h"
-
-#include <QStandardPaths>
+#include "platform/special_folders.h"
 
 #include <tuple>
 
@@ -68,7 +67,7 @@ constexpr char configuration[] = R"(<?xml version="1.0"?>
 QString WriteFontconfigFile()
 {
     // The file is trusted as it is found, so it cannot lie in the temporary folder that all users share.
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/fontconfig";
+    QString folder = cacheFolder() + "/fontconfig";
     if (const QString file = folder + "/fonts.conf"; !isNameOnDisk(file))
         std::ignore = writeFileSafely(file, QByteArray(configuration).replace('\n', '\r'));
     return folder;

@@ -1,6 +1,7 @@
 #include "commandline/limits/choice_refusals.h"
 
 #include "base/text.h"
+#include "commandline/limits/ffmpeg_needs.h"
 #include "commandline/output/target_type.h"
 #include "commandline/streams/audio_encoder.h"
 #include "commandline/streams/video_options.h"
@@ -62,13 +63,13 @@ Refusal unwritableIn(std::span<const UnwritablePair> pairs, const JobSettings& j
     return UserMessage{text + " with this FFmpeg.", another + QString(", or FFmpeg %1.").arg(pair->fromVersion)};
 }
 
+/// What the builder would refuse once it has chosen the encoder, answered here for a value that is not chosen yet.
 Refusal lackedEncoder(const FFmpegCapabilities& ffmpeg, const QString& encoder, const QString& codec,
-                      const QString& kind)
+                      FFmpegPart::Kind kind)
 {
-    if (encoder.isEmpty() || encoder == "copy" || ffmpeg.hasEncoder(encoder))
+    if (encoder.isEmpty() || encoder == "copy")
         return std::nullopt;
-    return UserMessage{"This FFmpeg cannot write " + codec + ' ' + kind + '.',
-                       "It has no " + encoder + " encoder. Choose another codec or another FFmpeg."};
+    return lackOf(ffmpeg, {.kind = kind, .name = encoder, .shown = codec});
 }
 
 Refusal refusalOfVideoCodec(const JobSettings& job, const FFmpegCapabilities& ffmpeg, const Choice& choice)
@@ -78,7 +79,7 @@ Refusal refusalOfVideoCodec(const JobSettings& job, const FFmpegCapabilities& ff
         return std::nullopt;
     if (Refusal refusal = unwritableIn(unwritableVideo, job, ffmpeg, choice.value, "video"))
         return refusal;
-    return lackedEncoder(ffmpeg, videoEncoderOf(job), choice.value, "video");
+    return lackedEncoder(ffmpeg, videoEncoderOf(job), choice.value, FFmpegPart::Kind::VideoEncoder);
 }
 
 Refusal refusalOfAudioCodec(const JobSettings& job, const FFmpegCapabilities& ffmpeg, const Choice& choice)
@@ -93,7 +94,7 @@ Refusal refusalOfAudioCodec(const JobSettings& job, const FFmpegCapabilities& ff
             return refusal;
     }
     const AudioEncoder encoder = audioEncoderOf(choice.value, container, job.EncodeAdvancedObject, ffmpeg);
-    return lackedEncoder(ffmpeg, encoder.name, choice.value, "audio");
+    return lackedEncoder(ffmpeg, encoder.name, choice.value, FFmpegPart::Kind::AudioEncoder);
 }
 
 struct Rule {

@@ -65,42 +65,44 @@ QString kindText(Kind kind)
     return {};
 }
 
-void refuseIfLacking(BuildState& build, const FFmpegPart& part)
+} // namespace
+
+std::optional<UserMessage> lackOf(const FFmpegCapabilities& ffmpeg, const FFmpegPart& part)
 {
-    const FFmpegCapabilities& ffmpeg = build.context.capabilities;
     switch (part.kind) {
     case Kind::VideoEncoder:
     case Kind::AudioEncoder:
-    case Kind::SubtitleEncoder:
-        if (!ffmpeg.hasEncoder(part.name)) {
-            const QString codec = part.shown.isEmpty() ? part.name.toUpper() : part.shown;
-            build.refuse("This FFmpeg cannot write " + codec + ' ' + kindText(part.kind) + '.',
-                         "It has no " + part.name + " encoder. Choose another codec or another FFmpeg.");
-        }
-        return;
-    case Kind::Muxer:
-        if (!ffmpeg.hasMuxer(part.name)) {
-            build.refuse("This FFmpeg cannot write " + (part.shown.isEmpty() ? part.name : part.shown) + " files.",
-                         "It has no " + part.name + " muxer. Choose another container or another FFmpeg.");
-        }
-        return;
-    case Kind::Filter:
-        if (!ffmpeg.hasFilter(part.name)) {
-            build.refuse("This FFmpeg lacks a filter that the job needs.",
-                         "It has no " + part.name + " filter. Remove the filter or choose another FFmpeg.");
-        }
-        return;
+    case Kind::SubtitleEncoder: {
+        if (ffmpeg.hasEncoder(part.name))
+            return std::nullopt;
+        const QString codec = part.shown.isEmpty() ? part.name.toUpper() : part.shown;
+        return UserMessage{"This FFmpeg cannot write " + codec + ' ' + kindText(part.kind) + '.',
+                           "It has no " + part.name + " encoder. Choose another codec or another FFmpeg."};
     }
+    case Kind::Muxer:
+        if (ffmpeg.hasMuxer(part.name))
+            return std::nullopt;
+        return UserMessage{"This FFmpeg cannot write " + (part.shown.isEmpty() ? part.name : part.shown) + " files.",
+                           "It has no " + part.name + " muxer. Choose another container or another FFmpeg."};
+    case Kind::Filter:
+        if (ffmpeg.hasFilter(part.name))
+            return std::nullopt;
+        return UserMessage{"This FFmpeg lacks a filter that the job needs.",
+                           "It has no " + part.name + " filter. Remove the filter or choose another FFmpeg."};
+    }
+    return std::nullopt;
 }
-
-} // namespace
 
 void refuseWhatFFmpegLacks(BuildState& build)
 {
+    const auto refuseIfLacking = [&](const FFmpegPart& part) {
+        if (const auto refusal = lackOf(build.context.capabilities, part))
+            build.refuse(refusal->text, refusal->explanation);
+    };
     for (const FFmpegPart& part : build.plan.ffmpegParts)
-        refuseIfLacking(build, part);
+        refuseIfLacking(part);
     for (const FFmpegPart& part : typedParts(build.CustomEncodeArgs))
-        refuseIfLacking(build, part);
+        refuseIfLacking(part);
 }
 
 } // namespace tovicut

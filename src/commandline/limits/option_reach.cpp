@@ -2,7 +2,6 @@
 
 #include "base/text.h"
 #include "catalog/fixed_formats.h"
-#include "commandline/advanced/option_table.h"
 #include "commandline/limits/format_fit.h"
 #include "commandline/output/target_type.h"
 #include "commandline/streams/audio_encoder.h"
@@ -41,6 +40,14 @@ Test encoders(const QStringList& names)
 Test never()
 {
     return [](const Job&) { return false; };
+}
+
+/// Those of `mpegFamily()` that are not among `encoders`.
+QStringList mpegFamilyWithout(const QStringList& encoders)
+{
+    QStringList others = mpegFamily();
+    others.removeIf([&](const QString& encoder) { return encoders.contains(encoder); });
+    return others;
 }
 
 /// The encoders on ffmpeg's MPEG code less the two that search no motion.
@@ -298,7 +305,7 @@ const std::vector<Rule>& rules()
          encoders(mpegEncoders + QStringList{"libx265"}),
          "This encoder writes closed GOPs, or none, whatever the box says."},
         {{&A::EncodeOption_Qmin, &A::EncodeOption_Qmax},
-         encoders(option_table::mpegFamilyWithout({"amv"}) + QStringList{"libx264", "libx265", "libvpx", "libvpx-vp9"}),
+         encoders(mpegFamilyWithout({"amv"}) + QStringList{"libx264", "libx265", "libvpx", "libvpx-vp9"}),
          "This encoder takes no range of quantizers."},
         {{&A::EncodeOption_QConstant},
          encoders(mpegFamily() + QStringList{"svq1", "libtheora", "prores_ks", "jpeg2000", "flashsv2", "libx264"}),
@@ -311,7 +318,7 @@ const std::vector<Rule>& rules()
          "This encoder writes its headers in the same place with it."},
         {{&A::EncodeOption_PlaceGlobalHeaders}, never(), "None of the encoders here writes other packets with it."},
         {{&A::EncodeOption_BitExact},
-         encoders(option_table::mpegFamilyWithout({"amv"}) + QStringList{"svq1", "jpeg2000", "dirac"}),
+         encoders(mpegFamilyWithout({"amv"}) + QStringList{"svq1", "jpeg2000", "dirac"}),
          "This encoder writes the same packets with it."},
         {{&A::EncodeOption_Loop},
          encoders({"mpeg4", "msmpeg4v2", "msmpeg4", "wmv1", "wmv2", "flv", "h261", "h263", "h263p", "rv10"}),
@@ -414,11 +421,6 @@ const std::vector<Rule>& rules()
          encoders({"prores_ks"}),
          "Only the prores_ks encoder has this option."},
         {{&A::EncodeOption_DNXHDNitrisCompatibility}, encoders({"dnxhd"}), "Only the DNxHD encoder has this option."},
-        // Measured: the same packets with each of these on both versions.
-        {{&A::EncodeOption_Globalheader, &A::EncodeOption_BitExact, &A::EncodeOption_ClosedGOP,
-          &A::EncodeOption_PlaceGlobalHeaders, &A::EncodeOption_QConstant},
-         encodersBut({"dnxhd"}),
-         "The DNxHD encoder writes the same picture with this as without it."},
         // Measured: these refuse to start with more than one slice, and write the same packets whatever the threads.
         {{&A::EncodeOption_ThreadSlides, &A::EncodeOption_ThreadType},
          encodersBut({"msmpeg4", "flv", "wmv1", "wmv2", "rv10", "rv20", "amv"}),

@@ -33,11 +33,6 @@ bool hasOwnSize(const V& video)
     return isEncoded(video) && !isAnyOf(video.resolution, {"", Stored::Original});
 }
 
-bool usesBitrate(const Subject& subject)
-{
-    return isEncoded(subject) && !usesConstantQuality(subject.job);
-}
-
 /// Several passes and a constant rate factor cannot meet, so turning the slider on under them asks as the pass count
 /// does.
 void chooseConstantQuality(const Editor& editor, double level)
@@ -82,11 +77,6 @@ QString shownFrameRate(const Subject& subject)
     return lines > 0 ? frameRateOfLines(lines) : video.fps;
 }
 
-bool usesManualBitrate(const Subject& subject)
-{
-    return usesBitrate(subject) && static_cast<const V&>(subject).bitratePreset == 0;
-}
-
 /// ProRes and DV have the rate of their profile or standard. DNxHD has the rate of the profile that its bitrate
 /// chooses.
 QString unlessRateIsFree(const V& video)
@@ -96,18 +86,35 @@ QString unlessRateIsFree(const V& video)
     return containsText(video.codec, "DNxHD") ? "DNxHD takes the rate of the profile that its Bitrate chooses." : "";
 }
 
-/// The rows of DNxHD's bitrate menu are its profiles, which no estimate and no source's rate would meet.
-QString unlessRateIsEstimated(const V& video)
+QString unlessBitrateIsUsed(const Subject& subject)
 {
+    return usesConstantQuality(subject.job)
+               ? "The Constant Rate Factor sets the quality, and the bitrate follows: turn it off to choose a bitrate."
+               : "";
+}
+
+/// The rows of DNxHD's bitrate menu are its profiles, which no estimate and no source's rate would meet.
+QString unlessRateIsEstimated(const Subject& subject)
+{
+    const V& video = subject;
     if (containsText(video.codec, "DNxHD"))
         return "Each bitrate of DNxHD is one of its profiles: choose one in the Bitrate menu.";
-    return unlessRateIsFree(video);
+    if (const QString reason = unlessRateIsFree(video); !reason.isEmpty())
+        return reason;
+    return unlessBitrateIsUsed(subject);
 }
 
 /// DNxHD's rows are the bitrates of its profiles for this size and frame rate.
-QString unlessRateIsChosen(const V& video)
+QString unlessRateIsChosen(const Subject& subject)
 {
-    return containsText(video.codec, "DNxHD") ? "" : unlessRateIsFree(video);
+    const V& video = subject;
+    if (containsText(video.codec, "DNxHD"))
+        return "";
+    if (const QString reason = unlessRateIsFree(video); !reason.isEmpty())
+        return reason;
+    if (const QString reason = unlessBitrateIsUsed(subject); !reason.isEmpty())
+        return reason;
+    return video.bitratePreset == 0 ? "" : "The Bitrate Preset chooses the bitrate: choose Manual to type one.";
 }
 
 QString unlessBitrateIsKept(const Subject& subject)
@@ -125,10 +132,17 @@ QString unlessRateHasLimits(const Subject& subject)
     return video.CBRMode && !usesConstantQuality(subject.job) ? "A constant bitrate is its own limit." : "";
 }
 
-/// Whether the source is narrower than the chosen size is the source's own fact, which the video status tells.
-QString unlessScalingUp(const V& video)
+/// The box keeps the picture from growing wider than the source's, which only a wider size would make it.
+QString unlessScalingUp(const Subject& subject)
 {
-    return hasOwnSize(video) ? "" : "Only a size of its own can scale the picture up.";
+    const V& video = subject;
+    if (!hasOwnSize(video))
+        return "Only a size of its own can scale the picture up.";
+    const QSize source = sizeOf(subject.job.VideoResolution);
+    const double width = leadingNumber(video.resolutionX);
+    if (source.isValid() && width > 0 && width <= source.width())
+        return QString("This size is no wider than the source's %1 pixels, and scales nothing up.").arg(source.width());
+    return "";
 }
 
 QString unlessSizeIsUsed(const batchObject& job)
@@ -197,7 +211,9 @@ Page videoPage()
             .handledBy(chooseConstantQuality)
             .enabledWhen(isEncoded)
             .unavailableWhen([](const batchObject& job) {
-                return hasConstantRateFactor(job) ? "" : "Only H264 and H265 have a constant rate factor.";
+                return hasConstantRateFactor(job)
+                           ? ""
+                           : "This program writes a constant rate factor for H264 and H265 alone.";
             })
             .help("FFmpeg command: -crf    Constant quality mode (also known as constant ratefactor). Bitrate "
                   "corresponds approximately to that of constant quantizer, but gives better quality overall at little "
@@ -206,10 +222,10 @@ Page videoPage()
              {OptionQt_Manual, OptionQt_Sameassource, OptionQt_VeryLowQ, OptionQt_LowQ, OptionQt_MediumQ,
               OptionQt_HighQ, OptionQt_VeryHighQ, OptionQt_XtreemHighQ})
             .storedBy(chooseBitrateMode)
-            .enabledWhen(usesBitrate)
+            .enabledWhen(isEncoded)
             .unavailableWhen(unlessRateIsEstimated),
         combo("VideoBitrateManual", "Bitrate", &V::bitrateManual, catalogRows(&Menus::videoBitrates))
-            .enabledWhen(usesManualBitrate)
+            .enabledWhen(isEncoded)
             .unavailableWhen(unlessRateIsChosen),
         textField("VideoBufsize", "Buffer Size", &V::bufsize)
             .placeholder(Stored::Auto)
