@@ -81,4 +81,17 @@ std::optional<DnxhdFormat> dnxhdFormatOf(const VideoObject& video, const QString
     return DnxhdFormat{menuOf(bitrates.isEmpty() ? measured : bitrates), found->interlaced};
 }
 
+bool dnxhdCodesFields(const VideoObject& video)
+{
+    if (!isDnxhd(video))
+        return false;
+    const QString size = video.resolution.section(' ', 0, 0);
+    const QString frameRate = numberText(leadingNumber(video.fps));
+    QList<int> megabits = dnxhdBitrates(size, frameRate, video.PixelFormat.trimmed().toLower(), true, 0);
+    if (megabits.isEmpty())
+        megabits = dnxhdBitrates(size, frameRate, "yuv422p", true, 0);
+    constexpr int kilobitsInMegabit = 1000;
+    return megabits.contains(leadingInt(video.bitrateManual) / kilobitsInMegabit);
+}
+
 } // namespace tovicut::catalog

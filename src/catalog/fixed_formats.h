@@ -29,5 +29,8 @@ struct DnxhdFormat {
 /// another codec, and for a combination that DNxHD does not have. At "Default" ffmpeg gives DNxHD the depth of the
 /// source, whose pixel format is `sourcePixelFormat`.
 [[nodiscard]] std::optional<DnxhdFormat> dnxhdFormatOf(const VideoObject& video, const QString& sourcePixelFormat = {});
+/// Whether DNxHD has an interlaced profile at the record's size, frame rate, depth and bitrate, as measured: it codes
+/// fields at 1080 lines alone, and at some of their bitrates.
+[[nodiscard]] bool dnxhdCodesFields(const VideoObject& video);
 
 } // namespace tovicut::catalog

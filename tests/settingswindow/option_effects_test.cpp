@@ -9,16 +9,18 @@
 #include "support/clips.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardItemModel>
 
 #include <iostream>
 #include <map>
 #include <set>
 
-// The reach rules held to what ffmpeg does: scripts/measure-option-effects encodes a clip with and without each
-// advanced option, for every encoder that a format offers and on each version of ffmpeg, and keeps in a table whether
-// the packets changed. A control that is enabled for an encoder must change its packets; one that is greyed out must
-// not, or ffmpeg refuses it, or the program leaves it out for a reason of its own that the tool tip says.
+// The reach rules held to what ffmpeg does: scripts/measure-option-effects encodes ten seconds of scenes, and for the
+// options of fields a second of interlaced pictures, with and without each row of each advanced option beside what it
+// needs, for every encoder that a format offers and on each version of ffmpeg, and keeps in a table whether the
+// packets changed. A control that is enabled for an encoder must change its packets; one that is greyed out must not,
+// or ffmpeg refuses it, or the program leaves it out for a reason of its own that the tool tip says.
 
 namespace tovicut {
 namespace {
@@ -31,7 +33,8 @@ struct Measured {
     QString value;
     std::vector<std::pair<QString, QString>> given; ///< Other controls that stood in both runs
     QStringList arguments;
-    QStringList effects; ///< One for each version: "changes", "same", "refused", "absent" or "unsteady"
+    /// One for each version: "changes", "same", "refused", "unfit" (a failure of the pictures), "absent" or "unsteady"
+    QStringList effects;
 };
 
 std::pair<QString, QString> settingOf(const QString& text)
@@ -91,6 +94,36 @@ const std::map<std::pair<QString, QString>, QString> unshownEffects{
     {{"rv20", "VideoSCThresholdSlider=500"}, "The same."},
     {{"libx264", "Convert_AdvancedCoderType=3"},
      "CABAC is x264's own choice, unless a tune such as fastdecode turns it off."},
+    // x264 searches by HEX by itself, and the H264 presets name it, so that a job that holds it writes it.
+    {{"libx264", "VideoMotionEstimation=7"}, "x264's own search."},
+    // The encoders' own thresholds find the scenes' cuts as a low one of the slider does.
+    {{"libx264", "VideoSCThresholdSlider=40"}, "The same as 500, which finds more."},
+    {{"mpeg1video", "VideoSCThresholdSlider=40"}, "The same."},
+    {{"mpeg2video", "VideoSCThresholdSlider=40"}, "The same."},
+    {{"mpeg4", "VideoSCThresholdSlider=40"}, "The same."},
+    {{"msmpeg4", "VideoSCThresholdSlider=40"}, "The same."},
+    {{"flv", "VideoSCThresholdSlider=40"}, "The same."},
+    {{"wmv1", "VideoSCThresholdSlider=40"}, "The same."},
+    {{"wmv2", "VideoSCThresholdSlider=40"}, "The same."},
+    {{"rv10", "VideoSCThresholdSlider=40"}, "The same."},
+    {{"rv20", "VideoSCThresholdSlider=40"}, "The same."},
+    // At the measurement's bitrate the quantizers of these small pictures stay below 20.
+    {{"mpeg4", "Convert_AdvancedQmax=20"}, "A lower bitrate or a larger picture reaches it."},
+    {{"msmpeg4", "Convert_AdvancedQmax=20"}, "The same."},
+    {{"flv", "Convert_AdvancedQmax=20"}, "The same."},
+    {{"wmv1", "Convert_AdvancedQmax=20"}, "The same."},
+    {{"wmv2", "Convert_AdvancedQmax=20"}, "The same."},
+    {{"mjpeg", "Convert_AdvancedQmax=20"}, "The same."},
+    // Beside a GOP of 100 frames no B-frame of these scenes runs past a GOP's end; beside a short one they do.
+    {{"mpeg1video", "Convert_AdvancedEnforceGOP=1"}, "It acts beside the encoder's own GOP of 12 frames."},
+    {{"mpeg2video", "Convert_AdvancedEnforceGOP=1"}, "The same."},
+    {{"mpeg4", "Convert_AdvancedEnforceGOP=1"}, "The same."},
+    // Ten frames of pictures of their own hold no GOP longer than they are, which a longer clip does.
+    {{"ffv1", "VideoGOPSize=100"}, "A GOP of 5 frames changes the packets."},
+    {{"ffv1", "Convert_AdvancedGOPAutoSet=1"}, "The same."},
+    // The built-in AAC encoder writes AAC-LOW and decides mid and side coding by itself; choosing them says so.
+    {{"aac", "Convert_AudioAACProfile=2"}, "The profile that the encoder writes by itself."},
+    {{"aac", "Convert_AudioAACStereoEncoding=1"}, "The coding that the encoder chooses by itself."},
 };
 
 /// A row of a settings page, with the page that shows it.
@@ -140,19 +173,31 @@ std::map<QString, std::pair<QString, QString>> formatsByEncoder()
             formats.emplace(encoder, formats.at("prores"));
     }
     formats.erase("copy");
+    // The sound's own encoders, in a format whose video takes none of the advanced options measured for them.
+    formats.emplace("aac", std::pair{QString("MP4"), QString("H264")});
     return formats;
 }
 
+bool isSoundEncoder(const QString& encoder)
+{
+    return encoder == "aac";
+}
+
 /// Whether the line holds the arguments: a flag word within the flags that the line sets, a parameter of x265 within
-/// its list, any other value alone.
+/// its list, a filter within the video's graph, any other value alone.
 bool holds(const QStringList& line, const QStringList& arguments)
 {
+    static const QRegularExpression filterEnd("[,;]");
     for (qsizetype i = 0; i + 1 < arguments.size(); i += 2) {
-        const QString written = valueOf(line, arguments[i]);
+        const QString& option = arguments[i];
+        const bool isFilter = option == "-vf";
+        const QString written =
+            isFilter ? valueOf(line, "-vf") + ';' + valueOf(line, "-filter_complex") : valueOf(line, option);
         const QString& wanted = arguments[i + 1];
-        const bool found = wanted.startsWith('+')           ? written.split('+').contains(wanted.mid(1))
-                           : arguments[i] == "-x265-params" ? written.split(':').contains(wanted)
-                                                            : written == wanted;
+        const bool found = wanted.startsWith('+')     ? written.split('+').contains(wanted.mid(1))
+                           : option == "-x265-params" ? written.split(':').contains(wanted)
+                           : isFilter                 ? written.split(filterEnd).contains(wanted)
+                                                      : written == wanted;
         if (!found)
             return false;
     }
@@ -181,6 +226,11 @@ protected:
     void chooseMode(const QString& mode)
     {
         VideoObject& video = *job->EncodeVideoStreamsObjects;
+        // DNxHD's modes are its bitrates in Mbit/s.
+        if (mode.endsWith('M')) {
+            video.bitrateManual = QString::number(mode.chopped(1).toInt() * 1000);
+            return;
+        }
         video.CRF = mode == "bitrate" ? -1 : 23;
         job->EncodeAdvancedObject.EncodeOption_264Profile = mode == "main" ? 2 : mode == "baseline" ? 1 : 0;
     }
@@ -207,6 +257,8 @@ TEST_P(OptionEffects, AControlIsEnabledExactlyWhereItChangesThePackets)
     job->EncodeContainer = container;
     job->EncodeFileExtension = catalog::findContainer(container)->extensions.front();
     chooseVideoCodec(*job, codec);
+    if (isSoundEncoder(encoder))
+        job->EncodeAudioStreamsObjects.at(0).codec = encoder.toUpper();
     job->EncodeAdvancedObject.EncodeOption_ProresEncoder = encoder == "prores_ks" ? 1 : encoder == "prores_aw" ? 2 : 0;
     const JobSettings start = job->settings();
     if (const RunPlan plan = planOf(*job); plan.refusal)
@@ -222,7 +274,8 @@ TEST_P(OptionEffects, AControlIsEnabledExactlyWhereItChangesThePackets)
             continue;
         ++rows;
         static_cast<JobSettings&>(*job) = start;
-        chooseMode(measured.mode);
+        if (!isSoundEncoder(encoder))
+            chooseMode(measured.mode);
         for (const auto& [control, value] : measured.given)
             set(control, value);
         set(measured.control, measured.value);

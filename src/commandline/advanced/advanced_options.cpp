@@ -32,6 +32,7 @@ QStringList BuildAdvancedOptions(BuildState& build)
 
     showMotionVectors(build);
     tagColours(build);
+    markFieldOrder(build);
     return options;
 }
 

@@ -38,7 +38,6 @@ QStringList encoderCoreOptions(const BuildState& build)
         {"-coder", menu(&A::EncodeOption_CoderType, {"", "0", "vlc", "ac"}), allBut({"ffv1"})},
         {"-coder", menu(&A::EncodeOption_CoderType, {"", "0", "0", "ac"}), only({"ffv1"})},
         {"-trellis", menu(&A::EncodeOption_Trellis, {"0", "1", "2"})},
-        {"-top", menu(&A::EncodeOption_FieldDominance, {"", "1", "0"})},
         {"-dct", menu(&A::EncodeOption_DCTalgorithm, {"", "auto", "fastint", "int", "faan"})},
         // The rows of the one menu are searches of x264, and of ffmpeg's MPEG encoders.
         {"-motion-est",
@@ -71,6 +70,13 @@ void tagColours(BuildState& build)
     const QStringList tags = parametersFor(build, table);
     if (!tags.isEmpty() && build.context.capabilities.majorVersion >= 7)
         build.videoGraph.append("setparams=" + tags.join(':'));
+}
+
+void markFieldOrder(BuildState& build)
+{
+    const QString order = menu(&A::EncodeOption_FieldDominance, {"", "tff", "bff"})(build);
+    if (!order.isEmpty())
+        build.videoGraph.append("setfield=" + order);
 }
 
 } // namespace tovicut

@@ -24,6 +24,9 @@ void showMotionVectors(BuildState& build);
 [[nodiscard]] QStringList encoderCoreOptions(const BuildState& build);
 /// From version 7 on ffmpeg takes the primaries and the transfer from the frames, whatever the options say.
 void tagColours(BuildState& build);
+/// The field order is told on the pictures themselves: from version 7 on "-top" reaches the container alone, whose
+/// word then disagrees with the pictures'.
+void markFieldOrder(BuildState& build);
 /// For VP9 too.
 [[nodiscard]] QStringList vp8Options(const BuildState& build);
 

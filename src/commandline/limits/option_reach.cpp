@@ -1,5 +1,6 @@
 #include "commandline/limits/option_reach.h"
 
+#include "base/numbers.h"
 #include "base/text.h"
 #include "catalog/fixed_formats.h"
 #include "commandline/limits/format_fit.h"
@@ -130,16 +131,30 @@ bool writesBFrames(const Job& job)
 bool isInterlacedDnxhd(const Job& job)
 {
     const auto& video = job.settings.EncodeVideoStreamsObjects;
-    const auto format = video ? catalog::dnxhdFormatOf(*video) : std::nullopt;
-    return format && format->interlaced;
+    return video && catalog::dnxhdCodesFields(*video);
 }
 
-/// DV and VC-2 always tell their field order; the others only for interlaced pictures.
+bool reaches(const Job& job, const AdvancedSetting& setting);
+
+/// The encoders tell the field order of the pictures that they code as fields: with interlaced DCT, the interlaced
+/// motion of the MPEG encoders, or x264's own box. DV and VC-2 tell it of every picture.
 bool tellsFieldOrder(const Job& job)
 {
-    const bool interlaced = job.settings.EncodeAdvancedObject.EncodeOption_ILDCT;
-    return isAnyOf(job.encoder, {"dvvideo", "dirac"})
-           || (interlaced && isAnyOf(job.encoder, {"libx264", "mpeg2video", "mpeg4", "prores_ks"}));
+    const A& advanced = job.settings.EncodeAdvancedObject;
+    const bool interlacedDct = advanced.EncodeOption_ILDCT && reaches(job, &A::EncodeOption_ILDCT);
+    const bool interlacedMotion =
+        advanced.EncodeOption_InterlacedMotion && isAnyOf(job.encoder, {"mpeg2video", "mpeg4"});
+    const bool forcedByX264 =
+        advanced.EncodeOption_264ForceInterlaced && reaches(job, &A::EncodeOption_264ForceInterlaced);
+    return isAnyOf(job.encoder, {"dvvideo", "dirac"}) || interlacedDct || interlacedMotion || forcedByX264;
+}
+
+/// A least GOP length that is the GOP's own, which libvpx takes for key frames at fixed intervals.
+bool keepsGopLength(const Job& job)
+{
+    const A& advanced = job.settings.EncodeAdvancedObject;
+    return !advanced.EncodeOption_GOPAutoSet && advanced.EncodeOption_KeyintMin > 0
+           && advanced.EncodeOption_KeyintMin == leadingInt(advanced.EncodeOption_GOPSize);
 }
 
 bool forcesH264Profile(const Job& job)
@@ -214,17 +229,22 @@ const std::vector<Rule>& rules()
          "Only x264, MPEG-2, MPEG-4, DV, ProRes and DNxHD code interlaced pictures."},
         {{&A::EncodeOption_ILDCT},
          [](const Job& job) { return job.encoder != "dnxhd" || isInterlacedDnxhd(job); },
-         "DNxHD is interlaced only at 1080 lines and 29.97 frames a second, which tick this box."},
+         "DNxHD codes fields only at 1080 lines, and at the bitrates of its interlaced profiles."},
         {{&A::EncodeOption_FieldDominance},
          tellsFieldOrder,
-         "Only DV, VC-2, and the interlaced pictures (Interlaced DCT) of x264, MPEG-2, MPEG-4 and prores_ks, have a "
-         "field order to tell."},
+         "Only pictures coded as fields have a field order to tell: tick Interlaced DCT, Interlaced Motion Estimation "
+         "of MPEG-2 and MPEG-4, or Force Interlaced Encoding of x264."},
         {{&A::EncodeOption_ILDCTcmp},
          [](const Job& job) {
              return job.settings.EncodeAdvancedObject.EncodeOption_ILDCT
-                    && isAnyOf(job.encoder, {"mpeg2video", "mpeg4"});
+                    && isAnyOf(job.encoder, {"mpeg2video", "mpeg4", "dvvideo"});
          },
-         "Only the interlaced DCT (Interlaced DCT) of MPEG-2 and MPEG-4 compares by this."},
+         "Only the interlaced DCT (Interlaced DCT) of MPEG-2, MPEG-4 and DV compares by this."},
+        {{&A::EncodeOption_ILDCTcmp}, never(), "It decides on the interlaced DCT as the default function does.", {7}},
+        {{&A::EncodeOption_ILDCTcmp},
+         encodersBut({"dvvideo"}),
+         "The DV encoder of FFmpeg 7 fails with this function.",
+         {2}},
         {{&A::EncodeOption_ILDCTcmp},
          never(),
          "FFmpeg's MPEG encoders crash when they decide on an interlaced DCT by this function.",
@@ -250,9 +270,16 @@ const std::vector<Rule>& rules()
         {{&A::EncodeOption_CMP},
          encoders(motionSearchers + QStringList{"libx264"}),
          "Only x264, SVQ1 and FFmpeg's MPEG encoders compare by this."},
-        {{&A::EncodeOption_SubCMP, &A::EncodeOption_MBcmp, &A::EncodeOption_MBD},
+        {{&A::EncodeOption_SubCMP, &A::EncodeOption_MBcmp},
          encoders(motionSearchers),
          "Only SVQ1 and FFmpeg's MPEG encoders that search motion have this option."},
+        {{&A::EncodeOption_MBD},
+         encoders(motionSearchers + QStringList{"dnxhd"}),
+         "Only SVQ1, DNxHD and FFmpeg's MPEG encoders that search motion decide their macroblocks in these ways."},
+        {{&A::EncodeOption_MBD},
+         encodersBut({"dnxhd"}),
+         "DNxHD decides its macroblocks by rate distortion alone, or as it does by itself.",
+         {1}},
         {{&A::EncodeOption_CMP, &A::EncodeOption_SubCMP, &A::EncodeOption_MBcmp},
          encodersBut({"svq1"}),
          "The SVQ1 encoder crashes with this function.",
@@ -291,11 +318,18 @@ const std::vector<Rule>& rules()
          "FFmpeg's MPEG encoders write no B-frames unless they are told.",
          {2}},
         {{&A::EncodeOption_Strategy},
-         encoders({"libx264", "mpeg4"}),
-         "Only x264 and the MPEG-4 encoder choose their B-frames in these ways."},
-        {{&A::EncodeOption_Refs, &A::EncodeOption_KeyintMin},
+         encoders({"libx264", "mpeg1video", "mpeg2video", "mpeg4"}),
+         "Only x264 and the MPEG-1, MPEG-2 and MPEG-4 encoders choose their B-frames in these ways."},
+        {{&A::EncodeOption_Refs},
          encoders({"libx264", "libx265"}),
          "Only the H264 and H265 encoders (x264, x265) have this option."},
+        {{&A::EncodeOption_KeyintMin},
+         [](const Job& job) {
+             return isAnyOf(job.encoder, {"libx264", "libx265"}) || (job.encoder == "libvpx" && keepsGopLength(job));
+         },
+         "Only x264 and x265 keep to a least GOP length; VP8 keeps to one only where it is the GOP's own length, and "
+         "then "
+         "writes key frames at that interval alone."},
         {{&A::EncodeOption_GOPSize, &A::EncodeOption_GOPAutoSet},
          encoders(mpegEncoders
                   + QStringList{"svq1", "libtheora", "libvpx", "libvpx-vp9", "ffv1", "qtrle", "flashsv2", "libx264",
@@ -350,6 +384,21 @@ const std::vector<Rule>& rules()
          [](const Job& job) { return !sameText(job.settings.EncodeContainer, "VOB"); },
          "A VOB keeps the bitrate of its DVD, and needs every quantizer for it."},
         {{&A::EncodeOption_BFrames}, never(), "The same as Default: the encoder decides.", {1}},
+        {{&A::EncodeOption_BFrames}, encodersBut({"libx265"}), "x265 writes 4 B-frames by itself.", {6}},
+        // Measured: these rows name what the encoder does by itself, and write the same packets as the first row.
+        {{&A::EncodeOption_DCTalgorithm}, never(), "The same as Disable: the encoder chooses its DCT by itself.", {1}},
+        {{&A::EncodeOption_PredictionMethode},
+         never(),
+         "The same as None: the encoder predicts from the left by itself.",
+         {1}},
+        {{&A::EncodeOption_DirectPrediction}, never(), "The same as None: x264 predicts spatially by itself.", {1}},
+        {{&A::EncodeOption_CMP}, encodersBut({"libx264"}), "x264 compares the chroma by itself.", {10}},
+        {{&A::EncodeOption_Strategy}, encodersBut({"libx264"}), "x264 chooses its B-frames fast by itself.", {2}},
+        {{&A::EncodeOption_Strategy},
+         encoders({"libx264"}),
+         "FFmpeg's MPEG encoders choose their B-frames very fast by themselves.",
+         {1}},
+        {{&A::EncodeOption_FieldDominance}, encodersBut({"dnxhd"}), "DNxHD writes its top field first by itself.", {1}},
         {{&A::EncodeOption_264FastFirstPass},
          never(),
          "The first pass of x264 is always the fast one: it only gathers statistics for the pass that writes."},
@@ -530,6 +579,11 @@ QString firstReason(const Job& job, const AdvancedSetting& setting, std::optiona
             return rule.whyNot;
     }
     return {};
+}
+
+bool reaches(const Job& job, const AdvancedSetting& setting)
+{
+    return tovicut::reaches(job.settings, job.encoder, setting);
 }
 
 } // namespace
