@@ -229,8 +229,9 @@ TEST(AudioOptions, SoundKeepsItsChannelsRateAndLengthWhereTheOutputHoldsThem)
         const ProbedFile output = ffprobe(converted(*job));
         ASSERT_FALSE(output.audio.empty()) << preset;
         EXPECT_EQ(formatOf(output.audio[0]), written) << preset;
-        if (const QString seconds = output.audio[0]["duration"]; !seconds.isEmpty()) // Matroska tells none
+        if (const QString seconds = output.audio[0]["duration"]; !seconds.isEmpty()) { // Matroska tells none
             EXPECT_NEAR(seconds.toDouble(), output.seconds, 0.05) << preset;
+        }
     }
 }
 
