@@ -1,8 +1,8 @@
 #include "commandline/build_state.h"
 
 #include "base/text.h"
-#include "commandline/filters/filter_text.h"
-#include "commandline/limits/format_fit.h"
+#include "commandline/filter_text.h"
+#include "commandline/streams/format_fit.h"
 #include "commandline/streams/video_options.h"
 #include "platform/private_folder.h"
 

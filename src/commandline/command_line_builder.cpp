@@ -14,13 +14,13 @@
 #include "commandline/line_assembly.h"
 #include "commandline/output/general_options.h"
 #include "commandline/output/metadata_options.h"
-#include "commandline/output/target_type.h"
 #include "commandline/scans.h"
 #include "commandline/streams/audio_options.h"
 #include "commandline/streams/channel_outputs.h"
 #include "commandline/streams/stream_map.h"
 #include "commandline/streams/subtitle_options.h"
 #include "commandline/streams/video_options.h"
+#include "commandline/target_type.h"
 
 #include <QFileInfo>
 

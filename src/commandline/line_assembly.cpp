@@ -1,10 +1,10 @@
 #include "commandline/line_assembly.h"
 
 #include "commandline/jobs/merge_job.h"
-#include "commandline/output/general_options.h"
-#include "commandline/output/target_type.h"
+#include "commandline/output_muxer.h"
 #include "commandline/stored_line.h"
 #include "commandline/streams/video_options.h"
+#include "commandline/target_type.h"
 #include "media/stream_line.h"
 
 #include <QCryptographicHash>

@@ -5,7 +5,7 @@
 #include "base/text.h"
 #include "base/time_text.h"
 #include "commandline/jobs/images_job.h"
-#include "commandline/output/target_type.h"
+#include "commandline/target_type.h"
 #include "media/stream_line.h"
 
 #include <QRegularExpression>

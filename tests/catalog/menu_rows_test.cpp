@@ -8,7 +8,7 @@
 #include "catalog/choices.h"
 #include "catalog/entries.h"
 #include "catalog/menus.h"
-#include "commandline/limits/format_fit.h"
+#include "commandline/streams/format_fit.h"
 #include "commandline/streams/video_options.h"
 #include "model/stored_text.h"
 #include "presets/built_in_presets.h"

@@ -1,6 +1,6 @@
 #include "commandline/filters/effect_filters.h"
 
-#include "commandline/filters/filter_text.h"
+#include "commandline/filter_text.h"
 
 #include <algorithm>
 

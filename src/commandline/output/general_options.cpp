@@ -1,58 +1,13 @@
 #include "commandline/output/general_options.h"
 
 #include "base/text.h"
-#include "commandline/output/target_type.h"
+#include "commandline/output_muxer.h"
 #include "commandline/streams/stream_map.h"
 #include "commandline/streams/subtitle_options.h"
 #include "model/stored_text.h"
 
-#include <QFileInfo>
-
-#include <algorithm>
-#include <iterator>
-#include <utility>
-
 namespace tovicut {
 namespace {
-
-constexpr std::pair<const char*, const char*> muxers[] = {
-    {"ASF", "asf"},     {"AVCHD", "mpegts"}, {"AVI", "avi"}, {"MPEG TS", "mpegts"},
-    {"MPEG PS", "vob"}, {"MXF", "mxf"},      {"OGG", "ogg"},
-};
-
-/// The muxer that ffmpeg picks for an extension when no "-f" names one; both versions pick the same.
-constexpr std::pair<const char*, const char*> guessedMuxers[] = {
-    {"3g2", "3g2"},        {"3gp", "3gp"},  {"aac", "adts"},       {"ac3", "ac3"},      {"amv", "amv"},
-    {"asf", "asf"},        {"avi", "avi"},  {"cavs", "cavsvideo"}, {"dv", "dv"},        {"flac", "flac"},
-    {"flv", "flv"},        {"gif", "gif"},  {"gxf", "gxf"},        {"h264", "h264"},    {"m2ts", "mpegts"},
-    {"m2v", "mpeg2video"}, {"m4a", "ipod"}, {"m4v", "ipod"},       {"mka", "matroska"}, {"mkv", "matroska"},
-    {"mov", "mov"},        {"mp2", "mp2"},  {"mp3", "mp3"},        {"mp4", "mp4"},      {"mpeg", "mpeg"},
-    {"mpg", "mpeg"},       {"mxf", "mxf"},  {"ogg", "ogg"},        {"ogv", "ogv"},      {"rm", "rm"},
-    {"ts", "mpegts"},      {"vob", "svcd"}, {"wav", "wav"},        {"webm", "webm"},    {"wma", "asf"},
-    {"wmv", "asf"},
-};
-
-/// The muxer that a "-f" of the builder's names for the main output; empty where the extension chooses.
-QString forcedMuxerOf(const JobSettings& job)
-{
-    for (const auto& [container, muxer] : muxers) {
-        if (sameText(job.EncodeContainer, container))
-            return muxer;
-    }
-    // ".m4v" selects the iPod muxer, which refuses these codecs.
-    const QString codec = job.EncodeVideoStreamsObjects ? job.EncodeVideoStreamsObjects->codec : QString();
-    if (sameText(job.EncodeFileExtension, ".m4v") && isAnyOf(codec, {"H265", "MPEG2VIDEO", "MJPEG"}))
-        return "mp4";
-    return {};
-}
-
-QString outputMuxerOf(const JobSettings& job, const QString& file)
-{
-    if (const auto target = targetOf(job))
-        return target->muxer;
-    const QString forced = forcedMuxerOf(job);
-    return forced.isEmpty() ? muxerForFile(file) : forced;
-}
 
 QStringList movieFlags(const GeneralObject& general)
 {
@@ -123,23 +78,6 @@ QStringList BuildContainerOptions(const BuildState& build)
     if (!tag.isEmpty())
         options << "-vtag" << tag;
     return options;
-}
-
-QString muxerForFile(const QString& file)
-{
-    const QString extension = QFileInfo(file).suffix().toLower();
-    const auto* row = std::ranges::find_if(guessedMuxers, [&](const auto& each) { return extension == each.first; });
-    return row == std::end(guessedMuxers) ? QString() : QString(row->second);
-}
-
-QString outputMuxerOf(const BuildState& build)
-{
-    return outputMuxerOf(build.job, build.plan.outputFile);
-}
-
-QString outputMuxerOf(const JobSettings& job)
-{
-    return outputMuxerOf(job, job.EncodeFileExtension);
 }
 
 } // namespace tovicut

@@ -2,7 +2,7 @@
 
 #include "base/text.h"
 #include "catalog/entries.h"
-#include "commandline/output/target_type.h"
+#include "commandline/target_type.h"
 #include "platform/files.h"
 
 #include <QDir>

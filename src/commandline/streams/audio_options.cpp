@@ -3,10 +3,10 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "catalog/menus.h"
-#include "commandline/output/general_options.h"
-#include "commandline/output/target_type.h"
+#include "commandline/output_muxer.h"
 #include "commandline/streams/audio_stream.h"
 #include "commandline/streams/stream_map.h"
+#include "commandline/target_type.h"
 
 #include <algorithm>
 #include <cmath>

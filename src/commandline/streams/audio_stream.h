@@ -1,9 +1,9 @@
 #pragma once
 
 #include "commandline/build_state.h"
-#include "commandline/limits/format_fit.h"
 #include "commandline/streams/audio_encoder.h"
 #include "commandline/streams/audio_source.h"
+#include "commandline/streams/format_fit.h"
 
 namespace tovicut {
 

@@ -2,8 +2,8 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
-#include "commandline/filters/filter_text.h"
-#include "commandline/filters/fontconfig_file.h"
+#include "commandline/filter_text.h"
+#include "commandline/fontconfig_file.h"
 #include "commandline/streams/video_options.h"
 #include "media/stream_line.h"
 #include "model/stored_text.h"

@@ -1,7 +1,7 @@
 #include "base/text.h"
 #include "base/translations.h"
-#include "commandline/limits/format_fit.h"
 #include "commandline/streams/audio_encoder.h"
+#include "commandline/streams/format_fit.h"
 #include "media/input_file_types.h"
 #include "media/probe.h"
 #include "model/stored_text.h"

@@ -1,5 +1,5 @@
 #include "base/numbers.h"
-#include "commandline/limits/format_fit.h"
+#include "commandline/streams/format_fit.h"
 #include "commandline/streams/video_options.h"
 #include "model/stored_text.h"
 #include "settingswindow/frame_diagram.h"

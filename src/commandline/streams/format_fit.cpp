@@ -1,9 +1,9 @@
-#include "commandline/limits/format_fit.h"
+#include "commandline/streams/format_fit.h"
 
 #include "base/numbers.h"
 #include "base/text.h"
 #include "catalog/format_limits.h"
-#include "commandline/output/general_options.h"
+#include "commandline/output_muxer.h"
 #include "commandline/streams/video_options.h"
 #include "model/stored_text.h"
 

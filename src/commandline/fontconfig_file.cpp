@@ -1,4 +1,4 @@
-#include "commandline/filters/fontconfig_file.h"
+#include "commandline/fontconfig_file.h"
 
 #include "platform/files.h"
 #include "platform/special_folders.h"

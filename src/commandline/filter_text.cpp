@@ -1,4 +1,4 @@
-#include "commandline/filters/filter_text.h"
+#include "commandline/filter_text.h"
 
 #include "base/numbers.h"
 

@@ -1,4 +1,4 @@
-#include "commandline/output/target_type.h"
+#include "commandline/target_type.h"
 
 #include "base/text.h"
 

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "commandline/build_state.h"
+
+namespace tovicut {
+
+/// The muxer that ffmpeg picks for a file's extension when no "-f" names one; both versions pick the same. Empty for an
+/// extension that it is not known for.
+[[nodiscard]] QString muxerForFile(const QString& file);
+/// The muxer that a "-f" of the builder's names for the main output; empty where the extension chooses.
+[[nodiscard]] QString forcedMuxerOf(const JobSettings& job);
+/// The muxer of the main output: a target's, the container's own, or the one that its extension chooses.
+[[nodiscard]] QString outputMuxerOf(const BuildState& build);
+/// The same for a job that has not been built, whose output has its extension.
+[[nodiscard]] QString outputMuxerOf(const JobSettings& job);
+
+} // namespace tovicut
