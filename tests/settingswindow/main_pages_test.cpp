@@ -262,12 +262,6 @@ TEST_F(MainPages, ControlsAreGreyedOnlyForReasonsThatTravelWithTheSettings)
     EXPECT_EQ(enabledAmong({"VideoBitRatePreset", "VideoBitrateManual"}), QStringList{"VideoBitrateManual"});
     pick("VideoBitrateManual", "185000");
     EXPECT_EQ(video().bitrateManual, "185000");
-
-    // Whether an embedded subtitle stream is of pictures is the source's own fact, which presets carry elsewhere.
-    openPage(SettingsPage::HardSubtitle);
-    EXPECT_TRUE(control("Convert_HardburningScaler").isEnabled());
-    click("Convert_HardburningUseExternalFile");
-    EXPECT_FALSE(control("Convert_HardburningScaler").isEnabled());
 }
 
 TEST_F(MainPages, GxfShowsTheFrameRateThatItWrites)
@@ -330,6 +324,16 @@ TEST_F(MainPages, AControlThatActsOnNothingIsGreyedWithTheReason)
     chooseVideoCodec(*job, "VP8");
     openPage(SettingsPage::Video);
     EXPECT_EQ(state("VideoCRF"), "This program writes a constant rate factor for H264 and H265 alone.");
+
+    // Text is drawn at the size of the video; only the pictures of a DVD or DVB stream have a size of their own.
+    job->SubtitlesStreams += "Stream #0:5(eng): Subtitle: dvd_subtitle, 720x576\n";
+    openPage(SettingsPage::HardSubtitle);
+    EXPECT_EQ(state("Convert_HardburningScaler"),
+              "A text stream is drawn at the size of the video, so it is not scaled.");
+    pick("Convert_HardburningSubtitleStream", "Stream #0:5(eng): Subtitle: dvd_subtitle, 720x576");
+    EXPECT_EQ(state("Convert_HardburningScaler"), "enabled");
+    click("Convert_HardburningUseExternalFile");
+    EXPECT_EQ(state("Convert_HardburningScaler"), "Only an embedded stream can be of pictures.");
 }
 
 TEST_F(MainPages, ATypedWidthBringsItsHeightAndBitrate)

@@ -13,6 +13,11 @@
 namespace tovicut {
 namespace {
 
+QString burntStreamLine(const batchObject& job, const SubtitleObject& subtitle)
+{
+    return linesOf(job.SubtitlesStreams).value(subtitle.StreamHardBurnStreamID);
+}
+
 UserMessage unreadableStreamMessage()
 {
     return {"Error reading subtitles.",
@@ -87,7 +92,7 @@ void burnTextStream(BuildState& build, const SubtitleObject& subtitle, const QSt
 
 void burnSubtitle(BuildState& build, const SubtitleObject& subtitle)
 {
-    const QString streamLine = linesOf(build.job.SubtitlesStreams).value(subtitle.StreamHardBurnStreamID);
+    const QString streamLine = burntStreamLine(build.job, subtitle);
     if (subtitle.HardburningUseExternalFile)
         burnExternalFile(build, subtitle);
     else if (isPictureSubtitle(streamLine))
@@ -97,6 +102,16 @@ void burnSubtitle(BuildState& build, const SubtitleObject& subtitle)
 
     build.plan.fontconfigFolder = WriteFontconfigFile();
     build.plan.EncodeNeedsFONTCONFIGPATH = true;
+}
+
+QString subtitleScalingUnusedBecause(const batchObject& job, const SubtitleObject& subtitle)
+{
+    if (subtitle.HardburningUseExternalFile)
+        return "Only an embedded stream can be of pictures.";
+    const QString streamLine = burntStreamLine(job, subtitle);
+    if (streamLine.isEmpty())
+        return "The source has no subtitle stream to burn in.";
+    return isPictureSubtitle(streamLine) ? "" : "A text stream is drawn at the size of the video, so it is not scaled.";
 }
 
 } // namespace tovicut

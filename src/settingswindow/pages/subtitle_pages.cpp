@@ -1,5 +1,6 @@
 #include "base/text.h"
 #include "base/translations.h"
+#include "commandline/streams/burnt_subtitles.h"
 #include "media/input_file_types.h"
 #include "model/stored_text.h"
 #include "settingswindow/pages/long_menus.h"
@@ -56,13 +57,6 @@ QString unlessBurntFile(const S& subtitle)
     return subtitle.HardburningUseExternalFile ? "" : "Only an external subtitle file has a charset to tell.";
 }
 
-/// DVD and DVB subtitles are pictures of their own size. Whether the chosen stream is of pictures is the source's own
-/// fact, which the subtitle status tells.
-QString unlessBurntPictures(const S& subtitle)
-{
-    return subtitle.HardburningUseExternalFile ? "Only an embedded stream can be of pictures." : "";
-}
-
 } // namespace
 
 Page softSubtitlePage()
@@ -114,7 +108,7 @@ Page hardSubtitlePage()
             }),
         check("Convert_HardburningScaler", "Scale dvd_ and dvb_subtitles", &S::HardburningScaler)
             .indented()
-            .unavailableWhen(unlessBurntPictures),
+            .unavailableWhen([](const Subject& subject) { return subtitleScalingUnusedBecause(subject.job, subject); }),
     };
 }
 
