@@ -5,6 +5,7 @@
 #include "controls/theme.h"
 #include "platform/ending_signals.h"
 #include "platform/linux_desktop.h"
+#include "platform/name_bytes.h"
 #include "platform/single_program.h"
 #include "preferences/preferences_file.h"
 
@@ -23,14 +24,18 @@ int main(int argc, char** argv)
     applyTheme();
 
     try {
-        // A file manager starts us once more for every file that is opened while we run.
+        // A file manager starts us once more for every file that is opened while we run. The arguments are taken as
+        // the bytes that they are, which Qt's list of them would have turned into text. Qt has taken its own options
+        // out.
         QStringList files;
-        for (const QString& argument : QApplication::arguments().mid(1))
-            files << QFileInfo(argument).absoluteFilePath();
+        for (int argument = 1; argument < argc; ++argument)
+            files << QFileInfo(pathFromBytes(argv[argument])).absoluteFilePath();
         SingleProgram single(preferencesPath());
         const SingleProgram::Start start = single.claim(files);
-        if (start == SingleProgram::Start::HandedOver)
+        if (start == SingleProgram::Start::HandedOver) {
+            removeStandIns();
             return EXIT_SUCCESS;
+        }
 
         LinuxDesktop desktop;
         Tovicut program(desktop, UpdateSetup::ofThisProgram());
@@ -46,7 +51,9 @@ int main(int argc, char** argv)
             QApplication::exit(EXIT_SUCCESS);
         });
         program.start(files);
-        return QApplication::exec();
+        const int status = QApplication::exec();
+        removeStandIns();
+        return status;
     } catch (const std::exception& failure) {
         // Started from a file manager, the program has no terminal to write to.
         const QString reason = QString::fromLocal8Bit(failure.what());

@@ -21,6 +21,7 @@
 #include "commandline/streams/subtitle_options.h"
 #include "commandline/streams/video_options.h"
 #include "commandline/target_type.h"
+#include "platform/name_bytes.h"
 
 #include <QFileInfo>
 
@@ -39,7 +40,7 @@ void planDvdFiles(BuildState& build, const DvdSettings& dvd)
         const QString stem = "makeisotemp" + QString::number(i);
         plan.VOBFiles << (dvd.RemoveVOBFilesAfterISO
                               ? build.temporaryFile(stem + ".vob")
-                              : build.names.claim(siblingOf(build.job.sourcePath, stem), ".vob"));
+                              : build.names.claim(siblingOf(nameTextOf(build.job.sourcePath), stem), ".vob"));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "base/time_text.h"
 #include "engine/run_clock.h"
 #include "model/batch.h"
+#include "platform/name_bytes.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -91,7 +92,7 @@ void MainEngine::settleFiles(Outcome outcome) const
 
     for (const QString& file : m_ffmpeg.writtenFiles()) {
         if (deletes)
-            QFile::remove(file);
+            removeFile(file);
         else if (keepsDate)
             copyModificationDate(m_job->sourcePath, file);
     }

@@ -9,6 +9,7 @@
 #include "model/preferences.h"
 #include "platform/child_process.h"
 #include "platform/files.h"
+#include "platform/name_bytes.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -38,7 +39,7 @@ QString freeImageStem(const batchObject& job, const Preferences& preferences, co
 {
     const QFileInfo source(job.sourcePath);
     const bool besideSource = preferences.PrefOutputFolderSameAsSource || job.destinationPath.isEmpty();
-    const QDir folder(besideSource ? source.absolutePath() : job.destinationPath);
+    const QDir folder(besideSource ? folderOf(job.sourcePath) : job.destinationPath);
     const QSet<QString> series = seriesIn(folder, imageExtension);
 
     return firstFreeName(folder.absolutePath() + '/' + source.completeBaseName(), {}, [&](const QString& stem) {

@@ -7,6 +7,7 @@
 #include "mainwindow/joblist/job_list.h"
 #include "mainwindow/main_window.h"
 #include "media/dropped_items.h"
+#include "platform/name_bytes.h"
 
 #include <QDropEvent>
 #include <QFileInfo>
@@ -21,7 +22,7 @@ QStringList localFilesOf(const QMimeData& data)
     QStringList paths;
     for (const QUrl& address : data.urls()) {
         if (address.isLocalFile())
-            paths << address.toLocalFile();
+            paths << pathFromAddress(address);
     }
     return paths;
 }

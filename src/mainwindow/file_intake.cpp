@@ -7,6 +7,7 @@
 #include "mainwindow/status_line.h"
 #include "media/ffmpeg_in_use.h"
 #include "media/input_file_types.h"
+#include "platform/name_bytes.h"
 
 #include <QFileDialog>
 
@@ -56,7 +57,10 @@ void FileIntake::AddFiles()
         if (paths.isEmpty())
             return;
         m_lastAddFolder = QFileInfo(paths.last()).path();
-        ImportFiles(paths);
+        QStringList files;
+        for (const QString& path : paths)
+            files << pathFromDialog(path);
+        ImportFiles(files);
     });
     dialog->open();
 }

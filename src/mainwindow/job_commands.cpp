@@ -7,6 +7,7 @@
 #include "mainwindow/main_window.h"
 #include "media/input_file_types.h"
 #include "platform/files.h"
+#include "platform/name_bytes.h"
 #include "platform/special_folders.h"
 
 #include <QDir>
@@ -17,7 +18,7 @@ namespace {
 QString MakeUniqueOutputFile(const batchObject& job, const Preferences& preferences)
 {
     const QFileInfo source(job.sourcePath);
-    const QDir folder(preferences.PrefOutputFolderSameAsSource ? source.path() : job.destinationPath);
+    const QDir folder(preferences.PrefOutputFolderSameAsSource ? folderOf(job.sourcePath) : job.destinationPath);
     return firstFreeName(folder.filePath(source.completeBaseName()), job.EncodeFileExtension, isNameOnDisk,
                          LongStem::Shortened);
 }

@@ -2,29 +2,36 @@
 
 #include "base/text.h"
 #include "media/ffmpeg_installation.h"
+#include "platform/name_bytes.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace tovicut {
 namespace {
 
-/// All files in and below a folder, depth first and in reverse order of their names. Links are left out.
+/// All files in and below a folder, depth first and in reverse order of their names. Links are left out. The names are
+/// read as bytes, as a file manager would give them.
 QStringList filesBelow(const QString& folder)
 {
-    const auto entriesOf = [](const QString& path) {
-        return QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot,
-                                        QDir::Name | QDir::IgnoreCase);
+    const auto entriesBelow = [](const QString& path) {
+        QStringList entries = entriesOf(path);
+        std::ranges::sort(entries, [](const QString& one, const QString& other) {
+            return QFileInfo(one).fileName().compare(QFileInfo(other).fileName(), Qt::CaseInsensitive) < 0;
+        });
+        return entries;
     };
 
     QStringList files;
-    QFileInfoList stack = entriesOf(folder);
+    QStringList stack = entriesBelow(folder);
     while (!stack.isEmpty()) {
-        const QFileInfo entry = stack.takeLast();
-        if (entry.isDir())
-            stack += entriesOf(entry.absoluteFilePath());
+        const QString entry = stack.takeLast();
+        if (QFileInfo(entry).isDir())
+            stack += entriesBelow(entry);
         else
-            files << entry.absoluteFilePath();
+            files << entry;
     }
     return files;
 }

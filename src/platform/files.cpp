@@ -1,9 +1,16 @@
 #include "platform/files.h"
 
+#include "platform/name_bytes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace tovicut {
 
@@ -27,8 +34,19 @@ bool writeFileSafely(const QString& path, const QByteArray& bytes)
 
 bool isNameOnDisk(const QString& path)
 {
-    const QFileInfo entry(path);
-    return entry.exists() || entry.isSymLink();
+    struct stat entry {};
+    return ::lstat(bytesOfNameText(path).constData(), &entry) == 0;
+}
+
+bool isPrivateFolder(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkdir(name.constData(), S_IRWXU) != 0 && errno != EEXIST)
+        return false;
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid())
+        return false;
+    return (info.st_mode & (S_IRWXG | S_IRWXO)) == 0 || ::chmod(name.constData(), S_IRWXU) == 0;
 }
 
 namespace {
@@ -40,7 +58,7 @@ QString fittedName(const QString& stem, const QString& ending)
     constexpr qsizetype longestName = 255;
     const qsizetype nameStart = stem.lastIndexOf('/') + 1;
     QString name = stem.sliced(nameStart);
-    while (!name.isEmpty() && QFile::encodeName(name + ending).size() > longestName)
+    while (!name.isEmpty() && bytesOfNameText(name + ending).size() > longestName)
         name.chop(name.size() > 1 && name.back().isLowSurrogate() ? 2 : 1);
     return stem.first(nameStart) + name + ending;
 }

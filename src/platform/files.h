@@ -15,8 +15,12 @@ namespace tovicut {
 /// Replaces a file whole or not at all, and creates its folder when that is missing.
 [[nodiscard]] bool writeFileSafely(const QString& path, const QByteArray& bytes);
 
-/// Whether a file, a folder or a link, even a dangling one, has this name.
+/// Whether a file, a folder or a link, even a dangling one, has this name. A name text counts byte for byte.
 [[nodiscard]] bool isNameOnDisk(const QString& path);
+
+/// Makes a folder of this user's alone, or says that it cannot be that: anyone may make a folder of its name in a
+/// shared folder first.
+[[nodiscard]] bool isPrivateFolder(const QString& path);
 
 enum class LongStem {
     Kept,      ///< A name longer than a file's name may be is returned as it is, and cannot be written

@@ -2,6 +2,7 @@
 
 #include "platform/child_process.h"
 #include "platform/files.h"
+#include "platform/name_bytes.h"
 #include "platform/special_folders.h"
 
 #include <QDBusConnection>
@@ -90,10 +91,10 @@ void LinuxDesktop::reveal(const QString& file)
     if (!QFileInfo::exists(file))
         return;
 
-    const QStringList addresses{QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)};
+    const QStringList addresses{addressOfPath(file).toString(QUrl::FullyEncoded)};
     askSession(fileManager.call("ShowItems", {addresses, QString()}), this, [this, file](const QDBusPendingCall& call) {
         if (call.isError())
-            open(QUrl::fromLocalFile(QFileInfo(file).absolutePath()));
+            open(addressOfPath(folderOf(file)));
     });
 }
 

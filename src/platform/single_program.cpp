@@ -1,5 +1,8 @@
 #include "platform/single_program.h"
 
+#include "platform/files.h"
+#include "platform/name_bytes.h"
+
 #include <QCryptographicHash>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -56,19 +59,6 @@ QString keyOf(const QString& preferencesFile)
     return QCryptographicHash::hash(identity, QCryptographicHash::Sha256).toHex().left(16);
 }
 
-/// Makes the folder of the socket, of this user's alone, or says why it cannot be that. Anyone may make a folder of
-/// this name in the temporary folder first.
-bool isPrivateFolder(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    if (::mkdir(name.constData(), S_IRWXU) != 0 && errno != EEXIST)
-        return false;
-    struct stat info {};
-    if (::lstat(name.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid())
-        return false;
-    return (info.st_mode & (S_IRWXG | S_IRWXO)) == 0 || ::chmod(name.constData(), S_IRWXU) == 0;
-}
-
 /// Qt's holder of a lock also locks the file itself, which the system undoes when the holder ends however it ends; Qt
 /// itself trusts the process id, and takes the lock of a program that has gone for a running one where that id has
 /// gone to another Tovicut. A lock that is as young as a holder's first moments is left to the next look.
@@ -105,7 +95,7 @@ QByteArray handOverMessage(const QStringList& files)
 {
     QByteArray message;
     for (const QString& file : files)
-        message += QFile::encodeName(file) + '\0';
+        message += bytesOfPath(file) + '\0';
     return message + '\0';
 }
 
@@ -135,7 +125,7 @@ public:
             if (!file.isEmpty() && !file.startsWith('/'))
                 return m_state = State::Broken;
             if (!file.isEmpty())
-                m_files << QFile::decodeName(file);
+                m_files << pathFromBytes(file);
         }
         return m_state = State::Complete;
     }
@@ -182,7 +172,7 @@ public:
         if (message.member() == "Open") {
             for (const QString& address : message.arguments().value(0).toStringList()) {
                 if (const QUrl url(address); url.isLocalFile())
-                    files << url.toLocalFile();
+                    files << pathFromAddress(url);
             }
         } else if (message.member() != "Activate") {
             return false;
@@ -366,7 +356,7 @@ SingleProgram::Delivery SingleProgram::deliverOnBus(const QStringList& files)
 
     QStringList addresses;
     for (const QString& file : files)
-        addresses << QUrl::fromLocalFile(file).toString();
+        addresses << addressOfPath(file).toString(QUrl::FullyEncoded);
     auto call =
         QDBusMessage::createMethodCall(serviceName(), objectPath, interfaceName, files.isEmpty() ? "Activate" : "Open");
     if (!files.isEmpty())

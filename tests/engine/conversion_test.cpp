@@ -1,6 +1,7 @@
 #include "running_batch.h"
 
 #include "model/filter_kind.h"
+#include "platform/name_bytes.h"
 
 #include <QFile>
 
@@ -226,6 +227,25 @@ TEST_F(Converting, AFinishedOutputIsDatedShownAndHandedOver)
     EXPECT_THAT(desktop.revealed, ElementsAre(job->outputFile));
     EXPECT_THAT(desktop.addedToMusic, ElementsAre(job->outputFile));
     EXPECT_EQ(beeps, 1);
+}
+
+TEST_F(Converting, ANameThatIsNotUtf8IsConvertedUnderItsOwnBytes)
+{
+    const JobPtr job = addJobFor(renameToBytes(makeClip("in/cafe.mov", {.seconds = 2}), "caf\xe9.mov"));
+    ASSERT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
+    ASSERT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
+    EXPECT_THAT(byteNamesIn(outputFolder), ElementsAre("caf\xe9.mp4", "caf\xe9_0.mp4"));
+    EXPECT_EQ(bytesOfPath(job->outputFile), QFile::encodeName(outputFolder) + "/caf\xe9_0.mp4");
+    EXPECT_EQ(ffprobe(job->outputFile).codecs(), "h264 aac");
+
+    // A stop takes away the partial file itself, and not only the link that ffmpeg wrote it through.
+    job->EncodeGeneralObject.EncodeOption_Customdecodeoptions = "-re -stream_loop 300";
+    job->Encoding_Progress = 0;
+    scheduler.PrepareJob(job);
+    ASSERT_TRUE(waitForProgress(job));
+    scheduler.startOrStop(job);
+    EXPECT_EQ(nextOutcome(), Canceled);
+    EXPECT_THAT(byteNamesIn(outputFolder), ElementsAre("caf\xe9.mp4", "caf\xe9_0.mp4"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "mainwindow/drop_handler.h"
 
 #include "mainwindow/front_screen.h"
+#include "platform/name_bytes.h"
 #include "platform/special_folders.h"
 #include "support/app_test.h"
 #include "support/inspection.h"
@@ -34,6 +35,21 @@ TEST_F(DropTest, AFolderGivesOneRowForEachClip)
     EXPECT_EQ(batch.jobAt(0)->sourcePath, second);
     EXPECT_EQ(batch.jobAt(1)->sourcePath, first);
     EXPECT_TRUE(waitUntil([&] { return !batch.jobAt(0)->screenshot.isNull(); }));
+    EXPECT_EQ(shownMessage(), "");
+}
+
+TEST_F(DropTest, NamesThatAreNotUtf8AreTakenAsTheirBytes)
+{
+    // A drop gives the bytes of a name in its address; a folder is read as bytes.
+    const QString dropped = renameToBytes(makeClip("one/a.mov"), "caf\xe9.mov");
+    renameToBytes(makeClip("two/b.mkv", {.seconds = 2}), "\x80.mkv");
+
+    drop({dropped, scratchPath("two")});
+
+    ASSERT_TRUE(waitUntil([&] { return status().startsWith("2 Files"); }));
+    EXPECT_EQ(bytesOfPath(batch.jobAt(0)->sourcePath), QFile::encodeName(scratchPath("one")) + "/caf\xe9.mov");
+    EXPECT_EQ(bytesOfPath(batch.jobAt(1)->sourcePath), QFile::encodeName(scratchPath("two")) + "/\x80.mkv");
+    EXPECT_TRUE(waitUntil([&] { return !batch.jobAt(1)->screenshot.isNull(); })) << "ffmpeg reads it";
     EXPECT_EQ(shownMessage(), "");
 }
 

@@ -1,5 +1,7 @@
 #include "platform/single_program.h"
 
+#include "platform/name_bytes.h"
+
 #include "support/scratch.h"
 #include "support/testing.h"
 
@@ -124,6 +126,16 @@ TEST_F(SingleProgramTest, FilesOfALaterStartJoinWhenTheProgramAnswersLate)
     EXPECT_EQ(later.claim({"/a/late.mov"}), SingleProgram::Start::HandedOver);
     ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty(); }));
     EXPECT_EQ(opened, (QList<QStringList>{{"/a/late.mov"}}));
+}
+
+TEST_F(SingleProgramTest, ANameThatIsNotUtf8IsHandedOverAsItsBytes)
+{
+    const QByteArray bytes = "/a/caf\xe9.mov";
+    SingleProgram later(preferences, {.answer = 100ms});
+    EXPECT_EQ(later.claim({pathFromBytes(bytes)}), SingleProgram::Start::HandedOver);
+    ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty(); }));
+    ASSERT_EQ(opened.first().size(), 1);
+    EXPECT_EQ(bytesOfPath(opened.first().first()), bytes);
 }
 
 TEST_F(SingleProgramTest, OnceReleasedTheNextStartIsTheProgramAndAnotherFileHasItsOwn)

@@ -6,6 +6,7 @@
 #include "mainwindow/settings_column.h"
 #include "mainwindow/status_line.h"
 #include "media/ffmpeg_installation.h"
+#include "platform/name_bytes.h"
 #include "support/clips.h"
 #include "support/message_boxes.h"
 #include "support/programs.h"
@@ -45,7 +46,7 @@ protected:
     {
         QList<QUrl> addresses;
         for (const QString& path : paths)
-            addresses << QUrl::fromLocalFile(path);
+            addresses << addressOfPath(path);
         QMimeData data;
         data.setUrls(addresses);
         QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});

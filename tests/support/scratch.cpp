@@ -1,10 +1,14 @@
 #include "support/scratch.h"
 
 #include "platform/files.h"
+#include "platform/name_bytes.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 
 namespace tovicut {
@@ -31,6 +35,9 @@ ScratchHome::ScratchHome()
 
 ScratchHome::~ScratchHome()
 {
+    // Qt reads names as UTF-8 and cannot remove those that are not.
+    std::error_code ignored;
+    std::filesystem::remove_all(QFile::encodeName(m_root.path()).toStdString(), ignored);
     for (const auto& [name, value] : m_earlierVariables.asKeyValueRange()) {
         if (value.isNull())
             qunsetenv(name);
@@ -75,6 +82,25 @@ QByteArray contentOf(const QString& path)
 QStringList namesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QString renameToBytes(const QString& path, const QByteArray& name)
+{
+    const QByteArray renamed = QFile::encodeName(QFileInfo(path).absolutePath()) + '/' + name;
+    if (std::rename(QFile::encodeName(path).constData(), renamed.constData()) != 0)
+        throw std::runtime_error("Could not rename " + path.toStdString());
+    return pathFromBytes(renamed);
+}
+
+QByteArrayList byteNamesIn(const QString& folder)
+{
+    QByteArrayList names;
+    for (const QString& entry : entriesOf(folder)) {
+        const QByteArray bytes = bytesOfPath(entry);
+        names << bytes.sliced(bytes.lastIndexOf('/') + 1);
+    }
+    std::ranges::sort(names);
+    return names;
 }
 
 } // namespace tovicut

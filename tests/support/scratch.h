@@ -35,4 +35,11 @@ QByteArray contentOf(const QString& path);
 /// The sorted names in a folder, hidden ones included.
 QStringList namesIn(const QString& folder);
 
+/// Gives a file a name of the bytes given, which need not be UTF-8, in its folder, and returns the program's path of
+/// it.
+QString renameToBytes(const QString& path, const QByteArray& name);
+
+/// The sorted names in a folder as the bytes that they are.
+QByteArrayList byteNamesIn(const QString& folder);
+
 } // namespace tovicut

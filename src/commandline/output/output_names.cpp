@@ -4,6 +4,7 @@
 #include "catalog/entries.h"
 #include "commandline/target_type.h"
 #include "platform/files.h"
+#include "platform/name_bytes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,8 +34,10 @@ OutputNames::OutputNames(const batchObject& job, std::span<const JobPtr> BatchLi
     for (const JobPtr& other : BatchList) {
         if (other.get() == &job || !willWrite(*other))
             continue;
-        for (const QString& output : other->plan->outputs())
-            m_planned.insert(QFileInfo(output).fileName(), output);
+        for (const QString& output : other->plan->outputs()) {
+            const QString name = nameTextOf(output);
+            m_planned.insert(QFileInfo(name).fileName(), name);
+        }
     }
 }
 
@@ -45,7 +48,7 @@ QString OutputNames::claim(const QString& stem, const QString& extension)
         stem, extension, [this](const QString& candidate) { return isNameOnDisk(candidate) || isPlanned(candidate); },
         LongStem::Shortened);
     m_planned.insert(QFileInfo(name).fileName(), name);
-    return name;
+    return pathFromNameText(name);
 }
 
 bool OutputNames::isPlanned(const QString& path) const
@@ -56,12 +59,13 @@ bool OutputNames::isPlanned(const QString& path) const
 
 QString MakeOutputFile(const batchObject& job, const Preferences& preferences, OutputNames& names)
 {
+    // Named after the bytes of the files, not after their stand-ins.
     const bool named = !job.outputFile.isEmpty();
-    const QString baseName = QFileInfo(named ? job.outputFile : job.sourcePath).completeBaseName();
+    const QString baseName = QFileInfo(nameTextOf(named ? job.outputFile : job.sourcePath)).completeBaseName();
 
-    QString folder = named ? QFileInfo(job.outputFile).absolutePath() : job.destinationPath;
+    QString folder = named ? QFileInfo(nameTextOf(job.outputFile)).absolutePath() : job.destinationPath;
     if (preferences.PrefOutputFolderSameAsSource || folder.isEmpty())
-        folder = QFileInfo(job.sourcePath).absolutePath();
+        folder = QFileInfo(nameTextOf(job.sourcePath)).absolutePath();
 
     // A target writes its own container, whatever the job's extension says.
     const auto target = ownTargetOf(job);

@@ -13,12 +13,13 @@ public:
     OutputNames(const batchObject& job, std::span<const JobPtr> BatchList);
 
     /// `stem` + `extension`, numbered when that is on disk, planned by another queued or running job, or handed out.
+    /// The stem is a name text (`nameTextOf`), and the name is returned as the program's path.
     [[nodiscard]] QString claim(const QString& stem, const QString& extension);
 
 private:
     [[nodiscard]] bool isPlanned(const QString& path) const;
 
-    QMultiHash<QString, QString> m_planned; ///< By file name, so that few folders have to be resolved
+    QMultiHash<QString, QString> m_planned; ///< Name texts by file name, so that few folders have to be resolved
 };
 
 /// The job's output: named after its last one, or else after its source, with the job's extension.

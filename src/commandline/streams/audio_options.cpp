@@ -7,6 +7,7 @@
 #include "commandline/streams/audio_stream.h"
 #include "commandline/streams/stream_map.h"
 #include "commandline/target_type.h"
+#include "platform/name_bytes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,7 +67,8 @@ void addSeparateOutput(BuildState& build, const MappedStream& mapped, std::size_
         options << strictOption();
     if (!format.muxer.isEmpty())
         options << "-f" << format.muxer;
-    build.addOutput(options, stemOf(build.plan.outputFile) + QString::number(recordIndex), format.extension);
+    build.addOutput(options, stemOf(nameTextOf(build.plan.outputFile)) + QString::number(recordIndex),
+                    format.extension);
     build.uses({.kind = FFmpegPart::Kind::Muxer,
                 .name = format.muxer.isEmpty() ? muxerForFile(build.plan.extraOutputs.last()) : format.muxer,
                 .shown = format.extension});

@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "commandline/streams/audio_source.h"
+#include "platform/name_bytes.h"
 
 #include <vector>
 
@@ -45,7 +46,7 @@ void addChannelOutputs(BuildState& build)
 
     for (const auto& [name, number] : channels) {
         build.addOutput({"-map", source.streamId, "-af", QString("pan=mono|c0=c%1").arg(number), "-c:a", "pcm_s16le"},
-                        siblingOf(build.plan.outputFile, QString("_") + name), ".wav");
+                        siblingOf(nameTextOf(build.plan.outputFile), QString("_") + name), ".wav");
     }
     if (!channels.empty()) {
         build.uses({.kind = FFmpegPart::Kind::AudioEncoder, .name = "pcm_s16le", .shown = "PCM_S16LE"});

@@ -3,6 +3,7 @@
 #include "controls/pictures.h"
 #include "controls/theme.h"
 #include "mainwindow/painting.h"
+#include "platform/name_bytes.h"
 
 #include <QAbstractItemView>
 #include <QFileInfo>
@@ -99,7 +100,8 @@ struct RowPainter {
             return;
         }
         title.draw(textLeft, 57, name, room, Qt::ElideMiddle);
-        TextPen(painter, 10, grey(245)).draw(textLeft, 71, source.path(), room, Qt::ElideMiddle);
+        TextPen(painter, 10, grey(245))
+            .draw(textLeft, 71, QFileInfo(readablePath(job.sourcePath)).path(), room, Qt::ElideMiddle);
     }
 
     void paintTexts() const
