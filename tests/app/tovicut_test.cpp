@@ -2,6 +2,7 @@
 
 #include "mainwindow/front_screen.h"
 #include "platform/child_process.h"
+#include "platform/name_bytes.h"
 #include "platform/single_program.h"
 #include "platform/special_folders.h"
 #include "preferences/preferences_file.h"
@@ -49,6 +50,31 @@ TEST(Executable, ConvertsItsArgumentsAndQuits)
     EXPECT_EQ(ffprobe(moviesFolder() + "/-first.mp4").size(), "64x48");
     EXPECT_EQ(ffprobe(moviesFolder() + "/-first_0.mp4").size(), "96x64");
     EXPECT_EQ(ffprobe(moviesFolder() + "/it's third.mp4").codecs(), "h264 aac");
+}
+
+TEST(Executable, AnArgumentThatIsNotUtf8IsConvertedUnderItsOwnBytes)
+{
+    Preferences preferences{
+        .PrefStartEncodingAfterAddingFiles = true, .PrefAfterFinished = AfterFinished::Quit, .AutoCheckUpdate = false};
+    registerFFmpeg(preferences, testFFmpeg());
+    SavePreferences(preferences, {});
+    renameToBytes(makeClip("in/cafe.mov"), "caf\xe9.mov");
+    // A list of arguments is text to Qt, and a script is not.
+    const QString start = makeScript("start", "cd " + QFile::encodeName(scratchPath("in")) + " && exec "
+                                                  + TOVICUT_EXECUTABLE + " 'caf\xe9.mov'");
+
+    std::optional<ProcessResult> ending;
+    QObject owner;
+    runProgram({.program = start}, &owner, [&](const ProcessResult& result, const QString&) { ending = result; });
+
+    ASSERT_TRUE(waitUntil([&] { return ending.has_value(); }));
+    EXPECT_TRUE(ending->succeeded());
+    const QString testsOwnLinks = "tovicut-names-" + QString::number(getpid());
+    EXPECT_THAT(namesIn(qEnvironmentVariable("XDG_RUNTIME_DIR")).filter("tovicut-names"),
+                testing::AnyOf(testing::IsEmpty(), testing::ElementsAre(testsOwnLinks)))
+        << "its links go with the program";
+    EXPECT_THAT(byteNamesIn(moviesFolder()), testing::ElementsAre("caf\xe9.mp4"));
+    EXPECT_EQ(ffprobe(pathFromBytes(QFile::encodeName(moviesFolder()) + "/caf\xe9.mp4")).codecs(), "h264 aac");
 }
 
 /// A program of the scratch home, or of another one, that runs beside the test.
