@@ -53,14 +53,17 @@ void FileIntake::AddFiles()
     dialog->setFileMode(QFileDialog::ExistingFiles);
     dialog->setOption(QFileDialog::HideNameFilterDetails);
     dialog->setNameFilters(AllInputFileTypes());
-    connect(dialog, &QFileDialog::filesSelected, this, [this](const QStringList& paths) {
+    // A desktop's own dialog gives addresses, which hold the bytes of a name that is not UTF-8.
+    connect(dialog, &QFileDialog::filesSelected, this, [this, dialog] {
+        QStringList paths;
+        for (const QUrl& address : dialog->selectedUrls()) {
+            if (const QString path = pathFromAddress(address); !path.isEmpty())
+                paths << path;
+        }
         if (paths.isEmpty())
             return;
-        m_lastAddFolder = QFileInfo(paths.last()).path();
-        QStringList files;
-        for (const QString& path : paths)
-            files << pathFromDialog(path);
-        ImportFiles(files);
+        m_lastAddFolder = QFileInfo(readablePath(paths.last())).path();
+        ImportFiles(paths);
     });
     dialog->open();
 }

@@ -228,20 +228,6 @@ QStringList entriesOf(const QString& folder)
     return entries;
 }
 
-QString pathFromDialog(const QString& path)
-{
-    const QFileInfo chosen(path);
-    if (!path.contains(QChar::ReplacementCharacter) || isNameOnDisk(path))
-        return path;
-    const QByteArray folder = bytesOfPath(chosen.absolutePath());
-    QByteArrayList matches;
-    forEachName(folder, [&](const QByteArray& name) {
-        if (QFile::decodeName(name) == chosen.fileName())
-            matches << name;
-    });
-    return matches.size() == 1 ? pathFromBytes(childOf(folder, matches.first())) : path;
-}
-
 bool removeFile(const QString& path)
 {
     return ::unlink(bytesOfPath(path).constData()) == 0;

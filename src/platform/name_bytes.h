@@ -45,10 +45,6 @@ namespace tovicut {
 /// The files and folders in a folder, as the program's paths, in no order. Links and special files are left out.
 [[nodiscard]] QStringList entriesOf(const QString& folder);
 
-/// A path that a file dialog gave. Such a dialog lists names as text, so a name that is not UTF-8 comes back with
-/// U+FFFD in it: that is the one entry of its folder that is shown so. Any other path is returned as it is.
-[[nodiscard]] QString pathFromDialog(const QString& path);
-
 /// Removes the file that `path` names, and never only its stand-in.
 bool removeFile(const QString& path);
 

@@ -43,7 +43,6 @@ TEST(NameBytes, AFileIsReachedAndNamedByItsOwnBytes)
         EXPECT_EQ(bytesOfPath(pathFromAddress(QUrl(addressOfPath(path).toString(QUrl::FullyEncoded)))), bytes)
             << what << ": as a file manager hands it over";
         EXPECT_EQ(bytesOfPath(folderOf(path)), QFile::encodeName(folder)) << what;
-        EXPECT_EQ(pathFromDialog(folder + '/' + QFile::decodeName(name)), path) << what;
         EXPECT_THAT(byteNamesIn(folder), testing::ElementsAre(name)) << what;
 
         EXPECT_TRUE(removeFile(path)) << what;
@@ -78,8 +77,6 @@ TEST(NameBytes, TwoNamesThatAreShownAlikeKeepTheirOwnFiles)
     EXPECT_EQ(QFileInfo(first).fileName(), QFileInfo(second).fileName());
     EXPECT_EQ(contentOf(first), "first");
     EXPECT_EQ(contentOf(second), "second");
-    EXPECT_EQ(pathFromDialog(scratchPath("in/caf\uFFFD.mp4")), scratchPath("in/caf\uFFFD.mp4"))
-        << "a dialog's name that two files are shown as is neither of them";
 }
 
 } // namespace
