@@ -142,24 +142,76 @@ struct ProgramRun {
     double seconds = 0;
     int startsBefore = 0;       ///< ffmpeg's starts before its first conversion
     double firstConversion = 0; ///< Seconds after the program's start at which that began
+    double longestPause = 0;    ///< The longest time from the end of a conversion to the start of the next
+    double pauses = 0;          ///< The sum of those times
+    int besideConversions = 0;  ///< Other runs of ffmpeg that ran while a conversion did
 };
 
-/// Reads the notes of `ffmpeg_logger`: a conversion is the run that writes into the output folder.
-std::optional<ProgramRun> runsIn(const QString& log, double launched)
+/// One run of ffmpeg, as `ffmpeg_logger` noted it.
+struct LoggedRun {
+    double start = 0;
+    double end = 0;
+    QStringList arguments;
+    bool isConversion = false;
+};
+
+/// A conversion writes into the output folder, where a probe of a file there only reads it.
+bool writesInto(const QStringList& arguments, const QString& folder)
 {
-    std::vector<std::pair<double, QStringList>> starts;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (arguments[i].startsWith(folder) && (i == 0 || arguments[i - 1] != "-i"))
+            return true;
+    }
+    return false;
+}
+
+std::vector<LoggedRun> loggedRuns(const QString& log)
+{
+    QHash<QString, LoggedRun> byId;
     for (const QString& line : QString::fromUtf8(contentOf(log)).split('\n', Qt::SkipEmptyParts)) {
         QStringList words = line.split('\t');
+        if (words.size() < 3)
+            continue;
         const double time = words.takeFirst().toDouble();
-        starts.emplace_back(time, words);
+        LoggedRun& run = byId[words.takeFirst()];
+        if (words.takeFirst() == "start") {
+            run.start = time;
+            run.arguments = words;
+            run.isConversion = writesInto(words, moviesFolder() + '/');
+        } else {
+            run.end = time;
+        }
     }
-    std::ranges::sort(starts, {}, &std::pair<double, QStringList>::first);
-    const QString output = moviesFolder() + '/';
-    for (std::size_t i = 0; i < starts.size(); ++i) {
-        if (std::ranges::any_of(starts[i].second, [&](const QString& word) { return word.startsWith(output); }))
-            return ProgramRun{.startsBefore = static_cast<int>(i), .firstConversion = starts[i].first - launched};
+    std::vector<LoggedRun> runs(byId.cbegin(), byId.cend());
+    std::ranges::sort(runs, {}, &LoggedRun::start);
+    return runs;
+}
+
+std::optional<ProgramRun> runsIn(const QString& log, double launched)
+{
+    const std::vector<LoggedRun> runs = loggedRuns(log);
+    const auto first = std::ranges::find_if(runs, &LoggedRun::isConversion);
+    if (first == runs.end())
+        return std::nullopt;
+    ProgramRun program{.startsBefore = static_cast<int>(first - runs.begin()),
+                       .firstConversion = first->start - launched};
+
+    std::vector<const LoggedRun*> conversions;
+    for (const LoggedRun& run : runs) {
+        if (run.isConversion)
+            conversions.push_back(&run);
     }
-    return std::nullopt;
+    for (std::size_t i = 1; i < conversions.size(); ++i) {
+        const double pause = std::max(0.0, conversions[i]->start - conversions[i - 1]->end);
+        program.longestPause = std::max(program.longestPause, pause);
+        program.pauses += pause;
+    }
+    program.besideConversions = static_cast<int>(std::ranges::count_if(runs, [&](const LoggedRun& run) {
+        return !run.isConversion && std::ranges::any_of(conversions, [&](const LoggedRun* conversion) {
+            return run.start < conversion->end && conversion->start < run.end;
+        });
+    }));
+    return program;
 }
 
 double secondsSinceEpoch()
@@ -171,7 +223,7 @@ double secondsSinceEpoch()
 std::optional<ProgramRun> timeWholeProgram(const QStringList& paths)
 {
     QDir(moviesFolder()).removeRecursively();
-    const QString log = scratchPath("ffmpeg-starts.log");
+    const QString log = scratchPath("ffmpeg-runs.log");
     QFile::remove(log);
     qputenv("TOVICUT_BENCH_LOG", log.toUtf8());
 
@@ -203,6 +255,19 @@ double plainLoop(const QStringList& lines)
     for (const QString& line : lines)
         runFFmpeg(splitWords(line));
     return secondsOn(clock);
+}
+
+QString describe(const ProgramRun& run, double ratio)
+{
+    return QString("%1 s (%2): %3 ffmpeg starts before the first conversion at %4 s; %5 s between the conversions, "
+                   "%6 s at most; %7 other runs beside them")
+        .arg(run.seconds, 0, 'f', 2)
+        .arg(ratio, 0, 'f', 2)
+        .arg(run.startsBefore)
+        .arg(run.firstConversion, 0, 'f', 2)
+        .arg(run.pauses, 0, 'f', 2)
+        .arg(run.longestPause, 0, 'f', 2)
+        .arg(run.besideConversions);
 }
 
 double median(std::vector<double> values)
@@ -255,11 +320,8 @@ bool measureWholeBatch()
         laterStarts.push_back(*later);
         firstRatios.push_back(first->seconds / plain.back());
         laterRatios.push_back(later->seconds / plain.back());
-        std::printf("  Round %d: plain loop %.2f s; first start %.2f s (%.2f), %d ffmpeg starts before the first "
-                    "conversion at %.2f s; later start %.2f s (%.2f), %d starts before it at %.2f s\n",
-                    round + 1, plain.back(), first->seconds, firstRatios.back(), first->startsBefore,
-                    first->firstConversion, later->seconds, laterRatios.back(), later->startsBefore,
-                    later->firstConversion);
+        std::printf("  Round %d: plain loop %.2f s\n    first start %s\n    later start %s\n", round + 1, plain.back(),
+                    qPrintable(describe(*first, firstRatios.back())), qPrintable(describe(*later, laterRatios.back())));
     }
 
     std::printf("Twelve 3-second clips, the median of %d rounds: %.1f s at a first start and %.1f s at a later one, "
@@ -271,6 +333,11 @@ bool measureWholeBatch()
                 medianOf(firstStarts, &ProgramRun::startsBefore), medianOf(laterStarts, &ProgramRun::startsBefore),
                 medianOf(firstStarts, &ProgramRun::firstConversion),
                 medianOf(laterStarts, &ProgramRun::firstConversion));
+    std::printf("Between the conversions: %.2f s in all at a first start, and %.2f s at a later one, where %.0f and "
+                "%.0f other ffmpeg runs went on beside the conversions\n",
+                medianOf(firstStarts, &ProgramRun::pauses), medianOf(laterStarts, &ProgramRun::pauses),
+                medianOf(firstStarts, &ProgramRun::besideConversions),
+                medianOf(laterStarts, &ProgramRun::besideConversions));
     return true;
 }
 

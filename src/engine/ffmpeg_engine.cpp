@@ -254,6 +254,7 @@ void FFmpegEngine::checkOutput()
         else
             judgeOutput(written);
     });
+    emit checkingOutput();
 }
 
 void FFmpegEngine::judgeOutput(const SourceInfo& written)

@@ -37,6 +37,9 @@ signals:
     void consoleCleared();
     void consoleTextAdded(const QString& text);
     void messageRaised(const tovicut::UserMessage& message);
+    /// The last step has ended well, and what it wrote is being read back: `finished` follows when the file has been
+    /// read.
+    void checkingOutput();
     /// The last child has exited. A receiver may `deleteLater` this object, but not delete it.
     void finished(tovicut::Outcome outcome);
 

@@ -241,6 +241,9 @@ void Scheduler::start(const JobPtr& job)
     connect(ffmpeg, &FFmpegEngine::consoleTextAdded, this,
             [this, job](const QString& text) { emit consoleTextAdded(job, text); });
     connect(ffmpeg, &FFmpegEngine::messageRaised, this, &Scheduler::messageRaised);
+    // Reading a written file back takes a fraction of a second that the next job need not wait for. The job stays
+    // converting until the file has been found whole.
+    connect(ffmpeg, &FFmpegEngine::checkingOutput, this, [this, run] { readBack(run); });
     connect(run, &MainEngine::ended, this, [this, run](const RunEnd& end) { finish(run, end); });
 
     if (!m_progressUpdateTimer.isActive())
@@ -249,6 +252,13 @@ void Scheduler::start(const JobPtr& job)
     run->Initialize();
     const RunPlan& plan = run->plan();
     emit runStarted(job, plan.kind, plan.kind == RunKind::Preview ? plan.jobOutputFile : plan.outputFile);
+}
+
+void Scheduler::readBack(MainEngine* run)
+{
+    m_readingBack.push_back(run);
+    m_lastToWork = run;
+    startNextJob();
 }
 
 void Scheduler::ProgressUpdateTimer_Action()
@@ -274,6 +284,11 @@ void Scheduler::finish(MainEngine* run, const RunEnd& end)
 {
     std::erase(m_runs, run);
     run->deleteLater();
+    // The action after the batch follows the job whose work ended last, as it would if no job waited for a check.
+    if (std::erase(m_readingBack, run) == 0 || m_lastToWork == run) {
+        m_lastToWork = nullptr;
+        m_lastOutcome = end.outcome;
+    }
     if (m_runs.empty())
         setPaused(false);
 
@@ -290,7 +305,7 @@ void Scheduler::finish(MainEngine* run, const RunEnd& end)
         m_progressUpdateTimer.stop();
         emit iconProgressEnded();
     }
-    if (makesResult && end.outcome == Outcome::Ready && !hasWork() && !m_isEnding)
+    if (makesResult && m_lastOutcome == Outcome::Ready && !hasWork() && !m_isEnding)
         m_afterBatch->request();
 }
 
@@ -326,8 +341,10 @@ MainEngine* Scheduler::runOf(const JobPtr& job) const
 
 int Scheduler::RunningJobCount() const
 {
-    const auto cameFromQueue = [](const MainEngine* run) { return run->plan().kind == RunKind::Conversion; };
-    return static_cast<int>(std::ranges::count_if(m_runs, cameFromQueue));
+    const auto holdsSlot = [this](const MainEngine* run) {
+        return run->plan().kind == RunKind::Conversion && std::ranges::find(m_readingBack, run) == m_readingBack.end();
+    };
+    return static_cast<int>(std::ranges::count_if(m_runs, holdsSlot));
 }
 
 bool Scheduler::hasWork() const

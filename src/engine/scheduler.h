@@ -60,6 +60,9 @@ public:
     [[nodiscard]] bool isRunning() const { return !m_runs.empty(); }
     /// Nothing runs, waits or is being prepared.
     [[nodiscard]] bool isIdle() const { return !isRunning() && !hasWork(); }
+    /// The queued jobs that hold one of the places that `PrefMaxBatchThreads` allows. One whose output is being read
+    /// back holds none, though it is converting until the file has been found whole.
+    [[nodiscard]] int RunningJobCount() const;
 
     /// Does nothing while nothing runs. The pause ends by itself with the last run.
     void togglePause();
@@ -105,13 +108,13 @@ private:
     void ProgressUpdateTimer_Action();
     void startNextJob();
     void start(const JobPtr& job);
+    void readBack(MainEngine* run);
     void finish(MainEngine* run, const RunEnd& end);
     void report(const RunEnd& end);
     void addToMusicLibrary(const QString& file);
     void setPaused(bool paused);
 
     [[nodiscard]] MainEngine* runOf(const JobPtr& job) const;
-    [[nodiscard]] int RunningJobCount() const;
     [[nodiscard]] bool hasWork() const;
 
     Batch& m_batch;
@@ -120,6 +123,11 @@ private:
     JobPreparer* m_preparer;
     AfterBatchAction* m_afterBatch;
     std::vector<MainEngine*> m_runs;
+    std::vector<MainEngine*> m_readingBack; ///< Of `m_runs`, those whose output is being read back
+    /// The run whose last step has ended the latest while it has not ended itself, if any
+    MainEngine* m_lastToWork = nullptr;
+    /// Of the run whose last step ended the latest, once that has ended
+    std::optional<Outcome> m_lastOutcome;
     QTimer m_batchHandlerTimer;
     QTimer m_progressUpdateTimer;
     bool m_isPaused = false;

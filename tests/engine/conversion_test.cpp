@@ -10,9 +10,11 @@ namespace {
 
 using Converting = RunningBatch;
 using enum Outcome;
+using testing::Contains;
 using testing::ContainsRegex;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::UnorderedElementsAre;
 
 TEST_F(Converting, EndsReadyWhateverTheNamesAndTagsSay)
 {
@@ -46,17 +48,19 @@ TEST_F(Converting, ThreePassesRunInTheirOrder)
 TEST_F(Converting, AFailureLeavesTheOtherJobsTheirTurn)
 {
     preferences.PrefNotifications = NotifyWhen::FinishedCanceledOrFailed;
-    addJob("a.mov");
+    const JobPtr first = addJob("a.mov");
     QFile::remove(addJob("vanished.mov")->sourcePath);
     addJob("homeless.mov")->destinationPath = scratchPath("missing");
-    addJob("b.mov");
+    const JobPtr last = addJob("b.mov");
 
     scheduler.convertOrStop();
     ASSERT_TRUE(waitForEnds(4));
-    EXPECT_THAT(outcomes, ElementsAre(Ready, Failed, Failed, Ready));
+    // A job may fail while the output of the one before it is still being read back.
+    EXPECT_THAT(outcomes, UnorderedElementsAre(Ready, Failed, Failed, Ready));
+    EXPECT_TRUE(first->IsConverted && last->IsConverted);
     EXPECT_THAT(errorLogs, ElementsAre(Holds("No such file"), Holds("No such file")));
     EXPECT_THAT(namesIn(outputFolder), ElementsAre("a.mp4", "b.mp4"));
-    EXPECT_EQ(desktop.notifications.at(1), (Notification{"Error", outputFolder + "/vanished.mp4"}));
+    EXPECT_THAT(desktop.notifications, Contains(Notification{"Error", outputFolder + "/vanished.mp4"}));
 }
 
 TEST_F(Converting, FailsWhenFFmpegIsMissingOrDies)

@@ -13,6 +13,18 @@ using testing::Each;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
+/// From now on the output OUTPUT is read back only once the file that this returns exists.
+QString holdReadingBack(Preferences& preferences, const QString& output)
+{
+    const QString gate = scratchPath("gate");
+    preferences.SelectedFFmpegBinary = makeScript(
+        "ffmpeg", QString("case \"$*\" in \"-i $HOME/out/%1\") while [ ! -e '%2' ]; do sleep 0.02; done;; esac\n"
+                          "exec '%3' \"$@\"")
+                      .arg(output, gate, testFFmpeg())
+                      .toUtf8());
+    return gate;
+}
+
 bool isFrozen(qint64 processId)
 {
     return runAndWait("/bin/cat", {QString("/proc/%1/stat").arg(processId)}).data.contains(") T ");
@@ -32,6 +44,33 @@ TEST_F(Queue, KeepsToTheLimitAndAStopTakesAllBack)
     ASSERT_TRUE(waitForEnds(2));
     EXPECT_THAT(outcomes, Each(Canceled));
     EXPECT_FALSE(batch.IsAnyBatchItemConverting() || batch.IsAnyBatchItemQueued());
+}
+
+TEST_F(Queue, TheNextJobStartsWhileAWrittenFileIsReadBack)
+{
+    const QString gate = holdReadingBack(preferences, "a.mp4");
+    const JobPtr checked = addJob("a.mov");
+    const JobPtr next = addSlowJob("b.mov");
+    const JobPtr last = addJob("c.mov");
+    scheduler.convertOrStop();
+
+    ASSERT_TRUE(waitForProgress(next));
+    EXPECT_THAT(outcomes, IsEmpty());
+    EXPECT_TRUE(checked->IsConverting);
+    EXPECT_FALSE(checked->IsConverted);
+    // The one place is the second job's.
+    EXPECT_EQ(last->status, JobStatus::Queued);
+    EXPECT_EQ(convertingCount(), 2);
+
+    makeFile(gate);
+    ASSERT_EQ(nextOutcome(), Ready);
+    EXPECT_TRUE(checked->IsConverted);
+    EXPECT_EQ(last->status, JobStatus::Queued);
+
+    scheduler.stop(next);
+    ASSERT_TRUE(waitForEnds(3));
+    EXPECT_THAT(outcomes, ElementsAre(Ready, Canceled, Ready));
+    EXPECT_THAT(errorLogs, IsEmpty());
 }
 
 TEST_F(Queue, AStartClosesTheSettingsWindowOnlyIfThePreferencesAsk)
@@ -144,10 +183,14 @@ TEST_F(Queue, ASecondClickTakesBackWhatHasNotStarted)
 TEST_F(Queue, QuitsOnlyWhenTheLastJobEndsWell)
 {
     preferences.PrefAfterFinished = AfterFinished::Quit;
+    // The second job starts while the first one's output is read back, and fails before that ends.
+    const QString gate = holdReadingBack(preferences, "a.mp4");
     const JobPtr good = addJob("a.mov");
     QFile::remove(addJob("b.mov")->sourcePath);
     scheduler.convertOrStop();
-    ASSERT_TRUE(waitForEnds(2));
+    ASSERT_EQ(nextOutcome(), Failed);
+    makeFile(gate);
+    ASSERT_EQ(nextOutcome(), Ready);
     EXPECT_EQ(quits, 0);
 
     ASSERT_EQ(convert(good), Ready);

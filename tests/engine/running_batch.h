@@ -22,7 +22,7 @@ struct RunningBatch : testing::Test {
         QDir().mkpath(outputFolder);
 
         const auto on = [this](auto signal, auto slot) { QObject::connect(&scheduler, signal, slot); };
-        on(&Scheduler::runStarted, [this] { mostAtOnce = std::max(mostAtOnce, convertingCount()); });
+        on(&Scheduler::runStarted, [this] { mostAtOnce = std::max(mostAtOnce, scheduler.RunningJobCount()); });
         on(&Scheduler::runEnded, [this](const RunEnd& end) { outcomes.push_back(end.outcome); });
         on(&Scheduler::errorLogRaised, [this](const QString& text) { errorLogs << text; });
         on(&Scheduler::messageRaised, [this](const UserMessage& message) { messages << message.text; });
