@@ -1,6 +1,7 @@
 #include "media/media_info.h"
 
 #include "platform/child_process.h"
+#include "platform/name_bytes.h"
 #include "platform/special_folders.h"
 
 #include <QFileInfo>
@@ -35,10 +36,15 @@ void readMediaInfo(const QString& path, QObject* owner, std::function<void(const
     Command command{.program = findProgram("mediainfo"), .environment = {{"LC_ALL", "C.UTF-8"}}, .outputIsData = true};
     if (detail == MediaInfoDetail::Full)
         command.arguments << "-f";
-    command.arguments << QFileInfo(path).absoluteFilePath();
+    const QString file = QFileInfo(path).absoluteFilePath();
+    command.arguments << file;
 
-    runProgram(command, owner, [done = std::move(done)](const ProcessResult& result, const QString&) {
-        done(result.started() ? std::optional(rowsOf(QString::fromUtf8(result.data))) : std::nullopt);
+    runProgram(command, owner, [done = std::move(done), file](const ProcessResult& result, const QString&) {
+        // The tool is given a stand-in for a name that is not UTF-8, and the report names the file as the user does.
+        const QString report = QString::fromUtf8(result.data)
+                                   .replace(file, readablePath(file))
+                                   .replace(QFileInfo(file).path(), QFileInfo(readablePath(file)).path());
+        done(result.started() ? std::optional(rowsOf(report)) : std::nullopt);
     });
 }
 

@@ -66,9 +66,11 @@ QString nameText(const QByteArray& bytes)
     return text;
 }
 
+constexpr QStringView standInMark = u"/tovicut-names-";
+
 QString standInFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + "/tovicut-names-"
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + standInMark.toString()
            + QString::number(::getpid());
 }
 
@@ -158,6 +160,9 @@ QString pathFromAddress(const QUrl& address)
 QByteArray bytesOfPath(const QString& path)
 {
     // A stand-in is <stand-in folder>/<its own folder>/<link>, and a path may lead on through a stand-in of a folder.
+    // Most paths are none, and are told so before the runtime folder is looked up.
+    if (!path.contains(standInMark))
+        return QFile::encodeName(path);
     const QString folder = standInFolder() + '/';
     if (!path.startsWith(folder))
         return QFile::encodeName(path);

@@ -107,19 +107,22 @@ TEST(Thumbnail, ComesFromPastTheOpeningOrElseFromTheFirstFrame)
 
 TEST(MediaInfo, ListsTheFactsOfAFileWithAnyName)
 {
-    const QString path = makeClip("é \"b\" $(x) *.mp4");
-    QObject owner;
-    std::optional<MediaInfoRows> rows;
+    const QString quoted = makeClip("é \"b\" $(x) *.mp4");
+    const QString notUtf8 = renameToBytes(makeClip("cafe.mp4"), "caf\xe9.mp4");
+    for (const auto& [path, shown] : {std::pair{quoted, quoted}, {notUtf8, scratchPath("caf\uFFFD.mp4")}}) {
+        QObject owner;
+        std::optional<MediaInfoRows> rows;
 
-    readMediaInfo(path, &owner,
-                  [&](const std::optional<MediaInfoRows>& found) { rows = found.value_or(MediaInfoRows()); });
+        readMediaInfo(path, &owner,
+                      [&](const std::optional<MediaInfoRows>& found) { rows = found.value_or(MediaInfoRows()); });
 
-    ASSERT_TRUE(waitUntil([&] { return rows.has_value(); }));
-    EXPECT_THAT(*rows, testing::IsSupersetOf<MediaInfoRow>({{"General", "General"},
-                                                            {"Complete name", ": " + path},
-                                                            {"Format", ": MPEG-4"},
-                                                            {"", ""},
-                                                            {"Width", ": 64 pixels"}}));
+        ASSERT_TRUE(waitUntil([&] { return rows.has_value(); }));
+        EXPECT_THAT(*rows, testing::IsSupersetOf<MediaInfoRow>({{"General", "General"},
+                                                                {"Complete name", ": " + shown},
+                                                                {"Format", ": MPEG-4"},
+                                                                {"", ""},
+                                                                {"Width", ": 64 pixels"}}));
+    }
 }
 
 } // namespace
