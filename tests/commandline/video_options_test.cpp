@@ -144,6 +144,8 @@ TEST(VideoOptions, WritesOnlySizesAndRatiosThatExist)
     EXPECT_EQ(shape({.resolutionX = "640", .resolutionY = "360", .aspectratio = 1, .DoNotScaleUpResolution = true}),
               "64x48|4:3");
     EXPECT_THAT(planOf(job).StatusVideoText, Holds("64x48 (not scaled up to 640 wide)"));
+    // A smaller size of the picture's own shape takes it whole, so the box has nothing to add to the line.
+    EXPECT_EQ(shape({.resolutionX = "32", .resolutionY = "24", .DoNotScaleUpResolution = true}), "32x24|32:24");
     EXPECT_EQ(shape({.resolutionX = "640"}), "|");
     EXPECT_EQ(shape({.aspectratio = 12}), "64x48|");
 

@@ -255,6 +255,13 @@ void fitIntoPageFrame(BuildState& build, PageFrame kind)
             frame.setSar({1, 1});
             return;
         }
+        // A screen of the picture's own shape that it does not fit in takes it as the size would: the page's "-s" and
+        // "-aspect" write that frame already, and the box adds nothing to the line.
+        if (Ratio::ofSize(box) == frame.dar() && !build.squarePixels
+            && valueOfOption(build.VideoOptionArgs, "-s") == sizeText(box)) {
+            frame.scale(box);
+            return;
+        }
     }
     removeOption(build.VideoOptionArgs, "-s");
     removeOption(build.VideoOptionArgs, "-aspect");

@@ -12,6 +12,7 @@
 #include "commandline/streams/video_options.h"
 #include "controls/messages.h"
 #include "model/stored_text.h"
+#include "platform/private_folder.h"
 #include "settingswindow/pages/long_menus.h"
 #include "settingswindow/pages/main_pages.h"
 #include "settingswindow/rows.h"
@@ -132,16 +133,26 @@ QString unlessRateHasLimits(const Subject& subject)
     return video.CBRMode && !usesConstantQuality(subject.job) ? "A constant bitrate is its own limit." : "";
 }
 
-/// The box keeps the picture from growing wider than the source's, which only a wider size would make it.
+/// The box makes the page's size a screen that the picture fits in whole and never grows beyond, with bars where the
+/// shapes differ. Whether that changes the line follows from the source and every filter, so the builder answers it.
 QString unlessScalingUp(const Subject& subject)
 {
     const V& video = subject;
     if (!hasOwnSize(video))
         return "Only a size of its own can scale the picture up.";
-    const QSize source = sizeOf(subject.job.VideoResolution);
-    const double width = leadingNumber(video.resolutionX);
-    if (source.isValid() && width > 0 && width <= source.width())
-        return QString("This size is no wider than the source's %1 pixels, and scales nothing up.").arg(source.width());
+    // A refused job writes no line to compare.
+    const auto linesWith = [&](bool box) -> std::optional<QString> {
+        batchObject job = subject.job;
+        job.EncodeVideoStreamsObjects->DoNotScaleUpResolution = box;
+        const Preferences firstStart;
+        const RunPlan plan = BuildCommandLine(job, {firstStart, subject.ffmpeg, {}});
+        if (plan.refusal)
+            return std::nullopt;
+        QString lines = plan.lines().join('\n');
+        return plan.privateFolder ? lines.replace(plan.privateFolder->path(), "") : lines;
+    };
+    if (const auto framed = linesWith(true); framed && framed == linesWith(false))
+        return "The picture fits this size as it is, so the box changes nothing.";
     return "";
 }
 
