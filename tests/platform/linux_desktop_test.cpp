@@ -3,6 +3,7 @@
 #include "platform/special_folders.h"
 #include "support/clips.h"
 #include "support/inspection.h"
+#include "support/scratch.h"
 #include "support/testing.h"
 
 #include <QDBusConnection>
@@ -70,7 +71,8 @@ TEST(LinuxDesktop, EachNotificationRevealsItsOwnFile)
     qputenv("DBUS_SESSION_BUS_ADDRESS", FakeSession::address().toUtf8());
     FakeSession session;
     const QString first = makeFile("out/first.mp4");
-    const QString second = makeFile("out/second.mp4");
+    // A file manager is shown the file itself, which a name that is not UTF-8 reaches only through its address.
+    const QString second = renameToBytes(makeFile("out/second.mp4"), "caf\xe9.mp4");
 
     LinuxDesktop desktop;
     desktop.notify({"Ready", first});
@@ -83,8 +85,8 @@ TEST(LinuxDesktop, EachNotificationRevealsItsOwnFile)
     session.pressButton(FakeSession::firstId + 1);
     session.pressButton(FakeSession::firstId);
     ASSERT_TRUE(waitUntil([&] { return session.shown.size() == 2; }));
-    EXPECT_EQ(session.shown,
-              (QStringList{QUrl::fromLocalFile(second).toString(), QUrl::fromLocalFile(first).toString()}));
+    EXPECT_EQ(session.shown, (QStringList{"file://" + QUrl::toPercentEncoding(scratchPath("out"), "/") + "/caf%E9.mp4",
+                                          QUrl::fromLocalFile(first).toString()}));
 }
 
 TEST(LinuxDesktop, TheMusicLibraryGetsAWholeCopyUnderAFreeName)
