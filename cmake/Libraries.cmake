@@ -45,3 +45,20 @@ function(tovicut_library folder)
         COMMAND ${CMAKE_COMMAND} -DFOLDER=${PROJECT_SOURCE_DIR}/src/${folder} -DALLOWED=${allowed}
                 -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake)
 endfunction()
+
+# Makes the folders inside a library layers of their own: a folder includes only the folders of the layers before its
+# own, and the library's root, which may include them all. Each argument after the library is a layer, its folders
+# separated by spaces; anything else fails the build.
+function(tovicut_folder_layers library)
+    set(below "")
+    foreach(layer IN LISTS ARGN)
+        string(REPLACE " " ";" folders "${layer}")
+        list(JOIN below "|" allowed)
+        foreach(folder IN LISTS folders)
+            add_custom_command(TARGET tovicut_${library} PRE_LINK VERBATIM
+                COMMAND ${CMAKE_COMMAND} -DLIBRARY=${library} -DFOLDER=${folder} -DALLOWED=${allowed}
+                        -DSOURCES=${PROJECT_SOURCE_DIR}/src -P ${PROJECT_SOURCE_DIR}/cmake/CheckFolderIncludes.cmake)
+        endforeach()
+        list(APPEND below ${folders})
+    endforeach()
+endfunction()
