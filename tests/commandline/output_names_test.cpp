@@ -1,4 +1,5 @@
 #include "commandline/output/output_names.h"
+#include "platform/name_bytes.h"
 #include "support/clips.h"
 #include "support/conversion.h"
 #include "support/programs.h"
@@ -68,21 +69,27 @@ TEST(OutputNames, AnExtensionThatTheContainerHasNoMoreBecomesItsOwn)
 
 TEST(OutputNames, TwoQueuedSourcesWithOneStemKeepBothOutputs)
 {
-    const std::vector batch{makeJob(makeClip("a.mov", {.seconds = 0.4})), makeJob(makeClip("a.avi", {.seconds = 1}))};
     ASSERT_TRUE(QFile::link(scratchPath("out"), scratchPath("link")));
-    batch[1]->destinationPath = scratchPath("link");
+    // A stem that is not UTF-8 is told apart by its bytes, through the links that stand in for it.
+    for (const QByteArray stem : {"a", "caf\xe9"}) {
+        const std::vector batch{makeJob(renameToBytes(makeClip("a.mov", {.seconds = 0.4}), stem + ".mov")),
+                                makeJob(renameToBytes(makeClip("a.avi", {.seconds = 1}), stem + ".avi"))};
+        batch[1]->destinationPath = scratchPath("link");
 
-    const Preferences preferences;
-    for (const JobPtr& job : batch) {
-        adoptPlan(*job, BuildCommandLine(*job, {preferences, testCapabilities(), batch}));
-        job->status = JobStatus::Queued;
+        const Preferences preferences;
+        for (const JobPtr& job : batch) {
+            adoptPlan(*job, BuildCommandLine(*job, {preferences, testCapabilities(), batch}));
+            job->status = JobStatus::Queued;
+        }
+        const QByteArray output = QFile::encodeName(scratchPath("out")) + '/' + stem;
+        EXPECT_EQ(bytesOfPath(planOf(batch, ConversionRequest{}).outputFile), output + ".mp4")
+            << "its own name is not taken";
+        for (const JobPtr& job : batch)
+            EXPECT_TRUE(runPlan(*job->plan).succeeded);
+
+        EXPECT_NEAR(ffprobe(pathFromBytes(output + ".mp4")).seconds, 0.4, 0.15) << stem.constData();
+        EXPECT_NEAR(ffprobe(pathFromBytes(output + "_0.mp4")).seconds, 1, 0.15) << stem.constData();
     }
-    EXPECT_EQ(planOf(batch, ConversionRequest{}).outputFile, scratchPath("out/a.mp4")) << "its own name is not taken";
-    for (const JobPtr& job : batch)
-        EXPECT_TRUE(runPlan(*job->plan).succeeded);
-
-    EXPECT_NEAR(ffprobe(scratchPath("out/a.mp4")).seconds, 0.4, 0.15);
-    EXPECT_NEAR(ffprobe(scratchPath("out/a_0.mp4")).seconds, 1, 0.15);
 }
 
 } // namespace
