@@ -54,16 +54,17 @@ qsizetype utf8SequenceAt(const QByteArray& bytes, qsizetype at)
 QString nameText(const QByteArray& bytes)
 {
     QString text;
-    text.reserve(bytes.size());
+    qsizetype run = 0; // Where the UTF-8 since the last stray byte begins
     for (qsizetype at = 0; at < bytes.size();) {
         if (const qsizetype length = utf8SequenceAt(bytes, at); length > 0) {
-            text += QString::fromUtf8(bytes.sliced(at, length));
             at += length;
-        } else {
-            text += QChar(char16_t(0xDC00 + static_cast<uchar>(bytes[at++])));
+            continue;
         }
+        text += QString::fromUtf8(bytes.sliced(run, at - run));
+        text += QChar(char16_t(0xDC00 + static_cast<uchar>(bytes[at])));
+        run = ++at;
     }
-    return text;
+    return run == 0 ? QString::fromUtf8(bytes) : text + QString::fromUtf8(bytes.sliced(run));
 }
 
 constexpr QStringView standInMark = u"/tovicut-names-";
