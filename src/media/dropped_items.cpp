@@ -8,6 +8,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace tovicut {
 namespace {
@@ -17,11 +19,19 @@ namespace {
 QStringList filesBelow(const QString& folder)
 {
     const auto entriesBelow = [](const QString& path) {
-        QStringList entries = entriesOf(path);
-        std::ranges::sort(entries, [](const QString& one, const QString& other) {
-            return QFileInfo(one).fileName().compare(QFileInfo(other).fileName(), Qt::CaseInsensitive) < 0;
+        const QStringList entries = entriesOf(path);
+        std::vector<std::pair<QString, QString>> byName; // The name of each entry, beside it
+        byName.reserve(entries.size());
+        for (const QString& entry : entries)
+            byName.emplace_back(entry.sliced(entry.lastIndexOf('/') + 1), entry);
+        std::ranges::sort(byName, [](const auto& one, const auto& other) {
+            return one.first.compare(other.first, Qt::CaseInsensitive) < 0;
         });
-        return entries;
+        QStringList sorted;
+        sorted.reserve(entries.size());
+        for (const auto& entry : byName)
+            sorted << entry.second;
+        return sorted;
     };
 
     QStringList files;

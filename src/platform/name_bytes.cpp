@@ -105,7 +105,8 @@ QByteArray absoluteBytes(QByteArray path)
     return ::getcwd(folder.data(), folder.size()) ? QByteArray(folder.data()) + '/' + path : path;
 }
 
-/// Calls `take` with the name of each entry of a folder, `.` and `..` left out.
+/// Calls `take` with the name of each entry of a folder, `.` and `..` left out, and its kind as the folder tells it
+/// (`d_type`, which some file systems leave `DT_UNKNOWN`).
 template <typename Take>
 void forEachName(const QByteArray& folder, Take take)
 {
@@ -115,7 +116,7 @@ void forEachName(const QByteArray& folder, Take take)
     while (const dirent* entry = ::readdir(listing.get())) {
         const QByteArray name(entry->d_name);
         if (name != "." && name != "..")
-            take(name);
+            take(name, entry->d_type);
     }
 }
 
@@ -225,10 +226,12 @@ QStringList entriesOf(const QString& folder)
 {
     const QByteArray bytes = bytesOfPath(folder);
     QStringList entries;
-    forEachName(bytes, [&](const QByteArray& name) {
+    forEachName(bytes, [&](const QByteArray& name, unsigned char kind) {
         const QByteArray entry = childOf(bytes, name);
         struct stat info {};
-        if (::lstat(entry.constData(), &info) == 0 && (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)))
+        if (kind == DT_UNKNOWN && ::lstat(entry.constData(), &info) == 0)
+            kind = S_ISREG(info.st_mode) ? DT_REG : S_ISDIR(info.st_mode) ? DT_DIR : DT_UNKNOWN;
+        if (kind == DT_REG || kind == DT_DIR)
             entries << pathFromBytes(entry);
     });
     return entries;
@@ -242,9 +245,10 @@ bool removeFile(const QString& path)
 void removeStandIns()
 {
     const QByteArray folder = QFile::encodeName(standInFolder());
-    forEachName(folder, [&](const QByteArray& own) {
+    forEachName(folder, [&](const QByteArray& own, unsigned char) {
         const QByteArray ownPath = childOf(folder, own);
-        forEachName(ownPath, [&](const QByteArray& link) { ::unlink(childOf(ownPath, link).constData()); });
+        forEachName(ownPath,
+                    [&](const QByteArray& link, unsigned char) { ::unlink(childOf(ownPath, link).constData()); });
         ::rmdir(ownPath.constData());
     });
     ::rmdir(folder.constData());
