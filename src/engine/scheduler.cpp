@@ -4,6 +4,7 @@
 #include "engine/after_batch_action.h"
 #include "engine/job_preparer.h"
 #include "engine/main_engine.h"
+#include "media/ffmpeg_in_use.h"
 #include "model/batch.h"
 #include "platform/desktop.h"
 
@@ -46,12 +47,14 @@ Scheduler::Scheduler(Batch& batch, const Preferences& preferences, FFmpegInUse& 
       m_batch(batch),
       m_preferences(preferences),
       m_desktop(desktop),
+      m_ffmpeg(ffmpeg),
       m_preparer(new JobPreparer(batch, preferences, ffmpeg, this)),
       m_afterBatch(new AfterBatchAction(preferences, desktop, this))
 {
     connect(m_preparer, &JobPreparer::prepared, this, &Scheduler::queueOrStart);
     connect(m_preparer, &JobPreparer::messageRaised, this, &Scheduler::messageRaised);
     connect(m_preparer, &JobPreparer::abandoned, this, [this](const JobPtr& job, RunKind kind) {
+        holdBackgroundWhileBusy();
         if (kind != RunKind::Conversion)
             emit runEnded({job, kind, Outcome::Abandoned});
     });
@@ -111,6 +114,7 @@ void Scheduler::prepare(const JobPtr& job, const BuildRequest& request)
     if (m_preferences.PrefSCloseSettingsWindowWhenConverting)
         emit closeSettingsRequested();
     m_preparer->add(job, request);
+    holdBackgroundWhileBusy();
 }
 
 void Scheduler::queueOrStart(const JobPtr& job)
@@ -129,6 +133,7 @@ void Scheduler::queueOrStart(const JobPtr& job)
 
     job->status = JobStatus::Queued;
     job->EncodeTerminalOutput.clear();
+    holdBackgroundWhileBusy();
     if (!m_batchHandlerTimer.isActive() || m_batchHandlerTimer.intervalAsDuration() != firstTick)
         m_batchHandlerTimer.start(firstTick);
     emit consoleCleared(job);
@@ -150,6 +155,7 @@ void Scheduler::takeBack(const JobPtr& job)
 {
     job->status = JobStatus::Idle;
     job->plan.reset();
+    holdBackgroundWhileBusy();
     m_batch.announceState(job);
 }
 
@@ -214,9 +220,10 @@ void Scheduler::setPaused(bool paused)
 
 void Scheduler::BatchHandlerTimer_Action()
 {
-    if (!m_batch.IsAnyBatchItemQueued())
+    if (!m_batch.IsAnyBatchItemQueued()) {
         m_batchHandlerTimer.stop();
-    else if (m_batchHandlerTimer.intervalAsDuration() != regularTick)
+        holdBackgroundWhileBusy(); // The last queued job may have left the list.
+    } else if (m_batchHandlerTimer.intervalAsDuration() != regularTick)
         m_batchHandlerTimer.start(regularTick);
     startNextJob();
 }
@@ -249,6 +256,7 @@ void Scheduler::start(const JobPtr& job)
     if (!m_progressUpdateTimer.isActive())
         m_progressUpdateTimer.start(regularTick);
     ffmpeg->setPaused(m_isPaused);
+    holdBackgroundWhileBusy();
     run->Initialize();
     const RunPlan& plan = run->plan();
     emit runStarted(job, plan.kind, plan.kind == RunKind::Preview ? plan.jobOutputFile : plan.outputFile);
@@ -305,6 +313,7 @@ void Scheduler::finish(MainEngine* run, const RunEnd& end)
         m_progressUpdateTimer.stop();
         emit iconProgressEnded();
     }
+    holdBackgroundWhileBusy();
     if (makesResult && m_lastOutcome == Outcome::Ready && !hasWork() && !m_isEnding)
         m_afterBatch->request();
 }
@@ -331,6 +340,21 @@ void Scheduler::addToMusicLibrary(const QString& file)
     const QPointer copying = new QObject(this);
     m_afterBatch->holdFor(copying);
     m_desktop.addToMusicLibrary(file, [copying] { delete copying.data(); });
+}
+
+void Scheduler::holdBackgroundWhileBusy()
+{
+    // What the other encoders take is for the settings pages. It is asked when no conversion is left to slow down, and
+    // none is about to start: a job that is being prepared asks for its own encoders first.
+    const auto makesResult = [](const MainEngine* run) { return rulesOf(run->plan().kind).makesResult; };
+    const bool isBusy =
+        m_preparer->isBusy() || m_batch.IsAnyBatchItemQueued() || std::ranges::any_of(m_runs, makesResult);
+    if (isBusy && !m_backgroundHold) {
+        m_backgroundHold = new QObject(this);
+        m_ffmpeg.holdBackgroundFor(m_backgroundHold);
+    } else if (!isBusy) {
+        delete m_backgroundHold;
+    }
 }
 
 MainEngine* Scheduler::runOf(const JobPtr& job) const

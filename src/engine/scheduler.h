@@ -6,6 +6,7 @@
 #include "engine/run_end.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <vector>
@@ -113,6 +114,7 @@ private:
     void report(const RunEnd& end);
     void addToMusicLibrary(const QString& file);
     void setPaused(bool paused);
+    void holdBackgroundWhileBusy();
 
     [[nodiscard]] MainEngine* runOf(const JobPtr& job) const;
     [[nodiscard]] bool hasWork() const;
@@ -120,6 +122,7 @@ private:
     Batch& m_batch;
     const Preferences& m_preferences;
     Desktop& m_desktop;
+    FFmpegInUse& m_ffmpeg;
     JobPreparer* m_preparer;
     AfterBatchAction* m_afterBatch;
     std::vector<MainEngine*> m_runs;
@@ -128,6 +131,7 @@ private:
     MainEngine* m_lastToWork = nullptr;
     /// Of the run whose last step ended the latest, once that has ended
     std::optional<Outcome> m_lastOutcome;
+    QPointer<QObject> m_backgroundHold;
     QTimer m_batchHandlerTimer;
     QTimer m_progressUpdateTimer;
     bool m_isPaused = false;

@@ -70,7 +70,6 @@ void FileIntake::AddFiles()
 
 void FileIntake::ImportFiles(const QStringList& paths)
 {
-    m_workspace.ffmpeg.prepare();
     if (m_workspace.preferences.PrefStartEncodingAfterAddingFiles && !m_importHold) {
         // The first jobs may be done before the last file is in, and that is not the end of the batch. What the
         // encoders of the jobs to come take is asked before the rest.
@@ -78,6 +77,7 @@ void FileIntake::ImportFiles(const QStringList& paths)
         m_workspace.scheduler.holdAfterBatchAction(m_importHold);
         m_workspace.ffmpeg.holdBackgroundFor(m_importHold);
     }
+    m_workspace.ffmpeg.prepare();
     m_importer.ImportFiles(paths);
 }
 

@@ -63,22 +63,27 @@ constexpr std::array listings{
     Listing{"-filters", &FFmpegCapabilities::filters},
 };
 
-/// Asks for the lists all at once, and hands over the whole check when the last answer has come.
-void readListings(const QString& path, std::shared_ptr<FFmpegCheck> check, QObject* owner,
-                  std::function<void(const FFmpegCheck&)> done)
+/// The answers of an executable to the version and its lists, as they come.
+struct CheckAnswers {
+    bool hasStarted = false;
+    QString versionText;
+    std::array<std::optional<QString>, listings.size()> lists; ///< None for a list that could not be read
+    std::size_t left = 1 + listings.size();
+};
+
+/// A usable executable's capabilities come from its version text and its lists.
+FFmpegCheck checkOf(const QString& path, CheckAnswers& answers)
 {
-    auto left = std::make_shared<std::size_t>(listings.size());
-    for (const Listing& listing : listings) {
-        runProgram({.program = path, .arguments = {"-hide_banner", listing.option}}, owner,
-                   [check, left, done, list = listing.list](const ProcessResult& result, const QString& text) {
-                       if (result.succeeded())
-                           check->capabilities.*list = namesListedIn(text);
-                       if (--*left == 0) {
-                           check->encodersToAsk = unaskedEncoders(check->capabilities);
-                           done(*check);
-                       }
-                   });
+    // As in IsFFmpegBinary: a script that fails names itself, and its name holds "ffmpeg".
+    FFmpegCheck check = answers.hasStarted ? judgeVersionText(answers.versionText.remove(path)) : notFound();
+    if (check.capabilities.TooOld || check.text == notAnFFmpeg)
+        return check;
+    for (std::size_t i = 0; i < listings.size(); ++i) {
+        if (answers.lists[i])
+            check.capabilities.*listings[i].list = namesListedIn(*answers.lists[i]);
     }
+    check.encodersToAsk = unaskedEncoders(check.capabilities);
+    return check;
 }
 
 } // namespace
@@ -117,16 +122,27 @@ void CheckFFmpegBinary(const QString& path, QObject* owner, std::function<void(c
         QTimer::singleShot(0, owner, [done = std::move(done)] { done({}); });
         return;
     }
+    // The lists are asked beside the version, whose answer decides whether they count: each start of ffmpeg takes a
+    // while, and a first conversion waits for all of them.
+    auto answers = std::make_shared<CheckAnswers>();
+    const auto answered = [path, answers, done = std::move(done)] {
+        if (--answers->left == 0)
+            done(checkOf(path, *answers));
+    };
     runProgram({.program = path, .arguments = {"-version"}}, owner,
-               [path, owner, done = std::move(done)](const ProcessResult& result, QString text) {
-                   // As in IsFFmpegBinary: a script that fails names itself, and its name holds "ffmpeg".
-                   auto check = std::make_shared<FFmpegCheck>(result.started() ? judgeVersionText(text.remove(path))
-                                                                               : notFound());
-                   if (!check->capabilities.TooOld && check->text != notAnFFmpeg)
-                       readListings(path, check, owner, done);
-                   else
-                       done(*check);
+               [answers, answered](const ProcessResult& result, const QString& text) {
+                   answers->hasStarted = result.started();
+                   answers->versionText = text;
+                   answered();
                });
+    for (std::size_t i = 0; i < listings.size(); ++i) {
+        runProgram({.program = path, .arguments = {"-hide_banner", listings[i].option}}, owner,
+                   [answers, answered, i](const ProcessResult& result, const QString& text) {
+                       if (result.succeeded())
+                           answers->lists[i] = text;
+                       answered();
+                   });
+    }
 }
 
 FFmpegCheck judgeVersionText(const QString& text)

@@ -18,7 +18,7 @@ namespace tovicut {
 /// nothing.
 ///
 /// The version and the lists come first. Of the dozens of encoders, it asks first for those that a job is waiting for,
-/// and the rest at a low priority once nobody waits, for the settings pages.
+/// and the rest at a low priority once nobody waits and no run holds them back, for the settings pages.
 class FFmpegInUse : public QObject {
     Q_OBJECT
 
@@ -39,7 +39,8 @@ public:
 
     /// Starts finding out in the background, unless that is known, so that the first job need not wait for it.
     void prepare();
-    /// Asks for nothing at a low priority as long as `holder` exists: its work is about to need its own encoders.
+    /// Asks for nothing at a low priority as long as `holder` exists: its work needs the processors, or is about to
+    /// need its own encoders.
     void holdBackgroundFor(QObject* holder);
 
     /// What is known without asking: no flag is set while the executable is untested, and an encoder that has not been

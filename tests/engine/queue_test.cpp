@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QScopeGuard>
 
+#include <unistd.h>
+
 namespace tovicut {
 namespace {
 
@@ -71,6 +73,29 @@ TEST_F(Queue, TheNextJobStartsWhileAWrittenFileIsReadBack)
     ASSERT_TRUE(waitForEnds(3));
     EXPECT_THAT(outcomes, ElementsAre(Ready, Canceled, Ready));
     EXPECT_THAT(errorLogs, IsEmpty());
+}
+
+TEST_F(Queue, WhatTheOtherEncodersTakeIsAskedOnceNoRunIsLeft)
+{
+    const QString log = scratchPath("asked.log");
+    preferences.SelectedFFmpegBinary =
+        makeScript("ffmpeg", QString("case \"$*\" in *encoder=*) echo \"$(nice) $*\" >>'%1';; esac\nexec '%2' \"$@\"")
+                                 .arg(log, testFFmpeg())
+                                 .toUtf8());
+    const QString yielding = QString::number(::nice(0) + 10) + ' ';
+    const auto askedInBackground = [&] {
+        const QStringList lines = QString(contentOf(log)).split('\n');
+        return std::ranges::count_if(lines, [&](const QString& line) { return line.startsWith(yielding); });
+    };
+    const JobPtr job = addSlowJob("a.mov");
+    scheduler.PrepareJob(job);
+    ASSERT_TRUE(waitForProgress(job));
+    EXPECT_THAT(QString(contentOf(log)), Holds("encoder=libx264"));
+    EXPECT_EQ(askedInBackground(), 0);
+
+    scheduler.stop(job);
+    ASSERT_EQ(nextOutcome(), Canceled);
+    EXPECT_TRUE(waitUntil([&] { return askedInBackground() > 0; }));
 }
 
 TEST_F(Queue, AStartClosesTheSettingsWindowOnlyIfThePreferencesAsk)
