@@ -37,6 +37,13 @@ struct ImagesRequest {
     QString loopLength;    ///< "10 seconds"; without a number a loop runs until it is stopped
 };
 
+constexpr double defaultImageRate = 25; ///< ffmpeg's, for a sequence without a rate
+
+/// The number of images that the sequence reads; at least one.
+[[nodiscard]] qint64 imageCount(const ImagesRequest& images);
+/// The length of the movie; 0 for a loop without an end.
+[[nodiscard]] double movieSeconds(const ImagesRequest& images);
+
 using BuildRequest = std::variant<ConversionRequest, PreviewRequest, ConcatMergeRequest, ComplexFilterMergeRequest,
                                   DvdRequest, ImagesRequest>;
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "commandline/command_line_builder.h"
+#include "commandline/build_context.h"
+#include "commandline/build_request.h"
 #include "commandline/filters/audio_chain.h"
 #include "commandline/filters/video_graph.h"
 #include "commandline/output/output_names.h"

@@ -3,6 +3,7 @@
 #include "commandline/jobs/merge_job.h"
 #include "commandline/output_muxer.h"
 #include "commandline/stored_line.h"
+#include "commandline/streams/rate_control.h"
 #include "commandline/streams/video_options.h"
 #include "commandline/target_type.h"
 #include "media/stream_line.h"
@@ -201,16 +202,6 @@ void storeLines(BuildState& build)
     plan.encode_FFmpegCommandLine =
         storedLine(inputs(build) + outputOptions(build, passes == 1 ? Pass::Only : Pass::Final)
                    + QStringList{"-y", plan.outputFile} + build.ExtraOutputArgs);
-}
-
-QString passesUnreachedBecause(const JobSettings& job)
-{
-    const QString encoder = videoEncoderOf(job);
-    if (encoder.isEmpty())
-        return "This job writes no video.";
-    if (encoder == "copy")
-        return "The video is copied, and not encoded again.";
-    return ownTargetOf(job) ? "A target type encodes in one pass." : "";
 }
 
 } // namespace tovicut

@@ -4,7 +4,6 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "base/time_text.h"
-#include "commandline/jobs/images_job.h"
 #include "commandline/target_type.h"
 #include "media/stream_line.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "commandline/command_line_builder.h"
+#include "commandline/build_context.h"
+#include "commandline/build_request.h"
 #include "commandline/trimming.h"
 
 #include <QStringList>

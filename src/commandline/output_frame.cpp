@@ -1,5 +1,7 @@
 #include "commandline/output_frame.h"
 
+#include "base/numbers.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -181,6 +183,24 @@ void OutputFrame::showAs(Ratio shape)
 {
     if (isKnown() && shape.isKnown())
         m_sar = shape * Ratio::of(m_size.height(), m_size.width());
+}
+
+QString sizeText(QSize size)
+{
+    return QString("%1x%2").arg(size.width()).arg(size.height());
+}
+
+QSize sizeOf(const QString& resolution)
+{
+    const QSize size(leadingInt(resolution), leadingInt(resolution.toLower().section('x', 1)));
+    return size.isEmpty() ? QSize() : size;
+}
+
+QString sourcePixelFormatOf(const batchObject& job)
+{
+    // " YUV420P(TV, BT709, PROGRESSIVE)", or "NO PIXELFORMAT"
+    const QString format = job.VideoPixelFormat.trimmed().section('(', 0, 0).toLower();
+    return format.contains(' ') ? QString() : format;
 }
 
 } // namespace tovicut

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ratio.h"
+#include "model/batch_object.h"
 
 #include <QSize>
 #include <QString>
@@ -67,5 +68,13 @@ private:
     std::optional<Ratio> m_fixedShape;
     int m_quarterTurns = 0;
 };
+
+/// The size that a text such as "1280X720" gives; not valid unless both sides are above 0.
+[[nodiscard]] QSize sizeOf(const QString& resolution);
+/// "1280x720"
+[[nodiscard]] QString sizeText(QSize size);
+
+/// The pixel format of the job's source picture, as ffmpeg names it; empty where it is not known.
+[[nodiscard]] QString sourcePixelFormatOf(const batchObject& job);
 
 } // namespace tovicut

@@ -8,28 +8,10 @@
 #include <cmath>
 
 namespace tovicut {
-namespace {
-
-constexpr double defaultImageRate = 25; ///< ffmpeg's, for a sequence without a rate
-
-qint64 imageCount(const ImagesRequest& images)
-{
-    return std::max<qint64>(qint64{images.lastNumber} - images.firstNumber + 1, 1);
-}
-
-} // namespace
 
 QString literalInPattern(QString text)
 {
     return text.replace('%', "%%");
-}
-
-double movieSeconds(const ImagesRequest& images)
-{
-    if (images.loop)
-        return std::max(leadingNumber(images.loopLength), 0.0);
-    const double duration = leadingNumber(images.frameDuration);
-    return static_cast<double>(imageCount(images)) * (duration > 0 ? duration : 1 / defaultImageRate);
 }
 
 void readImageSequence(BuildState& build, const ImagesRequest& images)

@@ -7,9 +7,6 @@ namespace tovicut {
 /// Keeps ffmpeg from reading a piece of a path as the counter of an image sequence.
 [[nodiscard]] QString literalInPattern(QString text);
 
-/// The length of the movie; 0 for a loop without an end.
-[[nodiscard]] double movieSeconds(const ImagesRequest& images);
-
 /// Puts the sequence in the place of the job's source.
 void readImageSequence(BuildState& build, const ImagesRequest& images);
 

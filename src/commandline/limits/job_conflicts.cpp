@@ -6,7 +6,6 @@
 #include "catalog/fixed_formats.h"
 #include "catalog/menus.h"
 #include "commandline/limits/choice_refusals.h"
-#include "commandline/line_assembly.h"
 #include "commandline/streams/audio_source.h"
 #include "commandline/streams/format_fit.h"
 #include "commandline/streams/rate_control.h"

@@ -1,9 +1,12 @@
 #pragma once
 
-#include "commandline/command_line_builder.h"
+#include "model/batch_object.h"
+#include "model/preferences.h"
 
 #include <QMultiHash>
 #include <QString>
+
+#include <span>
 
 namespace tovicut {
 

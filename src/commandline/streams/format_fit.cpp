@@ -330,13 +330,6 @@ PixelFit pixelFormatsFitting(const JobSettings& job, const FFmpegCapabilities& f
     return {stored, QString("%1 pictures as %2 only").arg(who, orList(*stored))};
 }
 
-QString sourcePixelFormatOf(const batchObject& job)
-{
-    // " YUV420P(TV, BT709, PROGRESSIVE)", or "NO PIXELFORMAT"
-    const QString format = job.VideoPixelFormat.trimmed().section('(', 0, 0).toLower();
-    return format.contains(' ') ? QString() : format;
-}
-
 QSize SizeStep::nearest(QSize size) const
 {
     const auto whole = [](int side, int step) { return std::max(step, (side + step / 2) / step * step); };

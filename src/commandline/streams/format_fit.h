@@ -99,9 +99,6 @@ struct PixelFit {
 };
 [[nodiscard]] PixelFit pixelFormatsFitting(const JobSettings& job, const FFmpegCapabilities& ffmpeg);
 
-/// The pixel format of the job's source picture, as ffmpeg names it; empty where it is not known.
-[[nodiscard]] QString sourcePixelFormatOf(const batchObject& job);
-
 /// Why a row of a menu cannot work for the job as it stands; empty where it can. "Original" always can: it adapts.
 [[nodiscard]] QString sampleRateRowUnfit(const JobSettings& job, const AudioObject& audio, const QString& row,
                                          const FFmpegCapabilities& ffmpeg);

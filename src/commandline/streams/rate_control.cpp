@@ -5,6 +5,7 @@
 #include "catalog/bitrate_estimate.h"
 #include "commandline/streams/audio_stream.h"
 #include "commandline/streams/video_options.h"
+#include "commandline/target_type.h"
 #include "model/stored_text.h"
 
 #include <algorithm>
@@ -154,6 +155,16 @@ bool hasConstantRateFactor(const JobSettings& job)
 bool usesConstantQuality(const JobSettings& job)
 {
     return hasConstantRateFactor(job) && job.EncodeVideoStreamsObjects->CRF >= 0;
+}
+
+QString passesUnreachedBecause(const JobSettings& job)
+{
+    const QString encoder = videoEncoderOf(job);
+    if (encoder.isEmpty())
+        return "This job writes no video.";
+    if (encoder == "copy")
+        return "The video is copied, and not encoded again.";
+    return ownTargetOf(job) ? "A target type encodes in one pass." : "";
 }
 
 QString passesRefuseConstantQuality(int passes)

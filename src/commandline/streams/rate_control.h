@@ -13,6 +13,8 @@ namespace tovicut {
 /// Whether the job's video is encoded at a constant quality (CRF) in place of a bitrate.
 [[nodiscard]] bool usesConstantQuality(const JobSettings& job);
 
+/// Why the job's settings encode in one pass, whatever the number of passes says; empty where they take it.
+[[nodiscard]] QString passesUnreachedBecause(const JobSettings& job);
 /// Why `passes` passes cannot go with a constant rate factor: both encoders that have one refuse it at the second.
 [[nodiscard]] QString passesRefuseConstantQuality(int passes);
 

@@ -331,15 +331,4 @@ QString frameRateText(double rate)
     return numberText(rate);
 }
 
-QString sizeText(QSize size)
-{
-    return QString("%1x%2").arg(size.width()).arg(size.height());
-}
-
-QSize sizeOf(const QString& resolution)
-{
-    const QSize size(leadingInt(resolution), leadingInt(resolution.toLower().section('x', 1)));
-    return size.isEmpty() ? QSize() : size;
-}
-
 } // namespace tovicut

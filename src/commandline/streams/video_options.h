@@ -22,9 +22,4 @@ void DropSizeAndAspectOptions(BuildState& build);
 /// The ffmpeg name of a row of the pixel format menu, "yuv420p"; empty for "Default".
 [[nodiscard]] QString pixelFormatName(const QString& row);
 
-/// The size that a text such as "1280X720" gives; not valid unless both sides are above 0.
-[[nodiscard]] QSize sizeOf(const QString& resolution);
-/// "1280x720"
-[[nodiscard]] QString sizeText(QSize size);
-
 } // namespace tovicut

@@ -2,7 +2,6 @@
 #include "base/text.h"
 #include "base/translations.h"
 #include "catalog/menus.h"
-#include "commandline/line_assembly.h"
 #include "commandline/streams/rate_control.h"
 #include "controls/messages.h"
 #include "model/stored_text.h"

@@ -1,4 +1,4 @@
-#include "commandline/fontconfig_file.h"
+#include "commandline/streams/fontconfig_file.h"
 
 #include "platform/files.h"
 #include "platform/special_folders.h"
