@@ -1,7 +1,7 @@
 // What the scheduler costs: time beyond ffmpeg's own over a batch, and processor time over a long job.
 
 #include "commandline/command_line_builder.h"
-#include "commandline/stored_line.h"
+#include "commandline/state/stored_line.h"
 #include "engine/scheduler.h"
 #include "media/ffmpeg_in_use.h"
 #include "model/batch.h"

@@ -46,10 +46,20 @@ function(tovicut_library folder)
                 -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake)
 endfunction()
 
-# Makes the folders inside a library layers of their own: a folder includes only the folders of the layers before its
-# own, and the library's root, which may include them all. Each argument after the library is a layer, its folders
-# separated by spaces; anything else fails the build.
+# Makes the folders inside a library layers of their own: a folder includes only its own and the folders of the layers
+# before its own. The library's root is the top layer, which may include them all and which none of them includes. Each
+# argument after the library is a layer, its folders separated by spaces, and every folder of the library is in one;
+# anything else fails the build.
 function(tovicut_folder_layers library)
+    string(REPLACE " " ";" layered "${ARGN}")
+    file(GLOB entries CONFIGURE_DEPENDS LIST_DIRECTORIES true RELATIVE ${PROJECT_SOURCE_DIR}/src/${library}
+         ${PROJECT_SOURCE_DIR}/src/${library}/*)
+    foreach(entry IN LISTS entries)
+        if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/src/${library}/${entry} AND NOT entry IN_LIST layered)
+            message(FATAL_ERROR "src/${library}/${entry} is in no layer of ${library} (see src/CMakeLists.txt)")
+        endif()
+    endforeach()
+
     set(below "")
     foreach(layer IN LISTS ARGN)
         string(REPLACE " " ";" folders "${layer}")

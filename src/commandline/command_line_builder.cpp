@@ -3,7 +3,6 @@
 #include "base/time_text.h"
 #include "commandline/advanced/advanced_options.h"
 #include "commandline/advanced/custom_options.h"
-#include "commandline/build_state.h"
 #include "commandline/filters/audio_filters.h"
 #include "commandline/filters/geometry_filters.h"
 #include "commandline/filters/video_filters.h"
@@ -15,12 +14,13 @@
 #include "commandline/output/general_options.h"
 #include "commandline/output/metadata_options.h"
 #include "commandline/scans.h"
+#include "commandline/state/build_state.h"
+#include "commandline/state/target_type.h"
 #include "commandline/streams/audio_options.h"
 #include "commandline/streams/channel_outputs.h"
 #include "commandline/streams/stream_map.h"
 #include "commandline/streams/subtitle_options.h"
 #include "commandline/streams/video_options.h"
-#include "commandline/target_type.h"
 #include "platform/name_bytes.h"
 
 #include <QFileInfo>

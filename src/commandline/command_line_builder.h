@@ -1,7 +1,7 @@
 #pragma once
 
-#include "commandline/build_context.h"
-#include "commandline/build_request.h"
+#include "commandline/state/build_context.h"
+#include "commandline/state/build_request.h"
 #include "model/batch_object.h"
 #include "model/run_plan.h"
 

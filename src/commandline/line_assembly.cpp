@@ -1,11 +1,11 @@
 #include "commandline/line_assembly.h"
 
 #include "commandline/jobs/merge_job.h"
-#include "commandline/output_muxer.h"
-#include "commandline/stored_line.h"
+#include "commandline/state/output_muxer.h"
+#include "commandline/state/stored_line.h"
+#include "commandline/state/target_type.h"
 #include "commandline/streams/rate_control.h"
 #include "commandline/streams/video_options.h"
-#include "commandline/target_type.h"
 #include "media/stream_line.h"
 
 #include <QCryptographicHash>

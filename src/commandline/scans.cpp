@@ -1,7 +1,7 @@
 #include "commandline/scans.h"
 
 #include "base/numbers.h"
-#include "commandline/stored_line.h"
+#include "commandline/state/stored_line.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commandline/build_request.h"
+#include "commandline/state/build_request.h"
 #include "engine/line_reviewer.h"
 #include "model/batch_object.h"
 #include "model/ffmpeg_capabilities.h"

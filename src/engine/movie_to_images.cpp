@@ -4,7 +4,7 @@
 #include "base/numbers.h"
 #include "base/time_text.h"
 #include "commandline/jobs/images_job.h"
-#include "commandline/output/output_names.h"
+#include "commandline/state/output_names.h"
 #include "model/batch.h"
 #include "model/preferences.h"
 #include "platform/child_process.h"

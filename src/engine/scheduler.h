@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/user_message.h"
-#include "commandline/build_request.h"
+#include "commandline/state/build_request.h"
 #include "engine/line_reviewer.h"
 #include "engine/run_end.h"
 

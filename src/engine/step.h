@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commandline/stored_line.h"
+#include "commandline/state/stored_line.h"
 #include "model/run_plan.h"
 
 #include <QMap>

@@ -1,6 +1,6 @@
 #include "mainwindow/job_commands.h"
 
-#include "commandline/output/output_names.h"
+#include "commandline/state/output_names.h"
 #include "controls/messages.h"
 #include "controls/save_dialog.h"
 #include "mainwindow/joblist/job_list.h"

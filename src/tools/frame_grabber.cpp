@@ -1,6 +1,6 @@
 #include "tools/frame_grabber.h"
 
-#include "commandline/trimming.h"
+#include "commandline/state/trimming.h"
 #include "platform/child_process.h"
 
 #include <utility>

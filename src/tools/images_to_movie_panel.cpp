@@ -1,7 +1,7 @@
 #include "tools/images_to_movie_panel.h"
 
 #include "base/numbers.h"
-#include "commandline/output/output_names.h"
+#include "commandline/state/output_names.h"
 #include "controls/save_dialog.h"
 #include "engine/scheduler.h"
 #include "media/input_file_types.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commandline/build_request.h"
+#include "commandline/state/build_request.h"
 #include "model/batch_object.h"
 #include "tools/panel_card.h"
 #include "tools/workspace.h"

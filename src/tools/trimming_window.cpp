@@ -1,7 +1,7 @@
 #include "tools/trimming_window.h"
 
 #include "base/time_text.h"
-#include "commandline/trimming.h"
+#include "commandline/state/trimming.h"
 #include "controls/theme.h"
 #include "controls/time_slide.h"
 #include "controls/tool_window.h"

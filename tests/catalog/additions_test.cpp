@@ -1,6 +1,6 @@
 #include "catalog/additions.h"
 
-#include "commandline/trimming.h"
+#include "commandline/state/trimming.h"
 #include "support/testing.h"
 
 namespace tovicut {

@@ -1,4 +1,4 @@
-#include "commandline/stored_line.h"
+#include "commandline/state/stored_line.h"
 #include "model/filter_kind.h"
 #include "support/clips.h"
 #include "support/conversion.h"

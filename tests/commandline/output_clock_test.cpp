@@ -1,6 +1,6 @@
 #include "base/numbers.h"
 #include "catalog/choices.h"
-#include "commandline/stored_line.h"
+#include "commandline/state/stored_line.h"
 #include "support/clips.h"
 #include "support/conversion.h"
 #include "support/testing.h"

@@ -1,4 +1,4 @@
-#include "commandline/output/output_names.h"
+#include "commandline/state/output_names.h"
 #include "platform/name_bytes.h"
 #include "support/clips.h"
 #include "support/conversion.h"

@@ -1,4 +1,4 @@
-#include "commandline/stored_line.h"
+#include "commandline/state/stored_line.h"
 #include "support/clips.h"
 #include "support/conversion.h"
 #include "support/programs.h"

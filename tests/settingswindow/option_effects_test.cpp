@@ -2,7 +2,7 @@
 
 #include "catalog/choices.h"
 #include "catalog/entries.h"
-#include "commandline/stored_line.h"
+#include "commandline/state/stored_line.h"
 #include "commandline/streams/video_options.h"
 #include "controls/popup_menu_adv.h"
 #include "settingswindow/page_list.h"

@@ -3,7 +3,7 @@
 #include "base/command_words.h"
 #include "base/numbers.h"
 #include "catalog/format_limits.h"
-#include "commandline/stored_line.h"
+#include "commandline/state/stored_line.h"
 #include "commandline/streams/subtitle_cut.h"
 #include "media/capabilities_cache.h"
 #include "media/ffmpeg_check.h"

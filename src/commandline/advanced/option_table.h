@@ -1,7 +1,7 @@
 #pragma once
 
-#include "commandline/build_state.h"
 #include "commandline/limits/option_reach.h"
+#include "commandline/state/build_state.h"
 
 #include <functional>
 #include <limits>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commandline/build_state.h"
+#include "commandline/state/build_state.h"
 
 // The families of advanced options, in the order in which they stand on a line. All need a job with video.
 

@@ -1,6 +1,6 @@
 #include "commandline/filters/field_filters.h"
 
-#include "commandline/filter_text.h"
+#include "commandline/state/filter_text.h"
 
 namespace tovicut {
 

@@ -2,11 +2,11 @@
 
 #include "base/numbers.h"
 #include "catalog/menus.h"
-#include "commandline/filter_text.h"
-#include "commandline/stored_line.h"
+#include "commandline/state/filter_text.h"
+#include "commandline/state/stored_line.h"
+#include "commandline/state/target_type.h"
 #include "commandline/streams/format_fit.h"
 #include "commandline/streams/video_options.h"
-#include "commandline/target_type.h"
 #include "model/filter_kind.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
-#include "commandline/filter_text.h"
+#include "commandline/state/filter_text.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 
 #include "base/text.h"
 #include "commandline/limits/ffmpeg_needs.h"
+#include "commandline/state/target_type.h"
 #include "commandline/streams/audio_encoder.h"
 #include "commandline/streams/video_options.h"
-#include "commandline/target_type.h"
 #include "model/stored_text.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "commandline/limits/ffmpeg_needs.h"
 
-#include "commandline/filter_text.h"
+#include "commandline/state/filter_text.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commandline/build_state.h"
+#include "commandline/state/build_state.h"
 
 namespace tovicut {
 

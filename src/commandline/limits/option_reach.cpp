@@ -3,10 +3,10 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "catalog/fixed_formats.h"
+#include "commandline/state/target_type.h"
 #include "commandline/streams/audio_encoder.h"
 #include "commandline/streams/format_fit.h"
 #include "commandline/streams/rate_control.h"
-#include "commandline/target_type.h"
 #include "model/stored_text.h"
 
 #include <algorithm>

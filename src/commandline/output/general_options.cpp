@@ -1,7 +1,7 @@
 #include "commandline/output/general_options.h"
 
 #include "base/text.h"
-#include "commandline/output_muxer.h"
+#include "commandline/state/output_muxer.h"
 #include "commandline/streams/stream_map.h"
 #include "commandline/streams/subtitle_options.h"
 #include "model/stored_text.h"

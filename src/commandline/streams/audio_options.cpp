@@ -3,10 +3,10 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "catalog/menus.h"
-#include "commandline/output_muxer.h"
+#include "commandline/state/output_muxer.h"
+#include "commandline/state/target_type.h"
 #include "commandline/streams/audio_stream.h"
 #include "commandline/streams/stream_map.h"
-#include "commandline/target_type.h"
 #include "platform/name_bytes.h"
 
 #include <algorithm>

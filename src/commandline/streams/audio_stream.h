@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commandline/build_state.h"
+#include "commandline/state/build_state.h"
 #include "commandline/streams/audio_encoder.h"
 #include "commandline/streams/audio_source.h"
 #include "commandline/streams/format_fit.h"

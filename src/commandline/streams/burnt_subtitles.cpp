@@ -2,7 +2,7 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
-#include "commandline/filter_text.h"
+#include "commandline/state/filter_text.h"
 #include "commandline/streams/fontconfig_file.h"
 #include "commandline/streams/video_options.h"
 #include "media/stream_line.h"

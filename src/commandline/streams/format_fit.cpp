@@ -3,7 +3,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "catalog/format_limits.h"
-#include "commandline/output_muxer.h"
+#include "commandline/state/output_muxer.h"
 #include "commandline/streams/video_options.h"
 #include "model/stored_text.h"
 

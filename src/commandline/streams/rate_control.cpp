@@ -3,9 +3,9 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "catalog/bitrate_estimate.h"
+#include "commandline/state/target_type.h"
 #include "commandline/streams/audio_stream.h"
 #include "commandline/streams/video_options.h"
-#include "commandline/target_type.h"
 #include "model/stored_text.h"
 
 #include <algorithm>

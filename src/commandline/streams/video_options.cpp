@@ -3,9 +3,9 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "catalog/menus.h"
+#include "commandline/state/target_type.h"
 #include "commandline/streams/format_fit.h"
 #include "commandline/streams/rate_control.h"
-#include "commandline/target_type.h"
 #include "media/stream_line.h"
 #include "model/stored_text.h"
 

@@ -1,6 +1,6 @@
 #include "tools/merge/joining_panel.h"
 
-#include "commandline/output/output_names.h"
+#include "commandline/state/output_names.h"
 #include "controls/eliding_label.h"
 #include "controls/save_dialog.h"
 #include "media/input_file_types.h"

@@ -1,7 +1,7 @@
-#include "commandline/output_muxer.h"
+#include "commandline/state/output_muxer.h"
 
 #include "base/text.h"
-#include "commandline/target_type.h"
+#include "commandline/state/target_type.h"
 
 #include <QFileInfo>
 

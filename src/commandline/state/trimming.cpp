@@ -1,4 +1,4 @@
-#include "commandline/trimming.h"
+#include "commandline/state/trimming.h"
 
 #include "base/numbers.h"
 #include "base/time_text.h"

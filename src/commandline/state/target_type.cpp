@@ -1,4 +1,4 @@
-#include "commandline/target_type.h"
+#include "commandline/state/target_type.h"
 
 #include "base/text.h"
 

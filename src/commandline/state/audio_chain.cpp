@@ -1,6 +1,6 @@
-#include "commandline/filters/audio_chain.h"
+#include "commandline/state/audio_chain.h"
 
-#include "commandline/stored_line.h"
+#include "commandline/state/stored_line.h"
 
 #include <algorithm>
 

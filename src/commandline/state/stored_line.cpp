@@ -1,4 +1,4 @@
-#include "commandline/stored_line.h"
+#include "commandline/state/stored_line.h"
 
 #include "base/command_words.h"
 #include "base/numbers.h"

@@ -1,4 +1,4 @@
-#include "commandline/filter_text.h"
+#include "commandline/state/filter_text.h"
 
 #include "base/numbers.h"
 

@@ -1,4 +1,4 @@
-#include "commandline/filters/video_graph.h"
+#include "commandline/state/video_graph.h"
 
 namespace tovicut {
 

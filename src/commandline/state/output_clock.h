@@ -1,8 +1,8 @@
 #pragma once
 
-#include "commandline/build_context.h"
-#include "commandline/build_request.h"
-#include "commandline/trimming.h"
+#include "commandline/state/build_context.h"
+#include "commandline/state/build_request.h"
+#include "commandline/state/trimming.h"
 
 #include <QStringList>
 

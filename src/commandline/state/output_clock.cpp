@@ -1,10 +1,10 @@
-#include "commandline/output_clock.h"
+#include "commandline/state/output_clock.h"
 
 #include "base/command_words.h"
 #include "base/numbers.h"
 #include "base/text.h"
 #include "base/time_text.h"
-#include "commandline/target_type.h"
+#include "commandline/state/target_type.h"
 #include "media/stream_line.h"
 
 #include <QRegularExpression>

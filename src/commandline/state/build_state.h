@@ -1,12 +1,12 @@
 #pragma once
 
-#include "commandline/build_context.h"
-#include "commandline/build_request.h"
-#include "commandline/filters/audio_chain.h"
-#include "commandline/filters/video_graph.h"
-#include "commandline/output/output_names.h"
-#include "commandline/output_clock.h"
-#include "commandline/output_frame.h"
+#include "commandline/state/audio_chain.h"
+#include "commandline/state/build_context.h"
+#include "commandline/state/build_request.h"
+#include "commandline/state/output_clock.h"
+#include "commandline/state/output_frame.h"
+#include "commandline/state/output_names.h"
+#include "commandline/state/video_graph.h"
 
 #include <QSize>
 #include <QStringList>

@@ -1,9 +1,7 @@
-#include "commandline/build_state.h"
+#include "commandline/state/build_state.h"
 
 #include "base/text.h"
-#include "commandline/filter_text.h"
-#include "commandline/streams/format_fit.h"
-#include "commandline/streams/video_options.h"
+#include "commandline/state/filter_text.h"
 #include "platform/private_folder.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "commandline/output_frame.h"
+#include "commandline/state/output_frame.h"
 
 #include "base/numbers.h"
 

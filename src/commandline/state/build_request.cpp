@@ -1,4 +1,4 @@
-#include "commandline/build_request.h"
+#include "commandline/state/build_request.h"
 
 #include "base/numbers.h"
 

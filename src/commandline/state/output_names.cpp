@@ -1,8 +1,8 @@
-#include "commandline/output/output_names.h"
+#include "commandline/state/output_names.h"
 
 #include "base/text.h"
 #include "catalog/entries.h"
-#include "commandline/target_type.h"
+#include "commandline/state/target_type.h"
 #include "platform/files.h"
 #include "platform/name_bytes.h"
 
