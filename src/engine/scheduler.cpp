@@ -265,7 +265,8 @@ void Scheduler::start(const JobPtr& job)
 void Scheduler::readBack(MainEngine* run)
 {
     m_readingBack.push_back(run);
-    m_lastToWork = run;
+    if (rulesOf(run->plan().kind).makesResult)
+        m_lastToWork = run;
     startNextJob();
 }
 
@@ -292,8 +293,10 @@ void Scheduler::finish(MainEngine* run, const RunEnd& end)
 {
     std::erase(m_runs, run);
     run->deleteLater();
-    // The action after the batch follows the job whose work ended last, as it would if no job waited for a check.
-    if (std::erase(m_readingBack, run) == 0 || m_lastToWork == run) {
+    const bool makesResult = rulesOf(end.kind).makesResult;
+    // The action after the batch follows the run whose work ended last, as it would if no run waited for a check.
+    const bool wasReadBack = std::erase(m_readingBack, run) > 0;
+    if (makesResult && (!wasReadBack || m_lastToWork == run)) {
         m_lastToWork = nullptr;
         m_lastOutcome = end.outcome;
     }
@@ -303,7 +306,6 @@ void Scheduler::finish(MainEngine* run, const RunEnd& end)
     m_batch.announceState(end.job);
     if (end.outcome == Outcome::Failed)
         emit errorLogRaised(QString(end.job->EncodeTerminalOutput));
-    const bool makesResult = rulesOf(end.kind).makesResult;
     if (makesResult)
         report(end);
     emit runEnded(end);

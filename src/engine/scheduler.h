@@ -127,9 +127,9 @@ private:
     AfterBatchAction* m_afterBatch;
     std::vector<MainEngine*> m_runs;
     std::vector<MainEngine*> m_readingBack; ///< Of `m_runs`, those whose output is being read back
-    /// The run whose last step has ended the latest while it has not ended itself, if any
+    /// Of the runs that make a result, the one whose last step has ended the latest while it has not ended itself
     MainEngine* m_lastToWork = nullptr;
-    /// Of the run whose last step ended the latest, once that has ended
+    /// Of the run that makes a result and whose last step ended the latest, once that has ended
     std::optional<Outcome> m_lastOutcome;
     QPointer<QObject> m_backgroundHold;
     QTimer m_batchHandlerTimer;
