@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QHash>
 
+#include <algorithm>
 #include <utility>
 
 namespace tovicut::catalog {
@@ -39,9 +40,10 @@ const std::vector<Measured>& table()
 }
 
 /// The table was measured on 5.1 and 7.1: what holds for 5 holds before 7, and an unknown version is a new one.
+constexpr int newest = 7;
+
 bool holdsFor(const Measured& row, int version)
 {
-    constexpr int newest = 7;
     if (row.version == 0)
         return true;
     const bool isNew = version == 0 || version >= newest;
@@ -136,12 +138,29 @@ std::optional<QList<int>> vorbisBitratesTaken(int sampleRate, int channels, int 
 
 QList<int> measuredSampleRateCandidates()
 {
-    return {8000, 11025, 16000, 22050, 24000, 32000, 44100, 48000, 88200, 96000};
+    return numbersOf(valuesOf("candidates", "rates", anyMuxer, 0)).value_or(QList<int>());
 }
 
 QList<int> measuredChannelCountCandidates()
 {
-    return {1, 2, 4, 5, 6, 7, 8};
+    return numbersOf(valuesOf("candidates", "channels", anyMuxer, 0)).value_or(QList<int>());
+}
+
+QStringList encodersTriedIn(const QString& muxer)
+{
+    return valuesOf("encoders", muxer, anyMuxer, 0).value_or(QStringList());
+}
+
+std::optional<MuxerRefusal> muxerRefusal(const QString& muxer, const QString& encoder, int version)
+{
+    const auto refused = std::ranges::find_if(table(), [&](const Measured& row) {
+        return row.kind == "refused" && row.key == muxer && row.encoder == encoder && holdsFor(row, version);
+    });
+    if (muxer == anyMuxer || refused == table().end())
+        return std::nullopt;
+    // A refusal of the older version alone is lifted by the newest.
+    const bool lifted = refused->version != 0 && refused->version < newest;
+    return MuxerRefusal{lifted ? newest : 0};
 }
 
 } // namespace tovicut::catalog

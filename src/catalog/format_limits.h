@@ -51,4 +51,15 @@ inline constexpr char anyMuxer[] = "-";
 [[nodiscard]] QList<int> measuredSampleRateCandidates();
 [[nodiscard]] QList<int> measuredChannelCountCandidates();
 
+/// The encoders that were tried in a muxer: the table knows whether the muxer refuses these alone.
+[[nodiscard]] QStringList encodersTriedIn(const QString& muxer);
+
+/// A muxer that takes nothing of an encoder, at any sample rate, number of channels or size that was tried.
+struct MuxerRefusal {
+    int heldFrom = 0; ///< The major version of ffmpeg from which the muxer takes it; 0 where none does
+};
+/// Whether the muxer refuses the encoder's stream in `version` of ffmpeg, 0 for an unknown one, which counts as the
+/// newest. An encoder that this ffmpeg lacks is no refusal of the muxer's: that is for the capability check to say.
+[[nodiscard]] std::optional<MuxerRefusal> muxerRefusal(const QString& muxer, const QString& encoder, int version);
+
 } // namespace tovicut::catalog

@@ -1,37 +1,20 @@
 #include "commandline/limits/choice_refusals.h"
 
 #include "base/text.h"
+#include "catalog/format_limits.h"
 #include "commandline/limits/ffmpeg_needs.h"
+#include "commandline/state/output_muxer.h"
 #include "commandline/state/target_type.h"
 #include "commandline/streams/audio_encoder.h"
 #include "commandline/streams/video_options.h"
 #include "model/stored_text.h"
 
-#include <algorithm>
 #include <functional>
-#include <span>
 
 namespace tovicut {
 namespace {
 
 using Refusal = std::optional<UserMessage>;
-
-/// A codec that a container's muxer refuses in every version, or before `fromVersion`.
-struct UnwritablePair {
-    const char* container;
-    const char* codec;
-    int fromVersion = 0; ///< 0 for never
-};
-
-constexpr UnwritablePair unwritableVideo[] = {
-    {"OGG", "DIRAC"},
-};
-
-constexpr UnwritablePair unwritableAudio[] = {
-    {"MOV", "FLAC"},           {"MP4", "PCM_S16LE", 7}, {"MPEG PS", "AAC"},   {"MPEG PS", "EAC3"},
-    {"MPEG PS", "SMPTE 302M"}, {"MXF", "AC3"},          {"FLV", "AC3"},       {"FLV", "EAC3"},
-    {"FLV", "PCM_S24LE"},      {"FLV", "DTS"},          {"GXF", "PCM_S24LE"},
-};
 
 /// The job with the choice in place of its own.
 JobSettings withChoice(const JobSettings& job, const Choice& choice)
@@ -46,21 +29,18 @@ JobSettings withChoice(const JobSettings& job, const Choice& choice)
     return chosen;
 }
 
-Refusal unwritableIn(std::span<const UnwritablePair> pairs, const JobSettings& job, const FFmpegCapabilities& ffmpeg,
-                     const QString& codec, const QString& kind)
+/// A codec whose stream the job's muxer takes nothing of, as measured of the encoder that the builder writes for it.
+Refusal refusedByMuxer(const JobSettings& job, const FFmpegCapabilities& ffmpeg, const QString& encoder,
+                       const QString& codec, const QString& kind)
 {
-    const int version = ffmpeg.majorVersion;
-    const auto pair = std::ranges::find_if(pairs, [&](const UnwritablePair& each) {
-        return sameText(job.EncodeContainer, each.container) && sameText(codec, each.codec)
-               && (each.fromVersion == 0 || (version > 0 && version < each.fromVersion));
-    });
-    if (pair == pairs.end())
+    const auto refusal = catalog::muxerRefusal(outputMuxerOf(job), encoder, ffmpeg.majorVersion);
+    if (!refusal)
         return std::nullopt;
-    const QString text = QString("%1 files cannot hold %2 %3").arg(job.EncodeContainer, pair->codec, kind);
+    const QString text = QString("%1 files cannot hold %2 %3").arg(job.EncodeContainer, codec.toUpper(), kind);
     const QString another = QString("Choose another %1 codec or another container").arg(kind);
-    if (pair->fromVersion == 0)
+    if (refusal->heldFrom == 0)
         return UserMessage{text + '.', another + '.'};
-    return UserMessage{text + " with this FFmpeg.", another + QString(", or FFmpeg %1.").arg(pair->fromVersion)};
+    return UserMessage{text + " with this FFmpeg.", another + QString(", or FFmpeg %1.").arg(refusal->heldFrom)};
 }
 
 /// What the builder would refuse once it has chosen the encoder, answered here for a value that is not chosen yet.
@@ -77,9 +57,10 @@ Refusal refusalOfVideoCodec(const JobSettings& job, const FFmpegCapabilities& ff
     // A target writes its own codec, and a copy none.
     if (ownTargetOf(job) || sameText(choice.value, Stored::PassThru))
         return std::nullopt;
-    if (Refusal refusal = unwritableIn(unwritableVideo, job, ffmpeg, choice.value, "video"))
+    const QString encoder = videoEncoderOf(job);
+    if (Refusal refusal = refusedByMuxer(job, ffmpeg, encoder, choice.value, "video"))
         return refusal;
-    return lackedEncoder(ffmpeg, videoEncoderOf(job), choice.value, FFmpegPart::Kind::VideoEncoder);
+    return lackedEncoder(ffmpeg, encoder, choice.value, FFmpegPart::Kind::VideoEncoder);
 }
 
 Refusal refusalOfAudioCodec(const JobSettings& job, const FFmpegCapabilities& ffmpeg, const Choice& choice)
@@ -89,11 +70,11 @@ Refusal refusalOfAudioCodec(const JobSettings& job, const FFmpegCapabilities& ff
     const AudioObject& audio = job.EncodeAudioStreamsObjects[choice.stream];
     // A file of its own has a container of its own.
     const QString container = audio.EncodeAudioSaveSeperate ? QString() : job.EncodeContainer;
+    const AudioEncoder encoder = audioEncoderOf(choice.value, container, job.EncodeAdvancedObject, ffmpeg);
     if (!audio.EncodeAudioSaveSeperate) {
-        if (Refusal refusal = unwritableIn(unwritableAudio, job, ffmpeg, choice.value, "audio"))
+        if (Refusal refusal = refusedByMuxer(job, ffmpeg, encoder.name, choice.value, "audio"))
             return refusal;
     }
-    const AudioEncoder encoder = audioEncoderOf(choice.value, container, job.EncodeAdvancedObject, ffmpeg);
     return lackedEncoder(ffmpeg, encoder.name, choice.value, FFmpegPart::Kind::AudioEncoder);
 }
 
