@@ -118,6 +118,10 @@ const std::map<std::pair<QString, QString>, QString> unshownEffects{
     {{"mpeg1video", "Convert_AdvancedEnforceGOP=1"}, "It acts beside the encoder's own GOP of 12 frames."},
     {{"mpeg2video", "Convert_AdvancedEnforceGOP=1"}, "The same."},
     {{"mpeg4", "Convert_AdvancedEnforceGOP=1"}, "The same."},
+    // These ProRes encoders code fields top first by themselves, but only the choice writes that into the container:
+    // without it, ffmpeg 7.1 writes bottom first there.
+    {{"prores", "Convert_AdvancedFieldDominance=1"}, "It tells the container the field order of the pictures."},
+    {{"prores_aw", "Convert_AdvancedFieldDominance=1"}, "The same."},
     // Ten frames of pictures of their own hold no GOP longer than they are, which a longer clip does.
     {{"ffv1", "VideoGOPSize=100"}, "A GOP of 5 frames changes the packets."},
     {{"ffv1", "Convert_AdvancedGOPAutoSet=1"}, "The same."},
