@@ -89,6 +89,17 @@ Fit fitOf(const SoundDestination& destination, const std::optional<QList<int>>& 
     return {both, QString("%1 %2%3").arg(who, what, what.startsWith("at most") ? "" : " only")};
 }
 
+/// What the encoder and then the muxer take of one kind of value: what ffmpeg lists, narrowed by the rows measured of
+/// the encoder alone and in the muxer.
+Fit measuredFit(const SoundDestination& destination, const std::optional<QList<int>>& listedByFFmpeg,
+                const std::function<std::optional<QList<int>>(const QString& muxer)>& measured, const QList<int>& tried,
+                const std::function<QString(const QList<int>&)>& text)
+{
+    const auto ofEncoder = fromMeasurement(listedByFFmpeg, measured(anyMuxer), tried);
+    const auto ofMuxer = fromMeasurement(ofEncoder, measured(destination.muxer), tried);
+    return fitOf(destination, ofEncoder, ofMuxer, text);
+}
+
 struct MeasuredPictures {
     QStringList pictures; ///< "720x576@25"
     bool muxerNarrows = false;
@@ -195,23 +206,21 @@ SoundDestination soundDestinationOf(const JobSettings& job, const AudioObject& a
 Fit sampleRatesFitting(const SoundDestination& destination, const FFmpegCapabilities& ffmpeg)
 {
     const QString& encoder = destination.encoder.name;
-    const int version = ffmpeg.majorVersion;
-    const QList<int> tried = measuredSampleRateCandidates();
-    const auto ofEncoder = fromMeasurement(listed(ffmpeg.formatsOf(encoder).sampleRates),
-                                           measuredSampleRates(anyMuxer, encoder, version), tried);
-    const auto ofMuxer = fromMeasurement(ofEncoder, measuredSampleRates(destination.muxer, encoder, version), tried);
-    return fitOf(destination, ofEncoder, ofMuxer, kilohertz);
+    const auto measured = [&](const QString& muxer) {
+        return measuredSampleRates(muxer, encoder, ffmpeg.majorVersion);
+    };
+    return measuredFit(destination, listed(ffmpeg.formatsOf(encoder).sampleRates), measured,
+                       measuredSampleRateCandidates(), kilohertz);
 }
 
 Fit channelCountsFitting(const SoundDestination& destination, const FFmpegCapabilities& ffmpeg)
 {
     const QString& encoder = destination.encoder.name;
-    const int version = ffmpeg.majorVersion;
-    const QList<int> tried = measuredChannelCountCandidates();
-    const auto ofEncoder = fromMeasurement(listed(ffmpeg.formatsOf(encoder).channelCounts),
-                                           measuredChannelCounts(anyMuxer, encoder, version), tried);
-    const auto ofMuxer = fromMeasurement(ofEncoder, measuredChannelCounts(destination.muxer, encoder, version), tried);
-    return fitOf(destination, ofEncoder, ofMuxer, channelsText);
+    const auto measured = [&](const QString& muxer) {
+        return measuredChannelCounts(muxer, encoder, ffmpeg.majorVersion);
+    };
+    return measuredFit(destination, listed(ffmpeg.formatsOf(encoder).channelCounts), measured,
+                       measuredChannelCountCandidates(), channelsText);
 }
 
 Fit bitratesFitting(const SoundDestination& destination, int sampleRate, int channels, const FFmpegCapabilities& ffmpeg)
