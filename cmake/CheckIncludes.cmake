@@ -1,9 +1,15 @@
-# Fails when a file below FOLDER includes a header from a folder that the pattern ALLOWED does not match.
+# Fails when a file below FOLDER includes a header of a folder that the pattern ALLOWED does not match. With WITHIN, a
+# library's name, only the headers of that library count, those of its root included.
+if(WITHIN)
+    set(counted "${WITHIN}/")
+else()
+    set(counted "[^\"]*/")
+endif()
 file(GLOB_RECURSE files ${FOLDER}/*.cpp ${FOLDER}/*.h)
 foreach(file IN LISTS files)
-    file(STRINGS ${file} includes REGEX "^#include \"[^\"]*/")
+    file(STRINGS ${file} includes REGEX "^#include \"${counted}")
     list(FILTER includes EXCLUDE REGEX "^#include \"(${ALLOWED})/")
     if(includes)
-        message(SEND_ERROR "${file} uses a folder that it may not (see src/CMakeLists.txt): ${includes}")
+        message(SEND_ERROR "${file} includes a header that its layer may not reach (see src/CMakeLists.txt): ${includes}")
     endif()
 endforeach()

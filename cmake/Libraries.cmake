@@ -65,9 +65,10 @@ function(tovicut_folder_layers library)
         string(REPLACE " " ";" folders "${layer}")
         list(JOIN below "|" allowed)
         foreach(folder IN LISTS folders)
+            set(reached "${library}/(${folder}|${allowed})")
             add_custom_command(TARGET tovicut_${library} PRE_LINK VERBATIM
-                COMMAND ${CMAKE_COMMAND} -DLIBRARY=${library} -DFOLDER=${folder} -DALLOWED=${allowed}
-                        -DSOURCES=${PROJECT_SOURCE_DIR}/src -P ${PROJECT_SOURCE_DIR}/cmake/CheckFolderIncludes.cmake)
+                COMMAND ${CMAKE_COMMAND} -DFOLDER=${PROJECT_SOURCE_DIR}/src/${library}/${folder} -DWITHIN=${library}
+                        -DALLOWED=${reached} -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake)
         endforeach()
         list(APPEND below ${folders})
     endforeach()
