@@ -19,6 +19,7 @@ namespace tovicut {
 JobEditor::JobEditor(MainWindow& window, const Workspace& workspace)
     : m_window(window),
       m_batch(workspace.batch),
+      m_ffmpeg(workspace.ffmpeg),
       m_list(new SettingsList(workspace.batch)),
       m_settingsWindow([&window, workspace] {
           return new WindowSettings(
@@ -91,6 +92,7 @@ void JobEditor::edit(const SettingsRow& row)
     if (row.entry->page == SettingsPage::Video)
         QApplication::beep();
     m_settingsWindow->open(*row.entry);
+    m_ffmpeg.askRestForPages();
 }
 
 void JobEditor::removeSelectedRow()

@@ -35,6 +35,7 @@ private:
 
     MainWindow& m_window;
     Batch& m_batch;
+    FFmpegInUse& m_ffmpeg;
     SettingsList* m_list;
     LazyWindow<WindowSettings> m_settingsWindow;
 };

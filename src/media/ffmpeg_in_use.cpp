@@ -63,6 +63,12 @@ void FFmpegInUse::holdBackgroundFor(QObject* holder)
     });
 }
 
+void FFmpegInUse::askRestForPages()
+{
+    m_pagesWait = true;
+    prepare();
+}
+
 FFmpegCapabilities FFmpegInUse::capabilities()
 {
     return isKnown() ? m_capabilities : FFmpegCapabilities{};
@@ -179,7 +185,8 @@ void FFmpegInUse::askMore()
                 ask(name, false);
         }
     }
-    while (!isWaitedFor && m_backgroundHolds == 0 && m_askedInBackground < backgroundAtOnce && !m_toAsk.isEmpty())
+    while (!isWaitedFor && (m_backgroundHolds == 0 || m_pagesWait) && m_askedInBackground < backgroundAtOnce
+           && !m_toAsk.isEmpty())
         ask(m_toAsk.first(), true);
     if (m_toAsk.isEmpty() && m_beingAsked.isEmpty())
         keep();

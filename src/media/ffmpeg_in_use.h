@@ -42,6 +42,9 @@ public:
     /// Asks for nothing at a low priority as long as `holder` exists: its work needs the processors, or is about to
     /// need its own encoders.
     void holdBackgroundFor(QObject* holder);
+    /// Asks for the rest at a low priority from now on, even while runs hold that back: a settings page has been
+    /// opened, and it greys the rows that the encoders refuse.
+    void askRestForPages();
 
     /// What is known without asking: no flag is set while the executable is untested, and an encoder that has not been
     /// asked yet takes anything.
@@ -81,7 +84,8 @@ private:
     QSet<QString> m_askedUrgently;
     int m_askedInBackground = 0; ///< Of those in `m_beingAsked`
     int m_backgroundHolds = 0;
-    bool m_isUnkept = false; ///< Something has been learnt since the cache was written
+    bool m_pagesWait = false; ///< Stronger than the holds
+    bool m_isUnkept = false;  ///< Something has been learnt since the cache was written
     std::deque<Request> m_requests;
     bool m_isChecking = false;
     bool m_isServing = false;

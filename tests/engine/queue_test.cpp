@@ -75,27 +75,55 @@ TEST_F(Queue, TheNextJobStartsWhileAWrittenFileIsReadBack)
     EXPECT_THAT(errorLogs, IsEmpty());
 }
 
-TEST_F(Queue, WhatTheOtherEncodersTakeIsAskedOnceNoRunIsLeft)
-{
-    const QString log = scratchPath("asked.log");
-    preferences.SelectedFFmpegBinary =
-        makeScript("ffmpeg", QString("case \"$*\" in *encoder=*) echo \"$(nice) $*\" >>'%1';; esac\nexec '%2' \"$@\"")
-                                 .arg(log, testFFmpeg())
-                                 .toUtf8());
-    const QString yielding = QString::number(::nice(0) + 10) + ' ';
-    const auto askedInBackground = [&] {
-        const QStringList lines = QString(contentOf(log)).split('\n');
+/// An ffmpeg that logs what it is asked of encoders, and at which priority.
+class EncoderQueries : public RunningBatch {
+protected:
+    EncoderQueries()
+    {
+        preferences.SelectedFFmpegBinary = makeScript(
+            "ffmpeg", QString("case \"$*\" in *encoder=*) echo \"$(nice) $*\" >>'%1';; esac\nexec '%2' \"$@\"")
+                          .arg(m_log, testFFmpeg())
+                          .toUtf8());
+    }
+
+    [[nodiscard]] QString asked() const { return contentOf(m_log); }
+    [[nodiscard]] qsizetype askedInBackground() const
+    {
+        const QString yielding = QString::number(::nice(0) + 10) + ' ';
+        const QStringList lines = asked().split('\n');
         return std::ranges::count_if(lines, [&](const QString& line) { return line.startsWith(yielding); });
-    };
+    }
+
+private:
+    QString m_log = scratchPath("asked.log");
+};
+
+TEST_F(EncoderQueries, WhatTheOtherEncodersTakeIsAskedOnceNoRunIsLeft)
+{
     const JobPtr job = addSlowJob("a.mov");
     scheduler.PrepareJob(job);
     ASSERT_TRUE(waitForProgress(job));
-    EXPECT_THAT(QString(contentOf(log)), Holds("encoder=libx264"));
+    EXPECT_THAT(asked(), Holds("encoder=libx264"));
     EXPECT_EQ(askedInBackground(), 0);
 
     scheduler.stop(job);
     ASSERT_EQ(nextOutcome(), Canceled);
     EXPECT_TRUE(waitUntil([&] { return askedInBackground() > 0; }));
+}
+
+// An open settings page greys what the encoders refuse, so it does not wait for the end of the batch.
+TEST_F(EncoderQueries, AnOpenSettingsPageHasTheOtherEncodersAskedDuringARun)
+{
+    const JobPtr job = addSlowJob("a.mov");
+    scheduler.PrepareJob(job);
+    ASSERT_TRUE(waitForProgress(job));
+    EXPECT_EQ(askedInBackground(), 0);
+
+    ffmpeg.askRestForPages();
+    EXPECT_TRUE(waitUntil([&] { return askedInBackground() > 0; }));
+    EXPECT_TRUE(job->IsConverting);
+    scheduler.stop(job);
+    ASSERT_EQ(nextOutcome(), Canceled);
 }
 
 TEST_F(Queue, AStartClosesTheSettingsWindowOnlyIfThePreferencesAsk)
