@@ -235,6 +235,13 @@ std::optional<ProgramRun> timeWholeProgram(const QStringList& paths)
     if (program.exitCode != 0 || namesIn(moviesFolder()).size() != paths.size())
         return std::nullopt;
     std::optional<ProgramRun> run = runsIn(log, launched);
+    // Where the time goes: each ffmpeg's start and end after the program's start, and the program's end.
+    if (qEnvironmentVariableIsSet("TOVICUT_BENCH_TIMELINE")) {
+        for (const LoggedRun& logged : loggedRuns(log))
+            std::printf("      %6.3f %6.3f %c %s\n", logged.start - launched, logged.end - launched,
+                        logged.isConversion ? 'C' : ' ', qPrintable(logged.arguments.mid(0, 8).join(' ')));
+        std::printf("      exit %6.3f\n", seconds);
+    }
     if (run)
         run->seconds = seconds;
     return run;

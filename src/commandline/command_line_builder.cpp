@@ -18,6 +18,7 @@
 #include "commandline/state/target_type.h"
 #include "commandline/streams/audio_options.h"
 #include "commandline/streams/channel_outputs.h"
+#include "commandline/streams/format_fit.h"
 #include "commandline/streams/stream_map.h"
 #include "commandline/streams/subtitle_options.h"
 #include "commandline/streams/video_options.h"
@@ -194,6 +195,17 @@ RunPlan BuildCommandLine(const batchObject& job, const BuildContext& context, co
     if (build.plan.refusal)
         return {.kind = build.plan.kind, .refusal = build.plan.refusal};
     return std::move(build.plan);
+}
+
+QStringList encodersChosenBy(const JobSettings& job, const FFmpegCapabilities& capabilities)
+{
+    QStringList names{videoEncoderOf(job)};
+    for (const AudioObject& audio : job.EncodeAudioStreamsObjects)
+        names << soundDestinationOf(job, audio, capabilities).encoder.name;
+    names.removeAll(QString());
+    names.removeAll("copy");
+    names.removeDuplicates();
+    return names;
 }
 
 void adoptPlan(batchObject& job, RunPlan plan)

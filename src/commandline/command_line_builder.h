@@ -11,6 +11,10 @@ namespace tovicut {
 [[nodiscard]] RunPlan BuildCommandLine(const batchObject& job, const BuildContext& context,
                                        const BuildRequest& request = {});
 
+/// The encoders that the job's video and audio records choose, as its lines would use them where nothing else decides:
+/// what they take can be asked before there is a source to build the lines from.
+[[nodiscard]] QStringList encodersChosenBy(const JobSettings& job, const FFmpegCapabilities& capabilities);
+
 /// Gives the job a plan that is no refusal, along with its output name and its status texts. From the moment the job is
 /// queued or converting, no other build takes the plan's output names.
 void adoptPlan(batchObject& job, RunPlan plan);

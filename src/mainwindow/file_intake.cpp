@@ -1,5 +1,6 @@
 #include "mainwindow/file_intake.h"
 
+#include "commandline/command_line_builder.h"
 #include "engine/scheduler.h"
 #include "mainwindow/ffmpeg_setup.h"
 #include "mainwindow/joblist/job_list.h"
@@ -77,8 +78,9 @@ void FileIntake::ImportFiles(const QStringList& paths)
         m_workspace.scheduler.holdAfterBatchAction(m_importHold);
         m_workspace.ffmpeg.holdBackgroundFor(m_importHold);
     }
-    m_workspace.ffmpeg.prepare();
     m_importer.ImportFiles(paths);
+    // No file has been examined yet, and the encoders of a usual job are asked beside the executable's first test.
+    m_workspace.ffmpeg.prepare(encodersChosenBy(*m_importer.typicalJob(), m_workspace.ffmpeg.capabilities()));
 }
 
 void FileIntake::queueIdleJobs()

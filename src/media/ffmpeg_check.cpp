@@ -63,12 +63,13 @@ constexpr std::array listings{
     Listing{"-filters", &FFmpegCapabilities::filters},
 };
 
-/// The answers of an executable to the version and its lists, as they come.
+/// The answers of an executable to the version, its lists and the encoders asked beside them, as they come.
 struct CheckAnswers {
     bool hasStarted = false;
     QString versionText;
     std::array<std::optional<QString>, listings.size()> lists; ///< None for a list that could not be read
-    std::size_t left = 1 + listings.size();
+    QHash<QString, EncoderFormats> encoderFormats;
+    std::size_t left = 0;
 };
 
 /// A usable executable's capabilities come from its version text and its lists.
@@ -81,6 +82,11 @@ FFmpegCheck checkOf(const QString& path, CheckAnswers& answers)
     for (std::size_t i = 0; i < listings.size(); ++i) {
         if (answers.lists[i])
             check.capabilities.*listings[i].list = namesListedIn(*answers.lists[i]);
+    }
+    // What an encoder takes counts only for one that the list names.
+    for (const auto& [name, formats] : answers.encoderFormats.asKeyValueRange()) {
+        if (check.capabilities.hasEncoder(name))
+            check.capabilities.encoderFormats.insert(name, formats);
     }
     check.encodersToAsk = unaskedEncoders(check.capabilities);
     return check;
@@ -116,15 +122,17 @@ void AskEncoderFormats(const QString& path, const QString& encoder, bool yieldsT
         });
 }
 
-void CheckFFmpegBinary(const QString& path, QObject* owner, std::function<void(const FFmpegCheck&)> done)
+void CheckFFmpegBinary(const QString& path, QObject* owner, std::function<void(const FFmpegCheck&)> done,
+                       const QStringList& encoders)
 {
     if (path.isEmpty()) {
         QTimer::singleShot(0, owner, [done = std::move(done)] { done({}); });
         return;
     }
-    // The lists are asked beside the version, whose answer decides whether they count: each start of ffmpeg takes a
-    // while, and a first conversion waits for all of them.
+    // The lists and the encoders are asked beside the version, whose answer decides whether they count: each start of
+    // ffmpeg takes a while, and a first conversion waits for all of them.
     auto answers = std::make_shared<CheckAnswers>();
+    answers->left = 1 + listings.size() + encoders.size();
     const auto answered = [path, answers, done = std::move(done)] {
         if (--answers->left == 0)
             done(checkOf(path, *answers));
@@ -142,6 +150,14 @@ void CheckFFmpegBinary(const QString& path, QObject* owner, std::function<void(c
                            answers->lists[i] = text;
                        answered();
                    });
+    }
+    for (const QString& encoder : encoders) {
+        AskEncoderFormats(path, encoder, false, owner,
+                          [answers, answered, encoder](const std::optional<EncoderFormats>& formats) {
+                              if (formats)
+                                  answers->encoderFormats.insert(encoder, *formats);
+                              answered();
+                          });
     }
 }
 

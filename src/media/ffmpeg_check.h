@@ -23,9 +23,11 @@ struct FFmpegCheck {
 /// Whether a file starts and speaks of ffmpeg.
 void IsFFmpegBinary(const QString& path, QObject* owner, std::function<void(bool)> done);
 
-/// Asks an executable for its version, and a usable one for its encoders, muxers and filters. For the executable in
-/// use, go through `FFmpegInUse`, which keeps the answer and asks what the encoders take.
-void CheckFFmpegBinary(const QString& path, QObject* owner, std::function<void(const FFmpegCheck&)> done);
+/// Asks an executable for its version, and a usable one for its encoders, muxers and filters, and for what these
+/// `encoders` take, where it has them. For the executable in use, go through `FFmpegInUse`, which keeps the answer and
+/// asks what the other encoders take.
+void CheckFFmpegBinary(const QString& path, QObject* owner, std::function<void(const FFmpegCheck&)> done,
+                       const QStringList& encoders = {});
 
 /// What "ffmpeg -h encoder=NAME" says that the encoder takes; none when ffmpeg gave no answer. Every encoder is a start
 /// of ffmpeg of its own, and the program needs only a few of them before a conversion.

@@ -46,12 +46,12 @@ QStringList FFmpegInUse::unanswered(const QStringList& encoders) const
     return names;
 }
 
-void FFmpegInUse::prepare()
+void FFmpegInUse::prepare(const QStringList& encoders)
 {
     if (isKnown())
         askMore();
     else
-        startCheck();
+        startCheck(encoders);
 }
 
 void FFmpegInUse::holdBackgroundFor(QObject* holder)
@@ -76,6 +76,11 @@ FFmpegCapabilities FFmpegInUse::capabilities()
 
 void FFmpegInUse::check(QObject* receiver, std::function<void(const QString& text)> done)
 {
+    test({}, receiver, std::move(done));
+}
+
+void FFmpegInUse::test(const QStringList& encoders, QObject* receiver, std::function<void(const QString& text)> done)
+{
     const ExecutableFile executable = selectedExecutable();
     const auto found = [this, executable, alive = QPointer(receiver),
                         done = std::move(done)](const FFmpegCheck& check) {
@@ -87,7 +92,7 @@ void FFmpegInUse::check(QObject* receiver, std::function<void(const QString& tex
         emit learnt();
         askMore();
     };
-    CheckFFmpegBinary(executable.path, this, found);
+    CheckFFmpegBinary(executable.path, this, found, encoders);
 }
 
 ExecutableFile FFmpegInUse::selectedExecutable() const
@@ -157,11 +162,11 @@ void FFmpegInUse::serveRequests()
     askMore();
 }
 
-void FFmpegInUse::startCheck()
+void FFmpegInUse::startCheck(const QStringList& encoders)
 {
     if (std::exchange(m_isChecking, true))
         return;
-    check(this, [this](const QString&) {
+    test(encoders, this, [this](const QString&) {
         m_isChecking = false;
         serveRequests();
     });

@@ -37,8 +37,9 @@ public:
     /// Those of the encoders whose formats are still to be asked, as far as that is known yet.
     [[nodiscard]] QStringList unanswered(const QStringList& encoders) const;
 
-    /// Starts finding out in the background, unless that is known, so that the first job need not wait for it.
-    void prepare();
+    /// Starts finding out in the background, unless that is known, so that the first job need not wait for it. Where
+    /// the executable is still to be tested, what `encoders` take is asked beside it: the jobs to come will use them.
+    void prepare(const QStringList& encoders = {});
     /// Asks for nothing at a low priority as long as `holder` exists: its work needs the processors, or is about to
     /// need its own encoders.
     void holdBackgroundFor(QObject* holder);
@@ -71,7 +72,8 @@ private:
     void adopt(const ExecutableFile& executable, const FFmpegCapabilities& capabilities, const QStringList& toAsk);
     [[nodiscard]] bool isAnswered(const Request& request) const;
     void serveRequests();
-    void startCheck();
+    void startCheck(const QStringList& encoders = {});
+    void test(const QStringList& encoders, QObject* receiver, std::function<void(const QString& text)> done);
     void askMore();
     void ask(QString encoder, bool yieldsToOthers);
     void keep();

@@ -109,25 +109,34 @@ void Importer::advance()
 
 void Importer::examineMore()
 {
-    while (m_run.nextToExamine < m_run.files.size() && m_run.beingExamined < QThread::idealThreadCount()) {
+    // The first file is examined alone: many starts of ffmpeg beside it would delay it, and with it the first job.
+    const int atOnce = m_run.hasExamined ? QThread::idealThreadCount() : 1;
+    while (m_run.nextToExamine < m_run.files.size() && m_run.beingExamined < atOnce) {
+        // The files before it are ready, or taken already.
+        const bool isWaitedFor = std::all_of(m_run.files.begin() + static_cast<std::ptrdiff_t>(m_run.nextToTake),
+                                             m_run.files.begin() + static_cast<std::ptrdiff_t>(m_run.nextToExamine),
+                                             [](const PendingFile& before) { return before.isReady; });
         PendingFile& file = m_run.files[m_run.nextToExamine++];
         file.lacksFFmpeg = !hasFFmpeg(m_preferences);
         if (kindByName(file.path) == FileKind::Media && !file.lacksFFmpeg)
-            examine(file);
+            examine(file, isWaitedFor);
         else
             file.isReady = true;
     }
 }
 
-void Importer::examine(PendingFile& file)
+void Importer::examine(PendingFile& file, bool isWaitedFor)
 {
     ++m_run.beingExamined;
-    ProbeMediaFile(m_preferences.SelectedFFmpegBinary, file.path, this, [this, &file](const SourceInfo& source) {
+    const auto examined = [this, &file](const SourceInfo& source) {
         file.source = source;
         file.isReady = true;
+        m_run.hasExamined = true;
         --m_run.beingExamined;
         advance();
-    });
+    };
+    // The next job, and maybe a conversion, waits for this file alone: the other files yield to it and to the runs.
+    ProbeMediaFile(m_preferences.SelectedFFmpegBinary, file.path, this, examined, !isWaitedFor);
 }
 
 void Importer::take(std::size_t index)
@@ -150,12 +159,23 @@ void Importer::take(std::size_t index)
     }
 }
 
-void Importer::addJob(const PendingFile& file)
+JobPtr Importer::typicalJob() const
 {
-    const JobPtr job = newJob(file.path, file.source);
+    return jobOf({}, {.VideoStreams = "Stream #0:0: Video", .AudioStreams = "Stream #0:1: Audio"});
+}
+
+JobPtr Importer::jobOf(const QString& path, const SourceInfo& source) const
+{
+    const JobPtr job = newJob(path, source);
     job->destinationPath = m_preferences.OutputFolder;
     loadDefaultPreset(*job, m_batch.defaults());
     applyTemplate(m_batch, *job);
+    return job;
+}
+
+void Importer::addJob(const PendingFile& file)
+{
+    const JobPtr job = jobOf(file.path, file.source);
     m_run.jobs.push_back(job);
     m_batch.add(job);
     if (!file.source.VideoStreams.isEmpty()) {

@@ -28,6 +28,9 @@ public:
 
     [[nodiscard]] bool isImporting() const { return m_isImporting; }
 
+    /// The job that this import makes of a film of one picture and one sound, before any file has been examined.
+    [[nodiscard]] JobPtr typicalJob() const;
+
 signals:
     /// For the status line, after each new job: "Importing 0/2".
     void progressed(const QString& text);
@@ -59,6 +62,7 @@ private:
         std::size_t nextToExamine = 0;
         std::size_t nextToTake = 0;
         int beingExamined = 0;
+        bool hasExamined = false; ///< A probe of this import has answered
         std::vector<JobPtr> jobs;
         bool copiedPresets = false;
         bool lackedFFmpeg = false;
@@ -66,8 +70,9 @@ private:
 
     void advance();
     void examineMore();
-    void examine(PendingFile& file);
+    void examine(PendingFile& file, bool isWaitedFor);
     void take(std::size_t index);
+    [[nodiscard]] JobPtr jobOf(const QString& path, const SourceInfo& source) const;
     void addJob(const PendingFile& file);
     void makeThumbnails();
     void copyPreset(const QString& path);

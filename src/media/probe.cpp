@@ -10,7 +10,7 @@
 namespace tovicut {
 
 void ProbeMediaFile(const QString& ffmpeg, const QString& path, QObject* owner,
-                    std::function<void(const SourceInfo&)> done)
+                    std::function<void(const SourceInfo&)> done, bool yieldsToOthers)
 {
     const QFileInfo file(path);
     // On a pipe or a device ffmpeg could wait for ever.
@@ -26,7 +26,8 @@ void ProbeMediaFile(const QString& ffmpeg, const QString& path, QObject* owner,
         source.Filesize = FormatByteSize(file.size());
         done(source);
     };
-    runProgram({.program = ffmpeg, .arguments = {"-i", file.absoluteFilePath()}}, owner, read);
+    runProgram({.program = ffmpeg, .arguments = {"-i", file.absoluteFilePath()}, .yieldsToOthers = yieldsToOthers},
+               owner, read);
 }
 
 } // namespace tovicut

@@ -10,8 +10,9 @@ namespace tovicut {
 
 /// Asks ffmpeg what a file holds. A file that cannot be read has no streams: see `isMedia`.
 ///
-/// `done` is never called from within this call, and not at all when `owner` is destroyed first.
+/// `done` is never called from within this call, and not at all when `owner` is destroyed first. A probe that
+/// `yieldsToOthers` runs at a low priority.
 void ProbeMediaFile(const QString& ffmpeg, const QString& path, QObject* owner,
-                    std::function<void(const SourceInfo&)> done);
+                    std::function<void(const SourceInfo&)> done, bool yieldsToOthers = false);
 
 } // namespace tovicut

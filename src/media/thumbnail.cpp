@@ -26,11 +26,13 @@ int thumbnailSecond(int duration)
 void grabFrame(const QString& ffmpeg, const QString& path, int second, QObject* owner,
                std::function<void(const QImage&)> done)
 {
-    QStringList arguments;
+    // For one small frame, a pool of threads in the decoder, the filters or the encoder costs more than the work that
+    // it would share: a decoder of one thread takes half the processor time, and the conversions beside it get the
+    // rest.
+    QStringList arguments{"-threads", "1"};
     if (second > 0)
         arguments << "-ss" << QString::number(second);
     arguments += {"-i", path, "-vf", "scale=150:-1", "-frames:v", "1"};
-    // For one small frame, starting a pool of threads costs more than the work that it would share.
     arguments += {"-filter_threads", "1", "-threads", "1", "-c:v", "png", "-f", "image2pipe", "pipe:1"};
 
     const auto load = [=, done = std::move(done)](const ProcessResult& result, const QString&) {

@@ -1,3 +1,4 @@
+#include "commandline/command_line_builder.h"
 #include "commandline/state/stored_line.h"
 #include "model/filter_kind.h"
 #include "support/clips.h"
@@ -380,6 +381,45 @@ TEST(CommandLine, WhatThisFFmpegLacksIsWhatTheBuilderChoseOrTheUserTyped)
         batchObject job = typicalJob();
         change(job);
         EXPECT_EQ(refusal(job), expected) << why;
+    }
+}
+
+TEST(CommandLine, TheEncodersThatTheRecordsChooseAreThoseOfTheLine)
+{
+    const struct {
+        const char* why;
+        std::function<void(batchObject&)> change;
+    } cases[] = {
+        {"a typical job", [](batchObject&) {}},
+        {"MP3 sound", [](batchObject& job) { job.EncodeAudioStreamsObjects[0].codec = "MP3"; }},
+        {"a copied picture and a second sound",
+         [](batchObject& job) {
+             job.EncodeContainer = "MKV";
+             job.EncodeFileExtension = ".mkv";
+             job.EncodeVideoStreamsObjects->codec = "PassThru";
+             job.EncodeAudioStreamsObjects.push_back({.codec = "FLAC", .channels = "Original"});
+         }},
+        {"ProRes by another encoder",
+         [](batchObject& job) {
+             job.EncodeContainer = "MOV";
+             job.EncodeFileExtension = ".mov";
+             job.EncodeVideoStreamsObjects->codec = "PRORES";
+             job.EncodeVideoStreamsObjects->PixelFormat = "Original";
+             job.EncodeAdvancedObject.EncodeOption_ProresEncoder = 1;
+             job.EncodeAudioStreamsObjects[0].codec = "PassThru";
+         }},
+    };
+    for (const auto& [why, change] : cases) {
+        batchObject job = typicalJob();
+        change(job);
+        QStringList used;
+        for (const FFmpegPart& part : planOf(job).ffmpegParts) {
+            if (part.kind == FFmpegPart::Kind::VideoEncoder || part.kind == FFmpegPart::Kind::AudioEncoder)
+                used << part.name;
+        }
+        used.removeAll("copy");
+        used.removeDuplicates();
+        EXPECT_EQ(encodersChosenBy(job, testCapabilities()), used) << why;
     }
 }
 

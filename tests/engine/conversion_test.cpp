@@ -114,8 +114,8 @@ TEST_F(Converting, TheConsoleKeepsItsHeadAndItsEndWithinABound)
 TEST_F(Converting, DoneMeansTheOutputIsThereWithItsStreams)
 {
     const JobPtr job = addJob("a.mov");
-    // The probe of the output goes to the real one.
-    const QByteArray probe = QString("[ $# -eq 2 ] && exec \"%1\" \"$@\"\n").arg(testFFmpeg()).toUtf8();
+    // The probe of the output and the questions about the executable go to the real one, and write no file.
+    const QByteArray probe = QString("[ $# -lt 5 ] && exec \"%1\" \"$@\"\n").arg(testFFmpeg()).toUtf8();
     const std::tuple<QByteArray, QString, const char*> cases[]{
         {"exit 0", "", "FFmpeg ended as if all were well, but has not written the output."},
         {R"(eval out=\${$#}; printf abcde > "$out")", "", "The output cannot be read"},

@@ -261,6 +261,38 @@ TEST(FFmpegInUse, AJobWaitsOnlyForItsOwnEncodersAndTheRestComeAtALowPriority)
     EXPECT_EQ(contentOf(log), "");
 }
 
+TEST(FFmpegInUse, TheEncodersOfTheJobsToComeAreAskedBesideTheFirstTest)
+{
+    const QString log = scratchPath("runs.log");
+    const QString fake =
+        makeScript("bin/ffmpeg",
+                   QString("echo \"$(nice) $*\" >>%1\n"
+                           "case \"$1 $2\" in -version*) echo ffmpeg version 5.1 ;;\n"
+                           "  \"-hide_banner -encoders\") printf ' V..... = Video\\n ------\\n V..... libx264  H.264\\n"
+                           " A..... aac  AAC\\n' ;;\n"
+                           "  \"-hide_banner -h\") echo '    Supported sample rates: 44100' ;;\n"
+                           "esac\n")
+                       .arg(log)
+                       .toUtf8());
+    Preferences preferences{.SelectedFFmpegBinary = fake};
+    FFmpegInUse ffmpeg(preferences);
+    // This ffmpeg has no libx265, and what it says of it does not count.
+    ffmpeg.prepare({"aac", "libx265"});
+    std::optional<FFmpegCapabilities> found;
+    ffmpeg.withEncoders(&ffmpeg, {"aac"}, [&](const FFmpegCapabilities& capabilities) {
+        found = capabilities;
+        QStringList runs = QString(contentOf(log)).split('\n', Qt::SkipEmptyParts);
+        runs.sort();
+        EXPECT_EQ(runs, QStringList({"-hide_banner -encoders", "-hide_banner -filters", "-hide_banner -h encoder=aac",
+                                     "-hide_banner -h encoder=libx265", "-hide_banner -muxers", "-version"})
+                            .replaceInStrings(QRegularExpression("^"), QString::number(::nice(0)) + ' '));
+    });
+    ASSERT_TRUE(waitUntil([&] { return found.has_value(); }));
+    EXPECT_EQ(found->formatsOf("aac").sampleRates, QList<int>{44100});
+    EXPECT_FALSE(found->encoderFormats.contains("libx265"));
+    EXPECT_EQ(ffmpeg.unanswered({"aac", "libx264", "libx265"}), QStringList{"libx264"});
+}
+
 TEST(FFmpegInstallation, TheCopyRunsAndSurvivesBeingCopiedOntoItself)
 {
     const QString dropped = makeScript("Downloads/ffmpeg", "echo ffmpeg");

@@ -12,6 +12,7 @@
 #include <QFile>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tovicut {
 namespace {
@@ -195,6 +196,29 @@ TEST_F(ImporterTest, JobsKeepTheOrderOfTheFilesWhenTheFirstIsSlowAndMoreArrive)
 
     EXPECT_EQ(sources(), files);
     EXPECT_EQ(finishes, 1);
+}
+
+TEST_F(ImporterTest, TheFirstFileIsExaminedAloneAndOnlyTheNextWaitedForKeepsItsPriority)
+{
+    const QString log = scratchPath("probes.log");
+    preferences.SelectedFFmpegBinary = makeScript("ffmpeg", QString(R"(
+        name=$(basename "$2")
+        echo "start $(nice) $name" >>%1
+        echo "  Stream #0:0: Audio: mp3, 44100 Hz, mono"
+        echo "end $name" >>%1)")
+                                                                .arg(log)
+                                                                .toUtf8());
+    const QStringList files{makeFile("a.mp3"), makeFile("b.mp3"), makeFile("c.mp3"), makeFile("d.mp3")};
+    importAndWait(files);
+
+    const QStringList runs = QString(contentOf(log)).split('\n', Qt::SkipEmptyParts);
+    const QString normal = QString::number(::nice(0));
+    const QString yielding = QString::number(::nice(0) + 10);
+    ASSERT_EQ(runs.size(), 8);
+    EXPECT_EQ(runs.mid(0, 2), QStringList({"start " + normal + " a.mp3", "end a.mp3"}));
+    EXPECT_THAT(runs, testing::IsSupersetOf({"start " + normal + " b.mp3", "start " + yielding + " c.mp3",
+                                             "start " + yielding + " d.mp3"}));
+    EXPECT_EQ(sources(), files);
 }
 
 TEST_F(ImporterTest, OddNamesAndTagsAreOnlyText)
