@@ -88,6 +88,8 @@ void Importer::ImportFiles(const QStringList& paths)
         m_batch.SaveSettingsTemplate();
     for (const QString& path : paths)
         m_run.files.push_back({.path = QFileInfo(path).absoluteFilePath()});
+    // Before the window's first painting: the first job waits for the first probe.
+    examineMore();
     QMetaObject::invokeMethod(this, &Importer::advance, Qt::QueuedConnection);
 }
 
