@@ -212,26 +212,35 @@ TEST(FFmpegInUse, ALaterStartAsksTheSameFileNothing)
     EXPECT_THAT(QString(contentOf(log)), Holds("-version"));
 }
 
+/// An ffmpeg that notes each start with its niceness in `log`, and has libx264, aac and ac3, which take 48000 Hz.
+QString notingFFmpeg(const QString& log)
+{
+    return makeScript(
+        "bin/ffmpeg",
+        QString("echo \"$(nice) $*\" >>%1\n"
+                "case \"$1 $2\" in -version*) echo ffmpeg version 5.1 ;;\n"
+                "  \"-hide_banner -encoders\") printf ' V..... = Video\\n ------\\n V..... libx264  H.264\\n"
+                " A..... aac  AAC\\n A..... ac3  AC-3\\n' ;;\n"
+                "  \"-hide_banner -h\") echo '    Supported sample rates: 48000' ;;\n"
+                "esac\n")
+            .arg(log)
+            .toUtf8());
+}
+
+/// What it has noted, in sorted order.
+QStringList notedRuns(const QString& log)
+{
+    QStringList lines = QString(contentOf(log)).split('\n', Qt::SkipEmptyParts);
+    lines.sort();
+    return lines;
+}
+
 TEST(FFmpegInUse, AJobWaitsOnlyForItsOwnEncodersAndTheRestComeAtALowPriority)
 {
     const QString log = scratchPath("runs.log");
-    const QString fake =
-        makeScript("bin/ffmpeg",
-                   QString("echo \"$(nice) $*\" >>%1\n"
-                           "case \"$1 $2\" in -version*) echo ffmpeg version 5.1 ;;\n"
-                           "  \"-hide_banner -encoders\") printf ' V..... = Video\\n ------\\n V..... libx264  H.264\\n"
-                           " A..... aac  AAC\\n A..... ac3  AC-3\\n' ;;\n"
-                           "  \"-hide_banner -h\") echo '    Supported sample rates: 48000' ;;\n"
-                           "esac\n")
-                       .arg(log)
-                       .toUtf8());
     const QString niceness = QString::number(::nice(0));
-    const auto runs = [&] {
-        QStringList lines = QString(contentOf(log)).split('\n', Qt::SkipEmptyParts);
-        lines.sort();
-        return lines;
-    };
-    Preferences preferences{.SelectedFFmpegBinary = fake};
+    const auto runs = [&] { return notedRuns(log); };
+    Preferences preferences{.SelectedFFmpegBinary = notingFFmpeg(log)};
     std::optional<FFmpegCapabilities> found;
     {
         FFmpegInUse ffmpeg(preferences);
@@ -264,31 +273,20 @@ TEST(FFmpegInUse, AJobWaitsOnlyForItsOwnEncodersAndTheRestComeAtALowPriority)
 TEST(FFmpegInUse, TheEncodersOfTheJobsToComeAreAskedBesideTheFirstTest)
 {
     const QString log = scratchPath("runs.log");
-    const QString fake =
-        makeScript("bin/ffmpeg",
-                   QString("echo \"$(nice) $*\" >>%1\n"
-                           "case \"$1 $2\" in -version*) echo ffmpeg version 5.1 ;;\n"
-                           "  \"-hide_banner -encoders\") printf ' V..... = Video\\n ------\\n V..... libx264  H.264\\n"
-                           " A..... aac  AAC\\n' ;;\n"
-                           "  \"-hide_banner -h\") echo '    Supported sample rates: 44100' ;;\n"
-                           "esac\n")
-                       .arg(log)
-                       .toUtf8());
-    Preferences preferences{.SelectedFFmpegBinary = fake};
+    Preferences preferences{.SelectedFFmpegBinary = notingFFmpeg(log)};
     FFmpegInUse ffmpeg(preferences);
     // This ffmpeg has no libx265, and what it says of it does not count.
     ffmpeg.prepare({"aac", "libx265"});
     std::optional<FFmpegCapabilities> found;
     ffmpeg.withEncoders(&ffmpeg, {"aac"}, [&](const FFmpegCapabilities& capabilities) {
         found = capabilities;
-        QStringList runs = QString(contentOf(log)).split('\n', Qt::SkipEmptyParts);
-        runs.sort();
-        EXPECT_EQ(runs, QStringList({"-hide_banner -encoders", "-hide_banner -filters", "-hide_banner -h encoder=aac",
-                                     "-hide_banner -h encoder=libx265", "-hide_banner -muxers", "-version"})
-                            .replaceInStrings(QRegularExpression("^"), QString::number(::nice(0)) + ' '));
+        EXPECT_EQ(notedRuns(log),
+                  QStringList({"-hide_banner -encoders", "-hide_banner -filters", "-hide_banner -h encoder=aac",
+                               "-hide_banner -h encoder=libx265", "-hide_banner -muxers", "-version"})
+                      .replaceInStrings(QRegularExpression("^"), QString::number(::nice(0)) + ' '));
     });
     ASSERT_TRUE(waitUntil([&] { return found.has_value(); }));
-    EXPECT_EQ(found->formatsOf("aac").sampleRates, QList<int>{44100});
+    EXPECT_EQ(found->formatsOf("aac").sampleRates, QList<int>{48000});
     EXPECT_FALSE(found->encoderFormats.contains("libx265"));
     EXPECT_EQ(ffmpeg.unanswered({"aac", "libx264", "libx265"}), QStringList{"libx264"});
 }
