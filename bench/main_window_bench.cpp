@@ -303,7 +303,10 @@ bool measureWholeBatch()
                      loggerPath());
     qputenv("TOVICUT_BENCH_FFMPEG", testFFmpeg().toUtf8());
 
-    constexpr int rounds = 5;
+    // The machine's own pace varies from round to round by more than the program adds: TOVICUT_BENCH_ROUNDS may ask
+    // for more of them.
+    const int asked = qEnvironmentVariableIntValue("TOVICUT_BENCH_ROUNDS");
+    const int rounds = asked > 0 ? asked : 5;
     std::vector<double> plain;
     std::vector<double> firstRatios;
     std::vector<double> laterRatios;
@@ -362,7 +365,10 @@ int main(int argc, char* argv[])
         return showWindowOnce();
 
     storePreferences({});
-    measureStart();
-    measureManyJobs();
+    // TOVICUT_BENCH_BATCH_ONLY goes straight to the batch.
+    if (!qEnvironmentVariableIsSet("TOVICUT_BENCH_BATCH_ONLY")) {
+        measureStart();
+        measureManyJobs();
+    }
     return measureWholeBatch() ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -80,6 +80,14 @@ void applyTemplate(const Batch& batch, batchObject& job)
 Importer::Importer(Batch& batch, const Preferences& preferences, QObject* parent)
     : QObject(parent), m_batch(batch), m_preferences(preferences)
 {
+    // A file that is slow to answer, on a disk that spins up or a share far away, holds up the others no longer.
+    constexpr int longestWait = 200;
+    m_firstProbeWait.setSingleShot(true);
+    m_firstProbeWait.setInterval(longestWait);
+    connect(&m_firstProbeWait, &QTimer::timeout, this, [this] {
+        m_run.othersMayStart = true;
+        advance();
+    });
 }
 
 void Importer::ImportFiles(const QStringList& paths)
@@ -112,7 +120,7 @@ void Importer::advance()
 void Importer::examineMore()
 {
     // The first file is examined alone: many starts of ffmpeg beside it would delay it, and with it the first job.
-    const int atOnce = m_run.hasExamined ? QThread::idealThreadCount() : 1;
+    const int atOnce = m_run.othersMayStart ? QThread::idealThreadCount() : 1;
     while (m_run.nextToExamine < m_run.files.size() && m_run.beingExamined < atOnce) {
         // The files before it are ready, or taken already.
         const bool isWaitedFor = std::all_of(m_run.files.begin() + static_cast<std::ptrdiff_t>(m_run.nextToTake),
@@ -129,11 +137,14 @@ void Importer::examineMore()
 
 void Importer::examine(PendingFile& file, bool isWaitedFor)
 {
+    if (!m_run.othersMayStart && !m_firstProbeWait.isActive())
+        m_firstProbeWait.start();
     ++m_run.beingExamined;
     const auto examined = [this, &file](const SourceInfo& source) {
         file.source = source;
         file.isReady = true;
-        m_run.hasExamined = true;
+        m_run.othersMayStart = true;
+        m_firstProbeWait.stop();
         --m_run.beingExamined;
         advance();
     };
@@ -222,6 +233,7 @@ void Importer::copyPreset(const QString& path)
 void Importer::finish()
 {
     const Run run = std::exchange(m_run, {});
+    m_firstProbeWait.stop();
     m_isImporting = false;
     if (!m_batch.isEmpty())
         m_batch.select(m_batch.BatchList().back());

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 
 #include <deque>
 #include <vector>
@@ -62,7 +63,7 @@ private:
         std::size_t nextToExamine = 0;
         std::size_t nextToTake = 0;
         int beingExamined = 0;
-        bool hasExamined = false; ///< A probe of this import has answered
+        bool othersMayStart = false; ///< Once the first probe has answered, or has been slow to
         std::vector<JobPtr> jobs;
         bool copiedPresets = false;
         bool lackedFFmpeg = false;
@@ -83,6 +84,7 @@ private:
     bool m_isImporting = false;
     bool m_isTaking = false;
     Run m_run;
+    QTimer m_firstProbeWait;
     std::deque<Thumbnail> m_thumbnails; ///< Still to be made
     int m_thumbnailsBeingMade = 0;
 };

@@ -221,6 +221,23 @@ TEST_F(ImporterTest, TheFirstFileIsExaminedAloneAndOnlyTheNextWaitedForKeepsItsP
     EXPECT_EQ(sources(), files);
 }
 
+TEST_F(ImporterTest, AFirstFileThatIsSlowToAnswerHoldsUpTheOthersOnlyBriefly)
+{
+    // The first answers only once the second has been asked.
+    const QString asked = scratchPath("asked");
+    preferences.SelectedFFmpegBinary = makeScript("ffmpeg", QString(R"(
+        case "$2" in
+          *slow*) for i in $(seq 500); do [ -e %1 ] && break; sleep 0.01; done; [ -e %1 ] || exit ;;
+          *) touch %1 ;;
+        esac
+        echo "  Stream #0:0: Audio: mp3, 44100 Hz, mono")")
+                                                                .arg(asked)
+                                                                .toUtf8());
+    const QStringList files{makeFile("slow.mp3"), makeFile("b.mp3")};
+    importAndWait(files);
+    EXPECT_EQ(sources(), files);
+}
+
 TEST_F(ImporterTest, OddNamesAndTagsAreOnlyText)
 {
     const QString clip = makeClip("a.mkv", {.options = {"-metadata:s:a", "title=Duration: 5 min"}});
