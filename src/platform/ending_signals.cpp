@@ -5,6 +5,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <optional>
 #include <utility>
 
 #include <fcntl.h>
@@ -18,6 +19,10 @@ constexpr std::array endingSignals{SIGTERM, SIGHUP, SIGINT};
 /// The pipe's two ends: the handler writes, the event loop reads.
 std::array<int, 2> pipeEnds{-1, -1};
 
+/// What each signal did before, to be put back. One that the user chose to ignore, as `nohup` does with SIGHUP, is
+/// left ignored: its entry stays empty.
+std::array<std::optional<struct sigaction>, endingSignals.size()> earlierActions;
+
 void writeNumber(int number)
 {
     const int savedError = errno;
@@ -27,14 +32,27 @@ void writeNumber(int number)
     errno = savedError;
 }
 
-void setHandler(void (*handler)(int))
+void handleSignals()
 {
     struct sigaction action {};
-    action.sa_handler = handler;
+    action.sa_handler = writeNumber;
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
-    for (const int number : endingSignals)
-        ::sigaction(number, &action, nullptr);
+    for (size_t at = 0; at < endingSignals.size(); ++at) {
+        struct sigaction earlier {};
+        if (::sigaction(endingSignals[at], nullptr, &earlier) != 0 || earlier.sa_handler == SIG_IGN)
+            continue;
+        if (::sigaction(endingSignals[at], &action, nullptr) == 0)
+            earlierActions[at] = earlier;
+    }
+}
+
+void restoreSignals()
+{
+    for (size_t at = 0; at < endingSignals.size(); ++at) {
+        if (const auto earlier = std::exchange(earlierActions[at], std::nullopt))
+            ::sigaction(endingSignals[at], &*earlier, nullptr);
+    }
 }
 
 } // namespace
@@ -45,14 +63,14 @@ EndingSignals::EndingSignals(QObject* parent) : QObject(parent)
         return;
     m_notifier = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &EndingSignals::readPipe);
-    setHandler(writeNumber);
+    handleSignals();
 }
 
 EndingSignals::~EndingSignals()
 {
     if (!m_notifier)
         return;
-    setHandler(SIG_DFL);
+    restoreSignals();
     for (int& end : pipeEnds)
         ::close(std::exchange(end, -1));
 }

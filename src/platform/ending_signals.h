@@ -7,8 +7,9 @@ class QSocketNotifier;
 namespace tovicut {
 
 /// SIGTERM, SIGHUP and SIGINT, which a logout, a closed terminal or Ctrl+C send, as a Qt signal of the event loop: a
-/// handler may do almost nothing, so it writes the number into a pipe that the loop watches. One object at a time;
-/// with it gone, the signals end the program as they would without it.
+/// handler may do almost nothing, so it writes the number into a pipe that the loop watches. A signal that was ignored
+/// when the program started (SIGHUP under `nohup`) stays ignored. One object at a time; with it gone, each signal does
+/// what it did before.
 class EndingSignals : public QObject {
     Q_OBJECT
 

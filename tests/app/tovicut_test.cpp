@@ -237,6 +237,29 @@ TEST_F(ProgramStarts, AnEndingSignalStopsTheRunsAsStopDoesAndSavesThePreferences
     }
 }
 
+TEST_F(ProgramStarts, ASignalThatWasIgnoredAtTheStartStaysIgnored)
+{
+    Preferences preferences{
+        .PrefStartEncodingAfterAddingFiles = true, .PrefAfterFinished = AfterFinished::Quit, .AutoCheckUpdate = false};
+    const QString script = QString("case \"$*\" in *' -y '*) exec '%1' -re \"$@\";; esac; exec '%1' \"$@\"\n");
+    registerFFmpeg(preferences, makeScript("slow/ffmpeg", script.arg(testFFmpeg()).toUtf8()));
+    SavePreferences(preferences, {});
+    // As `nohup` starts a program.
+    const QString start = makeScript("start", "trap '' HUP; exec " + QByteArray(TOVICUT_EXECUTABLE) + " \"$@\"");
+
+    std::optional<ProcessResult> ending;
+    QObject owner;
+    const QPointer<ChildProcess> program =
+        runProgram({.program = start, .arguments = {makeClip("a.mov", {.seconds = 3})}}, &owner,
+                   [&](const ProcessResult& result, const QString&) { ending = result; });
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(moviesFolder() + "/a.mp4").size() > 0; }));
+
+    ::kill(static_cast<pid_t>(program->processId()), SIGHUP);
+    ASSERT_TRUE(waitUntil([&] { return ending.has_value(); }));
+    EXPECT_TRUE(ending->succeeded());
+    EXPECT_EQ(ffprobe(moviesFolder() + "/a.mp4").codecs(), "h264 aac") << "the conversion went on to its end";
+}
+
 TEST_F(ProgramStarts, AStartThatCannotReachTheHolderConvertsButLeavesThePreferencesAlone)
 {
     // A holder of the lock that answers neither on a bus nor on the socket.
