@@ -21,8 +21,10 @@ QStringList cropScan(const BuildState& build)
 QStringList loudnessScan(const BuildState& build)
 {
     QStringList arguments = QStringList{"-i", build.job.sourcePath} + build.ExtraInputArgs;
-    for (const MergeSegment& segment : build.mergeSegments)
-        arguments << "-map" << segment.audio;
+    for (const MergeSegment& segment : build.mergeSegments) {
+        if (!segment.audio.isEmpty())
+            arguments << "-map" << segment.audio;
+    }
     for (const OutputAudioStream& stream : build.audioStreams) {
         if (build.mergeSegments.empty() && !stream.copied)
             arguments << "-map" << stream.specifier;

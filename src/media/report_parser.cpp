@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace tovicut {
@@ -96,11 +97,16 @@ void readAudio(const QString& line, SourceInfo& source)
     source.AudioBitrate = fields.mid(positionOf(fields, "KB/S")).join(", ");
 }
 
-bool tellsOfQuarterTurn(const QString& line)
+/// "displaymatrix: rotation of -90.00 degrees" gives 270; nothing for another line.
+std::optional<int> turnOf(const QString& line)
 {
-    static const QRegularExpression turn(R"(^\s*display ?matrix: rotation of -?90\.00 degrees)",
+    static const QRegularExpression turn(R"(^\s*display ?matrix: rotation of (-?\d+(\.\d+)?) degrees)",
                                          QRegularExpression::CaseInsensitiveOption);
-    return line.contains(turn);
+    const QRegularExpressionMatch match = turn.match(line);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const int degrees = static_cast<int>(std::lround(match.captured(1).toDouble()));
+    return (degrees % 360 + 360) % 360;
 }
 
 /// ffmpeg turns such a picture upright as it decodes, while the stream line tells how it is stored.
@@ -118,7 +124,6 @@ SourceInfo parseReport(const QString& report)
     SourceInfo source;
     QStringList languages;
     QString latestStream;
-    bool isTurned = false;
     for (const QString& line : linesWithoutTags(report)) {
         const StreamKind kind = streamKindOf(line);
         if (kind != StreamKind::None)
@@ -133,11 +138,11 @@ SourceInfo parseReport(const QString& report)
             languages << ParseStreamLanguage(line);
         } else if (startsWithText(line.trimmed(), "Duration: ")) {
             readDuration(line, source);
-        } else if (latestStream == source.VideoStreams && tellsOfQuarterTurn(line)) {
-            isTurned = true;
+        } else if (const auto turn = turnOf(line); turn && latestStream == source.VideoStreams) {
+            source.VideoRotation = *turn;
         }
     }
-    if (isTurned)
+    if (source.VideoRotation % 180 == 90)
         swapWidthAndHeight(source);
     source.SubtitlesStreamsLanguages = languages.isEmpty() ? QString("N/A") : languages.join(' ');
     return source;

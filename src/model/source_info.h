@@ -24,6 +24,9 @@ struct SourceInfo {
     QString VideoSARDAR;
     QString VideoFPS; ///< "25 FPS"
     QString VideoPixelFormat;
+    /// The turn that a player gives the stored picture, as ffmpeg's report tells it: 0, 90, 180 or 270 degrees, counted
+    /// the way that the report counts them. ffmpeg decodes the picture turned so; `VideoResolution` is already upright.
+    int VideoRotation = 0;
     QString AudioCodec;
     QString AudioBitrate;
     QString AudioChannels;

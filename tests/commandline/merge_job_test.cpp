@@ -6,6 +6,10 @@
 #include "support/testing.h"
 
 #include <QFile>
+#include <QImage>
+#include <QtEndian>
+
+#include <functional>
 
 namespace tovicut {
 namespace {
@@ -17,6 +21,150 @@ std::vector<JobPtr> batchOf(const QStringList& sources, const QString& preset = 
         batch.push_back(makeJob(source, preset));
     batch.front()->outputFile = scratchPath("out/merged.mp4");
     return batch;
+}
+
+/// Blue above red, so that a picture that comes out turned or flipped shows it.
+const QString uprightPicture = "color=red,drawbox=x=0:y=0:w=iw:h=ih/2:color=blue:t=fill";
+
+/// Shown 36x64, stored 64x36 with a quarter turn, as phones leave their recordings.
+QString turnedPortrait(const QString& name, const QStringList& sounds)
+{
+    const QString stored = makeClip("stored-" + name, {.seconds = 1,
+                                                       .size = "36x64",
+                                                       .rate = "30",
+                                                       .picture = uprightPicture + ",transpose=1",
+                                                       .sounds = sounds,
+                                                       .options = {"-ac", "2"}});
+    const QString turned = scratchPath(name);
+    const QStringList input{"-i", stored, "-c", "copy"};
+    runFFmpeg(testFFmpegMajorVersion() >= 6 ? QStringList{"-display_rotation", "90"} + input + QStringList{turned}
+                                            : input + QStringList{"-metadata:s:v", "rotate=90", turned});
+    return turned;
+}
+
+/// Where the picture lies in the frame: what is not the black of the bars.
+QRect pictureIn(const QImage& frame)
+{
+    QRect picture;
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            if (frame.pixelColor(x, y).lightness() > 40)
+                picture |= QRect(x, y, 1, 1);
+        }
+    }
+    return picture;
+}
+
+/// The frames of those numbers, from one run of ffmpeg.
+std::vector<QImage> framesNumbered(const QString& path, const std::vector<int>& numbers)
+{
+    QStringList chosen;
+    for (const int number : numbers)
+        chosen << QString(R"(eq(n\,%1))").arg(number);
+    const QByteArray bitmaps = runFFmpeg({"-i", path, "-vf", "select=" + chosen.join('+'), "-fps_mode", "passthrough",
+                                          "-c:v", "bmp", "-f", "image2pipe", "-"});
+    std::vector<QImage> frames;
+    // Each bitmap tells its own length.
+    for (qsizetype at = 0; at + 6 <= bitmaps.size();) {
+        const auto length = qFromLittleEndian<quint32>(bitmaps.constData() + at + 2);
+        frames.push_back(QImage::fromData(bitmaps.mid(at, length)));
+        at += std::max<qsizetype>(length, 6);
+    }
+    return frames;
+}
+
+bool isUpright(const QImage& frame, const QRect& picture)
+{
+    const QPoint top(picture.center().x(), picture.top() + 1);
+    const QPoint bottom(picture.center().x(), picture.bottom() - 1);
+    return frame.pixelColor(top).blue() > 150 && frame.pixelColor(bottom).red() > 150;
+}
+
+TEST(Merge, ByEncodingBringsEachClipUprightIntoTheFirstClipsFrameInItsOwnShape)
+{
+    const auto landscape = [](const QString& name, const QStringList& sounds = {"sine=sample_rate=48000"}) {
+        return makeClip(
+            name,
+            {.seconds = 1, .size = "64x36", .picture = uprightPicture, .sounds = sounds, .options = {"-ac", "2"}});
+    };
+    const auto fourThree = [] {
+        return makeClip("4-3.mp4", {.seconds = 1,
+                                    .size = "48x36",
+                                    .rate = "30000/1001",
+                                    .picture = uprightPicture,
+                                    .sounds = {"sine=sample_rate=32000"},
+                                    .options = {"-ac", "1"}});
+    };
+    const auto anamorphic = [](const QStringList& options) {
+        return makeClip("wide.mp4",
+                        {.seconds = 1, .size = "64x48", .picture = uprightPicture + ",setsar=4/3", .options = options});
+    };
+    struct Mix {
+        const char* name;
+        std::function<QStringList()> clips;
+        QString frame; ///< "64x36 1:1"
+        std::vector<QSize> pictures;
+        QString sound; ///< Of the output, as the first clip has it
+        std::vector<double> onsets;
+    };
+    const Mix mixes[] = {
+        {"a portrait clip among landscape ones of other rates and sounds",
+         [&] {
+             return QStringList{landscape("landscape.mp4"), turnedPortrait("portrait.mp4", {"sine=sample_rate=44100"}),
+                                fourThree()};
+         },
+         "64x36 1:1",
+         {{64, 36}, {20, 36}, {48, 36}},
+         "48000 stereo"},
+        {"landscape clips, one anamorphic and with 5.1 sound, in a portrait clip's frame",
+         [&] {
+             return QStringList{turnedPortrait("portrait.mp4", {"sine=sample_rate=44100"}), anamorphic({"-ac", "6"}),
+                                landscape("landscape.mp4")};
+         },
+         "36x64 1:1",
+         {{36, 64}, {36, 20}, {36, 20}},
+         "44100 stereo"},
+        {"square pixels and a clip without sound in an anamorphic frame",
+         [&] {
+             return QStringList{anamorphic({"-ac", "2"}), landscape("silent.mp4", {}), fourThree()};
+         },
+         "64x48 4:3",
+         {{64, 48}, {64, 48}, {48, 48}},
+         "48000 stereo",
+         {2}},
+    };
+    for (const Mix& mix : mixes) {
+        SCOPED_TRACE(mix.name);
+        const Conversion result = runPlan(planOf(batchOf(mix.clips()), ComplexFilterMergeRequest{}));
+        ASSERT_TRUE(result.succeeded) << result.log;
+        const ProbedFile merged = result.probed();
+        ASSERT_EQ(merged.video.size(), 1);
+        ASSERT_EQ(merged.audio.size(), 1);
+        EXPECT_EQ(merged.size() + ' ' + merged.video[0]["sample_aspect_ratio"], mix.frame);
+        EXPECT_EQ(merged.audio[0]["sample_rate"] + ' ' + merged.audio[0]["channel_layout"], mix.sound);
+        EXPECT_NEAR(leadingNumber(merged.video[0]["duration"]), 3, 0.1);
+        EXPECT_NEAR(leadingNumber(merged.audio[0]["duration"]), 3, 0.1);
+        EXPECT_THAT(soundOnsets(result.output), testing::Pointwise(testing::DoubleNear(0.03), mix.onsets));
+
+        // Each part keeps its place: its shape from its first frames to its last.
+        const QString rate = merged.video[0]["r_frame_rate"];
+        const double perSecond = rate.section('/', 0, 0).toDouble() / rate.section('/', 1).toDouble();
+        std::vector<int> numbers;
+        for (std::size_t part = 0; part < mix.pictures.size(); ++part) {
+            for (const double at : {0.15, 0.5, 0.85})
+                numbers.push_back(qRound((double(part) + at) * perSecond));
+        }
+        const std::vector<QImage> frames = framesNumbered(result.output, numbers);
+        ASSERT_EQ(frames.size(), numbers.size());
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            const QSize expected = mix.pictures[i / 3];
+            const QRect picture = pictureIn(frames[i]);
+            EXPECT_NEAR(picture.width(), expected.width(), 2) << "frame " << numbers[i];
+            EXPECT_NEAR(picture.height(), expected.height(), 2) << "frame " << numbers[i];
+            EXPECT_NEAR(picture.center().x(), frames[i].width() / 2, 2) << "frame " << numbers[i];
+            EXPECT_TRUE(isUpright(frames[i], picture)) << "frame " << numbers[i];
+        }
+    }
 }
 
 TEST(Merge, JoinsTwoClipsEitherWay)
@@ -81,9 +229,7 @@ TEST(Merge, ByEncodingKeepsEachSoundThatBeginsLateWhereItsPictureHasIt)
 
 TEST(Merge, RefusesWhatWouldComeOutShort)
 {
-    const auto batch = batchOf({makeClip("a.mp4"), makeClip("silent.mp4", {.sounds = {}})});
-    EXPECT_THAT(runPlan(planOf(batch, ComplexFilterMergeRequest{})).log, Holds(R"("silent.mp4" has no audio stream)"));
-
+    const auto batch = batchOf({makeClip("a.mp4"), makeClip("b.mp4")});
     QFile::remove(batch[1]->sourcePath);
     EXPECT_THAT(runPlan(planOf(batch, ConcatMergeRequest{})).log, Holds("could not be found"));
 

@@ -8,8 +8,13 @@ namespace {
 
 QStringList videoValues(const SourceInfo& source)
 {
-    return {source.VideoCodec,  source.VideoPixelFormat, source.VideoResolution,
-            source.VideoSARDAR, source.VideoBitrate,     source.VideoFPS};
+    return {source.VideoCodec,
+            source.VideoPixelFormat,
+            source.VideoResolution,
+            source.VideoSARDAR,
+            source.VideoBitrate,
+            source.VideoFPS,
+            QString::number(source.VideoRotation)};
 }
 
 TEST(ReportParser, KeepsTheFormsThatTheCommandLinesRead)
@@ -33,7 +38,7 @@ At least one output file must be specified)");
     EXPECT_EQ(source.StartTime, "11.378667");
     EXPECT_EQ(source.TotalBitRate, "2130 kb/s");
     EXPECT_EQ(videoValues(source), (QStringList{"H264 (HIGH) (AVC1 / 0X31637661)", " YUV420P(TV, BT709)", "1280X720",
-                                                "SAR 1:1 DAR 16:9", "2000 KB/S", "29.97 FPS"}));
+                                                "SAR 1:1 DAR 16:9", "2000 KB/S", "29.97 FPS", "0"}));
     EXPECT_EQ(ParseStreamId(source.VideoStreams), "0:0");
     EXPECT_EQ((QStringList{source.AudioCodec, source.AudioSampleRate, source.AudioChannels, source.AudioBitrate}),
               (QStringList{"OPUS", "48000 HZ", "5.1(SIDE)", ""})); // The first track's, which tells no bitrate
@@ -45,17 +50,17 @@ TEST(ReportParser, ReadsTheOddFormsOfAVideoLine)
 {
     const std::vector<std::pair<QString, QStringList>> cases{
         {"h264, yuv420p, 64x48 [SAR 1:1 DAR 4:3], SAR 4:3 DAR 16:9, 25 fps, 25 tbr",
-         {"H264", " YUV420P", "64X48", "SAR 4:3 DAR 16:9", "", "25 FPS"}},
+         {"H264", " YUV420P", "64X48", "SAR 4:3 DAR 16:9", "", "25 FPS", "0"}},
         {"mjpeg, yuvj420p(pc, bt470bg/unknown/unknown), 16x16, 90k tbr, 90k tbn (attached pic)",
-         {"MJPEG", " YUVJ420P(PC, BT470BG/UNKNOWN/UNKNOWN)", "16X16", "", "", "90K FPS"}},
+         {"MJPEG", " YUVJ420P(PC, BT470BG/UNKNOWN/UNKNOWN)", "16X16", "", "", "90K FPS", "0"}},
         {"jpeg2000, xyz12le, 2048x858, max. 9800 kb/s, 24 tbr",
-         {"JPEG2000", " XYZ12LE", "2048X858", "", "9800 KB/S", "24 FPS"}},
-        {"h264, 64x48", {"H264", "NO PIXELFORMAT", "64X48", "", "", ""}},
-        {"none", {"NONE", "", "", "", "", ""}},
+         {"JPEG2000", " XYZ12LE", "2048X858", "", "9800 KB/S", "24 FPS", "0"}},
+        {"h264, 64x48", {"H264", "NO PIXELFORMAT", "64X48", "", "", "", "0"}},
+        {"none", {"NONE", "", "", "", "", "", "0"}},
         {"h264, yuv420p, 64x48 [SAR 4:3 DAR 16:9]\n    Side data:\n      displaymatrix: rotation of -90.00 degrees",
-         {"H264", " YUV420P", "48X64", "SAR 3:4 DAR 9:16", "", ""}},
+         {"H264", " YUV420P", "48X64", "SAR 3:4 DAR 9:16", "", "", "270"}},
         {"h264, yuv420p, 64x48\n    Side data:\n      displaymatrix: rotation of -180.00 degrees",
-         {"H264", " YUV420P", "64X48", "", "", ""}},
+         {"H264", " YUV420P", "64X48", "", "", "", "180"}},
     };
     for (const auto& [fields, values] : cases)
         EXPECT_EQ(videoValues(parseReport("  Stream #0:0: Video: " + fields)), values) << fields;

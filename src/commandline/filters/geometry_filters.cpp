@@ -316,6 +316,9 @@ void settleOutputFrame(BuildState& build)
         endChain(build);
     else if (build.pageSizeStays && !valueOfOption(build.VideoOptionArgs, "-s").isEmpty())
         frame.scale(build.outputSize);
+    // The merge fits each source into this frame.
+    if (build.is<ComplexFilterMergeRequest>())
+        build.sizeNotes += " (each file fitted in, in its own shape)";
 
     // "-aspect" comes last, and a later one wins: a shape that a filter has fixed wins over the page's.
     if (const auto shape = frame.fixedShape()) {

@@ -1,12 +1,16 @@
 #include "commandline/jobs/merge_job.h"
 
+#include "base/numbers.h"
 #include "base/text.h"
+#include "base/time_text.h"
 #include "commandline/streams/audio_source.h"
+#include "commandline/streams/video_options.h"
 #include "media/stream_line.h"
 #include "platform/files.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <utility>
 
@@ -47,19 +51,22 @@ QString inInput(int input, const QString& streamId)
 MergeSegment addLaterSegment(BuildState& build, const batchObject& job, const MergeSegment& first)
 {
     const int input = build.addInput(job.sourcePath);
-    const auto joined = [&](const QString& streamId, const QString& kind) {
+    MergeSegment segment{.seconds = secondsOf(job.PlayTime)};
+    if (!first.video.isEmpty()) {
+        const QString streamId = ParseStreamId(job.VideoStreams);
         if (streamId.isEmpty())
-            refuseMerge(build, nameOf(job.sourcePath) + " has no " + kind + " stream, but the first file has one.");
-        return inInput(input, streamId);
-    };
-
-    MergeSegment segment;
-    if (!first.video.isEmpty())
-        segment.video = joined(ParseStreamId(job.VideoStreams), "video");
+            refuseMerge(build, nameOf(job.sourcePath) + " has no video stream, but the first file has one.");
+        segment.video = inInput(input, streamId);
+    }
     if (!first.audio.isEmpty()) {
         const std::vector<AudioObject>& records = job.EncodeAudioStreamsObjects;
         const int index = records.empty() ? 0 : records.front().streamID;
-        segment.audio = joined(audioSourceOf(job, {.streamID = index}).streamId, "audio");
+        const QString streamId = audioSourceOf(job, {.streamID = index}).streamId;
+        // A clip without sound is joined with silence, which needs to know how long the clip is.
+        if (streamId.isEmpty() && segment.seconds <= 0)
+            refuseMerge(build, nameOf(job.sourcePath) + " has no audio stream, and its length is not known.");
+        if (!streamId.isEmpty())
+            segment.audio = inInput(input, streamId);
     }
     return segment;
 }
@@ -67,6 +74,95 @@ MergeSegment addLaterSegment(BuildState& build, const batchObject& job, const Me
 QString label(const QString& name)
 {
     return name.isEmpty() ? QString() : '[' + name + ']';
+}
+
+QString fraction(Ratio ratio)
+{
+    return QString("%1/%2").arg(ratio.num).arg(ratio.den);
+}
+
+/// Brings each source's picture into the output's frame: upright, as ffmpeg decodes it, in its own display shape,
+/// with bars where that differs from the frame's, then at the output's rate and pixel format. The expressions read
+/// the picture that ffmpeg decodes, so a turn or a pixel shape that the probe missed still comes out right.
+QString frameFitting(const BuildState& build)
+{
+    const OutputFrame& frame = build.frame;
+    if (!frame.isKnown())
+        return {};
+    const QString width = QString::number(frame.size().width());
+    const QString height = QString::number(frame.size().height());
+    const Ratio sar = frame.sar();
+    // The frame's pixels are num/den wide, so a picture is wider than the frame where dar * H * den > W * num. It then
+    // takes the frame's width, else its height, and the other side follows from its shape, in even pixels.
+    const auto times = [](const QString& term, qint64 factor) {
+        return factor == 1 ? term : term + '*' + QString::number(factor);
+    };
+    const QString shownHeight = times("dar*" + height, sar.den);
+    const QString wider = QString(R"(gt(%1\,%2))").arg(shownHeight, times(width, sar.num));
+    const QString fittedWidth =
+        QString(R"(min(%1\,2*round(%2/2)))")
+            .arg(width, sar.num == 1 ? shownHeight : shownHeight + '/' + QString::number(sar.num));
+    const QString fittedHeight =
+        QString(R"(min(%1\,2*round(%2/(%3)/2)))").arg(height, times(width, sar.num), times("dar", sar.den));
+    QString filters = QString(R"(scale=w=if(%1\,%2\,%3):h=if(%1\,%4\,%5),setsar=%6,pad=%2:%5:(ow-iw)/2:(oh-ih)/2)")
+                          .arg(wider, width, fittedWidth, fittedHeight, height, fraction(sar));
+    if (build.clock.frameRate > 0)
+        filters += ",fps=" + frameRateText(build.clock.frameRate);
+    QString format = valueOfOption(build.VideoOptionArgs, "-pix_fmt");
+    if (format.isEmpty())
+        format = sourcePixelFormatOf(build.job);
+    return filters + ",format=" + (format.isEmpty() ? QString("yuv420p") : format);
+}
+
+/// The output's sample rate and channel layout: the job's, or else those of the first source's sound. What is not
+/// known, as of a sound from a file of its own, is left to ffmpeg, which gives all sources the same.
+struct SoundFormat {
+    QString rate;   ///< "48000"
+    QString layout; ///< "stereo", or "6c" for six channels in their usual order
+};
+
+SoundFormat soundFormatOf(const BuildState& build)
+{
+    const AudioSource source = audioSourceOf(build.job, build.job.EncodeAudioStreamsObjects.front());
+    SoundFormat format{.rate = valueOfOption(build.AudioArgs, "-ar:a:0"),
+                       .layout = valueOfOption(build.AudioArgs, "-ac:a:0")};
+    if (format.rate.isEmpty() && leadingInt(source.sampleRate) > 0)
+        format.rate = QString::number(leadingInt(source.sampleRate));
+    // ffmpeg's report names a layout as its filters do, or gives the count where the layout is not known.
+    const QString named = source.channels.toLower();
+    static const QRegularExpression count(R"(^(\d+) channels$)");
+    if (!format.layout.isEmpty())
+        format.layout += 'c';
+    else if (const auto counted = count.match(named); counted.hasMatch())
+        format.layout = counted.captured(1) + 'c';
+    else if (!named.isEmpty() && !named.contains(' '))
+        format.layout = named;
+    return format;
+}
+
+/// "aresample=48000:first_pts=0,aformat=sample_rates=48000:channel_layouts=stereo"
+QString soundFitting(const SoundFormat& sound)
+{
+    QStringList format;
+    if (!sound.rate.isEmpty())
+        format << "sample_rates=" + sound.rate;
+    if (!sound.layout.isEmpty())
+        format << "channel_layouts=" + sound.layout;
+    const QString resampling =
+        sound.rate.isEmpty() ? QString("aresample=first_pts=0") : "aresample=" + sound.rate + ":first_pts=0";
+    return format.isEmpty() ? resampling : resampling + ",aformat=" + format.join(':');
+}
+
+/// "anullsrc=r=48000:cl=stereo,atrim=duration=2"
+QString silence(const SoundFormat& sound, double seconds)
+{
+    QStringList options;
+    if (!sound.rate.isEmpty())
+        options << "r=" + sound.rate;
+    if (!sound.layout.isEmpty())
+        options << "cl=" + sound.layout;
+    return "anullsrc" + (options.isEmpty() ? QString() : '=' + options.join(':'))
+           + ",atrim=duration=" + numberText(seconds);
 }
 
 } // namespace
@@ -92,7 +188,8 @@ void mergeByCopying(BuildState& build)
 void mergeByEncoding(BuildState& build)
 {
     const MergeSegment first{.video = build.video ? ParseStreamId(build.job.VideoStreams) : QString(),
-                             .audio = build.audioStreams.empty() ? QString() : build.audioStreams.front().specifier};
+                             .audio = build.audioStreams.empty() ? QString() : build.audioStreams.front().specifier,
+                             .seconds = secondsOf(build.job.PlayTime)};
     if (first.video.isEmpty() && first.audio.isEmpty())
         refuseMerge(build, "The first job has neither a video nor an audio stream.");
 
@@ -116,11 +213,23 @@ QStringList mergeGraph(const BuildState& build, MergedAudio audio)
     QString graph;
     if (hasVideo && build.videoGraph.burnsPictures())
         graph = build.videoGraph.pictureOverlay(std::exchange(segments.front().video, "first")) + "[first];";
-    // The join begins each source's sound where the source begins, whenever its first sample comes. Silence before a
-    // sound that begins late keeps it where its picture has it.
-    for (std::size_t i = 0; hasAudio && i < segments.size(); ++i) {
-        const QString padded = "sound" + QString::number(i);
-        graph += label(std::exchange(segments[i].audio, padded)) + "aresample=first_pts=0" + label(padded) + ';';
+    const QString fitting = hasVideo ? frameFitting(build) : QString();
+    const SoundFormat sound = hasAudio ? soundFormatOf(build) : SoundFormat();
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        MergeSegment& segment = segments[i];
+        const QString number = QString::number(i);
+        if (hasVideo && !fitting.isEmpty()) {
+            const QString fitted = "picture" + number;
+            graph += label(segment.video) + fitting + label(fitted) + ';';
+            segment.video = fitted;
+        }
+        if (!hasAudio)
+            continue;
+        // The join begins each source's sound where the source begins, whenever its first sample comes. Silence
+        // before a sound that begins late keeps it where its picture has it.
+        graph += segment.audio.isEmpty() ? silence(sound, segment.seconds) : label(segment.audio) + soundFitting(sound);
+        segment.audio = "sound" + number;
+        graph += label(segment.audio) + ';';
     }
     for (const MergeSegment& segment : segments)
         graph += label(segment.video) + label(segment.audio);

@@ -16,10 +16,12 @@
 
 namespace tovicut {
 
-/// One source of a merge that encodes: the specifiers of its streams, empty for a kind that is not joined.
+/// One source of a merge that encodes: the specifiers of its streams, empty for a kind that is not joined. A source
+/// without sound, where the others have it, is joined with silence of its length.
 struct MergeSegment {
     QString video;
     QString audio;
+    double seconds = 0; ///< As long as the probe found it; 0 when that is not known
 };
 
 /// What the option builders of one build share. Every `...Args` is a list of ffmpeg's arguments, without any quoting.
