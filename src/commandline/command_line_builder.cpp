@@ -154,7 +154,8 @@ bool mayEndEarly(const BuildState& build)
 }
 
 /// A stream that a source has and its output leaves out may well have been the longer one, so only an output that
-/// keeps each kind of stream of the source promises the source's length.
+/// keeps each kind of stream of the source promises the source's length. A merge promises the sum of its sources'
+/// lengths, so that one that loses a source half-way is not done.
 std::optional<OutputPromise> promiseOf(const BuildState& build)
 {
     if (build.is<PreviewRequest>() || build.is<DvdRequest>())
@@ -163,7 +164,8 @@ std::optional<OutputPromise> promiseOf(const BuildState& build)
     OutputPromise promise{.video = build.video != nullptr, .audioStreams = static_cast<int>(build.audioStreams.size())};
     const bool keepsEachKind = promise.video == !build.job.VideoStreams.isEmpty()
                                && (promise.audioStreams > 0) == !build.job.AudioStreams.isEmpty();
-    if (build.plan.kind == RunKind::Conversion && keepsEachKind && !mayEndEarly(build))
+    const bool fixesLength = build.plan.kind == RunKind::Conversion || build.plan.kind == RunKind::Merge;
+    if (fixesLength && keepsEachKind && !mayEndEarly(build))
         promise.seconds = build.plan.expectedSeconds;
     return promise;
 }

@@ -177,6 +177,25 @@ TEST(Merge, JoinsTwoClipsEitherWay)
         EXPECT_EQ(result.probed().codecs(), "h264 aac");
         EXPECT_NEAR(result.probed().seconds, 2, 0.1);
         EXPECT_NEAR(result.plan.expectedSeconds, 2, 0.1);
+        ASSERT_TRUE(result.plan.promise);
+        EXPECT_NEAR(result.plan.promise->seconds, 2, 0.1);
+    }
+}
+
+TEST(Merge, PromisesTheLengthOfAllClipsAsTheFirstOnesTrimmingLeavesThem)
+{
+    const auto batch = batchOf({makeClip("a.mp4", {.seconds = 2}), makeClip("b.mp4", {.seconds = 2})});
+    batchObject& first = *batch.front();
+    first.EncodeTrimming = true;
+    first.EncodeTrimmingStart = "00:00:01";
+    first.EncodeTrimmingLength = "00:00:10";
+    for (const auto& [request, seconds] : {std::pair{BuildRequest(ComplexFilterMergeRequest{}), 3.0},
+                                           std::pair{BuildRequest(ConcatMergeRequest{}), 3.0}}) {
+        const Conversion result = runPlan(planOf(batch, request));
+        ASSERT_TRUE(result.succeeded) << result.log;
+        ASSERT_TRUE(result.plan.promise);
+        EXPECT_NEAR(result.plan.promise->seconds, seconds, 0.05);
+        EXPECT_NEAR(result.probed().seconds, seconds, 0.1);
     }
 }
 
