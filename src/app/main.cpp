@@ -41,6 +41,8 @@ int main(int argc, char** argv)
         Tovicut program(desktop, UpdateSetup::ofThisProgram());
         if (start == SingleProgram::Start::Alone)
             program.leavePreferencesAlone(single.problem());
+        else if (const auto problem = preferencesFileProblem())
+            program.leavePreferencesAlone(*problem);
         QObject::connect(&single, &SingleProgram::opened, &program, &Tovicut::takeOver);
         const EndingSignals endings;
         QObject::connect(&endings, &EndingSignals::received, &program, &Tovicut::end);

@@ -10,6 +10,7 @@
 #include "mainwindow/main_toolbar.h"
 #include "mainwindow/settings_column.h"
 #include "platform/desktop.h"
+#include "platform/files.h"
 #include "platform/special_folders.h"
 #include "preferences/preferences_file.h"
 #include "tools/installation_guide.h"
@@ -22,6 +23,7 @@
 #include <QProcess>
 
 #include <functional>
+#include <tuple>
 #include <utility>
 
 namespace tovicut {
@@ -55,7 +57,7 @@ Tovicut::Tovicut(Desktop& desktop, const UpdateSetup& updates)
       m_preferencesWindow([this] { return makePreferencesWindow(); }),
       m_about([this] { return new WindowAbout(&m_window); })
 {
-    QDir().mkpath(applicationFolder());
+    std::ignore = makePrivatePath(applicationFolder());
     // Many systems have no such folder, and ffmpeg creates none.
     if (m_preferences.OutputFolder == moviesFolder())
         QDir().mkpath(moviesFolder());

@@ -1,17 +1,17 @@
 #include "media/capabilities_cache.h"
 
 #include "catalog/format_limits.h"
+#include "platform/files.h"
 #include "platform/special_folders.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <array>
+#include <tuple>
 
 namespace tovicut {
 namespace {
@@ -138,10 +138,11 @@ std::optional<FFmpegCapabilities> keptCapabilities(const ExecutableFile& executa
 {
     if (executable.size < 0)
         return std::nullopt;
-    QFile file(fileFor(executable.path, folder));
-    if (!file.open(QIODevice::ReadOnly))
+    // Whatever else has its name could block a read for ever, or be replaced by the write.
+    const std::optional<QByteArray> bytes = readSmallFile(fileFor(executable.path, folder));
+    if (!bytes)
         return std::nullopt;
-    const QJsonObject kept = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonObject kept = QJsonDocument::fromJson(*bytes).object();
     if (kept.value("executable").toObject() != keyOf(executable))
         return std::nullopt;
     return capabilitiesOf(kept.value("capabilities").toObject());
@@ -149,14 +150,10 @@ std::optional<FFmpegCapabilities> keptCapabilities(const ExecutableFile& executa
 
 void keepCapabilities(const ExecutableFile& executable, const FFmpegCapabilities& capabilities, const QString& folder)
 {
-    if (executable.size < 0 || !QDir().mkpath(folderOr(folder)))
-        return;
-    QSaveFile file(fileFor(executable.path, folder));
-    if (!file.open(QIODevice::WriteOnly))
+    if (executable.size < 0)
         return;
     const QJsonObject kept{{"executable", keyOf(executable)}, {"capabilities", objectOf(capabilities)}};
-    file.write(QJsonDocument(kept).toJson(QJsonDocument::Compact));
-    file.commit();
+    std::ignore = writeFileSafely(fileFor(executable.path, folder), QJsonDocument(kept).toJson(QJsonDocument::Compact));
 }
 
 } // namespace tovicut

@@ -25,11 +25,40 @@ std::optional<QByteArray> readSmallFile(const QString& path)
     return file.readAll();
 }
 
+namespace {
+
+bool makePrivateFolders(const QByteArray& path)
+{
+    struct stat info {};
+    if (::stat(path.constData(), &info) == 0)
+        return S_ISDIR(info.st_mode);
+    const qsizetype slash = path.lastIndexOf('/');
+    if (errno != ENOENT || slash < 0 || (slash > 0 && !makePrivateFolders(path.first(slash))))
+        return false;
+    return ::mkdir(path.constData(), S_IRWXU) == 0 || errno == EEXIST;
+}
+
+} // namespace
+
 bool writeFileSafely(const QString& path, const QByteArray& bytes)
 {
+    // A save file replaces what a link leads to, and would turn a device that a link names into a plain file.
     QSaveFile file(path);
-    return QDir().mkpath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly)
+    return isReplaceable(path) && makePrivatePath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly)
            && file.write(bytes) == bytes.size() && file.commit();
+}
+
+bool isReplaceable(const QString& path)
+{
+    struct stat target {};
+    if (::stat(QFile::encodeName(path).constData(), &target) == 0)
+        return S_ISREG(target.st_mode);
+    return errno == ENOENT;
+}
+
+bool makePrivatePath(const QString& folder)
+{
+    return makePrivateFolders(QFile::encodeName(QDir::cleanPath(QFileInfo(folder).absoluteFilePath())));
 }
 
 bool isNameOnDisk(const QString& path)

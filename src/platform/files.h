@@ -12,8 +12,16 @@ namespace tovicut {
 /// The bytes of a regular file; nothing when it cannot be read or is larger than any settings file could be.
 [[nodiscard]] std::optional<QByteArray> readSmallFile(const QString& path);
 
-/// Replaces a file whole or not at all, and creates its folder when that is missing.
+/// Replaces a file whole or not at all, and creates its folder when that is missing. Only a regular file is replaced,
+/// also where the name is a link to it: never a device, a pipe or a folder.
 [[nodiscard]] bool writeFileSafely(const QString& path, const QByteArray& bytes);
+
+/// Whether `writeFileSafely` would write here: the name, or what its links lead to, is a regular file or nothing yet.
+[[nodiscard]] bool isReplaceable(const QString& path);
+
+/// Makes a folder and those missing on the way to it, each for this user alone. Folders that are there stay as they
+/// are.
+[[nodiscard]] bool makePrivatePath(const QString& folder);
 
 /// Whether a file, a folder or a link, even a dangling one, has this name. A name text counts byte for byte.
 [[nodiscard]] bool isNameOnDisk(const QString& path);

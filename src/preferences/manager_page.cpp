@@ -2,13 +2,15 @@
 
 #include "controls/theme.h"
 #include "platform/desktop.h"
+#include "platform/files.h"
 #include "platform/special_folders.h"
 
-#include <QDir>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTreeWidget>
+
+#include <tuple>
 
 namespace tovicut {
 namespace {
@@ -30,7 +32,7 @@ ManagerPage::ManagerPage(const Texts& texts, Desktop& desktop) : m_list(new QTre
 
     auto* openFolder = new QPushButton(texts.openFolder);
     connect(openFolder, &QPushButton::clicked, this, [&desktop] {
-        QDir().mkpath(applicationFolder());
+        std::ignore = makePrivatePath(applicationFolder());
         desktop.open(QUrl::fromLocalFile(applicationFolder()));
     });
     auto* removeRow = new QPushButton(texts.remove);

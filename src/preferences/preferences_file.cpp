@@ -266,6 +266,14 @@ void SavePreferences(const Preferences& preferences, const NewJobDefaults& defau
     [[maybe_unused]] const bool written = writeFileSafely(preferencesPath(), text.toUtf8());
 }
 
+std::optional<UserMessage> preferencesFileProblem()
+{
+    if (isReplaceable(preferencesPath()))
+        return std::nullopt;
+    return UserMessage{QString("Tovicut cannot save its preferences: %1 is not a file.").arg(preferencesPath()),
+                       "What is changed in them now is not kept."};
+}
+
 QSize mainWindowSizeOnScreen(QSize stored, QSize screen)
 {
     constexpr int leastMargin = 50;

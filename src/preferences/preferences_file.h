@@ -1,7 +1,10 @@
 #pragma once
 
+#include "base/user_message.h"
 #include "model/batch.h"
 #include "model/preferences.h"
+
+#include <optional>
 
 namespace tovicut {
 
@@ -14,6 +17,10 @@ void LoadPreferences(Preferences& preferences, NewJobDefaults& defaults);
 
 /// A failure leaves the earlier file whole and is not reported: this runs while the program quits.
 void SavePreferences(const Preferences& preferences, const NewJobDefaults& defaults);
+
+/// Why the preferences cannot be saved, when their name is taken by something that is never replaced: a device, a pipe
+/// or a folder, or a link to one. Said at the start, as the quit that would save them is silent.
+[[nodiscard]] std::optional<UserMessage> preferencesFileProblem();
 
 /// The size at which the main window opens on a screen that may be smaller than the one it was last on.
 [[nodiscard]] QSize mainWindowSizeOnScreen(QSize stored, QSize screen);

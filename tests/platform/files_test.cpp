@@ -1,7 +1,12 @@
 #include "platform/files.h"
 #include "support/testing.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace tovicut {
 namespace {
@@ -42,6 +47,56 @@ TEST(FreeNames, ANumberOrALongerExtensionShortensAStemThatFillsAName)
     EXPECT_EQ(firstFreeName(stem, ".mov", taken, LongStem::Shortened), stem + ".mov");
     EXPECT_EQ(firstFreeName(stem, ".webm", taken, LongStem::Shortened), stem.chopped(1) + ".webm");
     EXPECT_EQ(firstFreeName(stem, ".mp4", taken, LongStem::Shortened), "/a/" + QString(249, 'x') + "_0.mp4");
+}
+
+mode_t kindAt(const QString& path)
+{
+    struct stat entry {};
+    return ::lstat(QFile::encodeName(path).constData(), &entry) == 0 ? entry.st_mode & S_IFMT : 0;
+}
+
+TEST(SafeWriting, ReplacesOnlyARegularFileAlsoWhereALinkLeadsToIt)
+{
+    const QString folder = scratchPath("nodes");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray bytes = QFile::encodeName(folder);
+    ASSERT_EQ(::mkfifo(bytes + "/pipe", 0600), 0);
+    ASSERT_TRUE(QDir().mkdir(folder + "/folder"));
+    QStringList nodes{"pipe", "folder"};
+    // A device of our own, never one of the system's: one that reads zeros, as a link to /dev/zero would.
+    if (geteuid() == 0 && ::mknod(bytes + "/zero", S_IFCHR | 0600, makedev(1, 5)) == 0)
+        nodes << "zero";
+    for (const QString& node : std::as_const(nodes)) {
+        ASSERT_TRUE(QFile::link(node, folder + "/link-to-" + node));
+        const mode_t kind = kindAt(folder + '/' + node);
+        for (const QString& name : {node, "link-to-" + node}) {
+            EXPECT_FALSE(isReplaceable(folder + '/' + name)) << name.toStdString();
+            EXPECT_FALSE(writeFileSafely(folder + '/' + name, "settings")) << name.toStdString();
+        }
+        EXPECT_EQ(kindAt(folder + '/' + node), kind) << node.toStdString();
+        EXPECT_EQ(kindAt(folder + "/link-to-" + node), S_IFLNK) << node.toStdString();
+    }
+
+    // Settings kept elsewhere and linked to stay where they are.
+    const QString file = makeFile("nodes/kept/settings", "old");
+    ASSERT_TRUE(QFile::link(file, folder + "/link-to-file"));
+    ASSERT_TRUE(writeFileSafely(folder + "/link-to-file", "new"));
+    EXPECT_EQ(kindAt(folder + "/link-to-file"), S_IFLNK);
+    EXPECT_EQ(contentOf(file), "new");
+    EXPECT_TRUE(writeFileSafely(folder + "/new", "new"));
+}
+
+TEST(SafeWriting, TheFoldersItMakesAreTheUsersAlone)
+{
+    const QString home = scratchPath("home");
+    ASSERT_TRUE(QDir().mkdir(home, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                       | QFile::ExeOther));
+    ASSERT_TRUE(writeFileSafely(home + "/.config/tovicut/settings", "new"));
+    for (const QString& made : {home + "/.config", home + "/.config/tovicut"})
+        EXPECT_EQ(QFileInfo(made).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
+            << made.toStdString();
+    EXPECT_TRUE(QFileInfo(home).permissions().testFlag(QFile::ReadOther)) << "a folder that was there stays as it was";
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace tovicut {
 namespace {
 
@@ -157,6 +159,24 @@ TEST_F(PreferencesFileTest, TheCheckedExecutableIsUsedWhenItExists)
     EXPECT_EQ(preferences.FFmpegVersionList,
               (std::vector<FFmpegEntry>{{"A", present, false}, {"B", "/unplugged/ffmpeg", true}}));
     EXPECT_EQ(preferences.SelectedFFmpegBinary, "");
+}
+
+TEST_F(PreferencesFileTest, AFileThatIsNoFileOfOursIsNeverReplacedAndTheStartSaysSo)
+{
+    EXPECT_EQ(preferencesFileProblem(), std::nullopt);
+    // A pipe behind a link, as a device would be: neither is a file to write settings into.
+    const QString pipe = scratchPath("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(preferencesFolder()));
+    ASSERT_TRUE(QFile::link(pipe, preferencesPath()));
+
+    restart();
+    SavePreferences(preferences, defaults);
+    EXPECT_TRUE(QFileInfo(preferencesPath()).isSymLink());
+    EXPECT_FALSE(QFileInfo(pipe).isFile());
+    const std::optional<UserMessage> problem = preferencesFileProblem();
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->text, "Tovicut cannot save its preferences: " + preferencesPath() + " is not a file.");
 }
 
 TEST(MainWindowSize, ShrinksOnlyWhereItWouldFillTheScreen)
