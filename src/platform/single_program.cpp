@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <tuple>
 #include <utility>
 
 namespace tovicut {
@@ -39,6 +40,8 @@ constexpr char interfaceName[] = "org.freedesktop.Application";
 constexpr char quittingError[] = "org.tovicut.Tovicut.Error.Quitting";
 
 constexpr char received = 'k';
+
+constexpr qsizetype longestAddress = sizeof(sockaddr_un::sun_path) - 1;
 
 /// What the program reads of a connection at a time, and what all connections together may hold.
 constexpr qsizetype readSlice = 64 << 10;
@@ -59,26 +62,55 @@ QString keyOf(const QString& preferencesFile)
     return QCryptographicHash::hash(identity, QCryptographicHash::Sha256).toHex().left(16);
 }
 
+enum class LockState {
+    Held,       ///< By a program that may answer
+    LeftBehind, ///< By a program that has gone
+    Untrusted,  ///< Not ours alone: anyone who could open it may be what holds it
+};
+
 /// Qt's holder of a lock also locks the file itself, which the system undoes when the holder ends however it ends; Qt
 /// itself trusts the process id, and takes the lock of a program that has gone for a running one where that id has
-/// gone to another Tovicut. A lock that is as young as a holder's first moments is left to the next look.
-bool isLeftBehind(const QLockFile& lock, const QString& path)
+/// gone to another Tovicut. A lock that is as young as a holder's first moments is left to the next look. Only a file
+/// that this user alone may open tells who holds it: another user who opened one left by a crash could hold it for
+/// ever, and keep every later start from becoming the program.
+LockState stateOf(const QLockFile& lock, const QString& path, struct stat& file)
 {
+    const int opened = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (opened < 0 || ::fstat(opened, &file) != 0) {
+        if (opened >= 0)
+            ::close(opened);
+        return ::lstat(QFile::encodeName(path).constData(), &file) == 0 ? LockState::Untrusted : LockState::Held;
+    }
+    const bool isOurs = S_ISREG(file.st_mode) && file.st_uid == geteuid() && (file.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+    const bool isFree = S_ISREG(file.st_mode) && ::flock(opened, LOCK_EX | LOCK_NB) == 0;
+    ::close(opened);
+
     qint64 id = 0;
     QString host;
     QString application;
-    if (!lock.getLockInfo(&id, &host, &application) || host != QSysInfo::machineHostName())
-        return false;
     constexpr qint64 youngest = 1000;
-    if (QFileInfo(path).lastModified().msecsTo(QDateTime::currentDateTime()) < youngest)
-        return false;
+    if (isFree && lock.getLockInfo(&id, &host, &application) && host == QSysInfo::machineHostName()
+        && QFileInfo(path).lastModified().msecsTo(QDateTime::currentDateTime()) >= youngest)
+        return LockState::LeftBehind;
+    return isOurs ? LockState::Held : LockState::Untrusted;
+}
 
-    const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (file < 0)
-        return false;
-    const bool isFree = ::flock(file, LOCK_EX | LOCK_NB) == 0;
-    ::close(file);
-    return isFree;
+/// Removes a lock that cannot be trusted, unless it has been replaced since it was judged.
+bool removeUntrusted(const QString& path, const struct stat& judged)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat now {};
+    return ::lstat(name.constData(), &now) == 0 && now.st_dev == judged.st_dev && now.st_ino == judged.st_ino
+           && ::unlink(name.constData()) == 0;
+}
+
+/// Qt makes the lock as any file, which others may open.
+bool tryLockForUserAlone(QLockFile& lock)
+{
+    const mode_t earlier = ::umask(S_IRWXG | S_IRWXO);
+    const bool isLocked = lock.tryLock(0);
+    ::umask(earlier);
+    return isLocked;
 }
 
 /// Both ends of a connection make sure of the other.
@@ -150,6 +182,35 @@ private:
 
 } // namespace
 
+/// The address of a socket: its path, or where that is longer than an address may be, the path through a descriptor of
+/// its folder, which stays open for as long as the address is in use. A name of its own in the temporary folder could
+/// be taken first by another user, and so keep later starts from reaching the program.
+class SingleProgram::SocketAddress {
+public:
+    explicit SocketAddress(const QString& path) : m_address(path)
+    {
+        if (QFile::encodeName(path).size() <= longestAddress)
+            return;
+        const QFileInfo socket(path);
+        m_folder = ::open(QFile::encodeName(socket.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        m_address = m_folder < 0 ? QString() : QString("/proc/self/fd/%1/%2").arg(m_folder).arg(socket.fileName());
+    }
+    ~SocketAddress()
+    {
+        if (m_folder >= 0)
+            ::close(m_folder);
+    }
+    SocketAddress(const SocketAddress&) = delete;
+    SocketAddress& operator=(const SocketAddress&) = delete;
+
+    /// Empty when the folder is not there.
+    [[nodiscard]] const QString& address() const { return m_address; }
+
+private:
+    QString m_address;
+    int m_folder = -1;
+};
+
 class SingleProgram::BusObject : public QDBusVirtualObject {
 public:
     explicit BusObject(SingleProgram& program) : m_program(program) {}
@@ -197,15 +258,11 @@ SingleProgram::SingleProgram(const QString& preferencesFile, QObject* parent)
 SingleProgram::SingleProgram(const QString& preferencesFile, Patience patience, QObject* parent)
     : QObject(parent), m_lockPath(preferencesFile + ".lock"), m_patience(patience)
 {
-    QDir().mkpath(QFileInfo(preferencesFile).absolutePath());
+    std::ignore = makePrivatePath(QFileInfo(preferencesFile).absolutePath());
     m_key = keyOf(preferencesFile);
-
     // The socket lies beside the preferences, where every start that finds the lock finds it too, whatever its
-    // session or runtime folder. A path that a socket's address cannot hold moves to the temporary folder.
-    constexpr qsizetype longestAddress = sizeof(sockaddr_un::sun_path) - 1;
+    // session or runtime folder.
     m_socketPath = canonicalPathOf(preferencesFile) + ".run/socket";
-    if (QFile::encodeName(m_socketPath).size() > longestAddress)
-        m_socketPath = QDir::tempPath() + "/tovicut-" + m_key + "/socket";
 }
 
 SingleProgram::~SingleProgram()
@@ -236,19 +293,20 @@ SingleProgram::Start SingleProgram::claim(const QStringList& files)
     m_lock->setStaleLockTime(0);
     const QDeadlineTimer deadline(m_patience.answer);
     for (;;) {
-        if (m_lock->tryLock(0)) {
+        if (tryLockForUserAlone(*m_lock)) {
             becomeFirst();
             return Start::First;
         }
-        if (m_lock->error() == QLockFile::LockFailedError && isLeftBehind(*m_lock, m_lockPath)
-            && m_lock->removeStaleLockFile())
-            continue;
         if (m_lock->error() != QLockFile::LockFailedError) {
             m_lock.reset();
             say("Tovicut cannot lock its preferences, as their folder cannot be written.",
                 "This one leaves the preferences as they are when it quits.");
             return Start::Alone;
         }
+        struct stat judged {};
+        const LockState state = stateOf(*m_lock, m_lockPath, judged);
+        if (state == LockState::LeftBehind && m_lock->removeStaleLockFile())
+            continue;
 
         // The program that holds the lock may have taken it a moment ago, or be about to quit.
         for (const auto deliver : {&SingleProgram::deliverOnBus, &SingleProgram::deliverBySocket}) {
@@ -261,6 +319,9 @@ SingleProgram::Start SingleProgram::claim(const QStringList& files)
             case Delivery::Missed: break;
             }
         }
+        // Whatever holds a lock that is not ours alone, it is not a program that answers.
+        if (deadline.hasExpired() && state == LockState::Untrusted && removeUntrusted(m_lockPath, judged))
+            continue;
         if (deadline.hasExpired()) {
             m_lock.reset();
             say("Another Tovicut uses these preferences but cannot be reached.",
@@ -295,9 +356,12 @@ void SingleProgram::listen()
     // With the lock held, a socket that is there was left by a program that has gone.
     const bool isPrivate = isPrivateFolder(QFileInfo(m_socketPath).absolutePath());
     if (isPrivate)
-        QLocalServer::removeServer(m_socketPath);
-    if (!isPrivate || !m_server->listen(m_socketPath)) {
+        m_address = std::make_unique<SocketAddress>(m_socketPath);
+    if (isPrivate && !m_address->address().isEmpty())
+        QLocalServer::removeServer(m_address->address());
+    if (!isPrivate || m_address->address().isEmpty() || !m_server->listen(m_address->address())) {
         delete std::exchange(m_server, nullptr);
+        m_address.reset();
         qWarning("%s\n%s",
                  "Later starts of Tovicut cannot reach this one: the folder of its socket is not the user's own.",
                  "A later start runs beside this one and leaves the preferences as they are.");
@@ -375,8 +439,9 @@ SingleProgram::Delivery SingleProgram::deliverOnBus(const QStringList& files)
 
 SingleProgram::Delivery SingleProgram::deliverBySocket(const QStringList& files)
 {
+    const SocketAddress address(m_socketPath);
     QLocalSocket socket;
-    socket.connectToServer(m_socketPath);
+    socket.connectToServer(address.address());
     if (!socket.waitForConnected(static_cast<int>(m_patience.answer.count())) || !isOurOwn(socket))
         return Delivery::Missed;
 
@@ -417,6 +482,7 @@ void SingleProgram::release()
     }
     if (m_server) {
         delete std::exchange(m_server, nullptr);
+        m_address.reset();
         QDir().rmdir(QFileInfo(m_socketPath).absolutePath());
     }
     m_lock.reset();

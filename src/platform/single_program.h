@@ -64,6 +64,7 @@ signals:
 
 private:
     class BusObject;
+    class SocketAddress;
     enum class Delivery { Taken, Pending, Missed };
 
     void say(const QString& what, const QString& meaning);
@@ -82,7 +83,8 @@ private:
     std::unique_ptr<BusObject> m_busObject;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer* m_server = nullptr;
-    qsizetype m_pendingBytes = 0; ///< Of lists that have not come whole yet
+    std::unique_ptr<SocketAddress> m_address; ///< While the server listens
+    qsizetype m_pendingBytes = 0;             ///< Of lists that have not come whole yet
     bool m_released = false;
 };
 

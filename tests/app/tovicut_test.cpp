@@ -21,6 +21,7 @@
 #include <csignal>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tovicut {
@@ -262,9 +263,13 @@ TEST_F(ProgramStarts, ASignalThatWasIgnoredAtTheStartStaysIgnored)
 
 TEST_F(ProgramStarts, AStartThatCannotReachTheHolderConvertsButLeavesThePreferencesAlone)
 {
-    // A holder of the lock that answers neither on a bus nor on the socket.
+    // A holder of the lock that answers neither on a bus nor on the socket, made as the program makes it: one that
+    // others could open says nothing of who holds it.
     QLockFile holder(preferencesPath() + ".lock");
-    ASSERT_TRUE(holder.tryLock(0));
+    const mode_t earlier = ::umask(077);
+    const bool isLocked = holder.tryLock(0);
+    ::umask(earlier);
+    ASSERT_TRUE(isLocked);
     const QByteArray stored = contentOf(preferencesPath());
 
     RunningProgram beside({makeClip("beside.mov")});

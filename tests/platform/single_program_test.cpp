@@ -10,7 +10,12 @@
 #include <QLocalSocket>
 #include <QSysInfo>
 
+#include <QDir>
 #include <QLockFile>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tovicut {
@@ -194,14 +199,100 @@ TEST(SingleProgram, ALockWhoseProcessIdHasGoneToAnotherOfUsIsTakenOverAtOnce)
     EXPECT_LT(clock.elapsed(), 1000);
 }
 
+/// Creates files for the user alone while it lives, as the program does its lock.
+struct ForUserAlone {
+    ForUserAlone() : earlier(::umask(077)) {}
+    ~ForUserAlone() { ::umask(earlier); }
+    mode_t earlier;
+};
+
 TEST(SingleProgram, AStartThatCannotReachTheHolderOfTheLockRunsBesideIt)
 {
     const QString preferences = scratchPath("config/preferences.plist");
     QLockFile lock(preferences + ".lock");
-    ASSERT_TRUE(lock.tryLock(0));
+    {
+        const ForUserAlone asTheProgramMakesIt;
+        ASSERT_TRUE(lock.tryLock(0));
+    }
 
     SingleProgram later(preferences, {.answer = 100ms});
     EXPECT_EQ(later.claim({"/a/one.mov"}), SingleProgram::Start::Alone);
+}
+
+QFile::Permissions permissionsOf(const QString& path)
+{
+    return QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+}
+
+TEST(SingleProgram, ItsFoldersAndItsLockAreTheUsersAlone)
+{
+    const QString preferences = scratchPath("home") + "/.config/tovicut/preferences.plist";
+    SingleProgram program(preferences);
+    ASSERT_EQ(program.claim({}), SingleProgram::Start::First);
+    for (const QString& folder : {scratchPath("home/.config"), scratchPath("home/.config/tovicut")})
+        EXPECT_EQ(permissionsOf(folder), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
+            << folder.toStdString();
+    EXPECT_EQ(permissionsOf(preferences + ".lock"), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+struct ForeignLock {
+    const char* name;
+    QFile::Permissions permissions;
+    uid_t owner;
+};
+
+class ALockThatIsNotOursAlone : public testing::TestWithParam<ForeignLock> {};
+
+// Another user who has opened the lock of a program that crashed holds it, and answers nothing.
+TEST_P(ALockThatIsNotOursAlone, IsTakenOverWhenNoProgramAnswers)
+{
+    if (GetParam().owner != geteuid() && geteuid() != 0)
+        GTEST_SKIP() << "Only the superuser can give a file to another user.";
+    const QString preferences = scratchPath("config/preferences.plist");
+    const QString path =
+        makeFile("config/preferences.plist.lock", QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+                                                      + QCoreApplication::applicationName().toUtf8() + '\n'
+                                                      + QSysInfo::machineHostName().toUtf8() + '\n');
+    ASSERT_TRUE(QFile::setPermissions(path, GetParam().permissions));
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), GetParam().owner, GetParam().owner), 0);
+    const int holder = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+
+    SingleProgram start(preferences, {.answer = 200ms});
+    EXPECT_EQ(start.claim({}), SingleProgram::Start::First) << start.problem().text.toStdString();
+    EXPECT_EQ(QFileInfo(path).ownerId(), geteuid());
+    EXPECT_EQ(permissionsOf(path), QFile::ReadOwner | QFile::WriteOwner);
+    ::close(holder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lock, ALockThatIsNotOursAlone,
+    testing::Values(ForeignLock{"OthersMayReadIt",
+                                QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther, geteuid()},
+                    ForeignLock{"AnotherUsersOwn", QFile::ReadOwner | QFile::WriteOwner, 65534}),
+    [](const testing::TestParamInfo<ForeignLock>& lock) { return lock.param.name; });
+
+// An address holds a path of 107 bytes at most, and a home may lie deeper. No name in the temporary folder, which
+// another user may make first, stands in for it.
+TEST(SingleProgram, PreferencesDeeperThanASocketsAddressAreReachedAllTheSame)
+{
+    const QString preferences = scratchPath(QString(120, 'x') + "/preferences.plist");
+    SingleProgram first(preferences);
+    const QString key = first.serviceName().sliced(first.serviceName().lastIndexOf('.') + 2);
+    if (geteuid() == 0) {
+        const QByteArray taken = QFile::encodeName(QDir::tempPath() + "/tovicut-" + key);
+        ASSERT_EQ(::mkdir(taken.constData(), 0700), 0);
+        ASSERT_EQ(::chown(taken.constData(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(first.claim({}), SingleProgram::Start::First);
+    QStringList opened;
+    QObject::connect(&first, &SingleProgram::opened, [&](const QStringList& files) { opened << files; });
+    EXPECT_TRUE(QFileInfo(first.socketName()).absolutePath().startsWith(QFileInfo(preferences).absolutePath()));
+
+    SingleProgram later(preferences, {.answer = 100ms});
+    EXPECT_EQ(later.claim({"/a/one.mov"}), SingleProgram::Start::HandedOver) << later.problem().text.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return opened == QStringList{"/a/one.mov"}; }));
 }
 
 } // namespace
