@@ -3,6 +3,7 @@
 #include "platform/files.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -13,7 +14,9 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace tovicut {
 namespace {
@@ -69,10 +72,42 @@ QString nameText(const QByteArray& bytes)
 
 constexpr QStringView standInMark = u"/tovicut-names-";
 
-QString standInFolder()
+QString runtimeStandInFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + standInMark.toString()
-           + QString::number(::getpid());
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return runtime.isEmpty() ? QString() : runtime + standInMark.toString() + QString::number(::getpid());
+}
+
+/// Where the runtime folder cannot be used, the stand-ins of this run live in a folder that it makes in the temporary
+/// folder, under a name that nobody can take first. Empty until then.
+QString& fallbackStandInFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+/// The folder for new stand-ins, made where need be; empty when there can be none.
+QString madeStandInFolder()
+{
+    if (const QString runtime = runtimeStandInFolder(); !runtime.isEmpty() && isPrivateFolder(runtime))
+        return runtime;
+    QString& fallback = fallbackStandInFolder();
+    if (!fallback.isEmpty() && QFileInfo(fallback).absolutePath() == QDir::tempPath() && isPrivateFolder(fallback))
+        return fallback;
+    QByteArray name =
+        QFile::encodeName(QDir::tempPath() + standInMark.toString() + QString::number(::getpid()) + "-XXXXXX");
+    fallback = ::mkdtemp(name.data()) ? QFile::decodeName(name) : QString();
+    return fallback;
+}
+
+/// The folder of this run's stand-ins that `path` lies in, or an empty text.
+QString standInFolderOf(const QString& path)
+{
+    for (const QString& folder : {runtimeStandInFolder(), fallbackStandInFolder()}) {
+        if (!folder.isEmpty() && path.startsWith(folder + '/'))
+            return folder;
+    }
+    return {};
 }
 
 QByteArray linkTarget(const QByteArray& link)
@@ -135,8 +170,8 @@ QString pathFromBytes(const QByteArray& path)
 
     // Without a stand-in, the path is what it has always been to Qt: a name that cannot be found, and says so.
     const QByteArray target = absoluteBytes(path);
-    const QString folder = standInFolder();
-    if (!isPrivateFolder(folder))
+    const QString folder = madeStandInFolder();
+    if (folder.isEmpty())
         return QFile::decodeName(target);
     // One folder for each path, so that two names which are shown alike keep a stand-in each.
     const QString own = folder + '/' + QCryptographicHash::hash(target, QCryptographicHash::Sha256).toHex().left(32);
@@ -165,8 +200,8 @@ QByteArray bytesOfPath(const QString& path)
     // Most paths are none, and are told so before the runtime folder is looked up.
     if (!path.contains(standInMark))
         return QFile::encodeName(path);
-    const QString folder = standInFolder() + '/';
-    if (!path.startsWith(folder))
+    const QString folder = standInFolderOf(path) + '/';
+    if (folder.size() == 1)
         return QFile::encodeName(path);
     const qsizetype ownEnd = path.indexOf('/', folder.size());
     const qsizetype linkEnd = ownEnd < 0 ? -1 : path.indexOf('/', ownEnd + 1);
@@ -244,14 +279,18 @@ bool removeFile(const QString& path)
 
 void removeStandIns()
 {
-    const QByteArray folder = QFile::encodeName(standInFolder());
-    forEachName(folder, [&](const QByteArray& own, unsigned char) {
-        const QByteArray ownPath = childOf(folder, own);
-        forEachName(ownPath,
-                    [&](const QByteArray& link, unsigned char) { ::unlink(childOf(ownPath, link).constData()); });
-        ::rmdir(ownPath.constData());
-    });
-    ::rmdir(folder.constData());
+    for (const QString& own : {runtimeStandInFolder(), std::exchange(fallbackStandInFolder(), {})}) {
+        if (own.isEmpty())
+            continue;
+        const QByteArray folder = QFile::encodeName(own);
+        forEachName(folder, [&](const QByteArray& each, unsigned char) {
+            const QByteArray ownPath = childOf(folder, each);
+            forEachName(ownPath,
+                        [&](const QByteArray& link, unsigned char) { ::unlink(childOf(ownPath, link).constData()); });
+            ::rmdir(ownPath.constData());
+        });
+        ::rmdir(folder.constData());
+    }
 }
 
 } // namespace tovicut

@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace tovicut {
 namespace {
 
@@ -77,6 +80,26 @@ TEST(NameBytes, TwoNamesThatAreShownAlikeKeepTheirOwnFiles)
     EXPECT_EQ(QFileInfo(first).fileName(), QFileInfo(second).fileName());
     EXPECT_EQ(contentOf(first), "first");
     EXPECT_EQ(contentOf(second), "second");
+}
+
+// Qt's own choice, where XDG_RUNTIME_DIR is not set, is a folder of a fixed name in the temporary folder: here a file
+// has that name, as when another user made it first.
+TEST(NameBytes, WithoutARuntimeFolderTheStandInsLiveInAFolderOfTheirOwn)
+{
+    qputenv("XDG_RUNTIME_DIR", "");
+    makeFile("../tmp/runtime-" + QString::fromLocal8Bit(getpwuid(geteuid())->pw_name));
+    const QString path = renameToBytes(makeFile("in/clip", "content"), "caf\xe9.mov");
+
+    EXPECT_EQ(contentOf(path), "content");
+    EXPECT_EQ(bytesOfPath(path), QFile::encodeName(scratchPath("in")) + "/caf\xe9.mov");
+    const QFileInfo folder(QFileInfo(QFileInfo(path).absolutePath()).absolutePath());
+    EXPECT_EQ(folder.absolutePath(), QDir::tempPath());
+    EXPECT_EQ(folder.ownerId(), geteuid());
+    EXPECT_EQ(folder.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    removeStandIns();
+    EXPECT_THAT(namesIn(QDir::tempPath()).filter("tovicut-names"), testing::IsEmpty());
 }
 
 } // namespace
