@@ -146,10 +146,10 @@ void WindowExtractSubtitles::extract(const QString& file)
     });
 }
 
+// Cancel stays at hand: it closes the window, and so ends an extraction whose ffmpeg takes too long or never ends.
 void WindowExtractSubtitles::setBusy(bool isBusy)
 {
     m_progress->setVisible(isBusy);
-    m_cancel->setEnabled(!isBusy);
     m_extract->setEnabled(!isBusy);
 }
 

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <csignal>
+
 namespace tovicut {
 namespace {
 
@@ -34,9 +36,17 @@ struct ExtractSubtitles : AppTest {
         dialog->accept();
     }
 
+    [[nodiscard]] QPushButton* button(const QString& caption) const
+    {
+        for (QPushButton* each : sheet->findChildren<QPushButton*>())
+            if (each->text() == caption)
+                return each;
+        return nullptr;
+    }
+
     bool waitForEnd() const
     {
-        return waitUntil([&] { return sheet->findChild<QPushButton*>({}, Qt::FindDirectChildrenOnly)->isEnabled(); });
+        return waitUntil([&] { return button("Extract Subtitles")->isEnabled(); });
     }
 
     QPointer<WindowExtractSubtitles> sheet;
@@ -83,9 +93,16 @@ TEST_F(ExtractSubtitles, AFailureIsReportedAndHarmsNoFile)
     EXPECT_EQ(shownMessageBox()->informativeText(), "No FFmpeg binary found.");
     ASSERT_TRUE(answer("Error extracting subtitles."));
 
-    preferences.SelectedFFmpegBinary = makeScript("endless", "exec sleep 600");
+    // An ffmpeg that never ends, which Cancel ends with the window.
+    const QString pidFile = scratchPath("endless.pid");
+    preferences.SelectedFFmpegBinary =
+        makeScript("endless", "echo $$ > '" + QFile::encodeName(pidFile) + "'; exec sleep 600");
     extractAs("SRT", "y");
-    delete sheet.data();
+    ASSERT_TRUE(waitUntil([&] { return contentOf(pidFile).toInt() > 0; }));
+    EXPECT_FALSE(button("Extract Subtitles")->isEnabled());
+    ASSERT_TRUE(clickButton(sheet, "Cancel"));
+    EXPECT_TRUE(waitUntil([&] { return !sheet; }));
+    EXPECT_NE(::kill(static_cast<pid_t>(contentOf(pidFile).toInt()), 0), 0) << "ffmpeg has ended";
     EXPECT_THAT(namesIn(preferences.OutputFolder), ElementsAre("x.srt"));
 }
 
