@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 
@@ -49,6 +50,21 @@ std::vector<qint64> ourChildren()
         }
     }
     return children;
+}
+
+/// "1234 ffmpeg -h encoder=prores (ended)": its arguments while it runs, and whether it has ended but is not reaped.
+QString describedChild(qint64 child)
+{
+    QFile stat(QString("/proc/%1/stat").arg(child));
+    QFile arguments(QString("/proc/%1/cmdline").arg(child));
+    const QByteArray fields = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+    const qsizetype nameEnd = fields.lastIndexOf(')');
+    const bool hasEnded = nameEnd > 0 && fields.mid(nameEnd + 2, 1) == "Z";
+    const QByteArray command = arguments.open(QIODevice::ReadOnly) ? arguments.readAll().replace('\0', ' ') : "";
+    const QByteArray name =
+        nameEnd > 0 ? fields.sliced(fields.indexOf('(') + 1, nameEnd - fields.indexOf('(') - 1) : "";
+    return QString("%1 %2%3").arg(child).arg(QString::fromLocal8Bit(command.isEmpty() ? name : command.trimmed()),
+                                             hasEnded ? " (ended)" : "");
 }
 
 /// Whether ffmpeg reads the whole file without a single complaint.
@@ -192,11 +208,20 @@ private:
     void endWhenIdle()
     {
         // A job that is still being prepared neither converts nor waits in the queue yet.
-        if (m_scheduler.isIdle()) {
-            m_mischief.stop();
-            m_watch.stop();
-            QCoreApplication::quit();
+        if (!m_scheduler.isIdle()) {
+            m_idleSince.invalidate();
+            return;
         }
+        // What the program asks of ffmpeg in the background can still run when the batch is done, and the event loop
+        // reads how it ended: a child that outlives this grace is left behind.
+        constexpr qint64 grace = 30'000;
+        if (!m_idleSince.isValid())
+            m_idleSince.start();
+        if (!ourChildren().empty() && m_idleSince.elapsed() < grace)
+            return;
+        m_mischief.stop();
+        m_watch.stop();
+        QCoreApplication::quit();
     }
 
     int report()
@@ -215,8 +240,12 @@ private:
         for (const JobPtr& job : m_batch.BatchList())
             if (job->IsConverting || job->status != JobStatus::Idle)
                 fault("a job has not ended: " + job->sourcePath);
-        if (const std::vector<qint64> children = ourChildren(); !children.empty())
-            fault(QString("%1 children are left").arg(children.size()));
+        if (const std::vector<qint64> children = ourChildren(); !children.empty()) {
+            QStringList which;
+            for (const qint64 child : children)
+                which << describedChild(child);
+            fault(QString("%1 children are left: %2").arg(children.size()).arg(which.join(", ")));
+        }
         if (const QStringList left = namesIn(QDir::tempPath()); !left.isEmpty())
             fault("temporary files are left: " + left.join(", "));
         // A batch that ended before all its mischief was done has not been tried as hard as asked.
@@ -241,6 +270,7 @@ private:
     Scheduler m_scheduler{m_batch, m_preferences, m_ffmpeg, m_desktop};
     QTimer m_mischief;
     QTimer m_watch;
+    QElapsedTimer m_idleSince;
     std::map<Outcome, int> m_outcomes;
     QStringList m_readyOutputs;
     std::vector<std::pair<int, Mischief>> m_planned; ///< How many runs have ended when it is due; done from the back
