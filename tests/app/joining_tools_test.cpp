@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QStandardItemModel>
 
 namespace tovicut {
 namespace {
@@ -106,6 +107,11 @@ TEST_F(MergePanel, EncodesDifferentClipsInTheSizeAndRateOfTheFirst)
     addFiles({makeClip("a.mov", {.seconds = 1}), makeClip("b.mov", {.seconds = 1, .size = "96x64", .rate = "30"})});
     open(ToolbarItem::Merge);
     EXPECT_EQ(label("mergerresolutionLabel"), "Different Resolutions Found.");
+    // A copy would join them garbled, so it is not offered.
+    const auto* rows = qobject_cast<QStandardItemModel*>(menu("MergeModeOptions")->model());
+    EXPECT_FALSE(rows->item(0)->isEnabled());
+    EXPECT_EQ(menu("MergeModeOptions")->currentIndex(), 1);
+    EXPECT_EQ(label("mergeCopyUnfitLabel"), "Re-encode only: Different Resolutions Found.");
 
     start("all.mp4"); // The job's extension takes the place of the typed one.
     ASSERT_TRUE(waitForJobList());

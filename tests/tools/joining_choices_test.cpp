@@ -18,6 +18,9 @@ JobPtr probedJob(QString SourceInfo::*field = nullptr, const QString& value = {}
     job->VideoSARDAR = "DAR 16:9";
     job->VideoFPS = "25 FPS";
     job->AudioCodec = "AAC (LC)";
+    job->AudioSampleRate = "48000 HZ";
+    job->AudioChannels = "STEREO";
+    job->AudioStreams = "Stream #0:1: Audio: aac (LC), 48000 Hz, stereo, fltp\n";
     if (field)
         (*job).*field = value;
     return job;
@@ -33,24 +36,44 @@ TEST(BatchSummary, ShowsWhatIsSharedAndNamesWhatDiffers)
         QString B::*row;
         const char* text;
         bool differs;
+        const char* copyUnfit = "";
     } cases[] = {
         {&S::VideoCodec, "h264 (MAIN)", &B::videoCodec, "H264", false},
-        {&S::VideoCodec, "HEVC", &B::videoCodec, "Different Video Codecs Found.", true},
+        {&S::VideoCodec, "HEVC", &B::videoCodec, "Different Video Codecs Found.", true,
+         "Different Video Codecs Found."},
         {&S::VideoResolution, "1280x720", &B::resolution, "1280X720 (DAR 16:9)", false},
-        {&S::VideoResolution, "640X480", &B::resolution, "Different Resolutions Found.", true},
-        {&S::VideoSARDAR, "DAR 4:3", &B::resolution, "1280X720 (Different Aspect Ratios)", true},
+        {&S::VideoResolution, "640X480", &B::resolution, "Different Resolutions Found.", true,
+         "Different Resolutions Found."},
+        {&S::VideoSARDAR, "DAR 4:3", &B::resolution, "1280X720 (Different Aspect Ratios)", true,
+         "Different Aspect Ratios Found."},
+        // Clips of a phone that keep their timing join by copying, whatever their average rates.
         {&S::VideoFPS, "30 FPS", &B::frameRate, "Different Framerates Found.", true},
-        {&S::AudioCodec, "", &B::audioCodec, "Different Audio Codecs Found.", true},
+        {&S::AudioCodec, "", &B::audioCodec, "Different Audio Codecs Found.", true, "Different Audio Codecs Found."},
+        {&S::AudioSampleRate, "44100 HZ", &B::audioCodec, "AAC (Different Sample Rates)", true,
+         "Different Sample Rates Found."},
+        {&S::AudioChannels, "5.1", &B::audioCodec, "AAC (Different Channel Layouts)", true,
+         "Different Channel Layouts Found."},
+        {&S::AudioStreams, "", &B::audioCodec, "AAC", true, "Some Files Have No Audio."},
     };
-    for (const auto& [field, second, row, text, differs] : cases) {
+    for (const auto& [field, second, row, text, differs, copyUnfit] : cases) {
         const B summary = CheckMergeCompatibility(std::vector{probedJob(), probedJob(field, second), probedJob()});
         EXPECT_EQ(summary.*row, text);
         EXPECT_EQ(summary.sourcesDiffer, differs) << text;
+        EXPECT_EQ(summary.copyUnfitBecause, copyUnfit) << text;
     }
 
-    const B silentFirst = CheckMergeCompatibility(std::vector{probedJob(&S::AudioCodec, ""), probedJob()});
+    // Two phone clips held the other way up are as large, but a copy would show one of them upside down.
+    const JobPtr turned = probedJob();
+    turned->VideoRotation = 270;
+    const B turns = CheckMergeCompatibility(std::vector{probedJob(), turned});
+    EXPECT_EQ(turns.resolution, "1280X720 (Different Rotations)");
+    EXPECT_EQ(turns.copyUnfitBecause, "Different Rotations Found.");
+
+    const JobPtr silent = probedJob(&S::AudioCodec, "");
+    silent->AudioStreams.clear();
+    const B silentFirst = CheckMergeCompatibility(std::vector{silent, probedJob()});
     EXPECT_EQ(silentFirst.audioCodec, "AAC");
-    EXPECT_FALSE(silentFirst.sourcesDiffer);
+    EXPECT_EQ(silentFirst.copyUnfitBecause, "Some Files Have No Audio.");
 }
 
 TEST(MergeContainer, FollowsTheExtensionOfTheSource)

@@ -14,6 +14,9 @@ struct BatchSummary {
     QString frameRate;
     QString audioCodec;
     bool sourcesDiffer = false; ///< Their streams cannot be joined by copying
+    /// Why a copy of the streams would not join the sources as they show, "Different Rotations Found."; empty where
+    /// it would. Only re-encoding is then offered.
+    QString copyUnfitBecause;
 };
 
 [[nodiscard]] BatchSummary CheckMergeCompatibility(std::span<const JobPtr> BatchList);

@@ -5,7 +5,9 @@
 #include "tools/merge/merge_container.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QStandardItemModel>
 
 namespace tovicut {
 namespace {
@@ -18,6 +20,7 @@ constexpr int encodingRow = 1;
 ContainerControlMerging::ContainerControlMerging(const Workspace& workspace, QWidget* parent)
     : JoiningPanel(workspace, RunKind::Merge, "Files to merge :", parent),
       m_mode(new PopupMenuAdv),
+      m_copyUnfit(new QLabel),
       m_sameFormat(new QCheckBox("Same Format as Source.")),
       m_chooseFormat(new QPushButton("Choose Format"))
 {
@@ -29,7 +32,11 @@ ContainerControlMerging::ContainerControlMerging(const Workspace& workspace, QWi
     keepsItsRow.setRetainSizeWhenHidden(true);
     m_chooseFormat->setSizePolicy(keepsItsRow);
 
+    m_copyUnfit->setObjectName("mergeCopyUnfitLabel");
+    m_copyUnfit->setWordWrap(true);
+
     addOption("Merge Mode :", m_mode);
+    addRow({}, m_copyUnfit);
     addOption("Format :", m_sameFormat);
     addOption({}, m_chooseFormat);
 
@@ -45,7 +52,12 @@ void ContainerControlMerging::prepare(const JobPtr&)
 
 void ContainerControlMerging::preselect(const BatchSummary& summary)
 {
+    const bool copyFits = summary.copyUnfitBecause.isEmpty();
+    if (auto* rows = qobject_cast<QStandardItemModel*>(m_mode->model()))
+        rows->item(copyingRow)->setEnabled(copyFits);
     m_mode->setCurrentIndex(summary.sourcesDiffer ? encodingRow : copyingRow);
+    m_copyUnfit->setText(copyFits ? QString() : "Re-encode only: " + summary.copyUnfitBecause);
+    m_copyUnfit->setVisible(!copyFits);
 }
 
 void ContainerControlMerging::followFormatBox()

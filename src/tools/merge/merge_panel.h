@@ -4,6 +4,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 
 namespace tovicut {
 
@@ -29,6 +30,7 @@ private:
     void merge(const JobPtr& lead, const QString& name);
 
     QComboBox* m_mode;
+    QLabel* m_copyUnfit; ///< Why only re-encoding is offered
     QCheckBox* m_sameFormat;
     QPushButton* m_chooseFormat;
 };
