@@ -469,6 +469,33 @@ TEST(CommandLine, ConvertsEverySourceOfADvdWithOneLine)
         EXPECT_EQ(ffprobe(file).codecs() + ' ' + ffprobe(file).size(), "mpeg2video ac3 720x576");
 }
 
+TEST(CommandLine, FitsEachSourceOfADvdIntoTheDiscsFrameInItsOwnShape)
+{
+    const Clip landscape{.seconds = 0.2, .size = "64x36", .picture = uprightPicture};
+    Clip portrait = landscape;
+    portrait.size = "36x64";
+    Clip fourThree = landscape;
+    fourThree.size = "48x36";
+    const std::vector batch{makeJob(makeClip("a.mov", landscape), "VOB Container [.vob]"),
+                            makeJob(makeTurnedClip("b.mp4", portrait)), makeJob(makeClip("c.mp4", fourThree))};
+
+    const Conversion result = runPlan(planOf(batch, DvdRequest{.ISOOutputFile = scratchPath("d.iso")}));
+
+    ASSERT_TRUE(result.succeeded) << result.log;
+    // 16:9 on PAL's 720x576 is 64:45 pixels: 576 lines show 324 of them at 9:16 and 540 at 4:3.
+    const std::vector<QSize> pictures{{720, 576}, {228, 576}, {540, 576}};
+    ASSERT_EQ(result.plan.VOBFiles.size(), pictures.size());
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const ProbedFile vob = ffprobe(result.plan.VOBFiles[i]);
+        EXPECT_EQ(vob.size() + ' ' + vob.video.at(0)["sample_aspect_ratio"], "720x576 64:45");
+        const QImage frame = frameAt(result.plan.VOBFiles[i], 0.1);
+        const QRect picture = pictureIn(frame);
+        EXPECT_NEAR(picture.width(), pictures[i].width(), 4) << i;
+        EXPECT_NEAR(picture.height(), pictures[i].height(), 4) << i;
+        EXPECT_TRUE(isUpright(frame, picture)) << i;
+    }
+}
+
 TEST(CommandLine, WritesEachStreamOnceWhenAllAreTaken)
 {
     const JobPtr job =

@@ -46,5 +46,34 @@ TEST_F(ImagesToMovie, TakesASingleImageAndEndsALoop)
     EXPECT_NEAR(ffprobe(converted(*job, images)).seconds, 3, 0.05);
 }
 
+TEST(ImagesToMovieOfMixedShapes, FitsEachImageIntoTheFirstOnesFrameInItsOwnShape)
+{
+    const QStringList sizes{"64x36", "36x64", "48x36"};
+    for (qsizetype i = 0; i < sizes.size(); ++i) {
+        runFFmpeg({"-f", "lavfi", "-i",
+                   uprightPicture.section(',', 0, 0) + ":size=" + sizes[i] + ',' + uprightPicture.section(',', 1),
+                   "-frames:v", "1", scratchPath(QString("mixed/i%1.png").arg(i + 1))});
+    }
+    const JobPtr job = makeJob(scratchPath("mixed/i1.png"));
+    const Conversion result = convert(*job, ImagesRequest{.pathBeforeCounter = scratchPath("mixed/i"),
+                                                          .counterFormat = "%01d",
+                                                          .extension = ".png",
+                                                          .firstNumber = 1,
+                                                          .lastNumber = 3,
+                                                          .frameDuration = "1 seconds"});
+
+    ASSERT_TRUE(result.succeeded) << result.log;
+    EXPECT_EQ(result.probed().size(), "64x36");
+    const std::vector<QSize> pictures{{64, 36}, {20, 36}, {48, 36}};
+    const std::vector<QImage> frames = framesNumbered(result.output, {12, 37, 62});
+    ASSERT_EQ(frames.size(), pictures.size());
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const QRect picture = pictureIn(frames[i]);
+        EXPECT_NEAR(picture.width(), pictures[i].width(), 2) << i;
+        EXPECT_NEAR(picture.height(), pictures[i].height(), 2) << i;
+        EXPECT_TRUE(isUpright(frames[i], picture)) << i;
+    }
+}
+
 } // namespace
 } // namespace tovicut

@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QImage>
-#include <QtEndian>
 
 #include <functional>
 
@@ -23,61 +22,15 @@ std::vector<JobPtr> batchOf(const QStringList& sources, const QString& preset = 
     return batch;
 }
 
-/// Blue above red, so that a picture that comes out turned or flipped shows it.
-const QString uprightPicture = "color=red,drawbox=x=0:y=0:w=iw:h=ih/2:color=blue:t=fill";
-
-/// Shown 36x64, stored 64x36 with a quarter turn, as phones leave their recordings.
-QString turnedPortrait(const QString& name, const QStringList& sounds)
+/// Shown 36x64, at 30 fps, with stereo sound at 44.1 kHz.
+QString turnedPortrait()
 {
-    const QString stored = makeClip("stored-" + name, {.seconds = 1,
-                                                       .size = "36x64",
-                                                       .rate = "30",
-                                                       .picture = uprightPicture + ",transpose=1",
-                                                       .sounds = sounds,
-                                                       .options = {"-ac", "2"}});
-    const QString turned = scratchPath(name);
-    const QStringList input{"-i", stored, "-c", "copy"};
-    runFFmpeg(testFFmpegMajorVersion() >= 6 ? QStringList{"-display_rotation", "90"} + input + QStringList{turned}
-                                            : input + QStringList{"-metadata:s:v", "rotate=90", turned});
-    return turned;
-}
-
-/// Where the picture lies in the frame: what is not the black of the bars.
-QRect pictureIn(const QImage& frame)
-{
-    QRect picture;
-    for (int y = 0; y < frame.height(); ++y) {
-        for (int x = 0; x < frame.width(); ++x) {
-            if (frame.pixelColor(x, y).lightness() > 40)
-                picture |= QRect(x, y, 1, 1);
-        }
-    }
-    return picture;
-}
-
-/// The frames of those numbers, from one run of ffmpeg.
-std::vector<QImage> framesNumbered(const QString& path, const std::vector<int>& numbers)
-{
-    QStringList chosen;
-    for (const int number : numbers)
-        chosen << QString(R"(eq(n\,%1))").arg(number);
-    const QByteArray bitmaps = runFFmpeg({"-i", path, "-vf", "select=" + chosen.join('+'), "-fps_mode", "passthrough",
-                                          "-c:v", "bmp", "-f", "image2pipe", "-"});
-    std::vector<QImage> frames;
-    // Each bitmap tells its own length.
-    for (qsizetype at = 0; at + 6 <= bitmaps.size();) {
-        const auto length = qFromLittleEndian<quint32>(bitmaps.constData() + at + 2);
-        frames.push_back(QImage::fromData(bitmaps.mid(at, length)));
-        at += std::max<qsizetype>(length, 6);
-    }
-    return frames;
-}
-
-bool isUpright(const QImage& frame, const QRect& picture)
-{
-    const QPoint top(picture.center().x(), picture.top() + 1);
-    const QPoint bottom(picture.center().x(), picture.bottom() - 1);
-    return frame.pixelColor(top).blue() > 150 && frame.pixelColor(bottom).red() > 150;
+    return makeTurnedClip("portrait.mp4", {.seconds = 1,
+                                           .size = "36x64",
+                                           .rate = "30",
+                                           .picture = uprightPicture,
+                                           .sounds = {"sine=sample_rate=44100"},
+                                           .options = {"-ac", "2"}});
 }
 
 TEST(Merge, ByEncodingBringsEachClipUprightIntoTheFirstClipsFrameInItsOwnShape)
@@ -110,16 +63,14 @@ TEST(Merge, ByEncodingBringsEachClipUprightIntoTheFirstClipsFrameInItsOwnShape)
     const Mix mixes[] = {
         {"a portrait clip among landscape ones of other rates and sounds",
          [&] {
-             return QStringList{landscape("landscape.mp4"), turnedPortrait("portrait.mp4", {"sine=sample_rate=44100"}),
-                                fourThree()};
+             return QStringList{landscape("landscape.mp4"), turnedPortrait(), fourThree()};
          },
          "64x36 1:1",
          {{64, 36}, {20, 36}, {48, 36}},
          "48000 stereo"},
         {"landscape clips, one anamorphic and with 5.1 sound, in a portrait clip's frame",
          [&] {
-             return QStringList{turnedPortrait("portrait.mp4", {"sine=sample_rate=44100"}), anamorphic({"-ac", "6"}),
-                                landscape("landscape.mp4")};
+             return QStringList{turnedPortrait(), anamorphic({"-ac", "6"}), landscape("landscape.mp4")};
          },
          "36x64 1:1",
          {{36, 64}, {36, 20}, {36, 20}},

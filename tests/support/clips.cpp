@@ -133,6 +133,17 @@ Clip anamorphicPal()
     return {.seconds = 0.4, .size = "720x576", .picture = "testsrc2,setsar=64/45"};
 }
 
+QString makeTurnedClip(const QString& name, Clip clip)
+{
+    clip.picture += ",transpose=1";
+    const QString stored = makeClip("stored-" + name, clip);
+    const QString turned = scratchPath(name);
+    const QStringList input{"-i", stored, "-c", "copy"};
+    runFFmpeg(testFFmpegMajorVersion() >= 6 ? QStringList{"-display_rotation", "90"} + input + QStringList{turned}
+                                            : input + QStringList{"-metadata:s:v", "rotate=90", turned});
+    return turned;
+}
+
 QString makeSubtitles(const QString& name, const QString& text, double from, double to)
 {
     return makeFile(name, QString("1\n%1 --> %2\n%3\n").arg(cueTime(from), cueTime(to), text).toUtf8());

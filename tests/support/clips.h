@@ -39,6 +39,13 @@ Clip variableRate(double seconds);
 /// PAL's 720x576, shown at 16:9.
 Clip anamorphicPal();
 
+/// A picture of blue above red, for `Clip::picture`, so that one that comes out turned or flipped shows it.
+inline const QString uprightPicture = "color=red,drawbox=x=0:y=0:w=iw:h=ih/2:color=blue:t=fill";
+
+/// The clip as a phone leaves it when it is held upright: stored turned a quarter, with the rotation that shows it as
+/// `clip` has it. `clip.size` is the size that it shows.
+QString makeTurnedClip(const QString& name, Clip clip);
+
 /// An SRT file with one cue.
 QString makeSubtitles(const QString& name, const QString& text = "Hello", double from = 0, double to = 1);
 

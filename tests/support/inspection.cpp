@@ -8,6 +8,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QtEndian>
+
+#include <algorithm>
 
 namespace tovicut {
 
@@ -107,6 +110,42 @@ QImage frameAt(const QString& path, double seconds)
 {
     return QImage::fromData(
         runFFmpeg({"-i", path, "-ss", numberText(seconds), "-frames:v", "1", "-c:v", "bmp", "-f", "image2pipe", "-"}));
+}
+
+std::vector<QImage> framesNumbered(const QString& path, const std::vector<int>& numbers)
+{
+    QStringList chosen;
+    for (const int number : numbers)
+        chosen << QString(R"(eq(n\,%1))").arg(number);
+    const QByteArray bitmaps = runFFmpeg({"-i", path, "-vf", "select=" + chosen.join('+'), "-fps_mode", "passthrough",
+                                          "-c:v", "bmp", "-f", "image2pipe", "-"});
+    std::vector<QImage> frames;
+    // Each bitmap tells its own length.
+    for (qsizetype at = 0; at + 6 <= bitmaps.size();) {
+        const auto length = qFromLittleEndian<quint32>(bitmaps.constData() + at + 2);
+        frames.push_back(QImage::fromData(bitmaps.mid(at, length)));
+        at += std::max<qsizetype>(length, 6);
+    }
+    return frames;
+}
+
+QRect pictureIn(const QImage& frame)
+{
+    QRect picture;
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            if (frame.pixelColor(x, y).lightness() > 40)
+                picture |= QRect(x, y, 1, 1);
+        }
+    }
+    return picture;
+}
+
+bool isUpright(const QImage& frame, const QRect& picture)
+{
+    const QPoint top(picture.center().x(), picture.top() + 1);
+    const QPoint bottom(picture.center().x(), picture.bottom() - 1);
+    return frame.pixelColor(top).blue() > 150 && frame.pixelColor(bottom).red() > 150;
 }
 
 std::vector<double> soundOnsets(const QString& path)

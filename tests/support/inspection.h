@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QJsonObject>
+#include <QRect>
 #include <QString>
 
 #include <vector>
@@ -45,6 +46,15 @@ ProbedFile ffprobe(const QString& path);
 bool decodesCleanly(const QString& path);
 
 QImage frameAt(const QString& path, double seconds);
+
+/// The frames of the first video stream with those numbers, counted from 0, from one run of ffmpeg.
+std::vector<QImage> framesNumbered(const QString& path, const std::vector<int>& numbers);
+
+/// Where the picture lies in the frame: all that is not the black of bars.
+QRect pictureIn(const QImage& frame);
+
+/// Whether a picture made of `uprightPicture` shows blue above red.
+bool isUpright(const QImage& frame, const QRect& picture);
 
 /// When each frame of the first video stream is shown, in seconds.
 std::vector<double> frameTimes(const QString& path);

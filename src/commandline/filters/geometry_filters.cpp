@@ -273,11 +273,19 @@ void fitIntoPageFrame(BuildState& build, PageFrame kind)
     else if (shape * unseen < boxValue)
         picture.setWidth(even(box.width() * shape / boxValue));
     const Ratio pixel = boxShape * Ratio::of(box.height(), box.width());
-    scaleTo(build, picture);
-    build.videoGraph.append("setsar=" + pixel.text().replace(':', '/'));
+    // One line converts each source of a disc, and each has a shape of its own.
+    const bool fitsEachSource = build.is<DvdRequest>();
+    if (fitsEachSource) {
+        build.videoGraph.append(fitEachPictureInto(box, pixel));
+        frame.scale(picture);
+    } else {
+        scaleTo(build, picture);
+        build.videoGraph.append("setsar=" + pixel.text().replace(':', '/'));
+    }
     frame.setSar(pixel);
     if (picture != box) {
-        build.videoGraph.append(QString("pad=%1:%2:(ow-iw)/2:(oh-ih)/2").arg(box.width()).arg(box.height()));
+        if (!fitsEachSource)
+            build.videoGraph.append(QString("pad=%1:%2:(ow-iw)/2:(oh-ih)/2").arg(box.width()).arg(box.height()));
         frame.pad(box.width() - picture.width(), box.height() - picture.height());
     }
     frame.fixShape(boxShape);

@@ -36,9 +36,12 @@ void readImageSequence(BuildState& build, const ImagesRequest& images)
             build.CustomEncodeArgs << "-t" << numberText(length);
     } else if (build.VideoIsCopied) {
         build.CustomEncodeArgs << "-frames:v" << count;
-    } else {
-        build.videoGraph.prepend("trim=end_frame=" + count);
     }
+    // The chain is the first image's, and each image of another size or shape first takes the first one's frame.
+    if (const OutputFrame first = sourceFrameOf(build.job); !build.VideoIsCopied && first.isKnown())
+        build.videoGraph.prepend(fitEachPictureInto(first.size(), first.sar()));
+    if (!images.loop && !build.VideoIsCopied)
+        build.videoGraph.prepend("trim=end_frame=" + count);
 
     const double rate = build.clock.frameRate > 0 ? build.clock.frameRate : defaultImageRate;
     build.plan.expectedFrames = truncatedInt(std::round(build.plan.expectedSeconds * rate));

@@ -76,36 +76,13 @@ QString label(const QString& name)
     return name.isEmpty() ? QString() : '[' + name + ']';
 }
 
-QString fraction(Ratio ratio)
-{
-    return QString("%1/%2").arg(ratio.num).arg(ratio.den);
-}
-
-/// Brings each source's picture into the output's frame: upright, as ffmpeg decodes it, in its own display shape,
-/// with bars where that differs from the frame's, then at the output's rate and pixel format. The expressions read
-/// the picture that ffmpeg decodes, so a turn or a pixel shape that the probe missed still comes out right.
+/// Brings each source's picture into the output's frame, in its own shape, at the output's rate and pixel format.
 QString frameFitting(const BuildState& build)
 {
     const OutputFrame& frame = build.frame;
     if (!frame.isKnown())
         return {};
-    const QString width = QString::number(frame.size().width());
-    const QString height = QString::number(frame.size().height());
-    const Ratio sar = frame.sar();
-    // The frame's pixels are num/den wide, so a picture is wider than the frame where dar * H * den > W * num. It then
-    // takes the frame's width, else its height, and the other side follows from its shape, in even pixels.
-    const auto times = [](const QString& term, qint64 factor) {
-        return factor == 1 ? term : term + '*' + QString::number(factor);
-    };
-    const QString shownHeight = times("dar*" + height, sar.den);
-    const QString wider = QString(R"(gt(%1\,%2))").arg(shownHeight, times(width, sar.num));
-    const QString fittedWidth =
-        QString(R"(min(%1\,2*round(%2/2)))")
-            .arg(width, sar.num == 1 ? shownHeight : shownHeight + '/' + QString::number(sar.num));
-    const QString fittedHeight =
-        QString(R"(min(%1\,2*round(%2/(%3)/2)))").arg(height, times(width, sar.num), times("dar", sar.den));
-    QString filters = QString(R"(scale=w=if(%1\,%2\,%3):h=if(%1\,%4\,%5),setsar=%6,pad=%2:%5:(ow-iw)/2:(oh-ih)/2)")
-                          .arg(wider, width, fittedWidth, fittedHeight, height, fraction(sar));
+    QString filters = fitEachPictureInto(frame.size(), frame.sar());
     if (build.clock.frameRate > 0)
         filters += ",fps=" + frameRateText(build.clock.frameRate);
     QString format = valueOfOption(build.VideoOptionArgs, "-pix_fmt");

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -22,14 +21,6 @@ RunKind kindOf(const BuildState& build)
     if (build.is<DvdRequest>())
         return RunKind::DvdImage;
     return build.is<ImagesRequest>() ? RunKind::ImagesToMovie : RunKind::Conversion;
-}
-
-/// As ffmpeg decodes the source: the import has turned its size and shapes upright already.
-OutputFrame sourceFrameOf(const batchObject& job)
-{
-    static const QRegularExpression sar(R"(SAR (\d+:\d+))", QRegularExpression::CaseInsensitiveOption);
-    return {sizeOf(job.VideoResolution), Ratio::parse(sar.match(job.VideoSARDAR).captured(1)),
-            sourcePixelFormatOf(job)};
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "base/numbers.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 
@@ -194,6 +196,35 @@ QSize sizeOf(const QString& resolution)
 {
     const QSize size(leadingInt(resolution), leadingInt(resolution.toLower().section('x', 1)));
     return size.isEmpty() ? QSize() : size;
+}
+
+QString fitEachPictureInto(QSize frame, Ratio sar)
+{
+    const QString width = QString::number(frame.width());
+    const QString height = QString::number(frame.height());
+    // The frame's pixels are num/den wide, so a picture is wider than the frame where dar * H * den > W * num. It then
+    // takes the frame's width, else its height, and the other side follows from its shape, in even pixels.
+    const auto times = [](const QString& term, qint64 factor) {
+        return factor == 1 ? term : term + '*' + QString::number(factor);
+    };
+    const QString shownHeight = times("dar*" + height, sar.den);
+    const QString wider = QString(R"(gt(%1\,%2))").arg(shownHeight, times(width, sar.num));
+    const QString fittedWidth =
+        QString(R"(min(%1\,2*round(%2/2)))")
+            .arg(width, sar.num == 1 ? shownHeight : shownHeight + '/' + QString::number(sar.num));
+    const QString fittedHeight =
+        QString(R"(min(%1\,2*round(%2/(%3)/2)))").arg(height, times(width, sar.num), times("dar", sar.den));
+    return QString(R"(scale=w=if(%1\,%2\,%3):h=if(%1\,%4\,%5),setsar=%6/%7,pad=%2:%5:(ow-iw)/2:(oh-ih)/2)")
+        .arg(wider, width, fittedWidth, fittedHeight, height)
+        .arg(sar.num)
+        .arg(sar.den);
+}
+
+OutputFrame sourceFrameOf(const batchObject& job)
+{
+    static const QRegularExpression sar(R"(SAR (\d+:\d+))", QRegularExpression::CaseInsensitiveOption);
+    return {sizeOf(job.VideoResolution), Ratio::parse(sar.match(job.VideoSARDAR).captured(1)),
+            sourcePixelFormatOf(job)};
 }
 
 QString sourcePixelFormatOf(const batchObject& job)

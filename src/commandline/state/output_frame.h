@@ -74,6 +74,14 @@ private:
 /// "1280x720"
 [[nodiscard]] QString sizeText(QSize size);
 
+/// The filters that bring a picture of any shape, upright as ffmpeg decodes it, whole into a frame of this size and
+/// pixel shape, with bars where the shapes differ. They read the picture that ffmpeg decodes, so one line serves
+/// sources of every shape, and a turn or a pixel shape that the probe missed still comes out right.
+[[nodiscard]] QString fitEachPictureInto(QSize frame, Ratio sar);
+
+/// The job's source as ffmpeg decodes it: the import has turned its size and shapes upright already.
+[[nodiscard]] OutputFrame sourceFrameOf(const batchObject& job);
+
 /// The pixel format of the job's source picture, as ffmpeg names it; empty where it is not known.
 [[nodiscard]] QString sourcePixelFormatOf(const batchObject& job);
 
