@@ -2,8 +2,6 @@
 
 #include "base/numbers.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -30,18 +28,6 @@ double sourceVideoBitrate(const SourceInfo& source)
 QString kilobitText(double kilobits)
 {
     return numberText(std::round(kilobits * 1000) / 1000);
-}
-
-std::optional<double> typedKilobits(const QString& text)
-{
-    if (text.trimmed().isEmpty())
-        return 0;
-    static const QRegularExpression form(R"(^\s*(\d+(?:\.\d*)?|\.\d+)\s*(?:([kKmM])(?:bit/s|b/s|bps)?)?\s*$)");
-    const QRegularExpressionMatch match = form.match(text);
-    if (!match.hasMatch())
-        return std::nullopt;
-    const double number = match.captured(1).toDouble();
-    return match.captured(2).compare("M", Qt::CaseInsensitive) == 0 ? number * 1000 : number;
 }
 
 } // namespace tovicut

@@ -4,8 +4,6 @@
 
 #include <QString>
 
-#include <optional>
-
 namespace tovicut {
 
 /// The kbit/s that suit a frame size ("1280x720") and a frame rate ("25 FPS") at a `bitratePreset` from 2 to 7,
@@ -17,9 +15,5 @@ namespace tovicut {
 
 /// To the bit, and without the noise of binary fractions.
 [[nodiscard]] QString kilobitText(double kilobits);
-
-/// A bitrate as people type it, in kbit/s: a plain number counts in kbit/s, "k" and "M" say so ("1.5M", "800k",
-/// "2000 kbit/s"). Nothing for a text that is none of these, and 0 for an empty one.
-[[nodiscard]] std::optional<double> typedKilobits(const QString& text);
 
 } // namespace tovicut

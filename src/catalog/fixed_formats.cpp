@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "base/typed_values.h"
 #include "catalog/format_limits.h"
 #include "model/stored_text.h"
 
@@ -90,8 +91,9 @@ bool dnxhdCodesFields(const VideoObject& video)
     QList<int> megabits = dnxhdBitrates(size, frameRate, video.PixelFormat.trimmed().toLower(), true, 0);
     if (megabits.isEmpty())
         megabits = dnxhdBitrates(size, frameRate, "yuv422p", true, 0);
-    constexpr int kilobitsInMegabit = 1000;
-    return megabits.contains(leadingInt(video.bitrateManual) / kilobitsInMegabit);
+    constexpr double kilobitsInMegabit = 1000;
+    const double typed = typedKilobits(video.bitrateManual).value_or(0) / kilobitsInMegabit;
+    return std::ranges::any_of(megabits, [typed](int each) { return each == typed; });
 }
 
 } // namespace tovicut::catalog

@@ -2,6 +2,8 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "base/typed_values.h"
+#include "catalog/bitrate_estimate.h"
 #include "commandline/advanced/option_table.h"
 #include "commandline/limits/option_reach.h"
 #include "model/timecode.h"
@@ -19,8 +21,8 @@ QString muxRate(const BuildState& build)
 {
     constexpr int mostKilobits = 200'000;
     const QString text = typedText(&A::EncodeOption_MpegTSMuxrate)(build);
-    const int rate = text.toInt();
-    return rate > 0 && rate <= mostKilobits ? QString::number(rate) + 'k' : text;
+    const double rate = typedKilobits(text).value_or(0);
+    return rate > 0 && rate <= mostKilobits ? kilobitText(rate) + 'k' : text;
 }
 
 QStringList transportStreamOptions(const BuildState& build)

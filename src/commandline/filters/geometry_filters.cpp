@@ -1,6 +1,7 @@
 #include "commandline/filters/geometry_filters.h"
 
 #include "base/numbers.h"
+#include "base/typed_values.h"
 #include "catalog/menus.h"
 #include "commandline/state/filter_text.h"
 #include "commandline/state/stored_line.h"
@@ -44,9 +45,10 @@ void cropToRatio(BuildState& build, const QString& ratio)
     build.addFilterStatus("Cropping to " + ratio);
 }
 
+/// A width alone is no size: the line then keeps the source's.
 bool hasChosenSize(const BuildState& build)
 {
-    return leadingNumber(build.video->resolutionX) != 0;
+    return typedFrameSize(build.video->resolutionX, build.video->resolutionY).isValid();
 }
 
 QString scaleFilter(QSize size)
@@ -232,8 +234,7 @@ void fitIntoPageFrame(BuildState& build, PageFrame kind)
 {
     OutputFrame& frame = build.frame;
     const QSize box = kind == PageFrame::Disc ? *discFrameOf(build)
-                                              : QSize(even(leadingNumber(build.video->resolutionX)),
-                                                      even(leadingNumber(build.video->resolutionY)));
+                                              : typedFrameSize(build.video->resolutionX, build.video->resolutionY);
     const Ratio boxShape = kind == PageFrame::Disc ? discShapeFor(build) : Ratio::ofSize(box);
     const double shape = frame.isKnown() ? frame.dar().value() : boxShape.value();
     build.sizeNotes.clear();

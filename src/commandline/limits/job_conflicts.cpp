@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "base/typed_values.h"
 #include "catalog/bitrate_estimate.h"
 #include "catalog/fixed_formats.h"
 #include "catalog/menus.h"

@@ -4,6 +4,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "base/time_text.h"
+#include "base/typed_values.h"
 #include "commandline/state/target_type.h"
 #include "media/stream_line.h"
 
@@ -90,15 +91,6 @@ void settleFrameRates(OutputClock& clock, const batchObject& job, const BuildReq
         clock.frameRate = clock.decodingRate > 0 && !clock.writesRate ? clock.decodingRate : nominal;
 }
 
-/// "1.5", "-0.25", "01:02.5"; ffmpeg also reads "1500ms", which is passed on as it stands.
-std::optional<double> plainSeconds(const QString& time)
-{
-    static const QRegularExpression plain(R"(^-?(\d+:){0,2}\d+(\.\d*)?$)");
-    if (!plain.match(time.trimmed()).hasMatch())
-        return std::nullopt;
-    return secondsOf(time);
-}
-
 QString secondsText(double seconds)
 {
     return numberText(std::round(seconds * 1000) / 1000);
@@ -135,12 +127,14 @@ QStringList OutputClock::rangeEnd() const
 QStringList OutputClock::besideSource(const QString& offset) const
 {
     const QString typed = offset.trimmed();
-    const bool isDelayed = !typed.isEmpty() && typed != "0";
     const double inPoint = range ? range->start : 0;
-    const std::optional<double> delay = isDelayed ? plainSeconds(typed) : 0.0;
+    const std::optional<double> delay = typedSeconds(typed);
+    // A text that is no time is refused with the job, and ffmpeg would refuse it too.
+    if (!delay)
+        return {"-itsoffset", typed};
     const bool movesTime = inPoint > 0 || (copiesTimestamps && sourceStart != 0);
-    if (!movesTime || !delay)
-        return isDelayed ? QStringList{"-itsoffset", typed} : QStringList();
+    if (!movesTime)
+        return *delay != 0 ? QStringList{"-itsoffset", secondsText(*delay)} : QStringList();
 
     // The source is read from the in-point, and its time counts from there, or from its own start where it is copied.
     // The file is read from the same moment of the source's time, or it begins that much later.

@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "base/typed_values.h"
 #include "catalog/menus.h"
 #include "commandline/state/output_muxer.h"
 #include "commandline/state/target_type.h"
@@ -34,6 +35,9 @@ QString specifierOf(BuildState& build, const AudioStream& stream)
     if (record.ExternalFile.isEmpty())
         return sourceAudioSpecifier(build, record.streamID);
 
+    if (!typedSeconds(record.AudioItOffset))
+        build.refuse(QString("The time offset \"%1\" is no time.").arg(record.AudioItOffset),
+                     "Type it in seconds, such as 1.5 or -0.5, as 00:00:01.5, or in milliseconds, such as 1500ms.");
     const int input = build.addInput(record.ExternalFile, build.clock.besideSource(record.AudioItOffset));
     const QString number = stream.source().streamId.section(':', 1);
     // A preset names its external file, but not the streams in it.

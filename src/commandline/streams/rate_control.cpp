@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "base/typed_values.h"
 #include "catalog/bitrate_estimate.h"
 #include "commandline/state/target_type.h"
 #include "commandline/streams/audio_stream.h"
@@ -80,10 +81,12 @@ double writtenSoundKilobits(const BuildState& build)
 /// of what the user asked for.
 std::optional<int> targetBitrate(BuildState& build, const QString& targetSize)
 {
-    const double megabytes = leadingNumber(targetSize);
+    const double megabytes = typedMegabytes(targetSize).value_or(0);
     if (!(megabytes > 0)) {
-        build.refuse(QString("The target size \"%1\" is no size in megabytes.").arg(targetSize),
-                     "Type the size of the file in megabytes, or disable the target size.");
+        build.refuse(
+            QString("The target size \"%1\" is no size in megabytes.").arg(targetSize),
+            "Type the size of the file in megabytes, such as 700, or with its unit, such as 700 MB or 2 GB, or "
+            "disable the target size.");
         return std::nullopt;
     }
     const auto sound = truncatedInt(std::round(writtenSoundKilobits(build)));
@@ -91,7 +94,7 @@ std::optional<int> targetBitrate(BuildState& build, const QString& targetSize)
     if (std::trunc(megabytes * 1024) * 8 / build.clock.seconds - sound < lowest) {
         build.refuse(
             QString("A file of %1 MB cannot hold %2 s of this job.")
-                .arg(targetSize.trimmed(), numberText(std::round(build.clock.seconds * 100) / 100)),
+                .arg(numberText(megabytes), numberText(std::round(build.clock.seconds * 100) / 100)),
             QString("Its sound alone takes %1 kbit/s. Choose a larger size, or disable the target size.").arg(sound));
         return std::nullopt;
     }

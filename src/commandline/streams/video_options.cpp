@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "base/typed_values.h"
 #include "catalog/menus.h"
 #include "commandline/state/target_type.h"
 #include "commandline/streams/format_fit.h"
@@ -97,18 +98,13 @@ QStringList frameRateOptions(BuildState& build)
     return options;
 }
 
-int nearestEven(const QString& side)
-{
-    return truncatedInt(std::round(leadingNumber(side) / 2) * 2);
-}
-
 QSize outputSizeOf(const BuildState& build)
 {
     const QSize source = sizeOf(build.job.VideoResolution);
-    if (leadingNumber(build.video->resolutionX) <= 0)
+    if (typedSide(build.video->resolutionX) <= 0)
         return source;
 
-    const QSize chosen(nearestEven(build.video->resolutionX), nearestEven(build.video->resolutionY));
+    const QSize chosen(typedSide(build.video->resolutionX), typedSide(build.video->resolutionY));
     if (build.video->DoNotScaleUpResolution && source.isValid() && source.width() < chosen.width())
         return source;
     if (!chosen.isEmpty())
@@ -125,8 +121,8 @@ QSize outputSizeOf(const BuildState& build)
 QString fitOutputSize(BuildState& build, double sourceRate)
 {
     build.outputSize = outputSizeOf(build);
-    const QSize typed(nearestEven(build.video->resolutionX), nearestEven(build.video->resolutionY));
-    if (leadingNumber(build.video->resolutionX) > 0 && build.outputSize == typed)
+    const QSize typed = typedFrameSize(build.video->resolutionX, build.video->resolutionY);
+    if (typed.isValid() && build.outputSize == typed)
         return {};
     QSize fitting;
     QString reason;
@@ -156,7 +152,7 @@ QStringList sizeOptions(BuildState& build, const QString& adaptation)
     // The size that the status tells is the frame's, which the filters may change yet.
     build.statusSizeAt = build.plan.StatusVideoText.size();
     build.sizeNotes = adaptation;
-    if (const int chosenWidth = nearestEven(build.video->resolutionX);
+    if (const int chosenWidth = typedSide(build.video->resolutionX);
         build.video->DoNotScaleUpResolution && chosenWidth > build.outputSize.width())
         build.sizeNotes += QString(" (not scaled up to %1 wide)").arg(chosenWidth);
     build.pageSizeStays = true;

@@ -1,6 +1,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "base/translations.h"
+#include "base/typed_values.h"
 #include "catalog/menus.h"
 #include "commandline/streams/rate_control.h"
 #include "controls/messages.h"
@@ -128,7 +129,7 @@ void enterSize(const Editor& editor, const QString& size)
 {
     editor.control<QComboBox>(sizePresets).setCurrentIndex(ManualRow);
     editor.edit([&](G& general) { general.EncodeOption_TargetFileSize = size; });
-    if (leadingNumber(size) > 0)
+    if (typedMegabytes(size).value_or(0) > 0)
         makeWayForTargetSize(editor);
 }
 

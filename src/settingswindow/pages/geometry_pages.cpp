@@ -1,4 +1,5 @@
 #include "base/numbers.h"
+#include "base/typed_values.h"
 #include "commandline/streams/format_fit.h"
 #include "commandline/streams/video_options.h"
 #include "model/stored_text.h"
@@ -46,7 +47,9 @@ Row diagram(const QString& name, FrameDiagram::Edges edges, Flag inUse)
 
 bool hasChosenSize(const batchObject& job)
 {
-    return job.EncodeVideoStreamsObjects && leadingNumber(job.EncodeVideoStreamsObjects->resolutionX) != 0;
+    return job.EncodeVideoStreamsObjects
+           && typedFrameSize(job.EncodeVideoStreamsObjects->resolutionX, job.EncodeVideoStreamsObjects->resolutionY)
+                  .isValid();
 }
 
 QString unlessCustomCropping(const F& filter)

@@ -1,0 +1,72 @@
+#include "base/typed_values.h"
+
+#include "support/testing.h"
+
+#include <QLocale>
+
+namespace tovicut {
+namespace {
+
+using Read = std::optional<double>;
+constexpr Read refused = std::nullopt;
+
+TEST(TypedValues, BitratesAreKilobitsWhateverTheirUnit)
+{
+    const std::pair<QString, Read> cases[] = {
+        {"145000", 145000},    {"145M", 145000},    {"145 Mbit/s", 145000}, {"145000k", 145000},
+        {"1500 kbps", 1500},   {"1.5m", 1500},      {".5M", 500},           {"", 0},
+        {"1,5", refused},      {"1.5 GB", refused}, {"-200", refused},      {"fast", refused},
+        {"145 Mbit", refused},
+    };
+    for (const auto& [text, kilobits] : cases)
+        EXPECT_EQ(typedKilobits(text), kilobits) << text;
+}
+
+TEST(TypedValues, FileSizesAreMegabytesOf1024Kilobytes)
+{
+    const std::pair<QString, Read> cases[] = {
+        {"700", 700},     {"700 MB", 700},       {"2 GB", 2048},    {"1.5G", 1536},
+        {"2GiB", 2048},   {"512K", 0.5},         {"1 TB", 1 << 20}, {"", 0},
+        {"1,5", refused}, {"2 GBit/s", refused}, {"-1", refused},   {"a lot", refused},
+    };
+    for (const auto& [text, megabytes] : cases)
+        EXPECT_EQ(typedMegabytes(text), megabytes) << text;
+}
+
+TEST(TypedValues, TimesAreReadAsFFmpegReadsThem)
+{
+    // Each of these is a length that ffmpeg takes for -itsoffset; the refused ones it refuses.
+    const std::pair<QString, Read> cases[] = {
+        {"1.5", 1.5},          {"-0.5", -0.5},
+        {"00:00:01.5", 1.5},   {"01:02:03", 3723},
+        {"2:30", 150},         {"1500ms", 1.5},
+        {"250000us", 0.25},    {"3s", 3},
+        {"-1500ms", -1.5},     {"", 0},
+        {"00:90:00", refused}, {"1,5", refused},
+        {"1.5 min", refused},  {"1:2:3:4", refused},
+    };
+    for (const auto& [text, seconds] : cases)
+        EXPECT_EQ(typedSeconds(text), seconds) << text;
+}
+
+TEST(TypedValues, AWidthAloneIsNoSize)
+{
+    EXPECT_EQ(typedFrameSize("1281", "719"), QSize(1282, 720));
+    EXPECT_EQ(typedFrameSize("1278", "718"), QSize(1278, 718));
+    EXPECT_FALSE(typedFrameSize("640", "").isValid());
+    EXPECT_FALSE(typedFrameSize("", "480").isValid());
+    EXPECT_FALSE(typedFrameSize("0", "0").isValid());
+    EXPECT_EQ(typedSide("641"), 642);
+}
+
+TEST(TypedValues, ReadAPointInEveryLocale)
+{
+    QLocale::setDefault(QLocale::German);
+    EXPECT_EQ(typedKilobits("1.5M"), 1500);
+    EXPECT_EQ(typedMegabytes("1.5G"), 1536);
+    EXPECT_EQ(typedSeconds("1.5"), 1.5);
+    QLocale::setDefault(QLocale::c());
+}
+
+} // namespace
+} // namespace tovicut
