@@ -1,5 +1,7 @@
 #include "mainwindow/preset_menu.h"
 
+#include "commandline/limits/choice_refusals.h"
+
 namespace tovicut {
 namespace {
 
@@ -22,7 +24,7 @@ bool markWithItem(QMenu* submenu, int position)
 
 } // namespace
 
-PresetMenu::PresetMenu(const JobSettings& job, QWidget* parent) : QMenu(parent)
+PresetMenu::PresetMenu(const batchObject& job, QWidget* parent) : QMenu(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -31,7 +33,7 @@ PresetMenu::PresetMenu(const JobSettings& job, QWidget* parent) : QMenu(parent)
     QMenu* presets = addMenu("Presets");
     addSeparator();
     QMenu* own = addMenu("User Presets");
-    offerBuiltInPresets(containers, presets);
+    offerBuiltInPresets(job, containers, presets);
     offerUserPresets(own);
 
     if (job.EncodePresetSubCheckedNumber1 >= 0) {
@@ -43,13 +45,20 @@ PresetMenu::PresetMenu(const JobSettings& job, QWidget* parent) : QMenu(parent)
     }
 }
 
-void PresetMenu::offerBuiltInPresets(QMenu* containers, QMenu* presets)
+void PresetMenu::offerBuiltInPresets(const batchObject& job, QMenu* containers, QMenu* presets)
 {
+    for (QMenu* menu : {containers, presets})
+        menu->setToolTipsVisible(true);
     for (const BuiltInPreset& preset : builtInPresets()) {
         QMenu* menu = preset.group == PresetGroup::Containers ? containers : presets;
         if (menu->actions().size() < preset.menuPosition)
             menu->addSeparator();
-        menu->addAction(preset.menuText, this, [this, &preset] { emit builtInPresetChosen(preset); });
+        QAction* item = menu->addAction(preset.menuText, this, [this, &preset] { emit builtInPresetChosen(preset); });
+        // What the job would be refused for once the preset is applied.
+        if (const auto refusal = refusalWithoutPicture(preset.settings, !job.VideoStreams.isEmpty())) {
+            item->setEnabled(false);
+            item->setToolTip(refusal->text);
+        }
     }
 }
 

@@ -106,6 +106,18 @@ std::optional<UserMessage> refusalOf(const JobSettings& job, const FFmpegCapabil
     return std::nullopt;
 }
 
+std::optional<UserMessage> refusalWithoutPicture(const JobSettings& job, bool sourceHasPicture)
+{
+    // These muxers refuse their header without a video stream, or have nothing else to write, on both versions.
+    static const QStringList needPicture{"amv", "cavsvideo", "dv", "gif", "h264", "mpeg2video", "mxf", "mxf_d10"};
+    if ((sourceHasPicture && job.EncodeVideoStreamsObjects) || !needPicture.contains(outputMuxerOf(job)))
+        return std::nullopt;
+    return UserMessage{QString("A %1 file needs a picture, and this job writes none.").arg(job.EncodeFileExtension),
+                       sourceHasPicture
+                           ? "Choose a video codec, or a format for sound."
+                           : "The source holds sound alone: choose a format for sound, such as MP3 or AAC."};
+}
+
 std::vector<Choice> heldChoices(const JobSettings& job, bool hasVideo, bool hasAudio)
 {
     std::vector<Choice> choices;

@@ -31,6 +31,10 @@ struct Choice {
 [[nodiscard]] std::optional<UserMessage> refusalOf(const JobSettings& job, const FFmpegCapabilities& ffmpeg,
                                                    const Choice& choice);
 
+/// Why the job's container cannot be written where its output has no picture: a source of sound alone, or a job
+/// without video. Nothing where it can.
+[[nodiscard]] std::optional<UserMessage> refusalWithoutPicture(const JobSettings& job, bool sourceHasPicture);
+
 /// The values that the job holds in the fields that `refusalOf` has rules for, of the video and the sound that its
 /// output has.
 [[nodiscard]] std::vector<Choice> heldChoices(const JobSettings& job, bool hasVideo, bool hasAudio);

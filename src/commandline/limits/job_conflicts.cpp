@@ -59,6 +59,14 @@ void refuseHeldChoices(BuildState& build)
     }
 }
 
+void refuseMuxerWithoutPicture(BuildState& build)
+{
+    if (build.video)
+        return;
+    if (const auto refusal = refusalWithoutPicture(build.job, !build.job.VideoStreams.isEmpty()))
+        build.refuse(refusal->text, refusal->explanation);
+}
+
 void refuseMisfittingTag(BuildState& build)
 {
     const QString tag = build.job.EncodeGeneralObject.EncodeOption_FOURCC.toUpper();
@@ -253,6 +261,7 @@ void refusePassesUnderConstantQuality(BuildState& build)
 void refuseContradictions(BuildState& build)
 {
     refuseHeldChoices(build);
+    refuseMuxerWithoutPicture(build);
     refuseMisfittingTag(build);
     if (build.video && !build.VideoIsCopied)
         refuseH264ProfileAgainstPixels(build);

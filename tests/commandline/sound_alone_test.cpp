@@ -1,0 +1,49 @@
+#include "commandline/limits/choice_refusals.h"
+#include "presets/built_in_presets.h"
+#include "support/clips.h"
+#include "support/conversion.h"
+#include "support/testing.h"
+
+namespace tovicut {
+namespace {
+
+TEST(SoundAlone, IsRefusedAFormatThatNeedsAPictureBeforeTheRun)
+{
+    const QString song = makeClip("song.mp3", {.seconds = 0.5, .picture = ""});
+    const std::pair<const char*, const char*> needPicture[] = {
+        {"MXF Container [.mxf]", ".mxf"}, {"DV NTSC [.dv]", ".dv"},        {"DV PAL [.dv]", ".dv"},
+        {"AVS [.cavs]", ".cavs"},         {"Animated GIF [.gif]", ".gif"},
+    };
+    for (const auto& [preset, extension] : needPicture) {
+        const JobPtr job = makeJob(song, preset);
+        const RunPlan plan = planOf(*job);
+        ASSERT_TRUE(plan.refusal) << preset;
+        EXPECT_EQ(plan.refusal->text, QString("A %1 file needs a picture, and this job writes none.").arg(extension));
+        EXPECT_THAT(plan.refusal->explanation, Holds("sound alone"));
+        // The preset menu greys the preset with the same words.
+        const BuiltInPreset* builtIn = findBuiltInPreset(preset);
+        ASSERT_TRUE(builtIn);
+        EXPECT_EQ(refusalWithoutPicture(builtIn->settings, false), plan.refusal) << preset;
+    }
+    // Where the muxer takes sound alone, the sound is written.
+    for (const char* preset : {"MP4 Container [.mp4]", "GXF Container [.gxf]", "MPEG Container [.mpg]"}) {
+        const Conversion result = convert(*makeJob(song, preset));
+        ASSERT_TRUE(result.succeeded) << result.log;
+        EXPECT_EQ(result.probed().video.size(), 0U) << preset;
+        EXPECT_EQ(result.probed().audio.size(), 1U) << preset;
+    }
+}
+
+TEST(SoundAlone, AFilmIsNotRefusedTheFormatsThatNeedAPicture)
+{
+    const JobPtr job = makeJob(makeClip("film.mov", {.size = "720x576"}), "DV PAL [.dv]");
+    EXPECT_FALSE(planOf(*job).refusal);
+    EXPECT_FALSE(refusalWithoutPicture(job->settings(), true));
+    // A job that writes no video has no picture for the muxer either.
+    job->EncodeVideoStreamsObjects.reset();
+    ASSERT_TRUE(planOf(*job).refusal);
+    EXPECT_EQ(planOf(*job).refusal->explanation, "Choose a video codec, or a format for sound.");
+}
+
+} // namespace
+} // namespace tovicut
