@@ -92,9 +92,8 @@ void readVideo(const KeyLines& lines, batchObject& job)
         readKeys(lines, keysOf(*job.EncodeVideoStreamsObjects), indexText(0));
 }
 
-/// A preset stores no stream numbers, so each record of the source takes the next track that no record has taken, and
-/// the second language of a film is not written twice in place of the first. Once the tracks run out the records take
-/// the first again.
+/// A preset stores no stream numbers, so every record reads the source's first track: a preset of AAC and AC3 of one
+/// film's track gives both of another film's main track, whatever tracks follow it.
 void readAudio(const KeyLines& lines, batchObject& job)
 {
     std::vector<AudioObject>& streams = job.EncodeAudioStreamsObjects;
@@ -105,12 +104,6 @@ void readAudio(const KeyLines& lines, batchObject& job)
     for (AudioObject& stream : streams) {
         if (stream.codec.isEmpty())
             stream.codec = catalog::soundOf(job).codecs.initial;
-    }
-    const qsizetype tracks = linesOf(job.AudioStreams).size();
-    int next = 0;
-    for (AudioObject& stream : streams) {
-        if (stream.ExternalFile.isEmpty())
-            stream.streamID = next < tracks ? next++ : 0;
     }
 }
 

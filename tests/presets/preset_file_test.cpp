@@ -113,29 +113,27 @@ TEST_F(PresetFileTest, ASavedPresetIsFoundUnderTheNameThatWasTyped)
     EXPECT_EQ(defaults, (NewJobDefaults{"MOV", "MOV Container [.mov]", "../16:9 wéb/test", User}));
 }
 
-TEST_F(PresetFileTest, APresetOfTwoTracksTakesBothTracksOfAnotherFile)
+TEST_F(PresetFileTest, EveryStoredSoundRecordReadsTheFirstTrackOfAnotherFile)
 {
-    // Told apart by their channels: a commentary in mono beside the film's 5.1.
-    const Clip twoLanguages{.sounds = {"sine=r=48000", "anullsrc=cl=5.1:r=48000"}};
-    const JobPtr saved = makeJob(makeClip("first.mkv", twoLanguages), "Matroska Container [.mkv]");
-    AudioObject second = saved->EncodeAudioStreamsObjects.at(0);
-    second.streamID = 1;
-    second.codec = "AC3";
-    saved->EncodeAudioStreamsObjects.push_back(second);
-    ASSERT_FALSE(SavePresetFile("Two languages", *saved));
+    // AAC and AC3 of a film's one track, as a device and a receiver want them.
+    const JobPtr saved = makeJob(makeClip("first.mkv"), "Matroska Container [.mkv]");
+    AudioObject surround = saved->EncodeAudioStreamsObjects.at(0);
+    surround.codec = "AC3";
+    saved->EncodeAudioStreamsObjects.push_back(surround);
+    ASSERT_FALSE(SavePresetFile("Both codecs", *saved));
 
-    const JobPtr other = makeJob(makeClip("second.mov", twoLanguages));
-    ASSERT_TRUE(LoadPresetFile("Two languages", User, *other, defaults));
+    // A film with its 5.1 first and a commentary in mono after it: both records take the 5.1.
+    const JobPtr other = makeJob(makeClip("second.mov", {.sounds = {"anullsrc=cl=5.1:r=48000", "sine=r=48000"}}));
+    ASSERT_TRUE(LoadPresetFile("Both codecs", User, *other, defaults));
+    ASSERT_EQ(other->EncodeAudioStreamsObjects.size(), 2);
+    for (const AudioObject& record : other->EncodeAudioStreamsObjects)
+        EXPECT_EQ(record.streamID, 0);
     const ProbedFile output = ffprobe(converted(*other));
     ASSERT_EQ(output.audio.size(), 2);
-    EXPECT_EQ(output.audio[0]["channels"], "1");
+    EXPECT_EQ(output.audio[0]["codec_name"], "aac");
+    EXPECT_EQ(output.audio[0]["channels"], "6");
     EXPECT_EQ(output.audio[1]["codec_name"], "ac3");
     EXPECT_EQ(output.audio[1]["channels"], "6");
-
-    // A file with fewer tracks than records gives the rest its first.
-    const JobPtr single = makeJob(makeClip("single.mov"));
-    ASSERT_TRUE(LoadPresetFile("Two languages", User, *single, defaults));
-    EXPECT_EQ(single->EncodeAudioStreamsObjects.at(1).streamID, 0);
 }
 
 TEST_F(PresetFileTest, NewJobsFollowARenamedPresetAndOutliveADeletedOne)
