@@ -216,6 +216,7 @@ void adoptPlan(batchObject& job, RunPlan plan)
     if (plan.kind == RunKind::Preview)
         job.outputPreviewFile = plan.outputFile;
     job.StatusVideoText = plan.StatusVideoText;
+    job.StatusVideoNotes = plan.StatusVideoNotes;
     job.StatusAudioText = plan.StatusAudioText;
     job.StatusSubtitlesText = plan.StatusSubtitlesText;
     job.StatusFilterText = plan.StatusFilterText;

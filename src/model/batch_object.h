@@ -45,6 +45,7 @@ struct batchObject : SourceInfo, JobSettings {
 
     // The summary of the latest build of the job's command lines.
     QString StatusVideoText;
+    QStringList StatusVideoNotes; ///< For the tool tip of the video's status
     QString StatusAudioText;
     QString StatusSubtitlesText;
     QString StatusFilterText;

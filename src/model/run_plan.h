@@ -122,6 +122,9 @@ struct RunPlan {
     /// known before the run, or the video is copied.
     std::optional<WrittenFrame> frame;
     QString StatusVideoText;
+    /// Why the video's values differ from what the job asks, in sentences: the status line itself is terse, so they go
+    /// into its tool tip.
+    QStringList StatusVideoNotes;
     QString StatusAudioText;
     QString StatusSubtitlesText;
     QString StatusFilterText;

@@ -182,7 +182,7 @@ void expectItWorks(const Case& row, bool audioOnly, Tally& tally)
         ++tally.adapted;
         const RunPlan plan = planOf(job);
         EXPECT_FALSE(plan.refusal.has_value());
-        EXPECT_THAT(plan.StatusVideoText, Holds("becomes the nearest"));
+        EXPECT_THAT(plan.StatusVideoNotes.join(' '), Holds("becomes the nearest"));
         return;
     }
     if (!reason.isEmpty()) {

@@ -141,12 +141,14 @@ TEST(OutputFrame, DevicesAndDiscsShowAPortraitRecordingUprightAndWhole)
         const char* target; ///< Of the general page
         const char* size;
         Ratio shape;      ///< As the frame is shown
-        int pictureWidth; ///< Of the picture between its bars
+        int pictureWidth; ///< Of the picture between its bars; 0 for a picture without bars
     } cases[] = {
+        // The upright picture would break the level of these devices, so it fits into their frame with bars.
         {"iPad [.mp4]", "", "1280x720", {16, 9}, 406},
         {"Apple TV [.mp4]", "", "1280x720", {16, 9}, 406},
-        {"iPhone5 [.mp4]", "", "1920x1080", {16, 9}, 608},
-        {"SONY PSP [.mp4]", "", "480x272", {30, 17}, 154},
+        // These take it as "Do not scale up" has it: no wider than the source, and the height as typed.
+        {"iPhone5 [.mp4]", "", "1080x1920", {9, 16}, 0},
+        {"SONY PSP [.mp4]", "", "480x272", {9, 16}, 0},
         {"DV PAL [.dv]", "", "720x576", {4, 3}, 304},
         {"DV NTSC [.dv]", "", "720x480", {4, 3}, 304},
         {"VOB Container [.vob]", "", "720x576", {4, 3}, 304},
@@ -171,6 +173,11 @@ TEST(OutputFrame, DevicesAndDiscsShowAPortraitRecordingUprightAndWhole)
         // The picture in the middle, between two bars of the same width.
         const QImage picture = frameAt(conversion.output, 0);
         const int middle = picture.height() / 2;
+        if (pictureWidth == 0) {
+            EXPECT_GT(qGray(picture.pixel(2, middle)), 30);
+            EXPECT_GT(qGray(picture.pixel(picture.width() - 3, middle)), 30);
+            continue;
+        }
         const int bar = (picture.width() - pictureWidth) / 2;
         EXPECT_LT(qGray(picture.pixel(bar - 3, middle)), 30);
         EXPECT_LT(qGray(picture.pixel(picture.width() - bar + 2, middle)), 30);

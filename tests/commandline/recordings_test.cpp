@@ -138,7 +138,8 @@ const Recording recordings[] = {
          const ProbedFile probed = ffprobe(conversion.output);
          EXPECT_EQ(probed.video.at(0)["r_frame_rate"], "30000/1001");
          EXPECT_NEAR(probed.seconds, 1, 0.05);
-         EXPECT_THAT(conversion.plan.StatusVideoText, Holds("29.97FPS (GXF takes the rate of the size)"));
+         EXPECT_THAT(conversion.plan.StatusVideoText, Holds("  29.97FPS  720x480"));
+         EXPECT_EQ(conversion.plan.StatusVideoNotes, QStringList{"GXF takes the rate of the size."});
      }},
     {"GxfConvertsSoundThatWasToBeCopiedToItsPcm", phoneCut(), ".mp4", "GXF Container [.gxf]",
      [](batchObject& job) { job.EncodeAudioStreamsObjects.at(0).codec = "PassThru"; },
@@ -196,8 +197,9 @@ const Recording recordings[] = {
      },
      [](const Conversion& conversion) {
          EXPECT_EQ(ffprobe(conversion.output).size(), "128x80");
-         EXPECT_THAT(conversion.plan.StatusVideoText,
-                     Holds("(128x72 becomes 128x80: RV10 takes sizes in steps of 16 pixels only)"));
+         EXPECT_THAT(conversion.plan.StatusVideoText, Holds("  128x80"));
+         EXPECT_EQ(conversion.plan.StatusVideoNotes,
+                   QStringList{"128x72 becomes 128x80: RV10 takes sizes in steps of 16 pixels only."});
      }},
     {"RealMediaLetterboxesA16By9Recording",
      {.size = "640x360", .picture = "color=white"},

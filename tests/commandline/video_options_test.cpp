@@ -143,7 +143,9 @@ TEST(VideoOptions, WritesOnlySizesAndRatiosThatExist)
     EXPECT_EQ(shape({.resolutionX = "33", .resolutionY = "20"}), "34x20|33:20");
     EXPECT_EQ(shape({.resolutionX = "640", .resolutionY = "360", .aspectratio = 1, .DoNotScaleUpResolution = true}),
               "64x48|4:3");
-    EXPECT_THAT(planOf(job).StatusVideoText, Holds("64x48 (not scaled up to 640 wide)"));
+    // The status line tells the size alone, and its tool tip why.
+    EXPECT_TRUE(planOf(job).StatusVideoText.endsWith("  25fps  64x48")) << planOf(job).StatusVideoText;
+    EXPECT_EQ(planOf(job).StatusVideoNotes, QStringList{"Not scaled up to 640 wide."});
     // A smaller size of the picture's own shape takes it whole, so the box has nothing to add to the line.
     EXPECT_EQ(shape({.resolutionX = "32", .resolutionY = "24", .DoNotScaleUpResolution = true}), "32x24|32:24");
     EXPECT_EQ(shape({.resolutionX = "640"}), "|");
@@ -253,7 +255,7 @@ TEST(VideoOptions, WhatFfmpegDecidesFromSeveralValuesConverts)
          {std::tuple{"30000/1001", "720x480", "30000/1001"}, {"25", "720x576", "25/1"}}) {
         const JobPtr gxf = makeJob(makeClip("c.mov", {.size = "128x72", .rate = rate}), "GXF Container [.gxf]");
         chooseSize(*gxf, Stored::Original);
-        EXPECT_THAT(planOf(*gxf).StatusVideoText, Holds(QString("(128x72 becomes %1: GXF holds ").arg(size)));
+        EXPECT_THAT(planOf(*gxf).StatusVideoNotes.join(' '), Holds(QString("128x72 becomes %1: GXF holds ").arg(size)));
         const ProbedFile probed = ffprobe(converted(*gxf));
         EXPECT_EQ(probed.size(), size);
         EXPECT_EQ(probed.video.at(0)["r_frame_rate"], written);
@@ -265,6 +267,28 @@ TEST(VideoOptions, WhatFfmpegDecidesFromSeveralValuesConverts)
     EXPECT_EQ(planOf(*gxf).refusal->explanation, "Scale to one of these sizes, or remove the Scale filter.");
 }
 
+TEST(VideoOptions, TheBoxComparesWidthsAloneUnlessTheSizeWouldBreakTheLevel)
+{
+    const JobPtr job = makeJob(makeClip("hd.mov", {.seconds = 0.08, .size = "1920x1080", .sounds = {}}));
+    VideoObject& video = *job->EncodeVideoStreamsObjects;
+    video.resolution = Stored::Custom;
+    video.DoNotScaleUpResolution = true;
+    const auto sizeAndChain = [&](const char* width, const char* height) {
+        video.resolutionX = width;
+        video.resolutionY = height;
+        const QStringList arguments = argumentsOf(*job);
+        return valueOf(arguments, "-s") + '|' + valueOf(arguments, "-vf");
+    };
+    // A width above the source's keeps the source's size; a taller picture keeps the height that was typed.
+    EXPECT_EQ(sizeAndChain("3840", "2160"), "1920x1080|");
+    EXPECT_EQ(sizeAndChain("1280", "2000"), "1280x2000|");
+    EXPECT_EQ(ffprobe(converted(*job)).size(), "1280x2000");
+    // 1280x2000 is more than level 3.1 holds, so the picture goes into it whole, with bars.
+    job->EncodeAdvancedObject.EncodeOption_264Level = "3.1";
+    EXPECT_EQ(sizeAndChain("1280", "2000"), "|scale=1280:720,setsar=1/1,pad=1280:2000:(ow-iw)/2:(oh-ih)/2");
+    EXPECT_EQ(sizeAndChain("1280", "720"), "1280x720|");
+}
+
 TEST(VideoOptions, RawVideoInMovTakesAPixelFormatThatMovStores)
 {
     // ffmpeg writes a planar picture into a MOV without a complaint, and it reads back as another format or not at all.
@@ -274,8 +298,8 @@ TEST(VideoOptions, RawVideoInMovTakesAPixelFormatThatMovStores)
         const JobPtr job = makeJob(clip, "MOV Container [.mov]");
         chooseVideoCodec(*job, "RAWVIDEO");
         choosePixelFormat(*job, Stored::Default);
-        EXPECT_THAT(planOf(*job).StatusVideoText,
-                    Holds(QString("(%1 becomes %2: MOV holds RAWVIDEO pictures as ").arg(source, written)));
+        EXPECT_THAT(planOf(*job).StatusVideoNotes.join(' '),
+                    Holds(QString("%1 becomes %2: MOV holds RAWVIDEO pictures as ").arg(source, written)));
         const QString output = converted(*job);
         EXPECT_EQ(ffprobe(output).video.at(0)["pix_fmt"], written);
         EXPECT_TRUE(decodesCleanly(output));
@@ -309,7 +333,9 @@ TEST(VideoOptions, ARateThatTheVideoSyncRulesOutIsDroppedWithAWord)
     job->EncodeVideoStreamsObjects->fps = "15fps";
     job->EncodeVideoStreamsObjects->VSync = 1;
     const RunPlan plan = planOf(*job);
-    EXPECT_THAT(plan.StatusVideoText, Holds("15FPS dropped: Video Sync Each Frame keeps the source's timing"));
+    EXPECT_THAT(plan.StatusVideoText, Holds("  15FPS  64x48"));
+    EXPECT_EQ(plan.StatusVideoNotes,
+              QStringList{"The frame rate is dropped: Video Sync Each Frame keeps the source's timing."});
     EXPECT_EQ(valueOf(argumentsOf(*job), "-r"), "");
     EXPECT_EQ(ffprobe(converted(*job)).video.at(0)["r_frame_rate"], "25/1");
 }

@@ -195,7 +195,8 @@ protected:
             return plan.privateFolder ? text.replace(plan.privateFolder->path(), "<private>") : text;
         for (const UserMessage& message : plan.messages)
             text += message.text + message.explanation;
-        text += plan.StatusVideoText + plan.StatusAudioText + plan.StatusSubtitlesText + plan.StatusFilterText;
+        text += plan.StatusVideoText + plan.StatusVideoNotes.join(' ') + plan.StatusAudioText + plan.StatusSubtitlesText
+                + plan.StatusFilterText;
         if (plan.privateFolder)
             text.replace(plan.privateFolder->path(), "<private>");
         return text;

@@ -298,8 +298,8 @@ TEST_F(MainPages, AControlThatActsOnNothingIsGreyedWithTheReason)
     chooseVideoCodec(*job, "H264");
     openPage(SettingsPage::Video);
     EXPECT_EQ(state("Convert_VideoDoNotScale"), "Only a size of its own can scale the picture up.");
-    // The box fits the picture whole into the size and never enlarges it, so it acts on any size but a smaller one of
-    // the picture's own shape.
+    // The box keeps the picture no wider than the source, so it acts on a width above the source's alone, unless the
+    // size would break the level of the job's H.264.
     job->VideoStreams = "Stream #0:0: Video: h264, yuv420p, 1280x720 [SAR 1:1 DAR 16:9], 25 fps, 25 tbr";
     job->VideoSARDAR = "SAR 1:1 DAR 16:9";
     job->EncodeFilterObjects.clear();
@@ -307,8 +307,8 @@ TEST_F(MainPages, AControlThatActsOnNothingIsGreyedWithTheReason)
     for (const auto& [width, height, reason] : {
              std::tuple{"1280", "720", "The picture fits this size as it is, so the box changes nothing."},
              {"640", "360", "The picture fits this size as it is, so the box changes nothing."},
-             {"960", "720", "enabled"},
-             {"1280", "960", "enabled"},
+             {"960", "720", "The picture fits this size as it is, so the box changes nothing."},
+             {"1280", "960", "The picture fits this size as it is, so the box changes nothing."},
              {"1920", "1080", "enabled"},
          }) {
         type("VideoResolutionX", width);

@@ -2,8 +2,10 @@
 
 #include "base/numbers.h"
 #include "base/typed_values.h"
+#include "catalog/h264_levels.h"
 #include "catalog/menus.h"
 #include "commandline/state/filter_text.h"
+#include "commandline/state/output_clock.h"
 #include "commandline/state/stored_line.h"
 #include "commandline/state/target_type.h"
 #include "commandline/streams/format_fit.h"
@@ -85,7 +87,7 @@ QSize pageSizeHere(const BuildState& build)
 /// What the page's size is to the picture: the size that it is scaled to, or a frame that it must fit in whole.
 enum class PageFrame {
     Size,
-    Screen, ///< A device's, which "Do not scale up" names: the picture fits inside it, and never grows
+    Screen, ///< A device's, whose level the picture would break: the picture fits inside it, and never grows
     Disc,   ///< DV's and a DVD's, which shows 4:3 or 16:9 alone
 };
 
@@ -101,11 +103,26 @@ std::optional<QSize> discFrameOf(const BuildState& build)
     return std::nullopt;
 }
 
+/// The box holds the picture down to the source's width, as the line has it, and leaves a taller picture as tall as it
+/// is. Only where that breaks the H.264 level that the job asks for, as a phone's recording upright does on a device,
+/// is the picture fitted whole into the page's size.
+bool breaksLevel(const JobSettings& job, QSize size, double frameRate)
+{
+    return videoEncoderOf(job) == "libx264"
+           && !catalog::h264LevelHolds(job.EncodeAdvancedObject.EncodeOption_264Level, size, frameRate);
+}
+
+bool breaksLevel(const BuildState& build)
+{
+    return breaksLevel(build.job, build.outputSize, build.clock.frameRate);
+}
+
 PageFrame pageFrameOf(const BuildState& build)
 {
     if (discFrameOf(build))
         return PageFrame::Disc;
-    return build.video->DoNotScaleUpResolution && hasChosenSize(build) ? PageFrame::Screen : PageFrame::Size;
+    return build.video->DoNotScaleUpResolution && hasChosenSize(build) && breaksLevel(build) ? PageFrame::Screen
+                                                                                             : PageFrame::Size;
 }
 
 int even(double side)
@@ -211,7 +228,7 @@ void fitSizeToEncoder(BuildState& build)
     } else {
         return;
     }
-    frame.adaptation = QString(" (%1 becomes %2: %3)").arg(sizeText(frame.size()), sizeText(fitting), reason);
+    frame.adaptation = QString("%1 becomes %2: %3.").arg(sizeText(frame.size()), sizeText(fitting), reason);
     scaleTo(build, fitting);
 }
 
@@ -243,7 +260,7 @@ void fitIntoPageFrame(BuildState& build, PageFrame kind)
         const QSize shown(even(frame.size().height() * shape), frame.size().height());
         if (shown.width() <= box.width() && shown.height() <= box.height()) {
             if (shown.width() < box.width())
-                build.sizeNotes = QString(" (not scaled up to %1 wide)").arg(box.width());
+                build.sizeNotes = {QString("Not scaled up to %1 wide.").arg(box.width())};
             // Where the source is written as it is, the line says so as the page has it.
             if (shown == frame.size() && valueOfOption(build.VideoOptionArgs, "-s") == sizeText(shown))
                 return;
@@ -342,16 +359,24 @@ void settleOutputFrame(BuildState& build)
     if (frame.isKnown())
         build.plan.frame = WrittenFrame{.size = frame.size(), .sar = frame.sar(), .dar = frame.dar()};
     if (frame.isKnown() && build.statusSizeAt >= 0) {
-        const QString notes = frame.size() == build.outputSize ? build.sizeNotes : QString();
-        build.plan.StatusVideoText.insert(build.statusSizeAt, "  " + sizeText(frame.size()) + notes + frame.adaptation);
+        build.plan.StatusVideoText.insert(build.statusSizeAt, "  " + sizeText(frame.size()));
+        if (frame.size() == build.outputSize)
+            build.plan.StatusVideoNotes << build.sizeNotes;
+        if (!frame.adaptation.isEmpty())
+            build.plan.StatusVideoNotes << frame.adaptation;
     }
 }
 
-QString chosenSizeUnusedBecause(const JobSettings& job)
+QString chosenSizeUnusedBecause(const batchObject& job)
 {
     // As the chain has it: the last filter that gives the picture a size of its own decides. A crop and a padding that
     // rescale take the chosen size, and a device's frame takes the picture whatever its size.
-    const bool framed = job.EncodeVideoStreamsObjects && job.EncodeVideoStreamsObjects->DoNotScaleUpResolution;
+    const std::optional<VideoObject>& video = job.EncodeVideoStreamsObjects;
+    const QSize typed = video ? typedFrameSize(video->resolutionX, video->resolutionY) : QSize();
+    const QSize source = sizeOf(job.VideoResolution);
+    const QSize written = source.isValid() && source.width() < typed.width() ? source : typed;
+    const double rate = video && leadingNumber(video->fps) > 0 ? leadingNumber(video->fps) : nominalFrameRateOf(job);
+    const bool framed = video && video->DoNotScaleUpResolution && typed.isValid() && breaksLevel(job, written, rate);
     QString reason;
     for (const FilterObject& filter : job.EncodeFilterObjects) {
         const auto kind = kindOf(filter);

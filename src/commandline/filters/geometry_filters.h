@@ -11,7 +11,7 @@ namespace tovicut {
 void settleOutputFrame(BuildState& build);
 
 /// Why the size of the video page does not reach the output; empty where it does.
-[[nodiscard]] QString chosenSizeUnusedBecause(const JobSettings& job);
+[[nodiscard]] QString chosenSizeUnusedBecause(const batchObject& job);
 
 void addPadding(BuildState& build, const FilterObject& filter);
 void addCropping(BuildState& build, const FilterObject& filter);

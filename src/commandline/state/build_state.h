@@ -49,7 +49,7 @@ struct BuildState {
     /// The page's size is still to be written at the end of the chain: no filter has put a size of its own in place.
     bool pageSizeStays = false;
     qsizetype statusSizeAt = -1; ///< Where the video's status text tells the size of the frame, once it is settled
-    QString sizeNotes;           ///< What the status says of the page's size, where the frame keeps it
+    QStringList sizeNotes;       ///< What the status notes of the page's size, where the frame keeps it
     /// The picture from the source through each filter, and at last as it is written.
     OutputFrame frame;
 

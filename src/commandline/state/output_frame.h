@@ -58,8 +58,8 @@ public:
     /// The display shape that the end of the chain settles, for "-aspect" to write.
     void fixShape(Ratio shape) { m_fixedShape = shape; }
 
-    /// What the status says of the frame: "720x576", with why it differs from what was chosen.
-    QString adaptation; ///< " (728x576 becomes 720x576: GXF holds ...)"
+    /// Why the frame differs from what was chosen: "728x576 becomes 720x576: GXF holds ...".
+    QString adaptation;
 
 private:
     QSize m_size;

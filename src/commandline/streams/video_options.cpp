@@ -75,11 +75,13 @@ QStringList frameRateOptions(BuildState& build)
         const double shown = std::round(clock.frameRate * 100) / 100;
         build.plan.StatusVideoText += "  " + numberText(shown) + (chosen ? "FPS" : "fps");
         if (rateFollowsSize(build.job))
-            build.plan.StatusVideoText += QString(" (%1 takes the rate of the size)").arg(build.job.EncodeContainer);
+            build.plan.StatusVideoNotes << QString("%1 takes the rate of the size.").arg(build.job.EncodeContainer);
         // ffmpeg 7 refuses a rate together with these, so the job keeps the source's, and says so.
         if (chosen && clock.keepsTimestamps())
-            build.plan.StatusVideoText += QString(" dropped: Video Sync %1 keeps the source's timing")
-                                              .arg(clock.sync == VideoSync::EachFrame ? "Each Frame" : "Passed Frames");
+            build.plan.StatusVideoNotes << QString(
+                                               "The frame rate is dropped: Video Sync %1 keeps the source's timing.")
+                                               .arg(clock.sync == VideoSync::EachFrame ? "Each Frame"
+                                                                                       : "Passed Frames");
         if (clock.ratesInGraph()) {
             build.videoGraph.setFrameRate(frameRateText(clock.frameRate));
             options << "-vsync"
@@ -138,7 +140,7 @@ QString fitOutputSize(BuildState& build, double sourceRate)
         return {};
     }
     const QString adaptation =
-        QString(" (%1 becomes %2: %3)")
+        QString("%1 becomes %2: %3.")
             .arg(build.outputSize.isValid() ? sizeText(build.outputSize) : "The picture", sizeText(fitting), reason);
     build.outputSize = fitting;
     return adaptation;
@@ -151,10 +153,10 @@ QStringList sizeOptions(BuildState& build, const QString& adaptation)
 
     // The size that the status tells is the frame's, which the filters may change yet.
     build.statusSizeAt = build.plan.StatusVideoText.size();
-    build.sizeNotes = adaptation;
+    build.sizeNotes = adaptation.isEmpty() ? QStringList() : QStringList{adaptation};
     if (const int chosenWidth = typedSide(build.video->resolutionX);
         build.video->DoNotScaleUpResolution && chosenWidth > build.outputSize.width())
-        build.sizeNotes += QString(" (not scaled up to %1 wide)").arg(chosenWidth);
+        build.sizeNotes << QString("Not scaled up to %1 wide.").arg(chosenWidth);
     build.pageSizeStays = true;
     return {"-s", sizeText(build.outputSize)};
 }
@@ -199,8 +201,9 @@ std::pair<QString, QString> adaptedPixelFormat(const BuildState& build)
     if (fit.takes(written))
         return {};
     const QString fitting = fit.nearest(written);
-    return {fitting, QString(" (%1 becomes %2: %3)")
-                         .arg(source.isEmpty() ? "The picture" : source, fitting, fit.reasonFor(written))};
+    return {
+        fitting,
+        QString("%1 becomes %2: %3.").arg(source.isEmpty() ? "The picture" : source, fitting, fit.reasonFor(written))};
 }
 
 QStringList pixelFormatOptions(BuildState& build)
@@ -210,13 +213,15 @@ QStringList pixelFormatOptions(BuildState& build)
         const auto [fitting, adaptation] = adaptedPixelFormat(build);
         if (fitting.isEmpty())
             return {};
-        build.plan.StatusVideoText += "  " + fitting + adaptation;
+        build.plan.StatusVideoText += "  " + fitting;
+        build.plan.StatusVideoNotes << adaptation;
         return {"-pix_fmt", fitting};
     }
     build.plan.StatusVideoText += "  " + format;
     // ffmpeg then writes the nearest that the encoder takes.
     if (!pixelFormatUnfit(build.job, build.video->PixelFormat, build.context.capabilities).isEmpty())
-        build.plan.StatusVideoText += QString(" (becomes the nearest that %1 takes)").arg(build.video->codec);
+        build.plan.StatusVideoNotes
+            << QString("%1 becomes the nearest pixel format that %2 takes.").arg(format, build.video->codec);
     return {"-pix_fmt", format};
 }
 

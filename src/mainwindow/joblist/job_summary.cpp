@@ -44,6 +44,9 @@ JobSummary::JobSummary(const batchObject& job, QWidget* parent) : QFrame(parent,
     text->setObjectName("summary");
     text->setTextFormat(Qt::PlainText);
     text->setText(summaryOf(job));
+    // The video's line is terse; why its values differ from what the job asks is told on demand.
+    if (!job.StatusVideoNotes.isEmpty())
+        text->setToolTip("Video : " + job.StatusVideoNotes.join("\n"));
     text->setFixedWidth(std::min(text->sizeHint().width(), widestText));
     text->setWordWrap(true);
 
