@@ -15,14 +15,6 @@
 namespace tovicut {
 namespace {
 
-QString MakeUniqueOutputFile(const batchObject& job, const Preferences& preferences)
-{
-    const QFileInfo source(job.sourcePath);
-    const QDir folder(preferences.PrefOutputFolderSameAsSource ? folderOf(job.sourcePath) : job.destinationPath);
-    return firstFreeName(folder.filePath(source.completeBaseName()), job.EncodeFileExtension, isNameOnDisk,
-                         LongStem::Shortened);
-}
-
 void askForOutputFile(QWidget* window, const JobPtr& job, const QString& proposal)
 {
     // An output never replaces a file: it takes the next free name.
@@ -71,7 +63,9 @@ void removeAllJobs(MainWindow& window, Batch& batch)
 void chooseOutputFile(MainWindow& window, const Workspace& workspace)
 {
     const JobPtr job = workspace.batch.selectedJob();
-    const QString proposal = MakeUniqueOutputFile(*job, workspace.preferences);
+    // The name that a conversion would write now, so that the dialog proposes what the job is to become.
+    OutputNames names(*job, workspace.batch.BatchList());
+    const QString proposal = MakeOutputFile(*job, workspace.preferences, names);
     const auto askUser = [&window, job, proposal] { askForOutputFile(&window, job, proposal); };
     if (workspace.preferences.PrefOutputFolderSameAsSource)
         showMessage(&window, {proposal}, askUser);

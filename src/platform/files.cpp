@@ -80,16 +80,12 @@ bool isPrivateFolder(const QString& path)
 
 namespace {
 
-/// `stem` + `ending`, with as many characters taken off the end of the stem's own name as the 255 bytes of a file's
-/// name need: a source's name may already fill them, and its output's number or extension would not fit.
+/// `stem` + `ending`, with the stem's own name shortened to fit: a source's name may already fill the bytes of a file's
+/// name, and its output's number or extension would not fit.
 QString fittedName(const QString& stem, const QString& ending)
 {
-    constexpr qsizetype longestName = 255;
     const qsizetype nameStart = stem.lastIndexOf('/') + 1;
-    QString name = stem.sliced(nameStart);
-    while (!name.isEmpty() && bytesOfNameText(name + ending).size() > longestName)
-        name.chop(name.size() > 1 && name.back().isLowSurrogate() ? 2 : 1);
-    return stem.first(nameStart) + name + ending;
+    return stem.first(nameStart) + nameWithinLimit(stem.sliced(nameStart), ending);
 }
 
 } // namespace

@@ -120,14 +120,11 @@ QByteArray linkTarget(const QByteArray& link)
 /// The name of a stand-in: the name as it is shown, kept to the 255 bytes of a name by shortening its stem.
 QString standInName(const QByteArray& path)
 {
-    constexpr qsizetype longestName = 255;
-    QString name = QFile::decodeName(path.sliced(path.lastIndexOf('/') + 1));
+    const QString name = QFile::decodeName(path.sliced(path.lastIndexOf('/') + 1));
     const qsizetype dot = name.lastIndexOf('.');
     const QString extension = dot > 0 ? name.sliced(dot) : QString();
-    QString stem = name.chopped(extension.size());
-    while (!stem.isEmpty() && QFile::encodeName(stem + extension).size() > longestName)
-        stem.chop(stem.size() > 1 && stem.back().isLowSurrogate() ? 2 : 1);
-    return stem.isEmpty() ? QStringLiteral("file") : stem + extension;
+    const QString fitted = nameWithinLimit(name.chopped(extension.size()), extension);
+    return fitted.size() == extension.size() ? QStringLiteral("file") : fitted;
 }
 
 QByteArray absoluteBytes(QByteArray path)
@@ -248,6 +245,14 @@ QByteArray bytesOfNameText(const QString& text)
 QString pathFromNameText(const QString& text)
 {
     return pathFromBytes(bytesOfNameText(text));
+}
+
+QString nameWithinLimit(QString name, const QString& ending)
+{
+    constexpr qsizetype longestName = 255;
+    while (!name.isEmpty() && bytesOfNameText(name + ending).size() > longestName)
+        name.chop(name.size() > 1 && name.back().isLowSurrogate() ? 2 : 1);
+    return name + ending;
 }
 
 QString folderOf(const QString& path)

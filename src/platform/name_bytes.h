@@ -39,6 +39,10 @@ namespace tovicut {
 /// The program's path for a name text.
 [[nodiscard]] QString pathFromNameText(const QString& text);
 
+/// `name` + `ending` within the 255 bytes of a file's name, with as many characters as need be taken off the end of
+/// `name`, and none of `ending`. Both are name texts.
+[[nodiscard]] QString nameWithinLimit(QString name, const QString& ending);
+
 /// The folder that holds what `path` names, as the program's path.
 [[nodiscard]] QString folderOf(const QString& path);
 

@@ -18,7 +18,7 @@ std::optional<Subject> Editor::subject() const
     const JobPtr job = m_job.lock();
     if (m_batch->rowOf(job) < 0 || !hasEntry(*job, m_entry))
         return std::nullopt;
-    return Subject{*job, m_entry.index, m_ffmpeg};
+    return Subject{*job, m_entry.index, m_ffmpeg, m_preferences};
 }
 
 void Editor::edit(const Change& change) const

@@ -4,6 +4,7 @@
 #include "commandline/limits/option_reach.h"
 #include "model/batch_object.h"
 #include "model/ffmpeg_capabilities.h"
+#include "model/preferences.h"
 
 #include <QVariant>
 
@@ -22,6 +23,7 @@ struct Subject {
     batchObject& job;
     int index = 0;                  ///< On the video page: the audio stream that was shown last, which the job may lack
     FFmpegCapabilities ffmpeg = {}; ///< What the ffmpeg in use can do; its version is 0 while that is not known
+    const Preferences* preferences = nullptr; ///< The user's; null where a page is shown without them
 
     // NOLINTBEGIN(google-explicit-constructor, bugprone-unchecked-optional-access)
     operator batchObject&() const { return job; }

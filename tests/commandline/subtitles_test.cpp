@@ -1,5 +1,6 @@
 #include "base/numbers.h"
 #include "model/filter_kind.h"
+#include "platform/private_folder.h"
 #include "support/clips.h"
 #include "support/conversion.h"
 #include "support/programs.h"
@@ -323,6 +324,28 @@ TEST(BurntSubtitles, TheJobRunsWithoutOneThatCannotBeRead)
     job->EncodeSubtitleObjects = {burntFile({})};
     EXPECT_EQ(planOf(*job).messages.at(0).text, "No external subtitle file selected.");
     EXPECT_THAT(argumentsOf(*job), testing::Not(Holds("-vf")));
+}
+
+TEST(BurntSubtitles, AQuestionOfAPageMakesNoFolderAndWritesNoFile)
+{
+    const QString film = makeClip("film.mkv", {.subtitleFiles = {makeSubtitles("a.srt")}});
+    const JobPtr job = jobFor(film, {burntStream()});
+    const Preferences firstStart;
+    const RunPlan asked =
+        BuildCommandLine(*job, {.preferences = firstStart, .capabilities = testCapabilities(), .question = true});
+    ASSERT_FALSE(asked.refusal);
+    EXPECT_FALSE(asked.privateFolder);
+    EXPECT_FALSE(QFileInfo::exists(asked.fontconfigFolder + "/fonts.conf"));
+    ASSERT_TRUE(asked.subtitleExtraction);
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(asked.subtitleExtraction->file).path()));
+
+    // The conversion writes what the question only named, with the same line.
+    const RunPlan plan = planOf(*job);
+    ASSERT_TRUE(plan.privateFolder);
+    EXPECT_TRUE(QFileInfo::exists(plan.fontconfigFolder + "/fonts.conf"));
+    EXPECT_EQ(
+        QString(plan.encode_FFmpegCommandLine).replace(plan.privateFolder->path(), "<private>"),
+        QString(asked.encode_FFmpegCommandLine).replace(QFileInfo(asked.subtitleExtraction->file).path(), "<private>"));
 }
 
 TEST(BurntSubtitles, TheFontConfigurationIsValidAndWrittenOnce)

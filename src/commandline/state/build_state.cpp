@@ -60,6 +60,9 @@ void BuildState::addOutput(const QStringList& options, const QString& stem, cons
 
 QString BuildState::temporaryFile(const QString& name)
 {
+    // The name holds the place of the file in the lines that a question reads.
+    if (context.question)
+        return QDir(QDir::tempPath()).filePath("tovicut-unmade/" + name);
     if (!plan.privateFolder)
         plan.privateFolder = std::make_shared<PrivateFolder>();
     if (!plan.privateFolder->isValid())

@@ -100,7 +100,7 @@ void burnSubtitle(BuildState& build, const SubtitleObject& subtitle)
     else
         burnTextStream(build, subtitle, streamLine);
 
-    build.plan.fontconfigFolder = WriteFontconfigFile();
+    build.plan.fontconfigFolder = build.context.question ? fontconfigFolder() : WriteFontconfigFile();
     build.plan.EncodeNeedsFONTCONFIGPATH = true;
 }
 

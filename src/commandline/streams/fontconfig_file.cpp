@@ -64,10 +64,15 @@ constexpr char configuration[] = R"(<?xml version="1.0"?>
 
 } // namespace
 
-QString WriteFontconfigFile()
+QString fontconfigFolder()
 {
     // The file is trusted as it is found, so it cannot lie in the temporary folder that all users share.
-    QString folder = cacheFolder() + "/fontconfig";
+    return cacheFolder() + "/fontconfig";
+}
+
+QString WriteFontconfigFile()
+{
+    QString folder = fontconfigFolder();
     if (const QString file = folder + "/fonts.conf"; !isNameOnDisk(file))
         std::ignore = writeFileSafely(file, QByteArray(configuration).replace('\n', '\r'));
     return folder;

@@ -1,6 +1,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "base/translations.h"
+#include "base/typed_values.h"
 #include "catalog/choices.h"
 #include "catalog/menus.h"
 #include "commandline/command_line_builder.h"
@@ -12,7 +13,6 @@
 #include "commandline/streams/video_options.h"
 #include "controls/messages.h"
 #include "model/stored_text.h"
-#include "platform/private_folder.h"
 #include "settingswindow/pages/long_menus.h"
 #include "settingswindow/pages/main_pages.h"
 #include "settingswindow/rows.h"
@@ -61,6 +61,15 @@ void chooseConstantQuality(const Editor& editor, double level)
         });
 }
 
+/// What the job's lines would be, asked without a file made or written, under the user's preferences.
+RunPlan askedPlan(const Subject& subject, const batchObject& job)
+{
+    const Preferences firstStart;
+    return BuildCommandLine(job, {.preferences = subject.preferences ? *subject.preferences : firstStart,
+                                  .capabilities = subject.ffmpeg,
+                                  .question = true});
+}
+
 /// GXF writes the rate of the size that it writes, which "Original" and a typed size leave to the source and the
 /// filters. The greyed menu shows what the line holds, not the rate that the job stores.
 QString shownFrameRate(const Subject& subject)
@@ -68,13 +77,12 @@ QString shownFrameRate(const Subject& subject)
     const V& video = subject;
     if (!rateFollowsSize(subject.job))
         return video.fps;
-    const Preferences firstStart;
-    const RunPlan plan = BuildCommandLine(subject.job, {firstStart, subject.ffmpeg, {}});
+    const RunPlan plan = askedPlan(subject, subject.job);
     if (const QSize written = sizeOf(valueOfOption(argumentsOf(plan.encode_FFmpegCommandLine, plan), "-s"));
         written.isValid())
         return frameRateOfLines(written.height());
     // A size that GXF does not hold is refused, and the rate is that of its lines once it is mended.
-    const int lines = leadingInt(video.resolutionY);
+    const int lines = typedSide(video.resolutionY);
     return lines > 0 ? frameRateOfLines(lines) : video.fps;
 }
 
@@ -144,12 +152,8 @@ QString unlessScalingUp(const Subject& subject)
     const auto linesWith = [&](bool box) -> std::optional<QString> {
         batchObject job = subject.job;
         job.EncodeVideoStreamsObjects->DoNotScaleUpResolution = box;
-        const Preferences firstStart;
-        const RunPlan plan = BuildCommandLine(job, {firstStart, subject.ffmpeg, {}});
-        if (plan.refusal)
-            return std::nullopt;
-        QString lines = plan.lines().join('\n');
-        return plan.privateFolder ? lines.replace(plan.privateFolder->path(), "") : lines;
+        const RunPlan plan = askedPlan(subject, job);
+        return plan.refusal ? std::nullopt : std::optional(plan.lines().join('\n'));
     };
     if (const auto framed = linesWith(true); framed && framed == linesWith(false))
         return "The picture fits this size as it is, so the box changes nothing.";
