@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "base/typed_values.h"
 #include "catalog/bitrate_estimate.h"
 #include "catalog/entries.h"
 #include "catalog/fixed_formats.h"
@@ -168,7 +169,7 @@ void chooseSize(batchObject& job, const QString& size)
 
     storeSize(*video, size);
     if (rateFollowsSize(job))
-        video->fps = frameRateOfLines(leadingInt(video->resolutionY));
+        video->fps = frameRateOfLines(typedSide(video->resolutionY));
     if (const DvFormat* format = dvFormatOf(*video)) {
         video->fps = format->frameRates.initial;
         video->PixelFormat = format->pixelFormat;

@@ -234,7 +234,8 @@ TEST(AdvancedOptions, ATransportStreamHasTheChosenPidsAndRate)
         advanced.EncodeOption_MpegTSPMTStart = "128";
         advanced.EncodeOption_MpegTSStart_pid = "300";
         advanced.EncodeOption_MpegTSPayloadSize = advanced.EncodeOption_MpegTSResendHeaders = "80";
-        advanced.EncodeOption_MpegTSMuxrate = "4000";
+        // In kbit/s, as the field asks, or with its unit.
+        advanced.EncodeOption_MpegTSMuxrate = QString(codec) == "H264" ? "4000" : "4 Mbit/s";
         advanced.EncodeOption_MpegTSReemitPATPMT = advanced.EncodeOption_MpegTSLATM = true;
 
         const QString output = converted(*job);
