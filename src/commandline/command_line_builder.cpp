@@ -153,20 +153,37 @@ bool mayEndEarly(const BuildState& build)
            || build.audioChain.text().contains("atempo");
 }
 
-/// A stream that a source has and its output leaves out may well have been the longer one, so only an output that
-/// keeps each kind of stream of the source promises the source's length. A merge promises the sum of its sources'
-/// lengths, so that one that loses a source half-way is not done.
+/// Whether the output may rightly last longer than the part of the source that the job reads: sound from another file,
+/// which may be longer or begin later, a slower tempo, a source read at a forced rate, and the user's own options, of
+/// which any may loop or stretch.
+bool mayRunLonger(const BuildState& build)
+{
+    const GeneralObject& general = build.job.EncodeGeneralObject;
+    const auto isFromSource = [](const OutputAudioStream& stream) { return stream.specifier.startsWith("0:"); };
+    return !general.EncodeOption_Customdecodeoptions.trimmed().isEmpty()
+           || !general.EncodeOption_CustomEncodeoptions.trimmed().isEmpty()
+           || !std::ranges::all_of(build.audioStreams, isFromSource) || build.audioChain.text().contains("atempo")
+           || build.clock.decodingRate > 0;
+}
+
+/// The length that a conversion asks for is the source's as its container tells it, which may be a guess. So it is
+/// held against the output only together with what ffmpeg says as it reads the source: see `shortfallOf`. A merge
+/// asks for the sum of its sources' lengths, so that one that loses a source half-way is not done.
 std::optional<OutputPromise> promiseOf(const BuildState& build)
 {
     if (build.is<PreviewRequest>() || build.is<DvdRequest>())
         return std::nullopt;
 
+    using enum OutputPromise::Count;
     OutputPromise promise{.video = build.video != nullptr, .audioStreams = static_cast<int>(build.audioStreams.size())};
-    const bool keepsEachKind = promise.video == !build.job.VideoStreams.isEmpty()
-                               && (promise.audioStreams > 0) == !build.job.AudioStreams.isEmpty();
-    const bool fixesLength = build.plan.kind == RunKind::Conversion || build.plan.kind == RunKind::Merge;
-    if (fixesLength && keepsEachKind && !mayEndEarly(build))
+    // Where several outputs are written, ffmpeg 5 adds up the sizes of all of them.
+    if (build.clock.copiesTimestamps)
+        promise.counted = build.plan.extraOutputs.isEmpty() ? Kilobytes : None;
+    if (build.plan.kind == RunKind::Conversion || build.plan.kind == RunKind::Merge) {
         promise.seconds = build.plan.expectedSeconds;
+        promise.mayEndEarly = mayEndEarly(build);
+        promise.mayRunLonger = mayRunLonger(build);
+    }
     return promise;
 }
 

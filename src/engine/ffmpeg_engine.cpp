@@ -2,9 +2,7 @@
 
 #include "base/command_words.h"
 #include "commandline/streams/subtitle_cut.h"
-#include "engine/output_check.h"
 #include "engine/run_steps.h"
-#include "media/probe.h"
 #include "platform/private_folder.h"
 
 #include <QFileInfo>
@@ -168,8 +166,10 @@ void FFmpegEngine::readLine(const QString& line)
         m_scans.crop = parseCropLine(line).value_or(m_scans.crop);
     else if (state.step.kind == StepKind::LoudnessScan)
         state.peak = std::max(state.peak, parsePeakLine(line));
-    else
+    else {
         state.errors.read(line);
+        state.written.read(line);
+    }
 }
 
 void FFmpegEngine::endStep(const ProcessResult& result)
@@ -177,8 +177,13 @@ void FFmpegEngine::endStep(const ProcessResult& result)
     const StepState state = *std::exchange(m_current, std::nullopt);
     state.child->deleteLater();
 
-    if (state.rules.role == Role::Encoding || state.rules.role == Role::Statistics)
-        m_damage = m_damage.isEmpty() ? state.errors.damage() : m_damage;
+    if (state.rules.role == Role::Encoding || state.rules.role == Role::Statistics) {
+        if (m_writing.damage.isEmpty())
+            m_writing.damage = state.errors.damage();
+        m_writing.guessedLength |= state.errors.guessedLength();
+    }
+    if (state.step.outputs.contains(m_plan.outputFile))
+        m_writing.amount = state.written;
 
     if (m_isStopping) {
         end(Outcome::Canceled);
@@ -247,7 +252,7 @@ void FFmpegEngine::checkOutput()
         return;
     }
     m_isChecking = true;
-    ProbeMediaFile(m_ffmpegPath, m_plan.outputFile, this, [this](const SourceInfo& written) {
+    readWrittenFile(m_ffmpegPath, m_plan.outputFile, this, [this](const WrittenFile& written) {
         m_isChecking = false;
         if (m_isStopping)
             end(Outcome::Canceled);
@@ -257,9 +262,9 @@ void FFmpegEngine::checkOutput()
     emit checkingOutput();
 }
 
-void FFmpegEngine::judgeOutput(const SourceInfo& written)
+void FFmpegEngine::judgeOutput(const WrittenFile& written)
 {
-    const auto shortfall = shortfallOf(*m_plan.promise, written, m_damage);
+    const auto shortfall = shortfallOf(*m_plan.promise, m_writing, written);
     if (!shortfall) {
         advance();
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ffmpeg_output.h"
+#include "engine/output_check.h"
 #include "engine/output_watch.h"
 #include "engine/progress_meter.h"
 #include "engine/run_end.h"
@@ -50,6 +51,7 @@ private:
         StepRules rules;
         ChildProcess* child = nullptr;
         ErrorWatch errors;
+        WrittenAmount written;
         QString hiddenText;
         bool hasSpoken = false; ///< It has written a text of its own
         std::optional<double> peak;
@@ -63,7 +65,7 @@ private:
     void endStep(const ProcessResult& result);
     void takeScanResult(const StepState& state, const ProcessResult& result);
     void checkOutput();
-    void judgeOutput(const SourceInfo& written);
+    void judgeOutput(const WrittenFile& written);
     void fail(const QString& reason);
     void end(Outcome outcome);
 
@@ -83,7 +85,7 @@ private:
     ScanResults m_scans;
     ProgressMeter m_meter;
     OutputWatch m_outputs;
-    QString m_damage; ///< What ffmpeg said of a source that it could not read in full
+    WritingRun m_writing; ///< What ffmpeg said as it read the sources and wrote the output
     bool m_isPaused = false;
     bool m_isStopping = false;
     bool m_isChecking = false;

@@ -100,11 +100,27 @@ void ErrorWatch::read(const QString& line)
     m_sawInvalidValue |= containsText(line, "Invalid value");
     m_sawForOption |= containsText(line, "for option");
     m_sawEmptyOutput |= containsText(line, "Output file is empty");
+    m_guessedLength |= containsText(line, "Estimating duration from bitrate");
     // A recording that was cut short or emptied under ffmpeg. A cut of a stream that begins between its key frames
-    // says other things, and is no damage.
+    // says other things, and is no damage; nor is a packet cut short where recordings were joined.
     if (m_damage.isEmpty()
-        && (line.endsWith(": partial file") || containsText(line, "Invalid data found when processing input")))
+        && (line.endsWith(": partial file") || containsText(line, "Invalid data found when processing input")
+            || containsText(line, "File ended prematurely")))
         m_damage = line;
+}
+
+void WrittenAmount::read(const QString& line)
+{
+    if (const auto progress = parseProgressLine(line)) {
+        const QString time = field(line, "time=");
+        if (!time.isEmpty() && !time.startsWith("N/A") && !time.startsWith('-'))
+            m_seconds = progress->seconds;
+        return;
+    }
+    // ffmpeg 7 names the output in front, and counts in KiB.
+    static const QRegularExpression summary(R"((?:^|\] )video:(\d+)(?:Ki|k)B audio:(\d+)(?:Ki|k)B )");
+    if (const QRegularExpressionMatch match = summary.match(line); match.hasMatch())
+        m_kilobytes = match.captured(1).toLongLong() + match.captured(2).toLongLong();
 }
 
 std::optional<QString> parseCropLine(const QString& line)

@@ -34,6 +34,8 @@ public:
     /// The first line that tells of a source that ends before its index says, or that cannot be decoded; ffmpeg goes
     /// on after it and exits as if all were well.
     [[nodiscard]] const QString& damage() const { return m_damage; }
+    /// ffmpeg has guessed the length of a source from its bitrate, and the guess may be far off either way.
+    [[nodiscard]] bool guessedLength() const { return m_guessedLength; }
 
 private:
     bool m_hasError = false;
@@ -41,7 +43,23 @@ private:
     bool m_sawForOption = false;
     bool m_sawEmptyOutput = false;
     bool m_progressIsZero = false;
+    bool m_guessedLength = false;
     QString m_damage;
+};
+
+/// What ffmpeg says at the end of a run of what it has written: its last progress line and its summary.
+class WrittenAmount {
+public:
+    void read(const QString& line);
+
+    /// How far the written streams reach, from where the output begins. None when no line told it.
+    [[nodiscard]] std::optional<double> seconds() const { return m_seconds; }
+    /// The video and the sound together. None when ffmpeg has given no summary.
+    [[nodiscard]] std::optional<qint64> kilobytes() const { return m_kilobytes; }
+
+private:
+    std::optional<double> m_seconds;
+    std::optional<qint64> m_kilobytes;
 };
 
 /// "crop=160:80:0:20" for a line of the crop scan, or an empty text when that line found no picture.

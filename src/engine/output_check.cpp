@@ -1,7 +1,6 @@
 #include "engine/output_check.h"
 
 #include "base/text.h"
-#include "base/time_text.h"
 #include "media/report_parser.h"
 
 #include <algorithm>
@@ -14,20 +13,19 @@ QString secondsText(double seconds)
     return QString::number(seconds, 'f', 1) + " s";
 }
 
-/// A muxer ends the file at the end of its last packet, and an encoder pads sound to whole frames, so a whole output
-/// differs from the length asked for by a fraction of a second. A source that ends early loses far more.
-bool isClearlyShort(double seconds, double promised)
+/// A muxer ends the file at the end of its last packet, an encoder pads sound to whole frames, and the two versions of
+/// ffmpeg count the last packet in or not, so a whole output differs from another measure of it by a fraction of a
+/// second. A source that ends early loses far more, and so does a file cut short.
+double leewayFor(double seconds)
 {
     constexpr double leeway = 1.0;
     constexpr double share = 0.1;
-    return seconds < promised - std::max(leeway, promised * share);
+    return std::max(leeway, seconds * share);
 }
 
-/// "partial file", without the name and address of the part of ffmpeg that said it.
-QString damageText(const QString& line)
+bool isClearlyShort(double seconds, double expected)
 {
-    const qsizetype end = line.lastIndexOf("] ");
-    return (end < 0 ? line : line.mid(end + 2)).trimmed();
+    return seconds < expected - leewayFor(expected);
 }
 
 QString missingStreams(const OutputPromise& promise, const SourceInfo& written)
@@ -45,25 +43,54 @@ QString missingStreams(const OutputPromise& promise, const SourceInfo& written)
     return {};
 }
 
+/// Whether the file holds less than ffmpeg said it wrote, by the measure that the run allows: a file cut short after
+/// ffmpeg ended, or by another program, or one that ffmpeg writes in a form that it cannot read in full.
+QString cutShort(const OutputPromise& promise, const WritingRun& run, const WrittenFile& written)
+{
+    using enum OutputPromise::Count;
+    const auto wrote = run.amount.seconds();
+    if (promise.counted == Seconds && wrote && written.seconds && isClearlyShort(*written.seconds, *wrote)) {
+        return QString("FFmpeg wrote %1 of video and sound, but can read back only %2 of the output.")
+            .arg(secondsText(*wrote), secondsText(*written.seconds));
+    }
+    const auto wroteKilobytes = run.amount.kilobytes();
+    // Each count is rounded to a whole kilobyte.
+    constexpr double share = 0.9;
+    constexpr qint64 rounding = 2;
+    if (promise.counted == Kilobytes && wroteKilobytes && written.kilobytes
+        && *written.kilobytes < *wroteKilobytes * share - rounding) {
+        return QString("FFmpeg wrote %1 kB of video and sound, but can read back only %2 kB of the output.")
+            .arg(*wroteKilobytes)
+            .arg(*written.kilobytes);
+    }
+    return {};
+}
+
 } // namespace
 
-std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const SourceInfo& written, const QString& damage)
+std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const WritingRun& run, const WrittenFile& written)
 {
-    if (!isMedia(written))
+    if (!isMedia(written.streams))
         return Shortfall{"The output cannot be read: it holds no video and no sound that FFmpeg can open."};
-    if (const QString missing = missingStreams(promise, written); !missing.isEmpty())
+    if (const QString missing = missingStreams(promise, written.streams); !missing.isEmpty())
         return Shortfall{missing};
+    if (const QString cut = cutShort(promise, run, written); !cut.isEmpty())
+        return Shortfall{cut};
 
-    const double seconds = secondsOf(written.PlayTime);
-    const bool knowsLength = promise.seconds > 0 && seconds > 0;
-    const QString lengths =
-        knowsLength ? QString("The output holds %1 of %2").arg(secondsText(seconds), secondsText(promise.seconds))
-                    : QString();
-    if (knowsLength && isClearlyShort(seconds, promise.seconds))
-        return Shortfall{lengths + ": the source ended early or is damaged.", true};
-    if (!damage.isEmpty()) {
-        const QString reason = QString("FFmpeg could not read all of the source (\"%1\").").arg(damageText(damage));
-        return Shortfall{reason + (knowsLength ? ' ' + lengths + ", and may miss a part of it." : QString()), true};
+    // A container's length is a guess where ffmpeg estimated it, and is often the length of a stream that the job
+    // leaves out, or of timestamps that jump: a shorter output is wrong only where ffmpeg said that it lost a part of
+    // the source, and a warning that costs nothing of the length is no failure.
+    if (promise.seconds <= 0 || !written.seconds || run.guessedLength)
+        return std::nullopt;
+    const double seconds = *written.seconds;
+    if (!run.damage.isEmpty() && !promise.mayEndEarly && isClearlyShort(seconds, promise.seconds)) {
+        return Shortfall{QString("The output holds %1 of %2: the source ended early or is damaged.")
+                             .arg(secondsText(seconds), secondsText(promise.seconds)),
+                         true};
+    }
+    if (!promise.mayRunLonger && seconds > promise.seconds + leewayFor(promise.seconds)) {
+        return Shortfall{QString("The output holds %1 where the job asks for %2: FFmpeg has written it far too long.")
+                             .arg(secondsText(seconds), secondsText(promise.seconds))};
     }
     return std::nullopt;
 }

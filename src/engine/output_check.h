@@ -1,11 +1,21 @@
 #pragma once
 
+#include "engine/ffmpeg_output.h"
+#include "engine/output_reading.h"
 #include "model/run_plan.h"
-#include "model/source_info.h"
 
 #include <optional>
 
 namespace tovicut {
+
+/// What ffmpeg said as it wrote the output.
+struct WritingRun {
+    WrittenAmount amount; ///< Of the step that wrote the output
+    /// The first line in which ffmpeg said that it could not read all of a source, or empty.
+    QString damage;
+    /// ffmpeg guessed the length of a source from its bitrate, so that the length asked for is a guess too.
+    bool guessedLength = false;
+};
 
 /// Why a run that ffmpeg ended well has not made what the job asked for.
 struct Shortfall {
@@ -14,9 +24,8 @@ struct Shortfall {
     bool keepsOutput = false;
 };
 
-/// Compares what ffmpeg wrote, as a probe of the file found it, with what the job promised. `damage` is the line in
-/// which ffmpeg said that it could not read all of the source, or empty.
-[[nodiscard]] std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const SourceInfo& written,
-                                                   const QString& damage);
+/// Compares the written file, as ffmpeg read it back, with what ffmpeg said it wrote and with what the job promised.
+[[nodiscard]] std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const WritingRun& run,
+                                                   const WrittenFile& written);
 
 } // namespace tovicut

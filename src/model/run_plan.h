@@ -59,12 +59,22 @@ struct FFmpegPart {
 };
 
 /// What the written output must hold for a run to count as done. Each field asks only what the job settles: a file that
-/// can be read, with at least these streams.
+/// can be read, with at least these streams, as long as ffmpeg said it wrote, and about as long as the job asks.
 struct OutputPromise {
+    /// How ffmpeg's own count of what it wrote is held against the file: by the length, where the output's time
+    /// begins at 0; by the size, where its timestamps go on from the source's but no other output shares the count;
+    /// or not at all, for a line of the user's own.
+    enum class Count { Seconds, Kilobytes, None };
+
     bool video = false;
     int audioStreams = 0;
-    /// Its length, where the job fixes it; 0 where it may rightly be shorter than the source.
+    /// The length that the job asks for; 0 where it is not known.
     double seconds = 0;
+    /// The output may rightly end before `seconds`: a limit of the user's own, the shortest stream, a faster tempo.
+    bool mayEndEarly = false;
+    /// The output may rightly outlast `seconds`: sound from another file, a slower tempo, options of the user's own.
+    bool mayRunLonger = false;
+    Count counted = Count::Seconds;
 
     bool operator==(const OutputPromise&) const = default;
 };

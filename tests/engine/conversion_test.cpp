@@ -114,8 +114,12 @@ TEST_F(Converting, TheConsoleKeepsItsHeadAndItsEndWithinABound)
 TEST_F(Converting, DoneMeansTheOutputIsThereWithItsStreams)
 {
     const JobPtr job = addJob("a.mov");
-    // The probe of the output and the questions about the executable go to the real one, and write no file.
-    const QByteArray probe = QString("[ $# -lt 5 ] && exec \"%1\" \"$@\"\n").arg(testFFmpeg()).toUtf8();
+    // All but the line that writes the output go to the real one: the reading back and the questions about the
+    // executable.
+    const QByteArray probe =
+        QString("for out; do :; done\ncase \"$out\" in \"$HOME\"/out/*) ;; *) exec \"%1\" \"$@\";; esac\n")
+            .arg(testFFmpeg())
+            .toUtf8();
     const std::tuple<QByteArray, QString, const char*> cases[]{
         {"exit 0", "", "FFmpeg ended as if all were well, but has not written the output."},
         {R"(eval out=\${$#}; printf abcde > "$out")", "", "The output cannot be read"},
@@ -143,12 +147,124 @@ TEST_F(Converting, AnOutputThatEndsBeforeItsSourceFailsAndIsKept)
     trimmed->EncodeTrimmingStart = "00:00:01";
     trimmed->EncodeTrimmingLength = "00:00:02";
 
+    // Its sound alone is held to the length of the movie.
+    const QString halved = makeClip("halved.mkv", {.seconds = 8, .size = "160x120"});
+    QFile(halved).resize(QFileInfo(halved).size() / 2);
+    const JobPtr sound = makeJob(halved, "MP3 [.mp3]");
+    batch.add(sound);
+
     EXPECT_EQ(convert(trimmed), Ready) << trimmed->EncodeTerminalOutput;
     ASSERT_EQ(convert(cut), Failed);
     EXPECT_THAT(errorLogs.last().toStdString(),
                 ContainsRegex(R"(The output holds [0-3]\.[0-9] s of 6\.0 s: the source ended early)"));
-    EXPECT_THAT(namesIn(outputFolder), ElementsAre("cut.mp4", "trimmed.mp4"));
+    ASSERT_EQ(convert(sound), Failed);
+    EXPECT_THAT(errorLogs.last().toStdString(),
+                ContainsRegex(R"(The output holds [3-4]\.[0-9] s of 8\.0 s: the source ended early)"));
+    EXPECT_THAT(namesIn(outputFolder), ElementsAre("cut.mp4", "halved.mp3", "trimmed.mp4"));
     EXPECT_FALSE(cut->IsConverted);
+}
+
+/// Sources whose containers guess their length, or which hold a damage that costs nothing of it. Each output is whole.
+TEST_F(Converting, AWholeOutputIsDoneWhateverItsSourceGuessesOfItsLength)
+{
+    // The silent first second makes ffmpeg guess twice the length from the bitrate.
+    const Clip unindexed{.seconds = 6,
+                         .picture = "",
+                         .sounds = {"anoisesrc=r=44100:a=0.5,volume='if(lt(t,1),0,1)':eval=frame"},
+                         .options = {"-c:a", "libmp3lame", "-q:a", "0", "-write_xing", "0"}};
+    // A recorder that restarted: its clock stands 600 s later in the second half.
+    const Clip restarted{.seconds = 3, .size = "160x120", .options = {"-c:v", "libx264", "-c:a", "aac"}};
+    QByteArray joined = contentOf(makeClip("first.ts", restarted));
+    joined += contentOf(makeClip(
+        "second.ts",
+        {.seconds = 3, .size = "160x120", .options = {"-c:v", "libx264", "-c:a", "aac", "-output_ts_offset", "600"}}));
+    const QString late = makeSubtitles("late.srt", "Late", 55, 60);
+    QByteArray padded = contentOf(makeClip("padded.mp3", {.seconds = 5.4, .picture = ""}));
+    padded += QByteArray(3000, '\0');
+    const QByteArray program = contentOf(
+        makeClip("program.mpg",
+                 {.seconds = 5.4, .size = "320x240", .options = {"-c:v", "mpeg2video", "-c:a", "mp2", "-f", "vob"}}));
+
+    const std::tuple<QString, const char*, double> cases[]{
+        {makeClip("unindexed.mp3", unindexed), "AAC [.m4a]", 6},
+        {makeFile("joined.ts", joined), "H264 Main Profile [.mp4]", 6},
+        {makeClip("late.mkv", {.seconds = 5, .size = "160x120", .subtitleFiles = {late}}), "MP4 Container [.mp4]", 5},
+        {makeFile("padded copy.mp3", padded), "MP3 [.mp3]", 5.4},
+        {makeFile("headless.mpg", program.mid(5000)), "H264 Main Profile [.mp4]", 5.4},
+    };
+    for (const auto& [source, preset, seconds] : cases) {
+        const JobPtr job = makeJob(source, preset);
+        batch.add(job);
+        EXPECT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
+        EXPECT_NEAR(packetSeconds(job->outputFile), seconds, 0.5) << job->outputFile;
+    }
+    EXPECT_THAT(errorLogs, IsEmpty());
+}
+
+/// A writer that runs the real ffmpeg and then leaves only the first half of the output under its name, as a disk
+/// that lost the rest would, or writes the output as into a pipe, whose header tells no length.
+QString halvingFFmpeg(bool likeAPipe = false)
+{
+    return makeScript("halving", QString(R"(
+        for out; do :; done
+        case "$out" in
+          "$HOME"/out/*) ;;
+          *) exec '%1' "$@" ;;
+        esac
+        '%1' "$@" || exit
+        if %2; then '%1' -v error -i "$out" -c copy -f wav pipe:1 >"$out.pipe" && mv "$out.pipe" "$out"; fi
+        truncate -s $(( $(stat -c %s "$out") / 2 )) "$out")")
+                                     .arg(testFFmpeg(), likeAPipe ? "true" : "false")
+                                     .toUtf8());
+}
+
+TEST_F(Converting, AnOutputCutShortAfterFFmpegEndedFailsWithTheReason)
+{
+    const QString movie = makeClip("movie.mkv", {.seconds = 8, .size = "160x120"});
+    const QString sound = makeClip("sound.wav", {.seconds = 8, .picture = ""});
+    const std::tuple<QString, const char*, bool, const char*> cases[]{
+        {movie, "Matroska Container [.mkv]", false, "but can read back only"},
+        {movie, "MPEG TS Container [.ts]", false, "but can read back only"},
+        {movie, "MP4 Container [.mp4]", false, "The output cannot be read"},
+        {movie, "MP3 [.mp3]", false, "but can read back only"},
+        {sound, "MP3 [.mp3]", false, "but can read back only"},
+        {sound, "WAV [.wav]", true, "but can read back only"},
+    };
+    for (const auto& [source, preset, likeAPipe, reason] : cases) {
+        preferences.SelectedFFmpegBinary = halvingFFmpeg(likeAPipe);
+        const JobPtr job = makeJob(source, preset);
+        batch.add(job);
+        EXPECT_EQ(convert(job), Failed) << preset;
+        EXPECT_THAT(errorLogs.value(errorLogs.size() - 1), Holds(reason)) << preset;
+        EXPECT_FALSE(job->IsConverted);
+    }
+
+    // ffmpeg writes sound alone into GXF in a form of which it reads back less than a second, and its header tells no
+    // length.
+    preferences.SelectedFFmpegBinary = testFFmpeg();
+    const JobPtr gxf = makeJob(sound, "GXF Container [.gxf]");
+    batch.add(gxf);
+    EXPECT_EQ(convert(gxf), Failed);
+    EXPECT_THAT(errorLogs.last(), Holds("of video and sound, but can read back only 0."));
+}
+
+TEST_F(Converting, AnOutputFarLongerThanTheJobAsksFails)
+{
+    // An ffmpeg that plays the source three times over, as one that lost the timing of a recording writes a slide show.
+    preferences.SelectedFFmpegBinary = makeScript(
+        "looping",
+        QString(
+            R"(for out; do :; done; case "$out" in "$HOME"/out/*) exec '%1' -stream_loop 2 "$@";; esac; exec '%1' "$@")")
+            .arg(testFFmpeg())
+            .toUtf8());
+    const JobPtr job = addJob("a.mov", {.seconds = 2, .size = "160x120"});
+    EXPECT_EQ(convert(job), Failed);
+    EXPECT_THAT(errorLogs.value(0).toStdString(),
+                ContainsRegex(R"(The output holds [5-6]\.[0-9] s where the job asks for 2\.0 s)"));
+
+    // The user's own options may rightly lengthen it.
+    job->EncodeGeneralObject.EncodeOption_CustomEncodeoptions = "-metadata comment=looped";
+    EXPECT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
 }
 
 TEST_F(Converting, WhatThisFFmpegLacksIsRefusedBeforeAnythingRuns)

@@ -20,7 +20,7 @@ QString holdReadingBack(Preferences& preferences, const QString& output)
 {
     const QString gate = scratchPath("gate");
     preferences.SelectedFFmpegBinary = makeScript(
-        "ffmpeg", QString("case \"$*\" in \"-i $HOME/out/%1\") while [ ! -e '%2' ]; do sleep 0.02; done;; esac\n"
+        "ffmpeg", QString("case \"$*\" in *\"-i $HOME/out/%1 \"*) while [ ! -e '%2' ]; do sleep 0.02; done;; esac\n"
                           "exec '%3' \"$@\"")
                       .arg(output, gate, testFFmpeg())
                       .toUtf8());

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+#include <algorithm>
+
 namespace tovicut {
 
 QString ProbedFields::operator[](const QString& name) const
@@ -97,6 +99,24 @@ ProbedFile ffprobe(const QString& path)
             file.subtitles.push_back(stream);
     }
     return file;
+}
+
+double packetSeconds(const QString& path)
+{
+    static const QString program = findProgram("ffprobe");
+    const ProgramOutput output =
+        runAndWait(program, {"-of", "json", "-show_entries", "packet=codec_type,pts_time,duration_time", path});
+    double first = qInf();
+    double last = 0;
+    for (const auto& entry : QJsonDocument::fromJson(output.data).object()["packets"].toArray()) {
+        const ProbedFields packet(entry.toObject());
+        if (packet["codec_type"] != "video" && packet["codec_type"] != "audio")
+            continue;
+        const double start = leadingNumber(packet["pts_time"]);
+        first = std::min(first, start);
+        last = std::max(last, start + leadingNumber(packet["duration_time"]));
+    }
+    return last > first ? last - first : 0;
 }
 
 bool decodesCleanly(const QString& path)

@@ -42,6 +42,10 @@ struct ProbedFile {
 /// A file that cannot be read has no streams.
 ProbedFile ffprobe(const QString& path);
 
+/// How far the video and sound packets reach from the first of them, in seconds: what a player plays, whatever the
+/// container says of its length.
+double packetSeconds(const QString& path);
+
 /// Whether the video and audio decode to their end without a complaint.
 bool decodesCleanly(const QString& path);
 

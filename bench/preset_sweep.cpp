@@ -1,0 +1,222 @@
+// Every built-in preset on recordings of the shapes that cameras, phones and sound recorders leave, each output judged
+// by what its packets hold against what the source really holds, and counted against the program's verdict: right and
+// Ready, wrong but Ready, whole but failed, rightly failed. Not part of the tests, since it takes minutes:
+// [TOVICUT_TEST_FFMPEG=PATH] build/bench/preset_sweep [ROWS.tsv]
+
+#include "base/numbers.h"
+#include "engine/scheduler.h"
+#include "media/ffmpeg_in_use.h"
+#include "model/batch.h"
+#include "presets/built_in_presets.h"
+#include "support/conversion.h"
+#include "support/inspection.h"
+#include "support/programs.h"
+#include "support/recording_desktop.h"
+#include "support/scratch.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QTimer>
+
+#include <cstdio>
+#include <map>
+
+using namespace tovicut;
+
+namespace {
+
+/// A recording, and how long its picture and its sound really are.
+struct Source {
+    QString name;
+    QStringList arguments; ///< For the system's ffmpeg, which makes the same files for every ffmpeg under test
+    double pictureSeconds = 0;
+    double soundSeconds = 0;
+};
+
+std::vector<Source> recordings()
+{
+    const QString picture = "testsrc2=size=%1:rate=%2,format=yuv420p";
+    const auto lavfi = [](const QString& source, double seconds) {
+        return QStringList{"-f", "lavfi", "-t", numberText(seconds), "-i", source};
+    };
+    const QString stereo = "sine=frequency=440:sample_rate=48000,pan=stereo|c0=c0|c1=c0";
+    const QString music = "sine=frequency=440:sample_rate=44100,pan=stereo|c0=c0|c1=c0";
+    return {
+        // Of variable rate, every ninth frame missing, and turned by its display matrix.
+        {"phone.mp4",
+         lavfi(picture.arg("640x360", "30") + R"(,select=not(eq(mod(n\,9)\,4)))", 4) + lavfi(stereo, 4.01)
+             + QStringList{"-fps_mode", "vfr", "-c:v", "libx264", "-c:a", "aac", "-metadata:s:v:0", "rotate=90"},
+         4, 4.01},
+        {"camera.avi",
+         lavfi(picture.arg("640x480", "30"), 4) + lavfi("sine=frequency=300:sample_rate=32000", 4)
+             + QStringList{"-c:v", "mjpeg", "-q:v", "3", "-c:a", "pcm_s16le"},
+         4, 4},
+        {"camera.mpg",
+         lavfi(picture.arg("720x576", "25"), 4) + lavfi(stereo, 3.9)
+             + QStringList{"-c:v", "mpeg2video", "-b:v", "4M", "-c:a", "mp2", "-f", "vob", "-output_ts_offset", "0.52"},
+         4, 3.9},
+        {"camera.ogv",
+         lavfi(picture.arg("640x480", "30"), 8.3) + lavfi("sine=frequency=500:sample_rate=44100", 8.3)
+             + QStringList{"-c:v", "libtheora", "-q:v", "6", "-c:a", "libvorbis"},
+         8.3, 8.3},
+        {"song.mp3", lavfi(music, 6) + QStringList{"-c:a", "libmp3lame", "-q:a", "2"}, 0, 6},
+        {"take.wav", lavfi(stereo, 6) + QStringList{"-c:a", "pcm_s16le"}, 0, 6},
+        {"voice.ogg", lavfi("sine=frequency=250:sample_rate=44100", 6) + QStringList{"-c:a", "libvorbis"}, 0, 6},
+    };
+}
+
+QString make(const Source& source)
+{
+    const QString path = scratchPath("sources/" + source.name);
+    QStringList arguments = source.arguments;
+    for (qsizetype input = 0; input < arguments.count("-i"); ++input)
+        arguments << "-map" << QString::number(input);
+    const ProgramOutput made = runAndWait("/usr/bin/ffmpeg", QStringList{"-v", "error", "-y"} + arguments << path);
+    if (made.exitCode != 0)
+        std::fprintf(stderr, "%s: %s\n", qPrintable(source.name), qPrintable(made.messages));
+    return path;
+}
+
+enum class Verdict { RightAndReady, WrongButReady, WholeButFailed, RightlyFailed, Refused, Other };
+
+struct Row {
+    QString source;
+    QString preset;
+    Verdict verdict = Verdict::Other;
+    double seconds = 0;
+    double expected = 0;
+    QString why;
+};
+
+QString lastLineOf(const QString& text)
+{
+    const QStringList lines = text.split('\n', Qt::SkipEmptyParts);
+    return lines.isEmpty() ? QString() : lines.last().trimmed();
+}
+
+class Sweep : public QObject {
+public:
+    Sweep()
+    {
+        m_preferences.SelectedFFmpegBinary = testFFmpeg();
+        m_preferences.PrefMaxBatchThreads = 7;
+        m_preferences.PrefDeleteTargetFileafterError = false;
+        m_sources = recordings();
+        for (std::size_t source = 0; source < m_sources.size(); ++source) {
+            const QString path = make(m_sources[source]);
+            for (const BuiltInPreset& preset : builtInPresets()) {
+                const JobPtr job = makeJob(path, preset.name);
+                m_batch.add(job);
+                m_jobs.push_back({job, source, preset.name});
+            }
+        }
+        connect(&m_scheduler, &Scheduler::runEnded, this, [this](const RunEnd& end) {
+            m_outcomes[end.job.get()] = end.outcome;
+            m_outputs[end.job.get()] = end.output;
+        });
+        connect(&m_watch, &QTimer::timeout, this, [this] {
+            if (m_scheduler.isIdle())
+                QCoreApplication::quit();
+        });
+    }
+
+    int run(const QString& rowsFile)
+    {
+        m_scheduler.convertOrStop();
+        m_watch.start(500);
+        QCoreApplication::exec();
+        return report(rowsFile);
+    }
+
+private:
+    struct Entry {
+        JobPtr job;
+        std::size_t source;
+        QString preset;
+    };
+
+    [[nodiscard]] Row judge(const Entry& entry) const
+    {
+        const Source& source = m_sources[entry.source];
+        Row row{source.name, entry.preset};
+        const batchObject& job = *entry.job;
+        const auto outcome = m_outcomes.find(&job);
+        if (outcome == m_outcomes.end()) {
+            row.verdict = Verdict::Refused;
+            return row;
+        }
+        const bool wantsPicture = source.pictureSeconds > 0 && job.EncodeVideoStreamsObjects.has_value();
+        const bool wantsSound = source.soundSeconds > 0 && !job.EncodeAudioStreamsObjects.empty();
+        const QString output = m_outputs.value(&job);
+        const ProbedFile probed = ffprobe(output);
+        row.seconds = packetSeconds(output);
+        row.expected = std::max(wantsPicture ? source.pictureSeconds : 0, wantsSound ? source.soundSeconds : 0);
+        const bool hasStreams = (!wantsPicture || !probed.video.empty()) && (!wantsSound || !probed.audio.empty());
+        const bool isRight = QFileInfo(output).isFile() && hasStreams
+                             && std::abs(row.seconds - row.expected) <= std::max(0.6, row.expected * 0.1);
+        if (*outcome == Outcome::Ready)
+            row.verdict = isRight ? Verdict::RightAndReady : Verdict::WrongButReady;
+        else if (*outcome == Outcome::Failed)
+            row.verdict = isRight ? Verdict::WholeButFailed : Verdict::RightlyFailed;
+        row.why = *outcome == Outcome::Failed ? lastLineOf(job.EncodeTerminalOutput)
+                  : hasStreams                ? QString()
+                                              : QString("streams: ") + probed.codecs();
+        return row;
+    }
+
+    int report(const QString& rowsFile) const
+    {
+        constexpr std::array names{"right and Ready", "wrong but Ready", "whole but failed",
+                                   "rightly failed",  "refused",         "other"};
+        std::map<QString, std::array<int, names.size()>> counts;
+        QFile rows(rowsFile);
+        const bool writesRows = !rowsFile.isEmpty() && rows.open(QIODevice::WriteOnly | QIODevice::Text);
+        for (const Entry& entry : m_jobs) {
+            const Row row = judge(entry);
+            ++counts[row.source][static_cast<std::size_t>(row.verdict)];
+            ++counts["all"][static_cast<std::size_t>(row.verdict)];
+            if (writesRows) {
+                rows.write(QString("%1\t%2\t%3\t%4\t%5\t%6\n")
+                               .arg(row.source, row.preset, names[static_cast<std::size_t>(row.verdict)],
+                                    QString::number(row.seconds, 'f', 2), QString::number(row.expected, 'f', 2),
+                                    row.why)
+                               .toUtf8());
+            }
+        }
+        std::printf("%s, %zu presets\n%-12s", qPrintable(testFFmpeg()), builtInPresets().size(), "");
+        for (const char* name : names)
+            std::printf(" | %s", name);
+        std::printf("\n");
+        for (const auto& [source, row] : counts) {
+            std::printf("%-12s", qPrintable(source));
+            for (std::size_t column = 0; column < names.size(); ++column)
+                std::printf(" | %*d", static_cast<int>(qstrlen(names[column])), row[column]);
+            std::printf("\n");
+        }
+        const auto& all = counts["all"];
+        return all[1] == 0 && all[2] == 0 ? 0 : 1;
+    }
+
+    std::vector<Source> m_sources;
+    std::vector<Entry> m_jobs;
+    QHash<const batchObject*, Outcome> m_outcomes;
+    QHash<const batchObject*, QString> m_outputs;
+    Batch m_batch;
+    Preferences m_preferences;
+    RecordingDesktop m_desktop;
+    FFmpegInUse m_ffmpeg{m_preferences};
+    Scheduler m_scheduler{m_batch, m_preferences, m_ffmpeg, m_desktop};
+    QTimer m_watch;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const ScratchHome home;
+    const QCoreApplication application(argc, argv);
+    Sweep sweep;
+    return sweep.run(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
+}
