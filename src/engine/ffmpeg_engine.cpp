@@ -64,7 +64,9 @@ void FFmpegEngine::start()
 void FFmpegEngine::stop()
 {
     m_isStopping = true;
-    if (!m_current)
+    if (m_isChecking)
+        m_stopReading();
+    else if (!m_current)
         advanceSoon();
     else if (m_current->rules.isFFmpeg())
         m_current->child->stop("q\n"); // This lets it close the file, so that what it has written can be played.
@@ -251,8 +253,10 @@ void FFmpegEngine::checkOutput()
         fail("FFmpeg ended as if all were well, but has not written the output.");
         return;
     }
+    // What ffmpeg has written is finished, and whatever ends the run from now on takes nothing of it.
+    m_keepsOutputs = true;
     m_isChecking = true;
-    readWrittenFile(m_ffmpegPath, m_plan.outputFile, this, [this](const WrittenFile& written) {
+    m_stopReading = readWrittenFile(m_ffmpegPath, m_plan.outputFile, this, [this](const WrittenFile& written) {
         m_isChecking = false;
         if (m_isStopping)
             end(Outcome::Canceled);
@@ -264,6 +268,11 @@ void FFmpegEngine::checkOutput()
 
 void FFmpegEngine::judgeOutput(const WrittenFile& written)
 {
+    // A reading that did not end by itself tells nothing of the file.
+    if (!written.unread.isEmpty()) {
+        fail(QString("The output could not be read back: %1 It is kept as FFmpeg wrote it.").arg(written.unread));
+        return;
+    }
     const auto shortfall = shortfallOf(*m_plan.promise, m_writing, written);
     if (!shortfall) {
         advance();

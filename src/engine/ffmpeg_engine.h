@@ -12,6 +12,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 namespace tovicut {
 
 /// Runs the steps of one plan, one after another, and writes their progress and console text into the job.
@@ -31,7 +33,8 @@ public:
     [[nodiscard]] const RunPlan& plan() const { return m_plan; }
     /// The outputs that this run has made or changed.
     [[nodiscard]] QStringList writtenFiles() const { return m_outputs.writtenFiles(); }
-    /// A failed run has written a whole file that is short or damaged, which is the user's to judge.
+    /// The run has written a file that is the user's to judge: whole but short or damaged, or finished but not read
+    /// back, since that failed or was stopped.
     [[nodiscard]] bool keepsOutputs() const { return m_keepsOutputs; }
 
 signals:
@@ -89,6 +92,7 @@ private:
     bool m_isPaused = false;
     bool m_isStopping = false;
     bool m_isChecking = false;
+    std::function<void()> m_stopReading;
     bool m_hasChecked = false;
     bool m_keepsOutputs = false;
     bool m_hasEnded = false;

@@ -85,9 +85,9 @@ void MainEngine::finish(Outcome outcome)
 
 void MainEngine::settleFiles(Outcome outcome) const
 {
-    const bool deletes =
-        (outcome == Outcome::Failed && m_preferences.PrefDeleteTargetFileafterError && !m_ffmpeg.keepsOutputs())
-        || (outcome == Outcome::Canceled && m_preferences.PrefDeleteTargetFile);
+    const bool deletes = !m_ffmpeg.keepsOutputs()
+                         && ((outcome == Outcome::Failed && m_preferences.PrefDeleteTargetFileafterError)
+                             || (outcome == Outcome::Canceled && m_preferences.PrefDeleteTargetFile));
     const bool keepsDate = outcome == Outcome::Ready && m_rules.convertsJob && m_preferences.PrefKeepDate;
 
     for (const QString& file : m_ffmpeg.writtenFiles()) {

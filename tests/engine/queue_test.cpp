@@ -75,6 +75,31 @@ TEST_F(Queue, TheNextJobStartsWhileAWrittenFileIsReadBack)
     EXPECT_THAT(errorLogs, IsEmpty());
 }
 
+TEST_F(Queue, AReadingBackThatFailsOrIsStoppedTakesNothingOfAFinishedFile)
+{
+    preferences.PrefDeleteTargetFileafterError = true;
+    preferences.PrefDeleteTargetFile = true;
+    const JobPtr job = addJob("a.mov");
+    preferences.SelectedFFmpegBinary =
+        makeScript("ffmpeg", QString("case \"$*\" in *\"-i $HOME/out/a.mp4 \"*) kill -KILL $$;; esac\nexec '%1' \"$@\"")
+                                 .arg(testFFmpeg())
+                                 .toUtf8());
+    EXPECT_EQ(convert(job), Failed);
+    EXPECT_THAT(errorLogs.value(0), Holds("The output could not be read back: "));
+    EXPECT_THAT(errorLogs.value(0), Holds("by signal 9 (Killed). It is kept as FFmpeg wrote it."));
+    EXPECT_EQ(ffprobe(job->outputFile).codecs(), "h264 aac");
+
+    // The end of the program stops its runs as Stop does.
+    holdReadingBack(preferences, "a_0.mp4");
+    scheduler.PrepareJob(job);
+    // A job whose output is read back holds no place.
+    ASSERT_TRUE(waitUntil([&] { return job->IsConverting && scheduler.RunningJobCount() == 0; }));
+    scheduler.stopEverything();
+    EXPECT_EQ(nextOutcome(), Canceled);
+    EXPECT_THAT(namesIn(outputFolder), ElementsAre("a.mp4", "a_0.mp4"));
+    EXPECT_EQ(ffprobe(job->outputFile).codecs(), "h264 aac");
+}
+
 /// An ffmpeg that logs what it is asked of encoders, and at which priority.
 class EncoderQueries : public RunningBatch {
 protected:
