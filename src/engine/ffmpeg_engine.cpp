@@ -2,6 +2,7 @@
 
 #include "base/command_words.h"
 #include "commandline/streams/subtitle_cut.h"
+#include "engine/program_ending.h"
 #include "engine/run_steps.h"
 #include "platform/private_folder.h"
 
@@ -198,12 +199,15 @@ void FFmpegEngine::endStep(const ProcessResult& result)
     }
 }
 
-/// How the program ended, where it has not told why in its own words.
+/// How the program ended, and why where ffmpeg named what the system refused it.
 QString FFmpegEngine::failureOf(const StepState& state, const ProcessResult& result)
 {
-    QString reason = result.problem;
-    if (reason.isEmpty() && result.ending == ProcessResult::Ending::Exited && result.exitCode != 0)
-        reason = QString("%1 ended with exit status %2.").arg(state.step.program.name).arg(result.exitCode);
+    const QString& name = state.step.program.name;
+    QString reason = endingOf(name, result);
+    if (const QString& refused = state.errors.refusal(); !refused.isEmpty()) {
+        reason += reason.isEmpty() ? QString("%1 could not write the output: %2.").arg(name, refused)
+                                   : QString(" It could not write the output: %1.").arg(refused);
+    }
     if (!reason.isEmpty() && !state.hasSpoken && result.started())
         reason += " It wrote nothing of why.";
     return reason;

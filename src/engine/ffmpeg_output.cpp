@@ -101,6 +101,13 @@ void ErrorWatch::read(const QString& line)
     m_sawForOption |= containsText(line, "for option");
     m_sawEmptyOutput |= containsText(line, "Output file is empty");
     m_guessedLength |= containsText(line, "Estimating duration from bitrate");
+    // A full disk, or a limit on what the user or the file system may hold.
+    static constexpr std::array refusals{"No space left on device", "Disk quota exceeded", "File too large",
+                                         "Read-only file system"};
+    for (const char* refusal : refusals) {
+        if (line.endsWith(QString(": ") + refusal))
+            m_refusal = refusal;
+    }
     // A recording that was cut short or emptied under ffmpeg. A cut of a stream that begins between its key frames
     // says other things, and is no damage; nor is a packet cut short where recordings were joined.
     if (m_damage.isEmpty()

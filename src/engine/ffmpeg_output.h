@@ -36,6 +36,9 @@ public:
     [[nodiscard]] const QString& damage() const { return m_damage; }
     /// ffmpeg has guessed the length of a source from its bitrate, and the guess may be far off either way.
     [[nodiscard]] bool guessedLength() const { return m_guessedLength; }
+    /// The system's words for why the last write failed, such as "No space left on device"; ffmpeg says them well
+    /// above its last line.
+    [[nodiscard]] const QString& refusal() const { return m_refusal; }
 
 private:
     bool m_hasError = false;
@@ -45,6 +48,7 @@ private:
     bool m_progressIsZero = false;
     bool m_guessedLength = false;
     QString m_damage;
+    QString m_refusal;
 };
 
 /// What ffmpeg says at the end of a run of what it has written: its last progress line and its summary.

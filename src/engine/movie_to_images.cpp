@@ -5,6 +5,7 @@
 #include "base/time_text.h"
 #include "commandline/jobs/images_job.h"
 #include "commandline/state/output_names.h"
+#include "engine/program_ending.h"
 #include "model/batch.h"
 #include "model/preferences.h"
 #include "platform/child_process.h"
@@ -151,7 +152,7 @@ void MTIMainEngine::finish(const ProcessResult& result)
 
     emit ended();
     if (!wentWell && !wasStopped)
-        emit errorLogRaised(run.console + result.problem);
+        emit errorLogRaised(run.console + endingOf("FFmpeg", result));
 }
 
 } // namespace tovicut

@@ -1,6 +1,7 @@
 #include "engine/output_reading.h"
 
 #include "engine/ffmpeg_output.h"
+#include "engine/program_ending.h"
 #include "media/report_parser.h"
 #include "platform/child_process.h"
 
@@ -45,7 +46,7 @@ std::function<void()> readWrittenFile(const QString& ffmpeg, const QString& path
                 QString("FFmpeg did not read it within %1 s.")
                     .arg(std::chrono::duration_cast<std::chrono::seconds>(patienceFor(file.size())).count());
         else if (!result.started() || result.ending == ProcessResult::Ending::Crashed)
-            written.unread = result.problem;
+            written.unread = endingOf("FFmpeg", result);
         // The report repeats the file's name, and a line break in that would start a line of its own.
         text.remove(file.absoluteFilePath());
         written.streams = parseReport(inputReportOf(text));

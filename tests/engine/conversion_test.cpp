@@ -70,7 +70,9 @@ TEST_F(Converting, FailsWhenFFmpegIsMissingOrDies)
         {"", "No FFmpeg binary found."},
         {scratchPath("gone"), "Could not start"},
         {makeScript("crashing", "kill -SEGV $$"), "crashed"},
-        {makeScript("full", "echo 'Error writing trailer of a.mp4: No space left on device'"), "No space left"},
+        // ffmpeg 5 exits well after the disk has filled up at the end, and 7 does not.
+        {makeScript("full", "echo 'Error writing trailer of a.mp4: No space left on device'"),
+         "FFmpeg could not write the output: No space left on device."},
         {makeScript("empty", "echo 'Output file is empty, nothing was encoded'"), "nothing was encoded"},
     };
     for (const auto& [program, reason] : cases) {
@@ -87,7 +89,10 @@ TEST_F(Converting, AFailureSaysHowFFmpegEnded)
     const std::pair<QByteArray, const char*> cases[]{
         {"exit 1", "FFmpeg ended with exit status 1. It wrote nothing of why."},
         {"echo 'Conversion failed!'; exit 69", "\nConversion failed!\n\nFFmpeg ended with exit status 69.\n"},
-        {"kill -KILL $$", "by signal 9 (Killed). It wrote nothing of why."},
+        {"kill -KILL $$", "\nFFmpeg was killed or has crashed, by signal 9 (Killed). It wrote nothing of why.\n"},
+        // The disk filled up, which ffmpeg says well before its last line.
+        {"echo '[mp4 @ 0x1] av_interleaved_write_frame(): No space left on device'; echo 'Conversion failed!'; exit 1",
+         "FFmpeg ended with exit status 1. It could not write the output: No space left on device.\n"},
     };
     for (const auto& [body, reason] : cases) {
         preferences.SelectedFFmpegBinary = makeScript("ending", body);
