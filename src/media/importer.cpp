@@ -121,11 +121,16 @@ void Importer::examineMore()
 {
     // The first file is examined alone: many starts of ffmpeg beside it would delay it, and with it the first job.
     const int atOnce = m_run.othersMayStart ? QThread::idealThreadCount() : 1;
+    // As many jobs as may convert at once, and the one that takes the first place to come free.
+    const auto places = static_cast<std::size_t>(std::max(m_preferences.PrefMaxBatchThreads, 0)) + 1;
     while (m_run.nextToExamine < m_run.files.size() && m_run.beingExamined < atOnce) {
-        // The files before it are ready, or taken already.
-        const bool isWaitedFor = std::all_of(m_run.files.begin() + static_cast<std::ptrdiff_t>(m_run.nextToTake),
-                                             m_run.files.begin() + static_cast<std::ptrdiff_t>(m_run.nextToExamine),
-                                             [](const PendingFile& before) { return before.isReady; });
+        // The jobs of this import, and the files before it that are or may be jobs still to be taken.
+        const auto ahead = m_run.jobs.size()
+                           + static_cast<std::size_t>(std::count_if(
+                               m_run.files.begin() + static_cast<std::ptrdiff_t>(m_run.nextToTake),
+                               m_run.files.begin() + static_cast<std::ptrdiff_t>(m_run.nextToExamine),
+                               [](const PendingFile& before) { return !before.isReady || isMedia(before.source); }));
+        const bool isWaitedFor = ahead <= places;
         PendingFile& file = m_run.files[m_run.nextToExamine++];
         file.lacksFFmpeg = !hasFFmpeg(m_preferences);
         if (kindByName(file.path) == FileKind::Media && !file.lacksFFmpeg)
@@ -148,7 +153,8 @@ void Importer::examine(PendingFile& file, bool isWaitedFor)
         --m_run.beingExamined;
         advance();
     };
-    // The next job, and maybe a conversion, waits for this file alone: the other files yield to it and to the runs.
+    // The next jobs, and maybe the conversions that could start now, wait for this file: the other files yield to it
+    // and to the runs.
     ProbeMediaFile(m_preferences.SelectedFFmpegBinary, file.path, this, examined, !isWaitedFor);
 }
 

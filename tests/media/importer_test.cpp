@@ -198,7 +198,7 @@ TEST_F(ImporterTest, JobsKeepTheOrderOfTheFilesWhenTheFirstIsSlowAndMoreArrive)
     EXPECT_EQ(finishes, 1);
 }
 
-TEST_F(ImporterTest, TheFirstFileIsExaminedAloneAndOnlyTheNextWaitedForKeepsItsPriority)
+TEST_F(ImporterTest, TheFirstFileIsExaminedAloneAndOnlyThoseThatTheNextPlacesWaitForKeepTheirPriority)
 {
     const QString log = scratchPath("probes.log");
     preferences.SelectedFFmpegBinary = makeScript("ffmpeg", QString(R"(
@@ -208,17 +208,26 @@ TEST_F(ImporterTest, TheFirstFileIsExaminedAloneAndOnlyTheNextWaitedForKeepsItsP
         echo "end $name" >>%1)")
                                                                 .arg(log)
                                                                 .toUtf8());
-    const QStringList files{makeFile("a.mp3"), makeFile("b.mp3"), makeFile("c.mp3"), makeFile("d.mp3")};
-    importAndWait(files);
-
-    const QStringList runs = QString(contentOf(log)).split('\n', Qt::SkipEmptyParts);
     const QString normal = QString::number(::nice(0));
     const QString yielding = QString::number(::nice(0) + 10);
-    ASSERT_EQ(runs.size(), 8);
-    EXPECT_EQ(runs.mid(0, 2), QStringList({"start " + normal + " a.mp3", "end a.mp3"}));
-    EXPECT_THAT(runs, testing::IsSupersetOf({"start " + normal + " b.mp3", "start " + yielding + " c.mp3",
-                                             "start " + yielding + " d.mp3"}));
-    EXPECT_EQ(sources(), files);
+    // One job at a time, and four: the jobs that take the places, and the one that takes the first to come free.
+    const std::pair<int, QStringList> cases[]{{0, {"a", "b"}}, {3, {"a", "b", "c", "d", "e"}}};
+    for (const auto& [limit, waitedFor] : cases) {
+        preferences.PrefMaxBatchThreads = limit;
+        QFile::remove(log);
+        QStringList files;
+        QStringList expected;
+        for (const char* name : {"a", "b", "c", "d", "e", "f"}) {
+            files << makeFile(QString("%1/%2.mp3").arg(limit).arg(name));
+            expected << QString("start %1 %2.mp3").arg(waitedFor.contains(name) ? normal : yielding, name);
+        }
+        importAndWait(files);
+
+        const QStringList runs = QString(contentOf(log)).split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(runs.size(), 12);
+        EXPECT_EQ(runs.mid(0, 2), QStringList({"start " + normal + " a.mp3", "end a.mp3"}));
+        EXPECT_THAT(runs, testing::IsSupersetOf(expected)) << runs.join('\n').toStdString();
+    }
 }
 
 TEST_F(ImporterTest, AFirstFileThatIsSlowToAnswerHoldsUpTheOthersOnlyBriefly)
