@@ -70,13 +70,30 @@ TEST(AudioOptions, SavesRecordsInFilesOfTheirOwn)
 
 TEST(AudioOptions, AnExternalSoundStartsAtItsOffset)
 {
-    const JobPtr job = makeJob(makeClip("a.mov", {.seconds = 1, .sounds = {}}), "Matroska Container [.mkv]");
-    job->EncodeAudioStreamsObjects = {
-        {.codec = "FLAC", .ExternalFile = makeClip("e.wav", {.seconds = 1, .picture = ""}), .AudioItOffset = "0.5"}};
-
-    const ProbedFile output = ffprobe(converted(*job));
-    ASSERT_EQ(output.codecs(), "h264 flac");
-    EXPECT_NEAR(output.audio[0]["start_time"].toDouble(), 0.5, 0.05);
+    const struct {
+        const char* preset;
+        const char* offset;
+        double soundStart;
+        double seconds; ///< Of the whole output
+    } cases[] = {
+        {"Matroska Container [.mkv]", "0.5", 0.5, 1.5},
+        // A sound that begins earlier is cut at the picture's start, which stays the start of the file.
+        {"Matroska Container [.mkv]", "-0.5", 0, 1},
+        {"MP4 Container [.mp4]", "-0.5", 0, 1},
+    };
+    const QString picture = makeClip("a.mov", {.seconds = 1, .sounds = {}});
+    const QString sound = makeClip("e.wav", {.seconds = 1, .picture = ""});
+    for (const auto& [preset, offset, soundStart, seconds] : cases) {
+        const JobPtr job = makeJob(picture, preset);
+        job->EncodeAudioStreamsObjects = {{.codec = "AAC", .ExternalFile = sound, .AudioItOffset = offset}};
+        const ProbedFile output = ffprobe(converted(*job));
+        SCOPED_TRACE(QString("%1 %2").arg(preset, offset).toStdString());
+        ASSERT_EQ(output.codecs(), "h264 aac");
+        // AAC's own delay moves the start by 21 ms at most.
+        EXPECT_NEAR(output.video[0]["start_time"].toDouble(), 0, 0.03);
+        EXPECT_NEAR(output.audio[0]["start_time"].toDouble(), soundStart, 0.05);
+        EXPECT_NEAR(output.seconds, seconds, 0.05);
+    }
 }
 
 TEST(AudioOptions, ATrimCutsAnExternalSoundAtTheSameMomentAsThePicture)

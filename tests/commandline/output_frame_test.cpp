@@ -134,6 +134,43 @@ TEST_P(FrameSweep, WritesTheFrameThatItPredicts)
 INSTANTIATE_TEST_SUITE_P(OutputFrame, FrameSweep, testing::ValuesIn(sources),
                          [](const testing::TestParamInfo<Source>& info) { return std::string(info.param.name); });
 
+TEST(OutputFrame, AWidescreenNtscDvPictureIsPaddedAndCutInTheStepsOfItsChroma)
+{
+    // 720x480 in 4:1:1, whose chroma planes are a quarter as wide: crop and pad cut its widths in steps of 4 pixels.
+    const QString dv = makeClip("ntsc.dv", {.seconds = 0.2,
+                                            .size = "720x480",
+                                            .rate = "30000/1001",
+                                            .options = {"-aspect", "16:9", "-c:v", "dvvideo", "-pix_fmt", "yuv411p",
+                                                        "-c:a", "pcm_s16le", "-ar", "48000", "-ac", "2"}});
+    const FilterObject toWide = filter(Padding, {.PadAutoto196 = true});
+    const struct {
+        const char* preset;
+        std::vector<FilterObject> filters;
+        const char* size;
+    } cases[] = {
+        {"MP4 Container [.mp4]", {toWide}, "720x480"},
+        {"MP4 Container [.mp4]", {filter(Padding, {.PadAutoto43 = true})}, "720x480"},
+        {"DV NTSC [.dv]", {toWide}, "720x480"},
+        // Without a size to scale to, the padded picture is cut as it is written, in 4:2:0.
+        {"MOV Container [.mov]",
+         {toWide, filter(Cropping, {.CropCustom = true, .CropLeft = 20, .CropRight = 18})},
+         "816x480"},
+        {"DV NTSC [.dv]", {toWide, filter(Cropping, {.CropCustom = true, .CropLeft = 20, .CropRight = 18})}, "720x480"},
+    };
+    for (const auto& [preset, filters, size] : cases) {
+        const JobPtr job = makeJob(dv, preset);
+        job->EncodeFilterObjects = filters;
+        const RunPlan plan = planOf(*job);
+        const Conversion conversion = convert(*job);
+        SCOPED_TRACE(QString("%1: %2").arg(preset, plan.encode_FFmpegCommandLine).toStdString());
+        ASSERT_TRUE(conversion.succeeded) << conversion.log.right(300).toStdString();
+        EXPECT_EQ(conversion.probed().size(), size);
+        ASSERT_TRUE(plan.frame);
+        EXPECT_EQ(QString("%1x%2").arg(plan.frame->size.width()).arg(plan.frame->size.height()), size);
+        EXPECT_THAT(plan.StatusVideoText, Holds("  " + QString(size)));
+    }
+}
+
 TEST(OutputFrame, DevicesAndDiscsShowAPortraitRecordingUprightAndWhole)
 {
     const struct {

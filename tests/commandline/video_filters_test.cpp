@@ -5,6 +5,8 @@
 #include "support/testing.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <vector>
 
@@ -203,6 +205,77 @@ TEST(VideoFilters, PaddingCroppingAndScalingGiveTheirSizes)
         SCOPED_TRACE(chainOf(*job));
         EXPECT_EQ(output.size(), size);
         EXPECT_EQ(output.video.at(0)["display_aspect_ratio"], aspect);
+    }
+}
+
+/// How the frames of the first video stream are marked: "tff", "bff" or "progressive", each once.
+QStringList fieldOrdersOf(const QString& movie)
+{
+    const ProgramOutput probed = runAndWait(QStandardPaths::findExecutable("ffprobe"),
+                                            {"-v", "error", "-select_streams", "v:0", "-show_frames", "-show_entries",
+                                             "frame=interlaced_frame,top_field_first", "-of", "csv=p=0", movie});
+    // A frame's line may go on with its side data.
+    static const QRegularExpression frame(R"(^([01]),([01]))", QRegularExpression::MultilineOption);
+    QStringList orders;
+    for (auto lines = frame.globalMatch(QString::fromUtf8(probed.data)); lines.hasNext();) {
+        const QRegularExpressionMatch line = lines.next();
+        const QString order = line.captured(1) == "0" ? "progressive" : line.captured(2) == "1" ? "tff" : "bff";
+        if (!orders.contains(order))
+            orders << order;
+    }
+    return orders;
+}
+
+TEST(VideoFilters, TheFieldOrderIsMarkedOnceTheFiltersHaveMadeTheFields)
+{
+    constexpr int top = 1;
+    constexpr int bottom = 2;
+    const struct {
+        FilterObject filter;
+        int dominance;
+        const char* chainEnd; ///< The job's filters, and the order last of all
+        const char* frames;
+    } cases[] = {
+        // The weave marks its frames top first by itself.
+        {filter(TemporalInterlacing, {}), bottom, "tinterlace=0,setfield=bff", "bff"},
+        {filter(TemporalInterlacing, {}), top, "tinterlace=0,setfield=tff", "tff"},
+        // The deinterlacer reads the source's own order, and the frames that it makes are then marked.
+        {filter(Yadif, {}), bottom, "yadif=mode=0:parity=-1:deint=0,setfield=bff", "bff"},
+    };
+    const QString source = makeClip("interlaced.mkv", {.seconds = 0.4, .rate = "50", .picture = "testsrc2,interlace"});
+    for (const auto& [record, dominance, chainEnd, frames] : cases) {
+        const JobPtr job = makeJob(source, "MPEG Container [.mpg]");
+        job->EncodeAdvancedObject.EncodeOption_ILDCT = true;
+        job->EncodeAdvancedObject.EncodeOption_FieldDominance = dominance;
+        job->EncodeFilterObjects = {record};
+        SCOPED_TRACE(chainOf(*job));
+        EXPECT_TRUE(chainOf(*job).endsWith(chainEnd));
+        EXPECT_EQ(fieldOrdersOf(converted(*job)), QStringList{frames});
+    }
+}
+
+TEST(VideoFilters, TheRateOfTheFramesThatTheFiltersGiveIsTheRateOfTheStatusAndTheFile)
+{
+    const struct {
+        const char* preset;
+        FilterObject filter;
+        const char* status;
+        const char* written;
+    } cases[] = {
+        {"MP4 Container [.mp4]", filter(Yadif, {.YadifMode = 1}), "  50fps", "50/1"},
+        {"MP4 Container [.mp4]", filter(W3FDeinterlacing, {}), "  50fps", "50/1"},
+        {"MP4 Container [.mp4]", filter(TemporalInterlacing, {}), "  12.5fps", "25/2"},
+        // A format that has the rate written keeps a frame of every field, and fills a halved rate up again.
+        {"MPEG Container [.mpg]", filter(Yadif, {.YadifMode = 3}), "  50fps", "50/1"},
+        {"MPEG Container [.mpg]", filter(TemporalInterlacing, {}), "  25fps", "25/1"},
+    };
+    const QString source = makeClip("interlaced.mkv", {.seconds = 0.4, .rate = "50", .picture = "testsrc2,interlace"});
+    for (const auto& [preset, record, status, written] : cases) {
+        const JobPtr job = makeJob(source, preset);
+        job->EncodeFilterObjects = {record};
+        SCOPED_TRACE(QString("%1 %2").arg(preset, chainOf(*job)).toStdString());
+        EXPECT_THAT(planOf(*job).StatusVideoText, Holds(status));
+        EXPECT_EQ(ffprobe(converted(*job)).video.at(0)["r_frame_rate"], written);
     }
 }
 

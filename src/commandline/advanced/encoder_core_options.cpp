@@ -76,7 +76,7 @@ void markFieldOrder(BuildState& build)
 {
     const QString order = menu(&A::EncodeOption_FieldDominance, {"", "tff", "bff"})(build);
     if (!order.isEmpty())
-        build.videoGraph.append("setfield=" + order);
+        build.videoGraph.markFieldOrder(order);
 }
 
 } // namespace tovicut

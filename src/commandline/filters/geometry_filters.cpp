@@ -29,8 +29,11 @@ bool turnsAQuarter(const FilterObject& filter)
 /// `filter` holds "%1" for the ratio as a fraction. It needs square pixels.
 void reshape(BuildState& build, const QString& filter, const QString& ratio)
 {
-    // pad rounds an odd width down, and then refuses a frame that is narrower than the picture.
-    build.videoGraph.append("scale=round(iw*sar/2)*2:ih," + filter.arg(QString(ratio).replace(':', '/')));
+    // pad rounds a width down to whole steps of the chroma, and then refuses a frame that is narrower than the picture:
+    // 854 of a 16:9 NTSC DV becomes 852 in its 4:1:1.
+    const int step = build.frame.widthStep();
+    build.videoGraph.append(QString("scale=round(iw*sar/%1)*%1:ih,").arg(step)
+                            + filter.arg(QString(ratio).replace(':', '/')));
     build.frame.widenToSquarePixels();
 }
 

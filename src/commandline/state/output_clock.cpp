@@ -7,10 +7,12 @@
 #include "base/typed_values.h"
 #include "commandline/state/target_type.h"
 #include "media/stream_line.h"
+#include "model/filter_kind.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace tovicut {
@@ -66,6 +68,26 @@ bool needsConstantRate(const batchObject& job, const BuildRequest& request)
            || isAnyOf(job.EncodeContainer, {"MPEG", "MPEG PS", "VOB", "MXF", "GXF", "ASF"});
 }
 
+/// How much faster the job's filters give out frames than they take them: a deinterlacer that makes a frame of each
+/// field doubles the rate, a weave of two frames into one halves it, and a decimation after field matching leaves four
+/// frames of five.
+double rateOfFilters(const batchObject& job)
+{
+    double factor = 1;
+    for (const FilterObject& filter : job.EncodeFilterObjects) {
+        const std::optional<FilterKind> kind = kindOf(filter);
+        if (kind == FilterKind::Yadif && (filter.YadifMode == 1 || filter.YadifMode == 3))
+            factor *= 2;
+        else if (kind == FilterKind::W3FDeinterlacing)
+            factor *= 2;
+        else if (kind == FilterKind::Telecine && filter.TelecineDecimate)
+            factor *= 0.8;
+        else if (kind == FilterKind::TemporalInterlacing && filter.TInterlacedMode >= 0 && filter.TInterlacedMode <= 6)
+            factor *= std::array{0.5, 0.5, 0.5, 1.0, 0.5, 0.5, 2.0}.at(filter.TInterlacedMode);
+    }
+    return factor;
+}
+
 void settleFrameRates(OutputClock& clock, const batchObject& job, const BuildRequest& request)
 {
     const double chosen = leadingNumber(job.EncodeVideoStreamsObjects->fps);
@@ -89,6 +111,17 @@ void settleFrameRates(OutputClock& clock, const batchObject& job, const BuildReq
         clock.frameRate = chosen;
     else
         clock.frameRate = clock.decodingRate > 0 && !clock.writesRate ? clock.decodingRate : nominal;
+
+    // Without a rate of their own, the frames keep the rate that the filters give them. Where the format needs a rate
+    // written, the frames of every field are kept, and a halved rate is filled up again to the source's, which the
+    // MPEG formats take.
+    const double filters = rateOfFilters(job);
+    const bool keepsFilterRate = !clock.writesRate || filters > 1;
+    // A merge leaves the filters out, and a disc and a movie of stills have rates of their own.
+    const bool filtersApply =
+        std::holds_alternative<ConversionRequest>(request) || std::holds_alternative<PreviewRequest>(request);
+    if (chosen <= 0 && !ownTargetOf(job) && keepsFilterRate && filtersApply)
+        clock.frameRate *= filters;
 }
 
 QString secondsText(double seconds)
@@ -133,6 +166,10 @@ QStringList OutputClock::besideSource(const QString& offset) const
     if (!delay)
         return {"-itsoffset", typed};
     const bool movesTime = inPoint > 0 || (copiesTimestamps && sourceStart != 0);
+    // A file that begins earlier is read from the moment that belongs to the source's start. Given a negative offset,
+    // the Matroska muxer would move the whole output on by it, and so start the picture late.
+    if (!movesTime && *delay < 0)
+        return {"-ss", secondsText(-*delay)};
     if (!movesTime)
         return *delay != 0 ? QStringList{"-itsoffset", secondsText(*delay)} : QStringList();
 

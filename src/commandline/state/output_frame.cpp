@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tovicut {
 namespace {
@@ -101,7 +102,8 @@ void OutputFrame::scale(int width, int height, int fit)
 void OutputFrame::widenToSquarePixels()
 {
     if (isKnown())
-        scale(QSize(static_cast<int>(std::round(m_size.width() * m_sar.value() / 2) * 2), m_size.height()));
+        scale(QSize(static_cast<int>(std::round(m_size.width() * m_sar.value() / widthStep()) * widthStep()),
+                    m_size.height()));
 }
 
 void OutputFrame::padToRatio(Ratio ratio)
@@ -174,6 +176,11 @@ void OutputFrame::doubleHeight()
         m_size.setHeight(m_size.height() * 2);
         m_sar = m_sar * Ratio{2, 1};
     }
+}
+
+bool OutputFrame::filterIn(const QString& pixelFormat)
+{
+    return std::exchange(m_subsampling, subsamplingOf(pixelFormat)) != m_subsampling;
 }
 
 void OutputFrame::setSar(Ratio sar)

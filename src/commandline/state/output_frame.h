@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 
+#include <algorithm>
 #include <optional>
 
 namespace tovicut {
@@ -35,8 +36,10 @@ public:
     /// A scale whose sides may follow from the other (-1, -2) or stay (0), as the Scale filter writes them.
     /// `fit` is 1 to fit inside the box, 2 to cover it; then both sides come out even.
     void scale(int width, int height, int fit);
-    /// "scale=round(iw*sar/2)*2:ih": as wide as the picture is shown, in an even number of square pixels.
+    /// "scale=round(iw*sar/S)*S:ih", S being the `widthStep`: as wide as the picture is shown, in square pixels.
     void widenToSquarePixels();
+    /// The step in which crop and pad cut a width: 4 for 4:1:1, else 2.
+    [[nodiscard]] int widthStep() const { return std::max(2, m_subsampling.width()); }
     /// "pad=max(iw,ih*R):max(ih,ow/R):..."
     void padToRatio(Ratio ratio);
     /// "crop=min(iw,ih*R):ow/R"
@@ -51,6 +54,9 @@ public:
     void turn();
     /// "tinterlace" modes that weave two fields into one frame.
     void doubleHeight();
+    /// The picture is converted to this format before the filters, which then cut in its steps. Returns whether they
+    /// differ from those of the format that it had.
+    bool filterIn(const QString& pixelFormat);
     /// "setsar"
     void setSar(Ratio sar);
     /// "-aspect": the pixels take the shape that shows the frame so.

@@ -25,6 +25,8 @@ QString VideoGraph::chain() const
     QStringList filters = m_filters;
     if (!m_burnFilter.isEmpty())
         filters << m_burnFilter;
+    if (!m_fieldOrder.isEmpty())
+        filters << "setfield=" + m_fieldOrder;
     if (!m_frameRate.isEmpty())
         filters << "fps=" + m_frameRate;
     return filters.join(',');

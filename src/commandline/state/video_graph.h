@@ -8,8 +8,8 @@
 namespace tovicut {
 
 /// All that happens to a job's picture, in one graph: first a stream of picture subtitles is laid over it, then the
-/// filters run, a text is burnt in, and last the frames are given their rate. Filters come escaped for the graph, and
-/// one may be several joined by ",".
+/// filters run, a text is burnt in, the frames are told their field order, and last they are given their rate. Filters
+/// come escaped for the graph, and one may be several joined by ",".
 class VideoGraph {
 public:
     void prepend(const QString& filter) { m_filters.prepend(filter); }
@@ -17,9 +17,16 @@ public:
     /// Appends the overlay of what a source filter, such as "movie=...", delivers.
     void appendOverlay(const QString& source, const QString& position);
     /// Leaves only the subtitles.
-    void dropFilters() { m_filters.clear(); }
+    void dropFilters()
+    {
+        m_filters.clear();
+        m_fieldOrder.clear();
+    }
 
     void burnText(const QString& filter) { m_burnFilter = filter; }
+    /// "tff" or "bff": the order that the frames are marked with once every filter has made its fields, and a
+    /// deinterlacer has read the source's own.
+    void markFieldOrder(const QString& order) { m_fieldOrder = order; }
     /// Gives the frames that leave the graph this rate, "30000/1001", counting from the first of them.
     void setFrameRate(const QString& rate) { m_frameRate = rate; }
     /// Burns the source's subtitle stream of that index. With a valid size both pictures are scaled to it first.
@@ -50,6 +57,7 @@ private:
     std::optional<PictureSubtitles> m_pictures;
     QStringList m_filters;
     QString m_burnFilter;
+    QString m_fieldOrder;
     QString m_frameRate;
     int m_overlayCount = 0;
 };

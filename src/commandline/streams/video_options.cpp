@@ -8,10 +8,12 @@
 #include "commandline/streams/format_fit.h"
 #include "commandline/streams/rate_control.h"
 #include "media/stream_line.h"
+#include "model/filter_kind.h"
 #include "model/stored_text.h"
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <iterator>
@@ -206,6 +208,19 @@ std::pair<QString, QString> adaptedPixelFormat(const BuildState& build)
         QString("%1 becomes %2: %3.").arg(source.isEmpty() ? "The picture" : source, fitting, fit.reasonFor(written))};
 }
 
+/// ffmpeg runs crop and pad in the source's format where a scale follows them, and in the written one where none does,
+/// and they round to its chroma's steps: 814 pixels stay 814 in 4:2:0, and become 812 in the 4:1:1 of NTSC DV. The
+/// picture is converted first, so that the frame is one answer whatever follows.
+void cutInWrittenFormat(BuildState& build, const QString& format)
+{
+    const bool cuts = std::ranges::any_of(build.job.EncodeFilterObjects, [](const FilterObject& filter) {
+        const std::optional<FilterKind> kind = kindOf(filter);
+        return kind == FilterKind::Cropping || kind == FilterKind::Padding;
+    });
+    if (cuts && build.frame.filterIn(format))
+        build.videoGraph.prepend("format=" + format);
+}
+
 QStringList pixelFormatOptions(BuildState& build)
 {
     const QString format = pixelFormatName(build.video->PixelFormat);
@@ -215,8 +230,10 @@ QStringList pixelFormatOptions(BuildState& build)
             return {};
         build.plan.StatusVideoText += "  " + fitting;
         build.plan.StatusVideoNotes << adaptation;
+        cutInWrittenFormat(build, fitting);
         return {"-pix_fmt", fitting};
     }
+    cutInWrittenFormat(build, format);
     build.plan.StatusVideoText += "  " + format;
     // ffmpeg then writes the nearest that the encoder takes.
     if (!pixelFormatUnfit(build.job, build.video->PixelFormat, build.context.capabilities).isEmpty())
