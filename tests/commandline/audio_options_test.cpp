@@ -194,6 +194,63 @@ TEST(AudioOptions, WhatWasLeftAtOriginalBecomesWhatTheOutputHoldsAndTheStatusSay
     }
 }
 
+/// 7.1 in a MOV, whose channels ffmpeg 7 reads in an order of their own where ffmpeg 5 wrote the file, and ffmpeg 5 as
+/// 7.1. Its resampler takes no such layout.
+Clip ownOrderSurround(double seconds)
+{
+    return {.seconds = seconds,
+            .sounds = {"sine=r=48000,aformat=channel_layouts=7.1,channelmap=channel_layout=FL+FR+FC+LFE+SL+SR+BL+BR"},
+            .options = {"-c:a", "pcm_s16le"}};
+}
+
+TEST(AudioOptions, SurroundInALayoutOfItsOwnOrderKeepsItsChannelsOnBothVersions)
+{
+    const struct {
+        const char* preset;
+        const char* written; ///< Codec and channels, read back
+        const char* note;    ///< Of the status, where the output does not keep the source's channels
+    } cases[] = {
+        {"FLAC [.flac]", "flac 8", ""},
+        {"ALAC [.m4a]", "alac 8", ""},
+        {"WAV [.wav]", "pcm_s16le 8", ""},
+        {"MXF Container [.mxf]", "pcm_s16le 8", ""},
+        {"AC3 [.ac3]", "ac3 6", "  (7.1 becomes 5.1: AC3 takes at most 6 channels)"},
+        {"AAC [.m4a]", "aac 6", "  (7.1 becomes 5.1: AAC keeps 5.1 at most unless 7.1 is chosen)"},
+    };
+    const QString source = makeClip("surround.mov", ownOrderSurround(0.3));
+    for (const auto& [preset, written, note] : cases) {
+        const JobPtr job = makeJob(source, preset);
+        job->EncodeAudioStreamsObjects.at(0).channels = Stored::Original;
+        SCOPED_TRACE(preset);
+        EXPECT_TRUE(planOf(*job).StatusAudioText.endsWith(note)) << planOf(*job).StatusAudioText;
+        const ProbedFields audio = ffprobe(converted(*job)).audio.at(0);
+        EXPECT_EQ(audio["codec_name"] + ' ' + audio["channels"], written);
+    }
+}
+
+TEST(AudioOptions, Smpte302mTakesTheFramesOfARealSource)
+{
+    // FLAC decodes 4608 samples to a frame, more than one packet of SMPTE 302M holds in eight channels.
+    const QString source = makeClip("surround.mkv", {.seconds = 1,
+                                                     .sounds = {"sine=r=48000,aformat=channel_layouts=7.1"},
+                                                     .options = {"-c:a", "flac", "-sample_fmt", "s32"}});
+    const struct {
+        const char* codec;
+        const char* channels;
+        const char* written;
+    } cases[] = {{"SMPTE 302M", "7.1", "s302m 8"}, {"PCM_S24LE", "5.1", "s302m 6"}, {"PCM_S16LE", "7.1", "s302m 8"}};
+    for (const auto& [codec, channels, written] : cases) {
+        const JobPtr job = makeJob(source, "MPEG TS Container [.ts]");
+        job->EncodeAudioStreamsObjects.at(0).codec = codec;
+        job->EncodeAudioStreamsObjects.at(0).channels = channels;
+        SCOPED_TRACE(codec);
+        const ProbedFile output = ffprobe(converted(*job));
+        const ProbedFields& audio = output.audio.at(0);
+        EXPECT_EQ(audio["codec_name"] + ' ' + audio["channels"], written);
+        EXPECT_NEAR(audio["duration"].toDouble(), 1, 0.05);
+    }
+}
+
 TEST(AudioOptions, AChosenValueThatTheOutputCannotHoldIsRefusedBeforeTheRun)
 {
     // The first line is the reason for which the menu greys the row out.
@@ -379,6 +436,16 @@ TEST(ChannelOutputs, EachFileHoldsTheChannelThatItsNameSays)
     for (const QString name : {"L", "R", "C", "LFE", "Ls", "Rs"})
         EXPECT_NEAR(peakVolume(scratchPath("out/_" + name + ".wav")), level -= 6, 2) << name;
     EXPECT_EQ(planOf(*job).outputFile, scratchPath("out/_L_0.wav"));
+}
+
+TEST(ChannelOutputs, SurroundInALayoutOfItsOwnOrderIsSplitToo)
+{
+    const JobPtr job = makeJob(makeClip("surround.mov", ownOrderSurround(0.3)));
+    job->EncodeAudioSplitChannels = true;
+    const Conversion result = convert(*job);
+    ASSERT_TRUE(result.succeeded) << result.log;
+    for (const QString name : {"L", "R", "C", "LFE", "Ls", "Rs", "SBLs", "RBLs"})
+        EXPECT_EQ(ffprobe(scratchPath("out/_" + name + ".wav")).codecs(), "pcm_s16le") << name;
 }
 
 TEST(ChannelOutputs, AreTrimmedLikeTheMovieAndNeedAKnownLayout)

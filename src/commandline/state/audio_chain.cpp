@@ -19,16 +19,23 @@ QString AudioChain::text() const
 QStringList AudioChain::arguments(const std::vector<OutputAudioStream>& streams) const
 {
     const QString chain = text();
-    if (chain.isEmpty() || streams.empty())
+    const bool ownFilters = std::ranges::any_of(
+        streams, [](const OutputAudioStream& stream) { return !stream.copied && !stream.ownFilter.isEmpty(); });
+    if ((chain.isEmpty() && !ownFilters) || streams.empty())
         return {};
-    if (std::ranges::none_of(streams, &OutputAudioStream::copied))
+    if (!ownFilters && std::ranges::none_of(streams, &OutputAudioStream::copied))
         return {"-af", chain};
 
-    // A copied stream cannot be filtered, so the chain goes to the others.
+    // A copied stream cannot be filtered, so the chain goes to the others, each with what it needs of its own.
     QStringList arguments;
     for (std::size_t i = 0; i < streams.size(); ++i) {
-        if (!streams[i].copied)
-            arguments << "-filter:a:" + QString::number(i) << chain;
+        QStringList filters;
+        for (const QString& filter : {chain, streams[i].ownFilter}) {
+            if (!filter.isEmpty())
+                filters << filter;
+        }
+        if (!streams[i].copied && !filters.isEmpty())
+            arguments << "-filter:a:" + QString::number(i) << filters.join(',');
     }
 
     // With no other stream, ffmpeg's refusal is better than a result that lacks the effect the user asked for.

@@ -10,6 +10,7 @@ namespace tovicut {
 struct OutputAudioStream {
     QString specifier; ///< Where it comes from: "0:1"
     bool copied = false;
+    QString ownFilter; ///< What its encoder needs after the job's chain, such as frames of a size that it takes
 };
 
 /// All that happens to a job's sound. ffmpeg honours only the last "-af", so everything has to be in this one chain.

@@ -28,20 +28,33 @@ QStringList strictOption()
     return {"-strict:a", "-2"};
 }
 
+/// What the decoder of the stream needs to be told, for a stream in its file: "1", "a:0".
+QStringList decodingOptions(const AudioStream& stream, const QString& streamInFile)
+{
+    return stream.encoder().copies() ? QStringList() : layoutNamingOptions(stream.source(), streamInFile);
+}
+
 /// Where the stream comes from. An external file becomes an input.
 QString specifierOf(BuildState& build, const AudioStream& stream)
 {
     const AudioObject& record = stream.record();
-    if (record.ExternalFile.isEmpty())
-        return sourceAudioSpecifier(build, record.streamID);
+    if (record.ExternalFile.isEmpty()) {
+        const QString specifier = sourceAudioSpecifier(build, record.streamID);
+        const QStringList decoding = decodingOptions(stream, specifier.section(':', 1, -1).remove('?'));
+        if (!decoding.isEmpty() && !build.InputProbeArgs.contains(decoding.first()))
+            build.InputProbeArgs << decoding;
+        return specifier;
+    }
 
     if (!typedSeconds(record.AudioItOffset))
         build.refuse(QString("The time offset \"%1\" is no time.").arg(record.AudioItOffset),
                      "Type it in seconds, such as 1.5 or -0.5, as 00:00:01.5, or in milliseconds, such as 1500ms.");
-    const int input = build.addInput(record.ExternalFile, build.clock.besideSource(record.AudioItOffset));
     const QString number = stream.source().streamId.section(':', 1);
     // A preset names its external file, but not the streams in it.
-    return QString("%1:%2").arg(input).arg(number.isEmpty() ? "a:" + QString::number(record.streamID) : number);
+    const QString streamInFile = number.isEmpty() ? "a:" + QString::number(record.streamID) : number;
+    const int input = build.addInput(record.ExternalFile, build.clock.besideSource(record.AudioItOffset)
+                                                              + decodingOptions(stream, streamInFile));
+    return QString("%1:%2").arg(input).arg(streamInFile);
 }
 
 bool exists(const BuildState& build, const AudioStream& stream)
@@ -67,6 +80,10 @@ void addSeparateOutput(BuildState& build, const MappedStream& mapped, std::size_
     const SeparateFileFormat format = separateFileFormat(stream.encoder(), stream.source());
     usesEncoderOf(build, stream);
     QStringList options = QStringList{"-map", mapped.specifier} + stream.options(0);
+    if (const QString filter = stream.ownFilter(); !filter.isEmpty()) {
+        options << "-af" << filter;
+        build.usesFiltersOf(filter);
+    }
     if (stream.encoder().StrictNeeded)
         options << strictOption();
     if (!format.muxer.isEmpty())
@@ -104,7 +121,7 @@ std::vector<MappedStream> placeRecords(BuildState& build)
 
 /// The streams of an output that takes all of the source's, in their order, and then the external ones. A stream
 /// without a record of its own is encoded like the first record.
-std::vector<MappedStream> withAllSourceStreams(const BuildState& build, const std::vector<MappedStream>& chosen)
+std::vector<MappedStream> withAllSourceStreams(BuildState& build, const std::vector<MappedStream>& chosen)
 {
     std::vector<MappedStream> all;
     const auto count = static_cast<int>(linesOf(build.job.AudioStreams).size());
@@ -118,7 +135,8 @@ std::vector<MappedStream> withAllSourceStreams(const BuildState& build, const st
         record.streamID = index;
         record.ExternalFile.clear();
         record.language.clear();
-        all.push_back({specifier, AudioStream(build, record, AudioStream::Position::Later)});
+        const AudioStream stream(build, record, AudioStream::Position::Later);
+        all.push_back({specifierOf(build, stream), stream});
     }
     for (const MappedStream& mapped : chosen) {
         if (!mapped.stream.record().ExternalFile.isEmpty())
@@ -217,7 +235,10 @@ QStringList BuildAudioOptions(BuildState& build)
             options << stream.options(build.audioStreams.size());
             usesEncoderOf(build, stream);
         }
-        build.audioStreams.push_back({specifier, !targetDecides && stream.encoder().copies()});
+        const bool copied = !targetDecides && stream.encoder().copies();
+        build.audioStreams.push_back({specifier, copied, targetDecides ? QString() : stream.ownFilter()});
+        if (!build.audioStreams.back().ownFilter.isEmpty())
+            build.usesFiltersOf(build.audioStreams.back().ownFilter);
     }
     const auto isStrict = [](const MappedStream& mapped) { return mapped.stream.encoder().StrictNeeded; };
     if (!targetDecides && std::ranges::any_of(streams, isStrict))

@@ -4,7 +4,35 @@
 #include "base/text.h"
 #include "media/stream_line.h"
 
+#include <QRegularExpression>
+
+#include <array>
+
 namespace tovicut {
+namespace {
+
+/// ffmpeg's own layout for that many channels, which ffmpeg 5 gives a MOV's 7.1 where ffmpeg 7 reads the same file as
+/// "8 channels (FL+FR+FC+LFE+SL+SR+BL+BR)".
+QString usualLayout(int channels)
+{
+    constexpr std::array names{"MONO", "STEREO", "2.1", "4.0", "5.0", "5.1", "6.1", "7.1"};
+    return channels >= 1 && channels <= std::ssize(names) ? names.at(channels - 1) : QString();
+}
+
+void nameOwnOrder(AudioSource& source)
+{
+    // A layout that ffmpeg knows by name, or one of an unknown order, which it guesses, can be converted.
+    static const QRegularExpression ownOrder(R"(^(\d+) CHANNELS \(.*\)$)");
+    const QRegularExpressionMatch match = ownOrder.match(source.channels);
+    if (!match.hasMatch())
+        return;
+    if (const QString usual = usualLayout(match.captured(1).toInt()); !usual.isEmpty()) {
+        source.channels = usual;
+        source.namesLayout = true;
+    }
+}
+
+} // namespace
 
 AudioSource audioSourceOf(const batchObject& job, const AudioObject& record)
 {
@@ -22,7 +50,16 @@ AudioSource audioSourceOf(const batchObject& job, const AudioObject& record)
             source.bitrate = leadingNumber(fields[i]);
         }
     }
+    nameOwnOrder(source);
     return source;
+}
+
+QStringList layoutNamingOptions(const AudioSource& source, const QString& stream)
+{
+    if (!source.namesLayout)
+        return {};
+    // The decoder's option has this name on ffmpeg 5 as well.
+    return {"-ch_layout:" + stream, source.channels.toLower()};
 }
 
 } // namespace tovicut

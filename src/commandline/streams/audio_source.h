@@ -11,8 +11,15 @@ struct AudioSource {
     QString sampleRate; ///< "48000 HZ"
     QString channels;   ///< "STEREO", "5.1(SIDE)"
     double bitrate = 0; ///< kbit/s; 0 when it is not known
+    /// The source's channels come in an order of their own, which ffmpeg's resampler refuses, so the decoder has to be
+    /// told to read them in `channels`, which is then the usual layout of that many channels.
+    bool namesLayout = false;
 };
 
 [[nodiscard]] AudioSource audioSourceOf(const batchObject& job, const AudioObject& record);
+
+/// The input options that let the stream of that specifier within its file ("1", "a:0") be decoded, where
+/// `source.namesLayout`.
+[[nodiscard]] QStringList layoutNamingOptions(const AudioSource& source, const QString& stream);
 
 } // namespace tovicut

@@ -140,6 +140,8 @@ QString AudioStream::adaptation() const
         notes << QString("%1Hz becomes %2Hz: %3").arg(sourceRate).arg(rate).arg(m_sampleRates.reason);
     }
     const int sourceCount = sourceChannels();
+    if (m_downmixed)
+        notes << channelsName(sourceCount) + " becomes 5.1: AAC keeps 5.1 at most unless 7.1 is chosen";
     if (const int count = writtenChannels();
         !layoutNamed(m_record.channels) && !m_downmixed && sourceCount > 0 && count > 0 && count != sourceCount) {
         notes
@@ -268,6 +270,13 @@ QString AudioStream::status() const
     }
     line += adaptation() + aacFallback();
     return m_record.ExternalFile.isEmpty() ? line : line + " (External source file)";
+}
+
+QString AudioStream::ownFilter() const
+{
+    // SMPTE 302M puts a frame into one packet of at most 64 KiB, which 4608 samples of FLAC in eight channels exceed,
+    // and the encoder then fails half-way. 1920 samples are a frame of PAL, and fit at any depth and channel count.
+    return m_encoder.name == "s302m" ? "asetnsamples=n=1920:p=0" : QString();
 }
 
 QString AudioStream::aacFallback() const

@@ -27,6 +27,8 @@ public:
     [[nodiscard]] QStringList options(std::size_t index) const;
     /// Its line of the job's summary.
     [[nodiscard]] QString status() const;
+    /// The filter that its encoder needs after all others; empty where it needs none.
+    [[nodiscard]] QString ownFilter() const;
 
 private:
     [[nodiscard]] int writtenSampleRate() const;

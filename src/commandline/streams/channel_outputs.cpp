@@ -44,6 +44,8 @@ void addChannelOutputs(BuildState& build)
     if (channels.empty())
         build.refuse(refusal, "Only mono, stereo, 5.1 and 7.1 can be split. This audio is " + source.channels + '.');
 
+    if (!channels.empty() && !build.InputProbeArgs.contains("-ch_layout:" + source.streamId.section(':', 1)))
+        build.InputProbeArgs << layoutNamingOptions(source, source.streamId.section(':', 1));
     for (const auto& [name, number] : channels) {
         build.addOutput({"-map", source.streamId, "-af", QString("pan=mono|c0=c%1").arg(number), "-c:a", "pcm_s16le"},
                         siblingOf(nameTextOf(build.plan.outputFile), QString("_") + name), ".wav");
