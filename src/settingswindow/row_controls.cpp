@@ -96,7 +96,9 @@ QString rowUnavailability(const Row& row, const RowKind::Menu& menu, const Subje
 {
     const std::optional<AdvancedSetting> setting = row.field.advanced;
     const auto* field = setting ? std::get_if<int AdvancedObject::*>(&*setting) : nullptr;
-    QString reason = field ? rowUnreachedBecause(subject.job, videoEncoderOf(subject.job), *field, index) : "";
+    QString reason = field ? rowUnreachedBecause(
+                         subject.job, {videoEncoderOf(subject.job), subject.ffmpeg.majorVersion}, *field, index)
+                           : "";
     if (reason.isEmpty() && row.field.choice) {
         const Choice choice{*row.field.choice, rows.value(index), subject.index};
         if (const auto refusal = refusalOf(subject.job, subject.ffmpeg, choice))

@@ -92,7 +92,8 @@ std::function<QString(const Subject&)> unavailabilityOf(const Row& row)
     if (!setting)
         return row.unavailable;
     return [setting = *setting, own = row.unavailable](const Subject& subject) {
-        const QString reason = unreachedBecause(subject.job, videoEncoderOf(subject.job), setting);
+        const QString reason =
+            unreachedBecause(subject.job, {videoEncoderOf(subject.job), subject.ffmpeg.majorVersion}, setting);
         return reason.isEmpty() && own ? own(subject) : reason;
     };
 }

@@ -7,6 +7,7 @@
 #include "controls/popup_menu_adv.h"
 #include "settingswindow/page_list.h"
 #include "support/clips.h"
+#include "support/programs.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -14,6 +15,7 @@
 
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 
 // The reach rules held to what ffmpeg does: scripts/measure-option-effects encodes ten seconds of scenes, and for the
@@ -33,7 +35,8 @@ struct Measured {
     QString value;
     std::vector<std::pair<QString, QString>> given; ///< Other controls that stood in both runs
     QStringList arguments;
-    /// One for each version: "changes", "same", "refused", "unfit" (a failure of the pictures), "absent" or "unsteady"
+    /// On the ffmpeg under test, or on each version where the table has no column for it: "changes", "same",
+    /// "refused", "unfit" (a failure of the pictures), "absent" or "unsteady"
     QStringList effects;
 };
 
@@ -48,17 +51,26 @@ std::vector<Measured> measuredTable()
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         throw std::runtime_error("The measured table is missing: " TOVICUT_OPTION_EFFECTS);
     std::vector<Measured> table;
+    std::optional<qsizetype> column; ///< Of the ffmpeg under test
     bool header = true;
     while (!file.atEnd()) {
         const QString line = QString::fromUtf8(file.readLine()).chopped(1);
         if (line.startsWith('#') || line.isEmpty())
             continue;
         const QStringList cells = line.split('\t');
-        if (std::exchange(header, false))
+        if (std::exchange(header, false)) {
+            // An option may act on one version alone, and the pages know which one runs.
+            if (const qsizetype found = cells.indexOf(QString("ffmpeg%1").arg(testFFmpegMajorVersion())); found >= 5)
+                column = found;
             continue;
-        Measured row{
-            cells[0],    cells[1], settingOf(cells[2]).first, settingOf(cells[2]).second, {}, cells[4].split(' '),
-            cells.mid(5)};
+        }
+        Measured row{cells[0],
+                     cells[1],
+                     settingOf(cells[2]).first,
+                     settingOf(cells[2]).second,
+                     {},
+                     cells[4].split(' '),
+                     column ? QStringList{cells.value(*column)} : cells.mid(5)};
         if (cells[3] != "-") {
             for (const QString& given : cells[3].split(','))
                 row.given.push_back(settingOf(given));
@@ -122,6 +134,8 @@ const std::map<std::pair<QString, QString>, QString> unshownEffects{
     // without it, ffmpeg 7.1 writes bottom first there.
     {{"prores", "Convert_AdvancedFieldDominance=1"}, "It tells the container the field order of the pictures."},
     {{"prores_aw", "Convert_AdvancedFieldDominance=1"}, "The same."},
+    // FFV1 tells the field order of a picture of more than 720x576, and the clip's own is top first already.
+    {{"ffv1", "Convert_AdvancedFieldDominance=1"}, "Bottom first changes the packets at 1080 lines."},
     // Ten frames of pictures of their own hold no GOP longer than they are, which a longer clip does.
     {{"ffv1", "VideoGOPSize=100"}, "A GOP of 5 frames changes the packets."},
     {{"ffv1", "Convert_AdvancedGOPAutoSet=1"}, "The same."},

@@ -54,7 +54,8 @@ QStringList timestampOptions(const BuildState& build)
     if (advanced.EncodeOption_WriteTimeCode) {
         const QString& typed = advanced.EncodeOption_TimeCodeStart;
         const bool inGops = advanced.EncodeOption_WriteGOPTimeCode
-                            && reaches(build.job, build.videoEncoder, &A::EncodeOption_WriteGOPTimeCode);
+                            && reaches(build.job, {build.videoEncoder, build.context.capabilities.majorVersion},
+                                       &A::EncodeOption_WriteGOPTimeCode);
         options << (inGops ? "-gop_timecode" : "-timecode")
                 << (typed.isEmpty() ? defaultTimecodeStart(advanced.EncodeOption_TimecodeType) : typed);
     }
@@ -63,7 +64,8 @@ QStringList timestampOptions(const BuildState& build)
 
 QString sliceCount(const BuildState& build)
 {
-    if (!reaches(build.job, build.videoEncoder, &A::EncodeOption_ThreadSlides))
+    if (!reaches(build.job, {build.videoEncoder, build.context.capabilities.majorVersion},
+                 &A::EncodeOption_ThreadSlides))
         return {};
     const int count = leadingInt(advancedOf(build).EncodeOption_ThreadSlides);
     // FFV1 lays its slices out as a grid that is nearly square.

@@ -16,7 +16,7 @@ bool holds(const Condition& condition, const BuildState& build)
 /// A setting that does nothing in this job is left out, just as its control is disabled.
 bool reaches(const BuildState& build, const AdvancedSetting& setting)
 {
-    return tovicut::reaches(build.job, build.videoEncoder, setting);
+    return tovicut::reaches(build.job, {build.videoEncoder, build.context.capabilities.majorVersion}, setting);
 }
 
 QString textOf(double stored, const NumberRule& rule)

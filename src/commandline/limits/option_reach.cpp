@@ -21,6 +21,7 @@ using A = AdvancedObject;
 struct Job {
     const JobSettings& settings;
     const QString& encoder;
+    int ffmpegVersion;
 };
 
 using Test = std::function<bool(const Job&)>;
@@ -63,6 +64,14 @@ const QStringList motionSearchers = mpegEncoders + QStringList{"svq1"};
 Test encodersBut(const QStringList& names)
 {
     return [=](const Job& job) { return !names.contains(job.encoder); };
+}
+
+/// Every encoder but these on ffmpeg 7, or on a version that is not known yet.
+Test butOnFFmpeg7(const QStringList& names)
+{
+    return [=](const Job& job) {
+        return !names.contains(job.encoder) || (job.ffmpegVersion > 0 && job.ffmpegVersion < 7);
+    };
 }
 
 /// Whether one of the job's sounds is encoded as the codec, which its container may write in another.
@@ -137,7 +146,8 @@ bool isInterlacedDnxhd(const Job& job)
 bool reaches(const Job& job, const AdvancedSetting& setting);
 
 /// The encoders tell the field order of the pictures that they code as fields: with interlaced DCT, the interlaced
-/// motion of the MPEG encoders, or x264's own box. DV and VC-2 tell it of every picture.
+/// motion of the MPEG encoders, or x264's own box. DV and VC-2 tell it of every picture, and FFV1 of every picture of
+/// more than 720x576, which it codes in slices.
 bool tellsFieldOrder(const Job& job)
 {
     const A& advanced = job.settings.EncodeAdvancedObject;
@@ -146,7 +156,7 @@ bool tellsFieldOrder(const Job& job)
         advanced.EncodeOption_InterlacedMotion && isAnyOf(job.encoder, {"mpeg2video", "mpeg4"});
     const bool forcedByX264 =
         advanced.EncodeOption_264ForceInterlaced && reaches(job, &A::EncodeOption_264ForceInterlaced);
-    return isAnyOf(job.encoder, {"dvvideo", "dirac"}) || interlacedDct || interlacedMotion || forcedByX264;
+    return isAnyOf(job.encoder, {"dvvideo", "dirac", "ffv1"}) || interlacedDct || interlacedMotion || forcedByX264;
 }
 
 /// A least GOP length that is the GOP's own, which libvpx takes for key frames at fixed intervals.
@@ -221,8 +231,10 @@ const std::vector<Rule>& rules()
          decidesByRateDistortion,
          "Only the macroblock decision by rate distortion takes this."},
         {{&A::EncodeOption_4Vector},
-         encoders({"mpeg4", "flv"}),
-         "Only the MPEG-4 and Sorenson encoders have this option."},
+         [](const Job& job) {
+             return isAnyOf(job.encoder, {"mpeg4", "flv"}) || (job.encoder == "svq1" && job.ffmpegVersion >= 7);
+         },
+         "Only the MPEG-4 and Sorenson encoders, and the SVQ1 encoder of FFmpeg 7, have this option."},
         {{&A::EncodeOption_PelMotion}, encoders({"mpeg4"}), "Only the MPEG-4 encoder has this option."},
         {{&A::EncodeOption_ILDCT},
          encoders({"libx264", "mpeg2video", "mpeg4", "dvvideo", "prores", "prores_ks", "prores_aw", "dnxhd"}),
@@ -242,7 +254,7 @@ const std::vector<Rule>& rules()
          "Only the interlaced DCT (Interlaced DCT) of MPEG-2, MPEG-4 and DV compares by this."},
         {{&A::EncodeOption_ILDCTcmp}, never(), "It decides on the interlaced DCT as the default function does.", {7}},
         {{&A::EncodeOption_ILDCTcmp},
-         encodersBut({"dvvideo"}),
+         butOnFFmpeg7({"dvvideo"}),
          "The DV encoder of FFmpeg 7 fails with this function.",
          {2}},
         {{&A::EncodeOption_ILDCTcmp},
@@ -283,7 +295,11 @@ const std::vector<Rule>& rules()
         {{&A::EncodeOption_CMP, &A::EncodeOption_SubCMP, &A::EncodeOption_MBcmp},
          encodersBut({"svq1"}),
          "The SVQ1 encoder crashes with this function.",
-         {3, 4, 5, 6, 9, 10}},
+         {3, 4, 5, 6, 10}},
+        {{&A::EncodeOption_CMP, &A::EncodeOption_SubCMP, &A::EncodeOption_MBcmp},
+         butOnFFmpeg7({"svq1"}),
+         "The SVQ1 encoder of FFmpeg 7 crashes with this function.",
+         {9}},
         {{&A::EncodeOption_PreCMP},
          never(),
          "Only a pre-pass of the motion search compares by this, and none is asked for."},
@@ -583,7 +599,7 @@ QString firstReason(const Job& job, const AdvancedSetting& setting, std::optiona
 
 bool reaches(const Job& job, const AdvancedSetting& setting)
 {
-    return tovicut::reaches(job.settings, job.encoder, setting);
+    return tovicut::reaches(job.settings, {job.encoder, job.ffmpegVersion}, setting);
 }
 
 } // namespace
@@ -595,28 +611,29 @@ const QStringList& mpegFamily()
     return family;
 }
 
-QString unreachedBecause(const JobSettings& job, const QString& encoder, const AdvancedSetting& setting)
+QString unreachedBecause(const JobSettings& job, const VideoEncoding& video, const AdvancedSetting& setting)
 {
+    const Job asked{job, video.encoder, video.ffmpegVersion};
     if (isOfTheSound(setting))
-        return firstReason({job, encoder}, setting, std::nullopt);
-    if (encoder.isEmpty())
+        return firstReason(asked, setting, std::nullopt);
+    if (video.encoder.isEmpty())
         return "This job writes no video.";
-    if (encoder == "copy" && !actsOnCopies(setting))
+    if (video.encoder == "copy" && !actsOnCopies(setting))
         return "The video is copied, and not encoded again.";
-    return firstReason({job, encoder}, setting, std::nullopt);
+    return firstReason(asked, setting, std::nullopt);
 }
 
-QString rowUnreachedBecause(const JobSettings& job, const QString& encoder, int AdvancedObject::*menu, int row)
+QString rowUnreachedBecause(const JobSettings& job, const VideoEncoding& video, int AdvancedObject::*menu, int row)
 {
-    return firstReason({job, encoder}, menu, row);
+    return firstReason({job, video.encoder, video.ffmpegVersion}, menu, row);
 }
 
-bool reaches(const JobSettings& job, const QString& encoder, const AdvancedSetting& setting)
+bool reaches(const JobSettings& job, const VideoEncoding& video, const AdvancedSetting& setting)
 {
-    if (!unreachedBecause(job, encoder, setting).isEmpty())
+    if (!unreachedBecause(job, video, setting).isEmpty())
         return false;
     const auto* menu = std::get_if<int A::*>(&setting);
-    return !menu || rowUnreachedBecause(job, encoder, *menu, job.EncodeAdvancedObject.**menu).isEmpty();
+    return !menu || rowUnreachedBecause(job, video, *menu, job.EncodeAdvancedObject.**menu).isEmpty();
 }
 
 } // namespace tovicut

@@ -16,15 +16,22 @@ using AdvancedSetting =
 /// The encoders that are built on ffmpeg's MPEG code. They share its options, but refuse those that their format lacks.
 [[nodiscard]] const QStringList& mpegFamily();
 
-/// Why the setting does nothing in this job, whose video `encoder` writes ("libx264", "copy", empty for none), in one
-/// line for the control's tool tip. Empty when it takes effect.
-[[nodiscard]] QString unreachedBecause(const JobSettings& job, const QString& encoder, const AdvancedSetting& setting);
+/// The video's encoder of a job ("libx264", "copy", empty for none), and the major version of the ffmpeg that runs it,
+/// 0 while that is not known. Some options act on one version alone.
+struct VideoEncoding {
+    QString encoder;
+    int ffmpegVersion = 0;
+};
+
+/// Why the setting does nothing in this job, in one line for the control's tool tip. Empty when it takes effect.
+[[nodiscard]] QString unreachedBecause(const JobSettings& job, const VideoEncoding& video,
+                                       const AdvancedSetting& setting);
 
 /// The same for one row of a menu, whose menu as a whole takes effect.
-[[nodiscard]] QString rowUnreachedBecause(const JobSettings& job, const QString& encoder, int AdvancedObject::*menu,
+[[nodiscard]] QString rowUnreachedBecause(const JobSettings& job, const VideoEncoding& video, int AdvancedObject::*menu,
                                           int row);
 
 /// Whether the setting takes effect, with the value that the job holds.
-[[nodiscard]] bool reaches(const JobSettings& job, const QString& encoder, const AdvancedSetting& setting);
+[[nodiscard]] bool reaches(const JobSettings& job, const VideoEncoding& video, const AdvancedSetting& setting);
 
 } // namespace tovicut
