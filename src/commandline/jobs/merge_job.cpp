@@ -10,7 +10,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <utility>
 
@@ -100,21 +99,8 @@ struct SoundFormat {
 
 SoundFormat soundFormatOf(const BuildState& build)
 {
-    const AudioSource source = audioSourceOf(build.job, build.job.EncodeAudioStreamsObjects.front());
-    SoundFormat format{.rate = valueOfOption(build.AudioArgs, "-ar:a:0"),
-                       .layout = valueOfOption(build.AudioArgs, "-ac:a:0")};
-    if (format.rate.isEmpty() && leadingInt(source.sampleRate) > 0)
-        format.rate = QString::number(leadingInt(source.sampleRate));
-    // ffmpeg's report names a layout as its filters do, or gives the count where the layout is not known.
-    const QString named = source.channels.toLower();
-    static const QRegularExpression count(R"(^(\d+) channels$)");
-    if (!format.layout.isEmpty())
-        format.layout += 'c';
-    else if (const auto counted = count.match(named); counted.hasMatch())
-        format.layout = counted.captured(1) + 'c';
-    else if (!named.isEmpty() && !named.contains(' '))
-        format.layout = named;
-    return format;
+    const OutputAudioStream& stream = build.audioStreams.front();
+    return {.rate = stream.sampleRate > 0 ? QString::number(stream.sampleRate) : QString(), .layout = stream.layout};
 }
 
 /// "aresample=48000:first_pts=0,aformat=sample_rates=48000:channel_layouts=stereo"

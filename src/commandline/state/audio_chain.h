@@ -6,11 +6,16 @@
 
 namespace tovicut {
 
-/// An audio stream of the main output.
+/// An audio stream of the main output, as the builder settled it: the one description that the line, the status, the
+/// merge and the disc image read, and that the finished file is held to.
 struct OutputAudioStream {
     QString specifier; ///< Where it comes from: "0:1"
     bool copied = false;
-    QString ownFilter; ///< What its encoder needs after the job's chain, such as frames of a size that it takes
+    QString ownFilter;  ///< What its encoder needs after the job's chain, such as frames of a size that it takes
+    int sampleRate = 0; ///< As written, in Hz; 0 where it is not known
+    /// As written, in the names of ffmpeg's filters: "stereo", "5.1(side)", or "6c" for six channels in their usual
+    /// order. Empty where it is not known.
+    QString layout;
 };
 
 /// All that happens to a job's sound. ffmpeg honours only the last "-af", so everything has to be in this one chain.

@@ -236,7 +236,11 @@ QStringList BuildAudioOptions(BuildState& build)
             usesEncoderOf(build, stream);
         }
         const bool copied = !targetDecides && stream.encoder().copies();
-        build.audioStreams.push_back({specifier, copied, targetDecides ? QString() : stream.ownFilter()});
+        build.audioStreams.push_back({.specifier = specifier,
+                                      .copied = copied,
+                                      .ownFilter = targetDecides ? QString() : stream.ownFilter(),
+                                      .sampleRate = stream.sampleRate(),
+                                      .layout = targetDecides ? stream.sourceLayout() : stream.layout()});
         if (!build.audioStreams.back().ownFilter.isEmpty())
             build.usesFiltersOf(build.audioStreams.back().ownFilter);
     }

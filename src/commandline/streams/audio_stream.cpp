@@ -97,6 +97,23 @@ int AudioStream::sampleRate() const
     return sameText(m_container, "VOB") ? 48000 : leadingInt(m_source.sampleRate);
 }
 
+QString AudioStream::layout() const
+{
+    if (const int written = writtenChannels(); written > 0)
+        return QString::number(written) + 'c';
+    return sourceLayout();
+}
+
+QString AudioStream::sourceLayout() const
+{
+    // As ffmpeg's report names it, or its count where the layout has no name.
+    const QString named = m_source.channels.toLower();
+    static const QRegularExpression count(R"(^(\d+) channels$)");
+    if (const auto counted = count.match(named); counted.hasMatch())
+        return counted.captured(1) + 'c';
+    return named.contains(' ') ? QString() : named;
+}
+
 int AudioStream::sourceChannels() const
 {
     return channelsOfLayout(m_source.channels);

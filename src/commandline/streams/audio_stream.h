@@ -19,6 +19,10 @@ public:
     [[nodiscard]] const AudioEncoder& encoder() const { return m_encoder; }
     /// Of the output, in Hz; 0 when it is not known.
     [[nodiscard]] int sampleRate() const;
+    /// Of the output, in the names of ffmpeg's filters; empty when it is not known.
+    [[nodiscard]] QString layout() const;
+    /// Of the source, in the same names.
+    [[nodiscard]] QString sourceLayout() const;
     /// What the stream will take of the file, in kbit/s: the source's for a copy, that of the samples for PCM, else the
     /// bitrate that is written or the encoder's own. 0 when it is not known.
     [[nodiscard]] double expectedBitrate() const;
