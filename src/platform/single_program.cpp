@@ -41,7 +41,9 @@ constexpr char quittingError[] = "org.tovicut.Tovicut.Error.Quitting";
 
 constexpr char received = 'k';
 
-constexpr qsizetype longestAddress = sizeof(sockaddr_un::sun_path) - 1;
+/// Qt keeps room in an address for the zero bytes before and after a name of the abstract namespace, even where the
+/// name is a path: the longest path that it takes is two bytes shorter than the address.
+constexpr qsizetype longestAddress = sizeof(sockaddr_un::sun_path) - 2;
 
 /// What the program reads of a connection at a time, and what all connections together may hold.
 constexpr qsizetype readSlice = 64 << 10;
@@ -363,7 +365,10 @@ void SingleProgram::listen()
         delete std::exchange(m_server, nullptr);
         m_address.reset();
         qWarning("%s\n%s",
-                 "Later starts of Tovicut cannot reach this one: the folder of its socket is not the user's own.",
+                 isPrivate
+                     ? "Later starts of Tovicut cannot reach this one: its socket cannot be made."
+                     : "Later starts of Tovicut cannot reach this one: the folder of its socket is not the user's "
+                       "own.",
                  "A later start runs beside this one and leaves the preferences as they are.");
         return;
     }

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QSysInfo>
+#include <QTemporaryDir>
 
 #include <QDir>
 #include <QLockFile>
@@ -273,12 +274,25 @@ INSTANTIATE_TEST_SUITE_P(
                     ForeignLock{"AnotherUsersOwn", QFile::ReadOwner | QFile::WriteOwner, 65534}),
     [](const testing::TestParamInfo<ForeignLock>& lock) { return lock.param.name; });
 
-// An address holds a path of 107 bytes at most, and a home may lie deeper. No name in the temporary folder, which
-// another user may make first, stands in for it.
-TEST(SingleProgram, PreferencesDeeperThanASocketsAddressAreReachedAllTheSame)
+class ASocketPath : public testing::TestWithParam<int> {};
+
+// Qt takes a socket's address of 106 bytes at most, and a home may lie deeper. No name in the temporary folder, which
+// another user may make first, stands in for a longer one.
+TEST_P(ASocketPath, OfAnyLengthIsReachedByALaterStart)
 {
-    const QString preferences = scratchPath(QString(120, 'x') + "/preferences.plist");
+    // The folder of the preferences is padded to give the socket's path the length, its bytes counted. The scratch
+    // home may lie too deep for the shorter ones.
+    const QTemporaryDir shallow(QDir::rootPath() + "tmp/tovicut-socket-XXXXXX");
+    ASSERT_TRUE(shallow.isValid());
+    const QString root = QFileInfo(shallow.path()).canonicalFilePath();
+    const QString tail = "/preferences.plist.run/socket";
+    const qsizetype padding = GetParam() - QFile::encodeName(root).size() - 1 - tail.size();
+    ASSERT_GT(padding, 0);
+    const QString folder = root + '/' + QString(padding, 'x');
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString preferences = folder + "/preferences.plist";
     SingleProgram first(preferences);
+    ASSERT_EQ(QFile::encodeName(first.socketName()).size(), GetParam());
     const QString key = first.serviceName().sliced(first.serviceName().lastIndexOf('.') + 2);
     if (geteuid() == 0) {
         const QByteArray taken = QFile::encodeName(QDir::tempPath() + "/tovicut-" + key);
@@ -294,6 +308,9 @@ TEST(SingleProgram, PreferencesDeeperThanASocketsAddressAreReachedAllTheSame)
     EXPECT_EQ(later.claim({"/a/one.mov"}), SingleProgram::Start::HandedOver) << later.problem().text.toStdString();
     EXPECT_TRUE(waitUntil([&] { return opened == QStringList{"/a/one.mov"}; }));
 }
+
+INSTANTIATE_TEST_SUITE_P(Length, ASocketPath, testing::Values(105, 106, 107, 108, 200),
+                         [](const testing::TestParamInfo<int>& length) { return std::to_string(length.param); });
 
 } // namespace
 } // namespace tovicut
