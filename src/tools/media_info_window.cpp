@@ -2,6 +2,7 @@
 
 #include "controls/theme.h"
 #include "media/media_info.h"
+#include "platform/name_bytes.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -27,7 +28,8 @@ void addRows(QTreeWidget& list, const MediaInfoRows& rows)
 
 WindowMediaInfo::WindowMediaInfo(const QString& path, QWidget* parent) : QWidget(parent, Qt::Tool)
 {
-    setWindowTitle(path);
+    // A name that is not UTF-8 is held as a stand-in, which the user never named.
+    setWindowTitle(readablePath(path));
     setAttribute(Qt::WA_DeleteOnClose);
     applyDarkLook(this);
 

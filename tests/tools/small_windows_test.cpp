@@ -4,6 +4,7 @@
 #include "support/clips.h"
 #include "support/message_boxes.h"
 #include "support/recording_desktop.h"
+#include "support/scratch.h"
 #include "support/testing.h"
 #include "tools/command_line_editor.h"
 #include "tools/error_log_window.h"
@@ -170,6 +171,15 @@ TEST_F(SmallWindows, MediaInformationListsAClipsRealFormatAndWidth)
     EXPECT_EQ(valueOf("General"), "");
     EXPECT_EQ(valueOf("Format"), ": MPEG-4");
     EXPECT_EQ(valueOf("Width"), ": 64 pixels");
+}
+
+TEST_F(SmallWindows, MediaInformationIsTitledWithTheFilesOwnName)
+{
+    const QString clip = renameToBytes(makeClip("in/clip.mp4"), "caf\xe9.mp4");
+    ASSERT_NE(clip, scratchPath("in/caf\uFFFD.mp4")) << "the program holds a stand-in for such a name";
+
+    EXPECT_EQ(shown<WindowMediaInfo>(clip)->windowTitle(), scratchPath("in") + "/caf\uFFFD.mp4");
+    EXPECT_EQ(shown<WindowMediaInfo>(makeClip("in/plain.mp4"))->windowTitle(), scratchPath("in/plain.mp4"));
 }
 
 TEST_F(SmallWindows, MediaInformationWithoutTheToolNamesIt)
