@@ -64,16 +64,18 @@ void planFiles(BuildState& build)
         planDvdFiles(build, *dvd);
 }
 
+/// A merge that copies seeks in the joined sources, and can only begin later. One that encodes, and a disc, cut the
+/// first source alone, and take the others whole.
 double expectedSeconds(const BuildState& build)
 {
     if (build.is<ConcatMergeRequest>())
         return std::max(build.clock.sourceSeconds - build.clock.range.value_or(TimeRange()).start, 0.0);
     if (!build.is<DvdRequest>())
-        return secondsWithin(build.clock.range, build.clock.sourceSeconds);
+        return build.clock.seconds;
 
     double sum = 0;
     for (const JobPtr& source : build.context.BatchList)
-        sum += secondsWithin(build.clock.range, secondsOf(source->PlayTime));
+        sum += source.get() == &build.job ? build.clock.seconds : secondsOf(source->PlayTime);
     return sum;
 }
 
@@ -82,8 +84,15 @@ void BuildTrimmingOptions(BuildState& build)
     if (!build.clock.range)
         return;
     build.TrimStartArgs = {"-ss", seekText(build.clock.range->start)};
-    if (!build.is<ConcatMergeRequest>())
-        build.TrimDurationArgs = build.clock.rangeEnd();
+    // The joining graph ends the first source, and a copy can only seek in the joined ones.
+    if (build.is<ConcatMergeRequest>() || build.is<ComplexFilterMergeRequest>())
+        return;
+    build.TrimDurationArgs = build.clock.rangeEnd();
+    // One line converts each source of a disc, and only the first is the job's own.
+    if (build.is<DvdRequest>()) {
+        build.plan.firstSourceStart = std::exchange(build.TrimStartArgs, {});
+        build.plan.firstSourceEnd = std::exchange(build.TrimDurationArgs, {});
+    }
 }
 
 /// A target chooses the codecs, their options and the container, and what the job chose of them would contradict it.
@@ -125,7 +134,7 @@ void runOptionBuilders(BuildState& build)
     // A copied subtitle asks for the source's tags, and that would win over discarding them.
     while (discardsSourceMetadata(build.job) && build.SubtitleArgs.contains("-map_metadata"))
         removeOption(build.SubtitleArgs, "-map_metadata");
-    if (build.video && build.plan.kind != RunKind::Merge)
+    if (build.video && !build.is<ConcatMergeRequest>())
         BuildVideoFilters(build);
     if (build.video && !build.VideoIsCopied)
         settleOutputFrame(build);

@@ -124,6 +124,10 @@ struct RunPlan {
 
     DvdSettings dvd;
     QStringList VOBFiles; ///< One for each source of a DVD image
+    /// The first job's trimming of a DVD image, which cuts its own source alone: the options of that input and of its
+    /// VOB file. The line of all sources holds neither.
+    QStringList firstSourceStart;
+    QStringList firstSourceEnd;
 
     /// Holds the temporary files that the plan names, the preview among them. Null when there are none.
     std::shared_ptr<PrivateFolder> privateFolder;

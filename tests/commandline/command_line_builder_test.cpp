@@ -452,11 +452,12 @@ TEST(CommandLine, PreviewsItsOwnRangeInAFolderThatGoesWithThePlan)
     EXPECT_FALSE(QFileInfo(job->outputPreviewFile).dir().exists());
 }
 
-TEST(CommandLine, ConvertsEverySourceOfADvdWithOneLine)
+TEST(CommandLine, ConvertsEverySourceOfADvdWithOneLineThatTheFirstJobsTrimmingCutsAlone)
 {
-    const Clip twoSounds{.seconds = 0.2, .sounds = {"sine", "sine"}};
+    const Clip twoSounds{.seconds = 1, .sounds = {"sine", "sine"}};
     const std::vector batch{makeJob(makeClip("a.mov", twoSounds), "VOB Container [.vob]"),
-                            makeJob(makeClip("it's b.vob", {.seconds = 0.2}))};
+                            makeJob(makeClip("it's b.vob", {.seconds = 0.6}))};
+    trim(*batch.front(), "00:00:00.20", "00:00:00.60");
     const QString older = makeFile("makeisotemp0.vob", "mine");
 
     const Conversion result =
@@ -467,6 +468,9 @@ TEST(CommandLine, ConvertsEverySourceOfADvdWithOneLine)
     ASSERT_THAT(result.plan.VOBFiles, ElementsAre(scratchPath("makeisotemp0_0.vob"), scratchPath("makeisotemp1.vob")));
     for (const QString& file : result.plan.VOBFiles)
         EXPECT_EQ(ffprobe(file).codecs() + ' ' + ffprobe(file).size(), "mpeg2video ac3 720x576");
+    EXPECT_NEAR(ffprobe(result.plan.VOBFiles[0]).seconds, 0.4, 0.1);
+    EXPECT_NEAR(ffprobe(result.plan.VOBFiles[1]).seconds, 0.6, 0.1);
+    EXPECT_NEAR(result.plan.expectedSeconds, 1, 0.05);
 }
 
 TEST(CommandLine, FitsEachSourceOfADvdIntoTheDiscsFrameInItsOwnShape)

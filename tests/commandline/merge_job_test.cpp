@@ -135,19 +135,65 @@ TEST(Merge, JoinsTwoClipsEitherWay)
 
 TEST(Merge, PromisesTheLengthOfAllClipsAsTheFirstOnesTrimmingLeavesThem)
 {
-    const auto batch = batchOf({makeClip("a.mp4", {.seconds = 2}), makeClip("b.mp4", {.seconds = 2})});
+    const auto batch = batchOf({makeClip("a.mp4", {.seconds = 2}), makeClip("b.mp4", {.seconds = 2}),
+                                makeClip("c.mp4", {.seconds = 2, .picture = "color=white"})});
     batchObject& first = *batch.front();
     first.EncodeTrimming = true;
     first.EncodeTrimmingStart = "00:00:01";
     first.EncodeTrimmingLength = "00:00:10";
-    for (const auto& [request, seconds] : {std::pair{BuildRequest(ComplexFilterMergeRequest{}), 3.0},
-                                           std::pair{BuildRequest(ConcatMergeRequest{}), 3.0}}) {
-        const Conversion result = runPlan(planOf(batch, request));
+    struct Case {
+        BuildRequest request;
+        QString length;
+        double seconds;
+    };
+    // A copy can only seek in the joined clips; encoding cuts the first one alone, also short of its end.
+    const Case cases[] = {{ComplexFilterMergeRequest{}, "00:00:10", 5},
+                          {ConcatMergeRequest{}, "00:00:10", 5},
+                          {ComplexFilterMergeRequest{}, "00:00:00", 4.5},
+                          {ConcatMergeRequest{}, "00:00:00", 5}};
+    for (const Case& trim : cases) {
+        first.EncodeTrimmingLength = trim.length;
+        first.EncodeTrimmingStopFrame = trim.length == "00:00:00" ? "50" : "";
+        SCOPED_TRACE(trim.seconds);
+        const Conversion result = runPlan(planOf(batch, trim.request));
         ASSERT_TRUE(result.succeeded) << result.log;
         ASSERT_TRUE(result.plan.promise);
-        EXPECT_NEAR(result.plan.promise->seconds, seconds, 0.05);
-        EXPECT_NEAR(result.probed().seconds, seconds, 0.1);
+        EXPECT_NEAR(result.plan.promise->seconds, trim.seconds, 0.05);
+        EXPECT_NEAR(result.probed().seconds, trim.seconds, 0.1);
+        EXPECT_NEAR(leadingNumber(result.probed().audio.at(0)["duration"]), trim.seconds, 0.1);
+        // The last clip is whole: white up to its end.
+        EXPECT_GT(frameAt(result.output, trim.seconds - 0.2).pixelColor(8, 8).blue(), 200);
     }
+}
+
+TEST(Merge, ByEncodingRunsTheFirstJobsFiltersOnTheJoinedPictureAndSound)
+{
+    const auto batch = batchOf({makeClip("a.mp4", {.seconds = 1}), makeClip("b.mp4", {.seconds = 1, .size = "96x96"}),
+                                makeClip("c.mp4", {.seconds = 1, .picture = "color=white"})});
+    batchObject& first = *batch.front();
+    FilterObject crop = newFilter(FilterKind::Cropping);
+    crop.CropCustom = true;
+    crop.CropTop = 8;
+    crop.CropBottom = 8;
+    FilterObject fade = newFilter(FilterKind::VideoFade);
+    fade.FadeOut = 1;
+    FilterObject volume = newFilter(FilterKind::Volume);
+    volume.Volume = -12;
+    first.EncodeFilterObjects = {crop, fade, volume};
+
+    const Conversion result = runPlan(planOf(batch, ComplexFilterMergeRequest{}));
+    ASSERT_TRUE(result.succeeded) << result.log;
+    const ProbedFile merged = result.probed();
+    EXPECT_EQ(merged.size(), "64x32");
+    ASSERT_TRUE(result.plan.frame);
+    EXPECT_EQ(result.plan.frame->size, QSize(64, 32));
+    EXPECT_NEAR(merged.seconds, 3, 0.1);
+    EXPECT_NEAR(peakVolume(result.output), peakVolume(batch[1]->sourcePath) - 12, 1.5);
+    // The fade ends the joined picture, not the first clip: the last clip is white until it fades.
+    EXPECT_GT(frameAt(result.output, 2.1).pixelColor(8, 8).red(), 200);
+    EXPECT_LT(frameAt(result.output, 2.95).pixelColor(8, 8).red(), 60);
+    // The square clip keeps its shape in the first one's frame before the crop: 48x48 between bars, cut to 48x32.
+    EXPECT_NEAR(pictureIn(frameAt(result.output, 1.5)).width(), 48, 2);
 }
 
 TEST(Merge, EncodesUnlikeSourcesWithTheFirstJobsSettings)

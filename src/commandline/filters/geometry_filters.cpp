@@ -341,11 +341,13 @@ void endChain(BuildState& build)
 void settleOutputFrame(BuildState& build)
 {
     OutputFrame& frame = build.frame;
-    if (build.plan.kind != RunKind::Merge)
+    // A merge without filters fits each source into the frame that it writes. With filters it fits them into the first
+    // source's, and the joined picture goes on from there.
+    const bool joinsIntoOutput = build.plan.kind == RunKind::Merge && build.actingVideoFilters.empty();
+    if (!joinsIntoOutput)
         endChain(build);
     else if (build.pageSizeStays && !valueOfOption(build.VideoOptionArgs, "-s").isEmpty())
         frame.scale(build.outputSize);
-    // The merge fits each source into this frame.
     if (build.is<ComplexFilterMergeRequest>())
         build.sizeNotes += " (each file fitted in, in its own shape)";
 

@@ -75,19 +75,27 @@ QString label(const QString& name)
     return name.isEmpty() ? QString() : '[' + name + ']';
 }
 
-/// Brings each source's picture into the output's frame, in its own shape, at the output's rate and pixel format.
+/// Brings each source's picture into one frame, in its own shape, at one rate and in the written pixel format. Where
+/// the job has filters, that is the first source's frame, in which the user set them, at the rate that they take;
+/// the joined picture then runs through them. Otherwise it is the output's frame, so that each picture is scaled once.
 QString frameFitting(const BuildState& build)
 {
-    const OutputFrame& frame = build.frame;
+    const bool filtersJoined = !build.actingVideoFilters.empty();
+    const OutputFrame frame = filtersJoined ? sourceFrameOf(build.job) : build.frame;
     if (!frame.isKnown())
         return {};
     QString filters = fitEachPictureInto(frame.size(), frame.sar());
-    if (build.clock.frameRate > 0)
-        filters += ",fps=" + frameRateText(build.clock.frameRate);
-    QString format = valueOfOption(build.VideoOptionArgs, "-pix_fmt");
-    if (format.isEmpty())
-        format = sourcePixelFormatOf(build.job);
-    return filters + ",format=" + (format.isEmpty() ? QString("yuv420p") : format);
+    if (const double rate = build.clock.frameRate / build.clock.filterRateFactor; rate > 0)
+        filters += ",fps=" + frameRateText(rate);
+    return filters + ",format=" + (build.pixelFormat.isEmpty() ? QString("yuv420p") : build.pixelFormat);
+}
+
+/// "trim=duration=1.95,": the first job's trimming ends its own source. The source is read from the trimming's start.
+QString firstSourceEnd(const BuildState& build, std::size_t segment, const char* filter)
+{
+    if (segment != 0 || !build.clock.range)
+        return {};
+    return QString("%1=duration=%2,").arg(filter, numberText(build.clock.range->length));
 }
 
 /// The output's sample rate and channel layout: the job's, or else those of the first source's sound. What is not
@@ -152,7 +160,7 @@ void mergeByEncoding(BuildState& build)
 {
     const MergeSegment first{.video = build.video ? ParseStreamId(build.job.VideoStreams) : QString(),
                              .audio = build.audioStreams.empty() ? QString() : build.audioStreams.front().specifier,
-                             .seconds = secondsOf(build.job.PlayTime)};
+                             .seconds = secondsWithin(build.clock.range, secondsOf(build.job.PlayTime))};
     if (first.video.isEmpty() && first.audio.isEmpty())
         refuseMerge(build, "The first job has neither a video nor an audio stream.");
 
@@ -162,7 +170,6 @@ void mergeByEncoding(BuildState& build)
             build.mergeSegments.push_back(addLaterSegment(build, *job, first));
     }
 
-    build.videoGraph.dropFilters();
     if (build.containerIs("MP4") && endsWithText(build.job.sourcePath, ".vob"))
         build.CustomDecodeArgs = {"-fflags", "+genpts"};
 }
@@ -181,16 +188,20 @@ QStringList mergeGraph(const BuildState& build, MergedAudio audio)
     for (std::size_t i = 0; i < segments.size(); ++i) {
         MergeSegment& segment = segments[i];
         const QString number = QString::number(i);
-        if (hasVideo && !fitting.isEmpty()) {
+        const QString videoEnd = firstSourceEnd(build, i, "trim");
+        if (hasVideo && (!fitting.isEmpty() || !videoEnd.isEmpty())) {
             const QString fitted = "picture" + number;
-            graph += label(segment.video) + fitting + label(fitted) + ';';
+            graph +=
+                label(segment.video) + videoEnd + (fitting.isEmpty() ? QString("null") : fitting) + label(fitted) + ';';
             segment.video = fitted;
         }
         if (!hasAudio)
             continue;
         // The join begins each source's sound where the source begins, whenever its first sample comes. Silence
         // before a sound that begins late keeps it where its picture has it.
-        graph += segment.audio.isEmpty() ? silence(sound, segment.seconds) : label(segment.audio) + soundFitting(sound);
+        graph += segment.audio.isEmpty()
+                     ? silence(sound, segment.seconds)
+                     : label(segment.audio) + firstSourceEnd(build, i, "atrim") + soundFitting(sound);
         segment.audio = "sound" + number;
         graph += label(segment.audio) + ';';
     }
@@ -209,9 +220,14 @@ QStringList mergeGraph(const BuildState& build, MergedAudio audio)
     };
     if (hasVideo)
         addOutput("v", build.videoGraph.chain());
-    if (hasAudio && audio == MergedAudio::Mapped)
-        addOutput("a", build.audioChain.text());
-    else if (hasAudio)
+    if (hasAudio && audio == MergedAudio::Mapped) {
+        const OutputAudioStream& stream = build.audioStreams.front();
+        QStringList filters{build.audioChain.text()};
+        if (!stream.copied)
+            filters << stream.ownFilter;
+        filters.removeAll(QString());
+        addOutput("a", filters.join(','));
+    } else if (hasAudio)
         graph += mergedAudioLabel;
     return QStringList{"-filter_complex", graph + chains} + maps;
 }

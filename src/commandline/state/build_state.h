@@ -52,6 +52,9 @@ struct BuildState {
     QStringList sizeNotes;       ///< What the status notes of the page's size, where the frame keeps it
     /// The picture from the source through each filter, and at last as it is written.
     OutputFrame frame;
+    /// As it is written, in ffmpeg's name: the chosen one, the one that the muxer takes in the place of the source's,
+    /// or the source's. Empty where none of them is known.
+    QString pixelFormat;
 
     // The streams of the main output.
     std::vector<OutputAudioStream> audioStreams;

@@ -117,11 +117,14 @@ void settleFrameRates(OutputClock& clock, const batchObject& job, const BuildReq
     // MPEG formats take.
     const double filters = rateOfFilters(job);
     const bool keepsFilterRate = !clock.writesRate || filters > 1;
-    // A merge leaves the filters out, and a disc and a movie of stills have rates of their own.
-    const bool filtersApply =
-        std::holds_alternative<ConversionRequest>(request) || std::holds_alternative<PreviewRequest>(request);
-    if (chosen <= 0 && !ownTargetOf(job) && keepsFilterRate && filtersApply)
+    // A disc and a movie of stills have rates of their own, and a merge that copies has no filters.
+    const bool filtersApply = std::holds_alternative<ConversionRequest>(request)
+                              || std::holds_alternative<PreviewRequest>(request)
+                              || std::holds_alternative<ComplexFilterMergeRequest>(request);
+    if (chosen <= 0 && !ownTargetOf(job) && keepsFilterRate && filtersApply) {
         clock.frameRate *= filters;
+        clock.filterRateFactor = filters;
+    }
 }
 
 QString secondsText(double seconds)
@@ -137,6 +140,10 @@ OutputClock clockOf(const batchObject& job, const BuildContext& context, const B
     clock.range = trimmingRangeOf(job);
     clock.sourceSeconds = inputSeconds(job, context, request);
     clock.seconds = secondsWithin(clock.range, clock.sourceSeconds);
+    // The first job's trimming cuts its own source, and the later ones are joined whole.
+    if (std::holds_alternative<ComplexFilterMergeRequest>(request))
+        clock.seconds =
+            secondsWithin(clock.range, secondsOf(job.PlayTime)) + clock.sourceSeconds - secondsOf(job.PlayTime);
     clock.sourceStart = leadingNumber(job.StartTime);
     if (const auto* preview = std::get_if<PreviewRequest>(&request))
         clock.range = {.start = 1.0 * preview->startSeconds, .length = 1.0 * preview->lengthSeconds};

@@ -18,12 +18,17 @@ enum class VideoSync { Automatic, EachFrame, DuplicatedFrames, PassedFrames };
 struct OutputClock {
     std::optional<TimeRange> range; ///< The part of the source that is read: the job's trimming, or a preview's
     double sourceSeconds = 0;       ///< The whole input, so all sources of a merge; 0 when it is not known
-    double seconds = 0;             ///< What the job's own trimming leaves of that. Fades count back from it.
-    double sourceStart = 0;         ///< Where the source's timestamps begin, which copied ones keep
+    /// What the job's own trimming leaves of that, which in a merge that encodes cuts the first source alone. Fades
+    /// count back from it.
+    double seconds = 0;
+    double sourceStart = 0; ///< Where the source's timestamps begin, which copied ones keep
 
     /// The rate at which the output's frames are stamped: the chosen one, the target's, the one that the source is read
     /// at where the line writes none, or else the source's own. 0 when none is known.
     double frameRate = 0;
+    /// How many frames the job's filters give for each that they take, where the output keeps the rate that they give:
+    /// `frameRate` is then that many times the rate of the picture that enters them. 1 elsewhere.
+    double filterRateFactor = 1;
     /// The rate that the source's frames are read at where it is forced; 0 where they keep their timestamps.
     double decodingRate = 0;
     /// The chosen rate, or else the source's average ("fps"). Where frames are missing, as in a recording of variable

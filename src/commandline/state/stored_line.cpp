@@ -55,9 +55,11 @@ QStringList argumentsOf(const QString& line, const RunPlan& plan, const ScanResu
 
 QStringList dvdArgumentsOf(const RunPlan& plan, qsizetype index, const ScanResults& scans)
 {
-    const QString input = joinWords({"-i", plan.AllSourceFiles.at(index)});
+    const bool isFirst = index == 0;
+    const QString input =
+        joinWords((isFirst ? plan.firstSourceStart : QStringList()) + QStringList{"-i", plan.AllSourceFiles.at(index)});
     return argumentsOf(filled(plan.encode_FFmpegCommandLine, inputPlaceholder, input), plan, scans)
-           << plan.VOBFiles.at(index);
+           << (isFirst ? plan.firstSourceEnd : QStringList()) << plan.VOBFiles.at(index);
 }
 
 QString detectedCropFilter()

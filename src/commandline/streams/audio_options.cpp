@@ -159,8 +159,7 @@ double dvFrameRate(const BuildState& build)
 /// the last whole frame, rounded down to the microsecond that "-t" counts in.
 void endDvAtWholeFrames(BuildState& build)
 {
-    const double seconds =
-        build.clock.range ? std::min(build.clock.seconds, build.clock.range->length) : build.clock.seconds;
+    const double seconds = build.clock.seconds;
     if (seconds <= 0)
         return;
     const double rate = dvFrameRate(build);

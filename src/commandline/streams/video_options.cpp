@@ -224,8 +224,10 @@ void cutInWrittenFormat(BuildState& build, const QString& format)
 QStringList pixelFormatOptions(BuildState& build)
 {
     const QString format = pixelFormatName(build.video->PixelFormat);
+    build.pixelFormat = format;
     if (format.isEmpty()) {
         const auto [fitting, adaptation] = adaptedPixelFormat(build);
+        build.pixelFormat = fitting.isEmpty() ? sourcePixelFormatOf(build.job) : fitting;
         if (fitting.isEmpty())
             return {};
         build.plan.StatusVideoText += "  " + fitting;
