@@ -5,12 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 
 namespace tovicut {
 
@@ -40,20 +42,90 @@ bool makePrivateFolders(const QByteArray& path)
 
 } // namespace
 
+namespace {
+
+/// Where a link leads, as a path of its own.
+std::optional<QByteArray> linkTarget(const QByteArray& link)
+{
+    QByteArray target(4096, '\0');
+    const ssize_t size = ::readlink(link.constData(), target.data(), static_cast<size_t>(target.size()));
+    if (size <= 0 || size >= target.size())
+        return std::nullopt;
+    target.truncate(size);
+    return target.startsWith('/') ? target : link.first(link.lastIndexOf('/') + 1) + target;
+}
+
+/// The name that a write replaces: where `path` is a link to a regular file, that file's own name, and else `path`
+/// itself. Nothing when the name, or what it leads to, is no regular file. A link that leads nowhere is replaced
+/// itself, so that nothing is made where it points.
+std::optional<QByteArray> nameToReplace(const QByteArray& path)
+{
+    constexpr int mostLinks = 40;
+    QByteArray name = path;
+    for (int step = 0; step <= mostLinks; ++step) {
+        struct stat entry {};
+        if (::lstat(name.constData(), &entry) != 0)
+            return errno == ENOENT ? std::optional(name) : std::nullopt;
+        if (S_ISREG(entry.st_mode))
+            return name;
+        if (!S_ISLNK(entry.st_mode))
+            return std::nullopt;
+        struct stat target {};
+        if (::stat(name.constData(), &target) != 0)
+            return errno == ENOENT ? std::optional(name) : std::nullopt;
+        const auto next = linkTarget(name);
+        if (!S_ISREG(target.st_mode) || !next)
+            return std::nullopt;
+        name = *next;
+    }
+    return std::nullopt;
+}
+
+/// Writes a new file beside `name` that only this user may open, and renames it into place. The rename replaces the
+/// entry and never follows a link that was put there meanwhile.
+bool replaceWhole(const QByteArray& name, const QByteArray& bytes)
+{
+    struct stat earlier {};
+    const bool existed = ::lstat(name.constData(), &earlier) == 0 && S_ISREG(earlier.st_mode);
+    QByteArray temporary = name + ".XXXXXX";
+    const int file = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (file < 0)
+        return false;
+    // As a new file would be, or as the file that it replaces was.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const mode_t mode = existed ? earlier.st_mode & 07777 : 0666 & ~mask;
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t step = ::write(file, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
+        if (step < 0 && errno == EINTR)
+            continue;
+        if (step <= 0)
+            break;
+        written += step;
+    }
+    const bool isWhole = written == bytes.size() && ::fchmod(file, mode) == 0 && ::fsync(file) == 0;
+    if (::close(file) != 0 || !isWhole || ::rename(temporary.constData(), name.constData()) != 0) {
+        ::unlink(temporary.constData());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool writeFileSafely(const QString& path, const QByteArray& bytes)
 {
-    // A save file replaces what a link leads to, and would turn a device that a link names into a plain file.
-    QSaveFile file(path);
-    return isReplaceable(path) && makePrivatePath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly)
-           && file.write(bytes) == bytes.size() && file.commit();
+    // The name is judged once, and the rename writes where it was judged: a link swapped in after the look is
+    // replaced itself, and no file that it leads to is written.
+    const auto name = nameToReplace(QFile::encodeName(QFileInfo(path).absoluteFilePath()));
+    return name && makePrivateFolders(name->first(std::max<qsizetype>(name->lastIndexOf('/'), 1)))
+           && replaceWhole(*name, bytes);
 }
 
 bool isReplaceable(const QString& path)
 {
-    struct stat target {};
-    if (::stat(QFile::encodeName(path).constData(), &target) == 0)
-        return S_ISREG(target.st_mode);
-    return errno == ENOENT;
+    return nameToReplace(QFile::encodeName(QFileInfo(path).absoluteFilePath())).has_value();
 }
 
 bool makePrivatePath(const QString& folder)

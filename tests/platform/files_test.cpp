@@ -86,6 +86,27 @@ TEST(SafeWriting, ReplacesOnlyARegularFileAlsoWhereALinkLeadsToIt)
     EXPECT_TRUE(writeFileSafely(folder + "/new", "new"));
 }
 
+// Anyone who may write the folder could have put the link there, to make a file where it points.
+TEST(SafeWriting, ALinkThatLeadsNowhereIsReplacedItselfAndNothingIsMadeWhereItPoints)
+{
+    const QString folder = scratchPath("links");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString elsewhere = scratchPath("elsewhere/planted");
+    ASSERT_TRUE(QFile::link(elsewhere, folder + "/settings"));
+    ASSERT_TRUE(isReplaceable(folder + "/settings"));
+    ASSERT_TRUE(writeFileSafely(folder + "/settings", "new"));
+    EXPECT_EQ(kindAt(folder + "/settings"), S_IFREG);
+    EXPECT_EQ(contentOf(folder + "/settings"), "new");
+    EXPECT_FALSE(QFileInfo::exists(elsewhere));
+    EXPECT_EQ(namesIn(folder), QStringList{"settings"}) << "no temporary file is left";
+
+    // A file that is replaced keeps who may read it.
+    ASSERT_TRUE(QFile::setPermissions(folder + "/settings", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    ASSERT_TRUE(writeFileSafely(folder + "/settings", "newer"));
+    EXPECT_EQ(QFileInfo(folder + "/settings").permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+}
+
 TEST(SafeWriting, TheFoldersItMakesAreTheUsersAlone)
 {
     const QString home = scratchPath("home");
