@@ -38,6 +38,8 @@ FileIntake::FileIntake(MainWindow& window, const Workspace& workspace, FFmpegSet
 
 void FileIntake::OpenDocuments(const QStringList& paths)
 {
+    // A later start that handed these over has ended: the batch that ends while they gather is not the end.
+    holdTheBatchsEnd();
     m_openedDocuments += paths;
     if (!m_openDocumentTimer.isActive())
         m_openDocumentTimer.start();
@@ -69,7 +71,7 @@ void FileIntake::AddFiles()
     dialog->open();
 }
 
-void FileIntake::ImportFiles(const QStringList& paths)
+void FileIntake::holdTheBatchsEnd()
 {
     if (m_workspace.preferences.PrefStartEncodingAfterAddingFiles && !m_importHold) {
         // The first jobs may be done before the last file is in, and that is not the end of the batch. What the
@@ -78,6 +80,11 @@ void FileIntake::ImportFiles(const QStringList& paths)
         m_workspace.scheduler.holdAfterBatchAction(m_importHold);
         m_workspace.ffmpeg.holdBackgroundFor(m_importHold);
     }
+}
+
+void FileIntake::ImportFiles(const QStringList& paths)
+{
+    holdTheBatchsEnd();
     m_importer.ImportFiles(paths);
     // No file has been examined yet, and the encoders of a usual job are asked beside the executable's first test.
     m_workspace.ffmpeg.prepare(encodersChosenBy(*m_importer.typicalJob(), m_workspace.ffmpeg.capabilities()));

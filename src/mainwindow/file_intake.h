@@ -34,6 +34,7 @@ public:
 private:
     /// With `PrefStartEncodingAfterAddingFiles`, queues the idle jobs in the order of the list, each once in an import:
     /// a job that has been converted meanwhile is idle again, and done.
+    void holdTheBatchsEnd();
     void queueIdleJobs();
     void finishImport();
 

@@ -364,6 +364,24 @@ TEST_F(AppTest, QuittingWritesThePreferences)
     EXPECT_EQ(stored.mainWindowSize, QSize(1000, 555));
 }
 
+// A later start hands its file over as the last run of the batch ends, and has ended by the time that it is converted.
+TEST_F(AppTest, AFileHandedOverAsTheBatchEndsIsConvertedBeforeTheProgramQuits)
+{
+    preferences.PrefStartEncodingAfterAddingFiles = true;
+    preferences.PrefAfterFinished = AfterFinished::Quit;
+    holdConversions();
+    bool finished = false;
+    QObject::connect(&app, &Tovicut::finished, [&] { finished = true; });
+    app.takeOver({makeClip("first.mov")});
+    ASSERT_TRUE(waitUntil([&] { return batch.size() == 1 && batch.jobAt(0)->IsConverting; }));
+
+    app.takeOver({makeClip("handed over.mov")});
+    releaseConversions();
+    ASSERT_TRUE(waitUntil([&] { return finished; }));
+    EXPECT_EQ(ffprobe(preferences.OutputFolder + "/first.mp4").codecs(), "h264 aac");
+    EXPECT_EQ(ffprobe(preferences.OutputFolder + "/handed over.mp4").codecs(), "h264 aac");
+}
+
 TEST_F(AppTest, MenuItemsReachWhicheverWindowHasTheFocus)
 {
     addClips(2);
