@@ -148,6 +148,17 @@ SourceInfo parseReport(const QString& report)
     return source;
 }
 
+QString codecParametersIn(const QString& checksums)
+{
+    static const QRegularExpression parameters(R"(^#extradata 0:\s*(\d+),\s*(0x[0-9a-f]+)\s*$)",
+                                               QRegularExpression::CaseInsensitiveOption);
+    for (const QString& line : linesOf(checksums)) {
+        if (const QRegularExpressionMatch match = parameters.match(line.trimmed()); match.hasMatch())
+            return match.captured(1) + ' ' + match.captured(2).toLower();
+    }
+    return {};
+}
+
 bool isMedia(const SourceInfo& source)
 {
     return !source.VideoStreams.isEmpty() || !source.AudioStreams.isEmpty();

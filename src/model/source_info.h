@@ -27,6 +27,10 @@ struct SourceInfo {
     /// The turn that a player gives the stored picture, as ffmpeg's report tells it: 0, 90, 180 or 270 degrees, counted
     /// the way that the report counts them. ffmpeg decodes the picture turned so; `VideoResolution` is already upright.
     int VideoRotation = 0;
+    /// What a decoder needs to go on from one file's picture to another's, beyond the codec, its profile and pixel
+    /// format: the size and checksum of the codec's own parameters, "47 0x424c0fd4", which hold the level and the
+    /// reference frames, as H.264's sequence parameters do. Empty where they are not known, or the codec has none.
+    QString VideoCodecParameters;
     QString AudioCodec;
     QString AudioBitrate;
     QString AudioChannels;

@@ -94,6 +94,11 @@ void RunPanel::followEnd(const RunEnd& end)
         emit finished();
 }
 
+void RunPanel::setStartable(bool startable)
+{
+    m_start->setEnabled(startable);
+}
+
 void RunPanel::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous())

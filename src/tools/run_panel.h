@@ -32,6 +32,8 @@ protected:
 
     void showReady();
     void showRunning();
+    /// Greys Start out where the run cannot be made, as the panel's own rows say.
+    void setStartable(bool startable);
     [[nodiscard]] bool isRunning() const { return m_isRunning; }
 
     [[nodiscard]] const Workspace& workspace() const { return m_workspace; }

@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QStandardItemModel>
 
@@ -87,6 +88,36 @@ TEST_F(MergePanel, NeedsTwoJobsAndLocksTheToolbarUntilItIsCancelled)
     EXPECT_TRUE(waitForJobList());
 }
 
+TEST_F(MergePanel, SaysBeforeStartWhatCannotBeJoined)
+{
+    addFiles({makeClip("movie.mov"), makeClip("song.wav", {.picture = ""})});
+    open(ToolbarItem::Merge);
+    EXPECT_EQ(label("mergeReasonsLabel"),
+              "The files cannot be merged: \"song.wav\" has no video stream, but the first file has one.");
+    const auto startButton = [&] {
+        for (auto* button : panel->findChildren<QPushButton*>()) {
+            if (button->text() == "Start")
+                return button;
+        }
+        return static_cast<QPushButton*>(nullptr);
+    };
+    ASSERT_TRUE(startButton());
+    EXPECT_FALSE(startButton()->isEnabled());
+    QTest::keyClick(panel, Qt::Key_Return);
+    EXPECT_TRUE(shown<QFileDialog>().isEmpty());
+    ASSERT_TRUE(clickButton(panel, "Cancel"));
+    ASSERT_TRUE(waitForJobList());
+
+    // The first file decides: a silent one makes a silent merge, and the panel says so.
+    batch.removeAll();
+    addFiles({makeClip("silent.mov", {.sounds = {}}), makeClip("movie.mov")});
+    open(ToolbarItem::Merge);
+    EXPECT_EQ(label("mergeAudioCodecLabel"), "AAC");
+    EXPECT_EQ(label("mergeReasonsLabel"),
+              "Re-encode only: Some Files Have No Audio.\nThe first file has no audio, so the merged file has none.");
+    EXPECT_TRUE(startButton()->isEnabled());
+}
+
 TEST_F(MergePanel, CopiesEqualClipsAndReplacesNoFile)
 {
     addFiles({makeClip("clip.final.mov", {.seconds = 1}), makeClip("it's two.mov", {.seconds = 1})});
@@ -111,7 +142,7 @@ TEST_F(MergePanel, EncodesDifferentClipsInTheSizeAndRateOfTheFirst)
     const auto* rows = qobject_cast<QStandardItemModel*>(menu("MergeModeOptions")->model());
     EXPECT_FALSE(rows->item(0)->isEnabled());
     EXPECT_EQ(menu("MergeModeOptions")->currentIndex(), 1);
-    EXPECT_EQ(label("mergeCopyUnfitLabel"), "Re-encode only: Different Resolutions Found.");
+    EXPECT_EQ(label("mergeReasonsLabel"), "Re-encode only: Different Resolutions Found.");
 
     start("all.mp4"); // The job's extension takes the place of the typed one.
     ASSERT_TRUE(waitForJobList());

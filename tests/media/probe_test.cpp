@@ -84,6 +84,28 @@ TEST(Probe, ARotatedClipHasTheSizeThatFFmpegDecodes)
     EXPECT_EQ(thumbnailOf(path, source).size(), QSize(150, 200));
 }
 
+TEST(Probe, TellsWhatADecoderNeedsToGoOnFromOneFileToTheNext)
+{
+    const auto clip = [](const QString& name, const QStringList& options) {
+        return probe(makeClip(name, {.seconds = 0.2, .sounds = {}, .options = options}));
+    };
+    const SourceInfo high = clip("high.mp4", {"-profile:v", "high"});
+    const SourceInfo again = clip("again.mp4", {"-profile:v", "high"});
+    const SourceInfo baseline = clip("baseline.mp4", {"-profile:v", "baseline"});
+    const SourceInfo references = clip("refs.mp4", {"-profile:v", "high", "-refs", "4"});
+
+    EXPECT_THAT(high.VideoCodec, Holds("(HIGH)"));
+    EXPECT_THAT(baseline.VideoCodec, Holds("(CONSTRAINED BASELINE)"));
+    EXPECT_THAT(high.VideoCodecParameters.toStdString(), testing::MatchesRegex("[0-9]+ 0x[0-9a-f]+"));
+    EXPECT_EQ(high.VideoCodecParameters, again.VideoCodecParameters);
+    EXPECT_NE(high.VideoCodecParameters, baseline.VideoCodecParameters);
+    EXPECT_NE(high.VideoCodecParameters, references.VideoCodecParameters);
+    EXPECT_EQ(high.VideoResolution, "64X48");
+
+    const SourceInfo sound = probe(makeClip("a.wav", {.picture = ""}));
+    EXPECT_EQ(sound.VideoCodecParameters, "");
+}
+
 TEST(Thumbnail, ACoverPictureIsTheThumbnailOfItsSong)
 {
     const QString path = scratchPath("song.mp3");

@@ -13,7 +13,10 @@ using testing::ElementsAre;
 JobPtr probedJob(QString SourceInfo::*field = nullptr, const QString& value = {})
 {
     auto job = std::make_shared<batchObject>();
+    job->VideoStreams = "Stream #0:0: Video: h264 (High), yuv420p(tv, bt709), 1280x720, 25 fps";
     job->VideoCodec = "H264 (HIGH)";
+    job->VideoPixelFormat = " YUV420P(TV, BT709)";
+    job->VideoCodecParameters = "47 0x424c0fd4";
     job->VideoResolution = "1280X720";
     job->VideoSARDAR = "DAR 16:9";
     job->VideoFPS = "25 FPS";
@@ -38,7 +41,12 @@ TEST(BatchSummary, ShowsWhatIsSharedAndNamesWhatDiffers)
         bool differs;
         const char* copyUnfit = "";
     } cases[] = {
-        {&S::VideoCodec, "h264 (MAIN)", &B::videoCodec, "H264", false},
+        {&S::VideoCodec, "h264 (high) (avc1 / 0x31637661)", &B::videoCodec, "H264", false},
+        // A copy joins them, but seeking into a later part fails: what the decoder needs to go on differs.
+        {&S::VideoCodec, "h264 (Constrained Baseline)", &B::videoCodec, "H264", true, "Different Profiles Found."},
+        {&S::VideoPixelFormat, " YUV422P(TV, BT709)", &B::videoCodec, "H264", true, "Different Pixel Formats Found."},
+        {&S::VideoPixelFormat, " YUV420P(PC)", &B::videoCodec, "H264", false},
+        {&S::VideoCodecParameters, "41 0x05470c1e", &B::videoCodec, "H264", true, "Different Codec Parameters Found."},
         {&S::VideoCodec, "HEVC", &B::videoCodec, "Different Video Codecs Found.", true,
          "Different Video Codecs Found."},
         {&S::VideoResolution, "1280x720", &B::resolution, "1280X720 (DAR 16:9)", false},
@@ -49,10 +57,8 @@ TEST(BatchSummary, ShowsWhatIsSharedAndNamesWhatDiffers)
         // Clips of a phone that keep their timing join by copying, whatever their average rates.
         {&S::VideoFPS, "30 FPS", &B::frameRate, "Different Framerates Found.", true},
         {&S::AudioCodec, "", &B::audioCodec, "Different Audio Codecs Found.", true, "Different Audio Codecs Found."},
-        {&S::AudioSampleRate, "44100 HZ", &B::audioCodec, "AAC (Different Sample Rates)", true,
-         "Different Sample Rates Found."},
-        {&S::AudioChannels, "5.1", &B::audioCodec, "AAC (Different Channel Layouts)", true,
-         "Different Channel Layouts Found."},
+        {&S::AudioSampleRate, "44100 HZ", &B::audioCodec, "AAC", true, "Different Sample Rates Found."},
+        {&S::AudioChannels, "5.1", &B::audioCodec, "AAC", true, "Different Channel Layouts Found."},
         {&S::AudioStreams, "", &B::audioCodec, "AAC", true, "Some Files Have No Audio."},
     };
     for (const auto& [field, second, row, text, differs, copyUnfit] : cases) {
@@ -66,7 +72,7 @@ TEST(BatchSummary, ShowsWhatIsSharedAndNamesWhatDiffers)
     const JobPtr turned = probedJob();
     turned->VideoRotation = 270;
     const B turns = CheckMergeCompatibility(std::vector{probedJob(), turned});
-    EXPECT_EQ(turns.resolution, "1280X720 (Different Rotations)");
+    EXPECT_EQ(turns.resolution, "1280X720 (DAR 16:9)");
     EXPECT_EQ(turns.copyUnfitBecause, "Different Rotations Found.");
 
     const JobPtr silent = probedJob(&S::AudioCodec, "");
@@ -74,6 +80,18 @@ TEST(BatchSummary, ShowsWhatIsSharedAndNamesWhatDiffers)
     const B silentFirst = CheckMergeCompatibility(std::vector{silent, probedJob()});
     EXPECT_EQ(silentFirst.audioCodec, "AAC");
     EXPECT_EQ(silentFirst.copyUnfitBecause, "Some Files Have No Audio.");
+    EXPECT_EQ(silentFirst.note, "The first file has no audio, so the merged file has none.");
+    EXPECT_EQ(silentFirst.refusal, "");
+
+    // Sound alone joins no movie, by either way: that is said before Start.
+    JobPtr movie = probedJob();
+    movie->EncodeVideoStreamsObjects.emplace();
+    JobPtr sound = probedJob(&S::VideoStreams, "");
+    sound->sourcePath = "/music/b.wav";
+    const B soundAfterMovie = CheckMergeCompatibility(std::vector{movie, sound});
+    EXPECT_EQ(soundAfterMovie.refusal, "\"b.wav\" has no video stream, but the first file has one.");
+    EXPECT_EQ(soundAfterMovie.note, "");
+    EXPECT_EQ(CheckMergeCompatibility(std::vector{sound, movie}).refusal, "");
 }
 
 TEST(MergeContainer, FollowsTheExtensionOfTheSource)

@@ -41,6 +41,16 @@ QByteArray concatList(BuildState& build)
     return list;
 }
 
+QString lacksVideo(const batchObject& job)
+{
+    return nameOf(job.sourcePath) + " has no video stream, but the first file has one.";
+}
+
+QString lacksSound(const batchObject& job)
+{
+    return nameOf(job.sourcePath) + " has no audio stream, and its length is not known.";
+}
+
 /// The stream with that id in its own file, once the file is input number `input`.
 QString inInput(int input, const QString& streamId)
 {
@@ -51,10 +61,12 @@ MergeSegment addLaterSegment(BuildState& build, const batchObject& job, const Me
 {
     const int input = build.addInput(job.sourcePath);
     MergeSegment segment{.seconds = secondsOf(job.PlayTime)};
+    if (const QString unjoinable = unjoinableBecause(build.job, job); !unjoinable.isEmpty())
+        refuseMerge(build, unjoinable);
     if (!first.video.isEmpty()) {
         const QString streamId = ParseStreamId(job.VideoStreams);
         if (streamId.isEmpty())
-            refuseMerge(build, nameOf(job.sourcePath) + " has no video stream, but the first file has one.");
+            refuseMerge(build, lacksVideo(job));
         segment.video = inInput(input, streamId);
     }
     if (!first.audio.isEmpty()) {
@@ -63,7 +75,7 @@ MergeSegment addLaterSegment(BuildState& build, const batchObject& job, const Me
         const QString streamId = audioSourceOf(job, {.streamID = index}).streamId;
         // A clip without sound is joined with silence, which needs to know how long the clip is.
         if (streamId.isEmpty() && segment.seconds <= 0)
-            refuseMerge(build, nameOf(job.sourcePath) + " has no audio stream, and its length is not known.");
+            refuseMerge(build, lacksSound(job));
         if (!streamId.isEmpty())
             segment.audio = inInput(input, streamId);
     }
@@ -137,6 +149,18 @@ QString silence(const SoundFormat& sound, double seconds)
 }
 
 } // namespace
+
+QString unjoinableBecause(const batchObject& first, const batchObject& later)
+{
+    const bool joinsVideo = first.EncodeVideoStreamsObjects && !ParseStreamId(first.VideoStreams).isEmpty();
+    if (joinsVideo && ParseStreamId(later.VideoStreams).isEmpty())
+        return lacksVideo(later);
+    // A file without sound is joined with silence as long as it is.
+    const bool joinsSound = !first.EncodeAudioStreamsObjects.empty() && !first.AudioStreams.isEmpty();
+    if (joinsSound && later.AudioStreams.isEmpty() && secondsOf(later.PlayTime) <= 0)
+        return lacksSound(later);
+    return {};
+}
 
 void mergeByCopying(BuildState& build)
 {

@@ -10,6 +10,9 @@ void mergeByCopying(BuildState& build);
 /// Adds the later sources to the inputs and fills `mergeSegments`. Refuses a source that lacks a joined stream.
 void mergeByEncoding(BuildState& build);
 
+/// Why the source of `later` cannot join those of `first` in one output; empty where it can.
+[[nodiscard]] QString unjoinableBecause(const batchObject& first, const batchObject& later);
+
 enum class MergedAudio { Mapped, Unmapped };
 
 /// The graph's audio output. When it is left unmapped, another output of the line has to take it.

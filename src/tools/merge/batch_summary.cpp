@@ -1,7 +1,9 @@
 #include "tools/merge/batch_summary.h"
 
 #include "base/text.h"
+#include "commandline/jobs/merge_job.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -39,10 +41,32 @@ std::optional<QString> sharedValue(std::span<const JobPtr> jobs, QString SourceI
 }
 
 /// Whether every source has the same value, those without one included.
-template <typename Value>
-bool allAlike(std::span<const JobPtr> jobs, Value (*valueOf)(const batchObject&))
+template <typename Value, typename ValueOf = Value (*)(const batchObject&)>
+bool allAlike(std::span<const JobPtr> jobs, ValueOf valueOf)
 {
     return std::ranges::all_of(jobs, [&](const JobPtr& job) { return valueOf(*job) == valueOf(*jobs.front()); });
+}
+
+/// The profile that the report names beside the codec, "HIGH" of "H264 (HIGH) (AVC1 / 0X31637661)"; not its tag.
+QString profileOf(const QString& codec)
+{
+    static const QRegularExpression profile(R"(\(([^()/]*)\))");
+    const QRegularExpressionMatch match = profile.match(codec);
+    return match.hasMatch() ? match.captured(1).trimmed().toUpper() : QString();
+}
+
+/// "YUV420P" of " YUV420P(TV, BT709, PROGRESSIVE)": the colour's description does not keep a decoder from going on.
+QString pixelFormatName(const QString& format)
+{
+    return format.section('(', 0, 0).trimmed().toUpper();
+}
+
+std::vector<JobPtr> withVideo(std::span<const JobPtr> jobs)
+{
+    std::vector<JobPtr> picturing;
+    std::ranges::copy_if(jobs, std::back_inserter(picturing),
+                         [](const JobPtr& job) { return !job->VideoStreams.isEmpty(); });
+    return picturing;
 }
 
 std::vector<JobPtr> withSound(std::span<const JobPtr> jobs)
@@ -66,18 +90,16 @@ BatchSummary CheckMergeCompatibility(std::span<const JobPtr> BatchList)
     // stream that a player reads as the first one's.
     const bool turns = allAlike<int>(BatchList, [](const batchObject& job) { return job.VideoRotation; });
     const std::vector<JobPtr> sounding = withSound(BatchList);
+    const auto soundCodec = sharedValue(sounding, &SourceInfo::AudioCodec, codecKey);
     const auto sampleRate = sharedValue(sounding, &SourceInfo::AudioSampleRate);
     const auto layout = sharedValue(sounding, &SourceInfo::AudioChannels);
     const bool sound = allAlike<bool>(BatchList, [](const batchObject& job) { return !job.AudioStreams.isEmpty(); });
-
-    QString shape = aspect.value_or("Different Aspect Ratios");
-    if (aspect && !turns)
-        shape = "Different Rotations";
-    QString audio = audioCodec.value_or("Different Audio Codecs Found.");
-    if (audioCodec && !sampleRate)
-        audio += " (Different Sample Rates)";
-    else if (audioCodec && !layout)
-        audio += " (Different Channel Layouts)";
+    // What a decoder needs to go on from one file to the next. A copy keeps the first file's parameters for all.
+    const std::vector<JobPtr> picturing = withVideo(BatchList);
+    const auto decoderNeeds = [&](QString SourceInfo::*field, QString (*keyOf)(const QString&)) {
+        return allAlike<QString>(picturing, [field, keyOf](const batchObject& job) { return keyOf(job.*field); })
+               || !videoCodec;
+    };
 
     QStringList unfit;
     const auto addUnless = [&](bool alike, const char* reason) {
@@ -85,23 +107,39 @@ BatchSummary CheckMergeCompatibility(std::span<const JobPtr> BatchList)
             unfit << reason;
     };
     addUnless(videoCodec.has_value(), "Different Video Codecs Found.");
+    addUnless(decoderNeeds(&SourceInfo::VideoCodec, profileOf), "Different Profiles Found.");
+    addUnless(decoderNeeds(&SourceInfo::VideoPixelFormat, pixelFormatName), "Different Pixel Formats Found.");
     addUnless(resolution.has_value(), "Different Resolutions Found.");
+    // They hold the size, the profile and the rest, and say more only where those are alike.
+    addUnless(!unfit.isEmpty() || decoderNeeds(&SourceInfo::VideoCodecParameters, wholeText),
+              "Different Codec Parameters Found.");
     addUnless(aspect.has_value() || !resolution, "Different Aspect Ratios Found.");
     addUnless(turns, "Different Rotations Found.");
-    addUnless(sharedValue(sounding, &SourceInfo::AudioCodec, codecKey).has_value(), "Different Audio Codecs Found.");
+    addUnless(soundCodec.has_value(), "Different Audio Codecs Found.");
     addUnless(sampleRate.has_value(), "Different Sample Rates Found.");
     addUnless(layout.has_value(), "Different Channel Layouts Found.");
     addUnless(sound, "Some Files Have No Audio.");
 
-    return {
+    BatchSummary summary{
         .files = static_cast<int>(BatchList.size()),
         .videoCodec = videoCodec.value_or("Different Video Codecs Found."),
-        .resolution = resolution ? *resolution + " (" + shape + ')' : "Different Resolutions Found.",
+        .resolution = resolution ? *resolution + " (" + aspect.value_or("Different Aspect Ratios") + ')'
+                                 : "Different Resolutions Found.",
         .frameRate = frameRate.value_or("Different Framerates Found."),
-        .audioCodec = audio,
+        .audioCodec = soundCodec.value_or("Different Audio Codecs Found."),
         .sourcesDiffer = !unfit.isEmpty() || !frameRate,
         .copyUnfitBecause = unfit.join(' '),
     };
+    if (!BatchList.empty()) {
+        const batchObject& first = *BatchList.front();
+        for (const JobPtr& later : BatchList.subspan(1)) {
+            if (summary.refusal.isEmpty())
+                summary.refusal = unjoinableBecause(first, *later);
+        }
+        if (first.AudioStreams.isEmpty() && !sounding.empty())
+            summary.note = "The first file has no audio, so the merged file has none.";
+    }
+    return summary;
 }
 
 } // namespace tovicut

@@ -17,6 +17,11 @@ struct BatchSummary {
     /// Why a copy of the streams would not join the sources as they show, "Different Rotations Found."; empty where
     /// it would. Only re-encoding is then offered.
     QString copyUnfitBecause;
+    /// Why they cannot be joined at all: "\"b.wav\" has no video stream, but the first file has one."
+    QString refusal;
+    /// What the output will lack, which the user may not expect: the sound of the later files, where the first has
+    /// none.
+    QString note;
 };
 
 [[nodiscard]] BatchSummary CheckMergeCompatibility(std::span<const JobPtr> BatchList);

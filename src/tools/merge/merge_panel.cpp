@@ -20,7 +20,7 @@ constexpr int encodingRow = 1;
 ContainerControlMerging::ContainerControlMerging(const Workspace& workspace, QWidget* parent)
     : JoiningPanel(workspace, RunKind::Merge, "Files to merge :", parent),
       m_mode(new PopupMenuAdv),
-      m_copyUnfit(new QLabel),
+      m_reasons(new QLabel),
       m_sameFormat(new QCheckBox("Same Format as Source.")),
       m_chooseFormat(new QPushButton("Choose Format"))
 {
@@ -32,11 +32,11 @@ ContainerControlMerging::ContainerControlMerging(const Workspace& workspace, QWi
     keepsItsRow.setRetainSizeWhenHidden(true);
     m_chooseFormat->setSizePolicy(keepsItsRow);
 
-    m_copyUnfit->setObjectName("mergeCopyUnfitLabel");
-    m_copyUnfit->setWordWrap(true);
+    m_reasons->setObjectName("mergeReasonsLabel");
+    m_reasons->setWordWrap(true);
 
     addOption("Merge Mode :", m_mode);
-    addRow({}, m_copyUnfit);
+    addRow({}, m_reasons);
     addOption("Format :", m_sameFormat);
     addOption({}, m_chooseFormat);
 
@@ -56,8 +56,17 @@ void ContainerControlMerging::preselect(const BatchSummary& summary)
     if (auto* rows = qobject_cast<QStandardItemModel*>(m_mode->model()))
         rows->item(copyingRow)->setEnabled(copyFits);
     m_mode->setCurrentIndex(summary.sourcesDiffer ? encodingRow : copyingRow);
-    m_copyUnfit->setText(copyFits ? QString() : "Re-encode only: " + summary.copyUnfitBecause);
-    m_copyUnfit->setVisible(!copyFits);
+
+    QStringList reasons;
+    if (!summary.refusal.isEmpty())
+        reasons << "The files cannot be merged: " + summary.refusal;
+    else if (!copyFits)
+        reasons << "Re-encode only: " + summary.copyUnfitBecause;
+    if (!summary.note.isEmpty())
+        reasons << summary.note;
+    m_reasons->setText(reasons.join('\n'));
+    m_reasons->setVisible(!reasons.isEmpty());
+    setStartable(summary.refusal.isEmpty());
 }
 
 void ContainerControlMerging::followFormatBox()

@@ -30,7 +30,7 @@ private:
     void merge(const JobPtr& lead, const QString& name);
 
     QComboBox* m_mode;
-    QLabel* m_copyUnfit; ///< Why only re-encoding is offered
+    QLabel* m_reasons; ///< Why only re-encoding is offered, or nothing, and what the output will lack
     QCheckBox* m_sameFormat;
     QPushButton* m_chooseFormat;
 };
