@@ -1,3 +1,5 @@
+#include "base/numbers.h"
+#include "catalog/choices.h"
 #include "support/clips.h"
 #include "support/conversion.h"
 #include "support/programs.h"
@@ -73,6 +75,40 @@ TEST(ImagesToMovieOfMixedShapes, FitsEachImageIntoTheFirstOnesFrameInItsOwnShape
         EXPECT_NEAR(picture.height(), pictures[i].height(), 2) << i;
         EXPECT_TRUE(isUpright(frames[i], picture)) << i;
     }
+}
+
+TEST(ImagesToMovieOfMixedShapes, ScalesEachImageOnceToTheChosenSize)
+{
+    const QString sharp = "testsrc2=size=1280x720,format=rgb24";
+    runFFmpeg({"-f", "lavfi", "-i", "color=white:size=64x36", "-frames:v", "1", scratchPath("sized/i1.png")});
+    for (const QString name : {"i2.png", "i3.png"})
+        runFFmpeg({"-f", "lavfi", "-i", sharp, "-frames:v", "1", scratchPath("sized/" + name)});
+    const JobPtr job = makeJob(scratchPath("sized/i1.png"));
+    chooseSize(*job, "1280x720");
+    job->EncodeVideoStreamsObjects->CRF = 10;
+    const Conversion result = convert(*job, ImagesRequest{.pathBeforeCounter = scratchPath("sized/i"),
+                                                          .counterFormat = "%01d",
+                                                          .extension = ".png",
+                                                          .firstNumber = 1,
+                                                          .lastNumber = 3,
+                                                          .frameDuration = "1 seconds"});
+
+    ASSERT_TRUE(result.succeeded) << result.log;
+    EXPECT_EQ(result.probed().size(), "1280x720");
+    // Fitted into the first image's 64x36 first, the picture came out blurred: 27 dB.
+    const QStringList psnr{"-i",
+                           result.output,
+                           "-i",
+                           scratchPath("sized/i2.png"),
+                           "-filter_complex",
+                           "[0:v]select=eq(n\\,37)[a];[1:v]format=yuv420p[b];[a][b]psnr",
+                           "-frames:v",
+                           "1",
+                           "-f",
+                           "null",
+                           "-"};
+    const QString log = runAndWait(testFFmpeg(), psnr).messages;
+    EXPECT_GT(leadingNumber(log.section("average:", 1)), 40) << log;
 }
 
 } // namespace

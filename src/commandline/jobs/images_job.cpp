@@ -37,9 +37,12 @@ void readImageSequence(BuildState& build, const ImagesRequest& images)
     } else if (build.VideoIsCopied) {
         build.CustomEncodeArgs << "-frames:v" << count;
     }
-    // The chain is the first image's, and each image of another size or shape first takes the first one's frame.
-    if (const OutputFrame first = sourceFrameOf(build.job); !build.VideoIsCopied && first.isKnown())
-        build.videoGraph.prepend(fitEachPictureInto(first.size(), first.sar()));
+    // Each image takes one frame in its own shape: the output's, where the line scales to it only behind the graph,
+    // so that each is scaled once; else the first image's, in which the chain was set.
+    const bool fitsOutput = build.videoGraph.filterCount() == 0 && build.frame.isKnown();
+    if (const OutputFrame frame = fitsOutput ? build.frame : sourceFrameOf(build.job);
+        !build.VideoIsCopied && frame.isKnown())
+        build.videoGraph.prepend(fitEachPictureInto(frame.size(), frame.sar()));
     if (!images.loop && !build.VideoIsCopied)
         build.videoGraph.prepend("trim=end_frame=" + count);
 
