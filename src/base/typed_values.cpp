@@ -61,15 +61,74 @@ std::optional<double> typedSeconds(const QString& text)
     return match.captured(1).isEmpty() ? seconds : -seconds;
 }
 
-int typedSide(const QString& text)
+std::optional<qint64> typedCount(const QString& text)
 {
-    return truncatedInt(std::round(leadingNumber(text) / 2) * 2);
+    if (text.trimmed().isEmpty())
+        return 0;
+    static const QRegularExpression form(R"(^\s*(\d{1,18})\s*$)");
+    const QRegularExpressionMatch match = form.match(text);
+    return match.hasMatch() ? std::optional(match.captured(1).toLongLong()) : std::nullopt;
+}
+
+std::optional<double> typedDecimal(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return 0;
+    static const QRegularExpression form(R"(^\s*([-+]?(?:\d+(?:\.\d*)?|\.\d+))\s*$)");
+    const QRegularExpressionMatch match = form.match(text);
+    return match.hasMatch() ? std::optional(match.captured(1).toDouble()) : std::nullopt;
+}
+
+std::optional<int> typedSide(const QString& text)
+{
+    constexpr double mostPixels = 1 << 20; // Far beyond any picture, and far within an int
+    static const QRegularExpression form(R"(^\s*(\d+(?:\.\d*)?|\.\d+)\s*$)");
+    if (text.trimmed().isEmpty())
+        return 0;
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch() || match.captured(1).toDouble() > mostPixels)
+        return std::nullopt;
+    return truncatedInt(std::round(match.captured(1).toDouble() / 2) * 2);
 }
 
 QSize typedFrameSize(const QString& width, const QString& height)
 {
-    const QSize size(typedSide(width), typedSide(height));
+    const QSize size(typedSide(width).value_or(0), typedSide(height).value_or(0));
     return size.isEmpty() ? QSize() : size;
+}
+
+std::optional<double> typedNumberOf(TypedKind kind, const QString& text)
+{
+    const auto number = [](const auto& read) { return read ? std::optional<double>(*read) : std::nullopt; };
+    switch (kind) {
+    case TypedKind::Count: return number(typedCount(text));
+    case TypedKind::Decimal: return typedDecimal(text);
+    case TypedKind::Kilobits: return typedKilobits(text);
+    case TypedKind::Megabytes: return typedMegabytes(text);
+    case TypedKind::Seconds: return typedSeconds(text);
+    case TypedKind::Side: return number(typedSide(text));
+    }
+    return std::nullopt;
+}
+
+bool isTyped(TypedKind kind, const QString& text)
+{
+    return typedNumberOf(kind, text).has_value();
+}
+
+QString howToType(TypedKind kind)
+{
+    switch (kind) {
+    case TypedKind::Count: return "Type a whole number with digits alone, such as 250.";
+    case TypedKind::Decimal: return "Type a number with a point for its fraction, such as 1.5.";
+    case TypedKind::Kilobits: return "Type it in kbit/s, such as 1500, or with k or M, such as 1500k or 1.5M.";
+    case TypedKind::Megabytes: return "Type it in MB, such as 700, or with its unit, such as 700 MB or 2 GB.";
+    case TypedKind::Seconds:
+        return "Type it in seconds, such as 1.5 or -0.5, as a time such as 00:00:01.5, or with s, ms or us, such as "
+               "1500ms.";
+    case TypedKind::Side: return "Type the number of pixels with digits alone, such as 1280.";
+    }
+    return {};
 }
 
 } // namespace tovicut

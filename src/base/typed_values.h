@@ -25,10 +25,32 @@ namespace tovicut {
 /// an empty one.
 [[nodiscard]] std::optional<double> typedSeconds(const QString& text);
 
-/// One side of a picture as typed: its number rounded to the nearest even one, which encoders need; 0 for none.
-[[nodiscard]] int typedSide(const QString& text);
+/// A count, such as of frames or of bytes, or a packet identifier: digits alone. Nothing for any other text, a sign or
+/// a fraction included, and 0 for an empty one.
+[[nodiscard]] std::optional<qint64> typedCount(const QString& text);
+
+/// A plain number, with a sign and a fraction if need be ("-1.5", ".5"). Nothing for any other text, and 0 for an empty
+/// one.
+[[nodiscard]] std::optional<double> typedDecimal(const QString& text);
+
+/// One side of a picture as typed: a number of pixels, rounded to the nearest even one, which encoders need. Nothing
+/// for any other text ("1,280"), and 0 for an empty one.
+[[nodiscard]] std::optional<int> typedSide(const QString& text);
 
 /// A picture's size typed as its two sides. Invalid unless both are positive: a width alone is no size at all.
 [[nodiscard]] QSize typedFrameSize(const QString& width, const QString& height);
+
+/// The kinds of value that people type, each read by its reader above.
+enum class TypedKind { Count, Decimal, Kilobits, Megabytes, Seconds, Side };
+
+/// The number that the reader of this kind reads in the text: nothing where it does not take it.
+[[nodiscard]] std::optional<double> typedNumberOf(TypedKind kind, const QString& text);
+
+/// Whether the reader of this kind takes the text.
+[[nodiscard]] bool isTyped(TypedKind kind, const QString& text);
+
+/// What to type in a field of this kind, for a text that its reader does not take. The field says it where the text is
+/// typed, and a refusal before the run gives it as its explanation.
+[[nodiscard]] QString howToType(TypedKind kind);
 
 } // namespace tovicut

@@ -169,7 +169,7 @@ void chooseSize(batchObject& job, const QString& size)
 
     storeSize(*video, size);
     if (rateFollowsSize(job))
-        video->fps = frameRateOfLines(typedSide(video->resolutionY));
+        video->fps = frameRateOfLines(typedSide(video->resolutionY).value_or(0));
     if (const DvFormat* format = dvFormatOf(*video)) {
         video->fps = format->frameRates.initial;
         video->PixelFormat = format->pixelFormat;

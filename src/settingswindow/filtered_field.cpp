@@ -1,54 +1,83 @@
 #include "settingswindow/filtered_field.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QToolTip>
 
 namespace tovicut {
+namespace {
 
-FilteredField::FilteredField(const QString& pattern, QString placeholder, QWidget* parent)
-    : QLineEdit(parent),
-      m_pattern(pattern.isEmpty() ? QString() : QRegularExpression::anchoredPattern(pattern)),
-      m_placeholder(std::move(placeholder))
+/// Watches one field's text. Its tool tip stands in front of the field's own, which the page sets as it shows a job.
+class UntakenMark : public QObject {
+public:
+    UntakenMark(QLineEdit& field, FieldReader reader) : QObject(&field), m_field(field), m_reader(std::move(reader))
+    {
+        m_ownPalette = field.palette();
+        field.installEventFilter(this);
+        connect(&field, &QLineEdit::textChanged, this, &UntakenMark::follow);
+        follow(field.text());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ToolTip || m_reason.isEmpty())
+            return QObject::eventFilter(watched, event);
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), m_reason, &m_field);
+        return true;
+    }
+
+private:
+    void follow(const QString& text)
+    {
+        const QString reason = m_reader(text);
+        if (reason == m_reason)
+            return;
+        m_reason = reason;
+        QPalette palette = m_ownPalette;
+        if (!m_reason.isEmpty())
+            palette.setColor(QPalette::Text, QColor(200, 30, 30));
+        m_field.setPalette(palette);
+        m_field.setProperty("untaken", !m_reason.isEmpty());
+    }
+
+    QLineEdit& m_field;
+    FieldReader m_reader;
+    QPalette m_ownPalette;
+    QString m_reason;
+};
+
+} // namespace
+
+void markUntaken(QLineEdit& field, FieldReader reader)
 {
-    connect(this, &QLineEdit::textEdited, this, &FilteredField::filter);
+    new UntakenMark(field, std::move(reader));
+}
+
+FilteredField::FilteredField(QString placeholder, QWidget* parent)
+    : QLineEdit(parent), m_placeholder(std::move(placeholder))
+{
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        m_showsPlaceholder = false;
+        emit typed();
+    });
 }
 
 void FilteredField::showText(const QString& text)
 {
-    m_accepted = text;
-    if (m_accepted == this->text())
+    if (text == this->text())
         return;
-    setText(m_accepted);
+    m_showsPlaceholder = !m_placeholder.isEmpty() && text == m_placeholder;
+    setText(text);
     if (hasFocus())
         selectPlaceholder();
     else
         setCursorPosition(0);
 }
 
-bool FilteredField::admits(const QString& text) const
-{
-    const QRegularExpressionMatch match = m_pattern.match(text, 0, QRegularExpression::PartialPreferCompleteMatch);
-    return text.isEmpty() || match.hasMatch() || match.hasPartialMatch();
-}
-
-void FilteredField::filter(const QString& edited)
-{
-    // A preset may bring a text that could not be typed, and the user must be able to delete it key by key.
-    const bool shortensForeignText = !admits(m_accepted) && m_accepted != m_placeholder && m_accepted.contains(edited);
-    if (admits(edited) || shortensForeignText) {
-        m_accepted = edited;
-        emit typed();
-        return;
-    }
-
-    const auto cursor = static_cast<int>(cursorPosition() - (edited.size() - m_accepted.size()));
-    setText(m_accepted);
-    setCursorPosition(cursor);
-    selectPlaceholder();
-}
-
 void FilteredField::selectPlaceholder()
 {
-    if (text() == m_placeholder)
+    if (m_showsPlaceholder)
         selectAll();
 }
 

@@ -1,24 +1,31 @@
 #pragma once
 
 #include <QLineEdit>
-#include <QRegularExpression>
+
+#include <functional>
 
 namespace tovicut {
 
-/// A text field that limits what the user enters but shows any text that it is given, which neither a mask nor a
-/// validator can do. Typing replaces a placeholder such as "Auto" whole.
+/// What to type in place of a text that a field does not take; empty for one that it takes.
+using FieldReader = std::function<QString(const QString& text)>;
+
+/// Has a field say where its text is typed whether the field takes it: a text that the reader does not take stands in
+/// red, and its tool tip tells what to type instead. The text itself stays as typed, since a field that dropped a key
+/// would turn "1.5" into 15.
+void markUntaken(QLineEdit& field, FieldReader reader);
+
+/// A text field that shows any text as it is typed or given. Typing replaces a placeholder such as "Auto" whole.
 class FilteredField : public QLineEdit {
     Q_OBJECT
 
 public:
-    /// An empty pattern admits everything.
-    FilteredField(const QString& pattern, QString placeholder, QWidget* parent = nullptr);
+    explicit FilteredField(QString placeholder, QWidget* parent = nullptr);
 
     /// Keeps the cursor where it is when the field has this text already.
     void showText(const QString& text);
 
 signals:
-    /// The user has changed the text in a way that the pattern admits.
+    /// The user has changed the text.
     void typed();
     void left();
 
@@ -29,13 +36,10 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    [[nodiscard]] bool admits(const QString& text) const;
-    void filter(const QString& edited);
     void selectPlaceholder();
 
-    QRegularExpression m_pattern;
     QString m_placeholder;
-    QString m_accepted;
+    bool m_showsPlaceholder = false; ///< Given, not typed: a "-" that begins "-0.5" is the user's
 };
 
 } // namespace tovicut

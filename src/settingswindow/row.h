@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/typed_values.h"
 #include "settingswindow/editor.h"
 
 #include <QStringList>
@@ -48,6 +49,7 @@ struct Menu {
 
 struct Combo {
     MenuRows rows;
+    std::optional<TypedKind> reads;
 };
 
 struct Slider {
@@ -62,7 +64,7 @@ struct Slider {
 };
 
 struct Text {
-    QString pattern;
+    std::optional<TypedKind> reads;
     QString placeholder;
     bool placeholderWaitsForLeave = false;
     Qt::Alignment alignment = Qt::AlignHCenter;

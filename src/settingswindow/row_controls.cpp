@@ -37,11 +37,42 @@ QString shownText(const Row& row, const Subject& subject)
     return value.typeId() == QMetaType::Double ? numberText(value.toDouble()) : value.toString();
 }
 
-QVariant typedValue(const Row& row, const QString& text)
+bool holdsNumber(const Row& row)
 {
-    if (row.field.is<int>())
-        return leadingInt(text);
-    return row.field.is<double>() ? QVariant(leadingNumber(text)) : QVariant(text);
+    return row.field.is<int>() || row.field.is<double>();
+}
+
+/// The reader of what is typed into the row: that of its kind, and for a number field without one a count or a plain
+/// number.
+std::optional<TypedKind> readerOf(const Row& row, std::optional<TypedKind> reads)
+{
+    if (reads || !holdsNumber(row))
+        return reads;
+    return row.field.is<int>() ? TypedKind::Count : TypedKind::Decimal;
+}
+
+/// What a number field stores of the text: nothing where its reader does not take it, for the field must not hold
+/// another number than the one typed.
+std::optional<QVariant> typedValue(const Row& row, std::optional<TypedKind> reads, const QString& text)
+{
+    if (!holdsNumber(row))
+        return QVariant(text);
+    const std::optional<double> number = typedNumberOf(*readerOf(row, reads), text);
+    if (!number)
+        return std::nullopt;
+    return row.field.is<int>() ? QVariant(truncatedInt(std::round(*number))) : QVariant(*number);
+}
+
+/// Marks a text that the row's reader does not take. A stand-in of an emptied field, such as "Auto", is taken.
+void markUntypedText(QLineEdit& field, const Row& row, std::optional<TypedKind> reads, const QString& placeholder)
+{
+    const std::optional<TypedKind> kind = readerOf(row, reads);
+    if (!kind)
+        return;
+    markUntaken(field, [kind = *kind, placeholder](const QString& text) {
+        const bool isStandIn = !placeholder.isEmpty() && sameText(text, placeholder);
+        return isStandIn || isTyped(kind, text) ? QString() : howToType(kind);
+    });
 }
 
 QString translated(const QString& storedText)
@@ -176,8 +207,22 @@ RowWidgets make(PageForm& form, const Row& row, const RowKind::Combo& combo)
         box->setCurrentIndex(box->findText(text));
         box->setEditText(text);
     });
-    QObject::connect(box, &QComboBox::editTextChanged, &form,
-                     [&form, &row](const QString& text) { form.commit(row, typedValue(row, text)); });
+    markUntypedText(*box->lineEdit(), row, combo.reads, {});
+    const auto before = std::make_shared<std::optional<QVariant>>();
+    QObject::connect(box, &QComboBox::editTextChanged, &form, [&form, &row, &combo, before](const QString& text) {
+        const std::optional<Subject> subject = form.editor().subject();
+        if (subject && !*before)
+            *before = row.field.read(*subject);
+        if (const std::optional<QVariant> value = typedValue(row, combo.reads, text))
+            form.commit(row, *value);
+    });
+    // A text that the field could not store leaves it the value that it had before, and no number typed on the way.
+    QObject::connect(box->lineEdit(), &QLineEdit::editingFinished, &form, [&form, &row, &combo, box, before] {
+        if (const std::optional<QVariant> start = std::exchange(*before, std::nullopt);
+            start && !typedValue(row, combo.reads, box->currentText()))
+            form.commit(row, *start);
+        form.showSubject();
+    });
     return captioned(row, box);
 }
 
@@ -216,8 +261,18 @@ QString orPlaceholder(const QString& entered, const RowKind::Text& text)
     return entered.isEmpty() && !text.placeholderWaitsForLeave ? text.placeholder : entered;
 }
 
-void leaveField(PageForm& form, const Row& row, const RowKind::Text& text, const Editor& editor)
+/// An edit of a field, from its first key to the moment that the user leaves the field.
+struct Typing {
+    Editor editor;
+    QVariant before; ///< What the field held
+};
+
+void leaveField(PageForm& form, const Row& row, const RowKind::Text& text, const Typing& typing, const QString& left)
 {
+    const Editor& editor = typing.editor;
+    // A number field holds what it held before rather than a number typed on the way to a text that it cannot read.
+    if (!typedValue(row, text.reads, left))
+        form.commit(row, typing.before, editor);
     if (text.leave)
         text.leave(editor);
     const std::optional<Subject> subject = editor.subject();
@@ -228,7 +283,8 @@ void leaveField(PageForm& form, const Row& row, const RowKind::Text& text, const
 
 RowWidgets make(PageForm& form, const Row& row, const RowKind::Text& text)
 {
-    auto* field = new FilteredField(text.pattern, text.placeholder);
+    auto* field = new FilteredField(text.placeholder);
+    markUntypedText(*field, row, text.reads, text.placeholder);
     field->setAlignment(text.alignment | Qt::AlignVCenter);
     field->setReadOnly(text.readOnly);
     field->setFocusPolicy(text.readOnly ? Qt::ClickFocus : Qt::StrongFocus);
@@ -238,15 +294,19 @@ RowWidgets make(PageForm& form, const Row& row, const RowKind::Text& text)
     });
 
     // The field may be left only after the page has turned to another job.
-    const auto typedInto = std::make_shared<std::optional<Editor>>();
-    QObject::connect(field, &FilteredField::typed, &form, [field, typedInto, &form, &row, &text] {
+    const auto typing = std::make_shared<std::optional<Typing>>();
+    QObject::connect(field, &FilteredField::typed, &form, [field, typing, &form, &row, &text] {
         field->showText(orPlaceholder(field->text(), text));
-        *typedInto = form.editor();
-        form.commit(row, typedValue(row, field->text()));
+        if (!*typing) {
+            const std::optional<Subject> subject = form.editor().subject();
+            *typing = Typing{form.editor(), subject ? row.field.read(*subject) : QVariant()};
+        }
+        if (const std::optional<QVariant> value = typedValue(row, text.reads, field->text()))
+            form.commit(row, *value);
     });
-    QObject::connect(field, &FilteredField::left, &form, [typedInto, &form, &row, &text] {
-        if (const std::optional<Editor> editor = std::exchange(*typedInto, std::nullopt))
-            leaveField(form, row, text, *editor);
+    QObject::connect(field, &FilteredField::left, &form, [field, typing, &form, &row, &text] {
+        if (const std::optional<Typing> edit = std::exchange(*typing, std::nullopt))
+            leaveField(form, row, text, *edit, field->text());
     });
     return captioned(row, field);
 }

@@ -82,9 +82,10 @@ public:
     /// An ordinary slider with a knob and no number.
     RowOf& plain() requires is<RowKind::Slider> { return set(own().look, Kind::Look::Plain); }
 
-    /// Refuses typing and pasting unless the whole text, or its start so far, matches this regular expression.
-    RowOf& accepts(const QString& pattern) requires is<RowKind::Text> { return set(own().pattern, pattern); }
-    RowOf& digits(int most) requires is<RowKind::Text> { return accepts(QString("[0-9]{0,%1}").arg(most)); }
+    /// The kind of value that is typed, which its reader in base/typed_values.h takes. A number field reads a count or
+    /// a plain number unless it is told otherwise, and stores only what its reader takes. A text field stores what is
+    /// typed, and the job is refused for a text that the reader does not take. Either way the field says so at once.
+    RowOf& reads(TypedKind kind) requires is<RowKind::Text> || is<RowKind::Combo> { return set(own().reads, kind); }
     /// Shown for an empty field, and stored as soon as the user empties it. The next key replaces it.
     RowOf& placeholder(const QString& text) requires is<RowKind::Text> { return set(own().placeholder, text); }
     /// The same, but only for a field that the user has emptied and left.

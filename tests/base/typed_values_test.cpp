@@ -59,6 +59,28 @@ TEST(TypedValues, AWidthAloneIsNoSize)
     EXPECT_EQ(typedSide("641"), 642);
 }
 
+TEST(TypedValues, CountsAndSidesAreDigitsAlone)
+{
+    // "1,5" could be one and a half or fifteen hundred, and "1,280" is no width of 1 pixel.
+    const std::pair<QString, Read> counts[] = {
+        {"250", 250}, {" 12 ", 12}, {"", 0}, {"1,5", refused}, {"1.5", refused}, {"-5", refused}, {"abc", refused},
+    };
+    for (const auto& [text, count] : counts) {
+        const std::optional<qint64> read = typedCount(text);
+        EXPECT_EQ(read ? Read(static_cast<double>(*read)) : refused, count) << text;
+    }
+    const std::pair<QString, Read> sides[] = {
+        {"1280", 1280}, {"641", 642}, {"", 0}, {"1,280", refused}, {"640px", refused}, {"-640", refused},
+    };
+    for (const auto& [text, side] : sides) {
+        const std::optional<int> read = typedSide(text);
+        EXPECT_EQ(read ? Read(*read) : refused, side) << text;
+    }
+    EXPECT_FALSE(typedFrameSize("1,280", "720").isValid());
+    EXPECT_EQ(typedDecimal("-1.5"), -1.5);
+    EXPECT_EQ(typedDecimal("1,5"), refused);
+}
+
 TEST(TypedValues, ReadAPointInEveryLocale)
 {
     QLocale::setDefault(QLocale::German);

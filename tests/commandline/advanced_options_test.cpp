@@ -159,7 +159,11 @@ TEST(AdvancedOptions, X265GetsTheBFramesOfTheMenuAndOnlyTheNumberOfTheLookAhead)
 {
     const JobPtr job = jobFor("H265");
     job->EncodeAdvancedObject.EncodeOption_BFrames = 2;
+    // A look-ahead that is no number of frames is refused, and writes no parameter of its own.
     job->EncodeAdvancedObject.EncodeOption_RCLookAhead = "20:csv=" + scratchPath("planted.csv");
+    ASSERT_TRUE(planOf(*job).refusal);
+    EXPECT_THAT(valueOf(argumentsOf(*job), "-x265-params"), Not(Holds("csv")));
+    job->EncodeAdvancedObject.EncodeOption_RCLookAhead = "20";
 
     EXPECT_THAT(valueOf(argumentsOf(*job), "-x265-params"), Holds("bframes=0:rc-lookahead=20"));
     EXPECT_THAT(probe(converted(*job), "frame=pict_type"), AllOf(Holds("pict_type=P"), Not(Holds("pict_type=B"))));

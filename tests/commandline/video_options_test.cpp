@@ -140,7 +140,8 @@ TEST(VideoOptions, WritesOnlySizesAndRatiosThatExist)
     };
 
     EXPECT_EQ(shape({}), "64x48|64:48");
-    EXPECT_EQ(shape({.resolutionX = "33", .resolutionY = "20"}), "34x20|33:20");
+    // The ratio is the written size's, whose pixels are square.
+    EXPECT_EQ(shape({.resolutionX = "33", .resolutionY = "20"}), "34x20|34:20");
     EXPECT_EQ(shape({.resolutionX = "640", .resolutionY = "360", .aspectratio = 1, .DoNotScaleUpResolution = true}),
               "64x48|4:3");
     // The status line tells the size alone, and its tool tip why.

@@ -124,7 +124,8 @@ TEST_F(AdvancedPages, NumberFieldsAreCheckedWhenTheyAreLeft)
     using enum AdvancedPage;
     job->EncodeContainer = "MPEG TS";
     const Case cases[] = {
-        {GopAndTimestamps, "VideoGOPSize", &A::EncodeOption_GOPSize, "1x23456", "1234"},
+        // Kept as typed, and refused before the run: a field that dropped the x would make it another number.
+        {GopAndTimestamps, "VideoGOPSize", &A::EncodeOption_GOPSize, "1x23456", "1x23456"},
         {GopAndTimestamps, "VideoGOPSize", &A::EncodeOption_GOPSize, "", "Auto"},
         {MpegTs, "VideoMpegTSPMTStart", &A::EncodeOption_MpegTSPMTStart, "128", "128"},
         {MpegTs, "VideoMpegTSPMTStart", &A::EncodeOption_MpegTSPMTStart, "31", "-"},

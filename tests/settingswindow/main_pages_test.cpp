@@ -58,6 +58,10 @@ TEST_F(MainPages, TheSizePresetsFollowWhatIsTyped)
 
     type("VideoFileSize", "25");
     EXPECT_EQ(general().EncodeOption_TargetFileSize, "25");
+    // The notice waits for the field to be left, or it would take the keys that follow the first.
+    EXPECT_EQ(shownMessage(), "");
+    leave("VideoFileSize");
+    EXPECT_EQ(shownMessage(), "Constant Quality (CRF) is now disabled.");
     EXPECT_EQ(video().CRF, -1);
 }
 
@@ -357,7 +361,7 @@ TEST_F(MainPages, ATypedWidthBringsItsHeightAndBitrate)
     EXPECT_EQ(shown("VideoBitrateManual"), "18144");
 }
 
-TEST_F(MainPages, AFilteredFieldRefusesLettersAndFallsBackOnItsPlaceholder)
+TEST_F(MainPages, AFieldKeepsWhatIsTypedAndFallsBackOnItsPlaceholder)
 {
     video().Maxrate = "2000kb";
     openPage(SettingsPage::Video);
@@ -370,13 +374,16 @@ TEST_F(MainPages, AFilteredFieldRefusesLettersAndFallsBackOnItsPlaceholder)
     EXPECT_EQ(video().Maxrate, "Auto");
     QTest::keyClick(&control("VideoMaxrate"), Qt::Key_End);
     QTest::keyClicks(&control("VideoMaxrate"), "x5y0");
-    EXPECT_EQ(shown("VideoMaxrate"), "50");
-    EXPECT_EQ(video().Maxrate, "50");
+    EXPECT_EQ(shown("VideoMaxrate"), "x5y0");
+    EXPECT_EQ(video().Maxrate, "x5y0");
+    EXPECT_TRUE(control("VideoMaxrate").property("untaken").toBool());
+    type("VideoMaxrate", "3M");
+    EXPECT_FALSE(control("VideoMaxrate").property("untaken").toBool());
 
     job->EncodeAudioStreamsObjects[1].ExternalFile = "/music/a.wav";
     openPage(SettingsPage::Audio);
     type("Convert_Audioitoffset", "-3s");
-    EXPECT_EQ(job->EncodeAudioStreamsObjects[1].AudioItOffset, "-3");
+    EXPECT_EQ(job->EncodeAudioStreamsObjects[1].AudioItOffset, "-3s");
 }
 
 TEST_F(MainPages, ValuesThatNoControlCanShowStayInTheRecord)

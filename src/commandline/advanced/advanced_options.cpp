@@ -1,6 +1,7 @@
 #include "commandline/advanced/advanced_options.h"
 
 #include "base/text.h"
+#include "commandline/advanced/option_table.h"
 #include "commandline/advanced/sections.h"
 
 namespace tovicut {
@@ -11,6 +12,7 @@ QStringList BuildAdvancedOptions(BuildState& build)
         return {};
 
     build.InputProbeArgs << decoderOptions(build);
+    option_table::refuseUntypedOptions(build);
     if (build.VideoIsCopied)
         return muxerOptions(build);
 

@@ -34,11 +34,11 @@ QStringList gopOptions(const BuildState& build)
 {
     static const std::vector<Option> placement{
         {"-sc_threshold", sceneChangeThreshold},
-        {"-rc-lookahead", typedNumber(&A::EncodeOption_RCLookAhead)},
+        {"-rc-lookahead", typedCountOf(&A::EncodeOption_RCLookAhead)},
     };
     static const std::vector<Option> length{
         {"-keyint_min", number(&A::EncodeOption_KeyintMin, {.from = 1})},
-        {"-g", typedNumber(&A::EncodeOption_GOPSize)},
+        {"-g", typedCountOf(&A::EncodeOption_GOPSize)},
     };
     return argumentsFor(build, placement)
            + (!ticked(&A::EncodeOption_GOPAutoSet)(build).isEmpty() ? automaticLength(build.clock.frameRate)

@@ -61,7 +61,7 @@ QStringList h265Parameters(const BuildState& build)
         {"no-strong-intra-smoothing", ticked(&A::EncodeOption_265nostrongintrasmoothing)},
         {"bframes", number(&A::EncodeOption_BFrames, {.from = 2, .offset = -2})},
         {"no-open-gop", ticked(&A::EncodeOption_ClosedGOP)},
-        {"rc-lookahead", typedNumber(&A::EncodeOption_RCLookAhead)},
+        {"rc-lookahead", typedCountOf(&A::EncodeOption_RCLookAhead)},
         {"no-b-pyramid", ticked(&A::EncodeOption_265bpyramid)},
     };
     return parametersFor(build, table);

@@ -16,13 +16,15 @@ using namespace option_table;
 
 namespace {
 
-/// The field asks for kbit/s, and ffmpeg counts bits. A number too large for kbit/s was typed with that in mind.
+/// The field asks for kbit/s, and ffmpeg counts bits. A plain number too large for kbit/s was typed in bits.
 QString muxRate(const BuildState& build)
 {
     constexpr int mostKilobits = 200'000;
-    const QString text = typedText(&A::EncodeOption_MpegTSMuxrate)(build);
-    const double rate = typedKilobits(text).value_or(0);
-    return rate > 0 && rate <= mostKilobits ? kilobitText(rate) + 'k' : text;
+    const QString text = typedTextOf(build, &A::EncodeOption_MpegTSMuxrate);
+    const std::optional<double> rate = typedKilobits(text);
+    if (!rate || *rate <= 0)
+        return {};
+    return *rate > mostKilobits && typedCount(text) ? QString::number(*typedCount(text)) : kilobitText(*rate) + 'k';
 }
 
 QStringList transportStreamOptions(const BuildState& build)
@@ -32,9 +34,9 @@ QStringList transportStreamOptions(const BuildState& build)
         {"-mpegts_flags",
          flags({{&A::EncodeOption_MpegTSReemitPATPMT, "resend_headers"}, {&A::EncodeOption_MpegTSLATM, "+latm"}})},
         {"-mpegts_copyts", ticked(&A::EncodeOption_MpegTSDontoffset)},
-        {"-mpegts_pmt_start_pid", typedText(&A::EncodeOption_MpegTSPMTStart)},
-        {"-mpegts_start_pid", typedText(&A::EncodeOption_MpegTSStart_pid)},
-        {"-pes_payload_size", typedText(&A::EncodeOption_MpegTSPayloadSize)},
+        {"-mpegts_pmt_start_pid", typedCountOf(&A::EncodeOption_MpegTSPMTStart)},
+        {"-mpegts_start_pid", typedCountOf(&A::EncodeOption_MpegTSStart_pid)},
+        {"-pes_payload_size", typedCountOf(&A::EncodeOption_MpegTSPayloadSize)},
         {"-muxrate", muxRate},
     };
     return build.containerIs("AVCHD") || build.containerIs("MPEG TS") ? argumentsFor(build, table) : QStringList();

@@ -1,7 +1,10 @@
 #include "commandline/advanced/option_table.h"
 
 #include "base/numbers.h"
+#include "base/text.h"
+#include "base/typed_values.h"
 #include "commandline/limits/option_reach.h"
+#include "model/stored_text.h"
 
 #include <algorithm>
 
@@ -68,21 +71,43 @@ Value number(double A::*field, const NumberRule& rule)
     return [=](const BuildState& build) { return reaches(build, field) ? textOf(advancedOf(build).*field, rule) : ""; };
 }
 
-Value typedNumber(QString A::*field)
+QString typedTextOf(const BuildState& build, QString A::*field)
+{
+    const QString text = (advancedOf(build).*field).trimmed();
+    return reaches(build, field) && text != "-" && !sameText(text, Stored::Auto) ? text : QString();
+}
+
+Value typedCountOf(QString A::*field)
 {
     return [=](const BuildState& build) {
-        const QString text = (advancedOf(build).*field).trimmed();
-        return !text.isEmpty() && reaches(build, field) && text.front().isDigit() ? QString::number(leadingInt(text))
-                                                                                  : QString();
+        const QString text = typedTextOf(build, field);
+        const std::optional<qint64> count = typedCount(text);
+        return !text.isEmpty() && count ? QString::number(*count) : QString();
     };
 }
 
-Value typedText(QString A::*field)
+void refuseUntypedOptions(BuildState& build)
 {
-    return [=](const BuildState& build) {
-        const QString& text = advancedOf(build).*field;
-        return text.size() > 1 && reaches(build, field) ? text : QString();
+    struct Typed {
+        QString A::*field;
+        const char* name;
+        TypedKind kind;
     };
+    static const Typed typed[] = {
+        {&A::EncodeOption_GOPSize, "GOP length", TypedKind::Count},
+        {&A::EncodeOption_RCLookAhead, "number of frames to look ahead", TypedKind::Count},
+        {&A::EncodeOption_MpegTSPMTStart, "first pid of the PMT", TypedKind::Count},
+        {&A::EncodeOption_MpegTSStart_pid, "first pid", TypedKind::Count},
+        {&A::EncodeOption_MpegTSPayloadSize, "minimum PES packet payload", TypedKind::Count},
+        {&A::EncodeOption_MpegTSResendHeaders, "count of packets between PAT/PMT", TypedKind::Count},
+        {&A::EncodeOption_MpegTSMuxrate, "mux rate", TypedKind::Kilobits},
+    };
+    for (const Typed& option : typed) {
+        const QString text = typedTextOf(build, option.field);
+        const char* const isNot = option.kind == TypedKind::Count ? "is no whole number" : "is not a number of kbit/s";
+        if (!isTyped(option.kind, text))
+            build.refuse(QString("The %1 \"%2\" %3.").arg(option.name, text, isNot), howToType(option.kind));
+    }
 }
 
 Condition only(const QStringList& encoders)

@@ -51,10 +51,14 @@ struct NumberRule {
 [[nodiscard]] Value flags(const std::vector<Flag>& rows);
 [[nodiscard]] Value number(int A::*field, const NumberRule& rule);
 [[nodiscard]] Value number(double A::*field, const NumberRule& rule);
-/// The whole number that a typed text begins with, and nothing else of that text.
-[[nodiscard]] Value typedNumber(QString A::*field);
-/// A text as it was typed. One character, such as the "-" of an emptied field, counts as none.
-[[nodiscard]] Value typedText(QString A::*field);
+/// A typed count, such as a length in frames. "Auto" and the "-" of an emptied field are none, and so is a text that is
+/// no count, which `refuseUntypedOptions` refuses the job for.
+[[nodiscard]] Value typedCountOf(QString A::*field);
+/// A typed text that is neither empty nor one of the stand-ins of an emptied field, "Auto" and "-".
+[[nodiscard]] QString typedTextOf(const BuildState& build, QString A::*field);
+
+/// Refuses the job for each typed option that reaches it and that the reader of its kind does not take.
+void refuseUntypedOptions(BuildState& build);
 
 [[nodiscard]] Condition only(const QStringList& encoders);
 [[nodiscard]] Condition allBut(const QStringList& encoders);

@@ -22,6 +22,11 @@ void addTempo(AudioChain& chain, int percent)
 
 void addFades(BuildState& build, const FilterObject& filter, double soundSeconds)
 {
+    for (const auto& [name, seconds] : {std::pair{"fade in", filter.AudioFadeIn}, {"fade out", filter.AudioFadeOut}}) {
+        if (seconds < 0)
+            build.refuse(QString("An audio %1 of %2 s is no length.").arg(name, numberText(seconds)),
+                         "Type the length of the fade in seconds, such as 1.5, or 0 for none.");
+    }
     if (filter.AudioFadeIn > 0) {
         build.audioChain.append("afade=in:st=0:d=" + numberText(filter.AudioFadeIn));
         build.addFilterStatus("Audio Fade In");

@@ -123,8 +123,23 @@ void addWatermark(BuildState& build, const FilterObject& filter)
     build.addFilterStatus("Watermark");
 }
 
+/// A fade longer than the picture leaves it black, or dark all through, and ffmpeg calls that a success.
+void refuseOverlongFade(BuildState& build, const char* name, double seconds)
+{
+    const double length = build.clock.seconds;
+    if (seconds < 0)
+        build.refuse(QString("A video %1 of %2 s is no length.").arg(name, numberText(seconds)),
+                     "Type the length of the fade in seconds, such as 1.5, or 0 for none.");
+    else if (length > 0 && seconds > length)
+        build.refuse(QString("The video %1 of %2 s is longer than the %3 s that it fades.")
+                         .arg(name, numberText(seconds), numberText(std::round(length * 100) / 100)),
+                     QString("Choose a fade of %1 s or less.").arg(numberText(std::floor(length * 100) / 100)));
+}
+
 void addVideoFades(BuildState& build, const FilterObject& filter)
 {
+    refuseOverlongFade(build, "fade in", filter.FadeIn);
+    refuseOverlongFade(build, "fade out", filter.FadeOut);
     if (filter.FadeIn > 0) {
         build.videoGraph.append(fadeFilter(build, filter, "in", 0, filter.FadeIn));
         build.addFilterStatus("Fade In");

@@ -145,13 +145,13 @@ void refuseCollidingPids(BuildState& build)
     if (!build.containerIs("MPEG TS") && !build.containerIs("AVCHD"))
         return;
     const AdvancedObject& advanced = build.job.EncodeAdvancedObject;
-    const int pmt = leadingInt(advanced.EncodeOption_MpegTSPMTStart);
+    const auto pmt = static_cast<int>(typedCount(advanced.EncodeOption_MpegTSPMTStart).value_or(0));
     if (pmt <= 0)
         return;
 
     // The streams take the numbers from the first one on, 256 unless it is chosen.
     constexpr int defaultFirstPid = 256;
-    const int chosenFirst = leadingInt(advanced.EncodeOption_MpegTSStart_pid);
+    const auto chosenFirst = static_cast<int>(typedCount(advanced.EncodeOption_MpegTSStart_pid).value_or(0));
     const int first = chosenFirst > 0 ? chosenFirst : defaultFirstPid;
     const int streams = (build.video ? 1 : 0) + static_cast<int>(build.audioStreams.size())
                         + static_cast<int>(build.subtitleStreams.size());

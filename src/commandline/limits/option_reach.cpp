@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "base/typed_values.h"
 #include "catalog/fixed_formats.h"
 #include "commandline/state/target_type.h"
 #include "commandline/streams/audio_encoder.h"
@@ -164,7 +165,7 @@ bool keepsGopLength(const Job& job)
 {
     const A& advanced = job.settings.EncodeAdvancedObject;
     return !advanced.EncodeOption_GOPAutoSet && advanced.EncodeOption_KeyintMin > 0
-           && advanced.EncodeOption_KeyintMin == leadingInt(advanced.EncodeOption_GOPSize);
+           && advanced.EncodeOption_KeyintMin == typedCount(advanced.EncodeOption_GOPSize).value_or(0);
 }
 
 bool forcesH264Profile(const Job& job)

@@ -1,6 +1,8 @@
 #include "commandline/output/general_options.h"
 
+#include "base/numbers.h"
 #include "base/text.h"
+#include "base/typed_values.h"
 #include "commandline/state/output_muxer.h"
 #include "commandline/streams/stream_map.h"
 #include "commandline/streams/subtitle_options.h"
@@ -54,9 +56,15 @@ QStringList BuildGeneralOptions(BuildState& build)
         options << "-shortest";
 
     // "M" is a million, so the one number means megabytes to the first option and seconds to the second.
-    if (const QString& size = general.EncodeOption_ProbeSize; !size.isEmpty() && !sameText(size, Stored::Auto))
-        build.InputProbeArgs =
-            QStringList{"-probesize", size + 'M', "-analyzeduration", size + 'M'} + build.InputProbeArgs;
+    if (const QString& size = general.EncodeOption_ProbeSize;
+        !size.trimmed().isEmpty() && !sameText(size, Stored::Auto)) {
+        const std::optional<double> millions = typedDecimal(size);
+        if (!millions || *millions <= 0)
+            build.refuse(QString("The probe size \"%1\" is no number of millions.").arg(size),
+                         howToType(TypedKind::Decimal));
+        const QString written = numberText(millions.value_or(0)) + 'M';
+        build.InputProbeArgs = QStringList{"-probesize", written, "-analyzeduration", written} + build.InputProbeArgs;
+    }
     return options;
 }
 

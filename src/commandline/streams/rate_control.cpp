@@ -36,8 +36,7 @@ double typedRate(BuildState& build, const QString& text, const QString& field)
 {
     if (const std::optional<double> kilobits = typedKilobits(text))
         return *kilobits;
-    build.refuse(QString("The %1 \"%2\" is not a number of kbit/s.").arg(field, text),
-                 "Type it in kbit/s, such as 1500, or with k or M, such as 1500k or 1.5M.");
+    build.refuse(QString("The %1 \"%2\" is not a number of kbit/s.").arg(field, text), howToType(TypedKind::Kilobits));
     return 0;
 }
 
@@ -49,6 +48,11 @@ double limitOf(BuildState& build, const QString& text, const QString& field, dou
 
 QStringList constantQualityOptions(BuildState& build)
 {
+    // A size that the page cannot read does not end constant quality, yet the user asked for one.
+    if (const QString& size = build.job.EncodeGeneralObject.EncodeOption_TargetFileSize;
+        !isAnyOf(size.trimmed(), {"", "0"}) && !typedMegabytes(size))
+        build.refuse(QString("The target size \"%1\" is no size in megabytes.").arg(size),
+                     howToType(TypedKind::Megabytes));
     const VideoObject& video = *build.video;
     const QString level = QString::number(video.CRF);
     build.plan.StatusVideoText += "  CRF " + level;

@@ -102,13 +102,31 @@ QStringList frameRateOptions(BuildState& build)
     return options;
 }
 
+/// A side that is no number would leave the picture its source's size, or a size that no one typed ("1,280" is not 1
+/// pixel wide), and a picture beyond 8K takes the encoder more memory than a computer has before it writes a frame.
+void refuseUnreadableSize(BuildState& build)
+{
+    const VideoObject& video = *build.video;
+    for (const auto& [side, text] : {std::pair{"width", video.resolutionX}, {"height", video.resolutionY}}) {
+        if (!typedSide(text))
+            build.refuse(QString("The %1 \"%2\" is no number of pixels.").arg(side, text), howToType(TypedKind::Side));
+    }
+    constexpr QSize largest(8192, 4320);
+    const QSize typed = typedFrameSize(video.resolutionX, video.resolutionY);
+    if (typed.width() * qint64(typed.height()) > largest.width() * qint64(largest.height()))
+        build.refuse(QString("A picture of %1 is larger than 8K, %2.").arg(sizeText(typed), sizeText(largest)),
+                     "Type a smaller size: a picture this large takes the encoder more memory than most computers "
+                     "have.");
+}
+
 QSize outputSizeOf(const BuildState& build)
 {
     const QSize source = sizeOf(build.job.VideoResolution);
-    if (typedSide(build.video->resolutionX) <= 0)
+    if (typedSide(build.video->resolutionX).value_or(0) <= 0)
         return source;
 
-    const QSize chosen(typedSide(build.video->resolutionX), typedSide(build.video->resolutionY));
+    const QSize chosen(typedSide(build.video->resolutionX).value_or(0),
+                       typedSide(build.video->resolutionY).value_or(0));
     if (build.video->DoNotScaleUpResolution && source.isValid() && source.width() < chosen.width())
         return source;
     if (!chosen.isEmpty())
@@ -124,6 +142,7 @@ QSize outputSizeOf(const BuildState& build)
 /// is refused.
 QString fitOutputSize(BuildState& build, double sourceRate)
 {
+    refuseUnreadableSize(build);
     build.outputSize = outputSizeOf(build);
     const QSize typed = typedFrameSize(build.video->resolutionX, build.video->resolutionY);
     if (typed.isValid() && build.outputSize == typed)
@@ -156,7 +175,7 @@ QStringList sizeOptions(BuildState& build, const QString& adaptation)
     // The size that the status tells is the frame's, which the filters may change yet.
     build.statusSizeAt = build.plan.StatusVideoText.size();
     build.sizeNotes = adaptation.isEmpty() ? QStringList() : QStringList{adaptation};
-    if (const int chosenWidth = typedSide(build.video->resolutionX);
+    if (const int chosenWidth = typedSide(build.video->resolutionX).value_or(0);
         build.video->DoNotScaleUpResolution && chosenWidth > build.outputSize.width())
         build.sizeNotes << QString("Not scaled up to %1 wide.").arg(chosenWidth);
     build.pageSizeStays = true;
@@ -183,8 +202,7 @@ QString aspectOf(const BuildState& build)
 
     const VideoObject& video = *build.video;
     if (video.aspectratio == aspectAuto) {
-        return ratioOf(
-            video.resolutionX.isEmpty() ? source : QSize(leadingInt(video.resolutionX), leadingInt(video.resolutionY)));
+        return ratioOf(video.resolutionX.isEmpty() ? source : typedFrameSize(video.resolutionX, video.resolutionY));
     }
     if (video.aspectratio == aspectOriginal)
         return sourceAspect.isEmpty() ? ratioOf(source) : sourceAspect;

@@ -67,7 +67,7 @@ Page audioPage()
             button("PushButton7", "C", removeExternalFile).width(2),
         }),
         textField("Convert_Audioitoffset", "Time Offset (seconds)", &A::AudioItOffset)
-            .accepts(".?[0-9]{0,4}")
+            .reads(TypedKind::Seconds)
             .width(7)
             .unavailableWhen([](const A& sound) {
                 return sound.ExternalFile.isEmpty() ? "Only an external sound file is offset." : "";

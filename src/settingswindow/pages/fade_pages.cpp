@@ -8,7 +8,9 @@ using F = FilterObject;
 
 Row fadeLength(const QString& name, const QString& caption, double F::*seconds)
 {
-    return combo(name, caption, seconds, QStringList{"0", "0.25", "0.5", "1", "1.5"} + numberRows(2, 10)).width(6);
+    return combo(name, caption, seconds, QStringList{"0", "0.25", "0.5", "1", "1.5"} + numberRows(2, 10))
+        .reads(TypedKind::Seconds)
+        .width(6);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "base/numbers.h"
 #include "base/translations.h"
+#include "base/typed_values.h"
 #include "commandline/streams/audio_encoder.h"
 #include "settingswindow/pages/advanced_pages.h"
 #include "settingswindow/rows.h"
@@ -12,11 +12,11 @@ using A = AdvancedObject;
 
 constexpr char notSet[] = "-";
 
-/// A text with fewer digits than the lowest value passes.
+/// A text with fewer digits than the lowest value passes, and one that is no number is refused with the job.
 void dropOutside(QString& pid, int lowest, int highest)
 {
-    const int number = leadingInt(pid);
-    if (pid.size() >= QString::number(lowest).size() && (number < lowest || number > highest))
+    const std::optional<qint64> number = typedCount(pid);
+    if (number && pid.size() >= QString::number(lowest).size() && (*number < lowest || *number > highest))
         pid = notSet;
 }
 
@@ -62,21 +62,21 @@ Page mpegTsPage()
     return {
         check("VideoMpegTSm2tsMode", "Enable m2ts mode", &A::EncodeOption_MpegTSm2tsMode),
         textField("VideoMpegTSPMTStart", "First pid of the PMT (32-8186) :", &A::EncodeOption_MpegTSPMTStart)
-            .digits(5)
+            .reads(TypedKind::Count)
             .placeholderOnLeave(notSet)
             .onLeave(checkPmtPid),
         textField("VideoMpegTSStart_pid", "First pid. (256-3840) :", &A::EncodeOption_MpegTSStart_pid)
-            .digits(5)
+            .reads(TypedKind::Count)
             .placeholderOnLeave(notSet)
             .onLeave(checkFirstPid),
         textField("VideoMpegTSPayloadSize", "Minimum PES packet payload :", &A::EncodeOption_MpegTSPayloadSize)
-            .digits(10)
+            .reads(TypedKind::Count)
             .placeholderOnLeave(notSet),
         textField("VideoMpegTSResendHeaders", "Reemit PAT/PMT before writing :", &A::EncodeOption_MpegTSResendHeaders)
-            .digits(10)
+            .reads(TypedKind::Count)
             .placeholderOnLeave(notSet),
         textField("Videompegtsmuxrate", "Muxrate (kbit/s) :", &A::EncodeOption_MpegTSMuxrate)
-            .digits(9)
+            .reads(TypedKind::Kilobits)
             .placeholderOnLeave(notSet),
         check("VideoMpegTSReemitPATPMT", "Reemit PAT/PMT before writing the next packet",
               &A::EncodeOption_MpegTSReemitPATPMT),

@@ -127,12 +127,12 @@ Page gopAndTimestampsPage()
         check("Convert_AdvancedGOPAutoSet", OptionAutoSetGOPLength, &A::EncodeOption_GOPAutoSet)
             .help("Calculates best GOP size and length.\nNot recommended when encoding for Blu-ray"),
         textField("VideoGOPSize", OptionGOP, &A::EncodeOption_GOPSize)
-            .digits(4)
+            .reads(TypedKind::Count)
             .placeholderOnLeave(Stored::Auto)
             .help(gopSizeHelp),
         slider("VideoKeyintMin", OptionGOPMinSize, &A::EncodeOption_KeyintMin).range(0, 250).help(leastGopHelp),
         textField("VideoRCLookAhead", Option_FramesLookAhead, &A::EncodeOption_RCLookAhead)
-            .digits(5)
+            .reads(TypedKind::Count)
             .placeholderOnLeave(Stored::Auto)
             .help(lookAheadHelp),
         separator(),

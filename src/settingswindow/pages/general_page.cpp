@@ -129,14 +129,21 @@ void enterSize(const Editor& editor, const QString& size)
 {
     editor.control<QComboBox>(sizePresets).setCurrentIndex(ManualRow);
     editor.edit([&](G& general) { general.EncodeOption_TargetFileSize = size; });
-    if (typedMegabytes(size).value_or(0) > 0)
-        makeWayForTargetSize(editor);
 }
 
+/// The message that the size ends constant quality waits for the field to be left: shown at the first key, it would
+/// take the keys that follow, and "2 GB" would stay "2".
 void leaveSize(const Editor& editor)
 {
     const std::optional<Subject> subject = editor.subject();
-    if (!subject || !isAnyOf(subject->job.EncodeGeneralObject.EncodeOption_TargetFileSize, {"", "0"}))
+    if (!subject)
+        return;
+    const QString& size = subject->job.EncodeGeneralObject.EncodeOption_TargetFileSize;
+    if (typedMegabytes(size).value_or(0) > 0) {
+        makeWayForTargetSize(editor);
+        return;
+    }
+    if (!isAnyOf(size, {"", "0"}))
         return;
     editor.control<QComboBox>(sizePresets).setCurrentIndex(DisableRow);
     chooseSizePreset(editor, DisableRow);
@@ -194,6 +201,7 @@ Page generalPage()
         }),
         sideBySide({
             textField("VideoFileSize", Translations::OptionTargetFilesize, &G::EncodeOption_TargetFileSize)
+                .reads(TypedKind::Megabytes)
                 .width(shortField)
                 .handledBy(enterSize)
                 .leftBy(leaveSize)
@@ -212,6 +220,7 @@ Page generalPage()
                   "preset settings to make sure it is conform with the selected target."),
         separator(),
         textField("VideoProbeSize", "Probe Size (M) :", &G::EncodeOption_ProbeSize)
+            .reads(TypedKind::Decimal)
             .width(shortField)
             .placeholder(Stored::Auto),
         separator(),

@@ -82,7 +82,7 @@ QString shownFrameRate(const Subject& subject)
         written.isValid())
         return frameRateOfLines(written.height());
     // A size that GXF does not hold is refused, and the rate is that of its lines once it is mended.
-    const int lines = typedSide(video.resolutionY);
+    const int lines = typedSide(video.resolutionY).value_or(0);
     return lines > 0 ? frameRateOfLines(lines) : video.fps;
 }
 
@@ -187,12 +187,14 @@ Page videoPage()
                     return sizeRowUnfit(subject.job, menusFor(subject.job).sizes.value(row), subject.ffmpeg);
                 }),
             textField("VideoResolutionX", {}, &V::resolutionX)
+                .reads(TypedKind::Side)
                 .width(sizeField)
                 .storedBy(enterWidth)
                 .enabledWhen(hasOwnSize)
                 .unavailableWhen(unlessSizeIsUsed),
             label("X").enabledWhen(hasOwnSize),
             textField("VideoResolutionY", {}, &V::resolutionY)
+                .reads(TypedKind::Side)
                 .width(sizeField)
                 .storedBy(enterHeight)
                 .enabledWhen(hasOwnSize)
@@ -240,14 +242,16 @@ Page videoPage()
             .enabledWhen(isEncoded)
             .unavailableWhen(unlessRateIsEstimated),
         combo("VideoBitrateManual", "Bitrate", &V::bitrateManual, catalogRows(&Menus::videoBitrates))
+            .reads(TypedKind::Kilobits)
             .enabledWhen(isEncoded)
             .unavailableWhen(unlessRateIsChosen),
         textField("VideoBufsize", "Buffer Size", &V::bufsize)
+            .reads(TypedKind::Kilobits)
             .placeholder(Stored::Auto)
             .enabledWhen(isEncoded)
             .unavailableWhen(unlessRateHasLimits),
         textField("VideoMaxrate", "Maximum Rate", &V::Maxrate)
-            .digits(11)
+            .reads(TypedKind::Kilobits)
             .placeholder(Stored::Auto)
             .enabledWhen(isEncoded)
             .unavailableWhen(unlessRateHasLimits),
