@@ -220,8 +220,12 @@ RunPlan BuildCommandLine(const batchObject& job, const BuildContext& context, co
         refuseWhatFFmpegLacks(build);
         build.plan.promise = promiseOf(build);
     }
-    if (build.plan.refusal)
-        return {.kind = build.plan.kind, .refusal = build.plan.refusal};
+    if (build.plan.refusal) {
+        // The page asks whether its size reaches the picture of a job that is refused for something else too.
+        RunPlan refused{.kind = build.plan.kind, .refusal = build.plan.refusal};
+        refused.chosenSizeUnused = build.plan.chosenSizeUnused;
+        return refused;
+    }
     return std::move(build.plan);
 }
 

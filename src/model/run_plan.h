@@ -139,6 +139,8 @@ struct RunPlan {
     /// Why the video's values differ from what the job asks, in sentences: the status line itself is terse, so they go
     /// into its tool tip.
     QStringList StatusVideoNotes;
+    /// Why the size of the video page does not reach the output, as the build found it; empty where it does.
+    QString chosenSizeUnused;
     QString StatusAudioText;
     QString StatusSubtitlesText;
     QString StatusFilterText;

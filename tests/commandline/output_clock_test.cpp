@@ -70,6 +70,25 @@ TEST(OutputClock, ATrimWithCopiedTimestampsKeepsItsPartInTheSourcesTimeAndTheExt
     EXPECT_NEAR(soundOnsets(result.output).at(0), 1, 0.03);
 }
 
+TEST(OutputClock, AnEarlierExternalSoundUnderCopiedTimestampsIsMovedAndNotCutIntoItsOwnTime)
+{
+    // A beep at 1.5 s of the file, which begins 1 s before the picture: the beep is at 0.5 s of the picture.
+    const QString sound = makeClip(
+        "beep.wav",
+        {.seconds = 3, .picture = "", .sounds = {"sine=sample_rate=48000,volume=enable='lt(t,1.5)':volume=0"}});
+    const QString picture = makeClip("picture.mov", {.seconds = 2, .sounds = {}});
+    for (const char* preset : {"MP4 Container [.mp4]", "Matroska Container [.mkv]"}) {
+        const JobPtr job = makeJob(picture, preset);
+        job->EncodeAdvancedObject.EncodeOption_CopyTimestamp = true;
+        job->EncodeAudioStreamsObjects = {{.codec = "AAC", .ExternalFile = sound, .AudioItOffset = "-1"}};
+        const Conversion result = convert(*job);
+        ASSERT_TRUE(result.succeeded) << result.log;
+        const ProbedFile probed = result.probed();
+        const double beep = startOf(probed.audio.at(0)) + soundOnsets(result.output).at(0);
+        EXPECT_NEAR(beep - startOf(probed.video.at(0)), 0.5, 0.05) << preset;
+    }
+}
+
 TEST(OutputClock, AForcedDecodingRateIsTheRateOfTheStatusAndTheKeyFramesUnlessTheLineWritesOne)
 {
     const QString source = makeClip("phone.mp4", variableRate(3));

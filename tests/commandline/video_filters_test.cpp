@@ -56,7 +56,7 @@ TEST(VideoFilters, EachRecordWritesItsOptionsAndItsStatus)
     } cases[] = {
         {filter(Telecine, {.TelecineOrder = 2, .TelecineMode = 4, .TelecineCombMatch = 1, .TelecineDecimate = true}),
          "fieldmatch=order=tff:mode=pcn:combmatch=sc,decimate", "Telecine"},
-        {filter(Yadif, {.YadifMode = 1, .Yadifparity = 9, .YadifAuto = 1}), "yadif=mode=1:parity=-1:deint=1", "Yadif"},
+        {filter(Yadif, {.YadifMode = 2, .Yadifparity = 9, .YadifAuto = 1}), "yadif=mode=2:parity=-1:deint=1", "Yadif"},
         {filter(KernelDeinterlacing, {.Kerndeintthres = 10, .Kerndeinttwosharp = true}),
          "kerndeint=thresh=10:map=0:order=0:sharp=0:twoway=1", "Kerndeinterlace"},
         {filter(TemporalInterlacing, {.TInterlacedMode = 4, .TInterlacedLowPass = true}),
@@ -277,6 +277,51 @@ TEST(VideoFilters, TheRateOfTheFramesThatTheFiltersGiveIsTheRateOfTheStatusAndTh
         SCOPED_TRACE(QString("%1 %2").arg(preset, chainOf(*job)).toStdString());
         EXPECT_THAT(planOf(*job).StatusVideoText, Holds(status));
         EXPECT_EQ(ffprobe(converted(*job)).video.at(0)["r_frame_rate"], written);
+    }
+}
+
+TEST(VideoFilters, ADeinterlacerOfInterlacedFramesAloneLeavesAProgressiveSourceAtItsRate)
+{
+    // ffmpeg 5 would double every frame, and 7 pass them on: the status said 50fps of either.
+    const QString source = makeClip("progressive.mp4", {.seconds = 0.4, .rate = "25"});
+    for (const FilterObject& record :
+         {filter(Yadif, {.YadifMode = 1, .YadifAuto = 1}), filter(W3FDeinterlacing, {.w3fdifDeint = 1})}) {
+        const JobPtr job = makeJob(source, "MP4 Container [.mp4]");
+        job->EncodeFilterObjects = {record};
+        SCOPED_TRACE(chainOf(*job).toStdString());
+        EXPECT_THAT(planOf(*job).StatusVideoText, Holds("  25fps"));
+        const ProbedFile output = ffprobe(converted(*job));
+        EXPECT_EQ(output.video.at(0)["r_frame_rate"], "25/1");
+        EXPECT_EQ(output.video.at(0)["nb_frames"], "10");
+    }
+}
+
+TEST(VideoFilters, X264CodesTheBottomFieldFirstWhereTheFramesSaySo)
+{
+    const QString source = makeClip("interlaced.mkv", {.seconds = 0.4, .rate = "50", .picture = "testsrc2,interlace"});
+    const JobPtr job = makeJob(source, "MP4 Container [.mp4]");
+    job->EncodeAdvancedObject.EncodeOption_264ForceInterlaced = true;
+    job->EncodeAdvancedObject.EncodeOption_FieldDominance = 2;
+    const QString output = converted(*job);
+    EXPECT_EQ(fieldOrdersOf(output), QStringList{"bff"});
+    EXPECT_EQ(ffprobe(output).video.at(0)["field_order"], "bb");
+}
+
+TEST(VideoFilters, AWeaveKeepsBothFieldsInAFrameOfTwiceTheHeight)
+{
+    // Scaled back to the source's height, the fields of a merge would blend into one ghosted picture, and the padded
+    // lines of "pad" would halve the brightness.
+    const QString source = makeClip("progressive.mov", {.seconds = 0.4, .size = "64x36", .rate = "50"});
+    for (const int mode : {0, 3}) {
+        const JobPtr job = makeJob(source, "MP4 Container [.mp4]");
+        job->EncodeFilterObjects = {filter(TemporalInterlacing, {.TInterlacedMode = mode})};
+        SCOPED_TRACE(chainOf(*job).toStdString());
+        const RunPlan plan = planOf(*job);
+        EXPECT_THAT(plan.StatusVideoText, Holds("  64x72"));
+        EXPECT_EQ(valueOf(argumentsOf(*job), "-s"), "");
+        const ProbedFile output = ffprobe(converted(*job));
+        EXPECT_EQ(output.size(), "64x72");
+        EXPECT_EQ(output.video.at(0)["display_aspect_ratio"], "16:9");
     }
 }
 

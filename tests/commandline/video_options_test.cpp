@@ -284,10 +284,29 @@ TEST(VideoOptions, TheBoxComparesWidthsAloneUnlessTheSizeWouldBreakTheLevel)
     EXPECT_EQ(sizeAndChain("3840", "2160"), "1920x1080|");
     EXPECT_EQ(sizeAndChain("1280", "2000"), "1280x2000|");
     EXPECT_EQ(ffprobe(converted(*job)).size(), "1280x2000");
-    // 1280x2000 is more than level 3.1 holds, so the picture goes into it whole, with bars.
+    // 1280x2000 is more than level 3.1 holds, and so is any picture fitted into it with bars: the size stays.
     job->EncodeAdvancedObject.EncodeOption_264Level = "3.1";
-    EXPECT_EQ(sizeAndChain("1280", "2000"), "|scale=1280:720,setsar=1/1,pad=1280:2000:(ow-iw)/2:(oh-ih)/2");
+    EXPECT_EQ(sizeAndChain("1280", "2000"), "1280x2000|");
     EXPECT_EQ(sizeAndChain("1280", "720"), "1280x720|");
+    EXPECT_EQ(planOf(*job).chosenSizeUnused, "");
+    // At level 4 a field-rate deinterlacer doubles the rate, which 1920x1080 breaks at any height near it.
+    job->EncodeAdvancedObject.EncodeOption_264Level = "4";
+    job->EncodeFilterObjects = {{.filterType = "Yadif", .YadifMode = 1}};
+    EXPECT_EQ(sizeAndChain("1920", "1080"), "1920x1080|yadif=mode=1:parity=-1:deint=0");
+    EXPECT_THAT(planOf(*job).StatusVideoText, Holds("50fps  1920x1080"));
+
+    // A phone's picture upright is wider than it is tall no more: kept down to its own width it would break the
+    // level, and the size that was typed holds it, so the picture goes into it whole, with bars.
+    const JobPtr phone = makeJob(makeClip("phone.mov", {.seconds = 0.08, .size = "1080x1920", .sounds = {}}));
+    phone->EncodeVideoStreamsObjects->resolution = Stored::Custom;
+    phone->EncodeVideoStreamsObjects->DoNotScaleUpResolution = true;
+    phone->EncodeVideoStreamsObjects->resolutionX = "1280";
+    phone->EncodeVideoStreamsObjects->resolutionY = "720";
+    phone->EncodeAdvancedObject.EncodeOption_264Level = "3.1";
+    const QStringList arguments = argumentsOf(*phone);
+    EXPECT_EQ(valueOf(arguments, "-s") + '|' + valueOf(arguments, "-vf"),
+              "|scale=406:720,setsar=1/1,pad=1280:720:(ow-iw)/2:(oh-ih)/2");
+    EXPECT_EQ(ffprobe(converted(*phone)).size(), "1280x720");
 }
 
 TEST(VideoOptions, RawVideoInMovTakesAPixelFormatThatMovStores)

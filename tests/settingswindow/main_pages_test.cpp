@@ -238,6 +238,8 @@ TEST_F(MainPages, AnotherCodecResetsTheAudioStreamShownLastAndTheSameCodecNothin
 TEST_F(MainPages, TheVideoControlsAreOnOnlyWhereTheyCount)
 {
     const QStringList names{"VideoFPS", "VideoResolutionX", "VideoBitRatePreset", "VideoBitrateManual"};
+    // The page asks the job's build, which needs a source with a picture.
+    job->VideoStreams = "Stream #0:0: Video: h264 (High), yuv420p(progressive), 1280x720, 25 fps, 25 tbr\n";
     // A Scale filter that names a size gives the picture that size, in place of the page's.
     FilterObject& scale = *std::ranges::find_if(
         job->EncodeFilterObjects, [](const FilterObject& filter) { return kindOf(filter) == FilterKind::Scale; });

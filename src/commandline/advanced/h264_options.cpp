@@ -32,10 +32,19 @@ QString deblocking(const BuildState& build)
     return alpha == 0 && beta == 0 ? QString() : QString("%1:%2").arg(alpha).arg(beta);
 }
 
+/// x264 codes the fields top first unless it is told otherwise, whatever the frames say of themselves, and the
+/// stream then disagrees with its frames.
+QString bottomFieldFirst(const BuildState& build)
+{
+    const bool interlaced = !ticked(&A::EncodeOption_264ForceInterlaced)(build).isEmpty();
+    return interlaced && menu(&A::EncodeOption_FieldDominance, {"", "tff", "bff"})(build) == "bff" ? "1" : "";
+}
+
 QString interlacing(const BuildState& build)
 {
     static const std::vector<Option> table{
         {"interlaced", ticked(&A::EncodeOption_264ForceInterlaced)},
+        {"bff", bottomFieldFirst},
         {"no-interlaced", ticked(&A::EncodeOption_264ForceNoInterlaced)},
     };
     return parametersFor(build, table).join(':');

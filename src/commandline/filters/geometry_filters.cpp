@@ -108,7 +108,8 @@ std::optional<QSize> discFrameOf(const BuildState& build)
 
 /// The box holds the picture down to the source's width, as the line has it, and leaves a taller picture as tall as it
 /// is. Only where that breaks the H.264 level that the job asks for, as a phone's recording upright does on a device,
-/// is the picture fitted whole into the page's size.
+/// is the picture fitted whole into the page's size, and only where that size holds the level: a fit into a size that
+/// breaks it too would change the picture's shape and cure nothing.
 bool breaksLevel(const JobSettings& job, QSize size, double frameRate)
 {
     return videoEncoderOf(job) == "libx264"
@@ -124,8 +125,11 @@ PageFrame pageFrameOf(const BuildState& build)
 {
     if (discFrameOf(build))
         return PageFrame::Disc;
-    return build.video->DoNotScaleUpResolution && hasChosenSize(build) && breaksLevel(build) ? PageFrame::Screen
-                                                                                             : PageFrame::Size;
+    const QSize box = typedFrameSize(build.video->resolutionX, build.video->resolutionY);
+    const bool cures = !breaksLevel(build.job, box, build.clock.frameRate);
+    return build.video->DoNotScaleUpResolution && hasChosenSize(build) && breaksLevel(build) && cures
+               ? PageFrame::Screen
+               : PageFrame::Size;
 }
 
 int even(double side)
@@ -336,11 +340,34 @@ void endChain(BuildState& build)
     }
 }
 
+/// As the chain has it: the last filter that gives the picture a size of its own decides. A crop and a padding that
+/// rescale take the chosen size, and a device's frame takes the picture whatever its size.
+QString chosenSizeUnusedBecause(const BuildState& build)
+{
+    const bool framed = pageFrameOf(build) == PageFrame::Screen;
+    QString reason;
+    for (const FilterObject& filter : build.job.EncodeFilterObjects) {
+        const auto kind = kindOf(filter);
+        if (kind == FilterKind::Scale && (filter.ScaleWidth != 0 || filter.ScaleHeight != 0)) {
+            reason = "The Scale filter gives the picture its size.";
+        } else if (kind == FilterKind::Cropping && (filter.CropCustom || filter.CropAutoDetect)) {
+            reason = filter.CropKeepAspectRatio ? "Cropping that keeps the aspect ratio leaves the picture at its "
+                                                  "cropped size."
+                                                : "";
+        } else if (kind == FilterKind::Padding && filter.PadCustom && !framed) {
+            reason = filter.PadRescaleResolution ? "" : "Padding that does not rescale adds its borders to the size.";
+        }
+    }
+    return reason;
+}
+
 } // namespace
 
 void settleOutputFrame(BuildState& build)
 {
     OutputFrame& frame = build.frame;
+    if (build.video)
+        build.plan.chosenSizeUnused = chosenSizeUnusedBecause(build);
     // A merge without filters fits each source into the frame that it writes. With filters it fits them into the first
     // source's, and the joined picture goes on from there.
     const bool joinsIntoOutput = build.plan.kind == RunKind::Merge && build.actingVideoFilters.empty();
@@ -370,32 +397,6 @@ void settleOutputFrame(BuildState& build)
         if (!frame.adaptation.isEmpty())
             build.plan.StatusVideoNotes << frame.adaptation;
     }
-}
-
-QString chosenSizeUnusedBecause(const batchObject& job)
-{
-    // As the chain has it: the last filter that gives the picture a size of its own decides. A crop and a padding that
-    // rescale take the chosen size, and a device's frame takes the picture whatever its size.
-    const std::optional<VideoObject>& video = job.EncodeVideoStreamsObjects;
-    const QSize typed = video ? typedFrameSize(video->resolutionX, video->resolutionY) : QSize();
-    const QSize source = sizeOf(job.VideoResolution);
-    const QSize written = source.isValid() && source.width() < typed.width() ? source : typed;
-    const double rate = video && leadingNumber(video->fps) > 0 ? leadingNumber(video->fps) : nominalFrameRateOf(job);
-    const bool framed = video && video->DoNotScaleUpResolution && typed.isValid() && breaksLevel(job, written, rate);
-    QString reason;
-    for (const FilterObject& filter : job.EncodeFilterObjects) {
-        const auto kind = kindOf(filter);
-        if (kind == FilterKind::Scale && (filter.ScaleWidth != 0 || filter.ScaleHeight != 0)) {
-            reason = "The Scale filter gives the picture its size.";
-        } else if (kind == FilterKind::Cropping && (filter.CropCustom || filter.CropAutoDetect)) {
-            reason = filter.CropKeepAspectRatio ? "Cropping that keeps the aspect ratio leaves the picture at its "
-                                                  "cropped size."
-                                                : "";
-        } else if (kind == FilterKind::Padding && filter.PadCustom && !framed) {
-            reason = filter.PadRescaleResolution ? "" : "Padding that does not rescale adds its borders to the size.";
-        }
-    }
-    return reason;
 }
 
 void addPadding(BuildState& build, const FilterObject& filter)
@@ -475,6 +476,15 @@ void addRotation(BuildState& build, const FilterObject& filter)
         DropSizeAndAspectOptions(build);
     }
     build.addFilterStatus("Rotate");
+}
+
+void addWeave(BuildState& build)
+{
+    build.frame.doubleHeight();
+    // Each frame holds the lines of two fields. Written as "-s", the source's own size would scale them back into one
+    // picture of both fields blended; a size that the user has chosen is written at the end of the chain.
+    build.pageSizeStays = build.pageSizeStays && (hasChosenSize(build) || pageFrameOf(build) != PageFrame::Size);
+    DropSizeAndAspectOptions(build);
 }
 
 } // namespace tovicut

@@ -5,6 +5,7 @@
 #include "commandline/filters/field_filters.h"
 #include "commandline/filters/geometry_filters.h"
 #include "commandline/filters/overlay_filters.h"
+#include "commandline/state/output_clock.h"
 #include "model/filter_kind.h"
 
 namespace tovicut {
@@ -77,13 +78,15 @@ void BuildVideoFilters(BuildState& build)
 {
     for (const FilterObject& filter : build.job.EncodeFilterObjects) {
         const std::optional<FilterKind> kind = kindOf(filter);
+        if (deinterlacesNothing(build.job, filter))
+            continue;
         const qsizetype filtersBefore = build.videoGraph.filterCount();
         for (const PlainFilter& plain : plainFilters) {
             if (plain.kind == kind)
                 addPlainFilter(build, plain.text(filter), plain.status);
         }
         if (kind == TemporalInterlacing && weavesFields(filter))
-            build.frame.doubleHeight();
+            addWeave(build);
         for (const DependentFilter& dependent : dependentFilters) {
             if (dependent.kind == kind)
                 dependent.add(build, filter);

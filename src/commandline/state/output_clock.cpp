@@ -76,6 +76,8 @@ double rateOfFilters(const batchObject& job)
     double factor = 1;
     for (const FilterObject& filter : job.EncodeFilterObjects) {
         const std::optional<FilterKind> kind = kindOf(filter);
+        if (deinterlacesNothing(job, filter))
+            continue;
         if (kind == FilterKind::Yadif && (filter.YadifMode == 1 || filter.YadifMode == 3))
             factor *= 2;
         else if (kind == FilterKind::W3FDeinterlacing)
@@ -174,8 +176,9 @@ QStringList OutputClock::besideSource(const QString& offset) const
         return {"-itsoffset", typed};
     const bool movesTime = inPoint > 0 || (copiesTimestamps && sourceStart != 0);
     // A file that begins earlier is read from the moment that belongs to the source's start. Given a negative offset,
-    // the Matroska muxer would move the whole output on by it, and so start the picture late.
-    if (!movesTime && *delay < 0)
+    // the Matroska muxer would move the whole output on by it, and so start the picture late. Where the timestamps are
+    // copied, a seek would leave the file's own timestamps as they are, and only the offset moves the sound.
+    if (!movesTime && *delay < 0 && !copiesTimestamps)
         return {"-ss", secondsText(-*delay)};
     if (!movesTime)
         return *delay != 0 ? QStringList{"-itsoffset", secondsText(*delay)} : QStringList();
@@ -189,6 +192,16 @@ QStringList OutputClock::besideSource(const QString& offset) const
     if (const double seek = inPoint - *delay; seek > 0)
         options << "-ss" << secondsText(seek);
     return options;
+}
+
+bool deinterlacesNothing(const batchObject& job, const FilterObject& filter)
+{
+    const std::optional<FilterKind> kind = kindOf(filter);
+    const bool fieldRate = filter.YadifMode == 1 || filter.YadifMode == 3;
+    const bool interlacedAlone = (kind == FilterKind::Yadif && fieldRate && filter.YadifAuto == 1)
+                                 || (kind == FilterKind::W3FDeinterlacing && filter.w3fdifDeint == 1);
+    // ffmpeg says "progressive" of a stream only where the file says so; nothing is known of the others.
+    return interlacedAlone && streamFieldsOf(job.VideoStreams.section('\n', 0, 0)).join(' ').contains("progressive");
 }
 
 double nominalFrameRateOf(const batchObject& job)

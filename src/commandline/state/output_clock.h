@@ -70,4 +70,8 @@ struct OutputClock {
 /// The rate that ffmpeg reads from the timestamps ("tbr"), which is the rate that a recording was made at.
 [[nodiscard]] double nominalFrameRateOf(const batchObject& job);
 
+/// A deinterlacer told to take interlaced frames alone, over a source whose frames are progressive: it has nothing to
+/// do, yet ffmpeg 5 doubles every frame where 7 passes them on, so the job leaves it out.
+[[nodiscard]] bool deinterlacesNothing(const batchObject& job, const FilterObject& filter);
+
 } // namespace tovicut

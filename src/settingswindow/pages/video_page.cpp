@@ -160,9 +160,9 @@ QString unlessScalingUp(const Subject& subject)
     return "";
 }
 
-QString unlessSizeIsUsed(const batchObject& job)
+QString unlessSizeIsUsed(const Subject& subject)
 {
-    return chosenSizeUnusedBecause(job);
+    return askedPlan(subject, subject.job).chosenSizeUnused;
 }
 
 void chooseCodec(const Subject& subject, const QString& codec)
