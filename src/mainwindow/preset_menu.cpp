@@ -1,7 +1,5 @@
 #include "mainwindow/preset_menu.h"
 
-#include "commandline/limits/choice_refusals.h"
-
 namespace tovicut {
 namespace {
 
@@ -24,7 +22,7 @@ bool markWithItem(QMenu* submenu, int position)
 
 } // namespace
 
-PresetMenu::PresetMenu(const batchObject& job, QWidget* parent) : QMenu(parent)
+PresetMenu::PresetMenu(const JobSettings& job, QWidget* parent) : QMenu(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -33,7 +31,7 @@ PresetMenu::PresetMenu(const batchObject& job, QWidget* parent) : QMenu(parent)
     QMenu* presets = addMenu("Presets");
     addSeparator();
     QMenu* own = addMenu("User Presets");
-    offerBuiltInPresets(job, containers, presets);
+    offerBuiltInPresets(containers, presets);
     offerUserPresets(own);
 
     if (job.EncodePresetSubCheckedNumber1 >= 0) {
@@ -45,20 +43,15 @@ PresetMenu::PresetMenu(const batchObject& job, QWidget* parent) : QMenu(parent)
     }
 }
 
-void PresetMenu::offerBuiltInPresets(const batchObject& job, QMenu* containers, QMenu* presets)
+void PresetMenu::offerBuiltInPresets(QMenu* containers, QMenu* presets)
 {
-    for (QMenu* menu : {containers, presets})
-        menu->setToolTipsVisible(true);
+    // Every preset is offered whatever the source: one that the source cannot take is refused before the run, with
+    // the reason, where the user sees it.
     for (const BuiltInPreset& preset : builtInPresets()) {
         QMenu* menu = preset.group == PresetGroup::Containers ? containers : presets;
         if (menu->actions().size() < preset.menuPosition)
             menu->addSeparator();
-        QAction* item = menu->addAction(preset.menuText, this, [this, &preset] { emit builtInPresetChosen(preset); });
-        // What the job would be refused for once the preset is applied.
-        if (const auto refusal = refusalWithoutPicture(preset.settings, !job.VideoStreams.isEmpty())) {
-            item->setEnabled(false);
-            item->setToolTip(refusal->text);
-        }
+        menu->addAction(preset.menuText, this, [this, &preset] { emit builtInPresetChosen(preset); });
     }
 }
 

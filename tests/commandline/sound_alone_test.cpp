@@ -20,7 +20,7 @@ TEST(SoundAlone, IsRefusedAFormatThatNeedsAPictureBeforeTheRun)
         ASSERT_TRUE(plan.refusal) << preset;
         EXPECT_EQ(plan.refusal->text, QString("A %1 file needs a picture, and this job writes none.").arg(extension));
         EXPECT_THAT(plan.refusal->explanation, Holds("sound alone"));
-        // The preset menu greys the preset with the same words.
+        // The refusals of the job's conflicts give the same words.
         const BuiltInPreset* builtIn = findBuiltInPreset(preset);
         ASSERT_TRUE(builtIn);
         EXPECT_EQ(refusalWithoutPicture(builtIn->settings, false), plan.refusal) << preset;

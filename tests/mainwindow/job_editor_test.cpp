@@ -244,6 +244,21 @@ TEST_F(JobEditing, BuiltInPresetsReachTheOutputAndAreMarked)
     EXPECT_EQ(marksOf(2), "Presets > WMA2 [.wma]");
 }
 
+TEST_F(JobEditing, ThePresetMenuOffersEveryPresetToASongAndTheRunRefusesOneThatNeedsAPicture)
+{
+    addFiles({makeClip("song.mp3", {.seconds = 0.5, .picture = ""})});
+    clickRow(0, RowPart::PresetBox);
+    ASSERT_TRUE(openMenu());
+    for (const QAction* item : openMenu()->findChildren<QAction*>())
+        EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
+    openMenu()->close();
+
+    choosePreset(0, "DV PAL [.dv]");
+    const RunPlan plan = planOf(*batch.jobAt(0));
+    ASSERT_TRUE(plan.refusal);
+    EXPECT_EQ(plan.refusal->text, "A .dv file needs a picture, and this job writes none.");
+}
+
 TEST_F(JobEditing, ASavedPresetServesAnotherJobAndTheNextStart)
 {
     addSelectedClips(2);
