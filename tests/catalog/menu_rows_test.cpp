@@ -30,8 +30,8 @@ namespace tovicut {
 namespace {
 
 constexpr double clipSeconds = 0.4;
-/// The size rows make the large pictures, whose frames take the time: a few are enough to show the size.
-constexpr double sizeClipSeconds = 0.12;
+/// The size rows make the large pictures, whose frames take the time: one is enough to show the size.
+constexpr double sizeClipSeconds = 0.04;
 
 /// Recordings as cameras, phones and discs make them.
 struct Shape {
@@ -297,10 +297,13 @@ std::vector<Share> formatShares()
         for (int index = 0; index < count; ++index)
             shares.push_back({format, audioOnly, index, count});
     };
+    // Shares that each convert a few dozen rows at most, so that each test stays short on a busy computer too.
+    constexpr int sharesForEachCodec = 3;
     for (const QString& container : videoContainerNames())
-        addShares(container, false, static_cast<int>(SelectContainer(container).videoCodecs.size()) + 1);
+        addShares(container, false,
+                  sharesForEachCodec * (static_cast<int>(SelectContainer(container).videoCodecs.size()) + 1));
     for (const catalog::AudioFormat& format : catalog::audioFormats())
-        addShares(format.name, true, 1);
+        addShares(format.name, true, sharesForEachCodec);
     return shares;
 }
 

@@ -217,11 +217,20 @@ struct Sweep {
     Controls (*controls)();
     int proresEncoder = 0;
     int rounds = 0; ///< 0 for as many as the longest menu has rows
+    int shares = 1; ///< Tests that take its rounds in turn, where a round is dear
 };
 
-void PrintTo(const Sweep& sweep, std::ostream* out)
+/// The rounds of one sweep that one test converts.
+struct Share {
+    const Sweep* sweep;
+    int index = 0;
+};
+
+void PrintTo(const Share& share, std::ostream* out)
 {
-    *out << sweep.name;
+    *out << share.sweep->name;
+    if (share.sweep->shares > 1)
+        *out << '_' << share.index;
 }
 
 JobPtr jobFor(const Sweep& sweep)
@@ -237,24 +246,25 @@ JobPtr jobFor(const Sweep& sweep)
     video.bitratePreset = 0;
     video.bitrateManual = "800";
     if (video.codec == "DNxHD") {
-        video.resolutionX = "1920";
-        video.resolutionY = "1080";
+        // Its smallest pictures: its search for the best macroblock decision takes seconds for each.
+        video.resolutionX = "1280";
+        video.resolutionY = "720";
         video.PixelFormat = "yuv422p";
-        video.bitrateManual = "120000";
+        video.bitrateManual = "90000";
         job->EncodeGeneralObject.EncodeOption_CustomEncodeoptions = "-frames:v 1";
     }
     return job;
 }
 
-class AdvancedChoices : public testing::TestWithParam<Sweep> {};
+class AdvancedChoices : public testing::TestWithParam<Share> {};
 
 TEST_P(AdvancedChoices, AllConvert)
 {
-    const JobPtr job = jobFor(GetParam());
-    const Controls controls = GetParam().controls();
-    const int rounds =
-        GetParam().rounds > 0 ? GetParam().rounds : std::ranges::max(controls.menus, {}, &Menu::rows).rows;
-    for (int round = 0; round < rounds; ++round) {
+    const Sweep& sweep = *GetParam().sweep;
+    const JobPtr job = jobFor(sweep);
+    const Controls controls = sweep.controls();
+    const int rounds = sweep.rounds > 0 ? sweep.rounds : std::ranges::max(controls.menus, {}, &Menu::rows).rows;
+    for (int round = GetParam().index; round < rounds; round += sweep.shares) {
         setRound(job->EncodeAdvancedObject, controls, round);
         const Conversion result = convert(*job);
         EXPECT_TRUE(result.succeeded) << "Round " << round << ": " << result.log;
@@ -271,7 +281,7 @@ const Sweep sweeps[] = {
     {"Vp8", "VP8", commonControls},
     {"Prores", "PRORES", commonControls, 1},
     // It has no small pictures. Six rounds tick every box, and reach every row of the menus that it heeds.
-    {.name = "Dnxhd", .codec = "DNxHD", .controls = commonControls, .rounds = 6},
+    {.name = "Dnxhd", .codec = "DNxHD", .controls = commonControls, .rounds = 6, .shares = 6},
     {"OwnOfH264", "H264", h264Controls},
     {"OwnOfH265", "H265", h265Controls},
     {"OwnOfVp8", "VP8", vp8Controls},
@@ -280,7 +290,18 @@ const Sweep sweeps[] = {
     {"OwnOfProresKs", "PRORES", proresControls, 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Controls, AdvancedChoices, testing::ValuesIn(sweeps), testing::PrintToStringParamName());
+std::vector<Share> sharesOfSweeps()
+{
+    std::vector<Share> shares;
+    for (const Sweep& sweep : sweeps) {
+        for (int index = 0; index < sweep.shares; ++index)
+            shares.push_back({&sweep, index});
+    }
+    return shares;
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, AdvancedChoices, testing::ValuesIn(sharesOfSweeps()),
+                         testing::PrintToStringParamName());
 
 } // namespace
 } // namespace tovicut
