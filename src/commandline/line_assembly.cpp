@@ -193,10 +193,11 @@ void storeLines(BuildState& build)
 
     noteMainOutput(build);
     const int passes = passCount(build);
-    if (passes >= 2)
+    if (passes >= 2) {
         noteStatisticsPasses(build);
-    if (passes >= 2)
+        plan.passLogPrefix = passLogPrefix(plan.outputFile);
         plan.encode_FFmpegCommandLinePass1 = statisticsLine(build, Pass::First);
+    }
     if (passes == 3)
         plan.encode_FFmpegCommandLinePass3 = statisticsLine(build, Pass::Middle);
     plan.encode_FFmpegCommandLine =

@@ -42,6 +42,27 @@ void keepConsoleBounded(QString& console)
     console = console.first(head) + gap + console.sliced(tail);
 }
 
+/// What the run writes in the user's folders. What it writes in its temporary folder is private already.
+QStringList filesToStage(const RunPlan& plan)
+{
+    QStringList files = plan.outputs();
+    for (const QString& file : plan.VOBFiles) {
+        if (!files.contains(file))
+            files << file;
+    }
+    if (plan.privateFolder)
+        files.removeIf([&](const QString& file) { return file.startsWith(plan.privateFolder->path() + '/'); });
+    return files;
+}
+
+QStringList stagedPaths(const OutputStaging& staging, const QStringList& files)
+{
+    QStringList staged;
+    for (const QString& file : files)
+        staged << staging.stagedPath(file);
+    return staged;
+}
+
 } // namespace
 
 FFmpegEngine::FFmpegEngine(JobPtr job, RunPlan plan, const Preferences& preferences)
@@ -59,6 +80,7 @@ FFmpegEngine::FFmpegEngine(JobPtr job, RunPlan plan, const Preferences& preferen
 void FFmpegEngine::start()
 {
     clearConsole();
+    m_staging = OutputStaging(filesToStage(m_plan), {m_plan.passLogPrefix});
     advanceSoon();
 }
 
@@ -123,7 +145,7 @@ QString FFmpegEngine::obstacle() const
 void FFmpegEngine::begin(const Step& step)
 {
     const StepRules rules = rulesOf(step.kind);
-    const Command command{step.program.path, step.arguments(m_plan, m_scans), step.environment};
+    const Command command{step.program.path, m_staging.arguments(step.arguments(m_plan, m_scans)), step.environment};
     auto* child = new ChildProcess(command, this);
     connect(child, &ChildProcess::textReceived, this, &FFmpegEngine::readText);
     connect(child, &ChildProcess::lineReceived, this, &FFmpegEngine::readLine);
@@ -133,7 +155,7 @@ void FFmpegEngine::begin(const Step& step)
     if (!step.statusText.isEmpty())
         m_job->StatusText = step.statusText;
     m_meter.beginStep(rules);
-    m_outputs.watch(step.outputs);
+    m_outputs.watch(stagedPaths(m_staging, step.outputs));
     child->start();
 
     if (rules.console == Console::Replaced)
@@ -247,20 +269,22 @@ void FFmpegEngine::takeScanResult(const StepState& state, const ProcessResult& r
 void FFmpegEngine::checkOutput()
 {
     m_hasChecked = true;
+    // The files are judged where ffmpeg wrote them, and take their names only once they are judged.
     for (const QString& extra : m_plan.extraOutputs) {
-        if (QFileInfo(extra).size() == 0) {
+        if (QFileInfo(m_staging.stagedPath(extra)).size() == 0) {
             fail(QString("FFmpeg has not written %1.").arg(QFileInfo(extra).fileName()));
             return;
         }
     }
-    if (!QFileInfo(m_plan.outputFile).isFile()) {
+    const QString output = m_staging.stagedPath(m_plan.outputFile);
+    if (!QFileInfo(output).isFile()) {
         fail("FFmpeg ended as if all were well, but has not written the output.");
         return;
     }
     // What ffmpeg has written is finished, and whatever ends the run from now on takes nothing of it.
     m_keepsOutputs = true;
     m_isChecking = true;
-    m_stopReading = readWrittenFile(m_ffmpegPath, m_plan.outputFile, this, [this](const WrittenFile& written) {
+    m_stopReading = readWrittenFile(m_ffmpegPath, output, this, [this](const WrittenFile& written) {
         m_isChecking = false;
         if (m_isStopping)
             end(Outcome::Canceled);

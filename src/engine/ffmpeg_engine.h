@@ -9,6 +9,7 @@
 #include "model/preferences.h"
 #include "model/source_info.h"
 #include "platform/child_process.h"
+#include "platform/output_staging.h"
 
 #include <QObject>
 
@@ -32,7 +33,17 @@ public:
 
     [[nodiscard]] const RunPlan& plan() const { return m_plan; }
     /// The outputs that this run has made or changed.
+    /// As they are written, in the private folder of the run: `place` gives each its final name.
     [[nodiscard]] QStringList writtenFiles() const { return m_outputs.writtenFiles(); }
+    /// Renames a written file into place, and returns its final path; empty when that failed.
+    QString place(const QString& writtenFile) { return m_staging.place(writtenFile); }
+    /// Gives every other file that the run has written and that is still there its name, and removes the private
+    /// folders with what else they hold.
+    void placeRemaining()
+    {
+        m_staging.placeRemaining();
+        m_staging = OutputStaging();
+    }
     /// The run has written a file that is the user's to judge: whole but short or damaged, or finished but not read
     /// back, since that failed or was stopped.
     [[nodiscard]] bool keepsOutputs() const { return m_keepsOutputs; }
@@ -87,6 +98,7 @@ private:
     std::optional<StepState> m_current;
     ScanResults m_scans;
     ProgressMeter m_meter;
+    OutputStaging m_staging;
     OutputWatch m_outputs;
     WritingRun m_writing; ///< What ffmpeg said as it read the sources and wrote the output
     bool m_isPaused = false;

@@ -73,7 +73,7 @@ void MainEngine::finish(Outcome outcome)
 {
     m_timer.stop();
     m_clockTimer.stop();
-    settleFiles(outcome);
+    outcome = settleFiles(outcome);
 
     m_job->plan.reset();
     m_job->outputPreviewFile.clear();
@@ -83,7 +83,7 @@ void MainEngine::finish(Outcome outcome)
     emit ended({m_job, plan().kind, outcome, plan().outputFile});
 }
 
-void MainEngine::settleFiles(Outcome outcome) const
+Outcome MainEngine::settleFiles(Outcome outcome)
 {
     const bool deletes = !m_ffmpeg.keepsOutputs()
                          && ((outcome == Outcome::Failed && m_preferences.PrefDeleteTargetFileafterError)
@@ -91,11 +91,23 @@ void MainEngine::settleFiles(Outcome outcome) const
     const bool keepsDate = outcome == Outcome::Ready && m_rules.convertsJob && m_preferences.PrefKeepDate;
 
     for (const QString& file : m_ffmpeg.writtenFiles()) {
-        if (deletes)
+        if (deletes) {
             removeFile(file);
-        else if (keepsDate)
-            copyModificationDate(m_job->sourcePath, file);
+            continue;
+        }
+        const QString placed = m_ffmpeg.place(file);
+        if (placed.isEmpty()) {
+            m_job->EncodeTerminalOutput +=
+                QString("\n%1 could not be renamed into its folder from the private folder that it was written in.\n")
+                    .arg(readablePath(file));
+            outcome = Outcome::Failed;
+        } else if (keepsDate) {
+            copyModificationDate(m_job->sourcePath, placed);
+        }
     }
+    // Such as the parts of a disc that are kept.
+    m_ffmpeg.placeRemaining();
+    return outcome;
 }
 
 } // namespace tovicut

@@ -33,7 +33,8 @@ signals:
 private:
     void ClockTimerAction();
     void finish(Outcome outcome);
-    void settleFiles(Outcome outcome) const;
+    /// Removes or places what the run wrote. A file that cannot take its name fails the run.
+    Outcome settleFiles(Outcome outcome);
 
     JobPtr m_job;
     Batch& m_batch;

@@ -11,6 +11,7 @@
 #include "platform/child_process.h"
 #include "platform/files.h"
 #include "platform/name_bytes.h"
+#include "platform/output_staging.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -101,11 +102,15 @@ void MTIMainEngine::StartMTIEngine(const JobPtr& job, const ExtractionRequest& r
 
     const QString imageExtension = '.' + request.imageFormat.toLower();
     const QString stem = freeImageStem(*job, m_preferences, imageExtension);
+    // The pictures are written where no one else can name them, and take their names as the run ends.
+    auto staging = std::make_shared<OutputStaging>(QStringList(), QStringList{stem});
     const Command command{m_preferences.SelectedFFmpegBinary,
-                          argumentsOf(job->sourcePath, request, literalInPattern(stem) + "-%05d" + imageExtension)};
+                          argumentsOf(job->sourcePath, request,
+                                      literalInPattern(staging->stagedPrefix(stem)) + "-%05d" + imageExtension)};
 
     auto* ffmpeg = new ChildProcess(command, this);
-    m_run = Run{job, request, ffmpeg, joinWords(QStringList{command.program} + command.arguments) + "\n\n"};
+    m_run = Run{job, request,           ffmpeg, joinWords(QStringList{command.program} + command.arguments) + "\n\n",
+                {},  std::move(staging)};
     connect(ffmpeg, &ChildProcess::textReceived, this, [this](const QString& text) { m_run->console += text; });
     connect(ffmpeg, &ChildProcess::lineReceived, this, &MTIMainEngine::readLine);
     connect(ffmpeg, &ChildProcess::finished, this, &MTIMainEngine::finish);
@@ -143,6 +148,7 @@ void MTIMainEngine::finish(const ProcessResult& result)
 {
     const Run run = *std::exchange(m_run, std::nullopt);
     run.ffmpeg->deleteLater();
+    run.staging->placeAll();
 
     const bool wasStopped = run.job->status == JobStatus::StopRequested;
     const bool wentWell = result.succeeded() && !run.errors.hasError() && !run.errors.wroteNothing();

@@ -6,12 +6,14 @@
 #include <QObject>
 #include <QSize>
 
+#include <memory>
 #include <optional>
 
 namespace tovicut {
 
 class Batch;
 class ChildProcess;
+class OutputStaging;
 struct Preferences;
 struct ProcessResult;
 
@@ -54,6 +56,7 @@ private:
         ChildProcess* ffmpeg = nullptr;
         QString console;
         ErrorWatch errors;
+        std::shared_ptr<OutputStaging> staging; ///< Where the pictures are written
     };
 
     void readLine(const QString& line);

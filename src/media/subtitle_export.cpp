@@ -2,13 +2,11 @@
 
 #include "media/stream_line.h"
 #include "platform/child_process.h"
+#include "platform/output_staging.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTimer>
 
-#include <filesystem>
 #include <memory>
 
 namespace tovicut {
@@ -23,15 +21,11 @@ QStringList encoderOptions(SubtitleFormat format)
     return {"-c:s", format == SubtitleFormat::Ass ? "ass" : "srt"};
 }
 
-ExportResult putInPlace(const QFileInfo& draft, const QFileInfo& file)
+ExportResult putInPlace(OutputStaging& staging, const QString& draft)
 {
-    if (draft.size() < smallestSize)
+    if (QFileInfo(draft).size() < smallestSize)
         return ExportResult::NotConverted;
-
-    // Unlike QFile's, this rename replaces a file, and does so in one step.
-    std::error_code error;
-    std::filesystem::rename(draft.filesystemFilePath(), file.filesystemFilePath(), error);
-    return error ? ExportResult::NotWritable : ExportResult::Written;
+    return staging.place(draft).isEmpty() ? ExportResult::NotWritable : ExportResult::Written;
 }
 
 } // namespace
@@ -45,22 +39,21 @@ QString extensionOf(SubtitleFormat format)
 
 void exportSubtitles(const SubtitleExport& request, QObject* owner, std::function<void(ExportResult)> done)
 {
-    const QFileInfo file(request.file);
-    const auto folder = std::make_shared<QTemporaryDir>(file.dir().filePath(".tovicut-XXXXXX"));
-    if (!folder->isValid()) {
+    const auto staging = std::make_shared<OutputStaging>(QStringList{request.file});
+    const QString draft = staging->stagedPath(request.file);
+    if (draft == request.file) {
         QTimer::singleShot(0, owner, [done = std::move(done)] { done(ExportResult::NotWritable); });
         return;
     }
 
-    const QString draft = folder->filePath("subtitles" + extensionOf(request.format));
     QStringList arguments{"-i", request.source, "-map", ParseStreamId(request.streamLine), "-vn", "-an"};
     arguments << encoderOptions(request.format) << "-y" << draft;
 
-    const auto finish = [folder, draft, file, done = std::move(done)](const ProcessResult& run, const QString&) {
+    const auto finish = [staging, draft, done = std::move(done)](const ProcessResult& run, const QString&) {
         const ExportResult result = !run.started()    ? ExportResult::NoProgram
-                                    : run.succeeded() ? putInPlace(QFileInfo(draft), file)
+                                    : run.succeeded() ? putInPlace(*staging, draft)
                                                       : ExportResult::NotConverted;
-        folder->remove();
+        *staging = OutputStaging();
         done(result);
     };
     runProgram({.program = request.ffmpeg, .arguments = arguments}, owner, finish);

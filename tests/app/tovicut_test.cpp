@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <csignal>
 
 #include <pwd.h>
@@ -106,6 +107,24 @@ bool programIsReady()
     QLocalSocket socket;
     socket.connectToServer(SingleProgram(preferencesPath()).socketName());
     return socket.waitForConnected(100);
+}
+
+/// The files that runs are writing into `folder`: each in the private folder of its run.
+QStringList filesBeingWritten(const QString& folder)
+{
+    QStringList files;
+    for (const QString& run : QDir(folder).entryList({".tovicut-*"}, QDir::Dirs | QDir::Hidden)) {
+        for (const QString& name : namesIn(folder + '/' + run))
+            files << folder + '/' + run + '/' + name;
+    }
+    return files;
+}
+
+/// Whether each of that many files has something in it.
+bool areWritten(const QStringList& files, qsizetype count)
+{
+    return files.size() == count
+           && std::ranges::all_of(files, [](const QString& file) { return QFileInfo(file).size() > 0; });
 }
 
 /// A folder of the user's own, as a runtime folder must be.
@@ -227,8 +246,7 @@ TEST_F(ProgramStarts, AnEndingSignalStopsTheRunsAsStopDoesAndSavesThePreferences
     for (const int number : {SIGTERM, SIGHUP, SIGINT}) {
         const QDateTime before = QFileInfo(preferencesPath()).lastModified();
         RunningProgram program(sources);
-        ASSERT_TRUE(waitUntil([&] { return namesIn(moviesFolder()).size() == 3; })) << number;
-        ASSERT_TRUE(waitUntil([&] { return QFileInfo(moviesFolder() + "/a_1.mp4").size() > 0; }));
+        ASSERT_TRUE(waitUntil([&] { return areWritten(filesBeingWritten(moviesFolder()), 3); })) << number;
 
         ::kill(static_cast<pid_t>(program.process->processId()), number);
         ASSERT_TRUE(program.endedWell()) << program.messages.toStdString();
@@ -253,7 +271,7 @@ TEST_F(ProgramStarts, ASignalThatWasIgnoredAtTheStartStaysIgnored)
     const QPointer<ChildProcess> program =
         runProgram({.program = start, .arguments = {makeClip("a.mov", {.seconds = 3})}}, &owner,
                    [&](const ProcessResult& result, const QString&) { ending = result; });
-    ASSERT_TRUE(waitUntil([&] { return QFileInfo(moviesFolder() + "/a.mp4").size() > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return areWritten(filesBeingWritten(moviesFolder()), 1); }));
 
     ::kill(static_cast<pid_t>(program->processId()), SIGHUP);
     ASSERT_TRUE(waitUntil([&] { return ending.has_value(); }));

@@ -1,9 +1,15 @@
 #include "running_batch.h"
 
 #include "model/filter_kind.h"
+#include "platform/files.h"
 #include "platform/name_bytes.h"
 
 #include <QFile>
+#include <QTemporaryDir>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tovicut {
 namespace {
@@ -43,6 +49,8 @@ TEST_F(Converting, ThreePassesRunInTheirOrder)
     statusTexts.removeDuplicates();
     EXPECT_THAT(statusTexts, ElementsAre("Encoding Pass one..", "Encoding Pass two..", "Encoding Final Pass.."));
     EXPECT_TRUE(decodesCleanly(job->outputFile));
+    // The statistics of the passes were kept where the output was written, and went with that folder.
+    EXPECT_THAT(namesIn(outputFolder), ElementsAre("a.mp4"));
 }
 
 TEST_F(Converting, AFailureLeavesTheOtherJobsTheirTurn)
@@ -371,6 +379,80 @@ TEST_F(Converting, ANameThatIsNotUtf8IsConvertedUnderItsOwnBytes)
     scheduler.startOrStop(job);
     EXPECT_EQ(nextOutcome(), Canceled);
     EXPECT_THAT(byteNamesIn(outputFolder), ElementsAre("caf\xe9.mp4", "caf\xe9_0.mp4"));
+}
+
+/// A user of this computer for as long as it lives, with no home and no way to log in.
+class LocalUser {
+public:
+    LocalUser() : m_name(QString("tovicut-other-%1").arg(::getpid()))
+    {
+        if (runAndWait("/usr/sbin/useradd", {"--system", "--no-create-home", "--shell", "/usr/sbin/nologin", m_name})
+                .exitCode
+            == 0) {
+            if (const passwd* entry = ::getpwnam(m_name.toUtf8().constData()))
+                m_id = entry->pw_uid;
+        }
+    }
+    ~LocalUser()
+    {
+        if (m_id)
+            runAndWait("/usr/sbin/userdel", {m_name});
+    }
+    LocalUser(const LocalUser&) = delete;
+    LocalUser& operator=(const LocalUser&) = delete;
+
+    [[nodiscard]] std::optional<uid_t> id() const { return m_id; }
+
+    /// A shell command that runs `command` as this user.
+    [[nodiscard]] QString running(const QString& command) const
+    {
+        return QString("setpriv --reuid=%1 --regid=%1 --clear-groups %2").arg(*m_id).arg(command);
+    }
+
+private:
+    QString m_name;
+    std::optional<uid_t> m_id;
+};
+
+// Another user who may write the output folder puts a link to one of our files at the output's name, after the
+// program has chosen that name and before ffmpeg opens it.
+TEST_F(Converting, AnotherUserOfTheOutputFolderCannotHaveAFileOfOursWritten)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Only the superuser can make a second user.";
+    const LocalUser other;
+    ASSERT_TRUE(other.id().has_value());
+    // Shared as a group's folder is, outside the scratch home, which only we may enter.
+    const QTemporaryDir shared(QDir::rootPath() + "tmp/tovicut-shared-XXXXXX");
+    ASSERT_TRUE(shared.isValid());
+    ASSERT_TRUE(QFile::setPermissions(shared.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                         | QFile::ReadOther | QFile::ExeOther));
+    const QString folder = shared.filePath("out");
+    ASSERT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 02777), 0);
+    const QString ours = shared.filePath("ours.txt");
+    ASSERT_TRUE(writeFileSafely(ours, "precious"));
+    const QString refused = scratchPath("refused");
+
+    const QString plant = other.running(QString("ln -s '%1' '%2/a.mp4'").arg(ours, folder));
+    const QString plantInside =
+        QString("for inside in '%1'/.tovicut-*; do %2 2>/dev/null || echo \"$inside\" >>'%3'; done")
+            .arg(folder, other.running(QString("ln -s '%1' \"$inside/a.mp4\"").arg(ours)), refused);
+    preferences.SelectedFFmpegBinary =
+        makeScript("ffmpeg", QString("case \"$*\" in *\" -y %1/\"*) %2; %3;; esac\nexec '%4' \"$@\"")
+                                 .arg(folder, plant, plantInside, testFFmpeg())
+                                 .toUtf8());
+    const JobPtr job = addJob("a.mov");
+    job->destinationPath = folder;
+
+    ASSERT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
+    EXPECT_TRUE(contentOf(ours) == "precious") << "It holds " << QFileInfo(ours).size() << " bytes.";
+    EXPECT_EQ(job->outputFile, folder + "/a.mp4");
+    EXPECT_TRUE(QFileInfo(job->outputFile).isFile() && !QFileInfo(job->outputFile).isSymLink());
+    EXPECT_EQ(ffprobe(job->outputFile).codecs(), "h264 aac");
+    // The link inside the private folder could not be made, and the folder has gone.
+    EXPECT_THAT(contentOf(refused).toStdString(), ContainsRegex("^[^\n]*/\\.tovicut-[^*/\n]{6}\n$"));
+    EXPECT_THAT(namesIn(folder), ElementsAre("a.mp4"));
 }
 
 } // namespace

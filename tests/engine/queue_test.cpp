@@ -15,15 +15,17 @@ using testing::Each;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-/// From now on the output OUTPUT is read back only once the file that this returns exists.
+/// From now on the output OUTPUT is read back only once the file that this returns exists. It is read where ffmpeg
+/// wrote it, in the private folder of its run.
 QString holdReadingBack(Preferences& preferences, const QString& output)
 {
     const QString gate = scratchPath("gate");
-    preferences.SelectedFFmpegBinary = makeScript(
-        "ffmpeg", QString("case \"$*\" in *\"-i $HOME/out/%1 \"*) while [ ! -e '%2' ]; do sleep 0.02; done;; esac\n"
-                          "exec '%3' \"$@\"")
-                      .arg(output, gate, testFFmpeg())
-                      .toUtf8());
+    preferences.SelectedFFmpegBinary =
+        makeScript("ffmpeg", QString("case \"$*\" in *\"-i $HOME/out/.tovicut-\"??????\"/%1 \"*) while [ ! -e '%2' ]; "
+                                     "do sleep 0.02; done;; esac\n"
+                                     "exec '%3' \"$@\"")
+                                 .arg(output, gate, testFFmpeg())
+                                 .toUtf8());
     return gate;
 }
 
@@ -80,10 +82,11 @@ TEST_F(Queue, AReadingBackThatFailsOrIsStoppedTakesNothingOfAFinishedFile)
     preferences.PrefDeleteTargetFileafterError = true;
     preferences.PrefDeleteTargetFile = true;
     const JobPtr job = addJob("a.mov");
-    preferences.SelectedFFmpegBinary =
-        makeScript("ffmpeg", QString("case \"$*\" in *\"-i $HOME/out/a.mp4 \"*) kill -KILL $$;; esac\nexec '%1' \"$@\"")
-                                 .arg(testFFmpeg())
-                                 .toUtf8());
+    preferences.SelectedFFmpegBinary = makeScript(
+        "ffmpeg",
+        QString("case \"$*\" in *\"-i $HOME/out/.tovicut-\"??????\"/a.mp4 \"*) kill -KILL $$;; esac\nexec '%1' \"$@\"")
+            .arg(testFFmpeg())
+            .toUtf8());
     EXPECT_EQ(convert(job), Failed);
     EXPECT_THAT(errorLogs.value(0), Holds("The output could not be read back: "));
     EXPECT_THAT(errorLogs.value(0), Holds("by signal 9 (Killed). It is kept as FFmpeg wrote it."));

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QHash>
+#include <QStringList>
+
+#include <vector>
+
+namespace tovicut {
+
+/// Where a run has its programs write the files that it makes. An output folder may be shared, and whoever else may
+/// write it could put a link at an output's name before ffmpeg opens it, which ffmpeg would follow. So each file is
+/// written in a folder of this user's alone, with a random name, inside its own output folder, and a finished one is
+/// renamed into place: the rename replaces whatever is at the name then, a link included, and never writes through it.
+/// A half-written file never has the final name. The folders go, with what they still hold, with this object.
+class OutputStaging {
+public:
+    OutputStaging() = default;
+    /// `files` are the program's paths of the final names, and `prefixes` those that a program adds endings of its own
+    /// to (the log of passes). Where a folder cannot be made, its files are written in place, as they always were: the
+    /// program that writes them then tells why it cannot.
+    explicit OutputStaging(const QStringList& files, const QStringList& prefixes = {});
+    ~OutputStaging();
+    OutputStaging(OutputStaging&& other) noexcept;
+    OutputStaging& operator=(OutputStaging&& other) noexcept;
+    OutputStaging(const OutputStaging&) = delete;
+    OutputStaging& operator=(const OutputStaging&) = delete;
+
+    /// Where the program writes `file`: the path in its private folder, or `file` itself when it is not staged.
+    [[nodiscard]] QString stagedPath(const QString& file) const;
+    /// The same for a prefix.
+    [[nodiscard]] QString stagedPrefix(const QString& prefix) const { return m_prefixes.value(prefix, prefix); }
+    /// A program's arguments with each word that names a file, or begins with a prefix, in its staged form; so too a
+    /// prefix within x265's parameters, where it stands escaped.
+    [[nodiscard]] QStringList arguments(const QStringList& words) const;
+
+    /// Renames a staged file into place, and returns its final path; a file that is not staged is returned as it is.
+    /// Empty when the rename failed: the file then stays where it was written until this object goes.
+    QString place(const QString& stagedFile);
+
+    /// Renames every staged file that is there into place, and returns their final paths.
+    QStringList placeRemaining();
+
+    /// Renames everything in the private folders into the folders that they stand in, as a program that writes files
+    /// of its own naming after a prefix leaves them. Returns the final paths.
+    QStringList placeAll();
+
+    /// The private folders, as the bytes of their paths.
+    [[nodiscard]] QByteArrayList folders() const;
+
+private:
+    void removeFolders();
+
+    struct Folder {
+        QByteArray path;
+        QByteArray outputFolder;
+    };
+    std::vector<Folder> m_folders;
+    QHash<QString, QString> m_staged;   ///< Final path by staged path
+    QHash<QString, QString> m_final;    ///< Staged path by final path
+    QHash<QString, QString> m_prefixes; ///< The same for prefixes
+};
+
+} // namespace tovicut
