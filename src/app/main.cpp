@@ -5,6 +5,7 @@
 #include "controls/theme.h"
 #include "platform/ending_signals.h"
 #include "platform/linux_desktop.h"
+#include "platform/made_folders.h"
 #include "platform/name_bytes.h"
 #include "platform/single_program.h"
 #include "preferences/preferences_file.h"
@@ -39,6 +40,9 @@ int main(int argc, char** argv)
 
         LinuxDesktop desktop;
         Tovicut program(desktop, UpdateSetup::ofThisProgram());
+        // What a program of these preferences that was killed left behind is not held by anyone now.
+        if (start == SingleProgram::Start::First)
+            removeLeftFolders();
         if (start == SingleProgram::Start::Alone)
             program.leavePreferencesAlone(single.problem());
         else if (const auto problem = preferencesFileProblem())

@@ -1,5 +1,6 @@
 #include "platform/output_staging.h"
 
+#include "platform/made_folders.h"
 #include "platform/name_bytes.h"
 
 #include <QFile>
@@ -63,7 +64,7 @@ OutputStaging::OutputStaging(const QStringList& files, const QStringList& prefix
             const auto made = makePrivateFolderIn(folder);
             privateFolders.insert(folder, made.value_or(QByteArray()));
             if (made)
-                m_folders.push_back({*made, folder});
+                m_folders.push_back({*made, folder, noteMadeFolder(*made)});
         }
         if (const QByteArray& privateFolder = privateFolders.value(folder); !privateFolder.isEmpty()) {
             const QString staged = pathFromBytes(privateFolder + '/' + nameBytesOf(bytes));
@@ -107,6 +108,7 @@ void OutputStaging::removeFolders()
     for (const Folder& folder : m_folders) {
         std::error_code ignored;
         std::filesystem::remove_all(folder.path.toStdString(), ignored);
+        releaseMadeFolder(folder.descriptor);
     }
     m_folders.clear();
 }

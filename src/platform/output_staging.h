@@ -53,6 +53,7 @@ private:
     struct Folder {
         QByteArray path;
         QByteArray outputFolder;
+        int descriptor = -1; ///< Holds a lock on the folder while the run uses it
     };
     std::vector<Folder> m_folders;
     QHash<QString, QString> m_staged;   ///< Final path by staged path

@@ -4,10 +4,14 @@
 
 namespace tovicut {
 
-/// A fresh temporary folder that only this user can enter. It goes, with all it holds, when this object does.
+/// A fresh temporary folder that only this user can enter. It goes, with all it holds, when this object does, and
+/// the next start removes it when the program was killed first.
 class PrivateFolder {
 public:
     PrivateFolder();
+    ~PrivateFolder();
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
 
     [[nodiscard]] bool isValid() const { return m_folder.isValid(); }
 
@@ -17,6 +21,7 @@ public:
 
 private:
     QTemporaryDir m_folder;
+    int m_lock = -1;
 };
 
 } // namespace tovicut

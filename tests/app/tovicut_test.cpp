@@ -232,6 +232,32 @@ TEST_F(ProgramStarts, TheLockOfAProgramThatWasKilledIsTakenOver)
     EXPECT_EQ(ffprobe(moviesFolder() + "/after a crash.mp4").codecs(), "h264 aac");
 }
 
+TEST_F(ProgramStarts, WhatAProgramThatWasKilledWasWritingIsRemovedAtTheNextStart)
+{
+    Preferences preferences{
+        .PrefStartEncodingAfterAddingFiles = true, .PrefAfterFinished = AfterFinished::Quit, .AutoCheckUpdate = false};
+    const QString script = QString("case \"$*\" in *' -y '*) exec '%1' -re \"$@\";; esac; exec '%1' \"$@\"\n");
+    registerFFmpeg(preferences, makeScript("slow/ffmpeg", script.arg(testFFmpeg()).toUtf8()));
+    SavePreferences(preferences, {});
+    // Named as the program names its folders, but not made by it.
+    const QString kept =
+        makeFile(QDir::home().relativeFilePath(moviesFolder()) + "/.tovicut-keep01/mine.txt", "not the program's");
+    {
+        RunningProgram killed({makeClip("a.mov", {.seconds = 60})});
+        ASSERT_TRUE(waitUntil([&] { return areWritten(filesBeingWritten(moviesFolder()), 2); }));
+        killed.process->kill();
+        ASSERT_TRUE(waitUntil([&] { return killed.ending.has_value(); }));
+    }
+    ASSERT_EQ(filesBeingWritten(moviesFolder()).size(), 2);
+
+    registerFFmpeg(preferences, testFFmpeg());
+    SavePreferences(preferences, {});
+    RunningProgram next({makeClip("after a crash.mov")});
+    ASSERT_TRUE(next.endedWell()) << next.messages.toStdString();
+    EXPECT_THAT(filesBeingWritten(moviesFolder()), testing::ElementsAre(kept));
+    EXPECT_THAT(namesIn(moviesFolder()), testing::ElementsAre(".tovicut-keep01", "after a crash.mp4"));
+}
+
 TEST_F(ProgramStarts, AnEndingSignalStopsTheRunsAsStopDoesAndSavesThePreferences)
 {
     Preferences preferences{
