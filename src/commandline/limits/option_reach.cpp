@@ -254,9 +254,10 @@ const std::vector<Rule>& rules()
          },
          "Only the interlaced DCT (Interlaced DCT) of MPEG-2, MPEG-4 and DV compares by this."},
         {{&A::EncodeOption_ILDCTcmp}, never(), "It decides on the interlaced DCT as the default function does.", {7}},
+        // Flat pictures let it pass on FFmpeg 5, which a camera's recording with grain ends as on FFmpeg 7.
         {{&A::EncodeOption_ILDCTcmp},
-         butOnFFmpeg7({"dvvideo"}),
-         "The DV encoder of FFmpeg 7 fails with this function.",
+         encodersBut({"dvvideo"}),
+         "The DV encoder crashes with this function on pictures of fine detail, as a camera records them.",
          {2}},
         {{&A::EncodeOption_ILDCTcmp},
          never(),
