@@ -83,6 +83,16 @@ TEST(BatchSummary, ShowsWhatIsSharedAndNamesWhatDiffers)
     EXPECT_EQ(silentFirst.note, "The first file has no audio, so the merged file has none.");
     EXPECT_EQ(silentFirst.refusal, "");
 
+    // A copy can only begin at a key frame, which may be the second file's.
+    JobPtr trimmed = probedJob();
+    trimmed->EncodeTrimming = true;
+    trimmed->EncodeTrimmingStart = "00:00:01";
+    trimmed->EncodeTrimmingLength = "00:00:10";
+    const B trimmedFirst = CheckMergeCompatibility(std::vector{trimmed, probedJob()});
+    EXPECT_EQ(trimmedFirst.copyUnfitBecause, "The First File Is Trimmed.");
+    EXPECT_TRUE(trimmedFirst.sourcesDiffer);
+    EXPECT_EQ(CheckMergeCompatibility(std::vector{probedJob(), trimmed}).copyUnfitBecause, "");
+
     // Sound alone joins no movie, by either way: that is said before Start.
     JobPtr movie = probedJob();
     movie->EncodeVideoStreamsObjects.emplace();

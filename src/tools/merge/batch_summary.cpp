@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "commandline/jobs/merge_job.h"
+#include "commandline/state/trimming.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -119,6 +120,8 @@ BatchSummary CheckMergeCompatibility(std::span<const JobPtr> BatchList)
     addUnless(sampleRate.has_value(), "Different Sample Rates Found.");
     addUnless(layout.has_value(), "Different Channel Layouts Found.");
     addUnless(sound, "Some Files Have No Audio.");
+    // A copy begins at a key frame, which may be the second file's: the first one's picture would be lost.
+    addUnless(BatchList.empty() || !trimmingRangeOf(*BatchList.front()), "The First File Is Trimmed.");
 
     BatchSummary summary{
         .files = static_cast<int>(BatchList.size()),
