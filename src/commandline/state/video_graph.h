@@ -16,12 +16,6 @@ public:
     void append(const QString& filter) { m_filters.append(filter); }
     /// Appends the overlay of what a source filter, such as "movie=...", delivers.
     void appendOverlay(const QString& source, const QString& position);
-    /// Leaves only the subtitles.
-    void dropFilters()
-    {
-        m_filters.clear();
-        m_fieldOrder.clear();
-    }
 
     void burnText(const QString& filter) { m_burnFilter = filter; }
     /// "tff" or "bff": the order that the frames are marked with once every filter has made its fields, and a
