@@ -91,6 +91,12 @@ std::optional<int> typedSide(const QString& text)
     return truncatedInt(std::round(match.captured(1).toDouble() / 2) * 2);
 }
 
+bool isTypedTimecode(const QString& text)
+{
+    static const QRegularExpression form(R"(^\s*(\d+:\d+:\d+[:;.]\d+)?\s*$)");
+    return form.match(text).hasMatch();
+}
+
 QSize typedFrameSize(const QString& width, const QString& height)
 {
     const QSize size(typedSide(width).value_or(0), typedSide(height).value_or(0));
@@ -107,6 +113,12 @@ std::optional<double> typedNumberOf(TypedKind kind, const QString& text)
     case TypedKind::Megabytes: return typedMegabytes(text);
     case TypedKind::Seconds: return typedSeconds(text);
     case TypedKind::Side: return number(typedSide(text));
+    case TypedKind::Timecode: {
+        if (!isTypedTimecode(text))
+            return std::nullopt;
+        const QStringList parts = text.trimmed().split(':');
+        return parts.size() < 3 ? 0 : parts[0].toDouble() * 3600 + parts[1].toDouble() * 60 + leadingNumber(parts[2]);
+    }
     }
     return std::nullopt;
 }
@@ -127,6 +139,9 @@ QString howToType(TypedKind kind)
         return "Type it in seconds, such as 1.5 or -0.5, as a time such as 00:00:01.5, or with s, ms or us, such as "
                "1500ms.";
     case TypedKind::Side: return "Type the number of pixels with digits alone, such as 1280.";
+    case TypedKind::Timecode:
+        return "Type hours, minutes, seconds and frames, such as 01:00:00:00, or with a semicolon before the frames "
+               "where they are dropped, such as 01:00:00;00.";
     }
     return {};
 }

@@ -37,13 +37,18 @@ namespace tovicut {
 /// for any other text ("1,280"), and 0 for an empty one.
 [[nodiscard]] std::optional<int> typedSide(const QString& text);
 
+/// A timecode as ffmpeg reads one, "hh:mm:ss:ff", with ";" or "." before the frames where they are dropped. Empty
+/// counts as none.
+[[nodiscard]] bool isTypedTimecode(const QString& text);
+
 /// A picture's size typed as its two sides. Invalid unless both are positive: a width alone is no size at all.
 [[nodiscard]] QSize typedFrameSize(const QString& width, const QString& height);
 
 /// The kinds of value that people type, each read by its reader above.
-enum class TypedKind { Count, Decimal, Kilobits, Megabytes, Seconds, Side };
+enum class TypedKind { Count, Decimal, Kilobits, Megabytes, Seconds, Side, Timecode };
 
-/// The number that the reader of this kind reads in the text: nothing where it does not take it.
+/// The number that the reader of this kind reads in the text: nothing where it does not take it, and for a timecode,
+/// which is no number, its seconds without the frames.
 [[nodiscard]] std::optional<double> typedNumberOf(TypedKind kind, const QString& text);
 
 /// Whether the reader of this kind takes the text.

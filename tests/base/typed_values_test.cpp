@@ -81,6 +81,15 @@ TEST(TypedValues, CountsAndSidesAreDigitsAlone)
     EXPECT_EQ(typedDecimal("1,5"), refused);
 }
 
+TEST(TypedValues, TimecodesAreHoursMinutesSecondsAndFrames)
+{
+    // As ffmpeg parses them for -timecode and drawtext, which refuses the others at its start.
+    for (const char* taken : {"01:00:00:00", "1:2:3:4", "00:00:01;12", "00:00:01.12", ""})
+        EXPECT_TRUE(isTypedTimecode(taken)) << taken;
+    for (const char* refused : {"1.5", "00:00:01", "abc", "1,5", "01:00:00:00:00"})
+        EXPECT_FALSE(isTypedTimecode(refused)) << refused;
+}
+
 TEST(TypedValues, ReadAPointInEveryLocale)
 {
     QLocale::setDefault(QLocale::German);

@@ -235,11 +235,11 @@ const QStringList wordFields{
     "VideoProresVendor",
     "VideoUserDecodeOptions",
     "VideoUserencodeOptions",
-    "VideoTimeCodeStart",
+
     "Convert_FilterDrawTextText",
     "Convert_FilterDrawTextPosX",
     "Convert_FilterDrawTextPosY",
-    "Convert_FilterRenderTimeCodeStart",
+
 };
 
 TEST_F(TypedFields, EveryTypedFieldShowsWhatIsTypedAndStoresOnlyWhatItsReaderTakes)

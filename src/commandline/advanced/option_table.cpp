@@ -92,6 +92,7 @@ void refuseUntypedOptions(BuildState& build)
         QString A::*field;
         const char* name;
         TypedKind kind;
+        bool A::*when = nullptr; ///< The box without which the option is not written
     };
     static const Typed typed[] = {
         {&A::EncodeOption_GOPSize, "GOP length", TypedKind::Count},
@@ -101,11 +102,14 @@ void refuseUntypedOptions(BuildState& build)
         {&A::EncodeOption_MpegTSPayloadSize, "minimum PES packet payload", TypedKind::Count},
         {&A::EncodeOption_MpegTSResendHeaders, "count of packets between PAT/PMT", TypedKind::Count},
         {&A::EncodeOption_MpegTSMuxrate, "mux rate", TypedKind::Kilobits},
+        {&A::EncodeOption_TimeCodeStart, "initial timecode", TypedKind::Timecode, &A::EncodeOption_WriteTimeCode},
     };
     for (const Typed& option : typed) {
         const QString text = typedTextOf(build, option.field);
-        const char* const isNot = option.kind == TypedKind::Count ? "is no whole number" : "is not a number of kbit/s";
-        if (!isTyped(option.kind, text))
+        const char* const isNot = option.kind == TypedKind::Count      ? "is no whole number"
+                                  : option.kind == TypedKind::Timecode ? "is no timecode"
+                                                                       : "is not a number of kbit/s";
+        if ((!option.when || advancedOf(build).*option.when) && !isTyped(option.kind, text))
             build.refuse(QString("The %1 \"%2\" %3.").arg(option.name, text, isNot), howToType(option.kind));
     }
 }

@@ -1,5 +1,6 @@
 #include "commandline/filters/video_filters.h"
 
+#include "base/typed_values.h"
 #include "commandline/filters/colour_filters.h"
 #include "commandline/filters/effect_filters.h"
 #include "commandline/filters/field_filters.h"
@@ -80,6 +81,11 @@ void BuildVideoFilters(BuildState& build)
         const std::optional<FilterKind> kind = kindOf(filter);
         if (deinterlacesNothing(build.job, filter))
             continue;
+        // drawtext refuses to start on a timecode that it cannot read.
+        if (kind == RenderTimecode && !isTypedTimecode(filter.RenderTimeCodeStart))
+            build.refuse(QString("The start time \"%1\" of the rendered timecode is no timecode.")
+                             .arg(filter.RenderTimeCodeStart),
+                         howToType(TypedKind::Timecode));
         const qsizetype filtersBefore = build.videoGraph.filterCount();
         for (const PlainFilter& plain : plainFilters) {
             if (plain.kind == kind)

@@ -149,7 +149,8 @@ Page gopAndTimestampsPage()
         menu("VideoTimecodeType", "Timecode Type :", &A::EncodeOption_TimecodeType,
              {"25fps non drop frame", "30fps drop frame"})
             .then(resetTimecodeStart),
-        textField("VideoTimeCodeStart", "Initial TimeCode value :", &A::EncodeOption_TimeCodeStart),
+        textField("VideoTimeCodeStart", "Initial TimeCode value :", &A::EncodeOption_TimeCodeStart)
+            .reads(TypedKind::Timecode),
         menu("VideoCopyTimeBase", "Set timebase when stream copying :", &A::EncodeOption_CopyTimeBase,
              {"Auto", "Use the decoder timebase", "Use the demuxer timebase"}),
     };

@@ -78,7 +78,8 @@ Page renderTimecodePage()
         menu("Convert_FilterRenderTimecodeType", "Timecode Type :", &F::RenderTimecodeType,
              {"25fps non drop frame", "30fps drop frame"})
             .then(resetTimecodeStart),
-        textField("Convert_FilterRenderTimeCodeStart", "Start Time :", &F::RenderTimeCodeStart),
+        textField("Convert_FilterRenderTimeCodeStart", "Start Time :", &F::RenderTimeCodeStart)
+            .reads(TypedKind::Timecode),
         positionMenu("Convert_FilterRenderTimecodePos", &F::RenderTimecodePos),
         textMenu("Convert_FilterRenderTimecodeFontSize", "Font Size :", &F::RenderTimecodeFontSize,
                  numberRows(6, 10) + numberRows(12, 40, 2)),
