@@ -70,6 +70,15 @@ std::optional<qint64> typedCount(const QString& text)
     return match.hasMatch() ? std::optional(match.captured(1).toLongLong()) : std::nullopt;
 }
 
+std::optional<qint64> typedWholeNumber(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return 0;
+    static const QRegularExpression form(R"(^\s*([-+]?\d{1,18})\s*$)");
+    const QRegularExpressionMatch match = form.match(text);
+    return match.hasMatch() ? std::optional(match.captured(1).toLongLong()) : std::nullopt;
+}
+
 std::optional<double> typedDecimal(const QString& text)
 {
     if (text.trimmed().isEmpty())
@@ -108,6 +117,7 @@ std::optional<double> typedNumberOf(TypedKind kind, const QString& text)
     const auto number = [](const auto& read) { return read ? std::optional<double>(*read) : std::nullopt; };
     switch (kind) {
     case TypedKind::Count: return number(typedCount(text));
+    case TypedKind::Whole: return number(typedWholeNumber(text));
     case TypedKind::Decimal: return typedDecimal(text);
     case TypedKind::Kilobits: return typedKilobits(text);
     case TypedKind::Megabytes: return typedMegabytes(text);
@@ -132,6 +142,7 @@ QString howToType(TypedKind kind)
 {
     switch (kind) {
     case TypedKind::Count: return "Type a whole number with digits alone, such as 250.";
+    case TypedKind::Whole: return "Type a whole number, such as 16 or -1.";
     case TypedKind::Decimal: return "Type a number with a point for its fraction, such as 1.5.";
     case TypedKind::Kilobits: return "Type it in kbit/s, such as 1500, or with k or M, such as 1500k or 1.5M.";
     case TypedKind::Megabytes: return "Type it in MB, such as 700, or with its unit, such as 700 MB or 2 GB.";

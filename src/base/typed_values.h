@@ -29,6 +29,10 @@ namespace tovicut {
 /// a fraction included, and 0 for an empty one.
 [[nodiscard]] std::optional<qint64> typedCount(const QString& text);
 
+/// A whole number, with a sign if need be, such as a side of "-1" that follows from the other. Nothing for a fraction
+/// or any other text, and 0 for an empty one.
+[[nodiscard]] std::optional<qint64> typedWholeNumber(const QString& text);
+
 /// A plain number, with a sign and a fraction if need be ("-1.5", ".5"). Nothing for any other text, and 0 for an empty
 /// one.
 [[nodiscard]] std::optional<double> typedDecimal(const QString& text);
@@ -45,7 +49,7 @@ namespace tovicut {
 [[nodiscard]] QSize typedFrameSize(const QString& width, const QString& height);
 
 /// The kinds of value that people type, each read by its reader above.
-enum class TypedKind { Count, Decimal, Kilobits, Megabytes, Seconds, Side, Timecode };
+enum class TypedKind { Count, Whole, Decimal, Kilobits, Megabytes, Seconds, Side, Timecode };
 
 /// The number that the reader of this kind reads in the text: nothing where it does not take it, and for a timecode,
 /// which is no number, its seconds without the frames.

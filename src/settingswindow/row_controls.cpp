@@ -42,13 +42,13 @@ bool holdsNumber(const Row& row)
     return row.field.is<int>() || row.field.is<double>();
 }
 
-/// The reader of what is typed into the row: that of its kind, and for a number field without one a count or a plain
+/// The reader of what is typed into the row: that of its kind, and for a number field without one a whole or a plain
 /// number.
 std::optional<TypedKind> readerOf(const Row& row, std::optional<TypedKind> reads)
 {
     if (reads || !holdsNumber(row))
         return reads;
-    return row.field.is<int>() ? TypedKind::Count : TypedKind::Decimal;
+    return row.field.is<int>() ? TypedKind::Whole : TypedKind::Decimal;
 }
 
 /// What a number field stores of the text: nothing where its reader does not take it, for the field must not hold
@@ -223,6 +223,8 @@ RowWidgets make(PageForm& form, const Row& row, const RowKind::Combo& combo)
             form.commit(row, *start);
         form.showSubject();
     });
+    // A picked row ends an edit as leaving the field does.
+    QObject::connect(box, &QComboBox::activated, &form, [before] { *before = std::nullopt; });
     return captioned(row, box);
 }
 

@@ -82,7 +82,7 @@ public:
     /// An ordinary slider with a knob and no number.
     RowOf& plain() requires is<RowKind::Slider> { return set(own().look, Kind::Look::Plain); }
 
-    /// The kind of value that is typed, which its reader in base/typed_values.h takes. A number field reads a count or
+    /// The kind of value that is typed, which its reader in base/typed_values.h takes. A number field reads a whole or
     /// a plain number unless it is told otherwise, and stores only what its reader takes. A text field stores what is
     /// typed, and the job is refused for a text that the reader does not take. Either way the field says so at once.
     RowOf& reads(TypedKind kind) requires is<RowKind::Text> || is<RowKind::Combo> { return set(own().reads, kind); }

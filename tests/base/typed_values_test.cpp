@@ -78,6 +78,8 @@ TEST(TypedValues, CountsAndSidesAreDigitsAlone)
     }
     EXPECT_FALSE(typedFrameSize("1,280", "720").isValid());
     EXPECT_EQ(typedDecimal("-1.5"), -1.5);
+    EXPECT_EQ(typedWholeNumber("-1"), -1);
+    EXPECT_EQ(typedWholeNumber("1.5"), std::nullopt);
     EXPECT_EQ(typedDecimal("1,5"), refused);
 }
 

@@ -67,6 +67,8 @@ TEST_F(FilterPages, TheScalePresetsAndTheAspectBoxRewriteTheSizeOnlyWhenOperated
     EXPECT_EQ(shownSize(), "2048x858");
     click("Convert_FilterScaleKeepAspectRatio");
     EXPECT_EQ(shownSize(), "2048x-1");
+    // A height that follows from the width is one that the field takes.
+    EXPECT_FALSE(control("Convert_FilterScaleHeight").property("untaken").toBool());
 
     batch.select(job);
     EXPECT_EQ(shownSize(), "1280x720");
