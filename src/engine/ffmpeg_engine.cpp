@@ -2,6 +2,7 @@
 
 #include "base/command_words.h"
 #include "commandline/streams/subtitle_cut.h"
+#include "engine/console_text.h"
 #include "engine/program_ending.h"
 #include "engine/run_steps.h"
 #include "platform/private_folder.h"
@@ -17,30 +18,6 @@ using Console = StepRules::Console;
 using Role = StepRules::Role;
 
 namespace {
-
-/// An ffmpeg may print progress for hours. The console keeps its first lines, which hold the command and what ffmpeg
-/// found in the source, and its last ones, which tell how the run ended.
-void keepConsoleBounded(QString& console)
-{
-    constexpr qsizetype largest = 2 << 20;
-    constexpr qsizetype longestHead = 64 << 10;
-    static const QString gap = "\n[...]\n";
-    if (console.size() <= largest)
-        return;
-
-    // Once the console has been cut, its head ends where the gap begins.
-    qsizetype head = console.indexOf(gap);
-    if (head < 0 || head > longestHead) {
-        head = console.lastIndexOf('\n', longestHead);
-        head = head < 0 ? longestHead : head;
-    }
-    // Half of it goes at once, so that the text is moved seldom however fast it grows.
-    const qsizetype middle = console.size() - largest / 2;
-    const auto lineEnd = std::find_if(console.cbegin() + middle, console.cend(),
-                                      [](QChar character) { return character == '\n' || character == '\r'; });
-    const qsizetype tail = lineEnd == console.cend() ? middle : lineEnd - console.cbegin() + 1;
-    console = console.first(head) + gap + console.sliced(tail);
-}
 
 /// What the run writes in the user's folders. What it writes in its temporary folder is private already.
 QStringList filesToStage(const RunPlan& plan)

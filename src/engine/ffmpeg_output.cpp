@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 namespace tovicut {
 namespace {
@@ -96,23 +97,45 @@ void ErrorWatch::read(const QString& line)
         return;
     }
 
-    m_hasError |= std::ranges::any_of(errorPhrases, [&](const char* phrase) { return containsText(line, phrase); });
-    m_sawInvalidValue |= containsText(line, "Invalid value");
-    m_sawForOption |= containsText(line, "for option");
-    m_sawEmptyOutput |= containsText(line, "Output file is empty");
-    m_guessedLength |= containsText(line, "Estimating duration from bitrate");
+    // ffmpeg may print thousands of lines a second. No phrase is made into a text of its own for each, and one search
+    // tells the lines that say nothing of these from those that may.
+    static constexpr std::array otherPhrases{"Invalid value",
+                                             "for option",
+                                             "Output file is empty",
+                                             "Estimating duration from bitrate",
+                                             "Invalid data found when processing input",
+                                             "File ended prematurely"};
+    const auto search = [](auto... lists) {
+        QStringList alternatives;
+        for (const auto& list : {std::span<const char* const>(lists)...}) {
+            for (const char* phrase : list)
+                alternatives << QRegularExpression::escape(QLatin1StringView(phrase));
+        }
+        return QRegularExpression(alternatives.join('|'), QRegularExpression::CaseInsensitiveOption);
+    };
+    static const QRegularExpression anyError = search(errorPhrases);
+    static const QRegularExpression anyPhrase = search(errorPhrases, otherPhrases);
+    const bool tells = anyPhrase.match(line).hasMatch();
+    const auto has = [&](const char* phrase) {
+        return tells && line.contains(QLatin1StringView(phrase), Qt::CaseInsensitive);
+    };
+    m_hasError |= tells && anyError.match(line).hasMatch();
+    m_sawInvalidValue |= has("Invalid value");
+    m_sawForOption |= has("for option");
+    m_sawEmptyOutput |= has("Output file is empty");
+    m_guessedLength |= has("Estimating duration from bitrate");
     // A full disk, or a limit on what the user or the file system may hold.
     static constexpr std::array refusals{"No space left on device", "Disk quota exceeded", "File too large",
                                          "Read-only file system"};
     for (const char* refusal : refusals) {
-        if (line.endsWith(QString(": ") + refusal))
+        if (line.endsWith(QLatin1StringView(refusal)) && QStringView(line).chopped(qstrlen(refusal)).endsWith(u": "))
             m_refusal = refusal;
     }
     // A recording that was cut short or emptied under ffmpeg. A cut of a stream that begins between its key frames
     // says other things, and is no damage; nor is a packet cut short where recordings were joined.
     if (m_damage.isEmpty()
-        && (line.endsWith(": partial file") || containsText(line, "Invalid data found when processing input")
-            || containsText(line, "File ended prematurely")))
+        && (line.endsWith(": partial file") || has("Invalid data found when processing input")
+            || has("File ended prematurely")))
         m_damage = line;
 }
 
@@ -124,7 +147,9 @@ void WrittenAmount::read(const QString& line)
             m_seconds = progress->seconds;
         return;
     }
-    // ffmpeg 7 names the output in front, and counts in KiB.
+    // ffmpeg 7 names the output in front, and counts in KiB. Most lines are none of these, and cost no search.
+    if (!line.contains(u"video:"))
+        return;
     static const QRegularExpression summary(R"((?:^|\] )video:(\d+)(?:Ki|k)B audio:(\d+)(?:Ki|k)B )");
     if (const QRegularExpressionMatch match = summary.match(line); match.hasMatch())
         m_kilobytes = match.captured(1).toLongLong() + match.captured(2).toLongLong();

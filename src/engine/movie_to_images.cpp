@@ -5,6 +5,7 @@
 #include "base/time_text.h"
 #include "commandline/jobs/images_job.h"
 #include "commandline/state/output_names.h"
+#include "engine/console_text.h"
 #include "engine/program_ending.h"
 #include "model/batch.h"
 #include "model/preferences.h"
@@ -111,7 +112,10 @@ void MTIMainEngine::StartMTIEngine(const JobPtr& job, const ExtractionRequest& r
     auto* ffmpeg = new ChildProcess(command, this);
     m_run = Run{job, request,           ffmpeg, joinWords(QStringList{command.program} + command.arguments) + "\n\n",
                 {},  std::move(staging)};
-    connect(ffmpeg, &ChildProcess::textReceived, this, [this](const QString& text) { m_run->console += text; });
+    connect(ffmpeg, &ChildProcess::textReceived, this, [this](const QString& text) {
+        m_run->console += text;
+        keepConsoleBounded(m_run->console);
+    });
     connect(ffmpeg, &ChildProcess::lineReceived, this, &MTIMainEngine::readLine);
     connect(ffmpeg, &ChildProcess::finished, this, &MTIMainEngine::finish);
     ffmpeg->start();

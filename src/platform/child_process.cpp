@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -39,6 +40,10 @@ void dieWithParent(pid_t parent)
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != parent)
         ::_exit(EXIT_FAILURE);
+    // A program that prints fast would otherwise wake us for every 64 KB, and wait for us each time.
+    constexpr int pipeSize = 1 << 20;
+    for (const int channel : {STDOUT_FILENO, STDERR_FILENO})
+        ::fcntl(channel, F_SETPIPE_SZ, pipeSize);
 }
 
 /// A tenth of a processor's share beside a program of ordinary priority, but all of one that nobody else wants.
@@ -58,21 +63,31 @@ ChildProcess::ChildProcess(Command command, QObject* parent)
             [[maybe_unused]] const int niceness = ::nice(yieldingNiceness);
         }
     });
-    if (m_command.outputIsData)
+    if (m_command.outputIsData) {
         m_process->setReadChannel(QProcess::StandardError);
-    else
+        connect(m_process.get(), &QProcess::readyReadStandardOutput, this, &ChildProcess::readData);
+    } else {
         m_process->setProcessChannelMode(QProcess::MergedChannels);
+    }
 
     connect(m_process.get(), &QProcess::readyRead, this, &ChildProcess::readText);
     connect(m_process.get(), &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
         while (m_process->bytesAvailable() > 0)
             readText();
+        if (m_command.outputIsData)
+            readData();
         // After a crash, QProcess keeps the number of the signal in place of an exit status.
-        if (status == QProcess::CrashExit)
+        if (m_hasTooMuchData)
+            finish({.ending = Ending::Crashed,
+                    .exitCode = SIGKILL,
+                    .problem = QString("%1 wrote more than %2 MB and was stopped.")
+                                   .arg(m_command.program)
+                                   .arg(largestData >> 20)});
+        else if (status == QProcess::CrashExit)
             finish(
                 {.ending = Ending::Crashed, .exitCode = exitCode, .problem = crashText(m_command.program, exitCode)});
         else
-            finish({.exitCode = exitCode, .data = m_process->readAllStandardOutput()});
+            finish({.exitCode = exitCode, .data = std::exchange(m_data, {})});
     });
     // Queued, because QProcess reports some of these failures from within start().
     const auto reportFailedStart = [this](QProcess::ProcessError error) {
@@ -177,6 +192,7 @@ void ChildProcess::readText()
 
     QString kept;
     QStringList lines;
+    bool endsInReturn = false; ///< The last of `lines` is one that the next overwrites
     for (qsizetype start = 0; start < text.size();) {
         const auto lineEnd = std::find_if(text.begin() + start, text.end(),
                                           [](QChar character) { return character == '\r' || character == '\n'; });
@@ -191,14 +207,37 @@ void ChildProcess::readText()
             break;
         kept += *lineEnd;
         m_isCuttingLine = false;
-        if (!m_unfinishedLine.isEmpty())
+        if (m_unfinishedLine.isEmpty() && *lineEnd == '\n')
+            endsInReturn = false;
+        if (!m_unfinishedLine.isEmpty()) {
+            // Only the last of the lines that overwrite one another tells anything.
+            // A CR LF ends a line as an LF does.
+            const bool overwrites = *lineEnd == '\r' && (lineEnd + 1 == text.end() || lineEnd[1] != '\n');
+            if (endsInReturn && overwrites)
+                lines.removeLast();
             lines << std::exchange(m_unfinishedLine, {});
+            endsInReturn = overwrites;
+        }
         start = end + 1;
     }
     if (!kept.isEmpty())
         emit textReceived(kept);
     for (const QString& line : std::as_const(lines))
         emit lineReceived(line);
+}
+
+void ChildProcess::readData()
+{
+    const QByteArray more = m_process->readAllStandardOutput();
+    if (m_hasTooMuchData)
+        return;
+    if (m_data.size() + more.size() > largestData) {
+        m_hasTooMuchData = true;
+        m_data.clear();
+        kill();
+        return;
+    }
+    m_data += more;
 }
 
 void ChildProcess::finish(const ProcessResult& result)
@@ -209,15 +248,65 @@ void ChildProcess::finish(const ProcessResult& result)
     emit finished(result);
 }
 
+namespace {
+
+/// The whole lines at the end of `text` that fit in `size`.
+QStringView linesWithin(const QString& text, qsizetype size)
+{
+    if (text.size() <= size)
+        return text;
+    const QStringView end = QStringView(text).last(size);
+    const auto lineEnd = std::find_if(end.begin(), end.end(), [](QChar c) { return c == '\n' || c == '\r'; });
+    return lineEnd == end.end() ? QStringView() : end.sliced(lineEnd - end.begin() + 1);
+}
+
+/// A text that keeps its head and its tail within their bounds.
+class BoundedText {
+public:
+    void add(const QString& more)
+    {
+        const qsizetype room = m_isCut ? 0 : keptHead - m_head.size();
+        if (more.size() <= room) {
+            m_head += more;
+            return;
+        }
+        if (!m_isCut) {
+            // The head ends at the end of a line, so that no half line follows it.
+            m_head += more.first(room);
+            const qsizetype lineEnd = std::max(m_head.lastIndexOf('\n'), m_head.lastIndexOf('\r'));
+            m_tail = m_head.sliced(lineEnd + 1) + more.sliced(room);
+            m_head.truncate(lineEnd + 1);
+            m_isCut = true;
+        } else {
+            m_tail += more;
+        }
+        // Half of it goes at once, so that the text is moved seldom however fast it grows. The tail begins with a line.
+        if (m_tail.size() > 2 * keptTail)
+            m_tail = linesWithin(m_tail, keptTail).toString();
+    }
+
+    [[nodiscard]] QString text() const
+    {
+        return m_isCut ? m_head + "[...]\n" + linesWithin(m_tail, keptTail).toString() : m_head;
+    }
+
+private:
+    QString m_head;
+    QString m_tail;
+    bool m_isCut = false;
+};
+
+} // namespace
+
 ChildProcess* runProgram(Command command, QObject* owner, ProgramCallback done)
 {
     auto* child = new ChildProcess(std::move(command), owner);
-    auto text = std::make_shared<QString>();
-    QObject::connect(child, &ChildProcess::textReceived, child, [text](const QString& more) { *text += more; });
+    auto text = std::make_shared<BoundedText>();
+    QObject::connect(child, &ChildProcess::textReceived, child, [text](const QString& more) { text->add(more); });
     // Queued, so that `done` is free to destroy the owner, and the child with it.
     const auto report = [child, text, done = std::move(done)](const ProcessResult& result) {
         child->deleteLater();
-        done(result, *text);
+        done(result, text->text());
     };
     QObject::connect(child, &ChildProcess::finished, child, report, Qt::QueuedConnection);
     child->start();

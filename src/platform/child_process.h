@@ -29,7 +29,7 @@ struct ProcessResult {
     Ending ending = Ending::Exited;
     int exitCode = 0; ///< The number of the signal, when it crashed
     QString problem;  ///< For the user: why the program did not start, or that it crashed.
-    QByteArray data;
+    QByteArray data;  ///< Standard output, where it is data: at most `ChildProcess::largestData` of it
 
     [[nodiscard]] bool started() const { return ending != Ending::NotStarted; }
     [[nodiscard]] bool succeeded() const { return ending == Ending::Exited && exitCode == 0; }
@@ -42,6 +42,8 @@ class ChildProcess : public QObject {
 public:
     /// Longer than any line of ffmpeg's that tells something, its list of build options included.
     static constexpr qsizetype longestLine = 16 << 10;
+    /// Far more than a picture or a list that a program writes as its data. A program that writes more is killed.
+    static constexpr qsizetype largestData = 64 << 20;
 
     explicit ChildProcess(Command command, QObject* parent = nullptr);
     ~ChildProcess() override;
@@ -65,7 +67,9 @@ public:
 signals:
     /// Both output channels, as the text comes. A line longer than `longestLine` is cut there, and says so.
     void textReceived(const QString& text);
-    /// The same text by lines, which CR or LF ends. Empty lines are left out.
+    /// The same text by lines, which CR or LF ends. Empty lines are left out, and so is a line that a CR ends where the
+    /// next has come with it and ends so too: a terminal shows such a line only until the next overwrites it, as
+    /// ffmpeg's progress, which may come many times faster than it can tell anything.
     void lineReceived(const QString& line);
     /// All output has been delivered by now. A receiver may `deleteLater` this object, but not delete it.
     void finished(const tovicut::ProcessResult& result);
@@ -73,6 +77,7 @@ signals:
 private:
     void sendSignal(int number);
     void readText();
+    void readData();
     void finish(const ProcessResult& result);
 
     Command m_command;
@@ -80,14 +85,23 @@ private:
     QStringDecoder m_decoder{QStringDecoder::Utf8};
     QString m_unfinishedLine;
     bool m_isCuttingLine = false;
+    QByteArray m_data;
+    bool m_hasTooMuchData = false;
     bool m_readsSoon = false;
     QTimer m_killTimer;
 };
 
 using ProgramCallback = std::function<void(const ProcessResult& result, const QString& text)>;
 
-/// Runs a program that needs no input and hands all its text to `done`. When `owner` is destroyed first, the child is
-/// killed and `done` is not called. The returned object deletes itself at the end; hold it by QPointer.
+/// What `runProgram` keeps of a program's text: the head, where a program answers what it is asked and ffmpeg tells
+/// what it found, and the tail, where it tells how it ended. What lies between is left out, with a line that says so.
+inline constexpr qsizetype keptHead = 1 << 20;
+inline constexpr qsizetype keptTail = 256 << 10;
+
+/// Runs a program that needs no input and hands its text to `done`, whole where it is no longer than `keptHead` and
+/// `keptTail` together. A caller that reads more than that connects to `lineReceived` of the returned object, before
+/// the event loop runs again. When `owner` is destroyed first, the child is killed and `done` is not called. The
+/// returned object deletes itself at the end; hold it by QPointer.
 ChildProcess* runProgram(Command command, QObject* owner, ProgramCallback done);
 
 } // namespace tovicut

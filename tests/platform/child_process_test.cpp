@@ -3,6 +3,9 @@
 #include "support/programs.h"
 #include "support/testing.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 namespace tovicut {
 namespace {
 
@@ -51,6 +54,47 @@ TEST(ChildProcess, ALineWithoutEndIsCutAndTheRestComesInSlices)
     EXPECT_EQ(run.lines[0], QString(ChildProcess::longestLine, 'x'));
     EXPECT_EQ(run.lines[1], "frame= 1");
     EXPECT_EQ(textSize, ChildProcess::longestLine + QString(" [...]\rframe= 1\n").size());
+}
+
+TEST(ChildProcess, OfLinesThatOverwriteOneAnotherOnlyTheLastOfARunIsALine)
+{
+    Observed run({makeScript("progress", R"(printf 'frame= 1\rframe= 2\rframe= 3\rnote\r\nframe= 4\rend\n')")});
+    ASSERT_TRUE(run.waitForEnd());
+    EXPECT_EQ(run.lines, (QStringList{"frame= 3", "note", "frame= 4", "end"}));
+}
+
+// A program may print without end. What is kept of its text has a bound, and holds how it began and how it ended.
+TEST(ChildProcess, AProgramsTextIsKeptWithinABoundAndItsDataToo)
+{
+    const QString flood = makeScript(
+        "flood",
+        "echo first; yes 'frame= 1 fps= 1 q=1.0 size= 1kB time=00:00:01.00' | head -c 4000000; echo; echo last");
+    std::optional<QString> text;
+    QObject owner;
+    qsizetype lines = 0;
+    // Driven by the program's own events alone, as a flood comes.
+    QEventLoop loop;
+    auto* child = runProgram({flood}, &owner, [&](const ProcessResult&, const QString& all) {
+        text = all;
+        loop.quit();
+    });
+    QObject::connect(child, &ChildProcess::lineReceived, [&] { ++lines; });
+    QTimer::singleShot(60s, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_TRUE(text.has_value());
+    EXPECT_LE(text->size(), keptHead + keptTail + 10);
+    EXPECT_TRUE(text->startsWith("first\n"));
+    EXPECT_TRUE(text->endsWith("\nlast\n"));
+    EXPECT_TRUE(text->contains("\n[...]\nframe= 1 "));
+    EXPECT_GT(lines, 80'000) << "every line is delivered as it comes";
+
+    std::optional<ProcessResult> result;
+    runProgram({.program = makeScript("data", "head -c 80000000 /dev/zero"), .outputIsData = true}, &owner,
+               [&](const ProcessResult& end, const QString&) { result = end; });
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+    EXPECT_EQ(result->ending, Ending::Crashed);
+    EXPECT_TRUE(result->data.isEmpty());
+    EXPECT_THAT(result->problem, Holds("wrote more than 64 MB"));
 }
 
 TEST(ChildProcess, ReportsAFailedStartFromTheEventLoop)
