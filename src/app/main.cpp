@@ -32,7 +32,12 @@ int main(int argc, char** argv)
         for (int argument = 1; argument < argc; ++argument)
             files << QFileInfo(pathFromBytes(argv[argument])).absoluteFilePath();
         SingleProgram single(preferencesPath());
-        const SingleProgram::Start start = single.claim(files);
+        // A program that quits before it has read what was handed over has not taken it: this start then claims again.
+        constexpr int mostClaims = 3;
+        SingleProgram::Start start = single.claim(files);
+        for (int claim = 1; start == SingleProgram::Start::HandedOver && !single.waitUntilTaken() && claim < mostClaims;
+             ++claim)
+            start = single.claim(files);
         if (start == SingleProgram::Start::HandedOver) {
             removeStandIns();
             return EXIT_SUCCESS;

@@ -408,7 +408,9 @@ void SingleProgram::receive()
                 socket->deleteLater();
                 break;
             case ListReader::State::Complete:
+                // At once: a start waits for it, and this program may quit before its next turn.
                 socket->write(&received, 1);
+                socket->flush();
                 socket->disconnectFromServer();
                 emit opened(reader->files());
                 break;
@@ -445,7 +447,8 @@ SingleProgram::Delivery SingleProgram::deliverOnBus(const QStringList& files)
 SingleProgram::Delivery SingleProgram::deliverBySocket(const QStringList& files)
 {
     const SocketAddress address(m_socketPath);
-    QLocalSocket socket;
+    auto connection = std::make_unique<QLocalSocket>();
+    QLocalSocket& socket = *connection;
     socket.connectToServer(address.address());
     if (!socket.waitForConnected(static_cast<int>(m_patience.answer.count())) || !isOurOwn(socket))
         return Delivery::Missed;
@@ -461,7 +464,25 @@ SingleProgram::Delivery SingleProgram::deliverBySocket(const QStringList& files)
     while (socket.bytesToWrite() > 0 && !deadline.hasExpired()
            && socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) {
     }
-    return socket.bytesToWrite() == 0 ? Delivery::Pending : Delivery::Missed;
+    if (socket.bytesToWrite() > 0)
+        return Delivery::Missed;
+    // Whether the program takes the list, or quits without it, is told later by `waitUntilTaken`.
+    m_waiting = std::move(connection);
+    return Delivery::Pending;
+}
+
+bool SingleProgram::waitUntilTaken(std::chrono::milliseconds patience)
+{
+    if (!m_waiting)
+        return true;
+    const std::unique_ptr<QLocalSocket> socket = std::move(m_waiting);
+    const QDeadlineTimer deadline(patience);
+    while (socket->state() == QLocalSocket::ConnectedState && socket->bytesAvailable() == 0 && !deadline.hasExpired())
+        socket->waitForReadyRead(static_cast<int>(std::min<qint64>(deadline.remainingTime(), 1000)));
+    // A program that has quit, or dropped the connection, never read the list. One that is still busy will.
+    if (socket->bytesAvailable() > 0)
+        return socket->read(1).startsWith(received);
+    return socket->state() == QLocalSocket::ConnectedState;
 }
 
 void SingleProgram::takeFromBus(const QStringList& files, const QDBusMessage& call)

@@ -10,6 +10,7 @@
 
 class QDBusMessage;
 class QLocalServer;
+class QLocalSocket;
 class QLockFile;
 
 namespace tovicut {
@@ -44,6 +45,11 @@ public:
     /// Waits some seconds at most, for a running program that does not answer or cannot yet be reached. Never refuses
     /// to start: what goes wrong is said on standard error, in two lines.
     Start claim(const QStringList& files);
+
+    /// After a start that has handed its files over to a program that had not taken them yet: waits for that program
+    /// to take them, and returns false where it quit or dropped them first, so that this start claims again. A program
+    /// that is still busy after `patience` will take them.
+    bool waitUntilTaken(std::chrono::milliseconds patience = std::chrono::minutes(1));
 
     /// From now on a new start becomes the program: this one is on its way out.
     void release();
@@ -83,6 +89,7 @@ private:
     std::unique_ptr<BusObject> m_busObject;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer* m_server = nullptr;
+    std::unique_ptr<QLocalSocket> m_waiting;  ///< A list handed over that the program has not answered yet
     std::unique_ptr<SocketAddress> m_address; ///< While the server listens
     qsizetype m_pendingBytes = 0;             ///< Of lists that have not come whole yet
     bool m_released = false;

@@ -132,6 +132,18 @@ TEST_F(SingleProgramTest, FilesOfALaterStartJoinWhenTheProgramAnswersLate)
     EXPECT_EQ(later.claim({"/a/late.mov"}), SingleProgram::Start::HandedOver);
     ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty(); }));
     EXPECT_EQ(opened, (QList<QStringList>{{"/a/late.mov"}}));
+    EXPECT_TRUE(later.waitUntilTaken(10s));
+}
+
+TEST_F(SingleProgramTest, AProgramThatQuitsBeforeItReadsAHandOverLeavesTheStartToRunItself)
+{
+    // This program runs no event loop before it quits, as one whose batch has just ended.
+    SingleProgram later(preferences, {.answer = 100ms});
+    ASSERT_EQ(later.claim({"/a/late.mov"}), SingleProgram::Start::HandedOver);
+    first.release();
+    EXPECT_FALSE(later.waitUntilTaken(10s));
+    EXPECT_EQ(later.claim({"/a/late.mov"}), SingleProgram::Start::First);
+    EXPECT_TRUE(opened.isEmpty());
 }
 
 TEST_F(SingleProgramTest, ANameThatIsNotUtf8IsHandedOverAsItsBytes)
