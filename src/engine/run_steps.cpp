@@ -23,6 +23,8 @@ public:
 
     void addScans()
     {
+        for (const QStringList& turn : m_plan.pictureTurns)
+            addFFmpeg(StepKind::PictureTurn, fixedArguments(turn));
         if (m_plan.subtitleExtraction)
             addFFmpeg(StepKind::SubtitleExtraction, fixedArguments(m_plan.subtitleExtraction->arguments));
         if (m_plan.subtitleCut)

@@ -10,6 +10,7 @@ StepRules rulesOf(StepKind kind)
     constexpr bool withQuality = true;
 
     switch (kind) {
+    case StepKind::PictureTurn: return {Role::Statistics, Console::Hidden, Progress::None};
     case StepKind::SubtitleExtraction:
     case StepKind::SubtitleCut:
     case StepKind::CropScan: return {Role::Scan, Console::Hidden, Progress::None};

@@ -11,6 +11,7 @@
 namespace tovicut {
 
 enum class StepKind {
+    PictureTurn,
     SubtitleExtraction,
     SubtitleCut,
     CropScan,

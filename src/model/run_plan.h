@@ -95,6 +95,10 @@ struct RunPlan {
     /// For the user to see now; the job runs all the same.
     std::vector<UserMessage> messages;
 
+    /// Of a movie of photographs: ffmpeg runs that write each picture that asks for a turn upright into the private
+    /// folder, where the line reads the sequence. ffmpeg 7 goes on turning the pictures after a turned one.
+    std::vector<QStringList> pictureTurns;
+
     // The steps before the lines. Each is the arguments of one ffmpeg run, and empty when it is not needed.
     std::optional<SubtitleExtraction> subtitleExtraction;
     std::optional<SubtitleCut> subtitleCut;

@@ -1,7 +1,10 @@
 #include "commandline/jobs/images_job.h"
 
 #include "base/numbers.h"
+#include "media/picture_orientation.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -13,6 +16,45 @@ QString literalInPattern(QString text)
 {
     return text.replace('%', "%%");
 }
+
+namespace {
+
+QString imagePath(const QString& pathBeforeCounter, const ImagesRequest& images, qint64 number)
+{
+    // ffmpeg pads the number with zeros to the counter's width.
+    const int width = images.counterFormat.mid(1).chopped(1).toInt();
+    return pathBeforeCounter + QString::number(number).rightJustified(width, '0') + images.extension;
+}
+
+/// Where a picture asks to be turned, the line reads a sequence in the private folder in which such pictures are
+/// turned upright beforehand, each alone, and the others are links to the user's: ffmpeg 7 goes on turning the
+/// pictures that follow a turned one.
+void turnPicturesUpright(BuildState& build, const ImagesRequest& images)
+{
+    std::vector<qint64> turned;
+    for (qint64 number = images.firstNumber; number <= images.lastNumber; ++number) {
+        if (exifOrientationOf(imagePath(images.pathBeforeCounter, images, number)) != 1)
+            turned.push_back(number);
+    }
+    if (turned.empty())
+        return;
+    const QString folder = build.temporaryFile("upright");
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return;
+
+    const QString inFolder = folder + "/p";
+    for (qint64 number = images.firstNumber; number <= images.lastNumber; ++number) {
+        const QString source = imagePath(images.pathBeforeCounter, images, number);
+        const QString upright = imagePath(inFolder, images, number);
+        if (!std::ranges::binary_search(turned, number))
+            QFile::link(source, upright);
+        else
+            build.plan.pictureTurns.push_back({"-i", source, "-frames:v", "1", "-q:v", "1", "-y", upright});
+    }
+    build.InputArgs = {"-i", literalInPattern(inFolder) + images.counterFormat + literalInPattern(images.extension)};
+}
+
+} // namespace
 
 void readImageSequence(BuildState& build, const ImagesRequest& images)
 {
@@ -45,6 +87,9 @@ void readImageSequence(BuildState& build, const ImagesRequest& images)
         build.videoGraph.prepend(fitEachPictureInto(frame.size(), frame.sar()));
     if (!images.loop && !build.VideoIsCopied)
         build.videoGraph.prepend("trim=end_frame=" + count);
+
+    if (!images.loop && !build.VideoIsCopied && !build.plan.refusal)
+        turnPicturesUpright(build, images);
 
     const double rate = build.clock.frameRate > 0 ? build.clock.frameRate : defaultImageRate;
     build.plan.expectedFrames = truncatedInt(std::round(build.plan.expectedSeconds * rate));
