@@ -1,15 +1,8 @@
 // What the scheduler costs: time beyond ffmpeg's own over a batch, and processor time over a long job.
 
-#include "commandline/command_line_builder.h"
-#include "commandline/state/stored_line.h"
-#include "engine/scheduler.h"
-#include "media/ffmpeg_in_use.h"
-#include "model/batch.h"
 #include "support/clips.h"
-#include "support/conversion.h"
-#include "support/programs.h"
-#include "support/recording_desktop.h"
 #include "support/scratch.h"
+#include "workshop.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,69 +12,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <stdexcept>
 
 using namespace tovicut;
 
 namespace {
-
-class Workshop {
-public:
-    explicit Workshop(const QString& ffmpeg = testFFmpeg()) { m_preferences.SelectedFFmpegBinary = ffmpeg; }
-
-    JobPtr addJob(const QString& source)
-    {
-        const JobPtr job = makeJob(source);
-        m_batch.add(job);
-        return job;
-    }
-
-    /// Both return the seconds that the whole batch took.
-    double runScheduler()
-    {
-        QEventLoop loop;
-        int left = m_batch.size();
-        QObject::connect(&m_scheduler, &Scheduler::runEnded, &loop, [&](const RunEnd& end) {
-            if (end.outcome != Outcome::Ready || --left == 0)
-                loop.exit(left);
-        });
-        return secondsFor([&] {
-            m_scheduler.convertOrStop();
-            if (loop.exec() != 0)
-                throw std::runtime_error("A job has failed.");
-        });
-    }
-
-    double runPlainLoop()
-    {
-        std::vector<QStringList> lines;
-        for (const JobPtr& job : m_batch.BatchList()) {
-            const RunPlan plan = BuildCommandLine(*job, {m_preferences, m_ffmpeg.capabilities(), m_batch.BatchList()});
-            lines.push_back(argumentsOf(plan.encode_FFmpegCommandLine, plan));
-        }
-        return secondsFor([&] {
-            for (const QStringList& line : lines) {
-                if (runAndWait(testFFmpeg(), line).exitCode != 0)
-                    throw std::runtime_error("A line has failed.");
-            }
-        });
-    }
-
-private:
-    static double secondsFor(const std::function<void()>& work)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        return static_cast<double>(timer.nsecsElapsed()) / 1e9;
-    }
-
-    Batch m_batch;
-    Preferences m_preferences;
-    RecordingDesktop m_desktop;
-    FFmpegInUse m_ffmpeg{m_preferences};
-    Scheduler m_scheduler{m_batch, m_preferences, m_ffmpeg, m_desktop};
-};
 
 /// The median of several rounds, in which the two sides take turns. Each side goes first in every other round, so that
 /// neither always finds the files and the caches as the other has left them.

@@ -1,7 +1,9 @@
-// Every built-in preset on recordings of the shapes that cameras, phones and sound recorders leave, each output judged
-// by what its packets hold against what the source really holds, and counted against the program's verdict: right and
-// Ready, wrong but Ready, whole but failed, rightly failed. Not part of the tests, since it takes minutes:
-// [TOVICUT_TEST_FFMPEG=PATH] build/bench/preset_sweep [ROWS.tsv]
+// Every built-in preset on recordings of the shapes that cameras, phones and sound recorders leave, and on such
+// recordings joined, cut short and mislabelled, each output judged by what its packets hold against what the source
+// really holds (or, for one cut short, claims), within a few frames, and counted against the program's verdict: right
+// and Ready, wrong but Ready, whole but failed, rightly failed. Not part of the tests, since it takes minutes:
+// [TOVICUT_TEST_FFMPEG=PATH] build/bench/preset_sweep [ROWS.tsv [SOURCES]], where SOURCES is a pattern of the names of
+// the recordings to try, such as "phone|takes".
 
 #include "base/numbers.h"
 #include "engine/scheduler.h"
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <cstdio>
@@ -27,12 +30,24 @@ using namespace tovicut;
 
 namespace {
 
-/// A recording, and how long its picture and its sound really are.
+/// What becomes of a made file before it is converted, as files are joined, cut and recorded over.
+enum class Shape {
+    AsMade,
+    Twice,        ///< Joined with a copy of itself, byte after byte, as two takes of one clock with `cat`
+    CutTo70,      ///< Its first 70 % of bytes, as a copy that stopped
+    CutTo30,      ///< Its first 30 %
+    StoppedAt40,  ///< Its first 40 %, with the header that a recorder wrote for the whole
+    HeadOfQuarter ///< A header of its first quarter, before all of it
+};
+
+/// A recording, and how long its picture and its sound are. For a source that is whole, that is what it holds; for one
+/// cut short, what its header claims, which a done output must hold.
 struct Source {
     QString name;
     QStringList arguments; ///< For the system's ffmpeg, which makes the same files for every ffmpeg under test
     double pictureSeconds = 0;
     double soundSeconds = 0;
+    Shape shape = Shape::AsMade;
 };
 
 std::vector<Source> recordings()
@@ -64,7 +79,75 @@ std::vector<Source> recordings()
         {"song.mp3", lavfi(music, 6) + QStringList{"-c:a", "libmp3lame", "-q:a", "2"}, 0, 6},
         {"take.wav", lavfi(stereo, 6) + QStringList{"-c:a", "pcm_s16le"}, 0, 6},
         {"voice.ogg", lavfi("sine=frequency=250:sample_rate=44100", 6) + QStringList{"-c:a", "libvorbis"}, 0, 6},
+
+        // Joined, cut and mislabelled.
+        {"takes.ts",
+         lavfi(picture.arg("320x240", "25"), 6) + lavfi(stereo, 6) + QStringList{"-c:v", "libx264", "-c:a", "aac"}, 12,
+         12, Shape::Twice},
+        // The sound's timestamps step back 0.45 s every 40 packets, as a camera's do.
+        {"jumping.ogv",
+         lavfi(picture.arg("320x240", "15"), 8.2) + lavfi("sine=frequency=500:sample_rate=44100", 8.2)
+             + QStringList{"-c:v", "libtheora", "-q:v", "6", "-c:a", "libvorbis", "-bsf:a",
+                           "setts=ts='PTS-floor(N/40)*20000'"},
+         8.2, 8.2},
+        {"subtitled.mkv",
+         lavfi(picture.arg("320x240", "25"), 5) + lavfi(stereo, 5)
+             + QStringList{"-i", "subtitles.srt", "-c:v", "libx264", "-c:a", "aac", "-c:s", "srt"},
+         5, 5},
+        {"voices.ogg", lavfi("sine=frequency=250:sample_rate=44100", 3) + QStringList{"-c:a", "libvorbis"}, 0, 6,
+         Shape::Twice},
+        {"quarter.mp3", lavfi(music, 1.35) + QStringList{"-c:a", "libmp3lame", "-q:a", "2"}, 0, 5.4,
+         Shape::HeadOfQuarter},
+        {"clip70.mp4",
+         lavfi(picture.arg("640x360", "30"), 1.6) + lavfi(stereo, 1.6)
+             + QStringList{"-c:v", "libx264", "-c:a", "aac", "-movflags", "+faststart"},
+         1.6, 1.6, Shape::CutTo70},
+        {"clip30.mp4",
+         lavfi(picture.arg("640x360", "30"), 1.6) + lavfi(stereo, 1.6)
+             + QStringList{"-c:v", "libx264", "-c:a", "aac", "-movflags", "+faststart"},
+         1.6, 1.6, Shape::CutTo30},
+        {"song70.mp3", lavfi(music, 5.4) + QStringList{"-c:a", "libmp3lame", "-q:a", "2"}, 0, 5.4, Shape::CutTo70},
+        {"song30.mp3", lavfi(music, 5.4) + QStringList{"-c:a", "libmp3lame", "-q:a", "2"}, 0, 5.4, Shape::CutTo30},
+        // Its header claims 10 s, which ffmpeg disregards for the length that the bytes tell: a done output holds
+        // those.
+        {"stopped.wav", lavfi(stereo, 10) + QStringList{"-c:a", "pcm_s16le"}, 0, 4, Shape::StoppedAt40},
     };
+}
+
+/// The first `share` of a file's bytes.
+void cut(const QString& path, double share)
+{
+    QFile file(path);
+    file.resize(static_cast<qint64>(static_cast<double>(file.size()) * share));
+}
+
+void shape(const Source& source, const QString& path)
+{
+    QFile file(path);
+    switch (source.shape) {
+    case Shape::AsMade: break;
+    case Shape::Twice: {
+        const QByteArray content = contentOf(path);
+        file.open(QIODevice::Append);
+        file.write(content);
+        break;
+    }
+    case Shape::CutTo70: cut(path, 0.7); break;
+    case Shape::CutTo30: cut(path, 0.3); break;
+    case Shape::StoppedAt40: cut(path, 0.4); break;
+    case Shape::HeadOfQuarter: {
+        // Three more quarters of frames, after a first quarter whose header counts only its own.
+        const QString rest = path + ".rest.mp3";
+        runAndWait("/usr/bin/ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-t", "4.05", "-i",
+                                       "sine=frequency=440:sample_rate=44100,pan=stereo|c0=c0|c1=c0", "-c:a",
+                                       "libmp3lame", "-q:a", "2", "-write_xing", "0", "-id3v2_version", "0", rest});
+        const QByteArray more = contentOf(rest);
+        QFile::remove(rest);
+        file.open(QIODevice::Append);
+        file.write(more);
+        break;
+    }
+    }
 }
 
 QString make(const Source& source)
@@ -73,9 +156,13 @@ QString make(const Source& source)
     QStringList arguments = source.arguments;
     for (qsizetype input = 0; input < arguments.count("-i"); ++input)
         arguments << "-map" << QString::number(input);
+    // A subtitle whose last cue begins long after the picture has ended.
+    const QString subtitles = makeFile("sources/subtitles.srt", "1\n00:00:55,000 --> 00:01:00,000\nLate\n\n");
+    arguments.replaceInStrings(QRegularExpression("^subtitles.srt$"), subtitles);
     const ProgramOutput made = runAndWait("/usr/bin/ffmpeg", QStringList{"-v", "error", "-y"} + arguments << path);
     if (made.exitCode != 0)
         std::fprintf(stderr, "%s: %s\n", qPrintable(source.name), qPrintable(made.messages));
+    shape(source, path);
     return path;
 }
 
@@ -98,12 +185,13 @@ QString lastLineOf(const QString& text)
 
 class Sweep : public QObject {
 public:
-    Sweep()
+    explicit Sweep(const QRegularExpression& names)
     {
         m_preferences.SelectedFFmpegBinary = testFFmpeg();
         m_preferences.PrefMaxBatchThreads = 7;
         m_preferences.PrefDeleteTargetFileafterError = false;
         m_sources = recordings();
+        std::erase_if(m_sources, [&](const Source& source) { return !names.match(source.name).hasMatch(); });
         for (std::size_t source = 0; source < m_sources.size(); ++source) {
             const QString path = make(m_sources[source]);
             for (const BuiltInPreset& preset : builtInPresets()) {
@@ -155,7 +243,7 @@ private:
         row.expected = std::max(wantsPicture ? source.pictureSeconds : 0, wantsSound ? source.soundSeconds : 0);
         const bool hasStreams = (!wantsPicture || !probed.video.empty()) && (!wantsSound || !probed.audio.empty());
         const bool isRight = QFileInfo(output).isFile() && hasStreams
-                             && std::abs(row.seconds - row.expected) <= std::max(0.6, row.expected * 0.1);
+                             && std::abs(row.seconds - row.expected) <= std::max(0.3, row.expected * 0.03);
         if (*outcome == Outcome::Ready)
             row.verdict = isRight ? Verdict::RightAndReady : Verdict::WrongButReady;
         else if (*outcome == Outcome::Failed)
@@ -217,6 +305,6 @@ int main(int argc, char* argv[])
 {
     const ScratchHome home;
     const QCoreApplication application(argc, argv);
-    Sweep sweep;
+    Sweep sweep(QRegularExpression(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString()));
     return sweep.run(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
 }

@@ -175,24 +175,37 @@ bool mayRunLonger(const BuildState& build)
            || build.clock.decodingRate > 0;
 }
 
-/// The length that a conversion asks for is the source's as its container tells it, which may be a guess. So it is
-/// held against the output only together with what ffmpeg says as it reads the source: see `shortfallOf`. A merge
-/// asks for the sum of its sources' lengths, so that one that loses a source half-way is not done.
+/// The streams of the output in their order, as the builder described them.
+std::vector<PromisedStream> promisedStreams(const BuildState& build)
+{
+    using enum PromisedStream::Kind;
+    std::vector<PromisedStream> streams;
+    if (build.video && !build.VideoIsCopied)
+        streams.push_back({Video, false, build.clock.frameRate, build.clock.averageFrameRate});
+    else if (build.video)
+        streams.push_back({Video, true});
+    for (const OutputAudioStream& sound : build.audioStreams)
+        streams.push_back({Audio, sound.copied, sound.copied ? 0 : static_cast<double>(sound.sampleRate)});
+    return streams;
+}
+
+/// The length that a conversion asks for is the source's as its container claims it. A container's length is that of
+/// its longest stream, and a subtitle's last cue may begin long after the picture has ended, so the claim holds for the
+/// streams that the job writes only where the source holds no subtitles. A merge asks for the sum of its sources'
+/// lengths, so that one that loses a source half-way is not done.
 std::optional<OutputPromise> promiseOf(const BuildState& build)
 {
     if (build.is<PreviewRequest>() || build.is<DvdRequest>())
         return std::nullopt;
 
-    using enum OutputPromise::Count;
-    OutputPromise promise{.video = build.video != nullptr, .audioStreams = static_cast<int>(build.audioStreams.size())};
-    // Where several outputs are written, ffmpeg 5 adds up the sizes of all of them.
-    if (build.clock.copiesTimestamps)
-        promise.counted = build.plan.extraOutputs.isEmpty() ? Kilobytes : None;
-    if (build.plan.kind == RunKind::Conversion || build.plan.kind == RunKind::Merge) {
-        promise.seconds = build.plan.expectedSeconds;
-        promise.mayEndEarly = mayEndEarly(build);
-        promise.mayRunLonger = mayRunLonger(build);
-    }
+    OutputPromise promise{.streams = promisedStreams(build)};
+    if (build.plan.kind != RunKind::Conversion && build.plan.kind != RunKind::Merge)
+        return promise;
+    const bool claimHolds = build.plan.kind == RunKind::Merge || build.job.SubtitlesStreams.isEmpty();
+    promise.seconds = claimHolds ? build.plan.expectedSeconds : 0;
+    promise.mayEndEarly = mayEndEarly(build);
+    promise.mayRunLonger = mayRunLonger(build);
+    promise.readsWholeSource = build.plan.kind == RunKind::Conversion && !build.clock.range && !promise.mayEndEarly;
     return promise;
 }
 

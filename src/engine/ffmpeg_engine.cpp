@@ -122,12 +122,18 @@ QString FFmpegEngine::obstacle() const
 void FFmpegEngine::begin(const Step& step)
 {
     const StepRules rules = rulesOf(step.kind);
-    const Command command{step.program.path, m_staging.arguments(step.arguments(m_plan, m_scans)), step.environment};
+    // What ffmpeg counts as it writes the output is what the output is held against, and it tells that only at the
+    // verbose level; the user sees what the usual level shows.
+    const bool tellsCounts = m_plan.promise && step.outputs.contains(m_plan.outputFile);
+    QStringList arguments = m_staging.arguments(step.arguments(m_plan, m_scans));
+    if (tellsCounts)
+        arguments = statisticsOptions() + arguments;
+    const Command command{step.program.path, arguments, step.environment};
     auto* child = new ChildProcess(command, this);
     connect(child, &ChildProcess::textReceived, this, &FFmpegEngine::readText);
     connect(child, &ChildProcess::lineReceived, this, &FFmpegEngine::readLine);
     connect(child, &ChildProcess::finished, this, &FFmpegEngine::endStep);
-    m_current = {step, rules, child};
+    m_current = {.step = step, .rules = rules, .child = child, .tellsCounts = tellsCounts, .sourceBytes = sourceSize()};
 
     if (!step.statusText.isEmpty())
         m_job->StatusText = step.statusText;
@@ -146,6 +152,11 @@ void FFmpegEngine::begin(const Step& step)
 void FFmpegEngine::readText(const QString& text)
 {
     m_current->hasSpoken = true;
+    show(m_current->tellsCounts ? m_current->console.shown(text) : text);
+}
+
+void FFmpegEngine::show(const QString& text)
+{
     // A player writes its clock for as long as it is open, and only the start of that explains a failure.
     constexpr qsizetype hiddenTextLimit = 100'000;
 
@@ -155,10 +166,18 @@ void FFmpegEngine::readText(const QString& text)
         m_current->hiddenText += text;
 }
 
-void FFmpegEngine::readLine(const QString& line)
+void FFmpegEngine::readLine(const QString& whole)
 {
     StepState& state = *m_current;
     if (!state.rules.isFFmpeg())
+        return;
+
+    const LoggedLine logged = withoutLevel(whole);
+    const QString& line = logged.text;
+    if (state.tellsCounts)
+        state.counts.read(line);
+    // What ffmpeg says only at the verbose level was never weighed as an error.
+    if (logged.isVerbose)
         return;
 
     if (const auto progress = parseProgressLine(line))
@@ -168,14 +187,14 @@ void FFmpegEngine::readLine(const QString& line)
         m_scans.crop = parseCropLine(line).value_or(m_scans.crop);
     else if (state.step.kind == StepKind::LoudnessScan)
         state.peak = std::max(state.peak, parsePeakLine(line));
-    else {
+    else
         state.errors.read(line);
-        state.written.read(line);
-    }
 }
 
 void FFmpegEngine::endStep(const ProcessResult& result)
 {
+    if (m_current->tellsCounts)
+        show(m_current->console.rest());
     const StepState state = *std::exchange(m_current, std::nullopt);
     state.child->deleteLater();
 
@@ -184,8 +203,11 @@ void FFmpegEngine::endStep(const ProcessResult& result)
             m_writing.damage = state.errors.damage();
         m_writing.guessedLength |= state.errors.guessedLength();
     }
-    if (state.step.outputs.contains(m_plan.outputFile))
-        m_writing.amount = state.written;
+    if (state.tellsCounts) {
+        m_writing.counts = state.counts;
+        m_writing.sourceBytesAtStart = state.sourceBytes;
+        m_writing.sourceBytes = sourceSize();
+    }
 
     if (m_isStopping) {
         end(Outcome::Canceled);
@@ -196,6 +218,12 @@ void FFmpegEngine::endStep(const ProcessResult& result)
         takeScanResult(state, result);
         advance();
     }
+}
+
+qint64 FFmpegEngine::sourceSize() const
+{
+    // Only a conversion reads its source as its first input; a merge reads a list of them.
+    return m_plan.kind == RunKind::Conversion ? QFileInfo(m_plan.AllSourceFiles.value(0)).size() : 0;
 }
 
 /// How the program ended, and why where ffmpeg named what the system refused it.

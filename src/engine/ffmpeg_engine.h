@@ -65,7 +65,11 @@ private:
         StepRules rules;
         ChildProcess* child = nullptr;
         ErrorWatch errors;
-        WrittenAmount written;
+        /// The step writes the output, and ffmpeg tells the level of each line and what it read and wrote.
+        bool tellsCounts = false;
+        ConsoleLevels console;
+        EndStatistics counts;
+        qint64 sourceBytes = 0; ///< As the step began
         QString hiddenText;
         bool hasSpoken = false; ///< It has written a text of its own
         std::optional<double> peak;
@@ -75,6 +79,7 @@ private:
     void advance();
     void begin(const Step& step);
     void readText(const QString& text);
+    void show(const QString& text);
     void readLine(const QString& line);
     void endStep(const ProcessResult& result);
     void takeScanResult(const StepState& state, const ProcessResult& result);
@@ -87,6 +92,7 @@ private:
     void clearConsole();
 
     [[nodiscard]] QString obstacle() const;
+    [[nodiscard]] qint64 sourceSize() const;
     [[nodiscard]] static QString failureOf(const StepState& state, const ProcessResult& result);
     [[nodiscard]] static bool hasFailed(const StepState& state, const ProcessResult& result);
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <utility>
 
 namespace tovicut {
 namespace {
@@ -55,6 +56,22 @@ QString field(const QString& line, const QString& name)
     return line.section(name, 1).trimmed().section(' ', 0, 0);
 }
 
+/// The text after the names of ffmpeg's parts that said it, "[out#0/mp4 @ 0x1] " or "[AVIOContext @ 0x2] ".
+QStringView withoutSpeaker(const QString& line)
+{
+    if (!line.startsWith('['))
+        return line;
+    static const QRegularExpression speakers(R"(^(?:\[[^\]\r\n]*\] )+)");
+    return QStringView(line).sliced(speakers.match(line).capturedLength());
+}
+
+/// Whether a line may be one that `EndStatistics` reads. Most lines of a long run are none, and cost no search.
+bool mayCount(QStringView line)
+{
+    return line.contains(u"tream #") || line.startsWith(u"Statistics:") || line.startsWith(u"frame=")
+           || line.startsWith(u"Input #") || line.startsWith(u"Output #") || line.startsWith(u"Stream mapping:");
+}
+
 qint64 countIn(const QString& text)
 {
     constexpr double largest = 1e15;
@@ -88,6 +105,10 @@ QString sizeWithEstimate(qint64 bytes, double seconds, double totalSeconds)
 
 void ErrorWatch::read(const QString& line)
 {
+    // ffmpeg takes the length of these from their first and last timestamps, which jump where recordings were joined
+    // or a clock restarted.
+    static const QRegularExpression timedInput(R"(^Input #\d+, (mpeg|mpegts|ogg), from )");
+    m_guessedLength |= timedInput.match(line).hasMatch();
     if (describesAFile(line))
         return;
 
@@ -139,20 +160,144 @@ void ErrorWatch::read(const QString& line)
         m_damage = line;
 }
 
-void WrittenAmount::read(const QString& line)
+void EndStatistics::read(const QString& whole)
 {
-    if (const auto progress = parseProgressLine(line)) {
-        const QString time = field(line, "time=");
-        if (!time.isEmpty() && !time.startsWith("N/A") && !time.startsWith('-'))
-            m_seconds = progress->seconds;
+    const QStringView speech = withoutSpeaker(whole);
+    if (!mayCount(speech))
+        return;
+    const QString line = speech.toString();
+    if (line.startsWith("frame=")) {
+        // The last progress line tells the frames repeated and left out for a constant rate.
+        m_duplicated = countIn(field(line, "dup="));
+        m_dropped = countIn(field(line, "drop="));
         return;
     }
-    // ffmpeg 7 names the output in front, and counts in KiB. Most lines are none of these, and cost no search.
-    if (!line.contains(u"video:"))
+    static const QRegularExpression stream(R"(^\s*(Input|Output) stream #(\d+):(\d+) \((\w+)\): (.*)$)");
+    static const QRegularExpression packets(R"((\d+) packets (?:read|muxed) \((\d+) bytes\))");
+    static const QRegularExpression frames(R"((\d+) frames (?:decoded|encoded))");
+    static const QRegularExpression samples(R"(\((\d+) samples\))");
+    static const QRegularExpression written(R"(^Statistics: (\d+) bytes written, (\d+) seeks)");
+    static const QRegularExpression read(R"(^Statistics: (\d+) bytes read)");
+    static const QRegularExpression mapping(R"(^\s*Stream #(\d+):(\d+) -> #(\d+):(\d+) )");
+    // "  Stream #0:1[0x2](und): Audio: aac (LC), 44100 Hz, stereo" and "Video: h264, ..., 29.97 fps, 30 tbr".
+    static const QRegularExpression reported(R"(^  Stream #(\d+):(\d+)\S*: (Video|Audio): (.*)$)");
+    static const QRegularExpression rate(R"(, (\d+(?:\.\d+)?) (?:fps|Hz)\b)");
+    m_readsInputReport = (m_readsInputReport || line.startsWith("Input #")) && !line.startsWith("Output #")
+                         && !line.startsWith("Stream mapping:");
+    if (m_readsInputReport) {
+        if (const QRegularExpressionMatch match = reported.match(line); match.hasMatch()) {
+            if (StreamCount* count = streamAt(m_inputs, match.captured(1).toUInt(), match.captured(2).toUInt()))
+                count->rate = rate.match(match.captured(4)).captured(1).toDouble();
+        }
         return;
-    static const QRegularExpression summary(R"((?:^|\] )video:(\d+)(?:Ki|k)B audio:(\d+)(?:Ki|k)B )");
-    if (const QRegularExpressionMatch match = summary.match(line); match.hasMatch())
-        m_kilobytes = match.captured(1).toLongLong() + match.captured(2).toLongLong();
+    }
+    if (const QRegularExpressionMatch match = stream.match(line); match.hasMatch()) {
+        std::vector<FileCount>& files = match.captured(1) == "Input" ? m_inputs : m_outputs;
+        const auto file = match.captured(2).toUInt();
+        StreamCount* found = streamAt(files, file, match.captured(3).toUInt());
+        if (!found)
+            return;
+        StreamCount& count = *found;
+        const QString rest = match.captured(5);
+        count.type = match.captured(4);
+        const QRegularExpressionMatch packetMatch = packets.match(rest);
+        count.packets = countIn(packetMatch.captured(1));
+        count.bytes = countIn(packetMatch.captured(2));
+        if (const QRegularExpressionMatch frameMatch = frames.match(rest); frameMatch.hasMatch())
+            count.frames = countIn(frameMatch.captured(1));
+        if (const QRegularExpressionMatch sampleMatch = samples.match(rest); sampleMatch.hasMatch())
+            count.samples = countIn(sampleMatch.captured(1));
+        const std::vector<StreamCount>& streams = files[file].streams;
+        files[file].bytes = 0;
+        for (const StreamCount& each : streams)
+            files[file].bytes += each.bytes;
+    } else if (const QRegularExpressionMatch match = written.match(line); match.hasMatch()) {
+        m_bytesWritten.push_back(countIn(match.captured(1)));
+        m_seeks.push_back(countIn(match.captured(2)));
+    } else if (const QRegularExpressionMatch match = read.match(line); match.hasMatch()) {
+        m_bytesRead.push_back(countIn(match.captured(1)));
+    } else if (const QRegularExpressionMatch match = mapping.match(line); match.hasMatch()) {
+        m_sources[{match.captured(3).toInt(), match.captured(4).toInt()}] = {match.captured(1).toInt(),
+                                                                             match.captured(2).toInt()};
+    }
+}
+
+StreamCount* EndStatistics::streamAt(std::vector<FileCount>& files, unsigned file, unsigned index)
+{
+    // No run of ours has more files or streams than this; a larger number is no statistics of ours.
+    constexpr unsigned most = 1000;
+    if (file >= most || index >= most)
+        return nullptr;
+    files.resize(std::max<std::size_t>(files.size(), file + 1));
+    std::vector<StreamCount>& streams = files[file].streams;
+    streams.resize(std::max<std::size_t>(streams.size(), index + 1));
+    return &streams[index];
+}
+
+std::optional<double> StreamCount::seconds(double rateOfStream) const
+{
+    const std::optional<qint64> units = type == "video" ? frames : samples;
+    if (!units || rateOfStream <= 0)
+        return std::nullopt;
+    return static_cast<double>(*units) / rateOfStream;
+}
+
+std::optional<std::pair<int, int>> EndStatistics::sourceOf(int output, int stream) const
+{
+    const auto found = m_sources.find({output, stream});
+    return found == m_sources.end() ? std::nullopt : std::optional(found->second);
+}
+
+const FileCount* EndStatistics::fileAt(const std::vector<FileCount>& files, int index)
+{
+    return index >= 0 && index < static_cast<int>(files.size()) ? &files[index] : nullptr;
+}
+
+LoggedLine withoutLevel(const QString& line)
+{
+    // The level is the last of the names in brackets in front of the text: "[mp4 @ 0x1] [info] Starting second pass".
+    static const QRegularExpression level(
+        R"(^((?:\[[^\]\r\n]*\] )*?)\[(quiet|panic|fatal|error|warning|info|verbose|debug|trace)\] )");
+    const QRegularExpressionMatch match = level.match(line);
+    if (!match.hasMatch())
+        return {line};
+    const QString name = match.captured(2);
+    return {match.captured(1) + line.sliced(match.capturedEnd()),
+            name == "verbose" || name == "debug" || name == "trace"};
+}
+
+QStringList statisticsOptions()
+{
+    return {"-loglevel", "level+verbose"};
+}
+
+QString ConsoleLevels::shown(const QString& text)
+{
+    QString shown;
+    qsizetype start = 0;
+    const QString all = std::exchange(m_unfinished, {}) + text;
+    for (qsizetype at = 0; at < all.size(); ++at) {
+        if (all[at] != '\r' && all[at] != '\n')
+            continue;
+        const LoggedLine line = withoutLevel(all.sliced(start, at - start));
+        // Of what ffmpeg tells at the verbose level, the user sees what it read and wrote.
+        static const QRegularExpression statistics(R"(^\s*(Input|Output) (file|stream) #|^\s*Total: \d+ packets)");
+        if (!line.isVerbose || statistics.match(withoutSpeaker(line.text)).hasMatch())
+            shown += line.text + all[at];
+        start = at + 1;
+    }
+    m_unfinished = all.sliced(start);
+    // A line that never ends is shown as it comes, within the bound that the child keeps on a line.
+    constexpr qsizetype longest = 64 << 10;
+    if (m_unfinished.size() > longest)
+        shown += withoutLevel(std::exchange(m_unfinished, {})).text;
+    return shown;
+}
+
+QString ConsoleLevels::rest()
+{
+    const LoggedLine line = withoutLevel(std::exchange(m_unfinished, {}));
+    return line.isVerbose ? QString() : line.text;
 }
 
 std::optional<QString> parseCropLine(const QString& line)

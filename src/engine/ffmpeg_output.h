@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
+#include <map>
 #include <optional>
+#include <vector>
 
 // What the lines of ffmpeg's console say. Each function takes one whole line, as `ChildProcess` delivers them.
 
@@ -34,7 +37,8 @@ public:
     /// The first line that tells of a source that ends before its index says, or that cannot be decoded; ffmpeg goes
     /// on after it and exits as if all were well.
     [[nodiscard]] const QString& damage() const { return m_damage; }
-    /// ffmpeg has guessed the length of a source from its bitrate, and the guess may be far off either way.
+    /// ffmpeg has guessed the length of a source from its bitrate or its timestamps, and the guess may be far off
+    /// either way.
     [[nodiscard]] bool guessedLength() const { return m_guessedLength; }
     /// The system's words for why the last write failed, such as "No space left on device"; ffmpeg says them well
     /// above its last line.
@@ -51,19 +55,87 @@ private:
     QString m_refusal;
 };
 
-/// What ffmpeg says at the end of a run of what it has written: its last progress line and its summary.
-class WrittenAmount {
+/// What ffmpeg says of each stream of one file as a run ends, when it logs at the verbose level.
+struct StreamCount {
+    QString type;       ///< "video", "audio", "subtitle"
+    qint64 packets = 0; ///< Read from an input, or muxed into an output
+    qint64 bytes = 0;
+    std::optional<qint64> frames;  ///< Decoded or encoded; none for a copied stream
+    std::optional<qint64> samples; ///< The same, for sound
+    /// Of a source's stream, as the report of the input tells it: frames a second on average, or samples a second.
+    double rate = 0;
+
+    /// How long the frames or samples that went through a decoder or an encoder last at `rate`; none where that is
+    /// not known.
+    [[nodiscard]] std::optional<double> seconds(double rateOfStream) const;
+};
+
+struct FileCount {
+    std::vector<StreamCount> streams; ///< In the order of the file's streams
+    qint64 bytes = 0;                 ///< Of the packets of all its streams together
+};
+
+/// The statistics that ffmpeg 5 and 7 print alike at the end of a run at the verbose level: the packets and bytes read
+/// from each stream of each input and muxed into each stream of each output, with the frames and samples that went
+/// through a decoder or an encoder, and the bytes that each file of its own was written. Fed one line at a time,
+/// without the level that `withoutLevel` takes off.
+class EndStatistics {
 public:
     void read(const QString& line);
 
-    /// How far the written streams reach, from where the output begins. None when no line told it.
-    [[nodiscard]] std::optional<double> seconds() const { return m_seconds; }
-    /// The video and the sound together. None when ffmpeg has given no summary.
-    [[nodiscard]] std::optional<qint64> kilobytes() const { return m_kilobytes; }
+    [[nodiscard]] const FileCount* input(int index) const { return fileAt(m_inputs, index); }
+    [[nodiscard]] const FileCount* output(int index) const { return fileAt(m_outputs, index); }
+    [[nodiscard]] int outputCount() const { return static_cast<int>(m_outputs.size()); }
+    /// Each "bytes written" in the order in which ffmpeg closed its files: one for each output of its own.
+    [[nodiscard]] const std::vector<qint64>& bytesWritten() const { return m_bytesWritten; }
+    /// The seeks within each file of `bytesWritten`, after which the file may be smaller than what was written.
+    [[nodiscard]] const std::vector<qint64>& seeks() const { return m_seeks; }
+    /// Each "bytes read", one for each file that ffmpeg opened to read, of its own or through a filter.
+    [[nodiscard]] const std::vector<qint64>& bytesRead() const { return m_bytesRead; }
+    /// The input stream that each output stream was copied or decoded from, where ffmpeg mapped it directly.
+    [[nodiscard]] std::optional<std::pair<int, int>> sourceOf(int output, int stream) const;
+    /// The frames that the last progress line says were repeated to keep a constant rate.
+    [[nodiscard]] qint64 duplicatedFrames() const { return m_duplicated; }
+    [[nodiscard]] qint64 droppedFrames() const { return m_dropped; }
 
 private:
-    std::optional<double> m_seconds;
-    std::optional<qint64> m_kilobytes;
+    static const FileCount* fileAt(const std::vector<FileCount>& files, int index);
+
+    static StreamCount* streamAt(std::vector<FileCount>& files, unsigned file, unsigned index);
+
+    std::vector<FileCount> m_inputs;
+    std::vector<FileCount> m_outputs;
+    bool m_readsInputReport = false;
+    std::vector<qint64> m_bytesWritten;
+    std::vector<qint64> m_seeks;
+    std::vector<qint64> m_bytesRead;
+    std::map<std::pair<int, int>, std::pair<int, int>> m_sources;
+    qint64 m_duplicated = 0;
+    qint64 m_dropped = 0;
+};
+
+/// A line of ffmpeg's console without the level that "-v level+..." writes in front of it.
+struct LoggedLine {
+    QString text;
+    bool isVerbose = false; ///< Said at the verbose level or below, which the user did not ask to see
+};
+
+/// Takes the "[info] " or "[verbose] " off a line; the names of ffmpeg's parts in front of it stay.
+[[nodiscard]] LoggedLine withoutLevel(const QString& line);
+
+/// The options that make ffmpeg tell what it read and wrote, and the level of each line.
+[[nodiscard]] QStringList statisticsOptions();
+
+/// Turns the text of an ffmpeg that logs with its levels into what the user would have seen at the usual level, plus
+/// the statistics of what it read and wrote. Text is held back only until the end of its line.
+class ConsoleLevels {
+public:
+    [[nodiscard]] QString shown(const QString& text);
+    /// What is left of an unfinished last line.
+    [[nodiscard]] QString rest();
+
+private:
+    QString m_unfinished;
 };
 
 /// "crop=160:80:0:20" for a line of the crop scan, or an empty text when that line found no picture.

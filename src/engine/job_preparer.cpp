@@ -124,10 +124,10 @@ void JobPreparer::review(const RunPlan& plan)
             return;
         if (line && *line != reviewed->encode_FFmpegCommandLine) {
             reviewed->encode_FFmpegCommandLine = *line;
-            // A line of the user's own may leave out any stream and any length, and write other files beside the
-            // output or keep the source's timestamps; its output must still be readable.
+            // A line of the user's own may leave out any stream and any length; its output must still hold all that
+            // ffmpeg wrote, and be readable.
             if (reviewed->promise)
-                reviewed->promise = OutputPromise{.counted = OutputPromise::Count::None};
+                reviewed->promise = OutputPromise{};
         } else if (!line)
             reviewed.reset();
         self->conclude(std::move(reviewed));

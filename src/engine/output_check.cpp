@@ -1,67 +1,191 @@
 #include "engine/output_check.h"
 
+#include "base/numbers.h"
 #include "base/text.h"
+#include "base/time_text.h"
 #include "media/report_parser.h"
+#include "media/stream_line.h"
 
 #include <algorithm>
+#include <ranges>
 
 namespace tovicut {
 namespace {
+
+using Kind = PromisedStream::Kind;
 
 QString secondsText(double seconds)
 {
     return QString::number(seconds, 'f', 1) + " s";
 }
 
-/// A muxer ends the file at the end of its last packet, an encoder pads sound to whole frames, and the two versions of
-/// ffmpeg count the last packet in or not, so a whole output differs from another measure of it by a fraction of a
-/// second. A source that ends early loses far more, and so does a file cut short.
-double leewayFor(double seconds)
+QString typeOf(Kind kind)
 {
-    constexpr double leeway = 1.0;
-    constexpr double share = 0.1;
-    return std::max(leeway, seconds * share);
+    return kind == Kind::Video ? "video" : "audio";
 }
 
-bool isClearlyShort(double seconds, double expected)
+/// The output's streams of one kind, in their order.
+std::vector<const StreamCount*> countsOf(const FileCount& file, Kind kind)
 {
-    return seconds < expected - leewayFor(expected);
+    std::vector<const StreamCount*> counts;
+    for (const StreamCount& stream : file.streams) {
+        if (stream.type == typeOf(kind))
+            counts.push_back(&stream);
+    }
+    return counts;
 }
 
-QString missingStreams(const OutputPromise& promise, const SourceInfo& written)
+QString missingStreams(const OutputPromise& promise, const SourceInfo& written, const FileCount* counts)
 {
-    const auto audio = static_cast<int>(linesOf(written.AudioStreams).size());
-    const bool lacksVideo = promise.video && written.VideoStreams.isEmpty();
-    if (lacksVideo && promise.audioStreams > 0 && audio == 0)
+    const auto promisedSound = std::ranges::count(promise.streams, Kind::Audio, &PromisedStream::kind);
+    auto sound = static_cast<qsizetype>(linesOf(written.AudioStreams).size());
+    // A cover is a still that a player shows beside the sound, and no picture of the job's.
+    bool hasVideo = !written.VideoStreams.isEmpty() && !isCoverPicture(written.VideoStreams);
+    // A stream into which ffmpeg wrote no packet is no stream, whatever its header says.
+    if (counts) {
+        const auto filled = [&](Kind kind) {
+            return std::ranges::count_if(countsOf(*counts, kind),
+                                         [](const StreamCount* count) { return count->packets > 0; });
+        };
+        sound = std::min<qsizetype>(sound, filled(Kind::Audio));
+        hasVideo = hasVideo && filled(Kind::Video) > 0;
+    }
+    const bool lacksVideo = promise.promises(Kind::Video) && !hasVideo;
+    if (lacksVideo && promisedSound > 0 && sound == 0)
         return "The output holds neither its video nor its sound.";
     if (lacksVideo)
         return "The output holds no video stream.";
-    if (audio < promise.audioStreams && audio == 0)
+    if (sound < promisedSound && sound == 0)
         return "The output holds no sound.";
-    if (audio < promise.audioStreams)
-        return QString("The output holds %1 of its %2 sound streams.").arg(audio).arg(promise.audioStreams);
+    if (sound < promisedSound)
+        return QString("The output holds %1 of its %2 sound streams.").arg(sound).arg(promisedSound);
     return {};
 }
 
-/// Whether the file holds less than ffmpeg said it wrote, by the measure that the run allows: a file cut short after
-/// ffmpeg ended, or by another program, or one that ffmpeg writes in a form that it cannot read in full.
-QString cutShort(const OutputPromise& promise, const WritingRun& run, const WrittenFile& written)
+/// Whether the file on the disk holds all that ffmpeg wrote into it. Where ffmpeg never went back in the file, it holds
+/// exactly the bytes written; where it did, to write an index or to move one to the front, it holds at least the
+/// packets, less what a muxer strips of their headers.
+QString cutShort(const EndStatistics& counts, const WrittenFile& written)
 {
-    using enum OutputPromise::Count;
-    const auto wrote = run.amount.seconds();
-    if (promise.counted == Seconds && wrote && written.seconds && isClearlyShort(*written.seconds, *wrote)) {
-        return QString("FFmpeg wrote %1 of video and sound, but can read back only %2 of the output.")
-            .arg(secondsText(*wrote), secondsText(*written.seconds));
+    // Each output of its own has its own count, and ffmpeg 7 may close them in any order.
+    if (counts.outputCount() != 1 || counts.bytesWritten().size() != 1)
+        return {};
+    const qint64 wrote = counts.bytesWritten().front();
+    const qint64 packets = counts.output(0)->bytes;
+    constexpr double strippedShare = 0.9;
+    const bool isCut = counts.seeks().front() == 0 ? written.bytes != wrote
+                                                   : written.bytes < static_cast<qint64>(packets * strippedShare);
+    if (!isCut)
+        return {};
+    return QString("FFmpeg wrote %1 into the output, but the file holds %2.")
+        .arg(FormatByteSize(counts.seeks().front() == 0 ? wrote : packets), FormatByteSize(written.bytes));
+}
+
+/// The promised stream that the output's stream `index` is: the promise lists the streams of each kind in the order of
+/// the output.
+const PromisedStream* promisedAs(const OutputPromise& promise, const FileCount& output, int index)
+{
+    const QString& type = output.streams[index].type;
+    const auto ordinal = std::count_if(output.streams.begin(), output.streams.begin() + index,
+                                       [&](const StreamCount& stream) { return stream.type == type; });
+    auto ofKind =
+        promise.streams | std::views::filter([&](const PromisedStream& stream) { return typeOf(stream.kind) == type; });
+    const auto found = std::ranges::next(ofKind.begin(), ordinal, ofKind.end());
+    return found == ofKind.end() ? nullptr : &*found;
+}
+
+/// How long a written stream is by ffmpeg's count: the frames that reached the file at the rate at which they were
+/// stamped, or the samples that went through the encoder at theirs. A constant rate repeats and drops frames; frames
+/// that keep their timing have the source's average.
+std::optional<double> writtenSeconds(const StreamCount& written, const PromisedStream& promised,
+                                     const EndStatistics& counts)
+{
+    if (promised.copied)
+        return std::nullopt;
+    if (promised.kind == Kind::Audio)
+        return written.seconds(promised.rate);
+    const bool keepsTiming = counts.duplicatedFrames() == 0 && counts.droppedFrames() == 0;
+    const double rate = keepsTiming && promised.averageRate > 0 ? promised.averageRate : promised.rate;
+    if (!written.frames || rate <= 0)
+        return std::nullopt;
+    // A muxer may leave out frames that the encoder made, as DV does past the end of its sound.
+    return static_cast<double>(std::min(*written.frames, written.packets)) / rate;
+}
+
+/// How long each promised stream is by ffmpeg's count of what it encoded: frames at their rate, samples at theirs. A
+/// copied stream and one of unknown rate have no such length.
+std::vector<double> countedSeconds(const OutputPromise& promise, const EndStatistics& counts)
+{
+    std::vector<double> seconds;
+    const FileCount& file = *counts.output(0);
+    for (int index = 0; index < static_cast<int>(file.streams.size()); ++index) {
+        const PromisedStream* promised = promisedAs(promise, file, index);
+        if (const auto counted = promised ? writtenSeconds(file.streams[index], *promised, counts) : std::nullopt)
+            seconds.push_back(*counted);
     }
-    const auto wroteKilobytes = run.amount.kilobytes();
-    // Each count is rounded to a whole kilobyte.
-    constexpr double share = 0.9;
-    constexpr qint64 rounding = 2;
-    if (promise.counted == Kilobytes && wroteKilobytes && written.kilobytes
-        && *written.kilobytes < *wroteKilobytes * share - rounding) {
-        return QString("FFmpeg wrote %1 kB of video and sound, but can read back only %2 kB of the output.")
-            .arg(*wroteKilobytes)
-            .arg(*written.kilobytes);
+    return seconds;
+}
+
+/// A few frames of picture or packets of sound: where a muxer and an encoder end a stream, and how far a source's
+/// streams end apart. A source that ends early, or a file cut short, loses far more.
+double leewayFor(const OutputPromise& promise)
+{
+    constexpr double fewFrames = 4;
+    constexpr double leastLeeway = 0.25;
+    double leeway = leastLeeway;
+    for (const PromisedStream& stream : promise.streams) {
+        if (stream.kind == Kind::Video && stream.rate > 0)
+            leeway = std::max(leeway, fewFrames / stream.rate);
+    }
+    return leeway;
+}
+
+/// Whether the one source grew while ffmpeg read it, beyond what ffmpeg read: a recording still being written, or
+/// copied, when ffmpeg reached what was then its end.
+QString sourceGrew(const OutputPromise& promise, const WritingRun& run)
+{
+    const std::vector<qint64>& read = run.counts.bytesRead();
+    if (!promise.readsWholeSource || run.sourceBytes <= run.sourceBytesAtStart || read.size() != 1
+        || read.front() >= run.sourceBytes)
+        return {};
+    return QString("The source grew from %1 to %2 while FFmpeg read %3 of it: it was still being written.")
+        .arg(FormatByteSize(run.sourceBytesAtStart), FormatByteSize(run.sourceBytes), FormatByteSize(read.front()));
+}
+
+/// The longest of the source's streams that ffmpeg decoded, by its frames or samples at the rate that the source's
+/// report tells.
+std::optional<double> decodedSeconds(const EndStatistics& counts)
+{
+    const FileCount* source = counts.input(0);
+    if (!source)
+        return std::nullopt;
+    std::optional<double> longest;
+    for (const StreamCount& stream : source->streams)
+        longest = std::max(longest, stream.seconds(stream.rate));
+    return longest;
+}
+
+/// The first stream that holds clearly less than ffmpeg decoded of the source's stream that it was made from.
+QString lostPart(const OutputPromise& promise, const EndStatistics& counts, double leeway)
+{
+    const FileCount* output = counts.output(0);
+    for (int index = 0; output && index < static_cast<int>(output->streams.size()); ++index) {
+        const StreamCount& written = output->streams[index];
+        const auto source = counts.sourceOf(0, index);
+        const FileCount* input = source ? counts.input(source->first) : nullptr;
+        if (!input || source->second >= static_cast<int>(input->streams.size()))
+            continue;
+        const StreamCount& read = input->streams[source->second];
+        const auto promised = std::ranges::find(promise.streams, written.type,
+                                                [](const PromisedStream& stream) { return typeOf(stream.kind); });
+        if (promised == promise.streams.end())
+            continue;
+        const auto wrote = writtenSeconds(written, *promised, counts);
+        const auto decoded = read.seconds(read.rate);
+        if (wrote && decoded && *wrote < *decoded - leeway) {
+            return QString("The output's %1 holds %2 of the %3 that FFmpeg read of the source.")
+                .arg(written.type == "video" ? "picture" : "sound", secondsText(*wrote), secondsText(*decoded));
+        }
     }
     return {};
 }
@@ -72,25 +196,74 @@ std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const Writing
 {
     if (!isMedia(written.streams))
         return Shortfall{"The output cannot be read: it holds no video and no sound that FFmpeg can open."};
-    if (const QString missing = missingStreams(promise, written.streams); !missing.isEmpty())
-        return Shortfall{missing};
-    if (const QString cut = cutShort(promise, run, written); !cut.isEmpty())
-        return Shortfall{cut};
+    const FileCount* counts = run.counts.output(0);
+    if (const QString cut = cutShort(run.counts, written); !cut.isEmpty())
+        return Shortfall{cut, true};
+    if (const QString missing = missingStreams(promise, written.streams, counts); !missing.isEmpty())
+        return Shortfall{missing, true};
+    if (!written.damage.isEmpty())
+        return Shortfall{"FFmpeg cannot read the output to its end: " + written.damage, true};
+    if (const QString grew = sourceGrew(promise, run); !grew.isEmpty())
+        return Shortfall{grew, true};
 
-    // A container's length is a guess where ffmpeg estimated it, and is often the length of a stream that the job
-    // leaves out, or of timestamps that jump: a shorter output is wrong only where ffmpeg said that it lost a part of
-    // the source, and a warning that costs nothing of the length is no failure.
-    if (promise.seconds <= 0 || !written.seconds || run.guessedLength)
+    if (!counts)
         return std::nullopt;
-    const double seconds = *written.seconds;
-    if (!run.damage.isEmpty() && !promise.mayEndEarly && isClearlyShort(seconds, promise.seconds)) {
-        return Shortfall{QString("The output holds %1 of %2: the source ended early or is damaged.")
-                             .arg(secondsText(seconds), secondsText(promise.seconds)),
+    const std::vector<double> lengths = countedSeconds(promise, run.counts);
+    if (lengths.empty())
+        return std::nullopt;
+    const double seconds = std::ranges::max(lengths);
+    const double leeway = leewayFor(promise);
+
+    // The output's own clock, as its header tells it, runs as long as what it holds where every stream was counted; one
+    // that runs far longer plays gaps where the timestamps of the source jumped. A subtitle's last cue may rightly
+    // outlast the picture and the sound, and the clock then tells nothing of gaps.
+    const double clock = secondsOf(written.streams.PlayTime);
+    constexpr double gapShare = 1.2;
+    const bool holdsSubtitles = !written.streams.SubtitlesStreams.trimmed().isEmpty();
+    if (lengths.size() == promise.streams.size() && !promise.mayRunLonger && !holdsSubtitles
+        && clock > seconds * gapShare + leeway) {
+        return Shortfall{QString("The output's timestamps run for %1, but it holds %2 of picture and sound: FFmpeg has "
+                                 "written it with gaps.")
+                             .arg(secondsText(clock), secondsText(seconds)),
                          true};
     }
-    if (!promise.mayRunLonger && seconds > promise.seconds + leewayFor(promise.seconds)) {
+
+    // A muxer may leave out what ffmpeg handed it, as DV leaves out frames that have no sound to go with them: a file
+    // holds no more than its own clock says.
+    const double held = clock > 0 ? std::min(seconds, clock) : seconds;
+
+    // What ffmpeg decoded of the source, counted as the output is: frames and samples at the source's own rates. A
+    // stream that holds less lost some of it, and an output that holds more than all of the source repeated frames or
+    // filled the gaps of timestamps.
+    if (promise.readsWholeSource) {
+        if (const QString lost = lostPart(promise, run.counts, leeway); !lost.isEmpty() && !promise.mayEndEarly)
+            return Shortfall{lost, true};
+        const auto read = decodedSeconds(run.counts);
+        if (read && !promise.mayRunLonger && held > *read + leeway) {
+            return Shortfall{
+                QString("The output holds %1 where the job asks for %2: FFmpeg has written it far too long.")
+                    .arg(secondsText(held), secondsText(*read)),
+                true};
+        }
+    }
+
+    // The length that the source's header claims, where ffmpeg did not guess it: a source that holds less than it
+    // claims ends early, although ffmpeg may not say so.
+    if (promise.seconds <= 0 || run.guessedLength)
+        return std::nullopt;
+    if (!promise.mayEndEarly && held < promise.seconds - leeway) {
+        return Shortfall{QString("The output holds %1 of %2: the source ended early or is damaged.")
+                             .arg(secondsText(held), secondsText(promise.seconds)),
+                         true};
+    }
+    // A file that holds what its source holds is never too long, whatever the header claims: only one that holds the
+    // source more than once over is. Its packets then outweigh the whole source.
+    const FileCount* source = run.counts.input(0);
+    const bool readTwice = source && run.sourceBytes > 0 && source->bytes > run.sourceBytes;
+    if (!promise.mayRunLonger && readTwice && held > promise.seconds + leeway) {
         return Shortfall{QString("The output holds %1 where the job asks for %2: FFmpeg has written it far too long.")
-                             .arg(secondsText(seconds), secondsText(promise.seconds))};
+                             .arg(secondsText(held), secondsText(promise.seconds)),
+                         true};
     }
     return std::nullopt;
 }

@@ -10,21 +10,25 @@ namespace tovicut {
 
 /// What ffmpeg said as it wrote the output.
 struct WritingRun {
-    WrittenAmount amount; ///< Of the step that wrote the output
+    EndStatistics counts; ///< Of the step that wrote the output
     /// The first line in which ffmpeg said that it could not read all of a source, or empty.
     QString damage;
     /// ffmpeg guessed the length of a source from its bitrate, so that the length asked for is a guess too.
     bool guessedLength = false;
+    /// The size of the one source that the run reads as its first input, as the run began and ended; 0 where there is
+    /// no such source.
+    qint64 sourceBytesAtStart = 0;
+    qint64 sourceBytes = 0;
 };
 
 /// Why a run that ffmpeg ended well has not made what the job asked for.
 struct Shortfall {
     QString reason; ///< For the user, in the error log
-    /// The file is whole but short or damaged, and the user may still want what it holds.
+    /// The file can be read, and the user may still want what it holds.
     bool keepsOutput = false;
 };
 
-/// Compares the written file, as ffmpeg read it back, with what ffmpeg said it wrote and with what the job promised.
+/// Holds the written file against what ffmpeg counted as it wrote it, and those counts against what the job promised.
 [[nodiscard]] std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const WritingRun& run,
                                                    const WrittenFile& written);
 

@@ -3,25 +3,25 @@
 #include "model/source_info.h"
 
 #include <functional>
-#include <optional>
 
 class QObject;
 
 namespace tovicut {
 
-/// What ffmpeg found as it read a written file through to its end, packet by packet, as a player would.
+/// What a cheap look at a written file finds: its size, its header, and whether its last seconds can be read packet by
+/// packet. It costs as little for an hour of film as for a clip.
 struct WrittenFile {
+    qint64 bytes = 0; ///< On the disk
     SourceInfo streams;
-    /// How far its video and sound reach from where they begin. None when ffmpeg read no packet of them.
-    std::optional<double> seconds;
-    std::optional<qint64> kilobytes; ///< Of its video and sound
-    /// Why the reading did not end by itself: it was killed, crashed or took too long. Nothing else then tells
-    /// anything about the file.
+    /// The first line in which ffmpeg said that it could not read the file to its end, or empty.
+    QString damage;
+    /// Why the look did not end in a report: it was killed, crashed, took too long or failed before it opened the
+    /// file. Nothing else then tells anything about the file.
     QString unread;
 };
 
-/// Reads the file without decoding it. `done` is never called from within this call, and not at all when `owner` is
-/// destroyed first. Returns a stop for the reading, which then ends as killed; it does nothing once `done` has been
+/// Looks at the file without decoding it. `done` is never called from within this call, and not at all when `owner` is
+/// destroyed first. Returns a stop for the look, which then ends as killed; it does nothing once `done` has been
 /// called.
 std::function<void()> readWrittenFile(const QString& ffmpeg, const QString& path, QObject* owner,
                                       std::function<void(const WrittenFile&)> done);

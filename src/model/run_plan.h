@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -58,23 +59,40 @@ struct FFmpegPart {
     bool operator==(const FFmpegPart&) const = default;
 };
 
-/// What the written output must hold for a run to count as done. Each field asks only what the job settles: a file that
-/// can be read, with at least these streams, as long as ffmpeg said it wrote, and about as long as the job asks.
-struct OutputPromise {
-    /// How ffmpeg's own count of what it wrote is held against the file: by the length, where the output's time
-    /// begins at 0; by the size, where its timestamps go on from the source's but no other output shares the count;
-    /// or not at all, for a line of the user's own.
-    enum class Count { Seconds, Kilobytes, None };
+/// One stream that the output must hold, as the builder described it.
+struct PromisedStream {
+    enum class Kind { Video, Audio };
+    Kind kind = Kind::Video;
+    bool copied = false;
+    /// Frames a second of the written picture, or samples a second of the written sound, by which ffmpeg's count of
+    /// what it encoded becomes a length. 0 where it is not known.
+    double rate = 0;
+    /// The picture's frames a second on average where they keep the source's timing: a recording that lacks frames has
+    /// fewer than `rate`. ffmpeg then repeats and drops no frame.
+    double averageRate = 0;
 
-    bool video = false;
-    int audioStreams = 0;
-    /// The length that the job asks for; 0 where it is not known.
+    bool operator==(const PromisedStream&) const = default;
+};
+
+/// What the written output must hold for a run to count as done. Each field asks only what the job settles: a file that
+/// holds all that ffmpeg wrote, with these streams, each about as long as the job asks.
+struct OutputPromise {
+    /// In the order of the output's streams. A line of the user's own promises none.
+    std::vector<PromisedStream> streams;
+    /// The length that the job asks for, as the source's header claims it; 0 where the claim is not to be trusted for
+    /// the streams that the job writes, or not known.
     double seconds = 0;
     /// The output may rightly end before `seconds`: a limit of the user's own, the shortest stream, a faster tempo.
     bool mayEndEarly = false;
     /// The output may rightly outlast `seconds`: sound from another file, a slower tempo, options of the user's own.
     bool mayRunLonger = false;
-    Count counted = Count::Seconds;
+    /// ffmpeg reads the one source from its start to its end, as a conversion without limits does.
+    bool readsWholeSource = false;
+
+    [[nodiscard]] bool promises(PromisedStream::Kind kind) const
+    {
+        return std::ranges::any_of(streams, [kind](const PromisedStream& stream) { return stream.kind == kind; });
+    }
 
     bool operator==(const OutputPromise&) const = default;
 };

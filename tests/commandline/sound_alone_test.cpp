@@ -2,6 +2,8 @@
 #include "presets/built_in_presets.h"
 #include "support/clips.h"
 #include "support/conversion.h"
+#include "support/programs.h"
+#include "support/scratch.h"
 #include "support/testing.h"
 
 namespace tovicut {
@@ -12,10 +14,15 @@ TEST(SoundAlone, IsRefusedAFormatThatNeedsAPictureBeforeTheRun)
     const QString song = makeClip("song.mp3", {.seconds = 0.5, .picture = ""});
     const std::pair<const char*, const char*> needPicture[] = {
         {"MXF Container [.mxf]", ".mxf"}, {"DV NTSC [.dv]", ".dv"},        {"DV PAL [.dv]", ".dv"},
-        {"AVS [.cavs]", ".cavs"},         {"Animated GIF [.gif]", ".gif"},
+        {"AVS [.cavs]", ".cavs"},         {"Animated GIF [.gif]", ".gif"}, {"GXF Container [.gxf]", ".gxf"},
     };
+    // A cover is one still, of which DV or MXF would hold a single frame.
+    const QString covered = scratchPath("covered.mp3");
+    runFFmpeg({"-i", song, "-i", makePicture("cover.png"), "-map", "0", "-map", "1", "-c", "copy", "-disposition:v",
+               "attached_pic", covered});
+    const QStringList takeTheCover{"MXF Container [.mxf]", "DV PAL [.dv]"};
     for (const auto& [preset, extension] : needPicture) {
-        const JobPtr job = makeJob(song, preset);
+        const JobPtr job = makeJob(takeTheCover.contains(preset) ? covered : song, preset);
         const RunPlan plan = planOf(*job);
         ASSERT_TRUE(plan.refusal) << preset;
         EXPECT_EQ(plan.refusal->text, QString("A %1 file needs a picture, and this job writes none.").arg(extension));
@@ -26,7 +33,7 @@ TEST(SoundAlone, IsRefusedAFormatThatNeedsAPictureBeforeTheRun)
         EXPECT_EQ(refusalWithoutPicture(builtIn->settings, false), plan.refusal) << preset;
     }
     // Where the muxer takes sound alone, the sound is written.
-    for (const char* preset : {"MP4 Container [.mp4]", "GXF Container [.gxf]", "MPEG Container [.mpg]"}) {
+    for (const char* preset : {"MP4 Container [.mp4]", "MPEG Container [.mpg]"}) {
         const Conversion result = convert(*makeJob(song, preset));
         ASSERT_TRUE(result.succeeded) << result.log;
         EXPECT_EQ(result.probed().video.size(), 0U) << preset;

@@ -118,7 +118,7 @@ TEST_F(Converting, TheConsoleKeepsItsHeadAndItsEndWithinABound)
     ASSERT_EQ(convert(job), Failed);
     const QString& console = job->EncodeTerminalOutput;
     EXPECT_LT(console.size(), 3'000'000);
-    EXPECT_TRUE(console.startsWith(preferences.SelectedFFmpegBinary + " -i "));
+    EXPECT_TRUE(console.startsWith(preferences.SelectedFFmpegBinary + " -loglevel level+verbose -i "));
     EXPECT_THAT(console, Holds("\n[...]\n"));
     EXPECT_TRUE(console.endsWith(
         "frame= 60000 fps=25 q=28.0 size=  1kB time=00:00:01.00\r\nFFmpeg ended with exit status 1.\n"));
@@ -133,19 +133,20 @@ TEST_F(Converting, DoneMeansTheOutputIsThereWithItsStreams)
         QString("for out; do :; done\ncase \"$out\" in \"$HOME\"/out/*) ;; *) exec \"%1\" \"$@\";; esac\n")
             .arg(testFFmpeg())
             .toUtf8();
-    const std::tuple<QByteArray, QString, const char*> cases[]{
-        {"exit 0", "", "FFmpeg ended as if all were well, but has not written the output."},
-        {R"(eval out=\${$#}; printf abcde > "$out")", "", "The output cannot be read"},
-        {"exec \"$REAL\" \"$@\"", "-an", "The output holds no sound."},
-        {"exec \"$REAL\" \"$@\"", "-vn", "The output holds no video stream."},
+    // Only a file that cannot be read at all is deleted; one that lacks a stream may still be of use.
+    const std::tuple<QByteArray, QString, const char*, QStringList> cases[]{
+        {"exit 0", "", "FFmpeg ended as if all were well, but has not written the output.", {}},
+        {R"(eval out=\${$#}; printf abcde > "$out")", "", "The output cannot be read", {}},
+        {"exec \"$REAL\" \"$@\"", "-an", "The output holds no sound.", {"a.mp4"}},
+        {"exec \"$REAL\" \"$@\"", "-vn", "The output holds no video stream.", {"a.mp4", "a_0.mp4"}},
     };
-    for (const auto& [body, options, reason] : cases) {
+    for (const auto& [body, options, reason, kept] : cases) {
         preferences.SelectedFFmpegBinary =
             makeScript("writer", "REAL=\"" + testFFmpeg().toUtf8() + "\"\n" + probe + body);
         job->EncodeGeneralObject.EncodeOption_CustomEncodeoptions = options;
         EXPECT_EQ(convert(job), Failed);
         EXPECT_THAT(errorLogs.last(), Holds(reason));
-        EXPECT_THAT(namesIn(outputFolder), IsEmpty());
+        EXPECT_EQ(namesIn(outputFolder), kept);
     }
 }
 
@@ -166,6 +167,37 @@ TEST_F(Converting, AnOutputThatEndsBeforeItsSourceFailsAndIsKept)
     const JobPtr sound = makeJob(halved, "MP3 [.mp3]");
     batch.add(sound);
 
+    // ffmpeg tells no damage of these: only the count of what it read shows that they end early.
+    const QString song = makeClip("song.mp3", {.seconds = 5.4, .picture = ""});
+    QFile(song).resize(QFileInfo(song).size() * 3 / 10);
+    const QString phone =
+        makeClip("phone.mp4", {.seconds = 1.6, .size = "320x240", .options = {"-movflags", "+faststart"}});
+    QFile(phone).resize(QFileInfo(phone).size() * 7 / 10);
+    const std::tuple<QString, const char*, const char*> quietlyCut[]{
+        {song, "MP3 [.mp3]", R"(The output holds 1\.[0-9] s of 5\.4 s: the source ended early)"},
+        {phone, "H264 Main Profile [.mp4]", R"(The output holds 1\.[0-2] s of 1\.6 s: the source ended early)"},
+    };
+    for (const auto& [source, preset, reason] : quietlyCut) {
+        const JobPtr job = makeJob(source, preset);
+        batch.add(job);
+        ASSERT_EQ(convert(job), Failed) << job->EncodeTerminalOutput;
+        EXPECT_THAT(errorLogs.last().toStdString(), ContainsRegex(reason));
+        EXPECT_TRUE(QFileInfo(job->outputFile).isFile());
+    }
+    // A recorder that goes on writing the source while ffmpeg reads it: ffmpeg stops at what was then its end.
+    const JobPtr growing = makeJob(makeClip("take.wav", {.seconds = 4, .picture = ""}), "WAV [.wav]");
+    batch.add(growing);
+    preferences.SelectedFFmpegBinary = makeScript("recording", QString(R"(
+        for out; do :; done
+        case "$out" in "$HOME"/out/*) ;; *) exec '%1' "$@" ;; esac
+        '%1' "$@" || exit
+        head -c 500000 /dev/zero >> '%2')")
+                                                                   .arg(testFFmpeg(), growing->sourcePath)
+                                                                   .toUtf8());
+    ASSERT_EQ(convert(growing), Failed);
+    EXPECT_THAT(errorLogs.last(), Holds("The source grew from 375.08 KB to 863.36 KB while FFmpeg read "));
+    preferences.SelectedFFmpegBinary = testFFmpeg();
+
     EXPECT_EQ(convert(trimmed), Ready) << trimmed->EncodeTerminalOutput;
     ASSERT_EQ(convert(cut), Failed);
     EXPECT_THAT(errorLogs.last().toStdString(),
@@ -173,7 +205,8 @@ TEST_F(Converting, AnOutputThatEndsBeforeItsSourceFailsAndIsKept)
     ASSERT_EQ(convert(sound), Failed);
     EXPECT_THAT(errorLogs.last().toStdString(),
                 ContainsRegex(R"(The output holds [3-4]\.[0-9] s of 8\.0 s: the source ended early)"));
-    EXPECT_THAT(namesIn(outputFolder), ElementsAre("cut.mp4", "halved.mp3", "trimmed.mp4"));
+    EXPECT_THAT(namesIn(outputFolder),
+                ElementsAre("cut.mp4", "halved.mp3", "phone.mp4", "song.mp3", "take.wav", "trimmed.mp4"));
     EXPECT_FALSE(cut->IsConverted);
 }
 
@@ -198,8 +231,28 @@ TEST_F(Converting, AWholeOutputIsDoneWhateverItsSourceGuessesOfItsLength)
         makeClip("program.mpg",
                  {.seconds = 5.4, .size = "320x240", .options = {"-c:v", "mpeg2video", "-c:a", "mp2", "-f", "vob"}}));
 
+    // Two takes of one clock, joined with cat: both begin at 0.
+    const QByteArray take = contentOf(makeClip("take.ts", restarted));
+    // The sound's timestamps step back 0.45 s every 40 packets, as a camera's do.
+    const QString jumping =
+        makeClip("jumping.ogg", {.seconds = 8.2,
+                                 .picture = "",
+                                 .sounds = {"sine=sample_rate=44100"},
+                                 .options = {"-c:a", "libvorbis", "-bsf:a", "setts=ts='PTS-floor(N/40)*20000'"}});
+    // A header that counts the frames of a first quarter, before three quarters more.
+    QByteArray quarter = contentOf(makeClip("quarter.mp3", {.seconds = 1.35, .picture = ""}));
+    quarter += contentOf(
+        makeClip("rest.mp3", {.seconds = 4.05, .picture = "", .options = {"-write_xing", "0", "-id3v2_version", "0"}}));
+    const QByteArray voice =
+        contentOf(makeClip("voice.ogg", {.seconds = 3, .picture = "", .options = {"-c:a", "libvorbis"}}));
+
     const std::tuple<QString, const char*, double> cases[]{
         {makeClip("unindexed.mp3", unindexed), "AAC [.m4a]", 6},
+        {makeFile("takes.ts", take + take), "H264 Main Profile [.mp4]", 6},
+        {jumping, "FLAC [.flac]", 8.2},
+        {jumping, "AAC [.m4a]", 8.2},
+        {makeFile("quarter counted.mp3", quarter), "MP3 [.mp3]", 5.4},
+        {makeFile("voices.ogg", voice + voice), "MP3 [.mp3]", 6},
         {makeFile("joined.ts", joined), "H264 Main Profile [.mp4]", 6},
         {makeClip("late.mkv", {.seconds = 5, .size = "160x120", .subtitleFiles = {late}}), "MP4 Container [.mp4]", 5},
         {makeFile("padded copy.mp3", padded), "MP3 [.mp3]", 5.4},
@@ -236,12 +289,12 @@ TEST_F(Converting, AnOutputCutShortAfterFFmpegEndedFailsWithTheReason)
     const QString movie = makeClip("movie.mkv", {.seconds = 8, .size = "160x120"});
     const QString sound = makeClip("sound.wav", {.seconds = 8, .picture = ""});
     const std::tuple<QString, const char*, bool, const char*> cases[]{
-        {movie, "Matroska Container [.mkv]", false, "but can read back only"},
-        {movie, "MPEG TS Container [.ts]", false, "but can read back only"},
+        {movie, "Matroska Container [.mkv]", false, "into the output, but the file holds"},
+        {movie, "MPEG TS Container [.ts]", false, "into the output, but the file holds"},
         {movie, "MP4 Container [.mp4]", false, "The output cannot be read"},
-        {movie, "MP3 [.mp3]", false, "but can read back only"},
-        {sound, "MP3 [.mp3]", false, "but can read back only"},
-        {sound, "WAV [.wav]", true, "but can read back only"},
+        {movie, "MP3 [.mp3]", false, "into the output, but the file holds"},
+        {sound, "MP3 [.mp3]", false, "into the output, but the file holds"},
+        {sound, "WAV [.wav]", true, "into the output, but the file holds"},
     };
     for (const auto& [source, preset, likeAPipe, reason] : cases) {
         preferences.SelectedFFmpegBinary = halvingFFmpeg(likeAPipe);
@@ -251,14 +304,24 @@ TEST_F(Converting, AnOutputCutShortAfterFFmpegEndedFailsWithTheReason)
         EXPECT_THAT(errorLogs.value(errorLogs.size() - 1), Holds(reason)) << preset;
         EXPECT_FALSE(job->IsConverted);
     }
+}
 
-    // ffmpeg writes sound alone into GXF in a form of which it reads back less than a second, and its header tells no
-    // length.
-    preferences.SelectedFFmpegBinary = testFFmpeg();
-    const JobPtr gxf = makeJob(sound, "GXF Container [.gxf]");
-    batch.add(gxf);
-    EXPECT_EQ(convert(gxf), Failed);
-    EXPECT_THAT(errorLogs.last(), Holds("of video and sound, but can read back only 0."));
+TEST_F(Converting, ALookAtTheOutputThatFailsGivesNoVerdictAndKeepsIt)
+{
+    const JobPtr job = addJob("a.mov");
+    const std::pair<QByteArray, const char*> cases[]{
+        {"exit 1", "FFmpeg ended with exit status 1."},
+        {"echo 'ffmpeg: error while loading shared libraries: libavdevice.so.59' >&2; exit 127",
+         "FFmpeg ended with exit status 127."},
+    };
+    for (const auto& [body, reason] : cases) {
+        preferences.SelectedFFmpegBinary =
+            makeScript("looker", "case \" $* \" in *\" -sseof \"*) " + body + ";; esac\nexec '" + testFFmpeg().toUtf8()
+                                     + "' \"$@\"");
+        EXPECT_EQ(convert(job), Failed);
+        EXPECT_THAT(errorLogs.last(), Holds(QString("The output could not be read back: ") + reason));
+        EXPECT_TRUE(QFileInfo(job->outputFile).isFile());
+    }
 }
 
 TEST_F(Converting, AnOutputFarLongerThanTheJobAsksFails)

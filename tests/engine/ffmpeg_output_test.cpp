@@ -40,6 +40,96 @@ TEST(FFmpegOutput, OnlyItsOwnMessagesCountAsErrors)
     }
 }
 
+/// The end of a stream copy and of a transcode as ffmpeg 5.1 and 7.1 print them with "-loglevel level+verbose".
+TEST(FFmpegOutput, EndStatisticsReadTheSameOnBothVersions)
+{
+    const QStringList report{
+        "[info] Input #0, mov,mp4,m4a,3gp,3g2,mj2, from 'src.mp4':",
+        "[info]   Stream #0:0[0x1](und): Video: mpeg4 (Simple Profile), yuv420p, 320x240, 25 fps, 25 tbr, 12800 tbn",
+        "[info]   Stream #0:1(und): Audio: aac (LC) (mp4a / 0x6134706D), 44100 Hz, mono, fltp, 69 kb/s (default)",
+        "[info] Output #0, mp4, to 'out.mp4':",
+        "[info]   Stream #0:0: Video: mpeg2video (Main), yuv420p, 320x240, q=2-31, 30 fps, 15360 tbn",
+    };
+    const QStringList five =
+        report
+        + QStringList{
+            "[info]   Stream #0:0 -> #0:0 (mpeg4 (native) -> mpeg2video (native))",
+            "[info] frame=   90 fps=0.0 q=3.3 Lsize=     298kB time=00:00:03.01 bitrate= 811.3kbits/s dup=15 drop=2 "
+            "speed=40x",
+            "[verbose] Input file #0 (src.mp4):",
+            "[verbose]   Input stream #0:0 (video): 75 packets read (129885 bytes); 75 frames decoded; ",
+            "[verbose]   Input stream #0:1 (audio): 131 packets read (26296 bytes); 130 frames decoded (133120 "
+            "samples); ",
+            "[verbose] Output file #0 (out.mp4):",
+            "[verbose]   Output stream #0:0 (video): 90 frames encoded; 90 packets muxed (157182 bytes); ",
+            "[verbose]   Output stream #0:1 (audio): 126 frames encoded (144893 samples); 126 packets muxed (145152 "
+            "bytes); ",
+            "[AVIOContext @ 0x55e958143640] [verbose] Statistics: 607992 bytes written, 4 seeks, 7 writeouts",
+            "[AVIOContext @ 0x55e95810a480] [verbose] Statistics: 195665 bytes read, 2 seeks",
+        };
+    const QStringList seven =
+        report
+        + QStringList{
+            "[info]   Stream #0:0 -> #0:0 (mpeg4 (native) -> mpeg2video (native))",
+            "[AVIOContext @ 0x555581ac9640] [verbose] Statistics: 607992 bytes written, 4 seeks, 7 writeouts",
+            "[out#0/mp4 @ 0x55558198fbc0] [verbose] Output file #0 (out.mp4):",
+            "[out#0/mp4 @ 0x55558198fbc0] [verbose]   Output stream #0:0 (video): 90 frames encoded; 90 packets muxed "
+            "(157182 bytes); ",
+            "[out#0/mp4 @ 0x55558198fbc0] [verbose]   Output stream #0:1 (audio): 126 frames encoded (144893 samples); "
+            "126 "
+            "packets muxed (145152 bytes); ",
+            "[info] frame=   90 fps=0.0 q=3.0 Lsize=     298KiB time=00:00:02.96 bitrate= 824.1kbits/s dup=15 drop=2 "
+            "speed=5x",
+            "[in#0/mov,mp4 @ 0x555581971e80] [verbose]   Input stream #0:0 (video): 75 packets read (129885 bytes); 75 "
+            "frames decoded; 0 decode errors; ",
+            "[in#0/mov,mp4 @ 0x555581971e80] [verbose]   Input stream #0:1 (audio): 131 packets read (26296 bytes); "
+            "130 "
+            "frames decoded; 0 decode errors (133120 samples); ",
+        };
+    for (const QStringList& lines : {five, seven}) {
+        EndStatistics counts;
+        for (const QString& line : lines)
+            counts.read(withoutLevel(line).text);
+        ASSERT_TRUE(counts.input(0) && counts.output(0));
+        const StreamCount& sound = counts.output(0)->streams.at(1);
+        EXPECT_EQ(sound.type, "audio");
+        EXPECT_EQ(sound.samples, 144893);
+        EXPECT_EQ(sound.frames, 126);
+        EXPECT_EQ(counts.output(0)->streams.at(0).frames, 90);
+        EXPECT_EQ(counts.output(0)->bytes, 157182 + 145152);
+        EXPECT_EQ(counts.input(0)->streams.at(1).samples, 133120);
+        // The source's own rates, from the report of the input alone, make its counts lengths.
+        EXPECT_EQ(counts.input(0)->streams.at(0).seconds(counts.input(0)->streams.at(0).rate), 3);
+        EXPECT_NEAR(*counts.input(0)->streams.at(1).seconds(counts.input(0)->streams.at(1).rate), 3.02, 0.01);
+        EXPECT_EQ(counts.input(0)->bytes, 129885 + 26296);
+        EXPECT_EQ(counts.bytesWritten(), std::vector<qint64>{607992});
+        EXPECT_EQ(counts.seeks(), std::vector<qint64>{4});
+        EXPECT_EQ(counts.sourceOf(0, 0), std::pair(0, 0));
+        EXPECT_EQ(counts.duplicatedFrames(), 15);
+        EXPECT_EQ(counts.droppedFrames(), 2);
+    }
+    // A copied stream has packets, and no frames.
+    EndStatistics copy;
+    copy.read("  Output stream #0:0 (video): 75 packets muxed (129885 bytes); ");
+    EXPECT_EQ(copy.output(0)->streams.at(0).packets, 75);
+    EXPECT_FALSE(copy.output(0)->streams.at(0).frames);
+}
+
+TEST(FFmpegOutput, TheConsoleShowsTheUsualLevelAndWhatWasReadAndWritten)
+{
+    ConsoleLevels console;
+    QString shown;
+    for (const char* chunk : {"[info] Input #0, wav, from 'a.wav':\n[verbose] *** 1 dup!\n[info] frame=  1 ",
+                              "size=1kB\r[mp4 @ 0x1] [warning] late\n[verbose] Output file #0 (a.mp4):\n",
+                              "[out#0/mp4 @ 0x2] [verbose]   Output stream #0:0 (video): 1 packets muxed (9 ",
+                              "bytes); \n[AVIOContext @ 0x3] [verbose] Statistics: 9 bytes written\n[info] end"})
+        shown += console.shown(chunk);
+    EXPECT_EQ(shown + console.rest(),
+              QString("Input #0, wav, from 'a.wav':\nframe=  1 size=1kB\r[mp4 @ 0x1] late\n"
+                      "Output file #0 (a.mp4):\n[out#0/mp4 @ 0x2]   Output stream #0:0 (video): 1 "
+                      "packets muxed (9 bytes); \nend"));
+}
+
 TEST(FFmpegOutput, ScanResultsComeFromTheirFiltersAlone)
 {
     EXPECT_EQ(parseCropLine("[Parsed_cropdetect_0 @ 0x1] x1:0 t:1.0 crop=160:80:0:20"), "crop=160:80:0:20");

@@ -249,6 +249,30 @@ TEST_F(Queue, ReviewsComeOneByOneAndDecideWhatRuns)
     EXPECT_EQ(ffprobe(edited->outputFile).format.tag("title"), "by hand");
 }
 
+TEST_F(Queue, AnEditedLineIsHeldToTheFileThatTheJobWrites)
+{
+    preferences.PrefEditCommandLine = true;
+    std::vector<std::pair<QString, ReviewAnswer>> reviews;
+    scheduler.setLineReviewer(
+        [&](const QString& line, const ReviewAnswer& answer) { reviews.emplace_back(line, answer); });
+    const JobPtr job = addJob("a.mov", {.seconds = 4, .size = "160x120"});
+    const auto runEdited = [&](const QString& from, const QString& to) {
+        reviews.clear();
+        scheduler.convertOrStop();
+        EXPECT_TRUE(waitUntil([&] { return reviews.size() == 1; }));
+        reviews[0].second(from.isEmpty() ? reviews[0].first + to : QString(reviews[0].first).replace(from, to));
+        return nextOutcome();
+    };
+
+    // The job's output is not there, whatever the user's line wrote instead; that file is left alone.
+    EXPECT_EQ(runEdited("/out/a.mp4", "/out/elsewhere.mp4"), Failed);
+    EXPECT_THAT(errorLogs.last(), Holds("FFmpeg ended as if all were well, but has not written the output."));
+    EXPECT_THAT(namesIn(outputFolder), ElementsAre("elsewhere.mp4"));
+    // A line of the user's own promises no length: what it writes is whole.
+    EXPECT_EQ(runEdited(" -y ", " -t 2 -y "), Ready);
+    EXPECT_NEAR(packetSeconds(job->outputFile), 2, 0.1);
+}
+
 TEST_F(Queue, ASecondClickTakesBackWhatHasNotStarted)
 {
     const JobPtr takenBack = addJob("a.mov");

@@ -108,8 +108,10 @@ std::optional<UserMessage> refusalOf(const JobSettings& job, const FFmpegCapabil
 
 std::optional<UserMessage> refusalWithoutPicture(const JobSettings& job, bool sourceHasPicture)
 {
-    // These muxers refuse their header without a video stream, or have nothing else to write, on both versions.
-    static const QStringList needPicture{"amv", "cavsvideo", "dv", "gif", "h264", "mpeg2video", "mxf", "mxf_d10"};
+    // These muxers refuse their header without a video stream, or have nothing else to write, on both versions. GXF
+    // writes sound alone in a form of which ffmpeg reads back less than a second.
+    static const QStringList needPicture{"amv",  "cavsvideo",  "dv",  "gif",    "gxf",
+                                         "h264", "mpeg2video", "mxf", "mxf_d10"};
     if ((sourceHasPicture && job.EncodeVideoStreamsObjects) || !needPicture.contains(outputMuxerOf(job)))
         return std::nullopt;
     return UserMessage{QString("A %1 file needs a picture, and this job writes none.").arg(job.EncodeFileExtension),

@@ -61,9 +61,11 @@ void refuseHeldChoices(BuildState& build)
 
 void refuseMuxerWithoutPicture(BuildState& build)
 {
-    if (build.video)
+    // A cover is one still, of which such a file holds a single frame.
+    const bool hasPicture = !build.job.VideoStreams.isEmpty() && !isCoverPicture(build.job.VideoStreams);
+    if (build.video && hasPicture)
         return;
-    if (const auto refusal = refusalWithoutPicture(build.job, !build.job.VideoStreams.isEmpty()))
+    if (const auto refusal = refusalWithoutPicture(build.job, hasPicture))
         build.refuse(refusal->text, refusal->explanation);
 }
 

@@ -1,0 +1,90 @@
+#pragma once
+
+// A batch run by the scheduler, and the same lines run by a plain loop, for benchmarks that weigh the program's cost.
+
+#include "commandline/command_line_builder.h"
+#include "commandline/state/stored_line.h"
+#include "engine/scheduler.h"
+#include "media/ffmpeg_in_use.h"
+#include "model/batch.h"
+#include "support/conversion.h"
+#include "support/programs.h"
+#include "support/recording_desktop.h"
+#include "support/scratch.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+
+#include <functional>
+#include <stdexcept>
+
+namespace tovicut {
+
+class Workshop {
+public:
+    Workshop() { m_preferences.SelectedFFmpegBinary = testFFmpeg(); }
+
+    JobPtr addJob(const QString& source, const QString& preset = "H264 Main Profile [.mp4]")
+    {
+        const JobPtr job = makeJob(source, preset);
+        m_batch.add(job);
+        return job;
+    }
+
+    /// Both return the seconds that the whole batch took.
+    double runScheduler()
+    {
+        QEventLoop loop;
+        int left = m_batch.size();
+        QObject::connect(&m_scheduler, &Scheduler::runEnded, &loop, [&](const RunEnd& end) {
+            if (end.outcome != Outcome::Ready || --left == 0)
+                loop.exit(left);
+        });
+        return secondsFor([&] {
+            m_scheduler.convertOrStop();
+            if (loop.exec() != 0)
+                throw std::runtime_error("A job has failed.");
+        });
+    }
+
+    double runPlainLoop()
+    {
+        std::vector<QStringList> lines;
+        for (const JobPtr& job : m_batch.BatchList()) {
+            const RunPlan plan = BuildCommandLine(*job, {m_preferences, m_ffmpeg.capabilities(), m_batch.BatchList()});
+            lines.push_back(argumentsOf(plan.encode_FFmpegCommandLine, plan));
+        }
+        return secondsFor([&] {
+            for (const QStringList& line : lines) {
+                if (runAndWait(testFFmpeg(), line).exitCode != 0)
+                    throw std::runtime_error("A line has failed.");
+            }
+        });
+    }
+
+    /// Takes away what both sides have written, so that a long benchmark does not fill the disk.
+    void removeOutputs()
+    {
+        for (const QString& name : QDir(scratchPath("out")).entryList(QDir::Files))
+            QFile::remove(scratchPath("out/" + name));
+    }
+
+private:
+    static double secondsFor(const std::function<void()>& work)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    }
+
+    Batch m_batch;
+    Preferences m_preferences;
+    RecordingDesktop m_desktop;
+    FFmpegInUse m_ffmpeg{m_preferences};
+    Scheduler m_scheduler{m_batch, m_preferences, m_ffmpeg, m_desktop};
+};
+
+} // namespace tovicut
