@@ -95,6 +95,11 @@ std::optional<QList<int>> measuredChannelCounts(const QString& muxer, const QStr
     return numbersOf(valuesOf("channels", muxer, encoder, version));
 }
 
+std::optional<QStringList> measuredLayouts(const QString& muxer, const QString& encoder, int version)
+{
+    return valuesOf("layouts", muxer, encoder, version);
+}
+
 std::optional<QStringList> measuredPictures(const QString& muxer, const QString& encoder, int version)
 {
     return valuesOf("pictures", muxer, encoder, version);
@@ -133,7 +138,14 @@ QList<int> dnxhdBitrates(const QString& size, const QString& frameRate, const QS
 
 std::optional<QList<int>> vorbisBitratesTaken(int sampleRate, int channels, int version)
 {
-    return numbersOf(valuesOf("bitrates", QString("%1/%2").arg(sampleRate).arg(channels), "libvorbis", version));
+    // libvorbis takes fewer bitrates the higher the rate, and none at all at the highest that were tried; above them,
+    // such as at 192 kHz, it fails half-way as it does there.
+    const QList<int> rates = measuredSampleRateCandidates();
+    if (!rates.isEmpty() && sampleRate > *std::ranges::max_element(rates))
+        sampleRate = *std::ranges::max_element(rates);
+    constexpr int mostChannelsTried = 8;
+    return numbersOf(valuesOf("bitrates", QString("%1/%2").arg(sampleRate).arg(std::min(channels, mostChannelsTried)),
+                              "libvorbis", version));
 }
 
 QList<int> measuredSampleRateCandidates()
@@ -144,6 +156,11 @@ QList<int> measuredSampleRateCandidates()
 QList<int> measuredChannelCountCandidates()
 {
     return numbersOf(valuesOf("candidates", "channels", anyMuxer, 0)).value_or(QList<int>());
+}
+
+QStringList measuredLayoutCandidates()
+{
+    return valuesOf("candidates", "layouts", anyMuxer, 0).value_or(QStringList());
 }
 
 QStringList encodersTriedIn(const QString& muxer)

@@ -24,6 +24,10 @@ inline constexpr char anyMuxer[] = "-";
 [[nodiscard]] std::optional<QList<int>> measuredSampleRates(const QString& muxer, const QString& encoder, int version);
 [[nodiscard]] std::optional<QList<int>> measuredChannelCounts(const QString& muxer, const QString& encoder,
                                                               int version);
+/// The channel layouts, in the names of ffmpeg's filters ("5.1(side)", "16c" for sixteen channels without names), that
+/// the muxer keeps of the encoder's sound: the file reads back with the same layout. None where it keeps every one that
+/// was tried.
+[[nodiscard]] std::optional<QStringList> measuredLayouts(const QString& muxer, const QString& encoder, int version);
 /// As "720x576@25": the sizes, each with a frame rate of PAL ("25") or NTSC ("29.97") at which it passes.
 [[nodiscard]] std::optional<QStringList> measuredPictures(const QString& muxer, const QString& encoder, int version);
 /// The frame rate at which a muxer of television holds pictures of so many lines, the same for each of its encoders;
@@ -50,6 +54,8 @@ inline constexpr char anyMuxer[] = "-";
 /// The sample rates and the numbers of channels that were tried. A row of rates or channels speaks of these alone.
 [[nodiscard]] QList<int> measuredSampleRateCandidates();
 [[nodiscard]] QList<int> measuredChannelCountCandidates();
+/// The layouts that were tried. A row of layouts speaks of these alone.
+[[nodiscard]] QStringList measuredLayoutCandidates();
 
 /// The encoders that were tried in a muxer: the table knows whether the muxer refuses these alone.
 [[nodiscard]] QStringList encodersTriedIn(const QString& muxer);

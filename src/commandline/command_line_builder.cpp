@@ -261,6 +261,7 @@ void adoptPlan(batchObject& job, RunPlan plan)
     job.StatusVideoText = plan.StatusVideoText;
     job.StatusVideoNotes = plan.StatusVideoNotes;
     job.StatusAudioText = plan.StatusAudioText;
+    job.StatusAudioNotes = plan.StatusAudioNotes;
     job.StatusSubtitlesText = plan.StatusSubtitlesText;
     job.StatusFilterText = plan.StatusFilterText;
     job.StatusOutputFileText = plan.outputFile;

@@ -47,6 +47,7 @@ struct batchObject : SourceInfo, JobSettings {
     QString StatusVideoText;
     QStringList StatusVideoNotes; ///< For the tool tip of the video's status
     QString StatusAudioText;
+    QStringList StatusAudioNotes; ///< For the tool tip of the audio's status
     QString StatusSubtitlesText;
     QString StatusFilterText;
     QString StatusOutputFileText;

@@ -165,6 +165,8 @@ struct RunPlan {
     /// Why the size of the video page does not reach the output, as the build found it; empty where it does.
     QString chosenSizeUnused;
     QString StatusAudioText;
+    /// The same for the sound, in sentences.
+    QStringList StatusAudioNotes;
     QString StatusSubtitlesText;
     QString StatusFilterText;
 

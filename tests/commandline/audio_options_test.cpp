@@ -175,13 +175,13 @@ TEST(AudioOptions, WhatWasLeftAtOriginalBecomesWhatTheOutputHoldsAndTheStatusSay
         const char* written;
     } cases[] = {
         {"MXF Container [.mxf]", "PCM_S16LE", "sine=sample_rate=44100", "2",
-         "44100Hz becomes 48000Hz: MXF holds 48 kHz only", "pcm_s16le 48000 2"},
-        {"MP3 [.mp3]", "MP3", "sine=sample_rate=48000", "6", "5.1 becomes Stereo: MP3 takes mono or stereo only",
+         "44100Hz becomes 48000Hz: MXF holds 48 kHz only.", "pcm_s16le 48000 2"},
+        {"MP3 [.mp3]", "MP3", "sine=sample_rate=48000", "6", "5.1 becomes Stereo: MP3 takes mono or stereo only.",
          "mp3 48000 2"},
         {"AC3 [.ac3]", "AC3", "sine=sample_rate=22050", "2",
-         "22050Hz becomes 32000Hz: AC3 takes 48, 44.1 or 32 kHz only", "ac3 32000 2"},
+         "22050Hz becomes 32000Hz: AC3 takes 48, 44.1 or 32 kHz only.", "ac3 32000 2"},
         {"FLV Container [.flv]", "SPEEX", "sine=sample_rate=44100", "2",
-         "44100Hz becomes 16000Hz: FLV holds 16 kHz only; Stereo becomes Mono: FLV holds mono only", "speex 16000 1"},
+         "44100Hz becomes 16000Hz: FLV holds 16 kHz only. Stereo becomes Mono: FLV holds mono only.", "speex 16000 1"},
     };
     for (const auto& [preset, codec, sound, channels, note, written] : cases) {
         const JobPtr job =
@@ -189,7 +189,10 @@ TEST(AudioOptions, WhatWasLeftAtOriginalBecomesWhatTheOutputHoldsAndTheStatusSay
         job->EncodeAudioStreamsObjects.at(0).codec = codec;
         job->EncodeAudioStreamsObjects.at(0).sampelrate = Stored::Original;
         job->EncodeAudioStreamsObjects.at(0).channels = Stored::Original;
-        EXPECT_THAT(planOf(*job).StatusAudioText, Holds(QString("(%1)").arg(note))) << preset;
+        // The line stays terse: the notes are its tool tip.
+        const RunPlan plan = planOf(*job);
+        EXPECT_EQ(plan.StatusAudioNotes.join(' '), note) << preset;
+        EXPECT_FALSE(plan.StatusAudioText.contains("becomes")) << preset;
         EXPECT_EQ(formatOf(ffprobe(converted(*job)).audio.at(0)), written) << preset;
     }
 }
@@ -208,24 +211,127 @@ TEST(AudioOptions, SurroundInALayoutOfItsOwnOrderKeepsItsChannelsOnBothVersions)
     const struct {
         const char* preset;
         const char* written; ///< Codec and channels, read back
-        const char* note;    ///< Of the status, where the output does not keep the source's channels
+        const char* note;    ///< Where the output does not keep the source's channels
     } cases[] = {
         {"FLAC [.flac]", "flac 8", ""},
-        {"ALAC [.m4a]", "alac 8", ""},
+        // ALAC's eight channels are 7.1(wide), in which the sides of 7.1 would join the backs and two channels stay
+        // silent, so 5.1 is as much and no more.
+        {"ALAC [.m4a]", "alac 6", "7.1 becomes 5.1: ALAC takes no 7.1."},
         {"WAV [.wav]", "pcm_s16le 8", ""},
         {"MXF Container [.mxf]", "pcm_s16le 8", ""},
-        {"AC3 [.ac3]", "ac3 6", "  (7.1 becomes 5.1: AC3 takes at most 6 channels)"},
-        {"AAC [.m4a]", "aac 6", "  (7.1 becomes 5.1: AAC keeps 5.1 at most unless 7.1 is chosen)"},
+        {"AC3 [.ac3]", "ac3 6", "7.1 becomes 5.1(side): AC3 takes at most 6 channels."},
+        {"AAC [.m4a]", "aac 6", "7.1 becomes 5.1: AAC keeps 5.1 at most unless 7.1 is chosen."},
     };
     const QString source = makeClip("surround.mov", ownOrderSurround(0.3));
     for (const auto& [preset, written, note] : cases) {
         const JobPtr job = makeJob(source, preset);
         job->EncodeAudioStreamsObjects.at(0).channels = Stored::Original;
         SCOPED_TRACE(preset);
-        EXPECT_TRUE(planOf(*job).StatusAudioText.endsWith(note)) << planOf(*job).StatusAudioText;
+        EXPECT_EQ(planOf(*job).StatusAudioNotes.join(' '), note);
         const ProbedFields audio = ffprobe(converted(*job)).audio.at(0);
         EXPECT_EQ(audio["codec_name"] + ' ' + audio["channels"], written);
     }
+}
+
+TEST(AudioOptions, OriginalKeepsTheLayoutOrBecomesTheNearestByTheNamesOfItsChannels)
+{
+    const struct {
+        const char* layout; ///< Of the source
+        const char* preset;
+        const char* codec;
+        const char* written; ///< Codec and layout, read back
+        const char* note;
+    } cases[] = {
+        {"2.1", "AC3 [.ac3]", "AC3", "ac3 2.1", ""},
+        {"3.0", "AAC [.m4a]", "AAC", "aac 3.0", ""},
+        {"quad", "FLAC [.flac]", "FLAC", "flac quad", ""},
+        {"7.1(wide)", "FLAC [.flac]", "FLAC", "flac 7.1(wide)", ""},
+        {"5.1(side)", "WAV [.wav]", "PCM_S16LE", "pcm_s16le 5.1(side)", ""},
+        // DTS has no LFE beside a pair alone, and loses nothing of 2.1 in 5.1(side).
+        {"2.1", "Matroska Container [.mkv]", "DTS", "dts 5.1(side)", "2.1 becomes 5.1(side): MKV holds no 2.1 of DTS."},
+        // Sixteen channels, which fail half-way where more than eight are written.
+        {"16c", "FLAC [.flac]", "FLAC", "flac octagonal",
+         "hexadecagonal becomes octagonal: FLAC takes at most 8 channels."},
+        {"16c", "OGG [.ogg]", "OGG", "vorbis 7.1", "hexadecagonal becomes 7.1: OGG takes at most 8 channels."},
+        {"16c", "WEBM Container [.webm]", "VORBIS", "vorbis 7.1",
+         "hexadecagonal becomes 7.1: WEBM holds at most 8 channels."},
+    };
+    for (const auto& [layout, preset, codec, written, note] : cases) {
+        SCOPED_TRACE(QString("%1 into %2").arg(layout, preset).toStdString());
+        const QString source =
+            makeClip(QString("%1.wav").arg(layout),
+                     {.seconds = 0.3, .picture = "", .sounds = {QString("anullsrc=r=48000:cl=") + layout}});
+        const JobPtr job = makeJob(source, preset);
+        job->EncodeAudioStreamsObjects.at(0).codec = codec;
+        job->EncodeAudioStreamsObjects.at(0).channels = Stored::Original;
+        // libvorbis takes few of the bitrates that the presets choose for eight channels.
+        job->EncodeAudioStreamsObjects.at(0).bitrate = Stored::Original;
+        EXPECT_EQ(planOf(*job).StatusAudioNotes.join(' '), note);
+        const ProbedFile output = ffprobe(converted(*job));
+        ASSERT_FALSE(output.audio.empty());
+        EXPECT_EQ(output.audio[0]["codec_name"] + ' ' + output.audio[0]["channel_layout"], written);
+    }
+}
+
+TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
+{
+    const bool isNew = testFFmpegMajorVersion() >= 7;
+    const QString highRate = makeClip("192k.wav", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=192000"}});
+    const QString surround = makeClip(
+        "surround.mov", {.seconds = 0.3, .sounds = {"anullsrc=r=48000:cl=7.1"}, .options = {"-c:a", "pcm_s24le"}});
+    const struct {
+        const char* name;
+        QString source;
+        const char* preset;
+        AudioObject audio;
+        const char* refusal; ///< Empty where it converts
+        const char* written; ///< Rate and channels: ffprobe 5 reads the 24-bit PCM that ffmpeg 7 puts in MP4 as 16-bit
+    } cases[] = {
+        {"192 kHz at a bitrate",
+         highRate,
+         "OGG [.ogg]",
+         {.codec = "OGG", .bitrate = "128kbit/s"},
+         "OGG takes no bitrate at 192 kHz in mono.",
+         ""},
+        {"192 kHz at the encoder's bitrate",
+         highRate,
+         "OGG [.ogg]",
+         {.codec = "OGG", .bitrate = "Original"},
+         "",
+         "192000 1"},
+        {"copied 24-bit PCM",
+         surround,
+         "MP4 Container [.mp4]",
+         {.codec = "PassThru"},
+         isNew ? "" : "MP4 files cannot hold the source's PCM_S24LE audio with this FFmpeg.",
+         "48000 8"},
+    };
+    for (const auto& [name, source, preset, audio, refusal, written] : cases) {
+        SCOPED_TRACE(name);
+        const JobPtr job = makeJob(source, preset);
+        job->EncodeAudioStreamsObjects = {audio};
+        const Conversion conversion = convert(*job);
+        if (*refusal) {
+            ASSERT_TRUE(conversion.plan.refusal);
+            EXPECT_EQ(conversion.plan.refusal->text, refusal);
+            continue;
+        }
+        ASSERT_TRUE(conversion.succeeded) << conversion.log;
+        const ProbedFields sound = conversion.probed().audio.at(0);
+        EXPECT_EQ(sound["sample_rate"] + ' ' + sound["channels"], written);
+    }
+}
+
+TEST(AudioOptions, TheStatusTellsWhatTheAudioFiltersMakeOfTheSound)
+{
+    // Earwax gives 44.1 kHz stereo, whatever it is given.
+    const JobPtr job =
+        makeJob(makeClip("surround.mkv", {.seconds = 0.3, .sounds = {"anullsrc=r=48000:cl=7.1"}}), "AC3 [.ac3]");
+    job->EncodeAudioStreamsObjects.at(0).channels = Stored::Original;
+    job->EncodeAudioStreamsObjects.at(0).sampelrate = Stored::Original;
+    job->EncodeFilterObjects.push_back(newFilter(FilterKind::Earwax));
+    EXPECT_THAT(planOf(*job).StatusAudioText, Holds("44100 HZ  STEREO"));
+    EXPECT_EQ(formatOf(ffprobe(converted(*job)).audio.at(0)), "ac3 44100 2");
 }
 
 TEST(AudioOptions, Smpte302mTakesTheFramesOfARealSource)
@@ -282,8 +388,8 @@ TEST(AudioOptions, SoundKeepsItsChannelsRateAndLengthWhereTheOutputHoldsThem)
         Clip source;
         const char* written;
     } cases[] = {
-        // ALAC lists 7.1 under another name, and ffmpeg would choose 6.1.
-        {"ALAC [.m4a]", "ALAC", {.sounds = {"anullsrc=cl=7.1:r=48000"}}, "alac 48000 8"},
+        // ALAC keeps 7.1 as nothing of its own: its eight channels are 7.1(wide).
+        {"ALAC [.m4a]", "ALAC", {.sounds = {"anullsrc=cl=7.1:r=48000"}}, "alac 48000 6"},
         // A rate that ffmpeg lists for DTS though it was not among those measured.
         {"Matroska Container [.mkv]", "DTS", {.sounds = {"sine=r=12000"}}, "dts 12000 1"},
         {"MPEG TS Container [.ts]", "DTS", {.sounds = {"sine=r=16000"}}, "dts 16000 1"},
@@ -341,7 +447,7 @@ TEST(AudioOptions, TheStatusNamesTheSoundThatIsWritten)
     } cases[] = {
         {"MPEG Container [.mpg]", "a.mov", "", "PAL-DVD", "Audio : AC3  448kbs  48000 HZ", "ac3 448000"},
         {"MPEG Container [.mpg]", "a.mov", "", "PAL-VCD", "Audio : MP2  224kbs  44100 HZ  Stereo", "mp2 224000"},
-        {"GXF Container [.gxf]", "a.mov", "", "", "Audio : PCM_S16LE  48000 HZ  Mono", "pcm_s16le 768000"},
+        {"GXF Container [.gxf]", "a.mov", "", "", "Audio : PCM_S16LE  48000 HZ  MONO", "pcm_s16le 768000"},
         {"H264 Main Profile [.mp4]", "a.mkv", "Original", "", "Audio : AAC  48000 HZ  MONO", "aac"},
     };
     for (const auto& [preset, source, bitrate, target, status, written] : cases) {

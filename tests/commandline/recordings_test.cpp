@@ -145,7 +145,7 @@ const Recording recordings[] = {
      [](batchObject& job) { job.EncodeAudioStreamsObjects.at(0).codec = "PassThru"; },
      [](const Conversion& conversion) {
          EXPECT_EQ(ffprobe(conversion.output).codecs(), "mpeg2video pcm_s16le");
-         EXPECT_EQ(conversion.plan.StatusAudioText, "Audio : PCM_S16LE (GXF holds no other)  48000 HZ  Mono");
+         EXPECT_EQ(conversion.plan.StatusAudioText, "Audio : PCM_S16LE (GXF holds no other)  48000 HZ  MONO");
      }},
     {"CustomCroppingKeepsTheChosenSize",
      {.size = "640x360"},

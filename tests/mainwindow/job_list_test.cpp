@@ -1,5 +1,9 @@
 #include "mainwindow/joblist/job_list.h"
 
+#include "mainwindow/joblist/job_summary.h"
+#include "model/stored_text.h"
+#include "support/conversion.h"
+
 #include "mainwindow/front_screen.h"
 #include "mainwindow/panel_page.h"
 #include "support/app_test.h"
@@ -202,6 +206,19 @@ TEST_F(JobListTest, HiddenToolbarItemsStayHiddenAtTheNextStart)
     EXPECT_FALSE(next.action(ToolbarItem::Convert)->isVisible());
     EXPECT_FALSE(next.action(ToolbarItem::Pause)->isVisible());
     EXPECT_TRUE(next.action(ToolbarItem::Add)->isVisible());
+}
+
+TEST_F(JobListTest, TheSummaryKeepsItsLinesTerseAndTellsWhyInItsToolTip)
+{
+    const JobPtr job =
+        makeJob(makeClip("surround.mkv", {.seconds = 0.2, .sounds = {"anullsrc=r=48000:cl=7.1"}}), "AC3 [.ac3]");
+    job->EncodeAudioStreamsObjects.at(0).channels = Stored::Original;
+    adoptPlan(*job, planOf(*job));
+
+    const JobSummary summary(*job, &window);
+    const auto* text = summary.findChild<QLabel*>("summary");
+    EXPECT_THAT(text->text(), Holds("Audio : AC3  192kbs  48000 HZ  5.1(side)\n"));
+    EXPECT_THAT(text->toolTip(), Holds("Audio : 7.1 becomes 5.1(side): AC3 takes at most 6 channels."));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "commandline/limits/choice_refusals.h"
 #include "commandline/state/target_type.h"
 #include "commandline/streams/audio_source.h"
+#include "commandline/streams/audio_stream.h"
 #include "commandline/streams/format_fit.h"
 #include "commandline/streams/rate_control.h"
 #include "commandline/streams/video_options.h"
@@ -203,18 +204,16 @@ void refuseUnfitChoices(BuildState& build)
     const FFmpegCapabilities& ffmpeg = build.context.capabilities;
     if (ownTargetOf(job))
         return;
-    for (const AudioObject& audio : job.EncodeAudioStreamsObjects) {
+    for (std::size_t i = 0; i < job.EncodeAudioStreamsObjects.size(); ++i) {
+        const AudioObject& audio = job.EncodeAudioStreamsObjects[i];
         if (const QString reason = sampleRateRowUnfit(job, audio, audio.sampelrate, ffmpeg); !reason.isEmpty())
             build.refuse(reason, "Choose another sample rate, or Original, which adapts.");
         if (const QString reason = channelsRowUnfit(job, audio, audio.channels, ffmpeg); !reason.isEmpty())
             build.refuse(reason, "Choose other channels, or Original, which adapts.");
-        // The bitrate is the user's, but the rate and the channels may be the source's.
-        const AudioSource source = audioSourceOf(build.job, audio);
-        const int rate =
-            leadingInt(audio.sampelrate) > 0 ? leadingInt(audio.sampelrate) : leadingInt(source.sampleRate);
-        const int channels =
-            channelCountOf(audio.channels) > 0 ? channelCountOf(audio.channels) : channelsOfLayout(source.channels);
-        const Fit bitrates = bitratesFitting(soundDestinationOf(job, audio, ffmpeg), rate, channels, ffmpeg);
+        // The bitrate is the user's, but the rate and the channels may be what "Original" makes of the source's.
+        const AudioStream stream(build, audio, i == 0 ? AudioStream::Position::First : AudioStream::Position::Later);
+        const Fit bitrates =
+            bitratesFitting(soundDestinationOf(job, audio, ffmpeg), stream.sampleRate(), stream.channels(), ffmpeg);
         if (const int bitrate = leadingInt(audio.bitrate); bitrate > 0 && !bitrates.takes(bitrate))
             build.refuse(bitrates.reason + '.', "Choose another bitrate, or Original.");
     }

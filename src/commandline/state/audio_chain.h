@@ -13,6 +13,7 @@ struct OutputAudioStream {
     bool copied = false;
     QString ownFilter;  ///< What its encoder needs after the job's chain, such as frames of a size that it takes
     int sampleRate = 0; ///< As written, in Hz; 0 where it is not known
+    int channels = 0;   ///< As written; 0 where it is not known
     /// As written, in the names of ffmpeg's filters: "stereo", "5.1(side)", or "6c" for six channels in their usual
     /// order. Empty where it is not known.
     QString layout;

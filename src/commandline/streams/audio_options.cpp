@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "base/typed_values.h"
+#include "catalog/format_limits.h"
 #include "catalog/menus.h"
 #include "commandline/state/output_muxer.h"
 #include "commandline/state/target_type.h"
@@ -109,6 +110,8 @@ std::vector<MappedStream> placeRecords(BuildState& build)
             continue;
 
         status << (target ? "Audio : " + target->sound : stream.status());
+        if (!target)
+            build.plan.StatusAudioNotes << stream.notes();
         const MappedStream mapped{specifierOf(build, stream), stream};
         if (!records[i].EncodeAudioSaveSeperate)
             main.push_back(mapped);
@@ -189,6 +192,29 @@ void startChain(BuildState& build, const AudioStream& first, bool isAllCopied)
     }
 }
 
+/// A copy keeps the source's codec, which the muxer may take nothing of, as it takes nothing of PCM in MP4 on ffmpeg 5:
+/// it would fail half-way, as a chosen codec is refused for.
+void refuseUnheldCopy(BuildState& build, const AudioStream& stream)
+{
+    if (!stream.encoder().copies())
+        return;
+    const QString codec = stream.source().codec.section(' ', 0, 0).toLower();
+    const QString muxer = outputMuxerOf(build);
+    if (codec.isEmpty() || !catalog::encodersTriedIn(muxer).contains(codec))
+        return;
+    const auto refusal = catalog::muxerRefusal(muxer, codec, build.context.capabilities.majorVersion);
+    if (!refusal)
+        return;
+    const QString text =
+        QString("%1 files cannot hold the source's %2 audio").arg(build.job.EncodeContainer, codec.toUpper());
+    if (refusal->heldFrom == 0)
+        build.refuse(text + '.', "Choose an audio codec to convert it to, or another container.");
+    else
+        build.refuse(
+            text + " with this FFmpeg.",
+            QString("Choose an audio codec to convert it to, another container, or FFmpeg %1.").arg(refusal->heldFrom));
+}
+
 bool isMuted(const BuildState& build)
 {
     const auto* preview = std::get_if<PreviewRequest>(&build.request);
@@ -230,6 +256,8 @@ QStringList BuildAudioOptions(BuildState& build)
     if (target)
         build.uses({.kind = FFmpegPart::Kind::AudioEncoder, .name = target->audioEncoder});
     for (const auto& [specifier, stream] : streams) {
+        if (!targetDecides)
+            refuseUnheldCopy(build, stream);
         if (!targetDecides) {
             options << stream.options(build.audioStreams.size());
             usesEncoderOf(build, stream);
@@ -239,6 +267,7 @@ QStringList BuildAudioOptions(BuildState& build)
                                       .copied = copied,
                                       .ownFilter = targetDecides ? QString() : stream.ownFilter(),
                                       .sampleRate = stream.sampleRate(),
+                                      .channels = targetDecides ? 0 : stream.channels(),
                                       .layout = targetDecides ? stream.sourceLayout() : stream.layout()});
         if (!build.audioStreams.back().ownFilter.isEmpty())
             build.usesFiltersOf(build.audioStreams.back().ownFilter);

@@ -2,7 +2,10 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "catalog/format_limits.h"
+#include "commandline/streams/channel_layouts.h"
 #include "media/ffmpeg_check.h"
+#include "model/filter_kind.h"
 #include "model/stored_text.h"
 
 #include <QRegularExpression>
@@ -73,17 +76,52 @@ int adapted(const Fit& fit, int source)
     return source > 0 && !fit.takes(source) ? fit.nearest(source) : 0;
 }
 
+/// The sound that reaches the encoder, after the job's own filters: Earwax gives 44.1 kHz stereo, and the binaural
+/// filter stereo.
+AudioSource filtered(AudioSource source, const batchObject& job)
+{
+    for (const FilterObject& filter : job.EncodeFilterObjects) {
+        const std::optional<FilterKind> kind = kindOf(filter);
+        if ((kind == FilterKind::Earwax && filter.Earwax) || kind == FilterKind::Binaural)
+            source.channels = "STEREO";
+        if (kind == FilterKind::Earwax && filter.Earwax)
+            source.sampleRate = "44100 HZ";
+    }
+    return source;
+}
+
+/// The layouts that the destination keeps as they are, where they were measured.
+std::optional<QStringList> layoutsKept(const SoundDestination& destination, const FFmpegCapabilities& ffmpeg)
+{
+    const QString& encoder = destination.encoder.name;
+    if (encoder.isEmpty() || encoder == "copy" || !catalog::encodersTriedIn(destination.muxer).contains(encoder))
+        return std::nullopt;
+    const QStringList tried = catalog::measuredLayoutCandidates();
+    if (tried.isEmpty())
+        return std::nullopt;
+    return catalog::measuredLayouts(destination.muxer, encoder, ffmpeg.majorVersion).value_or(tried);
+}
+
+/// How a layout is named in the status and its notes: as the channel menu names the usual ones, else as ffmpeg does.
+QString shownLayout(const QString& layout)
+{
+    const int count = channelCountOfLayout(layout);
+    const bool usual = isAnyOf(layout, {"mono", "stereo", "5.1", "7.1"}) || layout.endsWith('c');
+    return usual && count > 0 ? channelsName(count) : layout;
+}
+
 } // namespace
 
 AudioStream::AudioStream(const BuildState& build, AudioObject record, Position position)
     : m_record(std::move(record)),
       m_advanced(&build.job.EncodeAdvancedObject),
       m_container(m_record.EncodeAudioSaveSeperate ? QString() : build.job.EncodeContainer),
-      m_source(audioSourceOf(build.job, m_record)),
+      m_source(filtered(audioSourceOf(build.job, m_record), build.job)),
       m_destination(soundDestinationOf(build.job, m_record, build.context.capabilities)),
       m_encoder(m_destination.encoder),
       m_sampleRates(sampleRatesFitting(m_destination, build.context.capabilities)),
       m_channelCounts(channelCountsFitting(m_destination, build.context.capabilities)),
+      m_layouts(layoutsKept(m_destination, build.context.capabilities)),
       m_ffmpeg(&build.context.capabilities),
       m_downmixed(position == Position::First && sameText(m_record.codec, "AAC")
                   && sameText(m_record.channels, Stored::Original) && isAnyOf(m_source.channels, {"7", "7.1"}))
@@ -99,9 +137,48 @@ int AudioStream::sampleRate() const
 
 QString AudioStream::layout() const
 {
+    if (const QString written = writtenLayout(); !written.isEmpty())
+        return written;
+    // ffmpeg gives a count the layout of that many channels that the encoder takes best.
     if (const int written = writtenChannels(); written > 0)
         return QString::number(written) + 'c';
     return sourceLayout();
+}
+
+bool AudioStream::keepsOwnLayout() const
+{
+    return sameText(m_record.channels, Stored::Original) && !m_downmixed && !decoderMixesDown() && m_layouts
+           && !sourceLayout().isEmpty();
+}
+
+bool AudioStream::decoderMixesDown() const
+{
+    // The rows of the decoding page that reach ffmpeg: mono, stereo, and surround and 4.0, which ask for stereo.
+    const int row = m_advanced->EncodeOption_DecodeRequestAudioChannels;
+    return row >= 1 && row <= 4;
+}
+
+bool AudioStream::layoutIsKept() const
+{
+    if (m_layouts->contains(sourceLayout()))
+        return true;
+    // What was not tried is known to fail only beyond the most channels that the output keeps.
+    return !catalog::measuredLayoutCandidates().contains(sourceLayout()) && sourceChannels() <= mostChannelsKept();
+}
+
+QString AudioStream::writtenLayout() const
+{
+    if (!keepsOwnLayout() || layoutIsKept())
+        return {};
+    return nearestLayout(sourceLayout(), *m_layouts);
+}
+
+int AudioStream::mostChannelsKept() const
+{
+    int most = 0;
+    for (const QString& layout : *m_layouts)
+        most = std::max(most, channelCountOfLayout(layout));
+    return most;
 }
 
 QString AudioStream::sourceLayout() const
@@ -121,6 +198,8 @@ int AudioStream::sourceChannels() const
 
 int AudioStream::channels() const
 {
+    if (const QString layout = writtenLayout(); !layout.isEmpty())
+        return channelCountOfLayout(layout);
     const int written = writtenChannels();
     return written > 0 ? written : sourceChannels();
 }
@@ -140,15 +219,41 @@ int AudioStream::writtenChannels() const
     if (m_downmixed)
         return 6;
     const int source = sourceChannels();
+    // A layout that the output does not keep becomes the nearest by its channels' names. Channels without names can
+    // only be counted, as many as the output holds.
+    if (keepsOwnLayout() && m_layouts->contains(sourceLayout()))
+        return 0;
+    if (keepsOwnLayout() && !layoutIsKept()) {
+        if (!writtenLayout().isEmpty())
+            return 0;
+        const int most = mostChannelsKept();
+        return most > 0 && most < source ? most : 0;
+    }
     if (const int fitting = adapted(m_channelCounts, source); fitting > 0)
         return fitting;
-    // ffmpeg matches a layout by its name among those that the encoder lists, and ALAC lists 7.1 as "7.1(wide)", so a
-    // 7.1 source would become 6.1. Saying the count keeps it, unless the decoder is to mix it down.
-    const bool mixedDown = m_advanced->EncodeOption_DecodeRequestAudioChannels > 0;
-    return source > 2 && !mixedDown ? source : 0;
+    // A layout that was not measured in this output gets the count, which ffmpeg gives the encoder's own layout of it,
+    // unless the decoder is to mix it down.
+    return source > 2 && !decoderMixesDown() ? source : 0;
 }
 
-QString AudioStream::adaptation() const
+QString AudioStream::layoutReason(const QString& from) const
+{
+    const QString& codec = m_destination.codec;
+    // A format of sound alone is named by its codec.
+    const bool byCodec = m_destination.container.isEmpty() || sameText(m_destination.container, codec);
+    if (channelCountOfLayout(from) > mostChannelsKept()) {
+        if (!m_channelCounts.reason.isEmpty() && !m_channelCounts.takes(channelCountOfLayout(from)))
+            return m_channelCounts.reason;
+        return QString("%1 %2 at most %3 channels")
+            .arg(byCodec ? codec : m_destination.container, byCodec ? "takes" : "holds")
+            .arg(mostChannelsKept());
+    }
+    if (byCodec)
+        return QString("%1 takes no %2").arg(codec, shownLayout(from));
+    return QString("%1 holds no %2 of %3").arg(m_destination.container, shownLayout(from), codec);
+}
+
+QStringList AudioStream::notes() const
 {
     QStringList notes;
     const int sourceRate = leadingInt(m_source.sampleRate);
@@ -159,12 +264,20 @@ QString AudioStream::adaptation() const
     const int sourceCount = sourceChannels();
     if (m_downmixed)
         notes << channelsName(sourceCount) + " becomes 5.1: AAC keeps 5.1 at most unless 7.1 is chosen";
-    if (const int count = writtenChannels();
-        !layoutNamed(m_record.channels) && !m_downmixed && sourceCount > 0 && count > 0 && count != sourceCount) {
-        notes
-            << QString("%1 becomes %2: %3").arg(channelsName(sourceCount), channelsName(count), m_channelCounts.reason);
+    const QString source = sourceLayout();
+    if (const QString written = writtenLayout(); !written.isEmpty()) {
+        notes << QString("%1 becomes %2: %3").arg(shownLayout(source), shownLayout(written), layoutReason(source));
+    } else if (const int count = writtenChannels(); !layoutNamed(m_record.channels) && !m_downmixed && sourceCount > 0
+                                                    && count > 0 && count != sourceCount) {
+        const QString reason = keepsOwnLayout() ? layoutReason(source) : m_channelCounts.reason;
+        notes << QString("%1 becomes %2: %3")
+                     .arg(shownLayout(source.isEmpty() ? QString::number(sourceCount) + 'c' : source),
+                          channelsName(count), reason);
     }
-    return notes.isEmpty() ? QString() : "  (" + notes.join("; ") + ')';
+    notes += aacFallback();
+    for (QString& note : notes)
+        note += '.';
+    return notes;
 }
 
 double AudioStream::writtenBitrate() const
@@ -256,6 +369,8 @@ QStringList AudioStream::options(std::size_t index) const
         options << "-ar" + specifier << QString::number(rate);
     if (const int channels = writtenChannels(); channels > 0)
         options << "-ac" + specifier << QString::number(channels);
+    if (const QString layout = writtenLayout(); !layout.isEmpty())
+        options << "-ch_layout" + specifier << layout;
     if (const ChannelLayout* layout = layoutNamed(m_record.channels); layout && layout->matrix)
         options << "-matrix_encoding" << layout->matrix;
     if (const QString language = textBetween(m_record.language, "[", "]"); !language.isEmpty())
@@ -280,12 +395,13 @@ QString AudioStream::status() const
             line += "   5.1";
         else if (layoutNamed(m_record.channels))
             line += "  " + m_record.channels;
+        else if (const QString layout = writtenLayout(); !layout.isEmpty())
+            line += "  " + shownLayout(layout);
         else if (const int count = writtenChannels(); count > 0)
             line += "  " + channelsName(count);
         else
             line += "  " + m_source.channels;
     }
-    line += adaptation() + aacFallback();
     return m_record.ExternalFile.isEmpty() ? line : line + " (External source file)";
 }
 
@@ -296,7 +412,7 @@ QString AudioStream::ownFilter() const
     return m_encoder.name == "s302m" ? "asetnsamples=n=1920:p=0" : QString();
 }
 
-QString AudioStream::aacFallback() const
+QStringList AudioStream::aacFallback() const
 {
     const bool builtIn = m_encoder.name == "aac";
     if (!builtIn && m_encoder.name != "libfdk_aac")
@@ -316,7 +432,7 @@ QString AudioStream::aacFallback() const
         else if (!profile.builtIn && builtIn)
             dropped << name + " needs libfdk_aac";
     }
-    return dropped.isEmpty() ? QString() : "  (built-in AAC: " + dropped.join(", ") + ')';
+    return dropped.isEmpty() ? QStringList() : QStringList{"built-in AAC: " + dropped.join(", ")};
 }
 
 } // namespace tovicut

@@ -23,6 +23,8 @@ public:
     [[nodiscard]] QString layout() const;
     /// Of the source, in the same names.
     [[nodiscard]] QString sourceLayout() const;
+    /// Of the output; 0 when it is not known.
+    [[nodiscard]] int channels() const;
     /// What the stream will take of the file, in kbit/s: the source's for a copy, that of the samples for PCM, else the
     /// bitrate that is written or the encoder's own. 0 when it is not known.
     [[nodiscard]] double expectedBitrate() const;
@@ -31,6 +33,8 @@ public:
     [[nodiscard]] QStringList options(std::size_t index) const;
     /// Its line of the job's summary.
     [[nodiscard]] QString status() const;
+    /// Why what is written differs from what the job asks or the source has, for the tool tip of its line.
+    [[nodiscard]] QStringList notes() const;
     /// The filter that its encoder needs after all others; empty where it needs none.
     [[nodiscard]] QString ownFilter() const;
 
@@ -39,16 +43,22 @@ private:
     [[nodiscard]] int writtenChannels() const;
     [[nodiscard]] double writtenBitrate() const;
     [[nodiscard]] int sourceChannels() const;
-    /// Of the output; 0 when it is not known.
-    [[nodiscard]] int channels() const;
-    /// What became of the source's values that the output cannot hold, for the status text.
-    [[nodiscard]] QString adaptation() const;
+    /// Whether "Original" follows the layouts measured of the output: the source's as it is, or the nearest.
+    [[nodiscard]] bool keepsOwnLayout() const;
+    [[nodiscard]] bool layoutIsKept() const;
+    /// Whether the decoder is asked to mix the sound down, to a layout that it decides.
+    [[nodiscard]] bool decoderMixesDown() const;
+    /// The layout that "Original" becomes where the output does not keep the source's; empty where none is written.
+    [[nodiscard]] QString writtenLayout() const;
+    [[nodiscard]] int mostChannelsKept() const;
+    /// Why the output does not keep the layout `from`.
+    [[nodiscard]] QString layoutReason(const QString& from) const;
     [[nodiscard]] double lowestDtsBitrate() const;
     /// The bitrate that the encoder takes at the output's rate and channels: `wanted`, or the nearest below.
     [[nodiscard]] double fittingBitrate(double wanted) const;
     [[nodiscard]] QStringList aacOptions(const QString& specifier) const;
-    /// What the AAC choices asked for that this encoder lacks, for the status text.
-    [[nodiscard]] QString aacFallback() const;
+    /// What the AAC choices asked for that this encoder lacks, for the notes.
+    [[nodiscard]] QStringList aacFallback() const;
 
     AudioObject m_record;
     const AdvancedObject* m_advanced;
@@ -58,6 +68,7 @@ private:
     AudioEncoder m_encoder;
     Fit m_sampleRates;
     Fit m_channelCounts;
+    std::optional<QStringList> m_layouts; ///< That the output keeps as they are; none where they were not measured
     const FFmpegCapabilities* m_ffmpeg;
     bool m_downmixed; ///< From eight channels to six
 };

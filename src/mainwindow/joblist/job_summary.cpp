@@ -44,9 +44,13 @@ JobSummary::JobSummary(const batchObject& job, QWidget* parent) : QFrame(parent,
     text->setObjectName("summary");
     text->setTextFormat(Qt::PlainText);
     text->setText(summaryOf(job));
-    // The video's line is terse; why its values differ from what the job asks is told on demand.
+    // The lines are terse; why their values differ from what the job asks is told on demand.
+    QStringList notes;
     if (!job.StatusVideoNotes.isEmpty())
-        text->setToolTip("Video : " + job.StatusVideoNotes.join("\n"));
+        notes << "Video : " + job.StatusVideoNotes.join("\n");
+    if (!job.StatusAudioNotes.isEmpty())
+        notes << "Audio : " + job.StatusAudioNotes.join("\n");
+    text->setToolTip(notes.join("\n"));
     text->setFixedWidth(std::min(text->sizeHint().width(), widestText));
     text->setWordWrap(true);
 
