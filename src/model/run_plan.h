@@ -151,6 +151,10 @@ struct RunPlan {
     /// VOB file. The line of all sources holds neither.
     QStringList firstSourceStart;
     QStringList firstSourceEnd;
+    /// For each source of a DVD image, where its sound comes from, and the lavfi source of the silence that stands in
+    /// for the sound of a source that has none; empty where the line maps the sound itself.
+    QStringList VOBSoundStreams;
+    QStringList VOBSilence;
 
     /// Holds the temporary files that the plan names, the preview among them. Null when there are none.
     std::shared_ptr<PrivateFolder> privateFolder;

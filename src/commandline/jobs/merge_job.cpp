@@ -57,9 +57,18 @@ QString inInput(int input, const QString& streamId)
     return QString::number(input) + ':' + streamId.section(':', 1);
 }
 
+/// The sound that a later source gives the join, as the first job's record takes it: its stream, and what its decoder
+/// needs to be told of its layout.
+AudioSource laterSound(const batchObject& job)
+{
+    const std::vector<AudioObject>& records = job.EncodeAudioStreamsObjects;
+    return audioSourceOf(job, {.streamID = records.empty() ? 0 : records.front().streamID});
+}
+
 MergeSegment addLaterSegment(BuildState& build, const batchObject& job, const MergeSegment& first)
 {
-    const int input = build.addInput(job.sourcePath);
+    const AudioSource sound = first.audio.isEmpty() ? AudioSource() : laterSound(job);
+    const int input = build.addInput(job.sourcePath, layoutNamingOptions(sound, sound.streamId.section(':', 1)));
     MergeSegment segment{.seconds = secondsOf(job.PlayTime)};
     if (const QString unjoinable = unjoinableBecause(build.job, job); !unjoinable.isEmpty())
         refuseMerge(build, unjoinable);
@@ -70,9 +79,7 @@ MergeSegment addLaterSegment(BuildState& build, const batchObject& job, const Me
         segment.video = inInput(input, streamId);
     }
     if (!first.audio.isEmpty()) {
-        const std::vector<AudioObject>& records = job.EncodeAudioStreamsObjects;
-        const int index = records.empty() ? 0 : records.front().streamID;
-        const QString streamId = audioSourceOf(job, {.streamID = index}).streamId;
+        const QString& streamId = sound.streamId;
         // A clip without sound is joined with silence, which needs to know how long the clip is.
         if (streamId.isEmpty() && segment.seconds <= 0)
             refuseMerge(build, lacksSound(job));

@@ -9,6 +9,7 @@ namespace {
 constexpr char cropPlaceholder[] = "***detectedcropsize***";
 constexpr char gainPlaceholder[] = "***detectedaudionormalisation***";
 constexpr char inputPlaceholder[] = "***inputfileString***";
+constexpr char soundPlaceholder[] = "***dvdsoundstream***";
 
 /// Tells a builder's placeholder from the same text in a path or a title: no argument can hold this character.
 constexpr QChar mark = QChar::Null;
@@ -20,7 +21,8 @@ QString storedWord(const QString& word)
 
     QString text;
     for (const QString& piece : word.split(mark, Qt::SkipEmptyParts))
-        text += piece == cropPlaceholder || piece == gainPlaceholder ? piece : quoteWord(piece);
+        text += piece == cropPlaceholder || piece == gainPlaceholder || piece == soundPlaceholder ? piece
+                                                                                                  : quoteWord(piece);
     return text.isEmpty() ? quoteWord({}) : text;
 }
 
@@ -56,9 +58,15 @@ QStringList argumentsOf(const QString& line, const RunPlan& plan, const ScanResu
 QStringList dvdArgumentsOf(const RunPlan& plan, qsizetype index, const ScanResults& scans)
 {
     const bool isFirst = index == 0;
-    const QString input =
-        joinWords((isFirst ? plan.firstSourceStart : QStringList()) + QStringList{"-i", plan.AllSourceFiles.at(index)});
-    return argumentsOf(filled(plan.encode_FFmpegCommandLine, inputPlaceholder, input), plan, scans)
+    QStringList inputs =
+        (isFirst ? plan.firstSourceStart : QStringList()) + QStringList{"-i", plan.AllSourceFiles.at(index)};
+    // After the source, so that it is the second input.
+    if (const QString silence = plan.VOBSilence.value(index); !silence.isEmpty())
+        inputs << "-f"
+               << "lavfi"
+               << "-i" << silence;
+    const QString line = filled(plan.encode_FFmpegCommandLine, inputPlaceholder, joinWords(inputs));
+    return argumentsOf(filled(line, soundPlaceholder, quoteWord(plan.VOBSoundStreams.value(index))), plan, scans)
            << (isFirst ? plan.firstSourceEnd : QStringList()) << plan.VOBFiles.at(index);
 }
 
@@ -70,6 +78,11 @@ QString detectedCropFilter()
 QString detectedGainFilter()
 {
     return mark + QString(gainPlaceholder) + mark;
+}
+
+QString dvdSoundStream()
+{
+    return mark + QString(soundPlaceholder) + mark;
 }
 
 QString storedLine(const QStringList& words)

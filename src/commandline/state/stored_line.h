@@ -25,6 +25,8 @@ struct ScanResults {
 // For the builders: the filters that the scans will decide. Each may stand wherever a filter may.
 [[nodiscard]] QString detectedCropFilter();
 [[nodiscard]] QString detectedGainFilter();
+/// The stream of a DVD line that each source fills with its own sound, or with its silence.
+[[nodiscard]] QString dvdSoundStream();
 
 /// The stored form of a line's words.
 [[nodiscard]] QString storedLine(const QStringList& words);

@@ -2,10 +2,12 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "base/time_text.h"
 #include "base/typed_values.h"
 #include "catalog/format_limits.h"
 #include "catalog/menus.h"
 #include "commandline/state/output_muxer.h"
+#include "commandline/state/stored_line.h"
 #include "commandline/state/target_type.h"
 #include "commandline/streams/audio_stream.h"
 #include "commandline/streams/stream_map.h"
@@ -215,6 +217,40 @@ void refuseUnheldCopy(BuildState& build, const AudioStream& stream)
             QString("Choose an audio codec to convert it to, another container, or FFmpeg %1.").arg(refusal->heldFrom));
 }
 
+/// A cell of a DVD without sound leaves the disc's sound short of its picture from there on, so a source without sound
+/// gets silence of its own length in the disc's sound format, in place of the sound that the line maps.
+void fillSilentDvdCells(BuildState& build)
+{
+    if (!build.is<DvdRequest>() || build.audioStreams.empty() || !build.ExtraInputArgs.isEmpty())
+        return;
+    OutputAudioStream& sound = build.audioStreams.front();
+    std::vector<const batchObject*> sources{&build.job};
+    for (const JobPtr& other : build.context.BatchList) {
+        if (other.get() != &build.job)
+            sources.push_back(other.get());
+    }
+    QStringList streams;
+    QStringList silence;
+    for (const batchObject* source : sources) {
+        // The first job's trimming cuts its own source alone.
+        const double whole = secondsOf(source->PlayTime);
+        const double seconds = source == &build.job ? secondsWithin(build.clock.range, whole) : whole;
+        const bool silent = linesOf(source->AudioStreams).isEmpty() && seconds > 0;
+        streams << (silent ? QString("1:a:0") : sound.specifier);
+        silence << (silent ? QString("anullsrc=r=%1:cl=%2:d=%3")
+                                 .arg(sound.sampleRate > 0 ? sound.sampleRate : 48000)
+                                 .arg(sound.layout.isEmpty() ? QString("stereo") : sound.layout, numberText(seconds))
+                           : QString());
+    }
+    if (std::ranges::all_of(silence, &QString::isEmpty))
+        return;
+    build.plan.VOBSoundStreams = streams;
+    build.plan.VOBSilence = silence;
+    sound.specifier = dvdSoundStream();
+    build.StreamMapRequired = true;
+    build.uses({.kind = FFmpegPart::Kind::Filter, .name = "anullsrc"});
+}
+
 bool isMuted(const BuildState& build)
 {
     const auto* preview = std::get_if<PreviewRequest>(&build.request);
@@ -275,6 +311,7 @@ QStringList BuildAudioOptions(BuildState& build)
     const auto isStrict = [](const MappedStream& mapped) { return mapped.stream.encoder().StrictNeeded; };
     if (!targetDecides && std::ranges::any_of(streams, isStrict))
         options << strictOption();
+    fillSilentDvdCells(build);
     return options;
 }
 

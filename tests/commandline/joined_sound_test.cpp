@@ -1,0 +1,73 @@
+#include "model/stored_text.h"
+#include "support/clips.h"
+#include "support/conversion.h"
+#include "support/programs.h"
+#include "support/testing.h"
+
+namespace tovicut {
+namespace {
+
+/// 7.1 in a MOV, whose channels ffmpeg 7 reads in an order of its own that its resampler refuses.
+Clip ownOrderSurround()
+{
+    return {.seconds = 1,
+            .sounds = {"sine=r=48000,aformat=channel_layouts=7.1,channelmap=channel_layout=FL+FR+FC+LFE+SL+SR+BL+BR"},
+            .options = {"-c:a", "pcm_s16le"}};
+}
+
+TEST(JoinedSound, AMergeTakesEachClipsSoundInTheFirstOnesFormat)
+{
+    const Clip flacSurround{.seconds = 1,
+                            .sounds = {"sine=r=48000,aformat=channel_layouts=7.1"},
+                            .options = {"-c:a", "flac", "-sample_fmt", "s32"}};
+    const struct {
+        const char* name;
+        QStringList clips;
+        const char* preset;
+        const char* codec;
+        const char* written; ///< Codec and channels, read back
+    } cases[] = {
+        {"a later clip in an order of its own",
+         {makeClip("first.mkv", flacSurround), makeClip("later.mov", ownOrderSurround())},
+         "MOV Container [.mov]",
+         "PCM_S16LE",
+         "pcm_s16le 8"},
+        // FLAC's frames are larger than a packet of SMPTE 302M holds in six channels. Its eight are 5.1 and a downmix
+        // pair, so 7.1 becomes 5.1.
+        {"frames that the encoder takes",
+         {makeClip("a.mkv", flacSurround), makeClip("b.mkv", flacSurround)},
+         "MPEG TS Container [.ts]",
+         "SMPTE 302M",
+         "s302m 6"},
+    };
+    for (const auto& [name, clips, preset, codec, written] : cases) {
+        SCOPED_TRACE(name);
+        std::vector<JobPtr> batch;
+        for (const QString& clip : clips)
+            batch.push_back(makeJob(clip, preset));
+        batch.front()->EncodeAudioStreamsObjects = {{.codec = codec, .channels = Stored::Original}};
+        const Conversion result = runPlan(planOf(batch, ComplexFilterMergeRequest{}));
+        ASSERT_TRUE(result.succeeded) << result.log;
+        const ProbedFields audio = result.probed().audio.at(0);
+        EXPECT_EQ(audio["codec_name"] + ' ' + audio["channels"], written);
+        EXPECT_NEAR(packetSeconds(result.output), 2, 0.1);
+    }
+}
+
+TEST(JoinedSound, EachCellOfADvdHasSoundAsLongAsItsPicture)
+{
+    const std::vector batch{makeJob(makeClip("sound.mov", {.seconds = 1}), "VOB Container [.vob]"),
+                            makeJob(makeClip("silent.mov", {.seconds = 1, .sounds = {}}))};
+
+    const Conversion result = runPlan(planOf(batch, DvdRequest{.ISOOutputFile = scratchPath("d.iso")}));
+
+    ASSERT_TRUE(result.succeeded) << result.log;
+    for (const QString& vob : result.plan.VOBFiles) {
+        const ProbedFile cell = ffprobe(vob);
+        ASSERT_EQ(cell.codecs(), "mpeg2video ac3") << vob;
+        EXPECT_NEAR(cell.audio[0]["duration"].toDouble(), cell.video[0]["duration"].toDouble(), 0.1) << vob;
+    }
+}
+
+} // namespace
+} // namespace tovicut
