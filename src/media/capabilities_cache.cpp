@@ -51,13 +51,15 @@ QString fileFor(const QString& path, const QString& folder)
     return folderOr(folder) + "/ffmpeg-" + QString::fromLatin1(hash) + ".json";
 }
 
-/// A later version of the program may ask about other encoders.
+/// A later version of the program may ask about other encoders, or more of them.
 QJsonObject keyOf(const ExecutableFile& executable)
 {
     return {{"path", executable.path},
             {"size", executable.size},
             {"modified", executable.modified.toString(Qt::ISODateWithMs)},
-            {"encodersAsked", catalog::encodersOfFormats().join(' ')}};
+            {"encodersAsked", catalog::encodersOfFormats().join(' ')},
+            // What is kept of each encoder grows: an answer of an earlier form is asked again.
+            {"form", 2}};
 }
 
 QJsonArray arrayOf(const auto& values)
@@ -97,6 +99,7 @@ QJsonObject objectOf(const FFmpegCapabilities& capabilities)
     for (auto each = capabilities.encoderFormats.cbegin(); each != capabilities.encoderFormats.cend(); ++each) {
         encoders.insert(each.key(), QJsonObject{{"sampleRates", arrayOf(each->sampleRates)},
                                                 {"channelCounts", arrayOf(each->channelCounts)},
+                                                {"channelLayouts", arrayOf(each->channelLayouts)},
                                                 {"pixelFormats", arrayOf(each->pixelFormats)}});
     }
     object.insert("encoderFormats", encoders);
@@ -117,9 +120,9 @@ FFmpegCapabilities capabilitiesOf(const QJsonObject& object)
     const QJsonObject encoders = object.value("encoderFormats").toObject();
     for (auto each = encoders.constBegin(); each != encoders.constEnd(); ++each) {
         const QJsonObject formats = each->toObject();
-        capabilities.encoderFormats.insert(each.key(), {numbersOf(formats.value("sampleRates")),
-                                                        numbersOf(formats.value("channelCounts")),
-                                                        textsOf(formats.value("pixelFormats"))});
+        capabilities.encoderFormats.insert(
+            each.key(), {numbersOf(formats.value("sampleRates")), numbersOf(formats.value("channelCounts")),
+                         textsOf(formats.value("channelLayouts")), textsOf(formats.value("pixelFormats"))});
     }
     return capabilities;
 }

@@ -272,7 +272,9 @@ EncoderFormats encoderFormatsIn(const QString& text)
             formats.pixelFormats = values.split(' ', Qt::SkipEmptyParts);
         } else {
             for (auto names = layout.globalMatch(values); names.hasNext();) {
-                const int count = channelsOfLayout(names.next().captured());
+                const QString name = names.next().captured();
+                formats.channelLayouts << name;
+                const int count = channelsOfLayout(name);
                 if (count > 0 && !formats.channelCounts.contains(count))
                     formats.channelCounts << count;
             }

@@ -14,7 +14,8 @@ namespace tovicut {
 /// takes any value of that kind, as far as ffmpeg tells.
 struct EncoderFormats {
     QList<int> sampleRates;
-    QList<int> channelCounts; ///< Of the layouts that it lists; ffmpeg picks a layout of the count that is asked for
+    QList<int> channelCounts;   ///< Of the layouts that it lists; ffmpeg picks a layout of the count that is asked for
+    QStringList channelLayouts; ///< As it lists them: "5.1(side)"
     QStringList pixelFormats;
 
     [[nodiscard]] bool takesSampleRate(int rate) const { return sampleRates.isEmpty() || sampleRates.contains(rate); }

@@ -170,7 +170,12 @@ QString AudioStream::writtenLayout() const
 {
     if (!keepsOwnLayout() || layoutIsKept())
         return {};
-    return nearestLayout(sourceLayout(), *m_layouts);
+    // A layout that reads back as itself may still be one that the encoder does not take, which it reaches as another
+    // of its own that the muxer reads back under the same name: PCM of DVDs takes 5.1(side), which reads back as 5.1.
+    QStringList writable = *m_layouts;
+    if (const QStringList& own = m_ffmpeg->formatsOf(m_encoder.name).channelLayouts; !own.isEmpty())
+        writable.removeIf([&](const QString& layout) { return !own.contains(layout); });
+    return nearestLayout(sourceLayout(), writable);
 }
 
 int AudioStream::mostChannelsKept() const

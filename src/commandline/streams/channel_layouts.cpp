@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 namespace tovicut {
 namespace {
@@ -60,21 +61,63 @@ int channelCountOfLayout(const QString& layout)
     return static_cast<int>(speakersOf(layout).size());
 }
 
+namespace {
+
+/// The speakers that a downmix may put a channel into without moving it elsewhere in the room: a wide or a
+/// front-of-centre into the front pair, a back into the sides or a side into the backs. A centre and an LFE have none
+/// but themselves.
+int groupOf(const QString& speaker)
+{
+    static const QStringList front{"FL", "FR", "FLC", "FRC", "WL", "WR"};
+    static const QStringList surround{"SL", "SR", "BL", "BR", "BC", "SDL", "SDR"};
+    if (front.contains(speaker))
+        return 1;
+    if (surround.contains(speaker))
+        return 2;
+    if (speaker.startsWith('T'))
+        return 3;
+    return 0;
+}
+
+/// How well `speakers` hold the channels of `own`: a channel kept as itself counts most, one that stays among its
+/// neighbours less, one that has to move elsewhere or is lost counts against, and so does each speaker besides.
+int fitOf(const QStringList& own, const QStringList& speakers)
+{
+    int fit = 0;
+    for (const QString& speaker : own) {
+        const auto isNeighbour = [&](const QString& other) {
+            return groupOf(speaker) != 0 && groupOf(other) == groupOf(speaker);
+        };
+        if (speakers.contains(speaker))
+            fit += 3;
+        else if (std::ranges::any_of(speakers, isNeighbour))
+            fit += 2;
+        else
+            fit -= 1;
+    }
+    for (const QString& speaker : speakers) {
+        if (!own.contains(speaker))
+            fit -= 1;
+    }
+    return fit;
+}
+
+} // namespace
+
 QString nearestLayout(const QString& layout, const QStringList& candidates)
 {
     const QStringList own = speakersOf(layout);
+    if (own.isEmpty())
+        return {};
     QString nearest;
-    qsizetype mostKept = 0;
-    qsizetype fewestBesides = 0;
+    std::optional<int> best;
     for (const QString& candidate : candidates) {
         const QStringList speakers = speakersOf(candidate);
-        const auto kept =
-            std::ranges::count_if(speakers, [&](const QString& speaker) { return own.contains(speaker); });
-        const qsizetype besides = speakers.size() - kept;
-        if (kept > mostKept || (kept == mostKept && kept > 0 && besides < fewestBesides)) {
+        if (speakers.isEmpty())
+            continue;
+        if (const int fit = fitOf(own, speakers); !best || fit > *best) {
             nearest = candidate;
-            mostKept = kept;
-            fewestBesides = besides;
+            best = fit;
         }
     }
     return nearest;

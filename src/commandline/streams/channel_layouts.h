@@ -13,9 +13,9 @@ namespace tovicut {
 /// The number of channels of a layout, named or counted; 0 for one that is not known.
 [[nodiscard]] int channelCountOfLayout(const QString& layout);
 
-/// Of `candidates`, the layout into which ffmpeg's resampler brings the channels of `layout` best by their names: the
-/// one that keeps most of them as themselves, and of those the one with the fewest channels besides; of two as good,
-/// the first. Empty where `layout` has no names or no candidate has any of its channels.
+/// Of `candidates`, the layout into which ffmpeg's resampler brings the channels of `layout` best by their names: most
+/// of them kept as themselves, the others among their neighbours (a side with the backs, a wide with the front pair)
+/// rather than elsewhere, with few speakers besides; of two as good, the first. Empty where `layout` has no names.
 [[nodiscard]] QString nearestLayout(const QString& layout, const QStringList& candidates);
 
 } // namespace tovicut
