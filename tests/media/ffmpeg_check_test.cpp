@@ -71,6 +71,8 @@ TEST(FFmpegCheck, ReadsWhatAnEncoderTakes)
         "2 channels (FC+LFE) 4 channels (FL+FR+LFE+BC) 5.1(side) 5.1\n");
     EXPECT_EQ(ac3.sampleRates, (QList<int>{48000, 44100, 32000}));
     EXPECT_EQ(ac3.channelCounts, (QList<int>{1, 2, 3, 4, 6}));
+    EXPECT_EQ(ac3.channelLayouts, (QStringList{"mono", "stereo", "3.0(back)", "quad(side)", "2 channels (FC+LFE)",
+                                               "4 channels (FL+FR+LFE+BC)", "5.1(side)", "5.1"}));
     EXPECT_TRUE(ac3.takesPixelFormat("yuv420p"));
 
     const EncoderFormats dnxhd = encoderFormatsIn("    Supported pixel formats: yuv422p yuv422p10le\n");
