@@ -26,6 +26,8 @@ TEST(ChannelLayouts, TheNearestLayoutKeepsEachChannelAsItselfOrAmongItsNeighbour
         {"3.0", matroskaPcm, "4.0"},
         {"5.1(side)", matroskaPcm, "6.1"},
         {"hexadecagonal", {"5.1", "7.1", "octagonal"}, "octagonal"},
+        // Two backs are not merged into one back centre.
+        {"5.1", {"mono", "stereo", "3.0(back)", "quad(side)", "4.1", "5.1(side)"}, "5.1(side)"},
         {"16c", matroskaPcm, ""},
     };
     for (const auto& [layout, candidates, nearest] : cases)

@@ -1,8 +1,12 @@
 #include "commandline/streams/channel_layouts.h"
 
+#include "base/text.h"
+
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <optional>
 
@@ -79,24 +83,52 @@ int groupOf(const QString& speaker)
     return 0;
 }
 
-/// How well `speakers` hold the channels of `own`: a channel kept as itself counts most, one that stays among its
-/// neighbours less, one that has to move elsewhere or is lost counts against, and so does each speaker besides.
+/// The speakers of `speakers` into which ffmpeg's resampler mixes a channel that they lack, by the first of its rules
+/// that they allow; none where it drops the channel, as it does an LFE.
+QStringList targetsOf(const QString& channel, const QStringList& speakers)
+{
+    const auto first = [&](std::initializer_list<QStringList> choices) {
+        for (const QStringList& choice : choices) {
+            if (std::ranges::all_of(choice, [&](const QString& speaker) { return speakers.contains(speaker); }))
+                return choice;
+        }
+        return QStringList();
+    };
+    if (channel == "FC")
+        return first({{"FL", "FR"}});
+    if (isAnyOf(channel, {"FL", "FR"}))
+        return first({{"FC"}});
+    if (isAnyOf(channel, {"FLC", "FRC", "WL", "WR"}))
+        return first({{"FL", "FR"}, {"FC"}});
+    if (isAnyOf(channel, {"SL", "SR"}))
+        return first({{"BL", "BR"}, {"BC"}, {"FL", "FR"}});
+    if (isAnyOf(channel, {"BL", "BR"}))
+        return first({{"SL", "SR"}, {"BC"}, {"FL", "FR"}});
+    if (channel == "BC")
+        return first({{"BL", "BR"}, {"SL", "SR"}, {"FL", "FR"}});
+    return {};
+}
+
+/// How well `speakers` hold the channels of `own`, as ffmpeg's resampler mixes them: a channel kept as itself counts
+/// most, one that it mixes into its neighbours less, one that it moves elsewhere in the room or drops counts against,
+/// and so does each speaker besides that gets nothing.
 int fitOf(const QStringList& own, const QStringList& speakers)
 {
     int fit = 0;
-    for (const QString& speaker : own) {
-        const auto isNeighbour = [&](const QString& other) {
-            return groupOf(speaker) != 0 && groupOf(other) == groupOf(speaker);
-        };
-        if (speakers.contains(speaker))
+    QSet<QString> fed;
+    for (const QString& channel : own) {
+        if (speakers.contains(channel)) {
             fit += 3;
-        else if (std::ranges::any_of(speakers, isNeighbour))
-            fit += 2;
-        else
-            fit -= 1;
+            continue;
+        }
+        const QStringList targets = targetsOf(channel, speakers);
+        const bool amongNeighbours =
+            !targets.isEmpty() && groupOf(targets.first()) == groupOf(channel) && groupOf(channel) != 0;
+        fit += amongNeighbours ? 2 : -1;
+        fed.unite(QSet<QString>(targets.begin(), targets.end()));
     }
     for (const QString& speaker : speakers) {
-        if (!own.contains(speaker))
+        if (!own.contains(speaker) && !fed.contains(speaker))
             fit -= 1;
     }
     return fit;
@@ -115,7 +147,9 @@ QString nearestLayout(const QString& layout, const QStringList& candidates)
         const QStringList speakers = speakersOf(candidate);
         if (speakers.isEmpty())
             continue;
-        if (const int fit = fitOf(own, speakers); !best || fit > *best) {
+        // Of two as good, the one of a count nearer the source's merges fewer channels into one.
+        const int fit = fitOf(own, speakers) * 100 - static_cast<int>(std::abs(speakers.size() - own.size()));
+        if (!best || fit > *best) {
             nearest = candidate;
             best = fit;
         }
