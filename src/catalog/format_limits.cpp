@@ -143,9 +143,11 @@ std::optional<QList<int>> vorbisBitratesTaken(int sampleRate, int channels, int 
     const QList<int> rates = measuredSampleRateCandidates();
     if (!rates.isEmpty() && sampleRate > *std::ranges::max_element(rates))
         sampleRate = *std::ranges::max_element(rates);
+    // Beyond the channels that were tried, as for sixteen, it takes its own bitrate alone.
     constexpr int mostChannelsTried = 8;
-    return numbersOf(valuesOf("bitrates", QString("%1/%2").arg(sampleRate).arg(std::min(channels, mostChannelsTried)),
-                              "libvorbis", version));
+    if (channels > mostChannelsTried)
+        return QList<int>();
+    return numbersOf(valuesOf("bitrates", QString("%1/%2").arg(sampleRate).arg(channels), "libvorbis", version));
 }
 
 QList<int> measuredSampleRateCandidates()

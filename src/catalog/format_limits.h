@@ -48,7 +48,7 @@ inline constexpr char anyMuxer[] = "-";
                                        bool interlaced, int version);
 
 /// The bitrates in kbit/s of the bitrate menu that libvorbis takes at a rate and a number of channels; none where it
-/// takes every one.
+/// takes every one, and an empty list where it takes none of them.
 [[nodiscard]] std::optional<QList<int>> vorbisBitratesTaken(int sampleRate, int channels, int version);
 
 /// The sample rates and the numbers of channels that were tried. A row of rates or channels speaks of these alone.

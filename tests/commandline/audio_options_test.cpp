@@ -252,9 +252,9 @@ TEST(AudioOptions, OriginalKeepsTheLayoutOrBecomesTheNearestByTheNamesOfItsChann
         // Sixteen channels, which fail half-way where more than eight are written.
         {"16c", "FLAC [.flac]", "FLAC", "flac octagonal",
          "hexadecagonal becomes octagonal: FLAC takes at most 8 channels."},
-        {"16c", "OGG [.ogg]", "OGG", "vorbis 7.1", "hexadecagonal becomes 7.1: OGG takes at most 8 channels."},
-        {"16c", "WEBM Container [.webm]", "VORBIS", "vorbis 7.1",
-         "hexadecagonal becomes 7.1: WEBM holds at most 8 channels."},
+        // Vorbis holds sixteen channels at a bitrate of its own.
+        {"16c", "OGG [.ogg]", "OGG", "vorbis 16c", ""},
+        {"16c", "WEBM Container [.webm]", "VORBIS", "vorbis 16c", ""},
     };
     for (const auto& [layout, preset, codec, written, note] : cases) {
         SCOPED_TRACE(QString("%1 into %2").arg(layout, preset).toStdString());
@@ -269,7 +269,10 @@ TEST(AudioOptions, OriginalKeepsTheLayoutOrBecomesTheNearestByTheNamesOfItsChann
         EXPECT_EQ(planOf(*job).StatusAudioNotes.join(' '), note);
         const ProbedFile output = ffprobe(converted(*job));
         ASSERT_FALSE(output.audio.empty());
-        EXPECT_EQ(output.audio[0]["codec_name"] + ' ' + output.audio[0]["channel_layout"], written);
+        // ffprobe names no layout of sixteen channels of Vorbis.
+        const QString layout = output.audio[0]["channel_layout"];
+        EXPECT_EQ(output.audio[0]["codec_name"] + ' ' + (layout.isEmpty() ? output.audio[0]["channels"] + 'c' : layout),
+                  written);
     }
 }
 
