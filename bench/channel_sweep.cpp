@@ -331,6 +331,10 @@ void sweepConversions(int shard, int shards)
     int row = 0;
     for (const SourceKind& kind : sourceKinds) {
         for (const QString& layout : layouts) {
+            // TOVICUT_SWEEP_LAYOUTS="16c 5.1(side)" sweeps those alone.
+            const QStringList chosen = qEnvironmentVariable("TOVICUT_SWEEP_LAYOUTS").split(' ', Qt::SkipEmptyParts);
+            if (!chosen.isEmpty() && !chosen.contains(layout))
+                continue;
             std::optional<Heard> heard;
             QHash<QString, JobPtr> jobs; ///< Of each preset, as it was made for the source
             for (const Destination& destination : all) {
