@@ -22,9 +22,10 @@ TEST(ChannelLayouts, TheNearestLayoutKeepsEachChannelAsItselfOrAmongItsNeighbour
         {"2.1", dts, "5.1(side)"},
         // A back centre stays behind, rather than folding into the front.
         {"3.0(back)", vorbis, "quad"},
-        // A centre stays a centre, and sides stay sides, each beside a silent back centre.
+        // A centre stays a centre, beside a silent back centre.
         {"3.0", matroskaPcm, "4.0"},
-        {"5.1(side)", matroskaPcm, "6.1"},
+        // Sides where the output has none join the backs, rather than stand beside a silent back centre.
+        {"5.1(side)", matroskaPcm, "5.1"},
         {"hexadecagonal", {"5.1", "7.1", "octagonal"}, "octagonal"},
         // Two backs are not merged into one back centre.
         {"5.1", {"mono", "stereo", "3.0(back)", "quad(side)", "4.1", "5.1(side)"}, "5.1(side)"},

@@ -124,12 +124,15 @@ int fitOf(const QStringList& own, const QStringList& speakers)
         const QStringList targets = targetsOf(channel, speakers);
         const bool amongNeighbours =
             !targets.isEmpty() && groupOf(targets.first()) == groupOf(channel) && groupOf(channel) != 0;
-        fit += amongNeighbours ? 2 : -1;
+        // An LFE that is dropped is worth a few silent speakers.
+        fit += amongNeighbours ? 2 : channel == "LFE" ? -4 : -1;
         fed.unite(QSet<QString>(targets.begin(), targets.end()));
     }
+    // A silent speaker costs as much as a channel that goes to its neighbours rather than to one of its own, so that
+    // sides join the backs of 5.1 rather than stand beside the silent back centre of 6.1.
     for (const QString& speaker : speakers) {
         if (!own.contains(speaker) && !fed.contains(speaker))
-            fit -= 1;
+            fit -= 2;
     }
     return fit;
 }
