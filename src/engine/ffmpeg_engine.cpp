@@ -237,6 +237,8 @@ QString FFmpegEngine::failureOf(const StepState& state, const ProcessResult& res
     }
     if (!reason.isEmpty() && !state.hasSpoken && result.started())
         reason += " It wrote nothing of why.";
+    if (!state.step.failure.isEmpty())
+        reason += (reason.isEmpty() ? "" : " ") + state.step.failure;
     return reason;
 }
 

@@ -23,8 +23,11 @@ public:
 
     void addScans()
     {
-        for (const QStringList& turn : m_plan.pictureTurns)
-            addFFmpeg(StepKind::PictureTurn, fixedArguments(turn));
+        for (const PictureTurn& turn : m_plan.pictureTurns) {
+            addFFmpeg(StepKind::PictureTurn, fixedArguments(turn.arguments));
+            m_steps.back().failure =
+                QString("The picture %1 could not be turned upright.").arg(QDir::toNativeSeparators(turn.picture));
+        }
         if (m_plan.subtitleExtraction)
             addFFmpeg(StepKind::SubtitleExtraction, fixedArguments(m_plan.subtitleExtraction->arguments));
         if (m_plan.subtitleCut)

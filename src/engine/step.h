@@ -42,6 +42,7 @@ struct Step {
     QString statusText; ///< Empty keeps the text of the step before
     QMap<QString, QString> environment;
     QStringList outputs; ///< The user's files that it writes
+    QString failure;     ///< Why the run cannot go on where the step fails, after how the program ended
 };
 
 [[nodiscard]] inline Step::Arguments fixedArguments(const QStringList& arguments)

@@ -49,6 +49,13 @@ struct SubtitleCut {
     UserMessage failure;
 };
 
+/// An ffmpeg run that writes a photograph upright, as its orientation asks, where the line of a movie of photographs
+/// reads it.
+struct PictureTurn {
+    QStringList arguments;
+    QString picture; ///< The user's
+};
+
 /// A piece of ffmpeg that one of a plan's runs uses.
 struct FFmpegPart {
     enum class Kind { VideoEncoder, AudioEncoder, SubtitleEncoder, Muxer, Filter };
@@ -115,7 +122,7 @@ struct RunPlan {
 
     /// Of a movie of photographs: ffmpeg runs that write each picture that asks for a turn upright into the private
     /// folder, where the line reads the sequence. ffmpeg 7 goes on turning the pictures after a turned one.
-    std::vector<QStringList> pictureTurns;
+    std::vector<PictureTurn> pictureTurns;
 
     // The steps before the lines. Each is the arguments of one ffmpeg run, and empty when it is not needed.
     std::optional<SubtitleExtraction> subtitleExtraction;

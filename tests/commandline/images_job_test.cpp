@@ -5,8 +5,6 @@
 #include "support/programs.h"
 #include "support/testing.h"
 
-#include <QFile>
-
 namespace tovicut {
 namespace {
 
@@ -79,49 +77,32 @@ TEST(ImagesToMovieOfMixedShapes, FitsEachImageIntoTheFirstOnesFrameInItsOwnShape
     }
 }
 
-/// A photograph as the camera held so stores it, with the EXIF orientation that shows it upright.
-void makePhotograph(const QString& name, const QString& turn, char orientation)
-{
-    const QString stored = scratchPath(name + ".stored.jpg");
-    runFFmpeg({"-f", "lavfi", "-i",
-               uprightPicture.section(',', 0, 0) + ":size=64x36," + uprightPicture.section(',', 1)
-                   + (turn.isEmpty() ? QString() : ',' + turn),
-               "-frames:v", "1", stored});
-    QByteArray jpeg = contentOf(stored);
-    QFile::remove(stored);
-    const QByteArray tiff =
-        QByteArray("MM\0\x2a\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0", 19) + orientation + QByteArray(6, '\0');
-    const QByteArray exif = QByteArray("Exif\0\0", 6) + tiff;
-    jpeg.insert(2, QByteArray("\xff\xe1\0", 3) + char(exif.size() + 2) + exif);
-    QFile file(scratchPath(name));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(jpeg);
-}
-
 TEST(ImagesToMovieOfPhotographs, ShowsEachOneUprightAsItsOrientationAsks)
 {
-    makePhotograph("photos/p1.jpg", "", 1);
-    makePhotograph("photos/p2.jpg", "hflip,vflip", 3);
-    makePhotograph("photos/p3.jpg", "", 1);
-    makePhotograph("photos/p4.jpg", "transpose=cclock", 6);
-    makePhotograph("photos/p5.jpg", "", 1);
+    const std::vector<int> orientations{1, 3, 1, 6, 1};
+    for (std::size_t i = 0; i < orientations.size(); ++i)
+        makePhotograph(QString("photos/p%1.jpg").arg(i + 1), orientations[i]);
     const JobPtr job = makeJob(scratchPath("photos/p1.jpg"));
-    const Conversion result = convert(*job, ImagesRequest{.pathBeforeCounter = scratchPath("photos/p"),
-                                                          .counterFormat = "%01d",
-                                                          .extension = ".jpg",
-                                                          .firstNumber = 1,
-                                                          .lastNumber = 5,
-                                                          .frameDuration = "1 seconds"});
+    for (const bool loop : {false, true}) {
+        const Conversion result = convert(*job, ImagesRequest{.pathBeforeCounter = scratchPath("photos/p"),
+                                                              .counterFormat = "%01d",
+                                                              .extension = ".jpg",
+                                                              .firstNumber = 1,
+                                                              .lastNumber = 5,
+                                                              .loop = loop,
+                                                              .frameDuration = "1 seconds",
+                                                              .loopLength = "5 seconds"});
 
-    ASSERT_TRUE(result.succeeded) << result.log;
-    EXPECT_EQ(result.plan.pictureTurns.size(), 2);
-    EXPECT_NEAR(result.probed().seconds, 5, 0.1);
-    const std::vector<QImage> frames = framesNumbered(result.output, {12, 37, 62, 87, 112});
-    ASSERT_EQ(frames.size(), 5);
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        const QRect picture = pictureIn(frames[i]);
-        EXPECT_NEAR(picture.width(), 64, 2) << i;
-        EXPECT_TRUE(isUpright(frames[i], picture)) << i;
+        ASSERT_TRUE(result.succeeded) << result.log;
+        EXPECT_EQ(result.plan.pictureTurns.size(), 2);
+        EXPECT_NEAR(result.probed().seconds, 5, 0.1);
+        const std::vector<QImage> frames = framesNumbered(result.output, {12, 37, 62, 87, 112});
+        ASSERT_EQ(frames.size(), 5);
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            const QRect picture = pictureIn(frames[i]);
+            EXPECT_NEAR(picture.width(), 64, 2) << loop << i;
+            EXPECT_TRUE(isUpright(frames[i], picture)) << loop << i;
+        }
     }
 }
 

@@ -132,6 +132,36 @@ TEST_F(ToolRun, AMovieFromImagesCountsFrames)
     EXPECT_FALSE(job->IsConverted);
 }
 
+TEST_F(ToolRun, AMovieFromPhotographsSaysWhichCouldNotBeTurned)
+{
+    makePhotograph("photos/p1.jpg", 1);
+    makePhotograph("photos/p2.jpg", 6);
+    makePhotograph("photos/p3.jpg", 1);
+    const JobPtr job = addJobFor(scratchPath("photos/p1.jpg"));
+    job->outputFile = outputFolder + "/photos.mp4";
+    const ImagesRequest request{.pathBeforeCounter = scratchPath("photos/p"),
+                                .counterFormat = "%01d",
+                                .extension = ".jpg",
+                                .firstNumber = 1,
+                                .lastNumber = 3,
+                                .frameDuration = "1 seconds"};
+
+    scheduler.StartITMJob(request);
+    ASSERT_EQ(nextOutcome(), Ready) << job->EncodeTerminalOutput;
+    const QImage turned = frameAt(job->outputFile, 1.5);
+    EXPECT_TRUE(isUpright(turned, pictureIn(turned)));
+    EXPECT_THAT(namesIn(QDir::tempPath()), IsEmpty());
+
+    // Only the head of the turned picture is left.
+    QFile::resize(scratchPath("photos/p2.jpg"), 38);
+    scheduler.StartITMJob(request);
+    EXPECT_EQ(nextOutcome(), Failed);
+    EXPECT_THAT(job->EncodeTerminalOutput.toStdString(),
+                testing::HasSubstr(QDir::toNativeSeparators(scratchPath("photos/p2.jpg")).toStdString()
+                                   + " could not be turned upright."));
+    EXPECT_THAT(namesIn(QDir::tempPath()), IsEmpty());
+}
+
 TEST_F(ToolRun, ARefusedMergeSaysWhyAndEnds)
 {
     addJob("a.mov");

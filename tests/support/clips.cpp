@@ -4,14 +4,19 @@
 #include "support/programs.h"
 #include "support/scratch.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QTime>
+#include <QTransform>
 
 #include <cstdio>
+#include <map>
 #include <stdexcept>
 
 #include <unistd.h>
@@ -147,6 +152,35 @@ QString makeTurnedClip(const QString& name, Clip clip)
 QString makeSubtitles(const QString& name, const QString& text, double from, double to)
 {
     return makeFile(name, QString("1\n%1 --> %2\n%3\n").arg(cueTime(from), cueTime(to), text).toUtf8());
+}
+
+QString makePhotograph(const QString& name, int orientation, int width, int height)
+{
+    QImage shown(width, height, QImage::Format_RGB32);
+    shown.fill(Qt::red);
+    QPainter(&shown).fillRect(0, 0, width, height / 2, Qt::blue);
+    const std::map<int, int> storedTurn{{1, 0}, {3, 180}, {6, -90}, {8, 90}};
+    const QString path = scratchPath(name);
+    QBuffer jpeg;
+    jpeg.open(QIODevice::WriteOnly);
+    if (!shown.transformed(QTransform().rotate(storedTurn.at(orientation))).save(&jpeg, "JPEG", 95))
+        throw std::runtime_error("The photograph could not be made.");
+
+    // An EXIF block of one entry, the orientation, in a big-endian TIFF directory, right after the start of the image.
+    QByteArray exif("\xFF\xE1\x00\x22"
+                    "Exif\0\0"
+                    "MM\0\x2A\0\0\0\x08"
+                    "\0\x01"
+                    "\x01\x12\0\x03\0\0\0\x01\0\0\0\0"
+                    "\0\0\0\0",
+                    36);
+    exif[29] = static_cast<char>(orientation);
+    QByteArray file = jpeg.data();
+    file.insert(2, exif);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size())
+        throw std::runtime_error("The photograph could not be written.");
+    return path;
 }
 
 QString makePicture(const QString& name, const QString& colour, int width, int height)

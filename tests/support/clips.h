@@ -49,6 +49,10 @@ QString makeTurnedClip(const QString& name, Clip clip);
 /// An SRT file with one cue.
 QString makeSubtitles(const QString& name, const QString& text = "Hello", double from = 0, double to = 1);
 
+/// A JPEG of `uprightPicture` as a camera stores it when it was held turned: `orientation` is its EXIF orientation, 1
+/// (upright), 3 (half a turn), 6 or 8 (a quarter), and `width` by `height` the size in which it is shown.
+QString makePhotograph(const QString& name, int orientation, int width = 64, int height = 36);
+
 /// A picture of one colour.
 QString makePicture(const QString& name, const QString& colour = "red", int width = 16, int height = 16);
 

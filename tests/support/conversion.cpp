@@ -143,7 +143,9 @@ Conversion runPlan(const RunPlan& plan)
     }
 
     const ScanResults scans = runScans(conversion);
-    std::vector<QStringList> steps = plan.pictureTurns;
+    std::vector<QStringList> steps;
+    for (const PictureTurn& turn : plan.pictureTurns)
+        steps.push_back(turn.arguments);
     for (qsizetype i = 0; i < plan.VOBFiles.size(); ++i)
         steps.push_back(dvdArgumentsOf(plan, i, scans));
     for (const QString& line : plan.kind == RunKind::DvdImage ? QStringList() : plan.lines())

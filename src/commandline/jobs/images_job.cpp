@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -39,17 +40,30 @@ void turnPicturesUpright(BuildState& build, const ImagesRequest& images)
     if (turned.empty())
         return;
     const QString folder = build.temporaryFile("upright");
-    if (folder.isEmpty() || !QDir().mkpath(folder))
+    if (build.plan.refusal)
         return;
+    const auto unmade = [&](const QString& path) {
+        build.refuse("The turned pictures could not be prepared.",
+                     "Check that " + QDir::toNativeSeparators(path) + " can be written to.");
+    };
+    if (!QDir().mkpath(folder)) {
+        unmade(folder);
+        return;
+    }
 
     const QString inFolder = folder + "/p";
     for (qint64 number = images.firstNumber; number <= images.lastNumber; ++number) {
         const QString source = imagePath(images.pathBeforeCounter, images, number);
         const QString upright = imagePath(inFolder, images, number);
-        if (!std::ranges::binary_search(turned, number))
-            QFile::link(source, upright);
-        else
-            build.plan.pictureTurns.push_back({"-i", source, "-frames:v", "1", "-q:v", "1", "-y", upright});
+        if (!std::ranges::binary_search(turned, number)) {
+            if (!QFile::link(QFileInfo(source).absoluteFilePath(), upright)) {
+                unmade(upright);
+                return;
+            }
+        } else {
+            build.plan.pictureTurns.push_back(
+                {.arguments = {"-i", source, "-frames:v", "1", "-q:v", "1", "-y", upright}, .picture = source});
+        }
     }
     build.InputArgs = {"-i", literalInPattern(inFolder) + images.counterFormat + literalInPattern(images.extension)};
 }
@@ -88,7 +102,7 @@ void readImageSequence(BuildState& build, const ImagesRequest& images)
     if (!images.loop && !build.VideoIsCopied)
         build.videoGraph.prepend("trim=end_frame=" + count);
 
-    if (!images.loop && !build.VideoIsCopied && !build.plan.refusal)
+    if (!build.VideoIsCopied && !build.plan.refusal)
         turnPicturesUpright(build, images);
 
     const double rate = build.clock.frameRate > 0 ? build.clock.frameRate : defaultImageRate;
