@@ -1,4 +1,5 @@
 #include "base/command_words.h"
+#include "platform/special_folders.h"
 #include "support/clips.h"
 #include "support/conversion.h"
 #include "support/programs.h"
@@ -17,11 +18,9 @@ namespace {
 /// Whether the first frame of the file's video is coded as two fields.
 bool firstFrameIsInterlaced(const QString& path)
 {
-    QString ffprobe = testFFmpeg();
-    ffprobe.replace(ffprobe.lastIndexOf("ffmpeg"), 6, "ffprobe");
     const ProgramOutput probed =
-        runAndWait(ffprobe, {"-v", "error", "-select_streams", "v:0", "-read_intervals", "%+#1", "-show_entries",
-                             "frame=interlaced_frame", "-of", "json", path});
+        runAndWait(findProgram("ffprobe"), {"-v", "error", "-select_streams", "v:0", "-read_intervals", "%+#1",
+                                            "-show_entries", "frame=interlaced_frame", "-of", "json", path});
     const QJsonArray frames = QJsonDocument::fromJson(probed.data)["frames"].toArray();
     return !frames.isEmpty() && frames.first()["interlaced_frame"].toInt() == 1;
 }
