@@ -24,7 +24,7 @@ namespace tovicut {
 
 class Workshop {
 public:
-    Workshop() { m_preferences.SelectedFFmpegBinary = testFFmpeg(); }
+    explicit Workshop(const QString& ffmpeg = testFFmpeg()) { m_preferences.SelectedFFmpegBinary = ffmpeg; }
 
     JobPtr addJob(const QString& source, const QString& preset = "H264 Main Profile [.mp4]")
     {
@@ -58,7 +58,7 @@ public:
         }
         return secondsFor([&] {
             for (const QStringList& line : lines) {
-                if (runAndWait(testFFmpeg(), line).exitCode != 0)
+                if (runAndWait(m_preferences.SelectedFFmpegBinary, line).exitCode != 0)
                     throw std::runtime_error("A line has failed.");
             }
         });
