@@ -15,6 +15,7 @@
 #include "commandline/output/metadata_options.h"
 #include "commandline/scans.h"
 #include "commandline/state/build_state.h"
+#include "commandline/state/stored_line.h"
 #include "commandline/state/target_type.h"
 #include "commandline/streams/audio_options.h"
 #include "commandline/streams/channel_outputs.h"
@@ -25,6 +26,7 @@
 #include "platform/name_bytes.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <utility>
@@ -251,6 +253,41 @@ QStringList encodersChosenBy(const JobSettings& job, const FFmpegCapabilities& c
     names.removeAll("copy");
     names.removeDuplicates();
     return names;
+}
+
+void takeEditedLine(RunPlan& plan, const QString& line)
+{
+    plan.encode_FFmpegCommandLine = line;
+    if (plan.promise)
+        plan.promise = OutputPromise{};
+    // The line of a disc is run once for each source, and the run adds the file that each writes.
+    if (plan.kind != RunKind::Conversion && plan.kind != RunKind::Merge && plan.kind != RunKind::ImagesToMovie)
+        return;
+
+    const QStringList outputs = outputsOf(argumentsOf(line, plan));
+    // A file of the job's own that the line no longer names is not asked for.
+    plan.extraOutputs.removeIf([&](const QString& file) { return !outputs.contains(file); });
+    if (outputs.contains(plan.outputFile))
+        return;
+    // The built line names the main output first, so the first that the job does not know takes its place; without
+    // such a one, the first of the job's own that is left.
+    const auto users =
+        std::ranges::find_if(outputs, [&](const QString& output) { return !plan.extraOutputs.contains(output); });
+    if (users == outputs.end()) {
+        if (!plan.extraOutputs.isEmpty())
+            plan.jobOutputFile = plan.outputFile = plan.extraOutputs.takeFirst();
+        return;
+    }
+    // Standard output, a pipe, a protocol's address or a device holds nothing that can be read back.
+    static const QRegularExpression protocol("^[A-Za-z][A-Za-z0-9_+.-]*:");
+    const QString path = users->startsWith("file:") ? users->sliced(5) : *users;
+    const QFileInfo file(path);
+    if (path == "-" || (path == *users && protocol.match(path).hasMatch()) || (file.exists() && !file.isFile())) {
+        plan.promise.reset();
+        return;
+    }
+    plan.jobOutputFile = plan.outputFile = file.absoluteFilePath();
+    plan.outputIsUsers = true;
 }
 
 void adoptPlan(batchObject& job, RunPlan plan)

@@ -23,6 +23,9 @@ namespace {
 QStringList filesToStage(const RunPlan& plan)
 {
     QStringList files = plan.outputs();
+    // A file that the user's line names is written where it says.
+    if (plan.outputIsUsers)
+        files.removeOne(plan.outputFile);
     for (const QString& file : plan.VOBFiles) {
         if (!files.contains(file))
             files << file;

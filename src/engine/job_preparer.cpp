@@ -122,13 +122,9 @@ void JobPreparer::review(const RunPlan& plan)
         std::optional<RunPlan> reviewed = std::exchange(*pending, std::nullopt);
         if (!self || !reviewed)
             return;
-        if (line && *line != reviewed->encode_FFmpegCommandLine) {
-            reviewed->encode_FFmpegCommandLine = *line;
-            // A line of the user's own may leave out any stream and any length; its output must still hold all that
-            // ffmpeg wrote, and be readable.
-            if (reviewed->promise)
-                reviewed->promise = OutputPromise{};
-        } else if (!line)
+        if (line && *line != reviewed->encode_FFmpegCommandLine)
+            takeEditedLine(*reviewed, *line);
+        else if (!line)
             reviewed.reset();
         self->conclude(std::move(reviewed));
     });

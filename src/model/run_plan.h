@@ -145,7 +145,10 @@ struct RunPlan {
     QString outputFile;         ///< The result of the run: the converted file, the preview file or the DVD image
     QStringList extraOutputs;   ///< Audio streams and channels in files of their own
     QString jobOutputFile;      ///< What the job remembers as its output; a preview and a DVD run do not write it
-    QString passLogPrefix;      ///< What the statistics of the passes are named after; empty for one pass
+    /// The output is a file that a line of the user's own names in place of the job's. ffmpeg writes it where the line
+    /// says, and it is judged there and keeps that name.
+    bool outputIsUsers = false;
+    QString passLogPrefix; ///< What the statistics of the passes are named after; empty for one pass
 
     double expectedSeconds = 0; ///< The length of the output; 0 when it is not known
     /// Checked against the output once the lines have run; none for a run whose result is no media file to read back.

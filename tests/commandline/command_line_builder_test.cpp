@@ -434,6 +434,49 @@ TEST(CommandLine, FillsPlaceholdersOfAnEditedLineOnlyOutsideQuotes)
     EXPECT_THAT(argumentsOf(line, {}).first(4), ElementsAre("-vf", "yadif,crop=in_w:in_h:0:0:1", "-af", "anull"));
 }
 
+TEST(CommandLine, AnEditedLineIsJudgedByTheOutputThatItNames)
+{
+    struct Case {
+        QStringList words;
+        QString output; ///< Empty for none to read back
+        bool isUsers = false;
+        QStringList extras;
+    };
+    const QString flac = "/o/a_1.flac";
+    const QStringList extra{"-vn", "-y", flac};
+    const QString relative = QDir::current().absoluteFilePath("b.mp4");
+    const std::vector<Case> cases{
+        {QStringList{"-i", "/s/a.mov", "-shortest", "-an", "-y", "/o/a.mp4"} + extra, "/o/a.mp4", false, {flac}},
+        {QStringList{"-i", "/s/a.mov", "-noautorotate", "-nostats", "-y", "/o/b.mp4"} + extra,
+         "/o/b.mp4",
+         true,
+         {flac}},
+        // ffmpeg 5 gives it a value, and 7 none.
+        {{"-autorotate", "0", "-i", "/s/a.mov", "-y", "/o/b.mp4"}, "/o/b.mp4", true, {}},
+        {{"-i", "/s/a.mov", "-autorotate", "-y", "file:/o/b.mp4"}, "/o/b.mp4", true, {}},
+        {{"-i", "/s/a.mov", "-metadata:s:v", "title=x", "b.mp4"}, relative, true, {}},
+        {QStringList{"-i", "/s/a.mov"} + extra, flac, false, {}},
+        {{"-i", "/s/a.mov", "-f", "null", "-"}, {}, false, {}},
+        {{"-i", "/s/a.mov", "-f", "mpegts", "udp://127.0.0.1:1234"}, {}, false, {}},
+        {{"-i", "/s/a.mov", "-y", "/dev/null"}, {}, false, {}},
+    };
+    for (const Case& edit : cases) {
+        RunPlan plan{.outputFile = "/o/a.mp4", .extraOutputs = {flac}, .jobOutputFile = "/o/a.mp4"};
+        plan.promise = OutputPromise{.streams = {{PromisedStream::Kind::Video}}, .seconds = 4};
+        takeEditedLine(plan, storedLine(edit.words));
+        const QString why = edit.words.join(' ');
+        EXPECT_EQ(plan.encode_FFmpegCommandLine, storedLine(edit.words)) << why;
+        EXPECT_EQ(plan.promise.has_value(), !edit.output.isEmpty()) << why;
+        EXPECT_EQ(plan.promise.value_or(OutputPromise{}), OutputPromise{}) << why;
+        if (!edit.output.isEmpty()) {
+            EXPECT_EQ(plan.outputFile, edit.output) << why;
+            EXPECT_EQ(plan.jobOutputFile, edit.output) << why;
+        }
+        EXPECT_EQ(plan.outputIsUsers, edit.isUsers) << why;
+        EXPECT_EQ(plan.extraOutputs, edit.extras) << why;
+    }
+}
+
 TEST(CommandLine, PreviewsItsOwnRangeInAFolderThatGoesWithThePlan)
 {
     const JobPtr job = makeJob(makeClip("a.mov", {.seconds = 3}));

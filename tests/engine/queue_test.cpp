@@ -249,28 +249,43 @@ TEST_F(Queue, ReviewsComeOneByOneAndDecideWhatRuns)
     EXPECT_EQ(ffprobe(edited->outputFile).format.tag("title"), "by hand");
 }
 
-TEST_F(Queue, AnEditedLineIsHeldToTheFileThatTheJobWrites)
+TEST_F(Queue, AnEditedLineIsJudgedByTheFileThatItNames)
 {
     preferences.PrefEditCommandLine = true;
     std::vector<std::pair<QString, ReviewAnswer>> reviews;
     scheduler.setLineReviewer(
         [&](const QString& line, const ReviewAnswer& answer) { reviews.emplace_back(line, answer); });
     const JobPtr job = addJob("a.mov", {.seconds = 4, .size = "160x120"});
-    const auto runEdited = [&](const QString& from, const QString& to) {
+    // The line ends with "-y" and the job's output.
+    const auto runEdited = [&](const QString& output) {
         reviews.clear();
         scheduler.convertOrStop();
         EXPECT_TRUE(waitUntil([&] { return reviews.size() == 1; }));
-        reviews[0].second(from.isEmpty() ? reviews[0].first + to : QString(reviews[0].first).replace(from, to));
+        const QString& line = reviews[0].first;
+        reviews[0].second(line.left(line.lastIndexOf(" -y ")) + ' ' + output);
         return nextOutcome();
     };
 
-    // The job's output is not there, whatever the user's line wrote instead; that file is left alone.
-    EXPECT_EQ(runEdited("/out/a.mp4", "/out/elsewhere.mp4"), Failed);
-    EXPECT_THAT(errorLogs.last(), Holds("FFmpeg ended as if all were well, but has not written the output."));
+    // Written and judged where the line says, and there for the user to find.
+    EXPECT_EQ(runEdited("-y " + outputFolder + "/elsewhere.mp4"), Ready);
+    EXPECT_EQ(job->outputFile, outputFolder + "/elsewhere.mp4");
+    EXPECT_EQ(ffprobe(job->outputFile).codecs(), "h264 aac");
     EXPECT_THAT(namesIn(outputFolder), ElementsAre("elsewhere.mp4"));
+
     // A line of the user's own promises no length: what it writes is whole.
-    EXPECT_EQ(runEdited(" -y ", " -t 2 -y "), Ready);
+    EXPECT_EQ(runEdited("-t 2 -y " + outputFolder + "/a.mp4"), Ready);
     EXPECT_NEAR(packetSeconds(job->outputFile), 2, 0.1);
+
+    // Nothing to read back but what ffmpeg says of its ending.
+    EXPECT_EQ(runEdited("-f null -"), Ready);
+    EXPECT_THAT(namesIn(outputFolder), ElementsAre("a.mp4", "elsewhere.mp4"));
+
+    // A further output of the user's own is theirs alone; the job's is judged and named as always.
+    EXPECT_EQ(runEdited("-y " + outputFolder + "/a_0.mp4 -map 0:v -c copy -y " + outputFolder + "/picture.mkv"), Ready);
+    EXPECT_EQ(job->outputFile, outputFolder + "/a_0.mp4");
+    EXPECT_EQ(ffprobe(outputFolder + "/picture.mkv").codecs(), "h264");
+    EXPECT_THAT(namesIn(outputFolder), ElementsAre("a.mp4", "a_0.mp4", "elsewhere.mp4", "picture.mkv"));
+    EXPECT_THAT(errorLogs, IsEmpty());
 }
 
 TEST_F(Queue, ASecondClickTakesBackWhatHasNotStarted)

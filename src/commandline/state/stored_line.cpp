@@ -41,7 +41,74 @@ QString filled(QString line, const QString& placeholder, const QString& quotedTe
     return line;
 }
 
+/// ffmpeg 5 gives these a value, "0" or "1", and ffmpeg 7 none.
+const QStringList& eitherWayOptions()
+{
+    static const QStringList options{"autorotate", "autoscale"};
+    return options;
+}
+
+/// Whether ffmpeg's option of this name, without its dash and its stream, takes no value. Every other option takes one,
+/// as every option of a codec or a format does. A "no" before the name of a switch turns it off.
+bool isFlag(QStringView name)
+{
+    static const QStringList flags{"accurate_seek",
+                                   "an",
+                                   "auto_conversion_filters",
+                                   "benchmark",
+                                   "benchmark_all",
+                                   "bitexact",
+                                   "copy_unknown",
+                                   "copyinkf",
+                                   "copyts",
+                                   "debug_ts",
+                                   "dn",
+                                   "dump",
+                                   "find_stream_info",
+                                   "fix_sub_duration",
+                                   "fix_sub_duration_heartbeat",
+                                   "force_fps",
+                                   "hex",
+                                   "hide_banner",
+                                   "ignore_unknown",
+                                   "n",
+                                   "psnr",
+                                   "qphist",
+                                   "re",
+                                   "recast_media",
+                                   "report",
+                                   "shortest",
+                                   "sn",
+                                   "start_at_zero",
+                                   "stats",
+                                   "stdin",
+                                   "vn",
+                                   "vstats",
+                                   "xerror",
+                                   "y"};
+    const QStringView switched = name.startsWith(u"no") ? name.sliced(2) : QStringView();
+    return flags.contains(name) || flags.contains(switched) || eitherWayOptions().contains(switched);
+}
+
 } // namespace
+
+QStringList outputsOf(const QStringList& arguments)
+{
+    QStringList outputs;
+    for (qsizetype at = 0; at < arguments.size(); ++at) {
+        const QString& word = arguments[at];
+        // A lone dash is standard output.
+        if (word.size() < 2 || !word.startsWith('-')) {
+            outputs << word;
+            continue;
+        }
+        const QStringView name = QStringView(word).sliced(1).split(u':').front();
+        const bool isLastOrBeforeOption = at + 1 == arguments.size() || arguments[at + 1].startsWith('-');
+        if (!isFlag(name) && !(eitherWayOptions().contains(name) && isLastOrBeforeOption))
+            ++at;
+    }
+    return outputs;
+}
 
 QStringList argumentsOf(const QString& line, const RunPlan& plan, const ScanResults& scans)
 {

@@ -19,6 +19,10 @@ struct ScanResults {
 /// The arguments for one of the plan's lines, as built or as the user has edited it.
 [[nodiscard]] QStringList argumentsOf(const QString& line, const RunPlan& plan, const ScanResults& scans = {});
 
+/// What ffmpeg writes by `arguments`, in their order: each word that is neither an option nor an option's value, as a
+/// file, "-" or a protocol's address.
+[[nodiscard]] QStringList outputsOf(const QStringList& arguments);
+
 /// The arguments that turn source number `index` of a DVD plan into its VOB file.
 [[nodiscard]] QStringList dvdArgumentsOf(const RunPlan& plan, qsizetype index, const ScanResults& scans = {});
 
