@@ -5,9 +5,7 @@
 #include "workshop.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
-#include <QProcess>
 
 #include <algorithm>
 #include <cstdio>
@@ -59,34 +57,56 @@ double processorShare(const QString& source, qsizetype consoleLength)
     return 100 * static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC / seconds;
 }
 
-/// A job whose ffmpeg first prints a flood of text, against the same program whose text goes nowhere: what reading it
-/// costs beyond ffmpeg's own cost of writing it.
-double floodRatio(const QString& source, const QByteArray& line, const QByteArray& ending)
+struct FloodCost {
+    double ratio = 0;             ///< The flooded job's time over the quiet job's, the median of the rounds
+    double millisecondsPerMb = 0; ///< Our own processor time beyond the quiet job's, for each MB of the flood
+};
+
+/// A job whose ffmpeg first prints a flood of text, against the same job whose ffmpeg writes that text to /dev/null:
+/// what reading it costs beyond ffmpeg's own cost of writing it. Both run through the scheduler, so that what a job
+/// costs besides (the check of its output, the start of each program) weighs on both sides alike. The processor time
+/// of our own process tells the same on a busy machine, where the ratio comes and goes with the others' load.
+FloodCost floodCost(const QString& source, const QByteArray& line, const QByteArray& ending)
 {
     // 46.5 MB, as an ffmpeg that reports far more often than it is asked to.
-    const QString ffmpeg =
-        makeScript("flood/ffmpeg" + QString::number(ending.size()),
-                   "case \"$*\" in *' -y '*) yes '" + line + "' | tr '\\n' '" + ending
-                       + "' | head -c 46500000 >&2;; esac\nexec '" + testFFmpeg().toUtf8() + "' \"$@\"");
-    Workshop workshop(ffmpeg);
-    const JobPtr job = workshop.addJob(source);
-    const RunPlan plan = BuildCommandLine(*job, {Preferences(), testCapabilities(), {}});
-    const QStringList arguments = argumentsOf(plan.encode_FFmpegCommandLine, plan);
+    constexpr double megabytes = 46.5;
+    const auto flooding = [&](const QString& name, const QByteArray& target) {
+        return makeScript("flood/" + name + QString::number(ending.size()),
+                          "case \"$*\" in *' -y '*) yes '" + line + "' | tr '\\n' '" + ending + "' | head -c "
+                              + QByteArray::number(megabytes * 1e6, 'f', 0) + ' ' + target + ";; esac\nexec '"
+                              + testFFmpeg().toUtf8() + "' \"$@\"");
+    };
+    Workshop loud(flooding("ffmpeg", ">&2"));
+    Workshop quiet(flooding("quiet", ">/dev/null"));
+    loud.addJob(source);
+    quiet.addJob(source);
 
-    QElapsedTimer timer;
+    // Each side's wall time and our processor time.
+    const auto run = [](Workshop& workshop) {
+        const std::clock_t before = std::clock();
+        const double seconds = workshop.runScheduler();
+        return std::pair(seconds, static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC);
+    };
+    constexpr int rounds = 5;
     std::vector<double> ratios;
-    for (int round = 0; round < 3; ++round) {
-        const double scheduled = workshop.runScheduler();
-        timer.start();
-        QProcess plain;
-        plain.setStandardOutputFile(QProcess::nullDevice());
-        plain.setStandardErrorFile(QProcess::nullDevice());
-        plain.start(ffmpeg, arguments);
-        plain.waitForFinished(-1);
-        ratios.push_back(scheduled / (static_cast<double>(timer.nsecsElapsed()) / 1e9));
+    std::vector<double> costs;
+    for (int round = 0; round < rounds; ++round) {
+        std::pair<double, double> flooded;
+        std::pair<double, double> calm;
+        if (round % 2 == 0) {
+            flooded = run(loud);
+            calm = run(quiet);
+        } else {
+            calm = run(quiet);
+            flooded = run(loud);
+        }
+        ratios.push_back(flooded.first / calm.first);
+        costs.push_back(1000 * (flooded.second - calm.second) / megabytes);
+        loud.removeOutputs();
     }
     std::ranges::sort(ratios);
-    return ratios[1];
+    std::ranges::sort(costs);
+    return {ratios[rounds / 2], costs[rounds / 2]};
 }
 
 bool report(const char* what, double value, double limit)
@@ -115,8 +135,13 @@ int main(int argc, char** argv)
     const QString shortClip = makeClip("short.mov", {.seconds = 1});
     const QByteArray progress =
         "frame=  100 fps= 25 q=28.0 size=     256kB time=00:00:04.00 bitrate= 524.3kbits/s speed=1x";
-    holds &= report("46.5 MB of progress, against ffmpeg alone", floodRatio(shortClip, progress, "\r"), 1.5);
-    holds &= report("46.5 MB of warnings, against ffmpeg alone",
-                    floodRatio(shortClip, "[mov @ 0x55d5c8] Packet duration is out of range", "\n"), 1.5);
+    const std::pair<const char*, FloodCost> floods[]{
+        {"progress", floodCost(shortClip, progress, "\r")},
+        {"warnings", floodCost(shortClip, "[mov @ 0x55d5c8] [warning] Packet duration is out of range", "\n")}};
+    for (const auto& [what, cost] : floods) {
+        holds &= report(qPrintable(QString("46.5 MB of %1, against the same written to /dev/null").arg(what)),
+                        cost.ratio, 1.5);
+        std::printf("%-62s %6.2f ms\n", "  our own processor time for each MB", cost.millisecondsPerMb);
+    }
     return holds ? 0 : 1;
 }

@@ -1,6 +1,8 @@
 #include "base/text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace tovicut {
 
@@ -53,6 +55,31 @@ QString textBetween(const QString& text, const QString& open, const QString& clo
 QStringList linesOf(const QString& text)
 {
     return QString(text).replace('\r', '\n').split('\n', Qt::SkipEmptyParts);
+}
+
+qsizetype lineEndIn(QStringView text, qsizetype start)
+{
+    const char16_t* const characters = text.utf16();
+    // A character below '\r' + 1 sets the top bit of its lane: only a tab, a CR, an LF or another control character.
+    constexpr std::uint64_t lanes = 0x0001'0001'0001'0001;
+    constexpr std::uint64_t tops = lanes * 0x8000;
+    const auto hasControl = [&](qsizetype at) {
+        std::uint64_t four = 0;
+        std::memcpy(&four, characters + at, sizeof four);
+        return ((four - lanes * ('\r' + 1)) & ~four & tops) != 0;
+    };
+    constexpr qsizetype step = 8;
+    for (qsizetype at = start; at < text.size();) {
+        if (at + step <= text.size() && !hasControl(at) && !hasControl(at + step / 2)) {
+            at += step;
+            continue;
+        }
+        for (const qsizetype stop = std::min(at + step, text.size()); at < stop; ++at) {
+            if (characters[at] == u'\r' || characters[at] == u'\n')
+                return at;
+        }
+    }
+    return text.size();
 }
 
 QString orList(QStringList items)

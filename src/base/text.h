@@ -26,6 +26,10 @@ namespace tovicut {
 /// The lines of a text that are not empty, whichever of CR and LF ends them.
 [[nodiscard]] QStringList linesOf(const QString& text);
 
+/// Where the line that begins at `start` ends, at a CR or an LF; the size of `text` where it does not end there.
+/// It reads eight characters at a time, for the floods of text that a program may print.
+[[nodiscard]] qsizetype lineEndIn(QStringView text, qsizetype start);
+
 /// "a, b or c"
 [[nodiscard]] QString orList(QStringList items);
 

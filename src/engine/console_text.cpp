@@ -23,7 +23,8 @@ void keepConsoleBounded(QString& console)
     const auto lineEnd = std::find_if(console.cbegin() + middle, console.cend(),
                                       [](QChar character) { return character == '\n' || character == '\r'; });
     const qsizetype tail = lineEnd == console.cend() ? middle : lineEnd - console.cbegin() + 1;
-    console = console.first(head) + gap + console.sliced(tail);
+    // In place, so that the console keeps its room for what comes next.
+    console.replace(head, tail - head, gap);
 }
 
 } // namespace tovicut

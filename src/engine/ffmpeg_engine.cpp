@@ -169,19 +169,20 @@ void FFmpegEngine::show(const QString& text)
         m_current->hiddenText += text;
 }
 
-void FFmpegEngine::readLine(const QString& whole)
+void FFmpegEngine::readLine(QStringView whole)
 {
     StepState& state = *m_current;
     if (!state.rules.isFFmpeg())
         return;
 
     const LoggedLine logged = withoutLevel(whole);
-    const QString& line = logged.text;
+    // The statistics are told in the text, whoever said them.
     if (state.tellsCounts)
-        state.counts.read(line);
+        state.counts.read(logged.text);
     // What ffmpeg says only at the verbose level was never weighed as an error.
     if (logged.isVerbose)
         return;
+    const QStringView line = logged.whole(m_line);
 
     if (const auto progress = parseProgressLine(line))
         m_meter.show(*progress);

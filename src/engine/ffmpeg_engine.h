@@ -80,7 +80,7 @@ private:
     void begin(const Step& step);
     void readText(const QString& text);
     void show(const QString& text);
-    void readLine(const QString& line);
+    void readLine(QStringView whole);
     void endStep(const ProcessResult& result);
     void takeScanResult(const StepState& state, const ProcessResult& result);
     void checkOutput();
@@ -107,6 +107,7 @@ private:
     OutputStaging m_staging;
     OutputWatch m_outputs;
     WritingRun m_writing; ///< What ffmpeg said as it read the sources and wrote the output
+    QString m_line;       ///< Room for a line whose level stood between its parts
     bool m_isPaused = false;
     bool m_isStopping = false;
     bool m_isChecking = false;

@@ -8,8 +8,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <span>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace tovicut {
 namespace {
@@ -44,10 +48,115 @@ constexpr std::array errorPhrases{
     "Impossible to open",
 };
 
-/// Such lines repeat file names and tags, which may say anything.
-bool describesAFile(const QString& line)
+/// Said without regard to case by ffmpeg, or by the system through it.
+constexpr std::array otherPhrases{"Invalid value",
+                                  "for option",
+                                  "Output file is empty",
+                                  "Estimating duration from bitrate",
+                                  "Invalid data found when processing input",
+                                  "File ended prematurely"};
+
+/// Whether `line` begins with the ASCII `prefix`: ffmpeg's own words, compared where they stand, without a call.
+template <std::size_t size>
+bool begins(QStringView line, const char (&prefix)[size])
 {
-    return line.startsWith(' ') || line.startsWith("Input #") || line.startsWith("Output #");
+    constexpr auto length = static_cast<qsizetype>(size - 1);
+    if (line.size() < length)
+        return false;
+    for (qsizetype at = 0; at < length; ++at) {
+        if (line[at].unicode() != static_cast<unsigned char>(prefix[at]))
+            return false;
+    }
+    return true;
+}
+
+template <std::size_t size>
+bool ends(QStringView line, const char (&suffix)[size])
+{
+    constexpr auto length = static_cast<qsizetype>(size - 1);
+    return line.size() >= length && begins(line.last(length), suffix);
+}
+
+/// Finds which of a few phrases a line holds, in any case. Most lines of a long run hold none, and ffmpeg may print
+/// thousands of them a second: the search reads a pair of characters, and skips as far as that pair lets no phrase
+/// begin in between, which is most of the length of the shortest phrase (the search of Wu and Manber).
+class PhraseSearch {
+public:
+    PhraseSearch()
+    {
+        static_assert(errorPhrases.size() + otherPhrases.size() <= 64);
+        for (const auto& list :
+             {std::span<const char* const>(errorPhrases), std::span<const char* const>(otherPhrases)})
+            for (const char* phrase : list)
+                m_phrases.push_back(QByteArray(phrase).toLower());
+        m_shortest = std::ranges::min(m_phrases, {}, &QByteArray::size).size();
+        m_skips.fill(static_cast<std::uint8_t>(m_shortest - 1));
+        for (std::size_t index = 0; index < m_phrases.size(); ++index) {
+            const QByteArray& phrase = m_phrases[index];
+            for (qsizetype at = 1; at < m_shortest; ++at) {
+                std::uint8_t& skip = m_skips[pair(phrase[at - 1], phrase[at])];
+                skip = std::min(skip, static_cast<std::uint8_t>(m_shortest - 1 - at));
+            }
+            m_ending[pair(phrase[m_shortest - 2], phrase[m_shortest - 1])] |= std::uint64_t(1) << index;
+        }
+    }
+
+    /// One bit for each phrase that `line` holds, in the order of `errorPhrases` and then `otherPhrases`.
+    [[nodiscard]] std::uint64_t foundIn(QStringView line) const
+    {
+        std::uint64_t found = 0;
+        // `at` is the last character of the shortest length that a phrase found there would begin with.
+        for (qsizetype at = m_shortest - 1; at < line.size();) {
+            const std::size_t last = pair(line[at - 1].unicode(), line[at].unicode());
+            if (const std::uint8_t skip = m_skips[last]; skip > 0) {
+                at += skip;
+                continue;
+            }
+            for (std::uint64_t candidates = m_ending[last] & ~found; candidates != 0; candidates &= candidates - 1) {
+                const int index = std::countr_zero(candidates);
+                if (holdsAt(line.sliced(at + 1 - m_shortest), m_phrases[index]))
+                    found |= std::uint64_t(1) << index;
+            }
+            ++at;
+        }
+        return found;
+    }
+
+private:
+    static constexpr unsigned notAscii = 0x7F;
+
+    static unsigned folded(char16_t character)
+    {
+        if (character >= 'A' && character <= 'Z')
+            return character + ('a' - 'A');
+        return character < notAscii ? character : notAscii;
+    }
+
+    static std::size_t pair(char16_t first, char16_t second) { return folded(first) << 7 | folded(second); }
+
+    static bool holdsAt(QStringView text, const QByteArray& lowerPhrase)
+    {
+        if (text.size() < lowerPhrase.size())
+            return false;
+        for (qsizetype at = 0; at < lowerPhrase.size(); ++at) {
+            if (folded(text[at].unicode()) != static_cast<unsigned char>(lowerPhrase[at]))
+                return false;
+        }
+        return true;
+    }
+
+    std::vector<QByteArray> m_phrases;
+    qsizetype m_shortest = 0;
+    std::array<std::uint8_t, 1 << 14> m_skips{};
+    std::array<std::uint64_t, 1 << 14> m_ending{}; ///< The phrases whose shortest length ends with each pair
+};
+
+constexpr std::uint64_t errorBits = (std::uint64_t(1) << errorPhrases.size()) - 1;
+
+/// Such lines repeat file names and tags, which may say anything.
+bool describesAFile(QStringView line)
+{
+    return begins(line, " ") || begins(line, "Input #") || begins(line, "Output #");
 }
 
 /// The word after `name`, which ffmpeg may have padded with blanks.
@@ -56,20 +165,35 @@ QString field(const QString& line, const QString& name)
     return line.section(name, 1).trimmed().section(' ', 0, 0);
 }
 
-/// The text after the names of ffmpeg's parts that said it, "[out#0/mp4 @ 0x1] " or "[AVIOContext @ 0x2] ".
-QStringView withoutSpeaker(const QString& line)
+/// Where the name in brackets at `at` ends with its blank, as in "[mp4 @ 0x1] "; -1 where none begins there.
+qsizetype nameEnd(QStringView line, qsizetype at)
 {
-    if (!line.startsWith('['))
-        return line;
-    static const QRegularExpression speakers(R"(^(?:\[[^\]\r\n]*\] )+)");
-    return QStringView(line).sliced(speakers.match(line).capturedLength());
+    if (at >= line.size() || line[at] != u'[')
+        return -1;
+    const qsizetype close = std::find(line.begin() + at + 1, line.end(), u']') - line.begin();
+    return close + 1 < line.size() && line[close + 1] == u' ' ? close + 2 : -1;
+}
+
+/// The text after the names of ffmpeg's parts that said it, "[out#0/mp4 @ 0x1] " or "[AVIOContext @ 0x2] ".
+QStringView withoutSpeaker(QStringView line)
+{
+    qsizetype start = 0;
+    for (qsizetype end = nameEnd(line, start); end > 0; end = nameEnd(line, start))
+        start = end;
+    return line.sliced(start);
 }
 
 /// Whether a line may be one that `EndStatistics` reads. Most lines of a long run are none, and cost no search.
 bool mayCount(QStringView line)
 {
-    return line.contains(u"tream #") || line.startsWith(u"Statistics:") || line.startsWith(u"frame=")
-           || line.startsWith(u"Input #") || line.startsWith(u"Output #") || line.startsWith(u"Stream mapping:");
+    if (begins(line, "Statistics:") || begins(line, "frame=") || begins(line, "Input #") || begins(line, "Output #"))
+        return true;
+    // The counts of each stream, how it was mapped and what the report of an input says of it, all after blanks.
+    qsizetype start = 0;
+    while (start < line.size() && line[start] == u' ')
+        ++start;
+    const QStringView rest = line.sliced(start);
+    return begins(rest, "Stream ") || begins(rest, "Input stream #") || begins(rest, "Output stream #");
 }
 
 qint64 countIn(const QString& text)
@@ -80,10 +204,11 @@ qint64 countIn(const QString& text)
 
 } // namespace
 
-std::optional<ProgressLine> parseProgressLine(const QString& line)
+std::optional<ProgressLine> parseProgressLine(QStringView view)
 {
-    if (!line.startsWith("frame=") && !line.startsWith("size="))
+    if (!begins(view, "frame=") && !begins(view, "size="))
         return std::nullopt;
+    const QString line = view.toString();
 
     const QString time = field(line, "time=");
     const QString quality = field(line, " q=");
@@ -103,64 +228,49 @@ QString sizeWithEstimate(qint64 bytes, double seconds, double totalSeconds)
     return QString("%1   (%2)").arg(FormatByteSize(bytes), FormatByteSize(static_cast<qint64>(estimate)));
 }
 
-void ErrorWatch::read(const QString& line)
+void ErrorWatch::read(QStringView line)
 {
     // ffmpeg takes the length of these from their first and last timestamps, which jump where recordings were joined
     // or a clock restarted.
     static const QRegularExpression timedInput(R"(^Input #\d+, (mpeg|mpegts|ogg), from )");
-    m_guessedLength |= timedInput.match(line).hasMatch();
+    m_guessedLength |= begins(line, "Input #") && timedInput.match(line).hasMatch();
     if (describesAFile(line))
         return;
 
     if (const auto progress = parseProgressLine(line)) {
         // ffmpeg 5 does not call a file empty that has a header, but its last progress line shows it.
-        m_progressIsZero = progress->frame == 0 && line.contains(" 0kB time=00:00:00.00 ");
+        m_progressIsZero = progress->frame == 0 && line.contains(u" 0kB time=00:00:00.00 ");
         return;
     }
 
-    // ffmpeg may print thousands of lines a second. No phrase is made into a text of its own for each, and one search
-    // tells the lines that say nothing of these from those that may.
-    static constexpr std::array otherPhrases{"Invalid value",
-                                             "for option",
-                                             "Output file is empty",
-                                             "Estimating duration from bitrate",
-                                             "Invalid data found when processing input",
-                                             "File ended prematurely"};
-    const auto search = [](auto... lists) {
-        QStringList alternatives;
-        for (const auto& list : {std::span<const char* const>(lists)...}) {
-            for (const char* phrase : list)
-                alternatives << QRegularExpression::escape(QLatin1StringView(phrase));
-        }
-        return QRegularExpression(alternatives.join('|'), QRegularExpression::CaseInsensitiveOption);
-    };
-    static const QRegularExpression anyError = search(errorPhrases);
-    static const QRegularExpression anyPhrase = search(errorPhrases, otherPhrases);
-    const bool tells = anyPhrase.match(line).hasMatch();
+    static const PhraseSearch phrases;
+    const std::uint64_t found = phrases.foundIn(line);
     const auto has = [&](const char* phrase) {
-        return tells && line.contains(QLatin1StringView(phrase), Qt::CaseInsensitive);
+        return found != 0 && line.contains(QLatin1StringView(phrase), Qt::CaseInsensitive);
     };
-    m_hasError |= tells && anyError.match(line).hasMatch();
+    m_hasError |= (found & errorBits) != 0;
     m_sawInvalidValue |= has("Invalid value");
     m_sawForOption |= has("for option");
     m_sawEmptyOutput |= has("Output file is empty");
     m_guessedLength |= has("Estimating duration from bitrate");
     // A full disk, or a limit on what the user or the file system may hold.
-    static constexpr std::array refusals{"No space left on device", "Disk quota exceeded", "File too large",
-                                         "Read-only file system"};
-    for (const char* refusal : refusals) {
-        if (line.endsWith(QLatin1StringView(refusal)) && QStringView(line).chopped(qstrlen(refusal)).endsWith(u": "))
-            m_refusal = refusal;
-    }
+    const auto refusal = [&]<std::size_t size>(const char(&words)[size]) {
+        if (ends(line, words) && ends(line.chopped(size - 1), ": "))
+            m_refusal = words;
+    };
+    refusal("No space left on device");
+    refusal("Disk quota exceeded");
+    refusal("File too large");
+    refusal("Read-only file system");
     // A recording that was cut short or emptied under ffmpeg. A cut of a stream that begins between its key frames
     // says other things, and is no damage; nor is a packet cut short where recordings were joined.
     if (m_damage.isEmpty()
-        && (line.endsWith(": partial file") || has("Invalid data found when processing input")
+        && (ends(line, ": partial file") || has("Invalid data found when processing input")
             || has("File ended prematurely")))
-        m_damage = line;
+        m_damage = line.toString();
 }
 
-void EndStatistics::read(const QString& whole)
+void EndStatistics::read(QStringView whole)
 {
     const QStringView speech = withoutSpeaker(whole);
     if (!mayCount(speech))
@@ -253,17 +363,40 @@ const FileCount* EndStatistics::fileAt(const std::vector<FileCount>& files, int 
     return index >= 0 && index < static_cast<int>(files.size()) ? &files[index] : nullptr;
 }
 
-LoggedLine withoutLevel(const QString& line)
+LoggedLine withoutLevel(QStringView line)
 {
     // The level is the last of the names in brackets in front of the text: "[mp4 @ 0x1] [info] Starting second pass".
-    static const QRegularExpression level(
-        R"(^((?:\[[^\]\r\n]*\] )*?)\[(quiet|panic|fatal|error|warning|info|verbose|debug|trace)\] )");
-    const QRegularExpressionMatch match = level.match(line);
-    if (!match.hasMatch())
-        return {line};
-    const QString name = match.captured(2);
-    return {match.captured(1) + line.sliced(match.capturedEnd()),
-            name == "verbose" || name == "debug" || name == "trace"};
+    for (qsizetype start = 0, end = nameEnd(line, 0); end > 0; start = end, end = nameEnd(line, end)) {
+        const QStringView name = line.sliced(start, end - start);
+        // By their lengths first, since most names in brackets are of ffmpeg's parts.
+        bool isLevel = false;
+        bool isVerbose = false;
+        switch (name.size()) {
+        case std::string_view("[info] ").size(): isLevel = begins(name, "[info] "); break;
+        case std::string_view("[error] ").size():
+            isVerbose = begins(name, "[debug] ") || begins(name, "[trace] ");
+            isLevel = isVerbose || begins(name, "[error] ") || begins(name, "[fatal] ") || begins(name, "[panic] ")
+                      || begins(name, "[quiet] ");
+            break;
+        case std::string_view("[warning] ").size():
+            isVerbose = begins(name, "[verbose] ");
+            isLevel = isVerbose || begins(name, "[warning] ");
+            break;
+        default: break;
+        }
+        if (isLevel)
+            return {.speakers = line.first(start), .text = line.sliced(end), .isVerbose = isVerbose};
+    }
+    return {.text = line};
+}
+
+QStringView LoggedLine::whole(QString& room) const
+{
+    if (speakers.isEmpty())
+        return text;
+    room.resize(speakers.size() + text.size());
+    std::copy(text.begin(), text.end(), std::copy(speakers.begin(), speakers.end(), room.begin()));
+    return room;
 }
 
 QStringList statisticsOptions()
@@ -271,38 +404,73 @@ QStringList statisticsOptions()
     return {"-loglevel", "level+verbose"};
 }
 
+namespace {
+
+/// Of what ffmpeg tells at the verbose level, the user sees what it read and wrote: "  Input file #0 (a.wav):",
+/// "  Output stream #0:0 (video): ..." and "  Total: 12 packets (3456 bytes) muxed".
+bool isStatistics(QStringView line)
+{
+    qsizetype start = 0;
+    while (start < line.size() && line[start].isSpace())
+        ++start;
+    const QStringView text = line.sliced(start);
+    for (const QStringView side : {u"Input ", u"Output "}) {
+        if (text.startsWith(side)) {
+            const QStringView rest = text.sliced(side.size());
+            return rest.startsWith(u"file #") || rest.startsWith(u"stream #");
+        }
+    }
+    if (!text.startsWith(u"Total: "))
+        return false;
+    const QStringView count = text.sliced(qstrlen("Total: "));
+    const auto digits = std::ranges::find_if_not(count, [](QChar character) { return character.isDigit(); });
+    return digits != count.begin() && count.sliced(digits - count.begin()).startsWith(u" packets");
+}
+
+} // namespace
+
 QString ConsoleLevels::shown(const QString& text)
 {
+    const QString all = m_unfinished.isEmpty() ? text : std::exchange(m_unfinished, {}) + text;
+    // Most lines are shown as they stand: what is added at once is the text since the last level or hidden line.
     QString shown;
+    shown.reserve(all.size());
+    qsizetype unchangedFrom = 0;
     qsizetype start = 0;
-    const QString all = std::exchange(m_unfinished, {}) + text;
-    for (qsizetype at = 0; at < all.size(); ++at) {
-        if (all[at] != '\r' && all[at] != '\n')
+    for (qsizetype end = lineEndIn(all, start); end < all.size(); start = end + 1, end = lineEndIn(all, start)) {
+        const LoggedLine line = withoutLevel(QStringView(all).sliced(start, end - start));
+        if (line.text.size() == end - start)
             continue;
-        const LoggedLine line = withoutLevel(all.sliced(start, at - start));
-        // Of what ffmpeg tells at the verbose level, the user sees what it read and wrote.
-        static const QRegularExpression statistics(R"(^\s*(Input|Output) (file|stream) #|^\s*Total: \d+ packets)");
-        if (!line.isVerbose || statistics.match(withoutSpeaker(line.text)).hasMatch())
-            shown += line.text + all[at];
-        start = at + 1;
+        const bool isShown = !line.isVerbose || isStatistics(withoutSpeaker(line.text));
+        const qsizetype unchangedTo = isShown ? start + line.speakers.size() : start;
+        shown += QStringView(all).sliced(unchangedFrom, unchangedTo - unchangedFrom);
+        unchangedFrom = isShown ? line.text.data() - all.data() : end + 1;
     }
+    shown += QStringView(all).sliced(unchangedFrom, start - unchangedFrom);
     m_unfinished = all.sliced(start);
     // A line that never ends is shown as it comes, within the bound that the child keeps on a line.
     constexpr qsizetype longest = 64 << 10;
-    if (m_unfinished.size() > longest)
-        shown += withoutLevel(std::exchange(m_unfinished, {})).text;
+    if (m_unfinished.size() > longest) {
+        const LoggedLine line = withoutLevel(m_unfinished);
+        shown.append(line.speakers).append(line.text);
+        m_unfinished.clear();
+    }
     return shown;
 }
 
 QString ConsoleLevels::rest()
 {
-    const LoggedLine line = withoutLevel(std::exchange(m_unfinished, {}));
-    return line.isVerbose ? QString() : line.text;
+    QString shown;
+    const LoggedLine line = withoutLevel(m_unfinished);
+    if (!line.isVerbose)
+        shown.append(line.speakers).append(line.text);
+    m_unfinished.clear();
+    return shown;
 }
 
-std::optional<QString> parseCropLine(const QString& line)
+std::optional<QString> parseCropLine(QStringView line)
 {
-    if (!line.startsWith("[Parsed_cropdetect"))
+    if (!line.startsWith(u"[Parsed_cropdetect"))
         return std::nullopt;
 
     // A black picture gives negative sizes.
@@ -310,9 +478,9 @@ std::optional<QString> parseCropLine(const QString& line)
     return crop.match(line).captured();
 }
 
-std::optional<double> parsePeakLine(const QString& line)
+std::optional<double> parsePeakLine(QStringView line)
 {
-    const QString peak = line.startsWith("[Parsed_volumedetect") ? field(line, "max_volume:") : QString();
+    const QString peak = line.startsWith(u"[Parsed_volumedetect") ? field(line.toString(), "max_volume:") : QString();
     return peak.isEmpty() ? std::nullopt : std::optional(leadingNumber(peak));
 }
 

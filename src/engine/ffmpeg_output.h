@@ -7,7 +7,8 @@
 #include <optional>
 #include <vector>
 
-// What the lines of ffmpeg's console say. Each function takes one whole line, as `ChildProcess` delivers them.
+// What the lines of ffmpeg's console say. Each function takes one whole line, as `ChildProcess` delivers them, and
+// makes a text of its own only of what it keeps: ffmpeg may print many thousands of lines a second.
 
 namespace tovicut {
 
@@ -21,7 +22,7 @@ struct ProgressLine {
     bool operator==(const ProgressLine&) const = default;
 };
 
-[[nodiscard]] std::optional<ProgressLine> parseProgressLine(const QString& line);
+[[nodiscard]] std::optional<ProgressLine> parseProgressLine(QStringView line);
 
 /// "1.95 MB   (19.53 MB)": the size so far, and the size that the whole of `totalSeconds` will have at this rate.
 [[nodiscard]] QString sizeWithEstimate(qint64 bytes, double seconds, double totalSeconds);
@@ -29,7 +30,7 @@ struct ProgressLine {
 /// Spots the failures that ffmpeg reports without always exiting with an error.
 class ErrorWatch {
 public:
-    void read(const QString& line);
+    void read(QStringView line);
 
     [[nodiscard]] bool hasError() const { return m_hasError || (m_sawInvalidValue && m_sawForOption); }
     /// No failure in a pass that only gathers statistics.
@@ -81,7 +82,7 @@ struct FileCount {
 /// without the level that `withoutLevel` takes off.
 class EndStatistics {
 public:
-    void read(const QString& line);
+    void read(QStringView line);
 
     [[nodiscard]] const FileCount* input(int index) const { return fileAt(m_inputs, index); }
     [[nodiscard]] const FileCount* output(int index) const { return fileAt(m_outputs, index); }
@@ -114,14 +115,19 @@ private:
     qint64 m_dropped = 0;
 };
 
-/// A line of ffmpeg's console without the level that "-v level+..." writes in front of it.
+/// A line of ffmpeg's console, seen without the level that "-v level+..." writes between the names of ffmpeg's parts
+/// that said it and its text: "[mp4 @ 0x1] [warning] late" is "[mp4 @ 0x1] " and "late".
 struct LoggedLine {
-    QString text;
+    QStringView speakers; ///< Empty where the line has no level: its text is then the whole line
+    QStringView text;
     bool isVerbose = false; ///< Said at the verbose level or below, which the user did not ask to see
+
+    /// The line as ffmpeg writes it without levels, in `room` where the level stood between its parts.
+    [[nodiscard]] QStringView whole(QString& room) const;
 };
 
-/// Takes the "[info] " or "[verbose] " off a line; the names of ffmpeg's parts in front of it stay.
-[[nodiscard]] LoggedLine withoutLevel(const QString& line);
+/// Finds the "[info] " or "[verbose] " of a line, which the views of the result leave out.
+[[nodiscard]] LoggedLine withoutLevel(QStringView line);
 
 /// The options that make ffmpeg tell what it read and wrote, and the level of each line.
 [[nodiscard]] QStringList statisticsOptions();
@@ -139,9 +145,9 @@ private:
 };
 
 /// "crop=160:80:0:20" for a line of the crop scan, or an empty text when that line found no picture.
-[[nodiscard]] std::optional<QString> parseCropLine(const QString& line);
+[[nodiscard]] std::optional<QString> parseCropLine(QStringView line);
 
 /// The loudest sample in dB, for the line of the loudness scan that reports it.
-[[nodiscard]] std::optional<double> parsePeakLine(const QString& line);
+[[nodiscard]] std::optional<double> parsePeakLine(QStringView line);
 
 } // namespace tovicut

@@ -137,7 +137,7 @@ void MTIMainEngine::stop()
     m_batch.announceState(m_run->job);
 }
 
-void MTIMainEngine::readLine(const QString& line)
+void MTIMainEngine::readLine(QStringView line)
 {
     m_run->errors.read(line);
     if (const auto progress = parseProgressLine(line)) {

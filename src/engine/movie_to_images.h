@@ -59,7 +59,7 @@ private:
         std::shared_ptr<OutputStaging> staging; ///< Where the pictures are written
     };
 
-    void readLine(const QString& line);
+    void readLine(QStringView line);
     void finish(const ProcessResult& result);
 
     Batch& m_batch;

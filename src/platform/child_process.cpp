@@ -1,5 +1,7 @@
 #include "platform/child_process.h"
 
+#include "base/text.h"
+
 #include <QProcess>
 
 #include <algorithm>
@@ -190,39 +192,55 @@ void ChildProcess::readText()
     if (text.isEmpty())
         return;
 
-    QString kept;
-    QStringList lines;
+    // The lines are views of `text`, but for the first, where it began in an earlier read.
+    QString first;
+    std::vector<QStringView> lines;
     bool endsInReturn = false; ///< The last of `lines` is one that the next overwrites
+    // Where a line is cut, the text leaves out what the line does: `kept` is made only then.
+    QString kept;
+    qsizetype keptUpTo = 0;
+    bool leavesOut = false;
     for (qsizetype start = 0; start < text.size();) {
-        const auto lineEnd = std::find_if(text.begin() + start, text.end(),
-                                          [](QChar character) { return character == '\r' || character == '\n'; });
-        const qsizetype end = lineEnd - text.begin();
-        const QStringView piece = QStringView(text).sliced(start, end - start);
+        const qsizetype end = lineEndIn(text, start);
         const qsizetype room = longestLine - m_unfinishedLine.size();
-        kept += piece.first(std::min(room, piece.size()));
-        m_unfinishedLine += piece.first(std::min(room, piece.size()));
-        if (piece.size() > room && !std::exchange(m_isCuttingLine, true))
-            kept += " [...]";
-        if (lineEnd == text.end())
+        const qsizetype taken = std::min(room, end - start);
+        if (taken < end - start) {
+            kept += QStringView(text).sliced(keptUpTo, start + taken - keptUpTo);
+            if (!std::exchange(m_isCuttingLine, true))
+                kept += u" [...]";
+            keptUpTo = end;
+            leavesOut = true;
+        }
+        const QStringView piece = QStringView(text).sliced(start, taken);
+        if (end == text.size()) {
+            m_unfinishedLine += piece;
             break;
-        kept += *lineEnd;
+        }
         m_isCuttingLine = false;
-        if (m_unfinishedLine.isEmpty() && *lineEnd == '\n')
-            endsInReturn = false;
+        QStringView line = piece;
         if (!m_unfinishedLine.isEmpty()) {
+            first = std::exchange(m_unfinishedLine, {});
+            first += piece;
+            line = first;
+        }
+        if (line.isEmpty() && text[end] == '\n')
+            endsInReturn = false;
+        if (!line.isEmpty()) {
             // Only the last of the lines that overwrite one another tells anything.
             // A CR LF ends a line as an LF does.
-            const bool overwrites = *lineEnd == '\r' && (lineEnd + 1 == text.end() || lineEnd[1] != '\n');
+            const bool overwrites = text[end] == '\r' && (end + 1 == text.size() || text[end + 1] != '\n');
             if (endsInReturn && overwrites)
-                lines.removeLast();
-            lines << std::exchange(m_unfinishedLine, {});
+                lines.pop_back();
+            lines.push_back(line);
             endsInReturn = overwrites;
         }
         start = end + 1;
     }
-    if (!kept.isEmpty())
-        emit textReceived(kept);
-    for (const QString& line : std::as_const(lines))
+    if (leavesOut)
+        kept += QStringView(text).sliced(keptUpTo);
+    if (const QString& shown = leavesOut ? kept : text; !shown.isEmpty())
+        emit textReceived(shown);
+    for (const QStringView line : lines)
         emit lineReceived(line);
 }
 
@@ -243,8 +261,10 @@ void ChildProcess::readData()
 void ChildProcess::finish(const ProcessResult& result)
 {
     m_killTimer.stop();
-    if (!m_unfinishedLine.isEmpty())
-        emit lineReceived(std::exchange(m_unfinishedLine, {}));
+    if (!m_unfinishedLine.isEmpty()) {
+        const QString last = std::exchange(m_unfinishedLine, {});
+        emit lineReceived(last);
+    }
     emit finished(result);
 }
 

@@ -69,8 +69,10 @@ signals:
     void textReceived(const QString& text);
     /// The same text by lines, which CR or LF ends. Empty lines are left out, and so is a line that a CR ends where the
     /// next has come with it and ends so too: a terminal shows such a line only until the next overwrites it, as
-    /// ffmpeg's progress, which may come many times faster than it can tell anything.
-    void lineReceived(const QString& line);
+    /// ffmpeg's progress, which may come many times faster than it can tell anything. A line is a view of the text
+    /// that was read, valid during the call alone: a flood of lines costs no text of its own for each, and a receiver
+    /// makes a QString only of what it keeps.
+    void lineReceived(QStringView line);
     /// All output has been delivered by now. A receiver may `deleteLater` this object, but not delete it.
     void finished(const tovicut::ProcessResult& result);
 

@@ -124,6 +124,24 @@ TEST_F(Converting, TheConsoleKeepsItsHeadAndItsEndWithinABound)
         "frame= 60000 fps=25 q=28.0 size=  1kB time=00:00:01.00\r\nFFmpeg ended with exit status 1.\n"));
 }
 
+// ffmpeg may warn of every packet that it reads. What tells how the run went still counts, however deep in such a flood
+// it comes.
+TEST_F(Converting, AFloodOfWarningsHidesNothingThatTellsHowTheRunWent)
+{
+    const JobPtr job = addJob("a.mov");
+    // 16 MB of warnings, then the run itself.
+    const std::pair<QByteArray, Outcome> cases[]{{":", Ready}, {"echo '[aac @ 0x2] [error] Unknown encoder'", Failed}};
+    for (const auto& [after, outcome] : cases) {
+        preferences.SelectedFFmpegBinary =
+            makeScript("flooding", "case \"$*\" in *' -y '*) { yes '[mov @ 0x1] [warning] Packet duration is out of "
+                                   "range' | head -n 300000; "
+                                       + after + "; } >&2;; esac\nexec '" + testFFmpeg().toUtf8() + "' \"$@\"");
+        EXPECT_EQ(convert(job), outcome) << job->EncodeTerminalOutput.right(1000);
+        EXPECT_LT(job->EncodeTerminalOutput.size(), 3'000'000);
+    }
+    EXPECT_THAT(errorLogs.last(), Holds("range\n[aac @ 0x2] Unknown encoder\n"));
+}
+
 TEST_F(Converting, DoneMeansTheOutputIsThereWithItsStreams)
 {
     const JobPtr job = addJob("a.mov");

@@ -9,7 +9,7 @@ namespace {
 
 TEST(FFmpegOutput, ReadsEveryFormOfProgressLine)
 {
-    const std::pair<const char*, std::optional<ProgressLine>> cases[]{
+    const std::pair<QString, std::optional<ProgressLine>> cases[]{
         {"frame=  250 fps= 50 q=28.0 size=    2048kB time=00:00:10.00 bitrate=1k", {{250, 10, 2048, 28}}},
         {"frame=12345 fps=0.0 q=-1.0 Lsize=      12KiB time=01:00:00.50 speed=9x", {{12345, 3600.5, 12, -1}}},
         {"size=       0kB time=-00:00:00.07 bitrate=N/A", ProgressLine{}},
@@ -110,7 +110,7 @@ TEST(FFmpegOutput, EndStatisticsReadTheSameOnBothVersions)
     }
     // A copied stream has packets, and no frames.
     EndStatistics copy;
-    copy.read("  Output stream #0:0 (video): 75 packets muxed (129885 bytes); ");
+    copy.read(u"  Output stream #0:0 (video): 75 packets muxed (129885 bytes); ");
     EXPECT_EQ(copy.output(0)->streams.at(0).packets, 75);
     EXPECT_FALSE(copy.output(0)->streams.at(0).frames);
 }
@@ -132,12 +132,12 @@ TEST(FFmpegOutput, TheConsoleShowsTheUsualLevelAndWhatWasReadAndWritten)
 
 TEST(FFmpegOutput, ScanResultsComeFromTheirFiltersAlone)
 {
-    EXPECT_EQ(parseCropLine("[Parsed_cropdetect_0 @ 0x1] x1:0 t:1.0 crop=160:80:0:20"), "crop=160:80:0:20");
-    EXPECT_EQ(parseCropLine("[Parsed_cropdetect_0 @ 0x1] x1:0 t:1.0 crop=-144:-112:154:118"), "");
-    EXPECT_EQ(parseCropLine("    comment : crop=16:16:0:0"), std::nullopt);
-    EXPECT_EQ(parsePeakLine("[Parsed_volumedetect_0 @ 0x1] max_volume: -5.3 dB"), -5.3);
-    EXPECT_EQ(parsePeakLine("[Parsed_volumedetect_0 @ 0x1] mean_volume: -9.0 dB"), std::nullopt);
-    EXPECT_EQ(parsePeakLine("    comment : max_volume: -90.0 dB"), std::nullopt);
+    EXPECT_EQ(parseCropLine(u"[Parsed_cropdetect_0 @ 0x1] x1:0 t:1.0 crop=160:80:0:20"), "crop=160:80:0:20");
+    EXPECT_EQ(parseCropLine(u"[Parsed_cropdetect_0 @ 0x1] x1:0 t:1.0 crop=-144:-112:154:118"), "");
+    EXPECT_EQ(parseCropLine(u"    comment : crop=16:16:0:0"), std::nullopt);
+    EXPECT_EQ(parsePeakLine(u"[Parsed_volumedetect_0 @ 0x1] max_volume: -5.3 dB"), -5.3);
+    EXPECT_EQ(parsePeakLine(u"[Parsed_volumedetect_0 @ 0x1] mean_volume: -9.0 dB"), std::nullopt);
+    EXPECT_EQ(parsePeakLine(u"    comment : max_volume: -90.0 dB"), std::nullopt);
 }
 
 TEST(Progress, NeverFallsWithinAPassAndRestartsWithTheNext)

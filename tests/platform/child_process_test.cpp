@@ -15,7 +15,7 @@ using Ending = ProcessResult::Ending;
 struct Observed {
     explicit Observed(Command command) : child(std::move(command))
     {
-        QObject::connect(&child, &ChildProcess::lineReceived, [this](const QString& line) { lines << line; });
+        QObject::connect(&child, &ChildProcess::lineReceived, [this](QStringView line) { lines << line.toString(); });
         QObject::connect(&child, &ChildProcess::finished, [this](const ProcessResult& end) { result = end; });
         child.start();
     }

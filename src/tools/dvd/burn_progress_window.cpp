@@ -78,9 +78,9 @@ void BurnProgressWindow::reject()
     });
 }
 
-void BurnProgressWindow::showProgress(const QString& line)
+void BurnProgressWindow::showProgress(QStringView line)
 {
-    if (const std::optional<int> percent = burntPercent(line))
+    if (const std::optional<int> percent = burntPercent(line.toString()))
         m_bar->setValue(*percent);
 }
 

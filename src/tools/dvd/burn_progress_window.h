@@ -28,7 +28,7 @@ signals:
 
 private:
     void arrange();
-    void showProgress(const QString& line);
+    void showProgress(QStringView line);
     void showEnd(const ProcessResult& result);
 
     BurnRequest m_request;
