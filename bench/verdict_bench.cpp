@@ -1,7 +1,11 @@
 // What the verdict on a finished run costs: each batch converted by the program, which judges every output, against
 // the same lines in a plain loop, as the median ratio of rounds in which the two take turns. Stream copies cost ffmpeg
-// least and so show the verdict most. The sources take a few GB in the scratch folder:
-// [TOVICUT_TEST_FFMPEG=PATH] build/bench/verdict_bench
+// least and so show the verdict most. The limit is on the time on the clock. Beside it stands the processor time of the
+// programs and their children, which a busy machine disturbs less, but which also counts what runs beside the job
+// without making it longer, as the start of the ffmpeg that looks at the output while the output is still written. The
+// sources take a few GB in the scratch folder; a part of a row's name runs only the rows that hold it, and
+// TOVICUT_BENCH_ROUNDS sets the rounds (5):
+// [TOVICUT_TEST_FFMPEG=PATH] [TOVICUT_BENCH_ROUNDS=N] build/bench/verdict_bench [ROW]
 
 #include "model/stored_text.h"
 #include "support/clips.h"
@@ -37,34 +41,65 @@ void copyAll(batchObject& job)
         sound.codec = Stored::PassThru;
 }
 
-double medianRatio(Workshop& workshop)
+/// The program against the plain loop: as time on the clock, and as the processor time that both took with their
+/// children, which other programs on a busy machine disturb less. Each is the median of rounds in which the two take
+/// turns to go first.
+struct Ratios {
+    double seconds = 0;
+    double processor = 0;
+    double plainSeconds = 0; ///< The median time of the plain loop, for scale
+};
+
+double median(std::vector<double> values)
 {
-    constexpr int rounds = 3;
-    std::vector<double> ratios;
-    for (int round = 0; round < rounds; ++round) {
-        double scheduled = 0;
-        double plain = 0;
-        if (round % 2 == 0) {
-            scheduled = workshop.runScheduler();
-            workshop.removeOutputs();
-            plain = workshop.runPlainLoop();
-        } else {
-            plain = workshop.runPlainLoop();
-            workshop.removeOutputs();
-            scheduled = workshop.runScheduler();
-        }
-        workshop.removeOutputs();
-        ratios.push_back(scheduled / plain);
-    }
-    std::ranges::sort(ratios);
-    return ratios[rounds / 2];
+    std::ranges::sort(values);
+    return values[values.size() / 2];
 }
 
-bool report(const char* what, double value, double limit)
+Ratios medianRatios(Workshop& workshop)
 {
-    std::printf("%-58s %6.3f (at most %.2f)\n", what, value, limit);
+    constexpr int usualRounds = 5;
+    const int rounds = qEnvironmentVariableIsSet("TOVICUT_BENCH_ROUNDS")
+                           ? std::max(1, qEnvironmentVariableIntValue("TOVICUT_BENCH_ROUNDS"))
+                           : usualRounds;
+    std::vector<double> seconds;
+    std::vector<double> processor;
+    std::vector<double> plainSeconds;
+    for (int round = 0; round < rounds; ++round) {
+        double scheduled = 0;
+        double scheduledProcessor = 0;
+        double plain = 0;
+        double plainProcessor = 0;
+        const auto runScheduler = [&] {
+            scheduled = workshop.runScheduler();
+            scheduledProcessor = workshop.processorSeconds();
+            workshop.removeOutputs();
+        };
+        const auto runPlainLoop = [&] {
+            plain = workshop.runPlainLoop();
+            plainProcessor = workshop.processorSeconds();
+            workshop.removeOutputs();
+        };
+        if (round % 2 == 0) {
+            runScheduler();
+            runPlainLoop();
+        } else {
+            runPlainLoop();
+            runScheduler();
+        }
+        seconds.push_back(scheduled / plain);
+        processor.push_back(scheduledProcessor / plainProcessor);
+        plainSeconds.push_back(plain);
+    }
+    return {median(seconds), median(processor), median(plainSeconds)};
+}
+
+bool report(const char* what, const Ratios& ratios, double limit)
+{
+    std::printf("%-34s %6.3f (at most %.2f); processor time %6.3f; the plain loop took %.2f s\n", what, ratios.seconds,
+                limit, ratios.processor, ratios.plainSeconds);
     std::fflush(stdout);
-    return value <= limit;
+    return ratios.seconds <= limit;
 }
 
 } // namespace
@@ -74,36 +109,39 @@ int main(int argc, char** argv)
     const ScratchHome home;
     const QCoreApplication application(argc, argv);
     constexpr double limit = 1.05;
+    // A part of a row's name picks the rows to run, and their sources are made only for those.
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const auto runs = [&](const char* row) { return QString(row).contains(only, Qt::CaseInsensitive); };
+    std::printf("%s\n", qPrintable(testFFmpeg()));
 
-    // An hour of sound, copied.
-    const QString hour = make("hour.mp3", {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=3600",
-                                           "-c:a", "libmp3lame", "-b:a", "128k"});
     // 10 s of 1080p at 70 Mbit/s, looped by copying into a film of 2.75 GB and twelve of 275 MB.
-    const QString piece =
-        make("piece.mkv", {"-f",       "lavfi",      "-i",       "testsrc2=size=1920x1080:rate=25:duration=10",
-                           "-f",       "lavfi",      "-i",       "sine=sample_rate=48000:duration=10",
-                           "-c:v",     "mpeg2video", "-b:v",     "70M",
-                           "-minrate", "70M",        "-maxrate", "70M",
-                           "-bufsize", "10M",        "-c:a",     "ac3"});
     const auto looped = [&](const QString& name, int times) {
+        static const QString piece =
+            make("piece.mkv", {"-f",       "lavfi",      "-i",       "testsrc2=size=1920x1080:rate=25:duration=10",
+                               "-f",       "lavfi",      "-i",       "sine=sample_rate=48000:duration=10",
+                               "-c:v",     "mpeg2video", "-b:v",     "70M",
+                               "-minrate", "70M",        "-maxrate", "70M",
+                               "-bufsize", "10M",        "-c:a",     "ac3"});
         return make(name, {"-stream_loop", QString::number(times - 1), "-i", piece, "-c", "copy"});
     };
-    const QString film = looped("film.mkv", 31);
-    std::printf("%s: sources of %.0f MB and %.0f MB\n", qPrintable(testFFmpeg()), QFileInfo(hour).size() / 1e6,
-                QFileInfo(film).size() / 1e6);
 
     bool holds = true;
-    {
+    if (const char* row = "An hour of MP3, copied"; runs(row)) {
+        const QString hour =
+            make("hour.mp3", {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=3600", "-c:a",
+                              "libmp3lame", "-b:a", "128k"});
         Workshop workshop;
         copyAll(*workshop.addJob(hour, "MP3 [.mp3]"));
-        holds &= report("An hour of MP3, copied", medianRatio(workshop), limit);
+        holds &= report(row, medianRatios(workshop), limit);
     }
-    {
+    if (const char* row = "A 1080p film of 2.75 GB, copied"; runs(row)) {
+        const QString film = looped("film.mkv", 31);
         Workshop workshop;
         copyAll(*workshop.addJob(film, "Matroska Container [.mkv]"));
-        holds &= report("A 1080p film of 2.75 GB, copied", medianRatio(workshop), limit);
+        holds &= report(row, medianRatios(workshop), limit);
+        QFile::remove(film);
     }
-    {
+    if (const char* row = "Twelve films of 275 MB, copied"; runs(row)) {
         Workshop workshop;
         const QString part = looped("part.mkv", 3);
         for (int number = 0; number < 12; ++number) {
@@ -111,13 +149,13 @@ int main(int argc, char** argv)
             QFile::copy(part, copy);
             copyAll(*workshop.addJob(copy, "Matroska Container [.mkv]"));
         }
-        holds &= report("Twelve films of 275 MB, copied", medianRatio(workshop), limit);
+        holds &= report(row, medianRatios(workshop), limit);
     }
-    {
+    if (const char* row = "Twelve clips of 3 s, encoded"; runs(row)) {
         Workshop workshop;
         for (int number = 0; number < 12; ++number)
             workshop.addJob(makeClip(QString("clip%1.mov").arg(number), {.seconds = 3, .size = "640x360"}));
-        holds &= report("Twelve clips of 3 s, encoded", medianRatio(workshop), limit);
+        holds &= report(row, medianRatios(workshop), limit);
     }
     return holds ? 0 : 1;
 }

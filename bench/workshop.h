@@ -19,6 +19,9 @@
 
 #include <functional>
 #include <stdexcept>
+#include <utility>
+
+#include <sys/resource.h>
 
 namespace tovicut {
 
@@ -36,6 +39,7 @@ public:
     /// Both return the seconds that the whole batch took.
     double runScheduler()
     {
+        learnEverything();
         QEventLoop loop;
         int left = m_batch.size();
         QObject::connect(&m_scheduler, &Scheduler::runEnded, &loop, [&](const RunEnd& end) {
@@ -56,6 +60,7 @@ public:
             const RunPlan plan = BuildCommandLine(*job, {m_preferences, m_ffmpeg.capabilities(), m_batch.BatchList()});
             lines.push_back(argumentsOf(plan.encode_FFmpegCommandLine, plan));
         }
+        learnEverything();
         return secondsFor([&] {
             for (const QStringList& line : lines) {
                 if (runAndWait(m_preferences.SelectedFFmpegBinary, line).exitCode != 0)
@@ -71,13 +76,48 @@ public:
             QFile::remove(scratchPath("out/" + name));
     }
 
+    /// The processor seconds that the programs took in the last run of either kind: ours and those it ran. Other
+    /// programs on a busy machine slow a run down far more than they add to this.
+    [[nodiscard]] double processorSeconds() const { return m_processorSeconds; }
+
 private:
-    static double secondsFor(const std::function<void()>& work)
+    static double processorSecondsSoFar()
     {
+        double seconds = 0;
+        for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+            rusage usage{};
+            getrusage(who, &usage);
+            for (const timeval& time : {usage.ru_utime, usage.ru_stime})
+                seconds += static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+        }
+        return seconds;
+    }
+
+    double secondsFor(const std::function<void()>& work)
+    {
+        const double processorBefore = processorSecondsSoFar();
         QElapsedTimer timer;
         timer.start();
         work();
-        return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        m_processorSeconds = processorSecondsSoFar() - processorBefore;
+        return seconds;
+    }
+
+    /// What the encoders take is asked for at a low priority whenever no run holds that back, so between the runs of a
+    /// benchmark too, where it would be timed with either side. It is asked for once, before the first.
+    void learnEverything()
+    {
+        if (std::exchange(m_hasLearnt, true))
+            return;
+        QEventLoop loop;
+        bool known = false;
+        m_ffmpeg.withCapabilities(&loop, [&](const FFmpegCapabilities&) {
+            known = true;
+            loop.quit();
+        });
+        if (!known)
+            loop.exec();
     }
 
     Batch m_batch;
@@ -85,6 +125,8 @@ private:
     RecordingDesktop m_desktop;
     FFmpegInUse m_ffmpeg{m_preferences};
     Scheduler m_scheduler{m_batch, m_preferences, m_ffmpeg, m_desktop};
+    bool m_hasLearnt = false;
+    double m_processorSeconds = 0;
 };
 
 } // namespace tovicut
