@@ -19,7 +19,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto firstTick = 10ms;
+// A queued job starts at the next turn of the event loop: a wait would be the program's own cost on every short job.
+constexpr auto firstTick = 0ms;
 constexpr auto regularTick = 1000ms;
 
 /// Nothing for an outcome that the user does not want to hear of.
