@@ -68,7 +68,7 @@ void FFmpegEngine::stop()
 {
     m_isStopping = true;
     if (m_isChecking)
-        m_stopReading();
+        m_look->stop();
     else if (!m_current)
         advanceSoon();
     else if (m_current->rules.isFFmpeg())
@@ -143,6 +143,9 @@ void FFmpegEngine::begin(const Step& step)
     m_meter.beginStep(rules);
     m_outputs.watch(stagedPaths(m_staging, step.outputs));
     child->start();
+    // The look at the output starts beside the last step, so that ffmpeg has loaded by the time the file is finished.
+    if (m_plan.promise && m_nextStep == m_steps.size())
+        m_look.emplace(m_ffmpegPath, m_staging.stagedPath(m_plan.outputFile), this);
 
     if (rules.console == Console::Replaced)
         clearConsole();
@@ -295,7 +298,9 @@ void FFmpegEngine::checkOutput()
     // What ffmpeg has written is finished, and whatever ends the run from now on takes nothing of it.
     m_keepsOutputs = true;
     m_isChecking = true;
-    m_stopReading = readWrittenFile(m_ffmpegPath, output, this, [this](const WrittenFile& written) {
+    if (!m_look)
+        m_look.emplace(m_ffmpegPath, output, this);
+    m_look->read([this](const WrittenFile& written) {
         m_isChecking = false;
         if (m_isStopping)
             end(Outcome::Canceled);
@@ -331,6 +336,7 @@ void FFmpegEngine::fail(const QString& reason)
 void FFmpegEngine::end(Outcome outcome)
 {
     m_hasEnded = true;
+    m_look.reset();
     m_plan.privateFolder.reset();
     emit finished(outcome);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/ffmpeg_output.h"
 #include "engine/output_check.h"
+#include "engine/output_reading.h"
 #include "engine/output_watch.h"
 #include "engine/progress_meter.h"
 #include "engine/run_end.h"
@@ -111,7 +112,7 @@ private:
     bool m_isPaused = false;
     bool m_isStopping = false;
     bool m_isChecking = false;
-    std::function<void()> m_stopReading;
+    std::optional<OutputLook> m_look;
     bool m_hasChecked = false;
     bool m_keepsOutputs = false;
     bool m_hasEnded = false;

@@ -10,17 +10,23 @@
 #include <QTimer>
 
 #include <chrono>
-#include <memory>
+#include <optional>
+#include <utility>
 
 namespace tovicut {
 namespace {
 
-/// The report of the input ends where ffmpeg begins to tell of its own output, whose streams are copies of it.
+/// The report of the file that the look opens as its second input. It ends where ffmpeg begins to tell of its own
+/// output, whose streams are copies of it.
 QString inputReportOf(const QString& text)
 {
+    static const QRegularExpression fileStart(R"(^Input #1, )", QRegularExpression::MultilineOption);
     static const QRegularExpression outputStart(R"(^(Stream mapping:|Output #))", QRegularExpression::MultilineOption);
-    const qsizetype end = text.indexOf(outputStart);
-    return end < 0 ? text : text.first(end);
+    const qsizetype start = text.indexOf(fileStart);
+    if (start < 0)
+        return {};
+    const qsizetype end = text.indexOf(outputStart, start);
+    return end < 0 ? text.sliced(start) : text.sliced(start, end - start);
 }
 
 /// The look reads a few seconds from the end; a disk that does not give them in this time has failed it, not the file.
@@ -44,12 +50,21 @@ bool tellsOfDamage(const QString& line)
 
 } // namespace
 
-std::function<void()> readWrittenFile(const QString& ffmpeg, const QString& path, QObject* owner,
-                                      std::function<void(const WrittenFile&)> done)
-{
-    const QFileInfo file(path);
-    const auto tookTooLong = std::make_shared<bool>(false);
-    const auto read = [file, tookTooLong, done = std::move(done)](const ProcessResult& result, QString text) {
+struct OutputLook::State {
+    QFileInfo file;
+    QPointer<QObject> owner;
+    /// What ffmpeg said, once it has ended.
+    std::optional<std::pair<ProcessResult, QString>> said;
+    std::function<void(const WrittenFile&)> done;
+    bool tookTooLong = false;
+
+    void deliver()
+    {
+        const auto answer = std::exchange(done, nullptr);
+        if (!answer || !said)
+            return;
+        const ProcessResult& result = said->first;
+        QString text = said->second;
         WrittenFile written;
         written.bytes = QFileInfo(file.absoluteFilePath()).size();
         // The report repeats the file's name, and a line break in that would start a line of its own.
@@ -60,39 +75,72 @@ std::function<void()> readWrittenFile(const QString& ffmpeg, const QString& path
             if (written.damage.isEmpty() && tellsOfDamage(line))
                 written.damage = line.trimmed();
         }
-        if (*tookTooLong)
+        if (tookTooLong)
             written.unread = QString("FFmpeg did not read it within %1 s.").arg(patience.count());
         else if (!result.succeeded() && !refused)
             written.unread = endingOf("FFmpeg", result);
         if (!refused)
             written.streams = parseReport(inputReportOf(text));
-        done(written);
-    };
-    // Subtitles and attachments may rightly outlast the picture and the sound, or not be copied at all.
-    QStringList arguments{"-hide_banner", "-nostdin"};
-    // Without its table of contents, ffmpeg seeks in an MP3 by reading it from the start, which for an hour of sound
-    // costs as much as the copy itself. ffmpeg writes that table into every MP3 of ours.
-    if (file.suffix().compare("mp3", Qt::CaseInsensitive) == 0)
-        arguments << "-usetoc"
-                  << "1";
-    arguments << "-sseof" << QString::number(-tailSeconds) << "-i" << file.absoluteFilePath() << "-map"
-              << "0:v?"
+        answer(written);
+    }
+};
+
+OutputLook::OutputLook(const QString& ffmpeg, const QString& path, QObject* owner)
+    : m_state(std::make_shared<State>(State{.file = QFileInfo(path), .owner = owner}))
+{
+    // The first input is an empty list of tags, which ffmpeg reads to its end before it opens the next: so it waits
+    // for `read` to close its input. Subtitles and attachments may rightly outlast the picture and the sound, or not be
+    // copied at all.
+    QStringList arguments{"-hide_banner", "-nostdin", "-f", "ffmetadata", "-i", "pipe:0"};
+    // Asked to seek exactly, ffmpeg seeks in an MP3 by reading it from the start, which for an hour of sound costs as
+    // much as the copy itself; its table of contents has a hundred steps, so that ffmpeg reads the last 36 s of it.
+    // Only the last seconds matter here, and a seek by their share of the bytes finds them.
+    if (m_state->file.suffix().compare("mp3", Qt::CaseInsensitive) == 0)
+        arguments << "-fflags"
+                  << "+fastseek";
+    arguments << "-sseof" << QString::number(-tailSeconds) << "-i" << m_state->file.absoluteFilePath() << "-map"
+              << "1:v?"
               << "-map"
-              << "0:a?"
+              << "1:a?"
               << "-c"
               << "copy"
               << "-f"
               << "null"
               << "-";
-    const QPointer<ChildProcess> child = runProgram({.program = ffmpeg, .arguments = arguments}, owner, read);
-    QTimer::singleShot(patience, child, [child, tookTooLong] {
-        *tookTooLong = true;
+    const auto ended = [state = m_state](const ProcessResult& result, const QString& text) {
+        state->said = {result, text};
+        state->deliver();
+    };
+    m_child = runProgram({.program = ffmpeg, .arguments = arguments, .keepsInputOpen = true}, owner, ended);
+}
+
+OutputLook::~OutputLook()
+{
+    m_state->done = nullptr;
+    stop();
+}
+
+void OutputLook::read(std::function<void(const WrittenFile&)> done)
+{
+    m_state->done = std::move(done);
+    if (m_state->said) {
+        // It has ended before it was asked to read, as one that could not start or was killed.
+        QMetaObject::invokeMethod(
+            m_state->owner, [state = m_state] { state->deliver(); }, Qt::QueuedConnection);
+        return;
+    }
+    m_child->write(";FFMETADATA1\n");
+    m_child->closeInput();
+    QTimer::singleShot(patience, m_child, [state = m_state, child = m_child] {
+        state->tookTooLong = true;
         child->kill();
     });
-    return [child] {
-        if (child)
-            child->kill();
-    };
+}
+
+void OutputLook::stop()
+{
+    if (m_child)
+        m_child->kill();
 }
 
 } // namespace tovicut

@@ -2,11 +2,16 @@
 
 #include "model/source_info.h"
 
+#include <QPointer>
+
 #include <functional>
+#include <memory>
 
 class QObject;
 
 namespace tovicut {
+
+class ChildProcess;
 
 /// What a cheap look at a written file finds: its size, its header, and whether its last seconds can be read packet by
 /// packet. It costs as little for an hour of film as for a clip.
@@ -20,10 +25,28 @@ struct WrittenFile {
     QString unread;
 };
 
-/// Looks at the file without decoding it. `done` is never called from within this call, and not at all when `owner` is
-/// destroyed first. Returns a stop for the look, which then ends as killed; it does nothing once `done` has been
-/// called.
-std::function<void()> readWrittenFile(const QString& ffmpeg, const QString& path, QObject* owner,
-                                      std::function<void(const WrittenFile&)> done);
+/// Looks at a file without decoding it. ffmpeg takes longer to load than to look at the end of a file, so it is started
+/// while the file is still being written, and opens it only when `read` says that it is finished.
+class OutputLook {
+public:
+    /// Starts ffmpeg, which waits for `read`. It ends with `owner`, or with `stop`.
+    OutputLook(const QString& ffmpeg, const QString& path, QObject* owner);
+    OutputLook(const OutputLook&) = delete;
+    OutputLook& operator=(const OutputLook&) = delete;
+    /// A look that still waits or reads is killed.
+    ~OutputLook();
+
+    /// The file is finished. `done` follows once, never from within this call, and not at all when the owner is
+    /// destroyed first.
+    void read(std::function<void(const WrittenFile&)> done);
+    /// Ends the look: one that reads then ends as killed.
+    void stop();
+
+private:
+    struct State;
+
+    std::shared_ptr<State> m_state;
+    QPointer<ChildProcess> m_child;
+};
 
 } // namespace tovicut

@@ -320,6 +320,7 @@ private:
 
 ChildProcess* runProgram(Command command, QObject* owner, ProgramCallback done)
 {
+    const bool closesInput = !command.keepsInputOpen;
     auto* child = new ChildProcess(std::move(command), owner);
     auto text = std::make_shared<BoundedText>();
     QObject::connect(child, &ChildProcess::textReceived, child, [text](const QString& more) { text->add(more); });
@@ -330,7 +331,8 @@ ChildProcess* runProgram(Command command, QObject* owner, ProgramCallback done)
     };
     QObject::connect(child, &ChildProcess::finished, child, report, Qt::QueuedConnection);
     child->start();
-    child->closeInput();
+    if (closesInput)
+        child->closeInput();
     return child;
 }
 

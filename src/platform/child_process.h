@@ -21,6 +21,7 @@ struct Command {
     QString workingFolder;
     bool outputIsData = false;   ///< Keeps standard output out of the text; it arrives in `ProcessResult::data`.
     bool yieldsToOthers = false; ///< Runs at a low priority, for work that must not slow down the conversions.
+    bool keepsInputOpen = false; ///< For `runProgram`: the child reads what `write` gives it until `closeInput`.
 };
 
 struct ProcessResult {
@@ -100,10 +101,10 @@ using ProgramCallback = std::function<void(const ProcessResult& result, const QS
 inline constexpr qsizetype keptHead = 1 << 20;
 inline constexpr qsizetype keptTail = 256 << 10;
 
-/// Runs a program that needs no input and hands its text to `done`, whole where it is no longer than `keptHead` and
-/// `keptTail` together. A caller that reads more than that connects to `lineReceived` of the returned object, before
-/// the event loop runs again. When `owner` is destroyed first, the child is killed and `done` is not called. The
-/// returned object deletes itself at the end; hold it by QPointer.
+/// Runs a program that needs no input, unless `keepsInputOpen` says so, and hands its text to `done`, whole where it is
+/// no longer than `keptHead` and `keptTail` together. A caller that reads more than that connects to `lineReceived` of
+/// the returned object, before the event loop runs again. When `owner` is destroyed first, the child is killed and
+/// `done` is not called. The returned object deletes itself at the end; hold it by QPointer.
 ChildProcess* runProgram(Command command, QObject* owner, ProgramCallback done);
 
 } // namespace tovicut

@@ -185,9 +185,11 @@ TEST_F(Queue, APauseFreezesTheChildAndHoldsBackOtherJobs)
     EXPECT_FALSE(scheduler.isPaused());
 
     preferences.PrefMaxBatchThreads = 1;
+    // The ffmpeg that writes the output, not the one that waits beside it to look at the file.
     const QString idFile = scratchPath("id");
     preferences.SelectedFFmpegBinary =
-        makeScript("ffmpeg", QString("case \"$*\" in *\"$HOME/out/\"*) echo $$ > '%1';; esac\nexec '%2' \"$@\"")
+        makeScript("ffmpeg", QString("case \"$*\" in *-sseof*) ;; *\"$HOME/out/\"*) echo $$ > '%1';; esac\n"
+                                     "exec '%2' \"$@\"")
                                  .arg(idFile, testFFmpeg())
                                  .toUtf8());
     const JobPtr running = addSlowJob("a.mov");
