@@ -3,6 +3,7 @@
 #include "platform/child_process.h"
 #include "platform/files.h"
 #include "platform/name_bytes.h"
+#include "platform/private_folder.h"
 #include "platform/special_folders.h"
 
 #include <QDBusConnection>
@@ -12,7 +13,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <utility>
 
@@ -118,7 +118,7 @@ void LinuxDesktop::addToMusicLibrary(const QString& file, std::function<void()> 
     // The copy can take minutes, so a child makes it, in a hidden folder where no library sees half a file.
     const QDir music(musicFolder());
     music.mkpath(".");
-    const auto staging = std::make_shared<QTemporaryDir>(music.filePath(".tovicut-XXXXXX"));
+    const auto staging = std::make_shared<PrivateFolder>(music.path());
     const QString copy = staging->filePath("copy");
     const auto moveIntoPlace = [=, done = std::move(done)](const ProcessResult& result, const QString&) {
         const QFileInfo source(file);

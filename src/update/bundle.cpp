@@ -1,11 +1,11 @@
 #include "update/bundle.h"
 
 #include "platform/files.h"
+#include "platform/private_folder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <filesystem>
 
@@ -51,7 +51,8 @@ InstallOutcome installBundle(const QString& newBundle, const QString& installed,
         return InstallOutcome::Unauthorized;
 
     // The new bundle may lie on another file system. From beside the old one, the exchange takes only two renames.
-    const QTemporaryDir staging(parent + "/.tovicut-XXXXXX");
+    // A start after a kill in the middle of the copy removes what was copied.
+    const PrivateFolder staging(parent);
     const QString staged = bundleIn(staging.path());
     if (!staging.isValid() || !copyFolder(newBundle, staged))
         return InstallOutcome::Error;

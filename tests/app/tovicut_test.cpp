@@ -234,28 +234,37 @@ TEST_F(ProgramStarts, TheLockOfAProgramThatWasKilledIsTakenOver)
 
 TEST_F(ProgramStarts, WhatAProgramThatWasKilledWasWritingIsRemovedAtTheNextStart)
 {
-    Preferences preferences{
-        .PrefStartEncodingAfterAddingFiles = true, .PrefAfterFinished = AfterFinished::Quit, .AutoCheckUpdate = false};
+    Preferences preferences{.PrefStartEncodingAfterAddingFiles = true,
+                            .PrefAfterFinished = AfterFinished::Quit,
+                            .PrefAddToiTunes = true,
+                            .AutoCheckUpdate = false};
     const QString script = QString("case \"$*\" in *' -y '*) exec '%1' -re \"$@\";; esac; exec '%1' \"$@\"\n");
     registerFFmpeg(preferences, makeScript("slow/ffmpeg", script.arg(testFFmpeg()).toUtf8()));
     SavePreferences(preferences, {});
     // Named as the program names its folders, but not made by it.
     const QString kept =
         makeFile(QDir::home().relativeFilePath(moviesFolder()) + "/.tovicut-keep01/mine.txt", "not the program's");
+    // The copy of the first output into the music library goes on until the program is killed.
+    const QString copier = makeScript("slow copy/cp", R"(head -c 1000 "$2" > "$3"; exec sleep 600)");
     {
-        RunningProgram killed({makeClip("a.mov", {.seconds = 60})});
-        ASSERT_TRUE(waitUntil([&] { return areWritten(filesBeingWritten(moviesFolder()), 2); }));
+        RunningProgram killed({makeClip("song.mov"), makeClip("a.mov", {.seconds = 60})},
+                              {{"PATH", QFileInfo(copier).path() + ':' + qEnvironmentVariable("PATH")}});
+        ASSERT_TRUE(waitUntil([&] {
+            return areWritten(filesBeingWritten(moviesFolder()), 2) && areWritten(filesBeingWritten(musicFolder()), 1);
+        }));
         killed.process->kill();
         ASSERT_TRUE(waitUntil([&] { return killed.ending.has_value(); }));
     }
     ASSERT_EQ(filesBeingWritten(moviesFolder()).size(), 2);
+    ASSERT_EQ(filesBeingWritten(musicFolder()).size(), 1);
 
     registerFFmpeg(preferences, testFFmpeg());
     SavePreferences(preferences, {});
     RunningProgram next({makeClip("after a crash.mov")});
     ASSERT_TRUE(next.endedWell()) << next.messages.toStdString();
     EXPECT_THAT(filesBeingWritten(moviesFolder()), testing::ElementsAre(kept));
-    EXPECT_THAT(namesIn(moviesFolder()), testing::ElementsAre(".tovicut-keep01", "after a crash.mp4"));
+    EXPECT_THAT(namesIn(moviesFolder()), testing::ElementsAre(".tovicut-keep01", "after a crash.mp4", "song.mp4"));
+    EXPECT_THAT(namesIn(musicFolder()), testing::ElementsAre("after a crash.mp4"));
 }
 
 TEST_F(ProgramStarts, AnEndingSignalStopsTheRunsAsStopDoesAndSavesThePreferences)
