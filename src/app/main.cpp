@@ -53,6 +53,8 @@ int main(int argc, char** argv)
         else if (const auto problem = preferencesFileProblem())
             program.leavePreferencesAlone(*problem);
         QObject::connect(&single, &SingleProgram::opened, &program, &Tovicut::takeOver);
+        // A program that stops its runs to end would never convert what it took now: the start runs it itself.
+        QObject::connect(&program, &Tovicut::ending, &single, &SingleProgram::stopTaking);
         const EndingSignals endings;
         QObject::connect(&endings, &EndingSignals::received, &program, &Tovicut::end);
         // Unlike `quit`, this cannot be refused by a window that only hides when it is closed. A start from now on,

@@ -112,6 +112,7 @@ void Tovicut::end()
 {
     if (std::exchange(m_isEnding, true))
         return;
+    emit ending();
     const auto conclude = [this] {
         savePreferences();
         emit finished();

@@ -51,6 +51,8 @@ public:
     [[nodiscard]] MainWindow& window() { return m_window; }
 
 signals:
+    /// `end` has begun, and the program converts nothing more: what another start hands over now is not taken.
+    void ending();
     /// The main window has been closed and the preferences are written.
     void finished();
 

@@ -7,10 +7,13 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusServiceWatcher>
 #include <QDBusVirtualObject>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -28,6 +31,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <limits>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -252,6 +257,73 @@ private:
     SingleProgram& m_program;
 };
 
+/// A list handed over on the bus, until the program answers: its reply says that it has taken the files, and an error
+/// that it refuses them. A program loses its name before it stops taking calls, so one that has lost it without
+/// answering never will.
+class SingleProgram::BusHandOver {
+public:
+    enum class Answer { Taken, Refused, None };
+
+    BusHandOver(QDBusConnection bus, const QString& service, const QStringList& files)
+        : m_nameWatcher(service, bus, QDBusServiceWatcher::WatchForOwnerChange)
+    {
+        // Watched before the owner is asked for, so that no change after that goes unseen.
+        QObject::connect(&m_nameWatcher, &QDBusServiceWatcher::serviceOwnerChanged,
+                         [this](const QString&, const QString& before, const QString&) {
+                             m_ownerHasGone = m_ownerHasGone || before == m_owner;
+                             m_loop.quit();
+                         });
+        m_owner = bus.interface()->serviceOwner(service).value();
+        if (m_owner.isEmpty())
+            return;
+
+        // To the program that has the name now: one that has it later never saw this call, and answers a call of
+        // its own.
+        auto call =
+            QDBusMessage::createMethodCall(m_owner, objectPath, interfaceName, files.isEmpty() ? "Activate" : "Open");
+        if (!files.isEmpty()) {
+            QStringList addresses;
+            for (const QString& file : files)
+                addresses << addressOfPath(file).toString(QUrl::FullyEncoded);
+            call << addresses;
+        }
+        call << QVariantMap();
+        // However long the wait, the caller's patience decides; the bus itself keeps the call for ever.
+        m_call.emplace(bus.asyncCall(call, std::numeric_limits<int>::max()));
+        m_callWatcher = std::make_unique<QDBusPendingCallWatcher>(*m_call);
+        QObject::connect(m_callWatcher.get(), &QDBusPendingCallWatcher::finished, &m_loop, &QEventLoop::quit);
+        m_patience.setSingleShot(true);
+        QObject::connect(&m_patience, &QTimer::timeout, &m_loop, &QEventLoop::quit);
+    }
+
+    /// The program's answer, or none where it has neither answered nor lost its name after `patience`.
+    Answer wait(std::chrono::milliseconds patience)
+    {
+        if (!m_call)
+            return Answer::Refused;
+        const QDeadlineTimer deadline(patience);
+        // Only the bus and the timer wake this loop: the start runs nothing else yet. A timer may end a little early.
+        while (!m_call->isFinished() && !m_ownerHasGone && !deadline.hasExpired()) {
+            m_patience.start(std::chrono::milliseconds(deadline.remainingTime()));
+            m_loop.exec(QEventLoop::ExcludeUserInputEvents);
+        }
+        m_patience.stop();
+        // A reply comes before the change of owner that follows it, so a finished call holds it.
+        if (m_call->isFinished())
+            return m_call->isError() ? Answer::Refused : Answer::Taken;
+        return m_ownerHasGone ? Answer::Refused : Answer::None;
+    }
+
+private:
+    QDBusServiceWatcher m_nameWatcher;
+    QString m_owner;
+    bool m_ownerHasGone = false;
+    std::optional<QDBusPendingCall> m_call;
+    std::unique_ptr<QDBusPendingCallWatcher> m_callWatcher;
+    QEventLoop m_loop;
+    QTimer m_patience;
+};
+
 SingleProgram::SingleProgram(const QString& preferencesFile, QObject* parent)
     : SingleProgram(preferencesFile, Patience(), parent)
 {
@@ -424,24 +496,15 @@ SingleProgram::Delivery SingleProgram::deliverOnBus(const QStringList& files)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface()->isServiceRegistered(serviceName()).value())
         return Delivery::Missed;
-
-    QStringList addresses;
-    for (const QString& file : files)
-        addresses << addressOfPath(file).toString(QUrl::FullyEncoded);
-    auto call =
-        QDBusMessage::createMethodCall(serviceName(), objectPath, interfaceName, files.isEmpty() ? "Activate" : "Open");
-    if (!files.isEmpty())
-        call << addresses;
-    call << QVariantMap();
-
-    const QDBusMessage answer = bus.call(call, QDBus::Block, static_cast<int>(m_patience.answer.count()));
-    if (answer.type() == QDBusMessage::ReplyMessage)
-        return Delivery::Taken;
-    // The bus holds the call for the program until it answers. Had it quit, its name would be gone.
-    if (answer.errorName() == "org.freedesktop.DBus.Error.NoReply"
-        && bus.interface()->isServiceRegistered(serviceName()).value())
-        return Delivery::Pending;
-    return Delivery::Missed;
+    auto handOver = std::make_unique<BusHandOver>(bus, serviceName(), files);
+    switch (handOver->wait(m_patience.answer)) {
+    case BusHandOver::Answer::Taken: return Delivery::Taken;
+    case BusHandOver::Answer::Refused: return Delivery::Missed;
+    case BusHandOver::Answer::None: break;
+    }
+    // Whether the program takes the list, or loses its name without it, is told later by `waitUntilTaken`.
+    m_waitingOnBus = std::move(handOver);
+    return Delivery::Pending;
 }
 
 SingleProgram::Delivery SingleProgram::deliverBySocket(const QStringList& files)
@@ -473,6 +536,9 @@ SingleProgram::Delivery SingleProgram::deliverBySocket(const QStringList& files)
 
 bool SingleProgram::waitUntilTaken(std::chrono::milliseconds patience)
 {
+    // A program that is still busy after that has the call in its queue, and takes it when it comes to it.
+    if (m_waitingOnBus)
+        return std::exchange(m_waitingOnBus, nullptr)->wait(patience) != BusHandOver::Answer::Refused;
     if (!m_waiting)
         return true;
     const std::unique_ptr<QLocalSocket> socket = std::move(m_waiting);
@@ -488,18 +554,20 @@ bool SingleProgram::waitUntilTaken(std::chrono::milliseconds patience)
 void SingleProgram::takeFromBus(const QStringList& files, const QDBusMessage& call)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    // A start that hears this tries again, and then finds the lock free.
-    if (m_released) {
+    // A start that hears this tries again, and finds the lock free once this program has let go of it.
+    if (m_isEnding) {
         bus.send(call.createErrorReply(quittingError, "This Tovicut is quitting."));
         return;
     }
-    bus.send(call.createReply());
+    // The reply says that the files are taken, which they are once the program has them.
     emit opened(files);
+    bus.send(call.createReply());
 }
 
-void SingleProgram::release()
+void SingleProgram::stopTaking()
 {
-    m_released = true;
+    m_isEnding = true;
+    // The name goes first, so that no later call reaches a program that would not take it.
     if (m_busObject) {
         QDBusConnection bus = QDBusConnection::sessionBus();
         bus.interface()->unregisterService(serviceName());
@@ -511,6 +579,11 @@ void SingleProgram::release()
         m_address.reset();
         QDir().rmdir(QFileInfo(m_socketPath).absolutePath());
     }
+}
+
+void SingleProgram::release()
+{
+    stopTaking();
     m_lock.reset();
 }
 

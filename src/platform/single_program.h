@@ -19,8 +19,8 @@ namespace tovicut {
 /// two programs write one preferences file. A lock beside the file decides, whatever session a start comes from: its
 /// holder is the program, and a later start hands its files over and ends. The holder owns a name on its session bus,
 /// where there is one, and listens on a socket in a folder that only its user may enter, beside the preferences; a
-/// later start uses the bus where it sees the name there, and else the socket. Each end of a connection makes sure
-/// that the other is of the same user.
+/// later start uses the bus where it sees the name there, and else the socket, and ends only once the program has
+/// taken its files. Each end of a socket's connection makes sure that the other is of the same user.
 class SingleProgram : public QObject {
     Q_OBJECT
 
@@ -47,9 +47,13 @@ public:
     Start claim(const QStringList& files);
 
     /// After a start that has handed its files over to a program that had not taken them yet: waits for that program
-    /// to take them, and returns false where it quit or dropped them first, so that this start claims again. A program
-    /// that is still busy after `patience` will take them.
+    /// to take them, and returns false where it quit, dropped or refused them first, so that this start claims again.
+    /// A program that is still busy after `patience` will take them.
     bool waitUntilTaken(std::chrono::milliseconds patience = std::chrono::minutes(1));
+
+    /// From now on a later start reaches this program no more, and waits for its lock: this program is ending, and
+    /// would not convert what it took.
+    void stopTaking();
 
     /// From now on a new start becomes the program: this one is on its way out.
     void release();
@@ -69,6 +73,7 @@ signals:
     void opened(const QStringList& files);
 
 private:
+    class BusHandOver;
     class BusObject;
     class SocketAddress;
     enum class Delivery { Taken, Pending, Missed };
@@ -89,10 +94,11 @@ private:
     std::unique_ptr<BusObject> m_busObject;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer* m_server = nullptr;
-    std::unique_ptr<QLocalSocket> m_waiting;  ///< A list handed over that the program has not answered yet
-    std::unique_ptr<SocketAddress> m_address; ///< While the server listens
-    qsizetype m_pendingBytes = 0;             ///< Of lists that have not come whole yet
-    bool m_released = false;
+    std::unique_ptr<QLocalSocket> m_waiting;     ///< A list handed over that the program has not answered yet
+    std::unique_ptr<BusHandOver> m_waitingOnBus; ///< The same on the bus
+    std::unique_ptr<SocketAddress> m_address;    ///< While the server listens
+    qsizetype m_pendingBytes = 0;                ///< Of lists that have not come whole yet
+    bool m_isEnding = false;
 };
 
 } // namespace tovicut

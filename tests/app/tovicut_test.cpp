@@ -8,6 +8,7 @@
 #include "preferences/preferences_file.h"
 #include "support/app_test.h"
 #include "support/inspection.h"
+#include "support/session_bus.h"
 #include "tools/installation_guide.h"
 #include "tools/no_ffmpeg_window.h"
 
@@ -148,31 +149,19 @@ protected:
         SavePreferences(preferences, {});
     }
 
-    void TearDown() override
-    {
-        for (QProcess& bus : m_buses) {
-            bus.terminate();
-            bus.waitForFinished();
-        }
-    }
-
     /// The environment of a shell with no bus, or with the first or the second of two.
     QMap<QString, QString> session(int bus)
     {
         if (bus == 0)
             return {};
-        QProcess& daemon = m_buses.at(bus - 1);
-        const QString address = QString("unix:path=%1/bus-%2").arg(privateFolder("../buses"), QString::number(bus));
-        if (daemon.state() == QProcess::NotRunning) {
-            daemon.start(findProgram("dbus-daemon"),
-                         {"--session", "--nofork", "--print-address", "--address=" + address});
-            EXPECT_TRUE(daemon.waitForReadyRead(10'000)) << daemon.readAllStandardError().toStdString();
-        }
-        return {{"DBUS_SESSION_BUS_ADDRESS", address}};
+        std::optional<SessionBus>& daemon = m_buses.at(bus - 1);
+        if (!daemon)
+            daemon.emplace(QString("%1/bus-%2").arg(privateFolder("../buses"), QString::number(bus)));
+        return {{"DBUS_SESSION_BUS_ADDRESS", daemon->address()}};
     }
 
 private:
-    std::array<QProcess, 2> m_buses;
+    std::array<std::optional<SessionBus>, 2> m_buses;
 };
 
 struct Pairing {
@@ -218,6 +207,76 @@ INSTANTIATE_TEST_SUITE_P(Session, OneProgram,
                                          Pairing{"NoneThenBus", 0, 1, false}, Pairing{"TwoRuntimeFolders", 0, 0, true},
                                          Pairing{"TwoBusesAndTwoRuntimeFolders", 1, 2, true}),
                          [](const testing::TestParamInfo<Pairing>& pairing) { return pairing.param.name; });
+
+/// What the running program does once a later start has waited for its answer for longer than a start waits in the
+/// first place.
+enum class AfterTheWait { GoesOn, Crashes };
+
+class ABusyProgram : public ProgramStarts, public testing::WithParamInterface<AfterTheWait> {};
+
+// On the bus, a start exits once the running program has taken its file; where that program goes without it, the start
+// converts it itself.
+TEST_P(ABusyProgram, TakesTheFileOfALaterStartOrLeavesItToThatStart)
+{
+    const QMap<QString, QString> bus = session(1);
+    RunningProgram first({}, bus);
+    ASSERT_TRUE(waitUntil(&programIsReady));
+    const auto firstProcess = static_cast<pid_t>(first.process->processId());
+    ::kill(firstProcess, SIGSTOP);
+
+    RunningProgram later({makeClip("handed over.mov")}, bus);
+    bool isWaiting = false;
+    QObject::connect(later.process, &ChildProcess::lineReceived, &later.owner,
+                     [&](QStringView line) { isWaiting = isWaiting || line.contains(u"has not taken the files yet"); });
+    ASSERT_TRUE(waitUntil([&] { return isWaiting || later.ending.has_value(); }));
+    EXPECT_FALSE(later.ending.has_value()) << "it waits for the program to take its file";
+
+    if (GetParam() == AfterTheWait::Crashes)
+        ::kill(firstProcess, SIGKILL);
+    else
+        ::kill(firstProcess, SIGCONT);
+    ASSERT_TRUE(later.endedWell()) << later.messages.toStdString();
+    if (GetParam() == AfterTheWait::GoesOn) {
+        EXPECT_FALSE(first.ending.has_value());
+        ASSERT_TRUE(first.endedWell()) << first.messages.toStdString();
+    }
+    EXPECT_EQ(ffprobe(moviesFolder() + "/handed over.mp4").codecs(), "h264 aac");
+}
+
+INSTANTIATE_TEST_SUITE_P(OnTheBus, ABusyProgram, testing::Values(AfterTheWait::GoesOn, AfterTheWait::Crashes),
+                         [](const testing::TestParamInfo<AfterTheWait>& after) {
+                             return after.param == AfterTheWait::GoesOn ? "GoesOn" : "Crashes";
+                         });
+
+class AnEndingProgram : public ProgramStarts, public testing::WithParamInterface<int> {};
+
+// A program that a signal ends stops its runs and converts nothing more: a file handed over meanwhile is the later
+// start's to convert.
+TEST_P(AnEndingProgram, LeavesTheFileOfALaterStartToThatStart)
+{
+    Preferences preferences{
+        .PrefStartEncodingAfterAddingFiles = true, .PrefAfterFinished = AfterFinished::Quit, .AutoCheckUpdate = false};
+    // The first conversion hears that it is to stop, and then keeps the program waiting until it is killed.
+    const QString script = QString("case \"$*\" in *' -y '*) [ -e \"$HOME/running\" ] && exec '%1' \"$@\"\n"
+                                   "touch \"$HOME/running\"; read q; touch \"$HOME/asked\"; exec sleep 600;; esac\n"
+                                   "exec '%1' \"$@\"\n");
+    registerFFmpeg(preferences, makeScript("stopping/ffmpeg", script.arg(testFFmpeg()).toUtf8()));
+    SavePreferences(preferences, {});
+    const QMap<QString, QString> bus = session(GetParam());
+    RunningProgram first({makeClip("first.mov")}, bus);
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(scratchPath("running")); }));
+    ::kill(static_cast<pid_t>(first.process->processId()), SIGTERM);
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(scratchPath("asked")); }));
+
+    RunningProgram later({makeClip("handed over.mov")}, bus);
+    ASSERT_TRUE(later.endedWell()) << later.messages.toStdString();
+    ASSERT_TRUE(first.endedWell()) << first.messages.toStdString();
+    EXPECT_EQ(ffprobe(moviesFolder() + "/handed over.mp4").codecs(), "h264 aac");
+    EXPECT_FALSE(QFileInfo::exists(moviesFolder() + "/first.mp4"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Session, AnEndingProgram, testing::Values(0, 1),
+                         [](const testing::TestParamInfo<int>& bus) { return bus.param == 0 ? "NoBus" : "OnABus"; });
 
 TEST_F(ProgramStarts, TheLockOfAProgramThatWasKilledIsTakenOver)
 {

@@ -4,20 +4,21 @@
 #include "support/clips.h"
 #include "support/inspection.h"
 #include "support/scratch.h"
+#include "support/session_bus.h"
 #include "support/testing.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
-#include <QProcess>
 
 namespace tovicut {
 namespace {
 
-/// A session bus of our own, with a notification server and a file manager that only take notes.
+/// On the session bus of the test, a notification server and a file manager that only take notes.
 class FakeSession : public QDBusVirtualObject {
 public:
-    FakeSession() : m_bus(QDBusConnection::connectToBus(address(), "fake session"))
+    FakeSession()
+        : m_bus(QDBusConnection::connectToBus(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"), "fake session"))
     {
         for (const char* name : {"org.freedesktop.Notifications", "org.freedesktop.FileManager1"}) {
             m_bus.registerService(name);
@@ -26,9 +27,6 @@ public:
     }
 
     ~FakeSession() override { QDBusConnection::disconnectFromBus("fake session"); }
-
-    /// Where the program finds the bus. It has to be set before the program first asks for it.
-    static QString address() { return "unix:path=" + scratchPath("bus"); }
 
     void pressButton(uint notification)
     {
@@ -64,11 +62,8 @@ private:
 
 TEST(LinuxDesktop, EachNotificationRevealsItsOwnFile)
 {
-    QProcess bus;
-    bus.start(findProgram("dbus-daemon"),
-              {"--session", "--nofork", "--print-address", "--address=" + FakeSession::address()});
-    ASSERT_TRUE(bus.waitForReadyRead(10'000)) << bus.readAllStandardError().toStdString();
-    qputenv("DBUS_SESSION_BUS_ADDRESS", FakeSession::address().toUtf8());
+    const SessionBus bus(scratchPath("bus"));
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
     FakeSession session;
     const QString first = makeFile("out/first.mp4");
     // A file manager is shown the file itself, which a name that is not UTF-8 reaches only through its address.

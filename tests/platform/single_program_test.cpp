@@ -3,7 +3,14 @@
 #include "platform/name_bytes.h"
 
 #include "support/scratch.h"
+#include "support/session_bus.h"
 #include "support/testing.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusVirtualObject>
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -142,6 +149,16 @@ TEST_F(SingleProgramTest, AProgramThatQuitsBeforeItReadsAHandOverLeavesTheStartT
     ASSERT_EQ(later.claim({"/a/late.mov"}), SingleProgram::Start::HandedOver);
     first.release();
     EXPECT_FALSE(later.waitUntilTaken(10s));
+    EXPECT_EQ(later.claim({"/a/late.mov"}), SingleProgram::Start::First);
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(SingleProgramTest, AProgramThatHasBegunToEndTakesNothingMore)
+{
+    first.stopTaking();
+    SingleProgram later(preferences, {.answer = 100ms});
+    EXPECT_EQ(later.claim({"/a/late.mov"}), SingleProgram::Start::Alone);
+    first.release();
     EXPECT_EQ(later.claim({"/a/late.mov"}), SingleProgram::Start::First);
     EXPECT_TRUE(opened.isEmpty());
 }
@@ -323,6 +340,176 @@ TEST_P(ASocketPath, OfAnyLengthIsReachedByALaterStart)
 
 INSTANTIATE_TEST_SUITE_P(Length, ASocketPath, testing::Values(105, 106, 107, 108, 200),
                          [](const testing::TestParamInfo<int>& length) { return std::to_string(length.param); });
+
+/// What a running program does with a list that a later start hands over on the bus.
+enum class Answer {
+    TakesItAtOnce,
+    RefusesItAsItQuits,
+    TakesItLate,
+    QuitsWithoutAnswering,
+    CrashesWithoutAnswering,
+    StaysBusy,
+};
+
+/// A running program of the preferences on a bus of the test's own, which holds their lock and its name there, and
+/// answers as it is told. It runs on a connection of its own, as the program runs in a process of its own.
+class ProgramOnABus : public QDBusVirtualObject {
+public:
+    ProgramOnABus(const QString& address, const QString& preferences, Answer answer)
+        : m_bus(QDBusConnection::connectToBus(address, "program")),
+          m_lock(preferences + ".lock"),
+          m_name(SingleProgram(preferences).serviceName()),
+          m_answer(answer)
+    {
+        const ForUserAlone asTheProgramMakesIt;
+        m_lock.tryLock(0);
+        m_bus.registerVirtualObject("/org/tovicut/Tovicut", this);
+        m_bus.registerService(m_name);
+    }
+    ~ProgramOnABus() override { QDBusConnection::disconnectFromBus("program"); }
+
+    [[nodiscard]] bool isReady() const
+    {
+        return m_lock.isLocked() && m_bus.interface()->serviceOwner(m_name).value() == m_bus.baseService();
+    }
+
+    QString introspect(const QString&) const override { return {}; }
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection&) override
+    {
+        calls << message;
+        if (m_answer == Answer::TakesItAtOnce)
+            answer();
+        if (m_answer == Answer::RefusesItAsItQuits) {
+            // As the program does: it lets go of its name and the lock before it says so.
+            quit();
+            m_bus.send(message.createErrorReply("org.tovicut.Tovicut.Error.Quitting", "This Tovicut is quitting."));
+        }
+        return true;
+    }
+
+    void answer() { m_bus.send(calls.last().createReply()); }
+
+    /// Lets go of the name and the lock, and goes on without a word.
+    void quit()
+    {
+        m_bus.unregisterService(m_name);
+        m_lock.unlock();
+    }
+
+    /// Goes without a word, and what the system holds of it with it.
+    void crash()
+    {
+        m_lock.unlock();
+        // The connection closes with its last copy.
+        m_bus = QDBusConnection("gone");
+        QDBusConnection::disconnectFromBus("program");
+    }
+
+    QList<QDBusMessage> calls;
+
+private:
+    QDBusConnection m_bus;
+    QLockFile m_lock;
+    QString m_name;
+    Answer m_answer;
+};
+
+struct BusHandOver {
+    const char* name;
+    Answer answer;
+    SingleProgram::Start claimed; ///< By the start that hands the list over
+    bool isTaken;                 ///< As that start then learns
+};
+
+class AListHandedOverOnTheBus : public testing::TestWithParam<BusHandOver> {};
+
+// A start exits once its files are taken; where the program never takes them, the start claims again and is the
+// program itself.
+TEST_P(AListHandedOverOnTheBus, IsTakenOrLeftToTheStart)
+{
+    const SessionBus bus(scratchPath("bus"));
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+    const QString preferences = scratchPath("config/preferences.plist");
+    ProgramOnABus program(bus.address(), preferences, GetParam().answer);
+    ASSERT_TRUE(program.isReady());
+
+    SingleProgram later(preferences, {.answer = 100ms});
+    EXPECT_EQ(later.claim({"/a/late é.mov"}), GetParam().claimed) << later.problem().text.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !program.calls.isEmpty(); }));
+    EXPECT_EQ(program.calls.first().member(), "Open");
+    EXPECT_EQ(program.calls.first().arguments().value(0).toStringList(), QStringList{"file:///a/late%20%C3%A9.mov"});
+    if (GetParam().claimed == SingleProgram::Start::HandedOver) {
+        switch (GetParam().answer) {
+        case Answer::TakesItLate: program.answer(); break;
+        case Answer::QuitsWithoutAnswering: program.quit(); break;
+        case Answer::CrashesWithoutAnswering: program.crash(); break;
+        default: break;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        // One that stays busy has the list in its queue, and takes it when it comes to it.
+        const auto patience = GetParam().answer == Answer::StaysBusy ? 300ms : 30s;
+        EXPECT_EQ(later.waitUntilTaken(patience), GetParam().isTaken);
+        EXPECT_LT(clock.elapsed(), 10'000) << "told by the bus, not by the patience";
+        if (!GetParam().isTaken) {
+            EXPECT_EQ(later.claim({"/a/late é.mov"}), SingleProgram::Start::First);
+        }
+    }
+    EXPECT_EQ(program.calls.size(), 1) << "no list is handed over twice";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, AListHandedOverOnTheBus,
+    testing::Values(BusHandOver{"TakesItAtOnce", Answer::TakesItAtOnce, SingleProgram::Start::HandedOver, true},
+                    BusHandOver{"RefusesItAsItQuits", Answer::RefusesItAsItQuits, SingleProgram::Start::First, false},
+                    BusHandOver{"TakesItLate", Answer::TakesItLate, SingleProgram::Start::HandedOver, true},
+                    BusHandOver{"QuitsWithoutAnswering", Answer::QuitsWithoutAnswering,
+                                SingleProgram::Start::HandedOver, false},
+                    BusHandOver{"CrashesWithoutAnswering", Answer::CrashesWithoutAnswering,
+                                SingleProgram::Start::HandedOver, false},
+                    BusHandOver{"StaysBusy", Answer::StaysBusy, SingleProgram::Start::HandedOver, true}),
+    [](const testing::TestParamInfo<BusHandOver>& handOver) { return handOver.param.name; });
+
+// The program answers a list once it has the files, and refuses what reaches it once it has begun to end.
+TEST(SingleProgram, OnTheBusTheProgramAnswersOnceItHasTheFilesAndRefusesThemOnceItEnds)
+{
+    const SessionBus bus(scratchPath("bus"));
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+    SingleProgram first(scratchPath("config/preferences.plist"));
+    ASSERT_EQ(first.claim({}), SingleProgram::Start::First);
+    QList<QStringList> opened;
+    QObject::connect(&first, &SingleProgram::opened, [&](const QStringList& files) { opened << files; });
+    QDBusConnection start = QDBusConnection::connectToBus(bus.address(), "start");
+    const QString owner = start.interface()->serviceOwner(first.serviceName()).value();
+    ASSERT_FALSE(owner.isEmpty());
+    const auto open = [&](const QString& file) {
+        auto call =
+            QDBusMessage::createMethodCall(owner, "/org/tovicut/Tovicut", "org.freedesktop.Application", "Open");
+        call << QStringList{QUrl::fromLocalFile(file).toString()} << QVariantMap();
+        return start.asyncCall(call);
+    };
+
+    QDBusPendingCall taken = open("/a/one.mov");
+    ASSERT_TRUE(waitUntil([&] { return taken.isFinished(); }));
+    EXPECT_FALSE(taken.isError()) << taken.error().message().toStdString();
+    EXPECT_EQ(opened, QList<QStringList>{{"/a/one.mov"}});
+
+    // Sent as the program begins to end, which runs no event loop before it does.
+    QDBusPendingCall late = open("/a/late.mov");
+    first.stopTaking();
+    EXPECT_FALSE(start.interface()->isServiceRegistered(first.serviceName()).value());
+    ASSERT_TRUE(waitUntil([&] { return late.isFinished(); }));
+    EXPECT_TRUE(late.isError());
+    EXPECT_EQ(opened.size(), 1);
+    // Until it has ended, the lock is its own.
+    SingleProgram later(scratchPath("config/preferences.plist"), {.answer = 100ms});
+    EXPECT_EQ(later.claim({"/a/late.mov"}), SingleProgram::Start::Alone);
+    first.release();
+    EXPECT_EQ(later.claim({"/a/late.mov"}), SingleProgram::Start::First);
+    EXPECT_EQ(opened.size(), 1);
+    QDBusConnection::disconnectFromBus("start");
+}
 
 } // namespace
 } // namespace tovicut
