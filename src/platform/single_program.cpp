@@ -45,6 +45,7 @@ constexpr char interfaceName[] = "org.freedesktop.Application";
 constexpr char quittingError[] = "org.tovicut.Tovicut.Error.Quitting";
 
 constexpr char received = 'k';
+constexpr char refused = 'n'; ///< By a program that is ending
 
 /// Qt keeps room in an address for the zero bytes before and after a name of the abstract namespace, even where the
 /// name is a path: the longest path that it takes is two bytes shorter than the address.
@@ -258,11 +259,16 @@ private:
 };
 
 /// A list handed over on the bus, until the program answers: its reply says that it has taken the files, and an error
-/// that it refuses them. A program loses its name before it stops taking calls, so one that has lost it without
-/// answering never will.
+/// that it has not. A program loses its name before it stops reading calls, so one that has lost it without answering
+/// never will.
 class SingleProgram::BusHandOver {
 public:
-    enum class Answer { Taken, Refused, None };
+    enum class Answer {
+        Taken,
+        Refused, ///< By a program that is ending
+        Lost,
+        None,
+    };
 
     BusHandOver(QDBusConnection bus, const QString& service, const QStringList& files)
         : m_nameWatcher(service, bus, QDBusServiceWatcher::WatchForOwnerChange)
@@ -300,7 +306,7 @@ public:
     Answer wait(std::chrono::milliseconds patience)
     {
         if (!m_call)
-            return Answer::Refused;
+            return Answer::Lost;
         const QDeadlineTimer deadline(patience);
         // Only the bus and the timer wake this loop: the start runs nothing else yet. A timer may end a little early.
         while (!m_call->isFinished() && !m_ownerHasGone && !deadline.hasExpired()) {
@@ -309,9 +315,11 @@ public:
         }
         m_patience.stop();
         // A reply comes before the change of owner that follows it, so a finished call holds it.
+        if (m_call->isFinished() && m_call->isError())
+            return m_call->error().name() == quittingError ? Answer::Refused : Answer::Lost;
         if (m_call->isFinished())
-            return m_call->isError() ? Answer::Refused : Answer::Taken;
-        return m_ownerHasGone ? Answer::Refused : Answer::None;
+            return Answer::Taken;
+        return m_ownerHasGone ? Answer::Lost : Answer::None;
     }
 
 private:
@@ -365,7 +373,8 @@ SingleProgram::Start SingleProgram::claim(const QStringList& files)
     // The lock is held for as long as the program runs. One left by a program that crashed is taken over.
     m_lock = std::make_unique<QLockFile>(m_lockPath);
     m_lock->setStaleLockTime(0);
-    const QDeadlineTimer deadline(m_patience.answer);
+    QDeadlineTimer deadline(m_patience.answer);
+    bool isEnding = false;
     for (;;) {
         if (tryLockForUserAlone(*m_lock)) {
             becomeFirst();
@@ -382,15 +391,23 @@ SingleProgram::Start SingleProgram::claim(const QStringList& files)
         if (state == LockState::LeftBehind && m_lock->removeStaleLockFile())
             continue;
 
-        // The program that holds the lock may have taken it a moment ago, or be about to quit.
+        // The program that holds the lock may have taken it a moment ago, or be about to quit. One that is ending lets
+        // go of it once its runs have stopped.
         for (const auto deliver : {&SingleProgram::deliverOnBus, &SingleProgram::deliverBySocket}) {
-            switch ((this->*deliver)(files)) {
-            case Delivery::Taken: m_lock.reset(); return Start::HandedOver;
-            case Delivery::Pending:
+            const Delivery delivery = (this->*deliver)(files);
+            if (delivery == Delivery::Taken) {
+                m_lock.reset();
+                return Start::HandedOver;
+            }
+            if (delivery == Delivery::Pending) {
                 m_lock.reset();
                 say("Tovicut is busy and has not taken the files yet.", "They join its list as soon as it answers.");
                 return Start::HandedOver;
-            case Delivery::Missed: break;
+            }
+            if (delivery == Delivery::Refused) {
+                if (!std::exchange(isEnding, true))
+                    deadline = QDeadlineTimer(m_patience.ending);
+                break;
             }
         }
         // Whatever holds a lock that is not ours alone, it is not a program that answers.
@@ -402,7 +419,8 @@ SingleProgram::Start SingleProgram::claim(const QStringList& files)
                 "This one runs beside it and leaves the preferences as they are when it quits.");
             return Start::Alone;
         }
-        QThread::msleep(20);
+        // A program that is ending would only refuse a long list again and again.
+        QThread::msleep(isEnding ? 100 : 20);
     }
 }
 
@@ -481,10 +499,11 @@ void SingleProgram::receive()
                 break;
             case ListReader::State::Complete:
                 // At once: a start waits for it, and this program may quit before its next turn.
-                socket->write(&received, 1);
+                socket->write(m_isEnding ? &refused : &received, 1);
                 socket->flush();
                 socket->disconnectFromServer();
-                emit opened(reader->files());
+                if (!m_isEnding)
+                    emit opened(reader->files());
                 break;
             }
         });
@@ -499,7 +518,8 @@ SingleProgram::Delivery SingleProgram::deliverOnBus(const QStringList& files)
     auto handOver = std::make_unique<BusHandOver>(bus, serviceName(), files);
     switch (handOver->wait(m_patience.answer)) {
     case BusHandOver::Answer::Taken: return Delivery::Taken;
-    case BusHandOver::Answer::Refused: return Delivery::Missed;
+    case BusHandOver::Answer::Refused: return Delivery::Refused;
+    case BusHandOver::Answer::Lost: return Delivery::Missed;
     case BusHandOver::Answer::None: break;
     }
     // Whether the program takes the list, or loses its name without it, is told later by `waitUntilTaken`.
@@ -517,8 +537,12 @@ SingleProgram::Delivery SingleProgram::deliverBySocket(const QStringList& files)
         return Delivery::Missed;
 
     socket.write(handOverMessage(files));
-    if (socket.waitForReadyRead(static_cast<int>(m_patience.answer.count())))
-        return socket.read(1).startsWith(received) ? Delivery::Taken : Delivery::Missed;
+    if (socket.waitForReadyRead(static_cast<int>(m_patience.answer.count()))) {
+        const QByteArray answer = socket.read(1);
+        if (answer.startsWith(received))
+            return Delivery::Taken;
+        return answer.startsWith(refused) ? Delivery::Refused : Delivery::Missed;
+    }
     if (socket.state() != QLocalSocket::ConnectedState)
         return Delivery::Missed;
     // The list waits in the socket for the program to read it, even after this end has closed. A long one fits only
@@ -537,8 +561,10 @@ SingleProgram::Delivery SingleProgram::deliverBySocket(const QStringList& files)
 bool SingleProgram::waitUntilTaken(std::chrono::milliseconds patience)
 {
     // A program that is still busy after that has the call in its queue, and takes it when it comes to it.
-    if (m_waitingOnBus)
-        return std::exchange(m_waitingOnBus, nullptr)->wait(patience) != BusHandOver::Answer::Refused;
+    if (m_waitingOnBus) {
+        const BusHandOver::Answer answer = std::exchange(m_waitingOnBus, nullptr)->wait(patience);
+        return answer == BusHandOver::Answer::Taken || answer == BusHandOver::Answer::None;
+    }
     if (!m_waiting)
         return true;
     const std::unique_ptr<QLocalSocket> socket = std::move(m_waiting);
@@ -554,7 +580,7 @@ bool SingleProgram::waitUntilTaken(std::chrono::milliseconds patience)
 void SingleProgram::takeFromBus(const QStringList& files, const QDBusMessage& call)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    // A start that hears this tries again, and finds the lock free once this program has let go of it.
+    // A start that hears this waits for the lock, which this program lets go of once it has ended.
     if (m_isEnding) {
         bus.send(call.createErrorReply(quittingError, "This Tovicut is quitting."));
         return;
@@ -567,7 +593,12 @@ void SingleProgram::takeFromBus(const QStringList& files, const QDBusMessage& ca
 void SingleProgram::stopTaking()
 {
     m_isEnding = true;
-    // The name goes first, so that no later call reaches a program that would not take it.
+}
+
+void SingleProgram::release()
+{
+    m_isEnding = true;
+    // The name goes first, so that no later call reaches a program that would not read it.
     if (m_busObject) {
         QDBusConnection bus = QDBusConnection::sessionBus();
         bus.interface()->unregisterService(serviceName());
@@ -579,11 +610,6 @@ void SingleProgram::stopTaking()
         m_address.reset();
         QDir().rmdir(QFileInfo(m_socketPath).absolutePath());
     }
-}
-
-void SingleProgram::release()
-{
-    stopTaking();
     m_lock.reset();
 }
 

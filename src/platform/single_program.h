@@ -30,6 +30,8 @@ public:
         std::chrono::milliseconds answer = std::chrono::seconds(5);
         /// For a connection to bring its whole list.
         std::chrono::milliseconds message = std::chrono::seconds(5);
+        /// For a program that is ending to let go of the lock.
+        std::chrono::milliseconds ending = std::chrono::seconds(30);
     };
 
     explicit SingleProgram(const QString& preferencesFile, QObject* parent = nullptr);
@@ -42,8 +44,9 @@ public:
         Alone,      ///< This one runs beside another and must not write the preferences: see `problem`.
     };
 
-    /// Waits some seconds at most, for a running program that does not answer or cannot yet be reached. Never refuses
-    /// to start: what goes wrong is said on standard error, in two lines.
+    /// Waits some seconds at most, for a running program that does not answer or cannot yet be reached, or that is
+    /// ending and has yet to let go of the lock. Never refuses to start: what goes wrong is said on standard error, in
+    /// two lines.
     Start claim(const QStringList& files);
 
     /// After a start that has handed its files over to a program that had not taken them yet: waits for that program
@@ -51,8 +54,8 @@ public:
     /// A program that is still busy after `patience` will take them.
     bool waitUntilTaken(std::chrono::milliseconds patience = std::chrono::minutes(1));
 
-    /// From now on a later start reaches this program no more, and waits for its lock: this program is ending, and
-    /// would not convert what it took.
+    /// From now on what a later start hands over is refused, and that start waits for the lock: this program is
+    /// ending, and would not convert what it took.
     void stopTaking();
 
     /// From now on a new start becomes the program: this one is on its way out.
@@ -76,7 +79,12 @@ private:
     class BusHandOver;
     class BusObject;
     class SocketAddress;
-    enum class Delivery { Taken, Pending, Missed };
+    enum class Delivery {
+        Taken,
+        Pending,
+        Refused, ///< By a program that is ending
+        Missed,
+    };
 
     void say(const QString& what, const QString& meaning);
     void becomeFirst();

@@ -273,6 +273,7 @@ TEST_P(AnEndingProgram, LeavesTheFileOfALaterStartToThatStart)
     ASSERT_TRUE(first.endedWell()) << first.messages.toStdString();
     EXPECT_EQ(ffprobe(moviesFolder() + "/handed over.mp4").codecs(), "h264 aac");
     EXPECT_FALSE(QFileInfo::exists(moviesFolder() + "/first.mp4"));
+    EXPECT_THAT(later.messages, testing::Not(Holds("cannot be reached"))) << "it waited for the program to end";
 }
 
 INSTANTIATE_TEST_SUITE_P(Session, AnEndingProgram, testing::Values(0, 1),

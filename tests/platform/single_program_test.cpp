@@ -153,12 +153,12 @@ TEST_F(SingleProgramTest, AProgramThatQuitsBeforeItReadsAHandOverLeavesTheStartT
     EXPECT_TRUE(opened.isEmpty());
 }
 
-TEST_F(SingleProgramTest, AProgramThatHasBegunToEndTakesNothingMore)
+TEST_F(SingleProgramTest, AProgramThatHasBegunToEndRefusesWhatIsHandedOver)
 {
     first.stopTaking();
-    SingleProgram later(preferences, {.answer = 100ms});
-    EXPECT_EQ(later.claim({"/a/late.mov"}), SingleProgram::Start::Alone);
+    EXPECT_EQ(send(literal("/a/late.mov\0\0")), "n");
     first.release();
+    SingleProgram later(preferences, {.answer = 100ms});
     EXPECT_EQ(later.claim({"/a/late.mov"}), SingleProgram::Start::First);
     EXPECT_TRUE(opened.isEmpty());
 }
@@ -345,6 +345,7 @@ INSTANTIATE_TEST_SUITE_P(Length, ASocketPath, testing::Values(105, 106, 107, 108
 enum class Answer {
     TakesItAtOnce,
     RefusesItAsItQuits,
+    RefusesItUntilItHasEnded,
     TakesItLate,
     QuitsWithoutAnswering,
     CrashesWithoutAnswering,
@@ -380,11 +381,12 @@ public:
         calls << message;
         if (m_answer == Answer::TakesItAtOnce)
             answer();
-        if (m_answer == Answer::RefusesItAsItQuits) {
-            // As the program does: it lets go of its name and the lock before it says so.
+        // A program that is ending refuses what comes until it has let go of its name and the lock.
+        if (m_answer == Answer::RefusesItAsItQuits
+            || (m_answer == Answer::RefusesItUntilItHasEnded && calls.size() == 3))
             quit();
+        if (m_answer == Answer::RefusesItAsItQuits || m_answer == Answer::RefusesItUntilItHasEnded)
             m_bus.send(message.createErrorReply("org.tovicut.Tovicut.Error.Quitting", "This Tovicut is quitting."));
-        }
         return true;
     }
 
@@ -420,6 +422,7 @@ struct BusHandOver {
     Answer answer;
     SingleProgram::Start claimed; ///< By the start that hands the list over
     bool isTaken;                 ///< As that start then learns
+    qsizetype handOvers = 1;      ///< That reach the program
 };
 
 class AListHandedOverOnTheBus : public testing::TestWithParam<BusHandOver> {};
@@ -456,13 +459,15 @@ TEST_P(AListHandedOverOnTheBus, IsTakenOrLeftToTheStart)
             EXPECT_EQ(later.claim({"/a/late é.mov"}), SingleProgram::Start::First);
         }
     }
-    EXPECT_EQ(program.calls.size(), 1) << "no list is handed over twice";
+    EXPECT_EQ(program.calls.size(), GetParam().handOvers);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Program, AListHandedOverOnTheBus,
     testing::Values(BusHandOver{"TakesItAtOnce", Answer::TakesItAtOnce, SingleProgram::Start::HandedOver, true},
                     BusHandOver{"RefusesItAsItQuits", Answer::RefusesItAsItQuits, SingleProgram::Start::First, false},
+                    BusHandOver{"RefusesItUntilItHasEnded", Answer::RefusesItUntilItHasEnded,
+                                SingleProgram::Start::First, false, 3},
                     BusHandOver{"TakesItLate", Answer::TakesItLate, SingleProgram::Start::HandedOver, true},
                     BusHandOver{"QuitsWithoutAnswering", Answer::QuitsWithoutAnswering,
                                 SingleProgram::Start::HandedOver, false},
@@ -498,15 +503,14 @@ TEST(SingleProgram, OnTheBusTheProgramAnswersOnceItHasTheFilesAndRefusesThemOnce
     // Sent as the program begins to end, which runs no event loop before it does.
     QDBusPendingCall late = open("/a/late.mov");
     first.stopTaking();
-    EXPECT_FALSE(start.interface()->isServiceRegistered(first.serviceName()).value());
     ASSERT_TRUE(waitUntil([&] { return late.isFinished(); }));
-    EXPECT_TRUE(late.isError());
-    EXPECT_EQ(opened.size(), 1);
-    // Until it has ended, the lock is its own.
-    SingleProgram later(scratchPath("config/preferences.plist"), {.answer = 100ms});
-    EXPECT_EQ(later.claim({"/a/late.mov"}), SingleProgram::Start::Alone);
+    EXPECT_EQ(late.error().name(), "org.tovicut.Tovicut.Error.Quitting");
+    // Once it quits, it has no name that a call could reach.
+    QDBusPendingCall after = open("/a/after.mov");
     first.release();
-    EXPECT_EQ(later.claim({"/a/late.mov"}), SingleProgram::Start::First);
+    EXPECT_FALSE(start.interface()->isServiceRegistered(first.serviceName()).value());
+    ASSERT_TRUE(waitUntil([&] { return after.isFinished(); }));
+    EXPECT_TRUE(after.isError());
     EXPECT_EQ(opened.size(), 1);
     QDBusConnection::disconnectFromBus("start");
 }
