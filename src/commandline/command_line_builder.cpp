@@ -182,10 +182,15 @@ std::vector<PromisedStream> promisedStreams(const BuildState& build)
 {
     using enum PromisedStream::Kind;
     std::vector<PromisedStream> streams;
-    if (build.video && !build.VideoIsCopied)
-        streams.push_back({Video, false, build.clock.frameRate, build.clock.averageFrameRate});
-    else if (build.video)
+    const OutputClock& clock = build.clock;
+    if (build.video && !build.VideoIsCopied) {
+        // Frames that keep their timing come at the rate that the filters give them.
+        const double averageRate = clock.averageFrameRate * clock.filterRateFactor;
+        const bool countsRepeats = !clock.ratesInGraph() && clock.decodingRate <= 0;
+        streams.push_back({Video, false, clock.frameRate, averageRate, countsRepeats ? clock.filterFrameFactor : 0});
+    } else if (build.video) {
         streams.push_back({Video, true});
+    }
     for (const OutputAudioStream& sound : build.audioStreams)
         streams.push_back({Audio, sound.copied, sound.copied ? 0 : static_cast<double>(sound.sampleRate)});
     return streams;

@@ -190,6 +190,43 @@ QString lostPart(const OutputPromise& promise, const EndStatistics& counts, doub
     return {};
 }
 
+/// Where the timestamps of a source jump, ffmpeg moves its picture on by each jump and fills the gap with repeats of
+/// the frame before, and the picture's end then falls beyond the output's: a file of the right length holds far less of
+/// the source's picture. Every frame of the output that is no repeat, and every one that ffmpeg left out to keep the
+/// rate, is a frame of the source, at the source's rate times what the filters make of each: so honest repeats, as of a
+/// lower rate made higher, are made up for by that rate. Repeats that stand for a picture that the source lacks, as at
+/// the start of a recording cut at its head, lose none of the frames that ffmpeg decoded.
+QString repeatedPart(const OutputPromise& promise, const EndStatistics& counts, double leeway)
+{
+    const FileCount* output = counts.output(0);
+    const auto promised = std::ranges::find(promise.streams, Kind::Video, &PromisedStream::kind);
+    if (!output || promised == promise.streams.end() || promised->framesPerSourceFrame <= 0
+        || countsOf(*output, Kind::Video).size() != 1)
+        return {};
+    const auto index =
+        std::ranges::find(output->streams, typeOf(Kind::Video), &StreamCount::type) - output->streams.begin();
+    const StreamCount& written = output->streams[index];
+    const auto source = counts.sourceOf(0, static_cast<int>(index));
+    const FileCount* input = source ? counts.input(source->first) : nullptr;
+    if (!input || source->second >= static_cast<int>(input->streams.size()) || !written.frames)
+        return {};
+    const StreamCount& read = input->streams[source->second];
+    const double sourceRate = read.rate * promised->framesPerSourceFrame;
+    const auto lasts = writtenSeconds(written, *promised, counts);
+    if (!lasts || !read.frames || sourceRate <= 0)
+        return {};
+
+    const auto fromSource = static_cast<double>(*written.frames - counts.duplicatedFrames() + counts.droppedFrames());
+    const double holds = fromSource / sourceRate;
+    const double unwritten = static_cast<double>(*read.frames) * promised->framesPerSourceFrame - fromSource;
+    if (holds >= *lasts - leeway || unwritten / sourceRate <= leeway)
+        return {};
+    return QString(
+               "The output's picture lasts %1 but holds only %2 of the source's: FFmpeg repeated frames in place of "
+               "the rest.")
+        .arg(secondsText(*lasts), secondsText(holds));
+}
+
 } // namespace
 
 std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const WritingRun& run, const WrittenFile& written)
@@ -238,6 +275,9 @@ std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const Writing
     if (promise.readsWholeSource) {
         if (const QString lost = lostPart(promise, run.counts, leeway); !lost.isEmpty() && !promise.mayEndEarly)
             return Shortfall{lost, true};
+        if (const QString repeated = repeatedPart(promise, run.counts, leeway);
+            !repeated.isEmpty() && !promise.mayRunLonger)
+            return Shortfall{repeated, true};
         const auto read = decodedSeconds(run.counts);
         if (read && !promise.mayRunLonger && held > *read + leeway) {
             return Shortfall{

@@ -77,6 +77,10 @@ struct PromisedStream {
     /// The picture's frames a second on average where they keep the source's timing: a recording that lacks frames has
     /// fewer than `rate`. ffmpeg then repeats and drops no frame.
     double averageRate = 0;
+    /// How many frames of the picture the job's filters make of each frame of the source, by which the frames that
+    /// ffmpeg did not repeat become a length of the source's picture. 0 where that is not known: the graph makes the
+    /// rate itself, where ffmpeg counts no repeats, or the source is read at a forced rate.
+    double framesPerSourceFrame = 1;
 
     bool operator==(const PromisedStream&) const = default;
 };

@@ -285,6 +285,50 @@ TEST_F(Converting, AWholeOutputIsDoneWhateverItsSourceGuessesOfItsLength)
     EXPECT_THAT(errorLogs, IsEmpty());
 }
 
+TEST_F(Converting, APictureThatRepeatsFramesInPlaceOfTheSourcesFailsAndAChangeOfRateDoesNot)
+{
+    // The sound's timestamps step back 0.45 s every 40 packets, as a camera's do: ffmpeg moves the picture on by each
+    // step and fills the gap with the frame before, and the end of the picture falls beyond the length.
+    const QString jumping = makeClip("jumping.ogv", {.seconds = 8.2,
+                                                     .size = "320x240",
+                                                     .rate = "15",
+                                                     .sounds = {"sine=frequency=500:sample_rate=44100"},
+                                                     .options = {"-c:v", "libtheora", "-q:v", "6", "-c:a", "libvorbis",
+                                                                 "-bsf:a", "setts=ts='PTS-floor(N/40)*20000'"}});
+    const JobPtr repeated = makeJob(jumping, "DV PAL [.dv]");
+    batch.add(repeated);
+    ASSERT_EQ(convert(repeated), Failed) << repeated->EncodeTerminalOutput;
+    EXPECT_THAT(errorLogs.last().toStdString(),
+                ContainsRegex(R"(The output's picture lasts 8\.[12] s but holds only [5-6]\.[0-9] s of the source's)"));
+    EXPECT_TRUE(QFileInfo(repeated->outputFile).isFile());
+    errorLogs.clear();
+
+    // Frames repeated or left out to make another rate, and the frames of each field.
+    const JobPtr bob = makeJob(makeClip("interlaced.mov", {.seconds = 2, .size = "160x120"}), "MP4 Container [.mp4]");
+    bob->EncodeFilterObjects.push_back({.filterType = filterTypeOf(FilterKind::Yadif).text, .YadifMode = 1});
+    const JobPtr chosen = makeJob(makeClip("chosen.mov", {.seconds = 2, .size = "160x120"}), "MP4 Container [.mp4]");
+    chosen->EncodeVideoStreamsObjects->fps = "30";
+    // A cover is one still beside the sound, and so is a picture of its own.
+    const QString covered = scratchPath("covered.mp3");
+    runFFmpeg({"-i", makeClip("song.mp3", {.seconds = 2, .picture = ""}), "-i", makePicture("cover.png"), "-map", "0",
+               "-map", "1", "-c", "copy", "-disposition:v", "attached_pic", covered});
+    const std::vector<JobPtr> changes{
+        makeJob(covered, "H264 Main Profile [.mp4]"),
+        makeJob(makePicture("still.png", "blue", 64, 48), "H264 Main Profile [.mp4]"),
+        makeJob(makeClip("film.mov", {.seconds = 2, .size = "160x120", .rate = "24"}), "DV PAL [.dv]"),
+        makeJob(makeClip("slow.mov", {.seconds = 2, .size = "160x120", .rate = "15"}), "DV NTSC [.dv]"),
+        makeJob(makeClip("fast.mov", {.seconds = 2, .size = "160x120", .rate = "50"}), "DV PAL [.dv]"),
+        makeJob(makeClip("phone.mp4", variableRate(2)), "DV PAL [.dv]"),
+        bob,
+        chosen,
+    };
+    for (const JobPtr& job : changes) {
+        batch.add(job);
+        EXPECT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
+    }
+    EXPECT_THAT(errorLogs, IsEmpty());
+}
+
 /// A writer that runs the real ffmpeg and then leaves only the first half of the output under its name, as a disk
 /// that lost the rest would, or writes the output as into a pipe, whose header tells no length.
 QString halvingFFmpeg(bool likeAPipe = false)

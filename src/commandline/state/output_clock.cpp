@@ -123,6 +123,8 @@ void settleFrameRates(OutputClock& clock, const batchObject& job, const BuildReq
     const bool filtersApply = std::holds_alternative<ConversionRequest>(request)
                               || std::holds_alternative<PreviewRequest>(request)
                               || std::holds_alternative<ComplexFilterMergeRequest>(request);
+    if (filtersApply)
+        clock.filterFrameFactor = filters;
     if (chosen <= 0 && !ownTargetOf(job) && keepsFilterRate && filtersApply) {
         clock.frameRate *= filters;
         clock.filterRateFactor = filters;

@@ -29,6 +29,8 @@ struct OutputClock {
     /// How many frames the job's filters give for each that they take, where the output keeps the rate that they give:
     /// `frameRate` is then that many times the rate of the picture that enters them. 1 elsewhere.
     double filterRateFactor = 1;
+    /// How many frames the job's filters give for each that they take, whatever rate the output is then given.
+    double filterFrameFactor = 1;
     /// The rate that the source's frames are read at where it is forced; 0 where they keep their timestamps.
     double decodingRate = 0;
     /// The chosen rate, or else the source's average ("fps"). Where frames are missing, as in a recording of variable
