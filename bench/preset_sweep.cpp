@@ -1,7 +1,8 @@
 // Every built-in preset on recordings of the shapes that cameras, phones and sound recorders leave, and on such
 // recordings joined, cut short and mislabelled, each output judged by what its packets hold against what the source
-// really holds (or, for one cut short, claims), within a few frames, and counted against the program's verdict: right
-// and Ready, wrong but Ready, whole but failed, rightly failed. Not part of the tests, since it takes minutes:
+// really holds (or, for one cut short, claims), within a few frames, and its picture by the frames that are no repeats
+// of the one before. Each is counted against the program's verdict: right and Ready, wrong but Ready, whole but failed,
+// rightly failed. Not part of the tests, since it takes minutes:
 // [TOVICUT_TEST_FFMPEG=PATH] build/bench/preset_sweep [ROWS.tsv [SOURCES]], where SOURCES is a pattern of the names of
 // the recordings to try, such as "phone|takes".
 
@@ -166,6 +167,29 @@ QString make(const Source& source)
     return path;
 }
 
+double rateOf(const ProbedFields& stream, const QString& field)
+{
+    const QStringList parts = stream[field].split('/');
+    const double denominator = parts.value(1, "1").toDouble();
+    return denominator > 0 ? parts.value(0).toDouble() / denominator : 0;
+}
+
+/// How long the picture of the first video stream is by the frames that are not repeats of the one before, at the lower
+/// of the source's rate and its own: a picture that stands still where the source moves holds less of it than it lasts.
+/// GXF tells twice its rate as its average.
+double pictureSeconds(const QString& output, const ProbedFields& written, const ProbedFields& source)
+{
+    const double rate = std::min(
+        {rateOf(written, "avg_frame_rate"), rateOf(written, "r_frame_rate"), rateOf(source, "avg_frame_rate")});
+    if (rate <= 0)
+        return 0;
+    const ProgramOutput frames = runAndWait(
+        "/usr/bin/ffmpeg", {"-v", "error", "-i", output, "-map", "0:v:0", "-vf", "mpdecimate", "-f", "framecrc", "-"});
+    const auto distinct = std::ranges::count_if(
+        frames.data.split('\n'), [](const QByteArray& line) { return !line.isEmpty() && !line.startsWith('#'); });
+    return static_cast<double>(distinct) / rate;
+}
+
 enum class Verdict { RightAndReady, WrongButReady, WholeButFailed, RightlyFailed, Refused, Other };
 
 struct Row {
@@ -242,15 +266,22 @@ private:
         row.seconds = packetSeconds(output);
         row.expected = std::max(wantsPicture ? source.pictureSeconds : 0, wantsSound ? source.soundSeconds : 0);
         const bool hasStreams = (!wantsPicture || !probed.video.empty()) && (!wantsSound || !probed.audio.empty());
-        const bool isRight = QFileInfo(output).isFile() && hasStreams
-                             && std::abs(row.seconds - row.expected) <= std::max(0.3, row.expected * 0.03);
+        const double tolerance = std::max(0.3, row.expected * 0.03);
+        const auto isNear = [&](double seconds, double expected) { return std::abs(seconds - expected) <= tolerance; };
+        const bool holdsPicture =
+            !wantsPicture || probed.video.empty()
+            || isNear(pictureSeconds(output, probed.video.front(), ffprobe(job.sourcePath).video.at(0)),
+                      source.pictureSeconds);
+        const bool isRight =
+            QFileInfo(output).isFile() && hasStreams && isNear(row.seconds, row.expected) && holdsPicture;
         if (*outcome == Outcome::Ready)
             row.verdict = isRight ? Verdict::RightAndReady : Verdict::WrongButReady;
         else if (*outcome == Outcome::Failed)
             row.verdict = isRight ? Verdict::WholeButFailed : Verdict::RightlyFailed;
         row.why = *outcome == Outcome::Failed ? lastLineOf(job.EncodeTerminalOutput)
-                  : hasStreams                ? QString()
-                                              : QString("streams: ") + probed.codecs();
+                  : !hasStreams               ? QString("streams: ") + probed.codecs()
+                  : !holdsPicture             ? QString("a picture of repeats")
+                                              : QString();
         return row;
     }
 
