@@ -278,11 +278,14 @@ std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const Writing
         if (const QString repeated = repeatedPart(promise, run.counts, leeway);
             !repeated.isEmpty() && !promise.mayRunLonger)
             return Shortfall{repeated, true};
-        const auto read = decodedSeconds(run.counts);
-        if (read && !promise.mayRunLonger && held > *read + leeway) {
+        // Streams that begin apart, as a camera's picture after its sound, span more than the longest of them: as much
+        // as the source's header says, where ffmpeg did not guess that.
+        const auto decoded = decodedSeconds(run.counts);
+        const double whole = std::max(decoded.value_or(0), run.guessedLength ? 0 : promise.seconds);
+        if (decoded && !promise.mayRunLonger && held > whole + leeway) {
             return Shortfall{
                 QString("The output holds %1 where the job asks for %2: FFmpeg has written it far too long.")
-                    .arg(secondsText(held), secondsText(*read)),
+                    .arg(secondsText(held), secondsText(whole)),
                 true};
         }
     }

@@ -298,7 +298,7 @@ TEST_F(Converting, APictureThatRepeatsFramesInPlaceOfTheSourcesFailsAndAChangeOf
     const JobPtr repeated = makeJob(jumping, "DV PAL [.dv]");
     batch.add(repeated);
     ASSERT_EQ(convert(repeated), Failed) << repeated->EncodeTerminalOutput;
-    EXPECT_THAT(errorLogs.last().toStdString(),
+    EXPECT_THAT(errorLogs.value(0).toStdString(),
                 ContainsRegex(R"(The output's picture lasts 8\.[12] s but holds only [5-6]\.[0-9] s of the source's)"));
     EXPECT_TRUE(QFileInfo(repeated->outputFile).isFile());
     errorLogs.clear();
@@ -319,6 +319,8 @@ TEST_F(Converting, APictureThatRepeatsFramesInPlaceOfTheSourcesFailsAndAChangeOf
         makeJob(makeClip("slow.mov", {.seconds = 2, .size = "160x120", .rate = "15"}), "DV NTSC [.dv]"),
         makeJob(makeClip("fast.mov", {.seconds = 2, .size = "160x120", .rate = "50"}), "DV PAL [.dv]"),
         makeJob(makeClip("phone.mp4", variableRate(2)), "DV PAL [.dv]"),
+        // A camera's picture that begins after its sound is filled up to its start.
+        makeJob(makeClip("late picture.mp4", {.seconds = 3, .size = "320x240", .pictureStart = 0.6}), "DV PAL [.dv]"),
         bob,
         chosen,
     };
