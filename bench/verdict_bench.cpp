@@ -4,7 +4,7 @@
 // programs and their children, which a busy machine disturbs less, but which also counts what runs beside the job
 // without making it longer, as the start of the ffmpeg that looks at the output while the output is still written. The
 // sources take a few GB in the scratch folder; a part of a row's name runs only the rows that hold it, and
-// TOVICUT_BENCH_ROUNDS sets the rounds (5):
+// TOVICUT_BENCH_ROUNDS sets the rounds of each (5, and 15 for the hour of MP3):
 // [TOVICUT_TEST_FFMPEG=PATH] [TOVICUT_BENCH_ROUNDS=N] build/bench/verdict_bench [ROW]
 
 #include "model/stored_text.h"
@@ -56,9 +56,9 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-Ratios medianRatios(Workshop& workshop)
+/// A short job gets more rounds: it costs little, and a moment of load elsewhere weighs more in it.
+Ratios medianRatios(Workshop& workshop, int usualRounds = 5)
 {
-    constexpr int usualRounds = 5;
     const int rounds = qEnvironmentVariableIsSet("TOVICUT_BENCH_ROUNDS")
                            ? std::max(1, qEnvironmentVariableIntValue("TOVICUT_BENCH_ROUNDS"))
                            : usualRounds;
@@ -132,7 +132,8 @@ int main(int argc, char** argv)
                               "libmp3lame", "-b:a", "128k"});
         Workshop workshop;
         copyAll(*workshop.addJob(hour, "MP3 [.mp3]"));
-        holds &= report(row, medianRatios(workshop), limit);
+        constexpr int rounds = 15;
+        holds &= report(row, medianRatios(workshop, rounds), limit);
     }
     if (const char* row = "A 1080p film of 2.75 GB, copied"; runs(row)) {
         const QString film = looped("film.mkv", 31);
