@@ -4,12 +4,14 @@
 // of the one before. Each is counted against the program's verdict: right and Ready, wrong but Ready, whole but failed,
 // rightly failed. Not part of the tests, since it takes minutes:
 // [TOVICUT_TEST_FFMPEG=PATH] build/bench/preset_sweep [ROWS.tsv [SOURCES]], where SOURCES is a pattern of the names of
-// the recordings to try, such as "phone|takes".
+// the recordings to try, such as "phone|takes". With TOVICUT_SWEEP_COPIES set, each preset copies every stream of its
+// source into its container rather than encoding it.
 
 #include "base/numbers.h"
 #include "engine/scheduler.h"
 #include "media/ffmpeg_in_use.h"
 #include "model/batch.h"
+#include "model/stored_text.h"
 #include "presets/built_in_presets.h"
 #include "support/conversion.h"
 #include "support/inspection.h"
@@ -207,6 +209,14 @@ QString lastLineOf(const QString& text)
     return lines.isEmpty() ? QString() : lines.last().trimmed();
 }
 
+void copyEveryStream(batchObject& job)
+{
+    if (job.EncodeVideoStreamsObjects)
+        job.EncodeVideoStreamsObjects->codec = Stored::PassThru;
+    for (AudioObject& sound : job.EncodeAudioStreamsObjects)
+        sound.codec = Stored::PassThru;
+}
+
 class Sweep : public QObject {
 public:
     explicit Sweep(const QRegularExpression& names)
@@ -220,6 +230,8 @@ public:
             const QString path = make(m_sources[source]);
             for (const BuiltInPreset& preset : builtInPresets()) {
                 const JobPtr job = makeJob(path, preset.name);
+                if (qEnvironmentVariableIsSet("TOVICUT_SWEEP_COPIES"))
+                    copyEveryStream(*job);
                 m_batch.add(job);
                 m_jobs.push_back({job, source, preset.name});
             }
