@@ -227,6 +227,23 @@ QString repeatedPart(const OutputPromise& promise, const EndStatistics& counts, 
         .arg(secondsText(*lasts), secondsText(holds));
 }
 
+/// A stream that is copied packet by packet goes through no decoder, and ffmpeg counts no frames or samples of it.
+/// Where every promised stream is copied, the file's own clock, which ffmpeg's muxer wrote from the packets that it was
+/// handed, tells how much of the source reached the file. It is held to the length that the source claims, where ffmpeg
+/// did not guess that: a copy of a source that was cut short holds only what was left of it.
+std::optional<Shortfall> copyEndsEarly(const OutputPromise& promise, const WritingRun& run, const WrittenFile& written)
+{
+    const bool copiesAll = !promise.streams.empty()
+                           && std::ranges::all_of(promise.streams, [](const auto& stream) { return stream.copied; });
+    const double clock = secondsOf(written.streams.PlayTime);
+    if (!copiesAll || !promise.readsWholeSource || promise.seconds <= 0 || run.guessedLength || clock <= 0
+        || clock >= promise.seconds - leewayFor(promise))
+        return std::nullopt;
+    return Shortfall{QString("The output holds %1 of %2: the source ended early or is damaged.")
+                         .arg(secondsText(clock), secondsText(promise.seconds)),
+                     true};
+}
+
 } // namespace
 
 std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const WritingRun& run, const WrittenFile& written)
@@ -247,7 +264,7 @@ std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const Writing
         return std::nullopt;
     const std::vector<double> lengths = countedSeconds(promise, run.counts);
     if (lengths.empty())
-        return std::nullopt;
+        return copyEndsEarly(promise, run, written);
     const double seconds = std::ranges::max(lengths);
     const double leeway = leewayFor(promise);
 

@@ -1,6 +1,7 @@
 #include "running_batch.h"
 
 #include "model/filter_kind.h"
+#include "model/stored_text.h"
 #include "platform/files.h"
 #include "platform/name_bytes.h"
 
@@ -168,6 +169,17 @@ TEST_F(Converting, DoneMeansTheOutputIsThereWithItsStreams)
     }
 }
 
+/// A job of the preset that copies every stream of its source rather than encoding it.
+JobPtr copyingJob(const QString& source, const QString& preset)
+{
+    const JobPtr job = makeJob(source, preset);
+    if (job->EncodeVideoStreamsObjects)
+        job->EncodeVideoStreamsObjects->codec = Stored::PassThru;
+    for (AudioObject& sound : job->EncodeAudioStreamsObjects)
+        sound.codec = Stored::PassThru;
+    return job;
+}
+
 TEST_F(Converting, AnOutputThatEndsBeforeItsSourceFailsAndIsKept)
 {
     // Its index comes first, so that ffmpeg reads on into the missing part as into a recording cut short under it.
@@ -191,12 +203,15 @@ TEST_F(Converting, AnOutputThatEndsBeforeItsSourceFailsAndIsKept)
     const QString phone =
         makeClip("phone.mp4", {.seconds = 1.6, .size = "320x240", .options = {"-movflags", "+faststart"}});
     QFile(phone).resize(QFileInfo(phone).size() * 7 / 10);
-    const std::tuple<QString, const char*, const char*> quietlyCut[]{
-        {song, "MP3 [.mp3]", R"(The output holds 1\.[0-9] s of 5\.4 s: the source ended early)"},
-        {phone, "H264 Main Profile [.mp4]", R"(The output holds 1\.[0-2] s of 1\.6 s: the source ended early)"},
+    // A copy counts no frames or samples, and its file's own clock tells how much of the source it holds.
+    const std::tuple<QString, const char*, bool, const char*> quietlyCut[]{
+        {song, "MP3 [.mp3]", false, R"(The output holds 1\.[0-9] s of 5\.4 s: the source ended early)"},
+        {phone, "H264 Main Profile [.mp4]", false, R"(The output holds 1\.[0-2] s of 1\.6 s: the source ended early)"},
+        {song, "MP3 [.mp3]", true, R"(The output holds 1\.[0-9] s of 5\.4 s: the source ended early)"},
+        {phone, "Matroska Container [.mkv]", true, R"(The output holds 1\.[0-2] s of 1\.6 s: the source ended early)"},
     };
-    for (const auto& [source, preset, reason] : quietlyCut) {
-        const JobPtr job = makeJob(source, preset);
+    for (const auto& [source, preset, copies, reason] : quietlyCut) {
+        const JobPtr job = copies ? copyingJob(source, preset) : makeJob(source, preset);
         batch.add(job);
         ASSERT_EQ(convert(job), Failed) << job->EncodeTerminalOutput;
         EXPECT_THAT(errorLogs.last().toStdString(), ContainsRegex(reason));
@@ -223,8 +238,8 @@ TEST_F(Converting, AnOutputThatEndsBeforeItsSourceFailsAndIsKept)
     ASSERT_EQ(convert(sound), Failed);
     EXPECT_THAT(errorLogs.last().toStdString(),
                 ContainsRegex(R"(The output holds [3-4]\.[0-9] s of 8\.0 s: the source ended early)"));
-    EXPECT_THAT(namesIn(outputFolder),
-                ElementsAre("cut.mp4", "halved.mp3", "phone.mp4", "song.mp3", "take.wav", "trimmed.mp4"));
+    EXPECT_THAT(namesIn(outputFolder), ElementsAre("cut.mp4", "halved.mp3", "phone.mkv", "phone.mp4", "song.mp3",
+                                                   "song_0.mp3", "take.wav", "trimmed.mp4"));
     EXPECT_FALSE(cut->IsConverted);
 }
 
@@ -276,12 +291,26 @@ TEST_F(Converting, AWholeOutputIsDoneWhateverItsSourceGuessesOfItsLength)
         {makeFile("padded copy.mp3", padded), "MP3 [.mp3]", 5.4},
         {makeFile("headless.mpg", program.mid(5000)), "H264 Main Profile [.mp4]", 5.4},
     };
-    for (const auto& [source, preset, seconds] : cases) {
-        const JobPtr job = makeJob(source, preset);
+    // A copy is held to the length that its source claims, where ffmpeg did not guess that.
+    const QString phone =
+        makeClip("phone.mp4", {.seconds = 1.6, .size = "320x240", .options = {"-movflags", "+faststart"}});
+    const std::tuple<QString, const char*, double> copies[]{
+        {phone, "MP4 Container [.mp4]", 1.6},
+        {phone, "Matroska Container [.mkv]", 1.6},
+        {makeClip("camera.mov", {.seconds = 4, .size = "320x240"}), "Matroska Container [.mkv]", 4},
+        {makeClip("song.mp3", {.seconds = 5.4, .picture = ""}), "MP3 [.mp3]", 5.4},
+        {makeFile("quarter copied.mp3", quarter), "MP3 [.mp3]", 5.4},
+        {makeFile("takes copied.ts", take + take), "Matroska Container [.mkv]", 6},
+    };
+    const auto isWhole = [&](const JobPtr& job, double seconds) {
         batch.add(job);
         EXPECT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
         EXPECT_NEAR(packetSeconds(job->outputFile), seconds, 0.5) << job->outputFile;
-    }
+    };
+    for (const auto& [source, preset, seconds] : cases)
+        isWhole(makeJob(source, preset), seconds);
+    for (const auto& [source, preset, seconds] : copies)
+        isWhole(copyingJob(source, preset), seconds);
     EXPECT_THAT(errorLogs, IsEmpty());
 }
 
