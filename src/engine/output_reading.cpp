@@ -1,5 +1,6 @@
 #include "engine/output_reading.h"
 
+#include "engine/ffmpeg_output.h"
 #include "engine/program_ending.h"
 #include "media/report_parser.h"
 #include "platform/child_process.h"
@@ -70,11 +71,14 @@ struct OutputLook::State {
         // The report repeats the file's name, and a line break in that would start a line of its own.
         text.remove(file.absoluteFilePath());
         bool refused = false;
+        ErrorWatch guesses;
         for (const QString& line : text.split(QRegularExpression("[\r\n]"), Qt::SkipEmptyParts)) {
             refused |= refusesToOpen(line);
+            guesses.read(line);
             if (written.damage.isEmpty() && tellsOfDamage(line))
                 written.damage = line.trimmed();
         }
+        written.guessedLength = guesses.guessedLength();
         if (tookTooLong)
             written.unread = QString("FFmpeg did not read it within %1 s.").arg(patience.count());
         else if (!result.succeeded() && !refused)

@@ -20,6 +20,9 @@ struct WrittenFile {
     SourceInfo streams;
     /// The first line in which ffmpeg said that it could not read the file to its end, or empty.
     QString damage;
+    /// ffmpeg guessed the file's length from its bitrate or from its first and last timestamps, as it does for raw
+    /// sound and MPEG, so that its clock tells little of what it holds.
+    bool guessedLength = false;
     /// Why the look did not end in a report: it was killed, crashed, took too long or failed before it opened the
     /// file. Nothing else then tells anything about the file.
     QString unread;

@@ -294,11 +294,18 @@ TEST_F(Converting, AWholeOutputIsDoneWhateverItsSourceGuessesOfItsLength)
     // A copy is held to the length that its source claims, where ffmpeg did not guess that.
     const QString phone =
         makeClip("phone.mp4", {.seconds = 1.6, .size = "320x240", .options = {"-movflags", "+faststart"}});
+    const QString song = makeClip("song.mp3", {.seconds = 5.4, .picture = ""});
     const std::tuple<QString, const char*, double> copies[]{
         {phone, "MP4 Container [.mp4]", 1.6},
         {phone, "Matroska Container [.mkv]", 1.6},
         {makeClip("camera.mov", {.seconds = 4, .size = "320x240"}), "Matroska Container [.mkv]", 4},
-        {makeClip("song.mp3", {.seconds = 5.4, .picture = ""}), "MP3 [.mp3]", 5.4},
+        {song, "MP3 [.mp3]", 5.4},
+        // ffmpeg takes the clock of this from its first and its last timestamp, which it puts 0.3 s short of its end.
+        {makeClip("stereo.mp3", {.seconds = 6,
+                                 .picture = "",
+                                 .sounds = {"sine=sample_rate=44100,pan=stereo|c0=c0|c1=c0"},
+                                 .options = {"-c:a", "libmp3lame", "-q:a", "2"}}),
+         "MPEG Container [.mpg]", 6},
         {makeFile("quarter copied.mp3", quarter), "MP3 [.mp3]", 5.4},
         {makeFile("takes copied.ts", take + take), "Matroska Container [.mkv]", 6},
     };
