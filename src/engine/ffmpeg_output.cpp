@@ -228,12 +228,15 @@ QString sizeWithEstimate(qint64 bytes, double seconds, double totalSeconds)
     return QString("%1   (%2)").arg(FormatByteSize(bytes), FormatByteSize(static_cast<qint64>(estimate)));
 }
 
+bool opensTimedInput(QStringView line)
+{
+    static const QRegularExpression timedInput(R"(^Input #\d+, (mpeg|mpegts|ogg), from )");
+    return begins(line, "Input #") && timedInput.match(line).hasMatch();
+}
+
 void ErrorWatch::read(QStringView line)
 {
-    // ffmpeg takes the length of these from their first and last timestamps, which jump where recordings were joined
-    // or a clock restarted.
-    static const QRegularExpression timedInput(R"(^Input #\d+, (mpeg|mpegts|ogg), from )");
-    m_guessedLength |= begins(line, "Input #") && timedInput.match(line).hasMatch();
+    m_guessedLength |= opensTimedInput(line);
     if (describesAFile(line))
         return;
 

@@ -27,6 +27,10 @@ struct ProgressLine {
 /// "1.95 MB   (19.53 MB)": the size so far, and the size that the whole of `totalSeconds` will have at this rate.
 [[nodiscard]] QString sizeWithEstimate(qint64 bytes, double seconds, double totalSeconds);
 
+/// Whether the line begins the report of an input whose length ffmpeg takes from its first and last timestamps, as for
+/// MPEG, MPEG TS and Ogg, which jump where recordings were joined or a clock restarted.
+[[nodiscard]] bool opensTimedInput(QStringView line);
+
 /// Spots the failures that ffmpeg reports without always exiting with an error.
 class ErrorWatch {
 public:

@@ -229,16 +229,21 @@ QString repeatedPart(const OutputPromise& promise, const EndStatistics& counts, 
 
 /// A stream that is copied packet by packet goes through no decoder, and ffmpeg counts no frames or samples of it.
 /// Where every promised stream is copied, the file's own clock, which ffmpeg's muxer wrote from the packets that it was
-/// handed, tells how much of the source reached the file, unless ffmpeg guessed the clock of the file as it guesses
-/// that of raw sound and MPEG. It is held to the length that the source claims, where ffmpeg did not guess that either:
-/// a copy of a source that was cut short holds only what was left of it.
+/// handed, tells how much of the source reached the file. It is held to the length that the source claims, where ffmpeg
+/// did not guess that: a copy of a source that was cut short holds only what was left of it. A clock that ffmpeg takes
+/// from the first and the last timestamp may fall a few packets short, and one that it guesses from the bitrate tells
+/// nothing.
 std::optional<Shortfall> copyEndsEarly(const OutputPromise& promise, const WritingRun& run, const WrittenFile& written)
 {
     const bool copiesAll = !promise.streams.empty()
                            && std::ranges::all_of(promise.streams, [](const auto& stream) { return stream.copied; });
+    if (!copiesAll || !promise.readsWholeSource || promise.seconds <= 0 || run.guessedLength
+        || written.clock == WrittenFile::Clock::FromBitrate)
+        return std::nullopt;
+    constexpr double timestampsShare = 0.9;
+    const double share = written.clock == WrittenFile::Clock::FromTimestamps ? timestampsShare : 1;
     const double clock = secondsOf(written.streams.PlayTime);
-    if (!copiesAll || !promise.readsWholeSource || promise.seconds <= 0 || run.guessedLength || written.guessedLength
-        || clock <= 0 || clock >= promise.seconds - leewayFor(promise))
+    if (clock <= 0 || clock >= promise.seconds * share - leewayFor(promise))
         return std::nullopt;
     return Shortfall{QString("The output holds %1 of %2: the source ended early or is damaged.")
                          .arg(secondsText(clock), secondsText(promise.seconds)),

@@ -71,14 +71,15 @@ struct OutputLook::State {
         // The report repeats the file's name, and a line break in that would start a line of its own.
         text.remove(file.absoluteFilePath());
         bool refused = false;
-        ErrorWatch guesses;
         for (const QString& line : text.split(QRegularExpression("[\r\n]"), Qt::SkipEmptyParts)) {
             refused |= refusesToOpen(line);
-            guesses.read(line);
+            if (line.contains(u"Estimating duration from bitrate"))
+                written.clock = WrittenFile::Clock::FromBitrate;
+            else if (written.clock == WrittenFile::Clock::Stated && opensTimedInput(line))
+                written.clock = WrittenFile::Clock::FromTimestamps;
             if (written.damage.isEmpty() && tellsOfDamage(line))
                 written.damage = line.trimmed();
         }
-        written.guessedLength = guesses.guessedLength();
         if (tookTooLong)
             written.unread = QString("FFmpeg did not read it within %1 s.").arg(patience.count());
         else if (!result.succeeded() && !refused)

@@ -20,9 +20,10 @@ struct WrittenFile {
     SourceInfo streams;
     /// The first line in which ffmpeg said that it could not read the file to its end, or empty.
     QString damage;
-    /// ffmpeg guessed the file's length from its bitrate or from its first and last timestamps, as it does for raw
-    /// sound and MPEG, so that its clock tells little of what it holds.
-    bool guessedLength = false;
+    /// Where ffmpeg took the file's length from: its header, its first and last timestamps (as for MPEG and Ogg, which
+    /// a few packets may put a little short), or its bitrate (as for raw sound, which tells little of what it holds).
+    enum class Clock { Stated, FromTimestamps, FromBitrate };
+    Clock clock = Clock::Stated;
     /// Why the look did not end in a report: it was killed, crashed, took too long or failed before it opened the
     /// file. Nothing else then tells anything about the file.
     QString unread;

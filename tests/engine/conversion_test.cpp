@@ -209,6 +209,7 @@ TEST_F(Converting, AnOutputThatEndsBeforeItsSourceFailsAndIsKept)
         {phone, "H264 Main Profile [.mp4]", false, R"(The output holds 1\.[0-2] s of 1\.6 s: the source ended early)"},
         {song, "MP3 [.mp3]", true, R"(The output holds 1\.[0-9] s of 5\.4 s: the source ended early)"},
         {phone, "Matroska Container [.mkv]", true, R"(The output holds 1\.[0-2] s of 1\.6 s: the source ended early)"},
+        {song, "MPEG Container [.mpg]", true, R"(The output holds 1\.[0-9] s of 5\.4 s: the source ended early)"},
     };
     for (const auto& [source, preset, copies, reason] : quietlyCut) {
         const JobPtr job = copies ? copyingJob(source, preset) : makeJob(source, preset);
@@ -239,7 +240,7 @@ TEST_F(Converting, AnOutputThatEndsBeforeItsSourceFailsAndIsKept)
     EXPECT_THAT(errorLogs.last().toStdString(),
                 ContainsRegex(R"(The output holds [3-4]\.[0-9] s of 8\.0 s: the source ended early)"));
     EXPECT_THAT(namesIn(outputFolder), ElementsAre("cut.mp4", "halved.mp3", "phone.mkv", "phone.mp4", "song.mp3",
-                                                   "song_0.mp3", "take.wav", "trimmed.mp4"));
+                                                   "song.mpg", "song_0.mp3", "take.wav", "trimmed.mp4"));
     EXPECT_FALSE(cut->IsConverted);
 }
 
