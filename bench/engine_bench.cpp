@@ -1,15 +1,21 @@
-// What the scheduler costs: time beyond ffmpeg's own over a batch, and processor time over a long job.
+// What the scheduler costs: time beyond ffmpeg's own over a batch, and processor time over a long job, and what a flood
+// of ffmpeg's text costs the engine and a job's terminal window.
 
 #include "support/clips.h"
 #include "support/scratch.h"
+#include "tools/terminal_window.h"
+#include "tools/terminal_windows.h"
 #include "workshop.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <map>
 
 using namespace tovicut;
 
@@ -62,22 +68,27 @@ struct FloodCost {
     double millisecondsPerMb = 0; ///< Our own processor time beyond the quiet job's, for each MB of the flood
 };
 
+/// 46.5 MB, as an ffmpeg that reports far more often than it is asked to.
+constexpr double floodMegabytes = 46.5;
+
+/// An ffmpeg that first writes a flood of `line`s, each ended by `ending`, to `target`.
+QString floodingFFmpeg(const QString& name, const QByteArray& line, const QByteArray& ending, const QByteArray& target)
+{
+    return makeScript("flood/" + name + QString::number(ending.size()),
+                      "case \"$*\" in *' -y '*) yes '" + line + "' | tr '\\n' '" + ending + "' | head -c "
+                          + QByteArray::number(floodMegabytes * 1e6, 'f', 0) + ' ' + target + ";; esac\nexec '"
+                          + testFFmpeg().toUtf8() + "' \"$@\"");
+}
+
 /// A job whose ffmpeg first prints a flood of text, against the same job whose ffmpeg writes that text to /dev/null:
 /// what reading it costs beyond ffmpeg's own cost of writing it. Both run through the scheduler, so that what a job
 /// costs besides (the check of its output, the start of each program) weighs on both sides alike. The processor time
 /// of our own process tells the same on a busy machine, where the ratio comes and goes with the others' load.
 FloodCost floodCost(const QString& source, const QByteArray& line, const QByteArray& ending)
 {
-    // 46.5 MB, as an ffmpeg that reports far more often than it is asked to.
-    constexpr double megabytes = 46.5;
-    const auto flooding = [&](const QString& name, const QByteArray& target) {
-        return makeScript("flood/" + name + QString::number(ending.size()),
-                          "case \"$*\" in *' -y '*) yes '" + line + "' | tr '\\n' '" + ending + "' | head -c "
-                              + QByteArray::number(megabytes * 1e6, 'f', 0) + ' ' + target + ";; esac\nexec '"
-                              + testFFmpeg().toUtf8() + "' \"$@\"");
-    };
-    Workshop loud(flooding("ffmpeg", ">&2"));
-    Workshop quiet(flooding("quiet", ">/dev/null"));
+    constexpr double megabytes = floodMegabytes;
+    Workshop loud(floodingFFmpeg("ffmpeg", line, ending, ">&2"));
+    Workshop quiet(floodingFFmpeg("quiet", line, ending, ">/dev/null"));
     loud.addJob(source);
     quiet.addJob(source);
 
@@ -109,6 +120,82 @@ FloodCost floodCost(const QString& source, const QByteArray& line, const QByteAr
     return {ratios[rounds / 2], costs[rounds / 2]};
 }
 
+/// A flooded job with its terminal window open, and with the window opened and closed again, each against the same
+/// job whose window was never opened: what showing the text costs beyond reading it, and how long the program then
+/// keeps the window, and everything else, waiting.
+struct WindowCost {
+    double open = 0;
+    double closed = 0;
+    double millisecondsPerMb = 0; ///< Our own processor time beyond the job's whose window was never opened
+    double longestWait = 0;       ///< The longest turn of the event loop with the window open, in milliseconds
+    double longestWaitNever = 0;  ///< The same with the window never opened
+};
+
+WindowCost terminalCost(const QString& source, const QByteArray& line)
+{
+    enum class Window { Never, Open, Closed };
+    struct Run {
+        double seconds = 0;
+        double processorSeconds = 0;
+        double longestWait = 0;
+    };
+    Workshop workshop(floodingFFmpeg("window", line, "\n", ">&2"));
+    const JobPtr job = workshop.addJob(source);
+
+    // Until the open window has taken in the last of the text, which saving it asks for.
+    const auto run = [&](Window window) {
+        QWidget owner;
+        TerminalWindows terminals(workshop.batch(), &owner);
+        QObject::connect(&workshop.scheduler(), &Scheduler::consoleCleared, &terminals, &TerminalWindows::reload);
+        QObject::connect(&workshop.scheduler(), &Scheduler::consoleTextAdded, &terminals, &TerminalWindows::addText);
+        TerminalWindow* terminal = window == Window::Never ? nullptr : terminals.show(job);
+        if (window == Window::Closed)
+            terminal->close();
+
+        Run result;
+        QElapsedTimer sinceTurn;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            result.longestWait = std::max(result.longestWait, static_cast<double>(sinceTurn.nsecsElapsed()) / 1e6);
+            sinceTurn.restart();
+        });
+        QElapsedTimer clock;
+        clock.start();
+        sinceTurn.start();
+        ticker.start(1);
+        const std::clock_t before = std::clock();
+        workshop.runScheduler();
+        if (window == Window::Open)
+            terminal->saveLog(scratchPath("flood.log"));
+        result.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+        result.processorSeconds = static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC;
+        workshop.removeOutputs();
+        return result;
+    };
+    constexpr int rounds = 5;
+    std::vector<double> open;
+    std::vector<double> closed;
+    std::vector<double> costs;
+    std::vector<double> waits;
+    std::vector<double> waitsNever;
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<Window> order{Window::Never, Window::Open, Window::Closed};
+        std::ranges::rotate(order, order.begin() + round % 3);
+        std::map<Window, Run> runs;
+        for (const Window window : order)
+            runs[window] = run(window);
+        open.push_back(runs[Window::Open].seconds / runs[Window::Never].seconds);
+        closed.push_back(runs[Window::Closed].seconds / runs[Window::Never].seconds);
+        costs.push_back(1000 * (runs[Window::Open].processorSeconds - runs[Window::Never].processorSeconds)
+                        / floodMegabytes);
+        waits.push_back(runs[Window::Open].longestWait);
+        waitsNever.push_back(runs[Window::Never].longestWait);
+    }
+    for (auto* values : {&open, &closed, &costs, &waits, &waitsNever})
+        std::ranges::sort(*values);
+    return {open[rounds / 2], closed[rounds / 2], costs[rounds / 2], waits[rounds / 2], waitsNever[rounds / 2]};
+}
+
 bool report(const char* what, double value, double limit)
 {
     std::printf("%-62s %6.3f (at most %.2f)\n", what, value, limit);
@@ -120,28 +207,38 @@ bool report(const char* what, double value, double limit)
 int main(int argc, char** argv)
 {
     const ScratchHome home;
-    const QCoreApplication application(argc, argv);
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("TOVICUT_TEST_PLATFORM", "offscreen").toUtf8());
+    const QApplication application(argc, argv);
     const QString longClip = makeClip("long.mov", {.seconds = 10});
 
-    // "floods" measures the floods of text alone.
-    const bool floodsAlone = argc > 1 && QByteArray(argv[1]) == "floods";
+    // "floods" measures the floods of text alone, "window" only what they cost a job's terminal window.
+    const QByteArray only = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     bool holds = true;
-    if (!floodsAlone) {
+    if (only.isEmpty()) {
         holds &= report("Twelve clips, against a plain loop", batchRatio(), 1.10);
         holds &= report("Percent of a processor over a long job", processorShare(longClip, 0), 2);
         holds &=
             report("The same with 100 million characters of console text", processorShare(longClip, 100'000'000), 2);
     }
     const QString shortClip = makeClip("short.mov", {.seconds = 1});
-    const QByteArray progress =
-        "frame=  100 fps= 25 q=28.0 size=     256kB time=00:00:04.00 bitrate= 524.3kbits/s speed=1x";
-    const std::pair<const char*, FloodCost> floods[]{
-        {"progress", floodCost(shortClip, progress, "\r")},
-        {"warnings", floodCost(shortClip, "[mov @ 0x55d5c8] [warning] Packet duration is out of range", "\n")}};
-    for (const auto& [what, cost] : floods) {
-        holds &= report(qPrintable(QString("46.5 MB of %1, against the same written to /dev/null").arg(what)),
-                        cost.ratio, 1.5);
-        std::printf("%-62s %6.2f ms\n", "  our own processor time for each MB", cost.millisecondsPerMb);
+    const QByteArray warning = "[mov @ 0x55d5c8] [warning] Packet duration is out of range";
+    if (only != "window") {
+        const QByteArray progress =
+            "frame=  100 fps= 25 q=28.0 size=     256kB time=00:00:04.00 bitrate= 524.3kbits/s speed=1x";
+        const std::pair<const char*, FloodCost> floods[]{{"progress", floodCost(shortClip, progress, "\r")},
+                                                         {"warnings", floodCost(shortClip, warning, "\n")}};
+        for (const auto& [what, cost] : floods) {
+            holds &= report(qPrintable(QString("46.5 MB of %1, against the same written to /dev/null").arg(what)),
+                            cost.ratio, 1.5);
+            std::printf("%-62s %6.2f ms\n", "  our own processor time for each MB", cost.millisecondsPerMb);
+        }
     }
+    const WindowCost window = terminalCost(shortClip, warning);
+    holds &= report("The same with the job's terminal window open, against it never opened", window.open, 1.5);
+    std::printf("%-62s %6.2f ms\n", "  our own processor time for each MB beyond the other's",
+                window.millisecondsPerMb);
+    std::printf("%-62s %6.0f ms (never opened: %.0f ms)\n", "  the longest turn of the event loop", window.longestWait,
+                window.longestWaitNever);
+    holds &= report("The same with the window opened and closed again", window.closed, 1.2);
     return holds ? 0 : 1;
 }

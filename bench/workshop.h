@@ -69,6 +69,10 @@ public:
         });
     }
 
+    /// What a window of the program would be connected to.
+    [[nodiscard]] const Batch& batch() const { return m_batch; }
+    [[nodiscard]] Scheduler& scheduler() { return m_scheduler; }
+
     /// Takes away what both sides have written, so that a long benchmark does not fill the disk.
     void removeOutputs()
     {

@@ -5,18 +5,8 @@
 
 #include <QBoxLayout>
 #include <QPushButton>
-#include <QTextDocument>
 
 namespace tovicut {
-namespace {
-
-/// `toPlainText` would turn a no-break space in a file's name into a blank.
-QString typedText(const QPlainTextEdit& editor)
-{
-    return editor.document()->toRawText().replace(QChar::ParagraphSeparator, '\n').replace(QChar::LineSeparator, '\n');
-}
-
-} // namespace
 
 WindowFFMPGLineEdit::WindowFFMPGLineEdit(const QString& line, std::function<void(const std::optional<QString>&)> answer,
                                          QWidget* parent)
@@ -57,7 +47,7 @@ WindowFFMPGLineEdit::WindowFFMPGLineEdit(const QString& line, std::function<void
     editor->setFocus();
 
     connect(this, &QDialog::finished, this, [editor, answer = std::move(answer)](int result) {
-        answer(result == Accepted ? std::optional(typedText(*editor)) : std::nullopt);
+        answer(result == Accepted ? std::optional(editor->text()) : std::nullopt);
     });
 }
 

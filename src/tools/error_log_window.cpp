@@ -31,7 +31,7 @@ WindowProtection::WindowProtection(const QString& output, QWidget* parent)
 void WindowProtection::addOutput(const QString& output)
 {
     m_log->addText("\n\n" + output);
-    m_log->moveCursor(QTextCursor::End);
+    m_log->showEnd();
 }
 
 void WindowProtection::showEvent(QShowEvent* event)
@@ -39,7 +39,7 @@ void WindowProtection::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 
     // ffmpeg gives its reason last, after a screenful of build options.
-    m_log->moveCursor(QTextCursor::End);
+    m_log->showEnd();
 }
 
 } // namespace tovicut

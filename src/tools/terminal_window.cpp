@@ -72,25 +72,25 @@ TerminalWindow::TerminalWindow(const JobPtr& job, QWidget* parent)
     // Lines are wrapped only as they come into view, so the end moves more than once after new text.
     connect(m_screen->verticalScrollBar(), &QScrollBar::rangeChanged, this, &TerminalWindow::trackEnd);
     connect(m_tracking, &QAbstractButton::toggled, this, &TerminalWindow::trackEnd);
+    connect(m_screen, &ConsoleView::textShown, this, &TerminalWindow::trackEnd);
     trackEnd();
 }
 
 void TerminalWindow::reload()
 {
-    m_screen->clear();
-    if (const JobPtr job = m_job.lock())
-        addText(job->EncodeTerminalOutput);
+    const JobPtr job = m_job.lock();
+    m_screen->setText(job ? job->EncodeTerminalOutput : QString());
+    trackEnd();
 }
 
 void TerminalWindow::addText(const QString& text)
 {
     m_screen->addText(text);
-    trackEnd();
 }
 
 void TerminalWindow::saveLog(const QString& path)
 {
-    if (!writeFileSafely(path, m_screen->toPlainText().toUtf8()))
+    if (!writeFileSafely(path, m_screen->text().toUtf8()))
         showMessage(this, {"The log file could not be created."});
 }
 
@@ -98,7 +98,7 @@ void TerminalWindow::PrintText(QPrinter& printer) const
 {
     QFont font = m_screen->font();
     font.setPointSize(printedPointSize);
-    QTextDocument paper(m_screen->toPlainText());
+    QTextDocument paper(m_screen->text());
     paper.setDefaultFont(font);
 
     // A document that has its page size is printed without page numbers.

@@ -101,7 +101,7 @@ void BurnProgressWindow::showEnd(const ProcessResult& result)
         m_bar->hide();
         m_log->addText(result.problem);
         m_log->show();
-        m_log->moveCursor(QTextCursor::End);
+        m_log->showEnd();
     }
 }
 
