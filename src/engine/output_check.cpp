@@ -315,11 +315,14 @@ std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const Writing
 
     // The length that the source's header claims, where ffmpeg did not guess it: a source that holds less than it
     // claims ends early, although ffmpeg may not say so.
+    // Streams that begin apart, as a camera's picture after its sound, each hold less than the claim; the clock that
+    // the output states, written from the packets that ffmpeg handed its muxer, spans them all.
     if (promise.seconds <= 0 || run.guessedLength)
         return std::nullopt;
-    if (!promise.mayEndEarly && held < promise.seconds - leeway) {
+    const double spans = written.clock == WrittenFile::Clock::Stated ? std::max(held, clock) : held;
+    if (!promise.mayEndEarly && spans < promise.seconds - leeway) {
         return Shortfall{QString("The output holds %1 of %2: the source ended early or is damaged.")
-                             .arg(secondsText(held), secondsText(promise.seconds)),
+                             .arg(secondsText(spans), secondsText(promise.seconds)),
                          true};
     }
     // A file that holds what its source holds is never too long, whatever the header claims: only one that holds the

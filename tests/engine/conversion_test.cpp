@@ -349,6 +349,7 @@ TEST_F(Converting, APictureThatRepeatsFramesInPlaceOfTheSourcesFailsAndAChangeOf
     const QString covered = scratchPath("covered.mp3");
     runFFmpeg({"-i", makeClip("song.mp3", {.seconds = 2, .picture = ""}), "-i", makePicture("cover.png"), "-map", "0",
                "-map", "1", "-c", "copy", "-disposition:v", "attached_pic", covered});
+    const QString late = makeClip("late picture.mp4", {.seconds = 3, .size = "320x240", .pictureStart = 0.6});
     const std::vector<JobPtr> changes{
         makeJob(covered, "H264 Main Profile [.mp4]"),
         makeJob(makePicture("still.png", "blue", 64, 48), "H264 Main Profile [.mp4]"),
@@ -356,8 +357,9 @@ TEST_F(Converting, APictureThatRepeatsFramesInPlaceOfTheSourcesFailsAndAChangeOf
         makeJob(makeClip("slow.mov", {.seconds = 2, .size = "160x120", .rate = "15"}), "DV NTSC [.dv]"),
         makeJob(makeClip("fast.mov", {.seconds = 2, .size = "160x120", .rate = "50"}), "DV PAL [.dv]"),
         makeJob(makeClip("phone.mp4", variableRate(2)), "DV PAL [.dv]"),
-        // A camera's picture that begins after its sound is filled up to its start.
-        makeJob(makeClip("late picture.mp4", {.seconds = 3, .size = "320x240", .pictureStart = 0.6}), "DV PAL [.dv]"),
+        // A camera's picture that begins after its sound is filled up to its start, or keeps its own start.
+        makeJob(late, "DV PAL [.dv]"),
+        makeJob(late, "H264 Main Profile [.mp4]"),
         bob,
         chosen,
     };
