@@ -3,6 +3,24 @@
 #include <algorithm>
 
 namespace tovicut {
+namespace {
+
+/// Puts the job's own record in the place of each of the template's that `isOthers`, or leaves that place out where
+/// the job has none: a place is left out only beyond the job's own records, which the copy then keeps in full.
+template <typename Record, typename Predicate>
+void keepOwnRecords(std::vector<Record>& chosen, const std::vector<Record>& own, Predicate isOthers)
+{
+    std::vector<Record> kept;
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        if (!isOthers(chosen[i]))
+            kept.push_back(chosen[i]);
+        else if (i < own.size())
+            kept.push_back(own[i]);
+    }
+    chosen = std::move(kept);
+}
+
+} // namespace
 
 JobPtr Batch::jobAt(int row) const
 {
@@ -101,8 +119,19 @@ void Batch::SaveSettingsTemplate()
 
 void Batch::ApplySettingsTemplate(JobSettings& job) const
 {
-    if (m_settingsTemplate)
-        CopyBatchSettings(*m_settingsTemplate, job);
+    if (!m_settingsTemplate)
+        return;
+    // A sound or subtitle file was chosen for the recording of the job it came with, and would take the place of the
+    // new job's own. The new job keeps its own record in that place; a paste, which is asked for, still shares the
+    // file.
+    JobSettings chosen = *m_settingsTemplate;
+    keepOwnRecords(chosen.EncodeAudioStreamsObjects, job.EncodeAudioStreamsObjects,
+                   [](const AudioObject& audio) { return !audio.ExternalFile.isEmpty(); });
+    keepOwnRecords(chosen.EncodeSubtitleObjects, job.EncodeSubtitleObjects, [](const SubtitleObject& subtitle) {
+        return (subtitle.SoftUseExternalFile && !subtitle.ExternalSoftSubtitleFile.isEmpty())
+               || (subtitle.HardburningUseExternalFile && !subtitle.ExternalHardburningSubtitleFile.isEmpty());
+    });
+    CopyBatchSettings(chosen, job);
 }
 
 } // namespace tovicut

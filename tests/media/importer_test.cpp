@@ -159,6 +159,41 @@ TEST_F(ImporterTest, APictureTakesNoSoundFromTheTemplate)
     EXPECT_TRUE(batch.jobAt(1)->EncodeVideoStreamsObjects);
 }
 
+TEST_F(ImporterTest, ANewJobKeepsItsOwnSoundAndSubtitlesInPlaceOfFilesChosenForAnother)
+{
+    preferences.OutputFolder = scratchPath("out");
+    ASSERT_TRUE(QDir().mkpath(preferences.OutputFolder));
+    importAndWait({makeClip("film.mp4")});
+    const JobPtr film = batch.selectedJob();
+    const QString beep = makeClip("beep.wav", {.picture = "", .sounds = {"sine=frequency=2000:sample_rate=8000"}});
+    film->EncodeAudioStreamsObjects.at(0).ExternalFile = beep;
+    film->EncodeAudioStreamsObjects.at(0).AudioItOffset = "99999";
+    film->EncodeAudioStreamsObjects.at(0).codec = "MP3";
+    film->EncodeSubtitleObjects = {{.Type = SubtitleKind::Soft,
+                                    .SoftUseExternalFile = true,
+                                    .ExternalSoftSubtitleFile = makeSubtitles("film.srt")}};
+
+    importAndWait({makeClip("song.wav", {.picture = "", .sounds = {"sine=frequency=440:sample_rate=22050"}})});
+    const JobPtr song = batch.selectedJob();
+    ASSERT_EQ(song->EncodeAudioStreamsObjects.size(), 1);
+    const AudioObject& sound = song->EncodeAudioStreamsObjects[0];
+    EXPECT_EQ(sound.ExternalFile, "");
+    EXPECT_EQ(sound.AudioItOffset, "");
+    EXPECT_EQ(sound.codec, "AAC");
+    EXPECT_TRUE(song->EncodeSubtitleObjects.empty());
+    EXPECT_EQ(song->EncodeContainer, "MP4");
+    EXPECT_THAT(argumentsOf(*song), testing::Not(testing::Contains(beep)));
+    const ProbedFile written = ffprobe(converted(*song));
+    ASSERT_EQ(written.audio.size(), 1);
+    EXPECT_EQ(written.audio[0]["sample_rate"], "22050");
+    EXPECT_TRUE(written.subtitles.empty());
+
+    // Copied on purpose, the settings share the file.
+    batch.copySettingsFrom(film);
+    batch.pasteSettingsOnto(song);
+    EXPECT_EQ(song->EncodeAudioStreamsObjects.at(0).ExternalFile, beep);
+}
+
 TEST_F(ImporterTest, AVideoPresetGivesAFilmItsPictureBackAndNewJobsTakeIt)
 {
     const QString clip = makeClip("a.mp4");
