@@ -1,6 +1,7 @@
 #include "base/time_text.h"
 
 #include "base/numbers.h"
+#include "base/typed_values.h"
 
 #include <QStringList>
 
@@ -8,6 +9,12 @@
 #include <cmath>
 
 namespace tovicut {
+
+double fractionOfSecond(const QString& digits)
+{
+    const bool isFraction = !digits.isEmpty() && std::ranges::all_of(digits, [](QChar c) { return c.isDigit(); });
+    return isFraction ? typedDecimal("0." + digits).value_or(0) : 0;
+}
 
 double secondsOf(const QString& time)
 {

@@ -10,6 +10,10 @@ namespace tovicut {
 /// The same without the fraction.
 [[nodiscard]] int TimeToSeconds(const QString& time);
 
+/// The fraction of a second that the digits after a point say, as a time entry has them after "00:00:07.": "5" is
+/// half a second and "05" a twentieth. 0 for a text of anything but digits.
+[[nodiscard]] double fractionOfSecond(const QString& digits);
+
 /// "01:02:03". A negative time is "00:00:00".
 [[nodiscard]] QString clockText(int seconds);
 

@@ -12,13 +12,14 @@
 #include <QRegularExpressionValidator>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tovicut {
 namespace {
 
 constexpr int clockHeight = 16;
 constexpr int framesHeight = 13;
-constexpr int mostFrames = 99;
+constexpr int mostHundredths = 99;
 
 /// A field wraps around, and carries nothing into its neighbour.
 int wrapped(int value)
@@ -143,11 +144,14 @@ void TimeSelector::stepSelectedField(int step)
         return;
 
     showTime();
-    const int value = leadingInt(m_selectedField->text()) + step;
-    if (m_selectedField == m_frames)
-        setFrames(value > mostFrames ? "00" : QString::number(std::max(value, 0)));
-    else
-        setTime(allowedTimeWith(m_selectedField, value));
+    if (m_selectedField == m_frames) {
+        // The field holds the digits after the point: "5" is half a second, so an arrow steps a hundredth and writes
+        // both digits, from "50" to "51".
+        const int hundredths = static_cast<int>(std::lround(fractionOfSecond(frames()) * 100)) + step;
+        setFrames(QString::number(hundredths > mostHundredths ? 0 : std::max(hundredths, 0)).rightJustified(2, '0'));
+    } else {
+        setTime(allowedTimeWith(m_selectedField, leadingInt(m_selectedField->text()) + step));
+    }
     emit Changed();
 }
 

@@ -8,8 +8,9 @@ class QLineEdit;
 
 namespace tovicut {
 
-/// A time in four fields: hours, minutes, seconds and frames. The frames take no part in the time or its limits.
-/// The arrows step the field that last had the focus.
+/// A time in four fields: hours, minutes, seconds and, after a point, the digits of a fraction of a second (named
+/// frames, as the stored settings name them). The fraction takes no part in the time or its limits. The arrows step
+/// the field that last had the focus.
 class TimeSelector : public QWidget {
     Q_OBJECT
 
@@ -22,7 +23,7 @@ public:
     /// Both are allowed times.
     void setLimits(int earliest, int latest);
 
-    /// As it was typed.
+    /// The digits after the point, as they were typed.
     [[nodiscard]] QString frames() const;
     void setFrames(const QString& text);
 

@@ -92,10 +92,10 @@ TEST(CommandLine, KeepsThePiecesInOrderInEveryPass)
     const auto line = [](const QString& pass, const QString& ending) {
         return IsMadeOf(QStringList{
             "-re -probesize 5M -analyzeduration 5M ",
-            "-ss 00:00:01.05 -i /in/a.mov -pass " + pass
+            "-ss 00:00:01.50 -i /in/a.mov -pass " + pass
                 + " -c:v mpeg4 -b:v 2000k -maxrate:v 4000k -bufsize:v 4000k -r 25 -vsync cfr -s 1920x1080 -aspect 4:3"
                   " -movflags faststart+rtphint -map_chapters -1 ",
-            "-vtag MP4V -sn -map_metadata -1 -metadata title=T -metadata artist=A -g 5 -t 00:00:02.15 " + ending});
+            "-vtag MP4V -sn -map_metadata -1 -metadata title=T -metadata artist=A -g 5 -t 00:00:01.70 " + ending});
     };
     const QString log = " -passlogfile /out/tovicut_612e6d7034";
     EXPECT_THAT(planOf(job).lines(), ElementsAre(line("1" + log + " -an", "-f rawvideo -y /dev/null"),

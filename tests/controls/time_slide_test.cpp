@@ -17,7 +17,8 @@ TEST(TimeSelector, KeepsTheWholeTimeWithinItsLimits)
         {20, 150, 40, "Seconds", "25", "00:00:25.0"},    {20, 150, 40, "Seconds", "5", "00:00:20.0"},
         {0, 9000, 3900, "Minutes", "75", "01:00:00.0"},  {0, 9000, 359, "Seconds", "Up", "00:05:00.0"},
         {0, 9000, 300, "Seconds", "Down", "00:05:59.0"}, {0, 9000, 0, "Seconds", "Down", "00:00:00.0"},
-        {0, 9000, 0, "Frames", "Down", "00:00:00.0"},    {0, 9000, 0, "Frames", "-05x7", "00:00:00.05"},
+        {0, 9000, 0, "Frames", "Down", "00:00:00.00"},   {0, 9000, 0, "Frames", "-05x7", "00:00:00.05"},
+        {0, 9000, 0, "Frames", "Up", "00:00:00.01"},
     };
     for (const Case& each : cases) {
         TimeSelector selector;

@@ -66,9 +66,10 @@ TEST_F(Trimming, EachJobKeepsItsOwnRangeAndIsCutToIt)
     const TimeSlideDriver user{trimming};
     EXPECT_TRUE(showsSeconds(trimming, 0, 4));
     user.start().type("Seconds", "1");
-    user.start().type("Frames", "50");
+    // The digits after the point are a fraction of a second as they read: ".5" is half a second.
+    user.start().type("Frames", "5");
     user.stop().type("Seconds", "3");
-    user.stop().type("Frames", "20");
+    user.stop().type("Frames", "2");
     EXPECT_TRUE(showsSeconds(trimming, 1, 3));
 
     clickRow(1);
@@ -81,7 +82,7 @@ TEST_F(Trimming, EachJobKeepsItsOwnRangeAndIsCutToIt)
 
     const JobSettings before = batch.jobAt(0)->settings();
     openTrimming(0);
-    EXPECT_EQ(user.start().text() + ' ' + user.stop().text() + ' ' + user.length(), "00:00:01.50 00:00:03.20 00:00:02");
+    EXPECT_EQ(user.start().text() + ' ' + user.stop().text() + ' ' + user.length(), "00:00:01.5 00:00:03.2 00:00:02");
     EXPECT_TRUE(batch.jobAt(0)->settings() == before);
 
     click(ToolbarItem::Convert);

@@ -10,7 +10,7 @@ namespace tovicut {
 
 double trimSeconds(const QString& clock, const QString& frames)
 {
-    return std::max(TimeToSeconds(clock), 0) + std::clamp(leadingInt(frames), 0, 99) / 100.0;
+    return std::max(TimeToSeconds(clock), 0) + fractionOfSecond(frames);
 }
 
 std::optional<TimeRange> trimmingRangeOf(const JobSettings& job)

@@ -14,7 +14,7 @@ struct TimeRange {
     [[nodiscard]] double stop() const { return start + length; }
 };
 
-/// The seconds of a time entry: its clock text, and its frames text read as hundredths.
+/// The seconds of a time entry: its clock text, and its frames text, the digits after the point.
 [[nodiscard]] double trimSeconds(const QString& clock, const QString& frames);
 
 /// The part of its source that the job converts; nothing when trimming is off or its range is empty.
