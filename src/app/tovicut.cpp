@@ -9,6 +9,7 @@
 #include "mainwindow/joblist/job_list.h"
 #include "mainwindow/main_toolbar.h"
 #include "mainwindow/settings_column.h"
+#include "media/dropped_items.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
 #include "platform/special_folders.h"
@@ -140,7 +141,7 @@ void Tovicut::open(const QStringList& files)
     QStringList paths;
     for (const QString& file : files)
         paths << QFileInfo(file).absoluteFilePath();
-    m_intake.ImportFiles(paths);
+    m_intake.ImportFiles(withFoldersWalked(paths));
 }
 
 void Tovicut::connectMenus()

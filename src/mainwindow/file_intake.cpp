@@ -6,6 +6,7 @@
 #include "mainwindow/joblist/job_list.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/status_line.h"
+#include "media/dropped_items.h"
 #include "media/ffmpeg_in_use.h"
 #include "media/input_file_types.h"
 #include "platform/name_bytes.h"
@@ -32,14 +33,18 @@ FileIntake::FileIntake(MainWindow& window, const Workspace& workspace, FFmpegSet
     connect(&m_openDocumentTimer, &QTimer::timeout, this, [this] {
         m_lastAddFolder = QDir::homePath();
         m_workspace.batch.select(nullptr);
-        ImportFiles(std::exchange(m_openedDocuments, {}));
+        // The import holds the batch's end from here on, until the jobs of these files exist.
+        ImportFiles(withFoldersWalked(std::exchange(m_openedDocuments, {})));
+        delete m_gatheringHold;
     });
 }
 
 void FileIntake::OpenDocuments(const QStringList& paths)
 {
-    // A later start that handed these over has ended: the batch that ends while they gather is not the end.
-    holdTheBatchsEnd();
+    // A later start that handed these over has ended: the batch that ends while they gather is not the end, even where
+    // an import that is under way ends first.
+    if (!m_gatheringHold)
+        m_gatheringHold = holdTheBatchsEnd();
     m_openedDocuments += paths;
     if (!m_openDocumentTimer.isActive())
         m_openDocumentTimer.start();
@@ -71,20 +76,22 @@ void FileIntake::AddFiles()
     dialog->open();
 }
 
-void FileIntake::holdTheBatchsEnd()
+QObject* FileIntake::holdTheBatchsEnd()
 {
-    if (m_workspace.preferences.PrefStartEncodingAfterAddingFiles && !m_importHold) {
-        // The first jobs may be done before the last file is in, and that is not the end of the batch. What the
-        // encoders of the jobs to come take is asked before the rest.
-        m_importHold = new QObject(this);
-        m_workspace.scheduler.holdAfterBatchAction(m_importHold);
-        m_workspace.ffmpeg.holdBackgroundFor(m_importHold);
-    }
+    if (!m_workspace.preferences.PrefStartEncodingAfterAddingFiles)
+        return nullptr;
+    // The first jobs may be done before the last file is in, and that is not the end of the batch. What the encoders
+    // of the jobs to come take is asked before the rest.
+    auto* hold = new QObject(this);
+    m_workspace.scheduler.holdAfterBatchAction(hold);
+    m_workspace.ffmpeg.holdBackgroundFor(hold);
+    return hold;
 }
 
 void FileIntake::ImportFiles(const QStringList& paths)
 {
-    holdTheBatchsEnd();
+    if (!m_importHold)
+        m_importHold = holdTheBatchsEnd();
     m_importer.ImportFiles(paths);
     // No file has been examined yet, and the encoders of a usual job are asked beside the executable's first test.
     m_workspace.ffmpeg.prepare(encodersChosenBy(*m_importer.typicalJob(), m_workspace.ffmpeg.capabilities()));

@@ -32,9 +32,10 @@ public:
     void OpenDocuments(const QStringList& paths);
 
 private:
+    /// With `PrefStartEncodingAfterAddingFiles`, holds the action after the batch until the returned object goes.
+    [[nodiscard]] QObject* holdTheBatchsEnd();
     /// With `PrefStartEncodingAfterAddingFiles`, queues the idle jobs in the order of the list, each once in an import:
     /// a job that has been converted meanwhile is idle again, and done.
-    void holdTheBatchsEnd();
     void queueIdleJobs();
     void finishImport();
 
@@ -48,6 +49,8 @@ private:
     std::unordered_set<JobPtr> m_queuedInImport;
     /// Lives while an import queues its jobs as they come.
     QPointer<QObject> m_importHold;
+    /// Lives while files handed over wait to be imported together.
+    QPointer<QObject> m_gatheringHold;
 };
 
 } // namespace tovicut

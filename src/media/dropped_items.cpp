@@ -80,4 +80,16 @@ Drop sortDroppedItems(const QStringList& paths, DropTarget target, const Prefere
     return collect(paths);
 }
 
+QStringList withFoldersWalked(const QStringList& paths)
+{
+    QStringList files;
+    for (const QString& path : paths) {
+        if (QFileInfo(path).isDir())
+            files += filesBelow(path);
+        else
+            files << path;
+    }
+    return files;
+}
+
 } // namespace tovicut

@@ -28,4 +28,7 @@ enum class DropTarget { Window, JobRow };
 
 [[nodiscard]] Drop sortDroppedItems(const QStringList& paths, DropTarget target, const Preferences& preferences);
 
+/// Files handed over from outside, each folder in place of all files in and below it, as a drop takes them.
+[[nodiscard]] QStringList withFoldersWalked(const QStringList& paths);
+
 } // namespace tovicut

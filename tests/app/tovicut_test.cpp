@@ -495,6 +495,37 @@ TEST_F(AppTest, AFileHandedOverAsTheBatchEndsIsConvertedBeforeTheProgramQuits)
     EXPECT_EQ(ffprobe(preferences.OutputFolder + "/handed over.mp4").codecs(), "h264 aac");
 }
 
+// The first file's job may be converted before the file handed over while that file was examined is imported: the
+// program quits only once that one is converted too.
+TEST_F(AppTest, AFileHandedOverDuringAnImportIsConvertedBeforeTheProgramQuits)
+{
+    preferences.PrefStartEncodingAfterAddingFiles = true;
+    preferences.PrefAfterFinished = AfterFinished::Quit;
+    const QString examination = "touch \"$HOME/examining\"; while [ ! -e \"$HOME/examine\" ]; do sleep 0.02; done";
+    const QString script = QString("case \"$#$*\" in 2-i*/first.mov) %1;; esac\nexec '%2' \"$@\"\n");
+    registerFFmpeg(preferences, makeScript("slow/ffmpeg", script.arg(examination, testFFmpeg()).toUtf8()));
+    bool finished = false;
+    QObject::connect(&app, &Tovicut::finished, [&] { finished = true; });
+    drop({makeClip("first.mov")});
+    ASSERT_TRUE(waitUntil([] { return QFileInfo::exists(QDir::home().filePath("examining")); }));
+
+    app.takeOver({makeClip("handed over.mov")});
+    makeFile("examine");
+    ASSERT_TRUE(waitUntil([&] { return finished; }));
+    EXPECT_EQ(ffprobe(preferences.OutputFolder + "/first.mp4").codecs(), "h264 aac");
+    EXPECT_EQ(ffprobe(preferences.OutputFolder + "/handed over.mp4").codecs(), "h264 aac");
+}
+
+TEST_F(AppTest, AFolderHandedOverIsTakenAsADropTakesIt)
+{
+    makeClip("folder/b.mov");
+    makeClip("folder/inner/a.mov");
+    app.takeOver({scratchPath("folder")});
+    ASSERT_TRUE(waitUntil([&] { return batch.size() == 2 && !status().startsWith("Importing"); }));
+    EXPECT_THAT((QStringList{batch.jobAt(0)->sourcePath, batch.jobAt(1)->sourcePath}),
+                testing::UnorderedElementsAre(scratchPath("folder/b.mov"), scratchPath("folder/inner/a.mov")));
+}
+
 TEST_F(AppTest, MenuItemsReachWhicheverWindowHasTheFocus)
 {
     addClips(2);
