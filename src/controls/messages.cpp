@@ -3,9 +3,13 @@
 #include "controls/pictures.h"
 #include "controls/theme.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace tovicut {
 namespace {
@@ -31,13 +35,30 @@ QMessageBox* makeBox(QWidget* parent, const UserMessage& message, Picture pictur
 
 } // namespace
 
+void openInFront(QDialog& dialog)
+{
+    const auto floats = [](const QWidget* window) {
+        return window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    };
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const auto floating = std::ranges::find_if(windows, floats);
+    if (floating != windows.end() && *floating != &dialog) {
+        // A window manager keeps a dialog above the window that it belongs to, where it would put one that opens
+        // while another window has the focus behind that one.
+        dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+        dialog.winId();
+        dialog.windowHandle()->setTransientParent((*floating)->windowHandle());
+    }
+    dialog.open();
+}
+
 void showMessage(QWidget* parent, const UserMessage& message, std::function<void()> dismissed)
 {
     QMessageBox* box = makeBox(parent, message, Picture::Notice);
     box->setDefaultButton(box->addButton(QMessageBox::Ok));
     if (dismissed)
         QObject::connect(box, &QDialog::finished, box, std::move(dismissed));
-    box->open();
+    openInFront(*box);
 }
 
 void ask(QWidget* parent, const Question& question, std::function<void(const QString&)> answered)
@@ -56,7 +77,7 @@ void ask(QWidget* parent, const Question& question, std::function<void(const QSt
     QObject::connect(box, &QDialog::finished, box, [box, buttons, question, answered = std::move(answered)] {
         answered(question.answers.value(buttons.indexOf(box->clickedButton()), question.cancel));
     });
-    box->open();
+    openInFront(*box);
 }
 
 } // namespace tovicut

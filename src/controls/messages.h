@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QDialog;
 class QWidget;
 
 // Both calls return at once and show their texts as plain text, in a QMessageBox that blocks only the window of
@@ -24,5 +25,10 @@ struct Question {
 
 /// `answered` receives the caption of the chosen button, be it one of the answers or `cancel`.
 void ask(QWidget* parent, const Question& question, std::function<void(const QString& answer)> answered);
+
+/// Opens a dialog as `QDialog::open` does, in front of the program's other windows. Where one of them floats above all
+/// others, as the error log does, so does the dialog, which would otherwise open behind it while it holds the window
+/// under it.
+void openInFront(QDialog& dialog);
 
 } // namespace tovicut

@@ -1,5 +1,6 @@
 #include "controls/save_dialog.h"
 
+#include "controls/messages.h"
 #include "platform/files.h"
 
 #include <QFileDialog>
@@ -20,7 +21,7 @@ void askWhereToSave(QWidget* parent, const SaveRequest& request, std::function<v
                          if (const QString path = dialog->selectedFiles().value(0); !path.isEmpty())
                              chosen(withExtension(path, request.extension, request.typedExtensions));
                      });
-    dialog->open();
+    openInFront(*dialog);
 }
 
 } // namespace tovicut

@@ -1,6 +1,7 @@
 #include "mainwindow/file_intake.h"
 
 #include "commandline/command_line_builder.h"
+#include "controls/messages.h"
 #include "engine/scheduler.h"
 #include "mainwindow/ffmpeg_setup.h"
 #include "mainwindow/joblist/job_list.h"
@@ -73,7 +74,7 @@ void FileIntake::AddFiles()
         m_lastAddFolder = QFileInfo(readablePath(paths.last())).path();
         ImportFiles(paths);
     });
-    dialog->open();
+    openInFront(*dialog);
 }
 
 QObject* FileIntake::holdTheBatchsEnd()

@@ -40,7 +40,7 @@ void OutputFolderRow::askForFolder()
     dialog->setLabelText(QFileDialog::FileName, Translations::Warning_SelectFolder);
     // Queued, so that a refusal is shown after the dialog has gone.
     connect(dialog, &QFileDialog::fileSelected, this, &OutputFolderRow::take, Qt::QueuedConnection);
-    dialog->open();
+    openInFront(*dialog);
 }
 
 void OutputFolderRow::take(const QString& folder)

@@ -5,6 +5,7 @@
 #include "base/translations.h"
 #include "commandline/streams/video_options.h"
 #include "controls/hud_line.h"
+#include "controls/messages.h"
 #include "controls/popup_menu_adv.h"
 #include "controls/slider_hud.h"
 #include "settingswindow/colour_well.h"
@@ -329,7 +330,7 @@ void askForFile(PageForm& form, const Row& row, const RowKind::File& file)
                              });
                          form.commit(row, path, editor);
                      });
-    dialog->open();
+    openInFront(*dialog);
 }
 
 RowWidgets make(PageForm& form, const Row& row, const RowKind::File& file)
@@ -357,7 +358,7 @@ RowWidgets make(PageForm& form, const Row& row, const RowKind::Colour& colour)
         dialog->setWindowTitle(colour.dialogTitle);
         QObject::connect(dialog, &QColorDialog::colorSelected, &form,
                          [&form, &row, editor = form.editor()](QColor chosen) { form.commit(row, chosen, editor); });
-        dialog->open();
+        openInFront(*dialog);
     });
     return captioned(row, well);
 }

@@ -121,7 +121,7 @@ void TerminalWindow::askWhereToSave()
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     connect(dialog, &QFileDialog::fileSelected, this, &TerminalWindow::saveLog);
-    dialog->open();
+    openInFront(*dialog);
 }
 
 void TerminalWindow::askForPrinter()
@@ -134,7 +134,7 @@ void TerminalWindow::askForPrinter()
             PrintText(*dialog->printer());
         dialog->deleteLater();
     });
-    dialog->open();
+    openInFront(*dialog);
 }
 
 void TerminalWindow::clearOutput()

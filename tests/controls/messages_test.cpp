@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QTest>
+#include <QWindow>
 
 namespace tovicut {
 namespace {
@@ -48,6 +49,27 @@ TEST(Messages, NothingIsCalledWhenTheParentGoesFirst)
         ask(&window, {{"Sure?"}, {"Yes"}}, [](const QString& answer) { ADD_FAILURE() << answer; });
     }
     EXPECT_EQ(shownMessageBox(), nullptr);
+}
+
+// A window that floats above all others, as the error log does, would hide a message that opened behind it, while the
+// message holds the window under it.
+TEST(Messages, AMessageFloatsWhileAWindowOfOursFloats)
+{
+    QWidget window;
+    window.show();
+    showMessage(&window, {"Alone"});
+    ASSERT_EQ(shownMessage(), "Alone");
+    EXPECT_FALSE(shownMessageBox()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    shownMessageBox()->close();
+    ASSERT_TRUE(waitUntil([] { return !shownMessageBox(); }));
+
+    QWidget log(&window, Qt::Dialog | Qt::WindowStaysOnTopHint);
+    log.show();
+    ask(&window, {{"Above the log?"}, {"Yes"}}, [](const QString&) {});
+    ASSERT_EQ(shownMessage(), "Above the log?");
+    EXPECT_TRUE(shownMessageBox()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(shownMessageBox()->windowHandle()->transientParent(), log.windowHandle());
+    shownMessageBox()->close();
 }
 
 } // namespace
