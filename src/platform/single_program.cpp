@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/name_bytes.h"
+#include "platform/socket_address.h"
 
 #include <QCryptographicHash>
 #include <QDBusConnection>
@@ -27,7 +28,6 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -46,10 +46,6 @@ constexpr char quittingError[] = "org.tovicut.Tovicut.Error.Quitting";
 
 constexpr char received = 'k';
 constexpr char refused = 'n'; ///< By a program that is ending
-
-/// Qt keeps room in an address for the zero bytes before and after a name of the abstract namespace, even where the
-/// name is a path: the longest path that it takes is two bytes shorter than the address.
-constexpr qsizetype longestAddress = sizeof(sockaddr_un::sun_path) - 2;
 
 /// What the program reads of a connection at a time, and what all connections together may hold.
 constexpr qsizetype readSlice = 64 << 10;
@@ -189,35 +185,6 @@ private:
 };
 
 } // namespace
-
-/// The address of a socket: its path, or where that is longer than an address may be, the path through a descriptor of
-/// its folder, which stays open for as long as the address is in use. A name of its own in the temporary folder could
-/// be taken first by another user, and so keep later starts from reaching the program.
-class SingleProgram::SocketAddress {
-public:
-    explicit SocketAddress(const QString& path) : m_address(path)
-    {
-        if (QFile::encodeName(path).size() <= longestAddress)
-            return;
-        const QFileInfo socket(path);
-        m_folder = ::open(QFile::encodeName(socket.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        m_address = m_folder < 0 ? QString() : QString("/proc/self/fd/%1/%2").arg(m_folder).arg(socket.fileName());
-    }
-    ~SocketAddress()
-    {
-        if (m_folder >= 0)
-            ::close(m_folder);
-    }
-    SocketAddress(const SocketAddress&) = delete;
-    SocketAddress& operator=(const SocketAddress&) = delete;
-
-    /// Empty when the folder is not there.
-    [[nodiscard]] const QString& address() const { return m_address; }
-
-private:
-    QString m_address;
-    int m_folder = -1;
-};
 
 class SingleProgram::BusObject : public QDBusVirtualObject {
 public:

@@ -15,6 +15,8 @@ class QLockFile;
 
 namespace tovicut {
 
+class SocketAddress;
+
 /// Keeps one running program to each preferences file, so that two batches do not both take all processors and no
 /// two programs write one preferences file. A lock beside the file decides, whatever session a start comes from: its
 /// holder is the program, and a later start hands its files over and ends. The holder owns a name on its session bus,
@@ -78,7 +80,6 @@ signals:
 private:
     class BusHandOver;
     class BusObject;
-    class SocketAddress;
     enum class Delivery {
         Taken,
         Pending,

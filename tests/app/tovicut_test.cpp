@@ -4,6 +4,7 @@
 #include "platform/child_process.h"
 #include "platform/name_bytes.h"
 #include "platform/single_program.h"
+#include "platform/socket_address.h"
 #include "platform/special_folders.h"
 #include "preferences/preferences_file.h"
 #include "support/app_test.h"
@@ -106,7 +107,8 @@ struct RunningProgram {
 bool programIsReady()
 {
     QLocalSocket socket;
-    socket.connectToServer(SingleProgram(preferencesPath()).socketName());
+    const SocketAddress address(SingleProgram(preferencesPath()).socketName());
+    socket.connectToServer(address.address());
     return socket.waitForConnected(100);
 }
 

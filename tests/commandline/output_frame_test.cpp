@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
+#include <tuple>
 #include <vector>
 
 // The frame that a job writes, as the builder predicts it and as ffprobe reads it back, for settings that meet.
@@ -104,12 +106,19 @@ MATCHER_P(IsNear, ratio, "is " + ratio.text().toStdString())
     return read.isKnown() && std::abs(read.value() / ratio.value() - 1) < 0.001;
 }
 
-class FrameSweep : public testing::TestWithParam<Source> {};
+/// Each source's combinations are shared among this many tests, which run side by side and each stay far below their
+/// limit on a busy machine.
+constexpr int shares = 6;
+
+class FrameSweep : public testing::TestWithParam<std::tuple<Source, int>> {};
 
 TEST_P(FrameSweep, WritesTheFrameThatItPredicts)
 {
-    const QString source = GetParam().make();
-    for (const auto& combination : combinations()) {
+    const auto& [from, share] = GetParam();
+    const QString source = from.make();
+    const auto all = combinations();
+    for (auto index = static_cast<std::size_t>(share); index < all.size(); index += shares) {
+        const auto& combination = all[index];
         const JobPtr job = makeJob(source);
         QStringList names;
         for (const Setting* setting : combination) {
@@ -131,8 +140,12 @@ TEST_P(FrameSweep, WritesTheFrameThatItPredicts)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(OutputFrame, FrameSweep, testing::ValuesIn(sources),
-                         [](const testing::TestParamInfo<Source>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(OutputFrame, FrameSweep,
+                         testing::Combine(testing::ValuesIn(sources), testing::Range(0, shares)),
+                         [](const testing::TestParamInfo<std::tuple<Source, int>>& info) {
+                             return std::string(std::get<0>(info.param).name) + '_'
+                                    + std::to_string(std::get<1>(info.param) + 1);
+                         });
 
 TEST(OutputFrame, AWidescreenNtscDvPictureIsPaddedAndCutInTheStepsOfItsChroma)
 {

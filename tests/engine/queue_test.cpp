@@ -117,7 +117,7 @@ protected:
     [[nodiscard]] QString asked() const { return contentOf(m_log); }
     [[nodiscard]] qsizetype askedInBackground() const
     {
-        const QString yielding = QString::number(::nice(0) + 10) + ' ';
+        const QString yielding = yieldingNiceness() + ' ';
         const QStringList lines = asked().split('\n');
         return std::ranges::count_if(lines, [&](const QString& line) { return line.startsWith(yielding); });
     }

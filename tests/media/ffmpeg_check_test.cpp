@@ -240,7 +240,7 @@ QStringList notedRuns(const QString& log)
 TEST(FFmpegInUse, AJobWaitsOnlyForItsOwnEncodersAndTheRestComeAtALowPriority)
 {
     const QString log = scratchPath("runs.log");
-    const QString niceness = QString::number(::nice(0));
+    const QString niceness = ownNiceness();
     const auto runs = [&] { return notedRuns(log); };
     Preferences preferences{.SelectedFFmpegBinary = notingFFmpeg(log)};
     std::optional<FFmpegCapabilities> found;
@@ -257,7 +257,7 @@ TEST(FFmpegInUse, AJobWaitsOnlyForItsOwnEncodersAndTheRestComeAtALowPriority)
         EXPECT_EQ(ffmpeg.unanswered({"aac", "ac3", "libx264", "libx265"}), (QStringList{"ac3", "libx264"}));
 
         ASSERT_TRUE(waitUntil([&] { return ffmpeg.unanswered({"ac3", "libx264"}).isEmpty(); }));
-        const QString yielding = QString::number(::nice(0) + 10);
+        const QString yielding = yieldingNiceness();
         EXPECT_THAT(runs(), testing::IsSupersetOf({yielding + " -hide_banner -h encoder=ac3",
                                                    yielding + " -hide_banner -h encoder=libx264"}));
     }
@@ -285,7 +285,7 @@ TEST(FFmpegInUse, TheEncodersOfTheJobsToComeAreAskedBesideTheFirstTest)
         EXPECT_EQ(notedRuns(log),
                   QStringList({"-hide_banner -encoders", "-hide_banner -filters", "-hide_banner -h encoder=aac",
                                "-hide_banner -h encoder=libx265", "-hide_banner -muxers", "-version"})
-                      .replaceInStrings(QRegularExpression("^"), QString::number(::nice(0)) + ' '));
+                      .replaceInStrings(QRegularExpression("^"), ownNiceness() + ' '));
     });
     ASSERT_TRUE(waitUntil([&] { return found.has_value(); }));
     EXPECT_EQ(found->formatsOf("aac").sampleRates, QList<int>{48000});

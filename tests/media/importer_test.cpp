@@ -243,8 +243,8 @@ TEST_F(ImporterTest, TheFirstFileIsExaminedAloneAndOnlyThoseThatTheNextPlacesWai
         echo "end $name" >>%1)")
                                                                 .arg(log)
                                                                 .toUtf8());
-    const QString normal = QString::number(::nice(0));
-    const QString yielding = QString::number(::nice(0) + 10);
+    const QString normal = ownNiceness();
+    const QString yielding = yieldingNiceness();
     // One job at a time, and four: the jobs that take the places, and the one that takes the first to come free.
     const std::pair<int, QStringList> cases[]{{0, {"a", "b"}}, {3, {"a", "b", "c", "d", "e"}}};
     for (const auto& [limit, waitedFor] : cases) {

@@ -1,6 +1,7 @@
 #include "platform/single_program.h"
 
 #include "platform/name_bytes.h"
+#include "platform/socket_address.h"
 
 #include "support/scratch.h"
 #include "support/session_bus.h"
@@ -51,7 +52,8 @@ protected:
     QByteArray send(const QByteArray& bytes, bool thenClose = false)
     {
         QLocalSocket socket;
-        socket.connectToServer(first.socketName());
+        const SocketAddress address(first.socketName());
+        socket.connectToServer(address.address());
         EXPECT_TRUE(socket.waitForConnected(1000));
         socket.write(bytes);
         if (thenClose) {
@@ -112,7 +114,8 @@ TEST_F(SingleProgramTest, OnlyAWholeListOfAbsolutePathsIsOpened)
 TEST_F(SingleProgramTest, AListThatComesByteByByteIsOpenedOnce)
 {
     QLocalSocket socket;
-    socket.connectToServer(first.socketName());
+    const SocketAddress address(first.socketName());
+    socket.connectToServer(address.address());
     ASSERT_TRUE(socket.waitForConnected(1000));
     for (const char byte : literal("/a/one.mov\0/b/two.mov\0\0")) {
         socket.write(&byte, 1);
@@ -126,7 +129,8 @@ TEST_F(SingleProgramTest, AListThatComesByteByByteIsOpenedOnce)
 TEST_F(SingleProgramTest, AConnectionThatStaysSilentIsDropped)
 {
     QLocalSocket socket;
-    socket.connectToServer(first.socketName());
+    const SocketAddress address(first.socketName());
+    socket.connectToServer(address.address());
     ASSERT_TRUE(socket.waitForConnected(1000));
     EXPECT_TRUE(waitUntil([&] { return socket.state() == QLocalSocket::UnconnectedState; }));
     EXPECT_TRUE(opened.isEmpty());
@@ -200,11 +204,13 @@ TEST_F(SingleProgramTest, ALongListForAProgramThatDoesNotReadIsGivenUpInTime)
     QStringList files;
     for (int number = 0; number < 20'000; ++number)
         files << "/" + QString(200, 'a') + QString::number(number);
+    // A start that waited for the list to be read would wait for ever, and the patience is a small part of the bound:
+    // making the list and writing what fits take the rest, which a busy machine stretches.
     SingleProgram later(preferences, {.answer = 100ms, .message = 300ms});
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(later.claim(files), SingleProgram::Start::Alone);
-    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_LT(clock.elapsed(), 20'000);
     EXPECT_EQ(later.problem().text, "Another Tovicut uses these preferences but cannot be reached.");
 }
 
@@ -222,11 +228,12 @@ TEST(SingleProgram, ALockWhoseProcessIdHasGoneToAnotherOfUsIsTakenOverAtOnce)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)
                 && file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
 
-    SingleProgram start(preferences, {.answer = 5s});
+    // Far longer than the start takes on a busy machine, so that waiting for the patience shows.
+    SingleProgram start(preferences, {.answer = 60s});
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(start.claim({}), SingleProgram::Start::First);
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_LT(clock.elapsed(), 20'000);
 }
 
 /// Creates files for the user alone while it lives, as the program does its lock.

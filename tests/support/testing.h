@@ -33,6 +33,11 @@ namespace tovicut {
 [[nodiscard]] bool waitUntil(const std::function<bool()>& condition,
                              std::chrono::milliseconds patience = std::chrono::minutes(2));
 
+/// The niceness of this process as text, and that of a child that yields to others, which the system keeps at 19 at
+/// most: a test may itself run under `nice`.
+[[nodiscard]] QString ownNiceness();
+[[nodiscard]] QString yieldingNiceness();
+
 /// Matches a QString that holds `part`, or a QStringList that holds it as an element.
 MATCHER_P(Holds, part, "holds " + testing::PrintToString(part))
 {
