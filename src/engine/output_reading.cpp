@@ -17,19 +17,6 @@
 namespace tovicut {
 namespace {
 
-/// The report of the file that the look opens as its second input. It ends where ffmpeg begins to tell of its own
-/// output, whose streams are copies of it.
-QString inputReportOf(const QString& text)
-{
-    static const QRegularExpression fileStart(R"(^Input #1, )", QRegularExpression::MultilineOption);
-    static const QRegularExpression outputStart(R"(^(Stream mapping:|Output #))", QRegularExpression::MultilineOption);
-    const qsizetype start = text.indexOf(fileStart);
-    if (start < 0)
-        return {};
-    const qsizetype end = text.indexOf(outputStart, start);
-    return end < 0 ? text.sliced(start) : text.sliced(start, end - start);
-}
-
 /// The look reads a few seconds from the end; a disk that does not give them in this time has failed it, not the file.
 constexpr std::chrono::seconds patience{60};
 
@@ -85,7 +72,7 @@ struct OutputLook::State {
         else if (!result.succeeded() && !refused)
             written.unread = endingOf("FFmpeg", result);
         if (!refused)
-            written.streams = parseReport(inputReportOf(text));
+            written.streams = parseReport(reportOfInput(text, 1));
         answer(written);
     }
 };

@@ -148,6 +148,28 @@ SourceInfo parseReport(const QString& report)
     return source;
 }
 
+QString reportOfInput(const QString& text, int index)
+{
+    static const QRegularExpression anyInput(R"(^Input #(\d+), )", QRegularExpression::MultilineOption);
+    static const QRegularExpression outputs(R"(^(Stream mapping:|Output #))", QRegularExpression::MultilineOption);
+    // What comes before the first input's report is ffmpeg's own, and a warning tells nothing of the file.
+    qsizetype start = index == 0 ? 0 : -1;
+    qsizetype end = text.size();
+    for (const QRegularExpressionMatch& input : anyInput.globalMatch(text)) {
+        if (input.captured(1).toInt() == index) {
+            start = input.capturedStart();
+        } else if (start >= 0 && input.capturedStart() > start) {
+            end = input.capturedStart();
+            break;
+        }
+    }
+    if (start < 0)
+        return {};
+    if (const QRegularExpressionMatch output = outputs.match(text, start); output.hasMatch())
+        end = std::min(end, output.capturedStart());
+    return text.sliced(start, end - start);
+}
+
 QString codecParametersIn(const QString& checksums)
 {
     static const QRegularExpression parameters(R"(^#extradata 0:\s*(\d+),\s*(0x[0-9a-f]+)\s*$)",

@@ -7,6 +7,10 @@ namespace tovicut {
 /// What "ffmpeg -i FILE" has printed about a file. `Filesize` stays empty, since the report does not tell it.
 [[nodiscard]] SourceInfo parseReport(const QString& report);
 
+/// The part of what ffmpeg printed that reports its input `index`: it ends where the next input's begins, or where
+/// ffmpeg begins to tell of its outputs, whose streams would pass for more of the input's.
+[[nodiscard]] QString reportOfInput(const QString& text, int index);
+
 /// The parameters of the video's codec, from the list of checksums of its first packet: "47 0x424c0fd4".
 [[nodiscard]] QString codecParametersIn(const QString& checksums);
 

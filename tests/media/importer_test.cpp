@@ -218,7 +218,7 @@ TEST_F(ImporterTest, JobsKeepTheOrderOfTheFilesWhenTheFirstIsSlowAndMoreArrive)
 {
     preferences.SelectedFFmpegBinary = makeScript("ffmpeg", R"(
         case "$2" in *slow*) sleep 0.3 ;; esac
-        echo "  Stream #0:0: Audio: mp3, 44100 Hz, mono")");
+        echo "  Stream #0:0: Audio: mp3, 44100 Hz, mono" >&2)");
     const QStringList files{makeFile("slow.mp3"), makeFile("b.mp3"), makeFile("c.mp3"), makeFile("d.mp3")};
     // A message box that runs the event loop, during which the user drops another file.
     QObject::connect(&importer, &Importer::message, [&] {
@@ -239,7 +239,7 @@ TEST_F(ImporterTest, TheFirstFileIsExaminedAloneAndOnlyThoseThatTheNextPlacesWai
     preferences.SelectedFFmpegBinary = makeScript("ffmpeg", QString(R"(
         name=$(basename "$2")
         echo "start $(nice) $name" >>%1
-        echo "  Stream #0:0: Audio: mp3, 44100 Hz, mono"
+        echo "  Stream #0:0: Audio: mp3, 44100 Hz, mono" >&2
         echo "end $name" >>%1)")
                                                                 .arg(log)
                                                                 .toUtf8());
@@ -274,7 +274,7 @@ TEST_F(ImporterTest, AFirstFileThatIsSlowToAnswerHoldsUpTheOthersOnlyBriefly)
           *slow*) for i in $(seq 500); do [ -e %1 ] && break; sleep 0.01; done; [ -e %1 ] || exit ;;
           *) touch %1 ;;
         esac
-        echo "  Stream #0:0: Audio: mp3, 44100 Hz, mono")")
+        echo "  Stream #0:0: Audio: mp3, 44100 Hz, mono" >&2)")
                                                                 .arg(asked)
                                                                 .toUtf8());
     const QStringList files{makeFile("slow.mp3"), makeFile("b.mp3")};

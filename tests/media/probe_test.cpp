@@ -9,6 +9,7 @@
 #include "support/clips.h"
 #include "support/inspection.h"
 #include "support/programs.h"
+#include "support/scratch.h"
 #include "support/testing.h"
 
 #include <optional>
@@ -104,6 +105,24 @@ TEST(Probe, TellsWhatADecoderNeedsToGoOnFromOneFileToTheNext)
 
     const SourceInfo sound = probe(makeClip("a.wav", {.picture = ""}));
     EXPECT_EQ(sound.VideoCodecParameters, "");
+}
+
+TEST(Probe, OneFFmpegTellsWhatAFileHoldsAndWhatItsDecoderNeeds)
+{
+    const QString log = scratchPath("runs.log");
+    const QString ffmpeg =
+        makeScript("ffmpeg", QString("echo run >>'%1'\nexec '%2' \"$@\"").arg(log, testFFmpeg()).toUtf8());
+    const QString path = makeClip("a.mkv", {.sounds = {"sine", "sine"}});
+    QObject owner;
+    std::optional<SourceInfo> source;
+    ProbeMediaFile(ffmpeg, path, &owner, [&](const SourceInfo& found) { source = found; });
+    ASSERT_TRUE(waitUntil([&] { return source.has_value(); }));
+
+    EXPECT_EQ(contentOf(log), "run\n");
+    EXPECT_THAT(source->VideoCodecParameters.toStdString(), testing::MatchesRegex("[0-9]+ 0x[0-9a-f]+"));
+    // The streams that ffmpeg writes of the first packet are no more of the file's.
+    EXPECT_EQ(linesOf(source->AudioStreams).size(), 2);
+    EXPECT_THAT(source->VideoStreams, Holds("Stream #0:0"));
 }
 
 TEST(Thumbnail, ACoverPictureIsTheThumbnailOfItsSong)
