@@ -11,14 +11,12 @@
 #include <QTimer>
 
 #include <chrono>
+#include <csignal>
 #include <optional>
 #include <utility>
 
 namespace tovicut {
 namespace {
-
-/// The look reads a few seconds from the end; a disk that does not give them in this time has failed it, not the file.
-constexpr std::chrono::seconds patience{60};
 
 /// The last seconds of the file, which a whole file holds to its end and a file cut short does not.
 constexpr int tailSeconds = 3;
@@ -44,7 +42,7 @@ struct OutputLook::State {
     /// What ffmpeg said, once it has ended.
     std::optional<std::pair<ProcessResult, QString>> said;
     std::function<void(const WrittenFile&)> done;
-    bool tookTooLong = false;
+    std::optional<std::chrono::milliseconds> tookTooLong; ///< The patience that ran out
 
     void deliver()
     {
@@ -68,7 +66,8 @@ struct OutputLook::State {
                 written.damage = line.trimmed();
         }
         if (tookTooLong)
-            written.unread = QString("FFmpeg did not read it within %1 s.").arg(patience.count());
+            written.unread = QString("FFmpeg did not read it within %1 s.")
+                                 .arg(std::chrono::duration_cast<std::chrono::seconds>(*tookTooLong).count());
         else if (!result.succeeded() && !refused)
             written.unread = endingOf("FFmpeg", result);
         if (!refused)
@@ -77,8 +76,8 @@ struct OutputLook::State {
     }
 };
 
-OutputLook::OutputLook(const QString& ffmpeg, const QString& path, QObject* owner)
-    : m_state(std::make_shared<State>(State{.file = QFileInfo(path), .owner = owner}))
+OutputLook::OutputLook(const QString& ffmpeg, const QString& path, QObject* owner, std::chrono::milliseconds patience)
+    : m_state(std::make_shared<State>(State{.file = QFileInfo(path), .owner = owner})), m_patience(patience)
 {
     // The first input is an empty list of tags, which ffmpeg reads to its end before it opens the next: so it waits
     // for `read` to close its input. Subtitles and attachments may rightly outlast the picture and the sound, or not be
@@ -123,9 +122,14 @@ void OutputLook::read(std::function<void(const WrittenFile&)> done)
     }
     m_child->write(";FFMETADATA1\n");
     m_child->closeInput();
-    QTimer::singleShot(patience, m_child, [state = m_state, child = m_child] {
-        state->tookTooLong = true;
+    // A reader held up in the file system, as on a network share that no longer answers, does not end even when it is
+    // killed: the verdict waits for it no longer than its patience.
+    QTimer::singleShot(m_patience, m_child, [state = m_state, child = m_child, patience = m_patience] {
+        state->tookTooLong = patience;
         child->kill();
+        if (!state->said)
+            state->said = {ProcessResult{.ending = ProcessResult::Ending::Crashed, .exitCode = SIGKILL}, QString()};
+        state->deliver();
     });
 }
 

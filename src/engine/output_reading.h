@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -33,15 +34,20 @@ struct WrittenFile {
 /// while the file is still being written, and opens it only when `read` says that it is finished.
 class OutputLook {
 public:
+    /// The look reads a few seconds from the end; a disk that does not give them in this time has failed it, not the
+    /// file.
+    static constexpr std::chrono::seconds usualPatience{60};
+
     /// Starts ffmpeg, which waits for `read`. It ends with `owner`, or with `stop`.
-    OutputLook(const QString& ffmpeg, const QString& path, QObject* owner);
+    OutputLook(const QString& ffmpeg, const QString& path, QObject* owner,
+               std::chrono::milliseconds patience = usualPatience);
     OutputLook(const OutputLook&) = delete;
     OutputLook& operator=(const OutputLook&) = delete;
     /// A look that still waits or reads is killed.
     ~OutputLook();
 
     /// The file is finished. `done` follows once, never from within this call, and not at all when the owner is
-    /// destroyed first.
+    /// destroyed first: at the latest when the patience has run out, whether or not ffmpeg has ended by then.
     void read(std::function<void(const WrittenFile&)> done);
     /// Ends the look: one that reads then ends as killed.
     void stop();
@@ -50,6 +56,7 @@ private:
     struct State;
 
     std::shared_ptr<State> m_state;
+    std::chrono::milliseconds m_patience;
     QPointer<ChildProcess> m_child;
 };
 

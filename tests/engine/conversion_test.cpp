@@ -1,5 +1,6 @@
 #include "running_batch.h"
 
+#include "engine/output_reading.h"
 #include "model/filter_kind.h"
 #include "model/stored_text.h"
 #include "platform/files.h"
@@ -425,6 +426,20 @@ TEST_F(Converting, ALookAtTheOutputThatFailsGivesNoVerdictAndKeepsIt)
         EXPECT_THAT(errorLogs.last(), Holds(QString("The output could not be read back: ") + reason));
         EXPECT_TRUE(QFileInfo(job->outputFile).isFile());
     }
+}
+
+TEST(OutputLook, AReadingThatHangsEndsWhenItsPatienceRunsOutAndSaysWhy)
+{
+    const QString file = makeClip("a.mp4");
+    QObject owner;
+    // One that waits for ever, as a reader held up by a share that no longer answers.
+    OutputLook look(makeScript("stuck", "exec sleep 600"), file, &owner, std::chrono::seconds(1));
+    std::optional<WrittenFile> written;
+    look.read([&](const WrittenFile& found) { written = found; });
+
+    ASSERT_TRUE(waitUntil([&] { return written.has_value(); }, std::chrono::seconds(30)));
+    EXPECT_EQ(written->unread, "FFmpeg did not read it within 1 s.");
+    EXPECT_TRUE(QFileInfo(file).isFile());
 }
 
 TEST_F(Converting, AnOutputFarLongerThanTheJobAsksFails)
