@@ -138,8 +138,10 @@ void runOptionBuilders(BuildState& build)
         removeOption(build.SubtitleArgs, "-map_metadata");
     if (build.video && !build.is<ConcatMergeRequest>())
         BuildVideoFilters(build);
-    if (build.video && !build.VideoIsCopied)
+    if (build.video && !build.VideoIsCopied) {
         settleOutputFrame(build);
+        keepH264LevelTrue(build);
+    }
 
     build.GeneralArgs = BuildGeneralOptions(build);
     if (build.plan.kind != RunKind::Merge)

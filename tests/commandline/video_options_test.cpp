@@ -1,6 +1,8 @@
 #include "base/numbers.h"
 #include "catalog/bitrate_estimate.h"
 #include "catalog/choices.h"
+#include "catalog/h264_levels.h"
+#include "commandline/state/output_frame.h"
 #include "model/stored_text.h"
 #include "support/clips.h"
 #include "support/conversion.h"
@@ -284,16 +286,17 @@ TEST(VideoOptions, TheBoxComparesWidthsAloneUnlessTheSizeWouldBreakTheLevel)
     EXPECT_EQ(sizeAndChain("3840", "2160"), "1920x1080|");
     EXPECT_EQ(sizeAndChain("1280", "2000"), "1280x2000|");
     EXPECT_EQ(ffprobe(converted(*job)).size(), "1280x2000");
-    // 1280x2000 is more than level 3.1 holds, and so is any picture fitted into it with bars: the size stays.
+    // 1280x2000 is more than level 3.1 holds, and so is any picture fitted into it with bars: as the picture may be
+    // smaller than typed, it becomes the largest of its shape that the level holds.
     job->EncodeAdvancedObject.EncodeOption_264Level = "3.1";
-    EXPECT_EQ(sizeAndChain("1280", "2000"), "1280x2000|");
+    EXPECT_EQ(sizeAndChain("1280", "2000"), "|scale=768:1200");
     EXPECT_EQ(sizeAndChain("1280", "720"), "1280x720|");
     EXPECT_EQ(planOf(*job).chosenSizeUnused, "");
     // At level 4 a field-rate deinterlacer doubles the rate, which 1920x1080 breaks at any height near it.
     job->EncodeAdvancedObject.EncodeOption_264Level = "4";
     job->EncodeFilterObjects = {{.filterType = "Yadif", .YadifMode = 1}};
-    EXPECT_EQ(sizeAndChain("1920", "1080"), "1920x1080|yadif=mode=1:parity=-1:deint=0");
-    EXPECT_THAT(planOf(*job).StatusVideoText, Holds("50fps  1920x1080"));
+    EXPECT_EQ(sizeAndChain("1920", "1080"), "|yadif=mode=1:parity=-1:deint=0,scale=1480:832");
+    EXPECT_THAT(planOf(*job).StatusVideoText, Holds("50fps  1480x832"));
 
     // A phone's picture upright is wider than it is tall no more: kept down to its own width it would break the
     // level, and the size that was typed holds it, so the picture goes into it whole, with bars.
@@ -307,6 +310,59 @@ TEST(VideoOptions, TheBoxComparesWidthsAloneUnlessTheSizeWouldBreakTheLevel)
     EXPECT_EQ(valueOf(arguments, "-s") + '|' + valueOf(arguments, "-vf"),
               "|scale=406:720,setsar=1/1,pad=1280:720:(ow-iw)/2:(oh-ih)/2");
     EXPECT_EQ(ffprobe(converted(*phone)).size(), "1280x720");
+}
+
+TEST(VideoOptions, APictureThatBreaksItsLevelIsFittedWhereItMayBeSmallerAndElseTheLevelIsLeftToX264)
+{
+    struct Case {
+        const char* size;
+        const char* rate;
+        const char* preset;
+        const char* level; ///< Empty for the preset's own
+        bool doNotScaleUp;
+        bool doublesRate;
+        const char* written; ///< The size of the file
+        const char* levelOption;
+    };
+    const Case cases[] = {
+        {"1920x1080", "25", "H264 Main Profile [.mp4]", "3.1", false, false, "1920x1080", ""},
+        {"1920x1080", "25", "H264 Main Profile [.mp4]", "3.0", true, false, "854x480", "30"},
+        {"1920x1080", "25", "H264 Main Profile [.mp4]", "3.1", true, false, "1280x720", "31"},
+        {"1920x1080", "25", "H264 Main Profile [.mp4]", "4.0", false, true, "1920x1080", ""},
+        {"1920x1080", "25", "H264 Main Profile [.mp4]", "4.1", false, false, "1920x1080", "41"},
+        {"1280x720", "50", "iPhone4 [.mp4]", "", true, false, "974x548", "31"},
+    };
+    for (const Case& each : cases) {
+        const JobPtr job = makeJob(makeClip(QString("%1p%2.mov").arg(each.size, each.rate),
+                                            {.seconds = 0.08, .size = each.size, .rate = each.rate, .sounds = {}}),
+                                   each.preset);
+        if (*each.level != 0)
+            job->EncodeAdvancedObject.EncodeOption_264Level = each.level;
+        VideoObject& video = *job->EncodeVideoStreamsObjects;
+        video.DoNotScaleUpResolution = each.doNotScaleUp;
+        if (each.doublesRate)
+            job->EncodeFilterObjects = {{.filterType = "Yadif", .YadifMode = 1}};
+        const QString asked = job->EncodeAdvancedObject.EncodeOption_264Level;
+        const RunPlan plan = planOf(*job);
+        const QString case_ = QString("%1 at %2 fps, level %3").arg(each.size, each.rate, asked);
+        EXPECT_EQ(valueOf(argumentsOf(*job), "-level"), each.levelOption) << case_;
+        const QString notes = plan.StatusVideoNotes.join(' ');
+        if (*each.levelOption == 0) {
+            EXPECT_THAT(notes, Holds(QString("Level %1 holds no").arg(asked))) << case_;
+        } else if (QString(each.written) != each.size) {
+            EXPECT_THAT(notes, Holds(QString("becomes %1: level %2 holds no larger picture").arg(each.written, asked)))
+                << case_;
+        }
+
+        const ProbedFile written = ffprobe(converted(*job));
+        ASSERT_EQ(written.video.size(), 1) << case_;
+        EXPECT_EQ(written.size(), each.written) << case_;
+        const int level = written.video[0]["level"].toInt();
+        const double rate = (each.doublesRate ? 2 : 1) * leadingNumber(each.rate);
+        EXPECT_TRUE(
+            catalog::h264LevelHolds(QString("%1.%2").arg(level / 10).arg(level % 10), sizeOf(each.written), rate))
+            << case_ << ": the header says level " << level;
+    }
 }
 
 TEST(VideoOptions, RawVideoInMovTakesAPixelFormatThatMovStores)

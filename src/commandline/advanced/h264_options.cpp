@@ -2,8 +2,12 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "catalog/h264_levels.h"
+#include "commandline/advanced/advanced_options.h"
 #include "commandline/advanced/option_table.h"
 #include "model/stored_text.h"
+
+#include <cmath>
 
 namespace tovicut {
 
@@ -87,6 +91,20 @@ QStringList h264Options(const BuildState& build)
         {"-x264opts", interlacing},
     };
     return argumentsFor(build, table);
+}
+
+void keepH264LevelTrue(BuildState& build)
+{
+    const QString& level = advancedOf(build).EncodeOption_264Level;
+    const OutputFrame& frame = build.frame;
+    const double rate = build.clock.frameRate;
+    if (!build.AdvancedArgs.contains("-level") || !frame.isKnown()
+        || catalog::h264LevelHolds(level, frame.size(), rate))
+        return;
+    removeOption(build.AdvancedArgs, "-level");
+    build.plan.StatusVideoNotes << QString(
+                                       "Level %1 holds no %2 at %3 fps: x264 gives the file the level that it needs.")
+                                       .arg(level, sizeText(frame.size()), numberText(std::round(rate * 100) / 100));
 }
 
 } // namespace tovicut

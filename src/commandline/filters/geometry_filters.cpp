@@ -361,6 +361,35 @@ QString chosenSizeUnusedBecause(const BuildState& build)
     return reason;
 }
 
+/// "Do not scale up" lets the picture be smaller than the page asks, and a level is as firm a bound as a device's
+/// screen: a picture that breaks the level that the job asks for becomes the largest of its own shape that holds it at
+/// the rate that the output keeps. Elsewhere the picture stays as chosen and the level gives way.
+void fitIntoLevel(BuildState& build)
+{
+    OutputFrame& frame = build.frame;
+    const double rate = build.clock.frameRate;
+    if (!build.video->DoNotScaleUpResolution || !frame.isKnown() || !breaksLevel(build.job, frame.size(), rate))
+        return;
+    const QSize size = frame.size();
+    for (int height = size.height() - 2; height >= 2; height -= 2) {
+        const QSize fitted(std::max(2, even(1.0 * size.width() * height / size.height())), height);
+        if (breaksLevel(build.job, fitted, rate))
+            continue;
+        // ffmpeg would scale to "-s" behind the filters.
+        removeOption(build.VideoOptionArgs, "-s");
+        scaleTo(build, fitted);
+        if (build.squarePixels) {
+            build.videoGraph.append("setsar=1");
+            frame.setSar({1, 1});
+        }
+        build.plan.StatusVideoNotes << QString("%1 becomes %2: level %3 holds no larger picture at %4 fps.")
+                                           .arg(sizeText(size), sizeText(fitted),
+                                                build.job.EncodeAdvancedObject.EncodeOption_264Level,
+                                                numberText(std::round(rate * 100) / 100));
+        return;
+    }
+}
+
 } // namespace
 
 void settleOutputFrame(BuildState& build)
@@ -385,8 +414,10 @@ void settleOutputFrame(BuildState& build)
     } else if (const QString aspect = valueOfOption(build.VideoOptionArgs, "-aspect"); !aspect.isEmpty()) {
         frame.showAs(Ratio::parse(aspect));
     }
-    if (build.plan.kind != RunKind::Merge)
+    if (build.plan.kind != RunKind::Merge) {
         fitShapeIntoFrame(build);
+        fitIntoLevel(build);
+    }
 
     if (frame.isKnown())
         build.plan.frame = WrittenFrame{.size = frame.size(), .sar = frame.sar(), .dar = frame.dar()};
