@@ -46,8 +46,9 @@ int main(int argc, char** argv)
         LinuxDesktop desktop;
         Tovicut program(desktop, UpdateSetup::ofThisProgram());
         // What a program of these preferences that was killed left behind is not held by anyone now.
-        if (start == SingleProgram::Start::First)
-            removeLeftFolders();
+        if (const LeftFolders left = start == SingleProgram::Start::First ? removeLeftFolders() : LeftFolders();
+            left.problem)
+            program.tell(*left.problem);
         if (start == SingleProgram::Start::Alone)
             program.leavePreferencesAlone(single.problem());
         else if (const auto problem = preferencesFileProblem())

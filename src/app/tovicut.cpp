@@ -105,8 +105,12 @@ void Tovicut::takeOver(const QStringList& files)
 void Tovicut::leavePreferencesAlone(const UserMessage& reason)
 {
     m_writesPreferences = false;
-    // Started from a file manager, the program has no terminal that would show the reason.
-    QTimer::singleShot(0, &m_window, [this, reason] { showMessage(&m_window, reason); });
+    tell(reason);
+}
+
+void Tovicut::tell(const UserMessage& message)
+{
+    QTimer::singleShot(0, &m_window, [this, message] { showMessage(&m_window, message); });
 }
 
 void Tovicut::end()

@@ -43,6 +43,10 @@ public:
     /// and leaves the preferences to the other.
     void leavePreferencesAlone(const UserMessage& reason);
 
+    /// Tells the user what is wrong once the window shows: started from a file manager, the program has no terminal
+    /// that would show it.
+    void tell(const UserMessage& message);
+
     /// Ends the program however the windows stand, as a logout asks: the runs stop as Stop would stop them, and the
     /// preferences are written before `finished`.
     void end();

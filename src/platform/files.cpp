@@ -20,10 +20,25 @@ std::optional<QByteArray> readSmallFile(const QString& path)
 {
     constexpr qint64 largestSize = 32'000'000;
 
-    // Opening anything but a regular file, a pipe for one, could block for ever.
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || file.size() > largestSize || !file.open(QIODevice::ReadOnly))
+    // What is compiled in, as Qt names it, is no file on disk.
+    if (path.startsWith(':')) {
+        QFile resource(path);
+        if (resource.size() > largestSize || !resource.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return resource.readAll();
+    }
+    // Opening anything but a regular file, a pipe for one, could block for ever: it is opened without waiting, and
+    // read only where it is one.
+    const int opened = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (opened < 0)
         return std::nullopt;
+    struct stat info {};
+    QFile file;
+    if (::fstat(opened, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > largestSize
+        || !file.open(opened, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(opened);
+        return std::nullopt;
+    }
     return file.readAll();
 }
 

@@ -1,20 +1,10 @@
 #include "platform/output_staging.h"
 
-#include "platform/made_folders.h"
 #include "platform/name_bytes.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 #include <utility>
 
 namespace tovicut {
@@ -31,27 +21,12 @@ QByteArray nameBytesOf(const QByteArray& path)
     return path.sliced(path.lastIndexOf('/') + 1);
 }
 
-/// A folder of this user's alone, or nothing: `mkdtemp` makes it so, but a file system without owners gives every
-/// folder to everyone, and there it would be no better than the output folder itself.
-std::optional<QByteArray> makePrivateFolderIn(const QByteArray& folder)
-{
-    QByteArray name = folder + "/.tovicut-XXXXXX";
-    if (::mkdtemp(name.data()) == nullptr)
-        return std::nullopt;
-    struct stat info {};
-    if (::lstat(name.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()
-        || (info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-        ::rmdir(name.constData());
-        return std::nullopt;
-    }
-    return name;
-}
-
 } // namespace
 
 OutputStaging::OutputStaging(const QStringList& files, const QStringList& prefixes)
 {
-    QHash<QByteArray, QByteArray> privateFolders;
+    // Which of the private folders stands in each output folder; none where it could not be made.
+    QHash<QByteArray, std::optional<std::size_t>> privateFolders;
     const QStringList all = files + prefixes;
     for (qsizetype index = 0; index < all.size(); ++index) {
         const QString& file = all[index];
@@ -61,56 +36,22 @@ OutputStaging::OutputStaging(const QStringList& files, const QStringList& prefix
         const QByteArray bytes = bytesOfPath(file);
         const QByteArray folder = folderBytesOf(bytes);
         if (!privateFolders.contains(folder)) {
-            const auto made = makePrivateFolderIn(folder);
-            privateFolders.insert(folder, made.value_or(QByteArray()));
-            if (made)
-                m_folders.push_back({*made, folder, noteMadeFolder(*made)});
+            HeldFolder made(folder, ".tovicut-");
+            privateFolders.insert(folder, made.isValid() ? std::optional(m_folders.size()) : std::nullopt);
+            if (made.isValid())
+                m_folders.push_back(std::move(made));
         }
-        if (const QByteArray& privateFolder = privateFolders.value(folder); !privateFolder.isEmpty()) {
-            const QString staged = pathFromBytes(privateFolder + '/' + nameBytesOf(bytes));
+        if (const std::optional<std::size_t> privateFolder = privateFolders.value(folder)) {
+            const QByteArray name = nameBytesOf(bytes);
+            const QString staged = pathFromBytes(m_folders[*privateFolder].pathOf(name));
             if (isPrefix) {
                 m_prefixes.insert(file, staged);
             } else {
                 m_final.insert(file, staged);
-                m_staged.insert(staged, file);
+                m_staged.insert(staged, {file, *privateFolder, name});
             }
         }
     }
-}
-
-OutputStaging::~OutputStaging()
-{
-    removeFolders();
-}
-
-OutputStaging::OutputStaging(OutputStaging&& other) noexcept
-    : m_folders(std::exchange(other.m_folders, {})),
-      m_staged(std::exchange(other.m_staged, {})),
-      m_final(std::exchange(other.m_final, {})),
-      m_prefixes(std::exchange(other.m_prefixes, {}))
-{
-}
-
-OutputStaging& OutputStaging::operator=(OutputStaging&& other) noexcept
-{
-    if (this != &other) {
-        removeFolders();
-        m_folders = std::exchange(other.m_folders, {});
-        m_staged = std::exchange(other.m_staged, {});
-        m_final = std::exchange(other.m_final, {});
-        m_prefixes = std::exchange(other.m_prefixes, {});
-    }
-    return *this;
-}
-
-void OutputStaging::removeFolders()
-{
-    for (const Folder& folder : m_folders) {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder.path.toStdString(), ignored);
-        releaseMadeFolder(folder.descriptor);
-    }
-    m_folders.clear();
 }
 
 QString OutputStaging::stagedPath(const QString& file) const
@@ -146,17 +87,14 @@ QString OutputStaging::place(const QString& stagedFile)
     if (found == m_staged.cend())
         return stagedFile;
     // The rename replaces the entry itself: a link that someone has put at the name is replaced, not followed.
-    if (::rename(bytesOfPath(stagedFile).constData(), bytesOfPath(*found).constData()) != 0)
-        return {};
-    return *found;
+    return m_folders[found->folder].moveOut(found->name, found->name) ? found->finalPath : QString();
 }
 
 QStringList OutputStaging::placeRemaining()
 {
     QStringList placed;
-    for (const QString& staged : m_staged.keys()) {
-        struct stat entry {};
-        if (::lstat(bytesOfPath(staged).constData(), &entry) == 0)
+    for (const auto& [staged, file] : m_staged.asKeyValueRange()) {
+        if (m_folders[file.folder].holds(file.name))
             placed << place(staged);
     }
     placed.removeAll(QString());
@@ -166,19 +104,12 @@ QStringList OutputStaging::placeRemaining()
 QStringList OutputStaging::placeAll()
 {
     QStringList placed;
-    for (const Folder& folder : m_folders) {
-        DIR* entries = ::opendir(folder.path.constData());
-        if (entries == nullptr)
-            continue;
-        while (const dirent* entry = ::readdir(entries)) {
-            const QByteArray name = entry->d_name;
-            if (name == "." || name == "..")
-                continue;
-            const QByteArray target = folder.outputFolder + '/' + name;
-            if (::rename((folder.path + '/' + name).constData(), target.constData()) == 0)
-                placed << pathFromBytes(target);
+    for (const HeldFolder& folder : m_folders) {
+        const QByteArray outputFolder = folderBytesOf(folder.path());
+        for (const QByteArray& name : folder.names()) {
+            if (folder.moveOut(name, name))
+                placed << pathFromBytes(outputFolder + '/' + name);
         }
-        ::closedir(entries);
     }
     return placed;
 }
@@ -186,8 +117,8 @@ QStringList OutputStaging::placeAll()
 QByteArrayList OutputStaging::folders() const
 {
     QByteArrayList paths;
-    for (const Folder& folder : m_folders)
-        paths << folder.path;
+    for (const HeldFolder& folder : m_folders)
+        paths << folder.path();
     return paths;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/held_folder.h"
+
 #include <QHash>
 #include <QStringList>
 
@@ -11,7 +13,9 @@ namespace tovicut {
 /// write it could put a link at an output's name before ffmpeg opens it, which ffmpeg would follow. So each file is
 /// written in a folder of this user's alone, with a random name, inside its own output folder, and a finished one is
 /// renamed into place: the rename replaces whatever is at the name then, a link included, and never writes through it.
-/// A half-written file never has the final name. The folders go, with what they still hold, with this object.
+/// Whoever may write the output folder may also rename the private folder and put one of their own at its name: so
+/// every staged name, and every rename out of it, goes through the folder that was made and is held open. A
+/// half-written file never has the final name. The folders go, with what they still hold, with this object.
 class OutputStaging {
 public:
     OutputStaging() = default;
@@ -19,13 +23,14 @@ public:
     /// to (the log of passes). Where a folder cannot be made, its files are written in place, as they always were: the
     /// program that writes them then tells why it cannot.
     explicit OutputStaging(const QStringList& files, const QStringList& prefixes = {});
-    ~OutputStaging();
-    OutputStaging(OutputStaging&& other) noexcept;
-    OutputStaging& operator=(OutputStaging&& other) noexcept;
+    ~OutputStaging() = default;
+    OutputStaging(OutputStaging&& other) noexcept = default;
+    OutputStaging& operator=(OutputStaging&& other) noexcept = default;
     OutputStaging(const OutputStaging&) = delete;
     OutputStaging& operator=(const OutputStaging&) = delete;
 
-    /// Where the program writes `file`: the path in its private folder, or `file` itself when it is not staged.
+    /// Where the program writes `file`: the path in its private folder, through the descriptor that holds it, or `file`
+    /// itself when it is not staged.
     [[nodiscard]] QString stagedPath(const QString& file) const;
     /// The same for a prefix.
     [[nodiscard]] QString stagedPrefix(const QString& prefix) const { return m_prefixes.value(prefix, prefix); }
@@ -44,19 +49,18 @@ public:
     /// of its own naming after a prefix leaves them. Returns the final paths.
     QStringList placeAll();
 
-    /// The private folders, as the bytes of their paths.
+    /// The private folders, as the bytes of their paths as they were made.
     [[nodiscard]] QByteArrayList folders() const;
 
 private:
-    void removeFolders();
-
-    struct Folder {
-        QByteArray path;
-        QByteArray outputFolder;
-        int descriptor = -1; ///< Holds a lock on the folder while the run uses it
+    struct Staged {
+        QString finalPath;
+        std::size_t folder = 0; ///< Which of `m_folders`
+        QByteArray name;        ///< In the private folder, and in the output folder
     };
-    std::vector<Folder> m_folders;
-    QHash<QString, QString> m_staged;   ///< Final path by staged path
+
+    std::vector<HeldFolder> m_folders;
+    QHash<QString, Staged> m_staged;    ///< By staged path
     QHash<QString, QString> m_final;    ///< Staged path by final path
     QHash<QString, QString> m_prefixes; ///< The same for prefixes
 };

@@ -1,35 +1,30 @@
 #include "platform/private_folder.h"
 
-#include "platform/made_folders.h"
-
 #include <QDir>
-
-#include <utility>
+#include <QFile>
 
 namespace tovicut {
 
-PrivateFolder::PrivateFolder() : PrivateFolder(QString()) {}
-
 // A start after a kill tells the folders of runs from anyone else's by their names, "tovicut-" and six characters in
-// the temporary folder, hidden elsewhere.
-PrivateFolder::PrivateFolder(const QString& parent)
-    : m_folder(parent.isEmpty() ? QDir::temp().absoluteFilePath("tovicut-XXXXXX")
-                                : QDir(parent).absoluteFilePath(".tovicut-XXXXXX"))
+// the temporary folder, hidden elsewhere. No one else may rename what is in the temporary folder, which has the sticky
+// bit; elsewhere the folder is named through the descriptor that holds it.
+PrivateFolder::PrivateFolder() : m_folder(QFile::encodeName(QDir::tempPath()), "tovicut-")
 {
     if (m_folder.isValid())
-        m_lock = noteMadeFolder(QFile::encodeName(m_folder.path()));
+        m_path = QFile::decodeName(m_folder.path());
 }
 
-PrivateFolder::~PrivateFolder()
+PrivateFolder::PrivateFolder(const QString& parent)
+    : m_folder(QFile::encodeName(QDir(parent).absolutePath()), ".tovicut-")
 {
-    remove();
+    if (m_folder.isValid())
+        m_path = QFile::decodeName(m_folder.pathOf({}).chopped(1));
 }
 
 void PrivateFolder::remove()
 {
-    // The folder goes first, so that no start takes it for one left behind while it still holds something.
     m_folder.remove();
-    releaseMadeFolder(std::exchange(m_lock, -1));
+    m_path.clear();
 }
 
 } // namespace tovicut

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QTemporaryDir>
+#include "platform/held_folder.h"
+
+#include <QString>
 
 namespace tovicut {
 
@@ -10,24 +12,25 @@ class PrivateFolder {
 public:
     /// In the temporary folder.
     PrivateFolder();
-    /// Hidden inside `parent`, for files that are to reach their names there by a rename.
+    /// Hidden inside `parent`, for files that are to reach their names there by a rename. Others may write `parent`:
+    /// the folder is then named through what holds it open, so that whoever renames it cannot steer what is written.
     explicit PrivateFolder(const QString& parent);
-    ~PrivateFolder();
+    ~PrivateFolder() = default;
     PrivateFolder(const PrivateFolder&) = delete;
     PrivateFolder& operator=(const PrivateFolder&) = delete;
 
     [[nodiscard]] bool isValid() const { return m_folder.isValid(); }
 
     /// Both are empty when the folder could not be made, so nothing is ever written elsewhere in its place.
-    [[nodiscard]] QString path() const { return m_folder.path(); }
-    [[nodiscard]] QString filePath(const QString& name) const { return m_folder.filePath(name); }
+    [[nodiscard]] QString path() const { return m_path; }
+    [[nodiscard]] QString filePath(const QString& name) const { return isValid() ? m_path + '/' + name : QString(); }
 
     /// Removes the folder now, as this object's end would.
     void remove();
 
 private:
-    QTemporaryDir m_folder;
-    int m_lock = -1;
+    HeldFolder m_folder;
+    QString m_path;
 };
 
 } // namespace tovicut

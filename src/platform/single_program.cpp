@@ -108,6 +108,17 @@ bool removeUntrusted(const QString& path, const struct stat& judged)
            && ::unlink(name.constData()) == 0;
 }
 
+/// Qt reads a lock that it finds, and a pipe at its name, or a link to one, would keep it waiting for ever.
+bool isNoFile(const QString& path)
+{
+    const int opened = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat file {};
+    const bool isNoFile = opened >= 0 && (::fstat(opened, &file) != 0 || !S_ISREG(file.st_mode));
+    if (opened >= 0)
+        ::close(opened);
+    return isNoFile;
+}
+
 /// Qt makes the lock as any file, which others may open.
 bool tryLockForUserAlone(QLockFile& lock)
 {
@@ -337,6 +348,11 @@ void SingleProgram::say(const QString& what, const QString& meaning)
 
 SingleProgram::Start SingleProgram::claim(const QStringList& files)
 {
+    if (isNoFile(m_lockPath)) {
+        say(QString("Tovicut cannot lock its preferences: %1 is not a file.").arg(m_lockPath),
+            "This one leaves the preferences as they are when it quits.");
+        return Start::Alone;
+    }
     // The lock is held for as long as the program runs. One left by a program that crashed is taken over.
     m_lock = std::make_unique<QLockFile>(m_lockPath);
     m_lock->setStaleLockTime(0);

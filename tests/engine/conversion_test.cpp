@@ -150,7 +150,7 @@ TEST_F(Converting, DoneMeansTheOutputIsThereWithItsStreams)
     // All but the line that writes the output go to the real one: the reading back and the questions about the
     // executable.
     const QByteArray probe =
-        QString("for out; do :; done\ncase \"$out\" in \"$HOME\"/out/*) ;; *) exec \"%1\" \"$@\";; esac\n")
+        QString("for out; do :; done\ncase \"$out\" in /proc/*/fd/*) ;; *) exec \"%1\" \"$@\";; esac\n")
             .arg(testFFmpeg())
             .toUtf8();
     // Only a file that cannot be read at all is deleted; one that lacks a stream may still be of use.
@@ -224,7 +224,7 @@ TEST_F(Converting, AnOutputThatEndsBeforeItsSourceFailsAndIsKept)
     batch.add(growing);
     preferences.SelectedFFmpegBinary = makeScript("recording", QString(R"(
         for out; do :; done
-        case "$out" in "$HOME"/out/*) ;; *) exec '%1' "$@" ;; esac
+        case "$out" in /proc/*/fd/*) ;; *) exec '%1' "$@" ;; esac
         '%1' "$@" || exit
         head -c 500000 /dev/zero >> '%2')")
                                                                    .arg(testFFmpeg(), growing->sourcePath)
@@ -378,7 +378,7 @@ QString halvingFFmpeg(bool likeAPipe = false)
     return makeScript("halving", QString(R"(
         for out; do :; done
         case "$out" in
-          "$HOME"/out/*) ;;
+          /proc/*/fd/*) ;;
           *) exec '%1' "$@" ;;
         esac
         '%1' "$@" || exit
@@ -448,7 +448,7 @@ TEST_F(Converting, AnOutputFarLongerThanTheJobAsksFails)
     preferences.SelectedFFmpegBinary = makeScript(
         "looping",
         QString(
-            R"(for out; do :; done; case "$out" in "$HOME"/out/*) exec '%1' -stream_loop 2 "$@";; esac; exec '%1' "$@")")
+            R"(for out; do :; done; case "$out" in /proc/*/fd/*) exec '%1' -stream_loop 2 "$@";; esac; exec '%1' "$@")")
             .arg(testFFmpeg())
             .toUtf8());
     const JobPtr job = addJob("a.mov", {.seconds = 2, .size = "160x120"});
@@ -620,8 +620,8 @@ TEST_F(Converting, AnotherUserOfTheOutputFolderCannotHaveAFileOfOursWritten)
         QString("for inside in '%1'/.tovicut-*; do %2 2>/dev/null || echo \"$inside\" >>'%3'; done")
             .arg(folder, other.running(QString("ln -s '%1' \"$inside/a.mp4\"").arg(ours)), refused);
     preferences.SelectedFFmpegBinary =
-        makeScript("ffmpeg", QString("case \"$*\" in *\" -y %1/\"*) %2; %3;; esac\nexec '%4' \"$@\"")
-                                 .arg(folder, plant, plantInside, testFFmpeg())
+        makeScript("ffmpeg", QString("case \"$*\" in *\" -y /proc/\"*) %1; %2;; esac\nexec '%3' \"$@\"")
+                                 .arg(plant, plantInside, testFFmpeg())
                                  .toUtf8());
     const JobPtr job = addJob("a.mov");
     job->destinationPath = folder;

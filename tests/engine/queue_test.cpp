@@ -21,7 +21,7 @@ QString holdReadingBack(Preferences& preferences, const QString& output)
 {
     const QString gate = scratchPath("gate");
     preferences.SelectedFFmpegBinary =
-        makeScript("ffmpeg", QString("case \"$*\" in *\"-i $HOME/out/.tovicut-\"??????\"/%1 \"*) while [ ! -e '%2' ]; "
+        makeScript("ffmpeg", QString("case \"$*\" in *\"-i /proc/\"*\"/fd/\"*\"/%1 \"*) while [ ! -e '%2' ]; "
                                      "do sleep 0.02; done;; esac\n"
                                      "exec '%3' \"$@\"")
                                  .arg(output, gate, testFFmpeg())
@@ -83,10 +83,9 @@ TEST_F(Queue, AReadingBackThatFailsOrIsStoppedTakesNothingOfAFinishedFile)
     preferences.PrefDeleteTargetFile = true;
     const JobPtr job = addJob("a.mov");
     preferences.SelectedFFmpegBinary = makeScript(
-        "ffmpeg",
-        QString("case \"$*\" in *\"-i $HOME/out/.tovicut-\"??????\"/a.mp4 \"*) kill -KILL $$;; esac\nexec '%1' \"$@\"")
-            .arg(testFFmpeg())
-            .toUtf8());
+        "ffmpeg", QString("case \"$*\" in *\"-i /proc/\"*\"/fd/\"*\"/a.mp4 \"*) kill -KILL $$;; esac\nexec '%1' \"$@\"")
+                      .arg(testFFmpeg())
+                      .toUtf8());
     EXPECT_EQ(convert(job), Failed);
     EXPECT_THAT(errorLogs.value(0), Holds("The output could not be read back: "));
     EXPECT_THAT(errorLogs.value(0), Holds("by signal 9 (Killed). It is kept as FFmpeg wrote it."));
@@ -188,7 +187,7 @@ TEST_F(Queue, APauseFreezesTheChildAndHoldsBackOtherJobs)
     // The ffmpeg that writes the output, not the one that waits beside it to look at the file.
     const QString idFile = scratchPath("id");
     preferences.SelectedFFmpegBinary =
-        makeScript("ffmpeg", QString("case \"$*\" in *-sseof*) ;; *\"$HOME/out/\"*) echo $$ > '%1';; esac\n"
+        makeScript("ffmpeg", QString("case \"$*\" in *-sseof*) ;; *\" /proc/\"*\"/fd/\"*) echo $$ > '%1';; esac\n"
                                      "exec '%2' \"$@\"")
                                  .arg(idFile, testFFmpeg())
                                  .toUtf8());

@@ -72,6 +72,8 @@ TEST(SafeWriting, ReplacesOnlyARegularFileAlsoWhereALinkLeadsToIt)
         for (const QString& name : {node, "link-to-" + node}) {
             EXPECT_FALSE(isReplaceable(folder + '/' + name)) << name.toStdString();
             EXPECT_FALSE(writeFileSafely(folder + '/' + name, "settings")) << name.toStdString();
+            // Nor is it read: a pipe would wait for a writer for ever.
+            EXPECT_FALSE(readSmallFile(folder + '/' + name)) << name.toStdString();
         }
         EXPECT_EQ(kindAt(folder + '/' + node), kind) << node.toStdString();
         EXPECT_EQ(kindAt(folder + "/link-to-" + node), S_IFLNK) << node.toStdString();

@@ -236,6 +236,23 @@ TEST(SingleProgram, ALockWhoseProcessIdHasGoneToAnotherOfUsIsTakenOverAtOnce)
     EXPECT_LT(clock.elapsed(), 20'000);
 }
 
+// Qt reads a lock that it finds, and would wait for ever for a writer of a pipe.
+TEST(SingleProgram, APipeAtTheLocksNameHoldsNoStartUpAndIsTold)
+{
+    const QString pipe = scratchPath("a-pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString folder : {"pipe", "link"}) {
+        const QString preferences = scratchPath(folder + "/preferences.plist");
+        if (folder == "pipe")
+            ASSERT_EQ(::mkfifo(QFile::encodeName(preferences + ".lock").constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QFile::link(pipe, preferences + ".lock"));
+        SingleProgram start(preferences, {.answer = 5s});
+        EXPECT_EQ(start.claim({}), SingleProgram::Start::Alone) << folder;
+        EXPECT_THAT(start.problem().text, Holds(preferences + ".lock"));
+    }
+}
+
 /// Creates files for the user alone while it lives, as the program does its lock.
 struct ForUserAlone {
     ForUserAlone() : earlier(::umask(077)) {}

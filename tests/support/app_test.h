@@ -79,7 +79,7 @@ protected:
     {
         const QString wait = "while [ ! -e \"$HOME/released\" ]; do\n"
                              "  [ \"$(timeout 0.05 head -c1)\" = q ] && exit 255; sleep 0.02\ndone";
-        const QString script = QString("case \"$*\" in *\"$HOME/out/\"*)\n%1;;\nesac\nexec '%2' \"$@\"\n");
+        const QString script = QString("case \"$*\" in *\" /proc/\"*\"/fd/\"*)\n%1;;\nesac\nexec '%2' \"$@\"\n");
         registerFFmpeg(preferences, makeScript("held/ffmpeg", script.arg(wait, testFFmpeg()).toUtf8()));
     }
     void releaseConversions() { makeFile("released"); }

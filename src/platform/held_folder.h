@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+
+namespace tovicut {
+
+/// A folder that this user has made for himself alone, held open for as long as it lives, and named through what holds
+/// it. Whoever may write the folder that it stands in may rename it and put a folder of their own at its name, and
+/// may put this user's own folder there: what is written and read here still reaches this folder, wherever it has
+/// gone, and what is renamed out of it lands in the folder that it was made in. It is noted in the user's list of made
+/// folders and locked while it lives, and goes with all it holds when this object does; its name is removed only while
+/// it still names this folder.
+class HeldFolder {
+public:
+    /// Not valid.
+    HeldFolder() = default;
+    /// Made inside `parent`, named `stem` and six characters chosen at random. Not valid where the folder could not be
+    /// made, or cannot be this user's alone, as on a file system without owners.
+    HeldFolder(const QByteArray& parent, const QByteArray& stem);
+    ~HeldFolder();
+    HeldFolder(HeldFolder&& other) noexcept;
+    HeldFolder& operator=(HeldFolder&& other) noexcept;
+    HeldFolder(const HeldFolder&) = delete;
+    HeldFolder& operator=(const HeldFolder&) = delete;
+
+    [[nodiscard]] bool isValid() const { return m_folder >= 0; }
+
+    /// Its path as it was made: what a person is shown, and the name that the list of made folders keeps.
+    [[nodiscard]] const QByteArray& path() const { return m_path; }
+
+    /// The path of `name` in this folder as this program and the programs that it starts reach it: through the
+    /// descriptor that holds the folder, so that no rename of the folder or of those above it leads elsewhere.
+    [[nodiscard]] QByteArray pathOf(const QByteArray& name) const;
+
+    /// Whether the folder holds an entry of this name.
+    [[nodiscard]] bool holds(const QByteArray& name) const;
+
+    /// The names of what the folder holds.
+    [[nodiscard]] QByteArrayList names() const;
+
+    /// Renames `name` to `target` in the folder that this one was made in. The rename replaces whatever is at the
+    /// target, a link included, and never writes through it.
+    [[nodiscard]] bool moveOut(const QByteArray& name, const QByteArray& target) const;
+
+    /// Removes the folder and all it holds now, as this object's end would.
+    void remove();
+
+private:
+    QByteArray m_path;
+    int m_parent = -1;  ///< The folder that it was made in
+    int m_folder = -1;  ///< Holds the folder, and a lock on it while it is used
+    QByteArray m_reach; ///< What names its entries: the descriptor's path, or where there is none, the folder's own
+};
+
+/// Removes all that the folder open at `folder` holds, through that descriptor: links are removed, never followed.
+void removeContents(int folder);
+
+/// Removes the folder open at `folder`, with all it holds, and then `name` in the folder open at `parent` where that
+/// name still is that folder. Returns whether the name was removed.
+bool removeFolderThrough(int parent, const QByteArray& name, int folder);
+
+} // namespace tovicut
