@@ -1,13 +1,21 @@
 // Merges, DVD images and movies of photographs made of clips of real shapes (turned phone clips, anamorphic DV,
-// HDV, variable rates, five rates, sound of every layout or none), run through the scheduler as the panels start them.
-// Each row tells the file's length against the sum that the job asks, whether a frame from the middle of each part is
-// upright and is that part's, and the program's verdict. The middle frames are kept as PNGs, one sheet for each row,
-// to be looked at. Not part of the tests, since it takes minutes:
-// [TOVICUT_TEST_FFMPEG=PATH] build/bench/join_sweep [FOLDER_FOR_THE_FRAMES [PART_OF_THE_NAMES_OF_THE_MIXES]]
+// HDV, variable rates, five rates, other time bases and containers, sound of every layout or none, sound or picture
+// alone), with every filter of the settings window, trimmed, faded and at another tempo, prepared as the panels prepare
+// them and run through the scheduler as they start them. A join that the panel refuses, or whose copy it greys, counts
+// as refused with the panel's reason. Each row tells the file's length against the sum that the job asks; for each
+// part, whether a frame from its middle (away from the fades) is upright and is that part's, whether its sound is heard
+// there and sets in when its picture says, each part's sound beginning with a fifth of a second of silence; and the
+// program's verdict. A disc's parts are each read from their own file, and where the job crops the top, the share of
+// the picture that the crop leaves is held to each part's own. A movie of stills is held to its frame count and square
+// pixels. The middle frames are kept as PNGs, one sheet for each row, to be looked at. Not part of the tests, since it
+// takes minutes:
+// [TOVICUT_TEST_FFMPEG=PATH] build/bench/join_sweep [FOLDER_FOR_THE_FRAMES [PART_OF_THE_NAMES_OF_THE_MIXES [K/N]]]
+// where K/N runs every Nth mix from the Kth, so that N runs side by side share the sweep: scripts/join-sweep.
 
 #include "base/numbers.h"
 #include "base/time_text.h"
 #include "catalog/choices.h"
+#include "commandline/state/trimming.h"
 #include "engine/scheduler.h"
 #include "media/ffmpeg_in_use.h"
 #include "model/batch.h"
@@ -19,13 +27,20 @@
 #include "support/recording_desktop.h"
 #include "support/scratch.h"
 #include "support/testing.h"
+#include "tools/dvd/dvd_job.h"
+#include "tools/merge/batch_summary.h"
+#include "tools/merge/merge_container.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QPainter>
+#include <QRegularExpression>
 
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 
 using namespace tovicut;
 
@@ -39,11 +54,26 @@ struct Part {
     QColor colour;
     bool turned = false; ///< Stored on its side, with a display matrix that turns it upright
     int orientation = 1; ///< Of a photograph: the EXIF orientation that shows it upright
+    /// Options of a copy of the clip, made as `baseName` first, into the file of the part's name: another time base.
+    QStringList remux = {};
+    QString baseName = {};
 };
+
+/// Each part's sound begins this long after its picture, so that the join shows where it sets in.
+constexpr double soundLead = 0.2;
+
+QStringList ledSounds(const QStringList& sounds)
+{
+    QStringList led;
+    for (const QString& sound : sounds)
+        led << sound + ",afade=t=in:st=" + numberText(soundLead) + ":d=0.01";
+    return led;
+}
 
 Part part(const QString& name, const QString& colour, Clip clip, bool turned = false)
 {
     clip.picture = "color=" + colour + ",drawbox=x=0:y=0:w=iw:h=ih/2:color=blue:t=fill";
+    clip.sounds = ledSounds(clip.sounds);
     return {name, clip, QColor(colour), turned};
 }
 
@@ -64,6 +94,12 @@ struct Mix {
     std::function<void(batchObject&)> settings = [](batchObject&) {};
     /// The seconds of the first part that the first job's trimming keeps, for the sum asked; below 0 for all of it.
     double firstSeconds = -1;
+    /// The job's filters change colours or turns, so that a frame cannot tell its part.
+    bool changesPictures = false;
+    /// The merge panel's "Same Format as Source.", which it ticks when it opens.
+    bool sameFormat = false;
+    /// The share of each picture's height that the job crops at the top; the part of it that is left is blue.
+    double topCrop = 0;
 };
 
 // The clips, 1.2 s each unless they say otherwise. Sizes are small, shapes are those of real recordings.
@@ -145,9 +181,41 @@ Part lateSound(const QString& c = "purple")
     return part("late-" + c + ".mp4", c,
                 {.seconds = 1.5, .size = "320x180", .rate = "25", .options = {"-ac", "2"}, .soundStart = 0.5});
 }
-Part songOnly()
+Part songOnly(const QString& name = "song.wav")
 {
-    return {"song.wav", {.seconds = 1.5, .picture = "", .options = {"-ac", "2"}}, {}};
+    return {name, {.seconds = 1.5, .picture = "", .sounds = ledSounds(Clip().sounds), .options = {"-ac", "2"}}, {}};
+}
+/// H.264 and AAC at 25 fps in the container of the extension.
+Part h264(const QString& name, const QString& c, double seconds = 1.2)
+{
+    return part(QFileInfo(name).completeBaseName() + '-' + c + '.' + QFileInfo(name).suffix(), c,
+                {.seconds = seconds,
+                 .size = "320x180",
+                 .rate = "25",
+                 .options = {"-c:v", "libx264", "-c:a", "aac", "-ac", "2"}});
+}
+/// The same, copied into an MP4 whose track counts in 90 kHz, as cameras and editors write it.
+Part ninetyKilohertz(const QString& c)
+{
+    Part remuxed = h264("90k.mp4", c);
+    remuxed.baseName = "for-" + remuxed.name;
+    remuxed.remux = {"-video_track_timescale", "90000"};
+    return remuxed;
+}
+Part eightKilohertzMono(const QString& c = "red", double seconds = 1.2)
+{
+    return part(QString("8k-mono-%1-%2s.mp4").arg(c).arg(seconds), c,
+                {.seconds = seconds,
+                 .size = "320x180",
+                 .rate = "25",
+                 .sounds = {"sine=frequency=440:sample_rate=8000"},
+                 .options = {"-ac", "1"}});
+}
+/// A picture of the size and length, for the sources of a disc.
+Part sized(const QString& size, double seconds, const QString& c, const QString& rate = "25")
+{
+    return part(QString("%1-%2s-%3.mp4").arg(size).arg(seconds).arg(c), c,
+                {.seconds = seconds, .size = size, .rate = rate, .options = {"-ac", "2"}});
 }
 Part x264(const QString& profile, const QString& c)
 {
@@ -212,6 +280,66 @@ void crop(batchObject& job, int top, int bottom)
     job.EncodeFilterObjects.push_back(filter);
 }
 
+void cropTop(batchObject& job, int top)
+{
+    FilterObject filter = newFilter(FilterKind::Cropping);
+    filter.CropCustom = true;
+    filter.CropTop = top;
+    job.EncodeFilterObjects.push_back(filter);
+}
+
+void fades(batchObject& job, double in, double out)
+{
+    FilterObject video = newFilter(FilterKind::VideoFade);
+    video.FadeIn = in;
+    video.FadeOut = out;
+    FilterObject sound = newFilter(FilterKind::AudioFade);
+    sound.AudioFadeIn = in;
+    sound.AudioFadeOut = out;
+    job.EncodeFilterObjects.push_back(video);
+    job.EncodeFilterObjects.push_back(sound);
+}
+
+/// A filter of the settings window as a user sets it: one that does something.
+FilterObject working(FilterKind kind)
+{
+    FilterObject filter = newFilter(kind);
+    switch (kind) {
+    case FilterKind::Cropping:
+        filter.CropCustom = true;
+        filter.CropTop = 20;
+        break;
+    case FilterKind::Padding: filter.PadAutoto196 = true; break;
+    case FilterKind::VideoFade:
+        filter.FadeIn = 0.3;
+        filter.FadeOut = 0.4;
+        break;
+    case FilterKind::AudioFade:
+        filter.AudioFadeIn = 0.3;
+        filter.AudioFadeOut = 0.4;
+        break;
+    case FilterKind::AudioTempo: filter.Atempo = 150; break;
+    case FilterKind::Volume: filter.Volume = -6; break;
+    case FilterKind::Scale:
+        filter.ScaleWidth = 256;
+        filter.ScaleHeight = 144;
+        break;
+    case FilterKind::Rotate: filter.RotateTurn = 1; break;
+    case FilterKind::Watermark: filter.WatermarkFile = makePicture("mark.png", "white", 32, 16); break;
+    default: break;
+    }
+    return filter;
+}
+
+/// Those that change colours, or turn or flip the picture.
+bool changesPictures(FilterKind kind)
+{
+    using enum FilterKind;
+    static constexpr std::array changing{Rotate,     ColorBalance, ColorCurves, ColorMatrix, HistogramEq,   EnhancedLbg,
+                                         EdgeDetect, Vignette,     Watermark,   Boxblur,     RenderTimecode};
+    return std::ranges::find(changing, kind) != changing.end();
+}
+
 void volume(batchObject& job, int decibels)
 {
     FilterObject filter = newFilter(FilterKind::Volume);
@@ -224,7 +352,7 @@ std::vector<Mix> mixes()
     const auto trim = [](const QString& from, const QString& to) {
         return [=](batchObject& job) { trimFirst(job, from, to); };
     };
-    return {
+    std::vector<Mix> all{
         {"two equal clips, copied", Way::Copy, {landscape("red"), landscape("green")}},
         // What the panel no longer offers: a copy of clips whose decoders differ.
         {"three x264 profiles, copied",
@@ -334,7 +462,165 @@ std::vector<Mix> mixes()
          "VOB Container [.vob]",
          trim("00:00:00.10", "00:00:00.90"),
          0.8},
+
+        // Time bases and containers, copied as the panel offers it with the source's format.
+        {"two MP4, the second at 90 kHz, copied",
+         Way::Copy,
+         {h264("plain.mp4", "red"), ninetyKilohertz("green")},
+         "MP4 Container [.mp4]",
+         {},
+         -1,
+         false,
+         true},
+        {"MP4 then MKV, copied",
+         Way::Copy,
+         {h264("a.mp4", "red"), h264("b.mkv", "green")},
+         "MP4 Container [.mp4]",
+         {},
+         -1,
+         false,
+         true},
+        {"MKV then MP4, copied",
+         Way::Copy,
+         {h264("a.mkv", "red"), h264("b.mp4", "green")},
+         "MP4 Container [.mp4]",
+         {},
+         -1,
+         false,
+         true},
+        {"two MKV, copied",
+         Way::Copy,
+         {h264("a.mkv", "red"), h264("b.mkv", "green")},
+         "MP4 Container [.mp4]",
+         {},
+         -1,
+         false,
+         true},
+        {"MOV then MP4, copied",
+         Way::Copy,
+         {h264("a.mov", "red"), h264("b.mp4", "green")},
+         "MP4 Container [.mp4]",
+         {},
+         -1,
+         false,
+         true},
+        {"two TS, copied",
+         Way::Copy,
+         {h264("a.ts", "red"), h264("b.ts", "green")},
+         "MP4 Container [.mp4]",
+         {},
+         -1,
+         false,
+         true},
+        {"two DV, copied", Way::Copy, {palDv("magenta"), palDv("cyan")}, "MP4 Container [.mp4]", {}, -1, false, true},
+        {"two WAV, copied",
+         Way::Copy,
+         {songOnly("song-a.wav"), songOnly("song-b.wav")},
+         "MP4 Container [.mp4]",
+         {},
+         -1,
+         false,
+         true},
+        {"two MP4, the second at 90 kHz, encoded", Way::Encode, {h264("plain.mp4", "red"), ninetyKilohertz("green")}},
+
+        // Sound alone and picture alone, first and later.
+        {"a song, then a movie", Way::Encode, {songOnly(), landscape("green")}},
+        {"a song, then a movie, the format of the song",
+         Way::Encode,
+         {songOnly(), landscape("green")},
+         "MP4 Container [.mp4]",
+         {},
+         -1,
+         false,
+         true},
+        {"two songs", Way::Encode, {songOnly("song-a.wav"), songOnly("song-b.wav")}, "AAC [.m4a]"},
+        {"a silent movie, then a song", Way::Encode, {silent(landscape("red")), songOnly()}},
+        {"a movie, a silent one, a song", Way::Encode, {landscape("red"), silent(landscape("green")), songOnly()}},
+        {"8 kHz mono first, then stereo", Way::Encode, {eightKilohertzMono(), landscape("green"), landscape("yellow")}},
+
+        // Discs of sources of other sizes and lengths, each its own title.
+        {"DVD of three sizes and lengths, faded",
+         Way::Dvd,
+         {sized("640x360", 1.2, "red"), palDv(), sized("1280x720", 2.4, "yellow")},
+         "VOB Container [.vob]",
+         [](batchObject& job) { fades(job, 0.3, 0.4); }},
+        {"DVD, first trimmed, faded",
+         Way::Dvd,
+         {sized("640x360", 2.4, "red"), sized("640x360", 2.4, "green")},
+         "VOB Container [.vob]",
+         [](batchObject& job) {
+             trimFirst(job, "00:00:00.10", "00:00:01.10");
+             fades(job, 0.3, 0.4);
+         },
+         1.0},
+        {"DVD of 1920x1080 then PAL DV, top cropped by a fifth",
+         Way::Dvd,
+         {sized("1920x1080", 1.2, "red"), palDv(), sized("640x480", 1.2, "yellow")},
+         "VOB Container [.vob]",
+         [](batchObject& job) { cropTop(job, 216); },
+         -1,
+         false,
+         false,
+         0.2},
+        {"DVD, a fade longer than the second source",
+         Way::Dvd,
+         {sized("640x360", 2.4, "red"), palDv()},
+         "VOB Container [.vob]",
+         [](batchObject& job) { fades(job, 0, 1.5); }},
+        {"DVD of an 8 kHz mono source and stereo",
+         Way::Dvd,
+         {eightKilohertzMono(), landscape("green")},
+         "VOB Container [.vob]"},
+
+        {"seven photographs",
+         Way::Images,
+         {photo("640x480", "red"), photo("640x480", "green"), photo("640x480", "yellow"), photo("640x480", "magenta"),
+          photo("640x480", "cyan"), photo("640x480", "white"), photo("640x480", "orange")}},
+        {"photographs 4:3, at 1280x720",
+         Way::Images,
+         {photo("640x480", "red"), photo("640x480", "green"), photo("480x640", "yellow")},
+         "MP4 Container [.mp4]",
+         [](batchObject& job) { chooseSize(job, "1280x720"); }},
     };
+
+    // Every filter of the settings window, on a trimmed first clip before clips of other shapes.
+    for (const FilterType& type : filterTypes()) {
+        if (!type.inAddMenu)
+            continue;
+        const FilterKind kind = type.kind;
+        all.push_back({QString("filter %1, first trimmed").arg(type.text),
+                       Way::Encode,
+                       {landscape("red"), palDv(), phonePortrait()},
+                       "MP4 Container [.mp4]",
+                       [kind](batchObject& job) {
+                           trimFirst(job, "00:00:00.05", "00:00:01.05");
+                           job.EncodeFilterObjects.push_back(working(kind));
+                       },
+                       1.0,
+                       changesPictures(kind)});
+    }
+    all.push_back({"audio fade, trimmed first, then two 2.4 s clips",
+                   Way::Encode,
+                   {sized("320x180", 2.4, "red"), sized("320x180", 2.4, "green"), sized("320x180", 2.4, "yellow")},
+                   "MP4 Container [.mp4]",
+                   [](batchObject& job) {
+                       trimFirst(job, "00:00:00.05", "00:00:01.05");
+                       fades(job, 0.5, 0.5);
+                   },
+                   1.0});
+    all.push_back({"tempo 75 %, three clips",
+                   Way::Encode,
+                   {landscape("red"), landscape("green"), landscape("yellow")},
+                   "MP4 Container [.mp4]",
+                   [](batchObject& job) {
+                       FilterObject tempo = newFilter(FilterKind::AudioTempo);
+                       tempo.Atempo = 75;
+                       job.EncodeFilterObjects.push_back(tempo);
+                   }});
+    all.push_back({"8 kHz mono first, then stereo, 4 s each",
+                   Way::Encode,
+                   {eightKilohertzMono("red", 4), sized("320x180", 4, "green"), sized("320x180", 4, "yellow")}});
+    return all;
 }
 
 QString made(const Part& part)
@@ -342,6 +628,11 @@ QString made(const Part& part)
     const QString path = scratchPath("clips/" + part.name);
     if (QFileInfo::exists(path))
         return path;
+    if (!part.remux.isEmpty()) {
+        const QString base = makeClip("clips/" + part.baseName, part.clip);
+        runFFmpeg(QStringList{"-i", base, "-c", "copy"} + part.remux + QStringList{path});
+        return path;
+    }
     if (!part.turned)
         return makeClip("clips/" + part.name, part.clip);
     // Stored on its side for a portrait clip, upside down for the other, and turned upright by its display matrix.
@@ -365,7 +656,16 @@ struct Row {
     QString frame;
     int partsRight = 0;
     int partsLooked = 0;
+    int soundsRight = 0;
+    int soundsHeard = 0;
+    double worstSync = 0; ///< Seconds, the most that a part's sound sets in apart from its picture
+    QString faults;       ///< What was wrong, part by part
+    bool refusedInPanel = false;
+    bool ready = false;
+    bool failed = false;
 };
+
+bool near(const QColor& a, const QColor& b);
 
 /// Whether the frame is from that part, and upright: blue above, the part's colour below.
 bool showsPart(const QImage& frame, const Part& part)
@@ -375,15 +675,98 @@ bool showsPart(const QImage& frame, const Part& part)
         return false;
     const QColor top = frame.pixelColor(picture.center().x(), picture.top() + picture.height() / 6);
     const QColor bottom = frame.pixelColor(picture.center().x(), picture.bottom() - picture.height() / 6);
-    const auto near = [](const QColor& a, const QColor& b) {
-        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 150;
-    };
     return near(top, QColor("blue")) && near(bottom, part.colour);
+}
+
+/// The share of the picture's height that is blue, down its middle.
+double blueShare(const QImage& frame)
+{
+    const QRect picture = pictureIn(frame);
+    if (picture.isEmpty())
+        return 0;
+    int blue = 0;
+    for (int y = picture.top(); y <= picture.bottom(); ++y) {
+        const QColor colour = frame.pixelColor(picture.center().x(), y);
+        blue += colour.blue() > 160 && colour.red() < 90 && colour.green() < 90 ? 1 : 0;
+    }
+    return static_cast<double>(blue) / picture.height();
+}
+
+struct Silence {
+    double start = 0;
+    double end = 1e9;
+};
+
+/// The stretches of the first audio stream that are silent for a tenth of a second or more.
+std::vector<Silence> silencesOf(const QString& path)
+{
+    const ProgramOutput output =
+        runAndWait(testFFmpeg(), {"-i", path, "-map", "0:a:0", "-af", "silencedetect=d=0.1", "-f", "null", "-"});
+    static const QRegularExpression mark(R"(silence_(start|end): (-?[\d.]+))");
+    std::vector<Silence> silences;
+    for (const QRegularExpressionMatch& match : mark.globalMatch(output.messages)) {
+        const double at = match.captured(2).toDouble();
+        if (match.captured(1) == "start")
+            silences.push_back({at});
+        else if (!silences.empty())
+            silences.back().end = at;
+    }
+    return silences;
+}
+
+bool isSilentAt(const std::vector<Silence>& silences, double at)
+{
+    return std::ranges::any_of(silences, [at](const Silence& s) { return s.start <= at && at <= s.end; });
+}
+
+struct ShownColour {
+    double at = 0;
+    QColor colour;
+};
+
+/// The colour of each frame of the first video stream, a little below the middle, where each part shows its own.
+std::vector<ShownColour> coloursOf(const QString& path)
+{
+    const ProgramOutput output =
+        runAndWait(testFFmpeg(), {"-i", path, "-map", "0:v:0", "-vf",
+                                  "crop=iw/8:ih/20:iw*7/16:ih*53/100,scale=1:1:flags=area,format=rgb24,showinfo",
+                                  "-vsync", "passthrough", "-f", "rawvideo", "-"});
+    static const QRegularExpression time(R"(pts_time:\s*(-?[\d.]+))");
+    std::vector<ShownColour> colours;
+    for (const QRegularExpressionMatch& match : time.globalMatch(output.messages))
+        colours.push_back({match.captured(1).toDouble()});
+    colours.resize(std::min<std::size_t>(colours.size(), output.data.size() / 3));
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const auto byte = [&](std::size_t at) {
+            return static_cast<unsigned char>(output.data[static_cast<qsizetype>(at)]);
+        };
+        colours[i].colour = QColor(byte(3 * i), byte(3 * i + 1), byte(3 * i + 2));
+    }
+    return colours;
+}
+
+bool near(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 150;
+}
+
+/// The fades of the job's filters, in seconds, in and out.
+std::pair<double, double> fadesOf(const batchObject& job, FilterKind kind)
+{
+    std::pair<double, double> fades;
+    for (const FilterObject& filter : job.EncodeFilterObjects) {
+        if (kindOf(filter) != kind)
+            continue;
+        fades.first = std::max(fades.first, kind == FilterKind::VideoFade ? filter.FadeIn : filter.AudioFadeIn);
+        fades.second = std::max(fades.second, kind == FilterKind::VideoFade ? filter.FadeOut : filter.AudioFadeOut);
+    }
+    return fades;
 }
 
 class Sweep {
 public:
-    Sweep(QString frames, QString only) : m_frames(std::move(frames)), m_only(std::move(only))
+    Sweep(QString frames, QString only, int shard, int shards)
+        : m_frames(std::move(frames)), m_only(std::move(only)), m_shard(shard), m_shards(shards)
     {
         m_preferences.SelectedFFmpegBinary = testFFmpeg();
         m_preferences.PrefDeleteTargetFileafterError = false;
@@ -392,31 +775,64 @@ public:
 
     int run()
     {
-        std::printf("%s\n%-40s | %-6s | %5s | %5s | %-14s | %-5s | %s\n", qPrintable(testFFmpeg()), "mix", "way",
-                    "file", "asked", "frame", "parts", "verdict");
+        std::printf("%s\n%3s %-52s | %-6s | %5s | %5s | %-22s | %-5s | %-5s | %5s | %s\n", qPrintable(testFFmpeg()),
+                    "#", "mix", "way", "file", "asked", "frame", "pic", "sound", "sync", "verdict");
         int wrong = 0;
+        int right = 0;
+        int refused = 0;
+        int failed = 0;
         int number = 0;
         for (const Mix& mix : mixes()) {
             ++number;
-            if (!mix.name.contains(m_only))
+            if (!mix.name.contains(m_only) || number % m_shards != m_shard)
                 continue;
             const Row row = runMix(mix, number);
-            const bool lengthRight = row.asked <= 0 || std::abs(row.seconds - row.asked) <= 0.15;
+            // A disc's files are each a title of its own, whose container may claim a frame or two more.
+            const double files = mix.way == Way::Dvd ? static_cast<double>(mix.parts.size()) : 1;
+            const bool lengthRight = row.asked <= 0 || std::abs(row.seconds - row.asked) <= 0.15 * files;
             const char* way = mix.way == Way::Copy     ? "copy"
                               : mix.way == Way::Dvd    ? "DVD"
                               : mix.way == Way::Images ? "images"
                                                        : "encode";
-            std::printf("%-40s | %-6s | %5.2f | %5.2f | %-14s | %d/%d   | %s%s\n", qPrintable(mix.name), way,
-                        row.seconds, row.asked, qPrintable(row.frame), row.partsRight, row.partsLooked,
-                        qPrintable(row.verdict), lengthRight ? "" : "  (length differs)");
+            const bool ready = row.ready;
+            const bool isWrong = ready
+                                 && (!lengthRight || row.partsRight != row.partsLooked
+                                     || row.soundsRight != row.soundsHeard || !row.faults.isEmpty());
+            const char* judged = isWrong ? "WRONG" : ready ? "right" : row.failed ? "FAILED" : "refused";
+            std::printf("%3d %-52s | %-6s | %5.2f | %5.2f | %-22s | %d/%d   | %d/%d   | %5.0f | %s: %s%s%s\n", number,
+                        qPrintable(mix.name), way, row.seconds, row.asked, qPrintable(row.frame), row.partsRight,
+                        row.partsLooked, row.soundsRight, row.soundsHeard, row.worstSync * 1000, judged,
+                        qPrintable(row.verdict), lengthRight ? "" : "  (length differs)",
+                        row.faults.isEmpty() ? "" : qPrintable("  " + row.faults));
             std::fflush(stdout);
-            if (row.verdict == "Ready" && (!lengthRight || row.partsRight != row.partsLooked))
-                ++wrong;
+            (isWrong ? wrong : ready ? right : row.failed ? failed : refused) += 1;
         }
-        return wrong == 0 ? 0 : 1;
+        std::printf("right %d, wrong but done %d, failed %d, refused %d\n", right, wrong, failed, refused);
+        return wrong == 0 && failed == 0 ? 0 : 1;
     }
 
 private:
+    /// What the panel does as it opens, and what it says. Empty where it lets the run start.
+    static QString preparedAsThePanel(const Mix& mix, Batch& batch, BatchSummary& summary)
+    {
+        const JobPtr first = batch.jobAt(0);
+        if (mix.way == Way::Images)
+            return {};
+        if (mix.sameFormat)
+            SelectMergeContainer(*first, batch.defaults());
+        summary = CheckMergeCompatibility(batch.BatchList(), testFFmpegMajorVersion());
+        if (mix.way == Way::Dvd) {
+            applyDvdFormat(*first, dvdFormatFor(summary.frameRate).value_or(DvdFormat::Pal));
+            BorderFilter().apply(first, DvdBorders::Padding, DvdShape::Wide);
+            return {};
+        }
+        if (!summary.refusal.isEmpty())
+            return "The files cannot be merged: " + summary.refusal;
+        if (mix.way == Way::Copy && !summary.copyUnfitBecause.isEmpty())
+            return "Re-encode only: " + summary.copyUnfitBecause;
+        return {};
+    }
+
     Row runMix(const Mix& mix, int number)
     {
         Batch batch;
@@ -449,12 +865,20 @@ private:
             asked += secondsOf(job->PlayTime);
         }
         batchObject& first = *batch.jobAt(0);
-        mix.settings(first);
+        if (mix.settings)
+            mix.settings(first);
+        const std::optional<TimeRange> trimmed = trimmingRangeOf(first);
         if (mix.firstSeconds >= 0)
             asked += mix.firstSeconds - secondsOf(first.PlayTime);
         first.outputFile = folder + "/joined";
 
         Row row;
+        BatchSummary summary;
+        if (const QString refusal = preparedAsThePanel(mix, batch, summary); !refusal.isEmpty()) {
+            row.verdict = "panel: " + refusal.left(110);
+            row.refusedInPanel = true;
+            return row;
+        }
         switch (mix.way) {
         case Way::Copy: scheduler.StartConcatMerge(); break;
         case Way::Encode: scheduler.StartComplexFilterMerge(); break;
@@ -475,12 +899,20 @@ private:
             return row;
         }
         row.verdict = end->outcome == Outcome::Ready ? "Ready" : end->outcome == Outcome::Failed ? "Failed" : "refused";
-        if (end->outcome == Outcome::Failed || end->outcome == Outcome::Abandoned) {
+        row.failed = end->outcome == Outcome::Failed;
+        if (end->outcome == Outcome::Abandoned && first.plan && first.plan->refusal)
+            row.verdict += ": " + first.plan->refusal->text.left(100);
+        else if (end->outcome == Outcome::Failed || end->outcome == Outcome::Abandoned) {
             const QString log = first.EncodeTerminalOutput.trimmed();
             row.verdict += ": " + log.section('\n', -1).left(90);
         }
         if (end->outcome != Outcome::Ready)
             return row;
+        row.ready = true;
+        // Of a sound format, by the preset's choice; a movie's container takes the picture of any part.
+        static const QStringList soundFormats{".mp3", ".flac", ".m4a", ".wav", ".ac3", ".ogg", ".wma"};
+        const bool writesPicture = !soundFormats.contains(QFileInfo(end->output).suffix().prepend('.').toLower());
+        const bool writesSound = !first.EncodeAudioStreamsObjects.empty();
 
         // A disc's parts are files of their own; a merge's are stretches of one file.
         QStringList files;
@@ -490,22 +922,107 @@ private:
         } else
             files = {end->output};
         row.asked = asked;
+        const bool eachOwn = mix.way == Way::Dvd;
+        const auto [pictureIn, pictureOut] = fadesOf(first, FilterKind::VideoFade);
+        const auto [soundIn, soundOut] = fadesOf(first, FilterKind::AudioFade);
         std::vector<QImage> middles;
+        std::map<QString, std::vector<Silence>> silences;
+        std::map<QString, std::vector<ShownColour>> shown;
+        std::size_t searchedTo = 0; // Of the frames of a join, those that earlier parts showed
         double at = 0;
-        for (std::size_t i = 0; i < mix.parts.size(); ++i) {
+        const std::size_t count = mix.parts.size();
+        for (std::size_t i = 0; i < count; ++i) {
             const Part& part = mix.parts[i];
             double length = mix.way == Way::Images ? 1 : secondsOf(batch.jobAt(static_cast<int>(i))->PlayTime);
-            if (i == 0 && mix.firstSeconds >= 0)
+            if (i == 0 && trimmed)
+                length = trimmed->length;
+            else if (i == 0 && mix.firstSeconds >= 0)
                 length = mix.firstSeconds;
-            const QString file = mix.way == Way::Dvd ? files.value(static_cast<qsizetype>(i)) : files.front();
-            const double middle = mix.way == Way::Dvd ? length / 2 : at + length / 2;
-            at += length;
-            if (part.clip.picture.isEmpty() || !ffprobe(file).video.size())
+            const QString file = eachOwn ? files.value(static_cast<qsizetype>(i)) : files.front();
+            double begins = eachOwn ? 0 : at;
+            // Where the part's picture really begins, which the sound is held to.
+            if (!eachOwn && !mix.changesPictures && !part.clip.picture.isEmpty() && i > 0) {
+                if (!shown.contains(file))
+                    shown[file] = coloursOf(file);
+                const std::vector<ShownColour>& colours = shown[file];
+                for (std::size_t f = searchedTo; f < colours.size(); ++f) {
+                    if (near(colours[f].colour, part.colour) && colours[f].at > begins - 0.5) {
+                        begins = colours[f].at;
+                        searchedTo = f;
+                        break;
+                    }
+                }
+            }
+            at = begins + length;
+            const ProbedFile probed = ffprobe(file);
+            const QString which = QString("part %1").arg(i + 1);
+            // Away from the fades: the whole join's, or each part's own on a disc.
+            const auto cleanMiddle = [&](double in, double out) {
+                const double from = begins + (eachOwn || i == 0 ? in : 0);
+                const double to = begins + length - (eachOwn || i + 1 == count ? out : 0);
+                return to > from ? (from + to) / 2 : begins + length / 2;
+            };
+
+            if (!part.clip.picture.isEmpty()) {
+                if (probed.video.empty()) {
+                    if (summary.note.isEmpty() && writesPicture)
+                        row.faults += which + " has no picture; ";
+                } else if (mix.way == Way::Images || !mix.changesPictures) {
+                    const double middle = mix.way == Way::Images ? begins + 0.5 : cleanMiddle(pictureIn, pictureOut);
+                    const QImage frame = frameAt(file, middle);
+                    middles.push_back(frame);
+                    ++row.partsLooked;
+                    const bool shown = showsPart(frame, part);
+                    row.partsRight += shown ? 1 : 0;
+                    if (!shown)
+                        row.faults += which + QString(" not shown at %1 s; ").arg(middle, 0, 'f', 2);
+                    if (mix.topCrop > 0) {
+                        const double expected = (0.5 - mix.topCrop) / (1 - mix.topCrop);
+                        if (const double share = blueShare(frame); std::abs(share - expected) > 0.04)
+                            row.faults +=
+                                which + QString(" %1 blue, not %2; ").arg(share, 0, 'f', 2).arg(expected, 0, 'f', 2);
+                    }
+                }
+            }
+            if (mix.way == Way::Images)
                 continue;
-            const QImage frame = frameAt(file, middle);
-            middles.push_back(frame);
-            ++row.partsLooked;
-            row.partsRight += showsPart(frame, part) ? 1 : 0;
+
+            const bool hasSound = !part.clip.sounds.isEmpty();
+            if (probed.audio.empty()) {
+                if (hasSound && summary.note.isEmpty() && writesSound)
+                    row.faults += which + " has no sound; ";
+                continue;
+            }
+            if (!silences.contains(file))
+                silences[file] = silencesOf(file);
+            const std::vector<Silence>& quiet = silences[file];
+            const double middle = cleanMiddle(soundIn, soundOut);
+            if (!hasSound) {
+                if (!isSilentAt(quiet, middle))
+                    row.faults += which + " is not silent; ";
+                continue;
+            }
+            ++row.soundsHeard;
+            bool soundRight = !isSilentAt(quiet, middle);
+            if (!soundRight)
+                row.faults += which + QString(" silent at %1 s; ").arg(middle, 0, 'f', 2);
+            // The sound sets in after its lead of silence, less what the trimming takes of the first part.
+            const double lead = soundLead + part.clip.soundStart - (i == 0 && trimmed ? trimmed->start : 0);
+            if (lead >= 0.12) {
+                const double expected = begins + lead;
+                double nearest = 1e9;
+                for (const Silence& silence : quiet) {
+                    if (std::abs(silence.end - expected) < std::abs(nearest - expected))
+                        nearest = silence.end;
+                }
+                const double off = std::abs(nearest - expected);
+                row.worstSync = std::max(row.worstSync, std::min(off, 9.999));
+                if (off > 0.045) {
+                    soundRight = false;
+                    row.faults += which + QString(" sets in %1 ms off; ").arg(std::min(off, 9.999) * 1000, 0, 'f', 0);
+                }
+            }
+            row.soundsRight += soundRight ? 1 : 0;
         }
         for (const QString& file : files)
             row.seconds += ffprobe(file).seconds;
@@ -514,6 +1031,16 @@ private:
             probed.video.empty() ? probed.codecs() : probed.size() + ' ' + probed.video[0]["sample_aspect_ratio"];
         if (!probed.audio.empty())
             row.frame += ' ' + probed.audio[0]["channel_layout"];
+        if (mix.way == Way::Images && !probed.video.empty()) {
+            const auto frames = static_cast<qsizetype>(frameTimes(files.front()).size());
+            const qsizetype expected = std::lround(asked * 25);
+            if (frames != expected)
+                row.faults += QString("%1 frames, not %2; ").arg(frames).arg(expected);
+            if (const QString sar = probed.video[0]["sample_aspect_ratio"]; !sar.isEmpty() && sar != "1:1")
+                row.faults += "pixels of " + sar + "; ";
+        }
+        if (!summary.note.isEmpty())
+            row.verdict += " (said: " + summary.note + ')';
         saveSheet(middles, QString("%1/%2.png").arg(m_frames).arg(number, 2, 10, QChar('0')));
         return row;
     }
@@ -541,6 +1068,8 @@ private:
 
     QString m_frames;
     QString m_only;
+    int m_shard = 0;
+    int m_shards = 1;
     Preferences m_preferences;
 };
 
@@ -551,5 +1080,9 @@ int main(int argc, char* argv[])
     const ScratchHome home;
     const QCoreApplication application(argc, argv);
     const QString frames = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::current().filePath("join-frames");
-    return Sweep(QDir(frames).absolutePath(), argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString()).run();
+    // "2/4" runs the second quarter of the mixes, so that several runs can share the work.
+    const QString shard = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString("0/1");
+    return Sweep(QDir(frames).absolutePath(), argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString(),
+                 shard.section('/', 0, 0).toInt(), std::max(shard.section('/', 1).toInt(), 1))
+        .run();
 }

@@ -29,6 +29,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 namespace tovicut {
@@ -39,6 +40,12 @@ void planDvdFiles(BuildState& build, const DvdSettings& dvd)
     RunPlan& plan = build.plan;
     plan.dvd = dvd;
     plan.outputFile = dvd.ISOOutputFile;
+    // In the order of the sources. The first job's trimming cuts its own source alone.
+    plan.VOBSeconds = {secondsWithin(build.clock.range, secondsOf(build.job.PlayTime))};
+    for (const JobPtr& other : build.context.BatchList) {
+        if (other.get() != &build.job)
+            plan.VOBSeconds.push_back(secondsOf(other->PlayTime));
+    }
     for (qsizetype i = 0; i < plan.AllSourceFiles.size(); ++i) {
         const QString stem = "makeisotemp" + QString::number(i);
         plan.VOBFiles << (dvd.RemoveVOBFilesAfterISO
@@ -75,10 +82,7 @@ double expectedSeconds(const BuildState& build)
     if (!build.is<DvdRequest>())
         return build.clock.seconds;
 
-    double sum = 0;
-    for (const JobPtr& source : build.context.BatchList)
-        sum += source.get() == &build.job ? build.clock.seconds : secondsOf(source->PlayTime);
-    return sum;
+    return std::accumulate(build.plan.VOBSeconds.begin(), build.plan.VOBSeconds.end(), 0.0);
 }
 
 void BuildTrimmingOptions(BuildState& build)

@@ -161,6 +161,8 @@ struct RunPlan {
 
     DvdSettings dvd;
     QStringList VOBFiles; ///< One for each source of a DVD image
+    /// How long each source's VOB file lasts: the first one's as its trimming leaves it. 0 where it is not known.
+    std::vector<double> VOBSeconds;
     /// The first job's trimming of a DVD image, which cuts its own source alone: the options of that input and of its
     /// VOB file. The line of all sources holds neither.
     QStringList firstSourceStart;

@@ -543,6 +543,44 @@ TEST(CommandLine, FitsEachSourceOfADvdIntoTheDiscsFrameInItsOwnShape)
     }
 }
 
+TEST(CommandLine, FadesAndCropsEachSourceOfADvdAsATitleOfItsOwn)
+{
+    const Clip small{.seconds = 1, .size = "64x48", .picture = uprightPicture};
+    Clip large = small;
+    large.seconds = 2;
+    large.size = "128x96";
+    const std::vector batch{makeJob(makeClip("a.mov", small), "VOB Container [.vob]"),
+                            makeJob(makeClip("b.mp4", large))};
+    batchObject& first = *batch.front();
+    FilterObject crop = newFilter(FilterKind::Cropping);
+    crop.CropCustom = true;
+    crop.CropTop = 12;
+    FilterObject fades = newFilter(FilterKind::VideoFade);
+    fades.FadeOut = 0.4;
+    FilterObject soundFades = newFilter(FilterKind::AudioFade);
+    soundFades.AudioFadeOut = 0.4;
+    first.EncodeFilterObjects = {crop, fades, soundFades};
+
+    const Conversion result = runPlan(planOf(batch, DvdRequest{.ISOOutputFile = scratchPath("d.iso")}));
+    ASSERT_TRUE(result.succeeded) << result.log;
+    ASSERT_EQ(result.plan.VOBFiles.size(), 2);
+    const QString& second = result.plan.VOBFiles[1];
+    // A quarter of each picture's height: 12 lines of the first would leave the second wider than the first.
+    EXPECT_NEAR(pictureIn(frameAt(second, 0.5)).width(), pictureIn(frameAt(result.plan.VOBFiles[0], 0.5)).width(), 4);
+    // Each fades out at its own end: the first one's fade left the second black and silent from 0.6 s on.
+    EXPECT_GT(frameAt(second, 1.4).pixelColor(360, 500).red(), 200) << result.log;
+    EXPECT_LT(frameAt(second, 1.97).pixelColor(360, 500).red(), 80);
+    EXPECT_GT(peakVolume(second, "atrim=1.2:1.5"), -30);
+
+    // Measured against each source, a fade longer than a later one is refused.
+    fades.FadeOut = 1.5;
+    const std::vector longFirst{makeJob(makeClip("c.mov", large), "VOB Container [.vob]"),
+                                makeJob(makeClip("d.mp4", small))};
+    longFirst.front()->EncodeFilterObjects = {fades};
+    EXPECT_THAT(runPlan(planOf(longFirst, DvdRequest{.ISOOutputFile = scratchPath("d.iso")})).log,
+                Holds("The video fade out of 1.5 s is longer than the 1 s that it fades."));
+}
+
 TEST(CommandLine, WritesEachStreamOnceWhenAllAreTaken)
 {
     const JobPtr job =

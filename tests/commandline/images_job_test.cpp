@@ -106,6 +106,27 @@ TEST(ImagesToMovieOfPhotographs, ShowsEachOneUprightAsItsOrientationAsks)
     }
 }
 
+TEST(ImagesToMovieOfMixedShapes, GivesAChosenSizeSquarePixelsAndEachImageItsWholeDuration)
+{
+    for (const QString name : {"i1.jpg", "i2.jpg", "i3.jpg"})
+        makePhotograph("square/" + name, 1, 64, 48);
+    const JobPtr job = makeJob(scratchPath("square/i1.jpg"));
+    chooseSize(*job, "128x72");
+    const Conversion result = convert(*job, ImagesRequest{.pathBeforeCounter = scratchPath("square/i"),
+                                                          .counterFormat = "%01d",
+                                                          .extension = ".jpg",
+                                                          .firstNumber = 1,
+                                                          .lastNumber = 3,
+                                                          .frameDuration = "1 seconds"});
+
+    ASSERT_TRUE(result.succeeded) << result.log;
+    const ProbedFields video = result.probed().video.at(0);
+    // A 4:3 first image made 3:4 pixels of the chosen frame, which the others are fitted into in their own shape.
+    EXPECT_EQ(video["sample_aspect_ratio"], "1:1") << result.log;
+    // ffmpeg 5 ended the last image at its start: 74 frames.
+    EXPECT_EQ(frameTimes(result.output).size(), 75U) << result.log;
+}
+
 TEST(ImagesToMovieOfMixedShapes, ScalesEachImageOnceToTheChosenSize)
 {
     const QString sharp = "testsrc2=size=1280x720,format=rgb24";

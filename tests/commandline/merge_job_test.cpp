@@ -196,6 +196,39 @@ TEST(Merge, ByEncodingRunsTheFirstJobsFiltersOnTheJoinedPictureAndSound)
     EXPECT_NEAR(pictureIn(frameAt(result.output, 1.5)).width(), 48, 2);
 }
 
+TEST(Merge, ByEncodingFadesTheJoinedSoundAtTheEndOfTheJoinAndTakesNoTempo)
+{
+    const auto batch = batchOf(
+        {makeClip("a.mp4", {.seconds = 2}), makeClip("b.mp4", {.seconds = 1}), makeClip("c.mp4", {.seconds = 1})});
+    batchObject& first = *batch.front();
+    first.EncodeTrimming = true;
+    first.EncodeTrimmingStart = "00:00:00";
+    first.EncodeTrimmingStartFrame = "50";
+    first.EncodeTrimmingStop = "00:00:01";
+    first.EncodeTrimmingStopFrame = "50";
+    FilterObject fade = newFilter(FilterKind::AudioFade);
+    fade.AudioFadeOut = 0.5;
+    first.EncodeFilterObjects = {fade};
+
+    const Conversion result = runPlan(planOf(batch, ComplexFilterMergeRequest{}));
+    ASSERT_TRUE(result.succeeded) << result.log;
+    EXPECT_NEAR(result.probed().seconds, 3, 0.1);
+    // Faded out from the first clip's trimmed end on, the later clips were silent.
+    const double heard = peakVolume(result.output, "atrim=1.1:2.4");
+    EXPECT_GT(heard, -30) << result.log;
+    EXPECT_LT(peakVolume(result.output, "atrim=2.93"), heard - 12);
+
+    // The tempo would speed up the joined sound alone, and each later clip's sound would begin before its picture.
+    FilterObject tempo = newFilter(FilterKind::AudioTempo);
+    tempo.Atempo = 150;
+    first.EncodeFilterObjects = {tempo};
+    EXPECT_THAT(runPlan(planOf(batch, ComplexFilterMergeRequest{})).log,
+                Holds("Audio Tempo cannot be used in a merge of videos."));
+    const auto songs = batchOf({makeClip("a.wav", {.picture = ""}), makeClip("b.wav", {.picture = ""})}, "AAC [.m4a]");
+    songs.front()->EncodeFilterObjects = {tempo};
+    EXPECT_TRUE(runPlan(planOf(songs, ComplexFilterMergeRequest{})).succeeded);
+}
+
 TEST(Merge, EncodesUnlikeSourcesWithTheFirstJobsSettings)
 {
     const auto batch =

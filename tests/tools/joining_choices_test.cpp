@@ -60,6 +60,9 @@ TEST(BatchSummary, ShowsWhatIsSharedAndNamesWhatDiffers)
         {&S::AudioSampleRate, "44100 HZ", &B::audioCodec, "AAC", true, "Different Sample Rates Found."},
         {&S::AudioChannels, "5.1", &B::audioCodec, "AAC", true, "Different Channel Layouts Found."},
         {&S::AudioStreams, "", &B::audioCodec, "AAC", true, "Some Files Have No Audio."},
+        // The concat demuxer plays a later file whose timestamps count in other units at the first one's speed.
+        {&S::VideoStreams, "Stream #0:0: Video: h264 (High), yuv420p(tv, bt709), 1280x720, 25 fps, 25 tbr, 90k tbn",
+         &B::videoCodec, "H264", true, "Different Time Bases Found."},
     };
     for (const auto& [field, second, row, text, differs, copyUnfit] : cases) {
         const B summary = CheckMergeCompatibility(std::vector{probedJob(), probedJob(field, second), probedJob()});
@@ -101,7 +104,25 @@ TEST(BatchSummary, ShowsWhatIsSharedAndNamesWhatDiffers)
     const B soundAfterMovie = CheckMergeCompatibility(std::vector{movie, sound});
     EXPECT_EQ(soundAfterMovie.refusal, "\"b.wav\" has no video stream, but the first file has one.");
     EXPECT_EQ(soundAfterMovie.note, "");
-    EXPECT_EQ(CheckMergeCompatibility(std::vector{sound, movie}).refusal, "");
+    const B soundFirst = CheckMergeCompatibility(std::vector{sound, movie});
+    EXPECT_EQ(soundFirst.refusal, "");
+    EXPECT_EQ(soundFirst.note, "The first file has no video, so the merged file has none.");
+
+    // The demuxer takes each container's packets as they are stored, and a copy keeps the codec that the container of
+    // the first job has to hold.
+    JobPtr phone = probedJob();
+    phone->sourcePath = "/films/a.mp4";
+    JobPtr film = probedJob();
+    film->sourcePath = "/films/b.mkv";
+    EXPECT_EQ(CheckMergeCompatibility(std::vector{phone, film}).copyUnfitBecause, "Different Containers Found.");
+    film->sourcePath = "/films/b.MOV";
+    EXPECT_EQ(CheckMergeCompatibility(std::vector{phone, film}).copyUnfitBecause, "");
+    JobPtr pcm = probedJob(&S::AudioCodec, "PCM_S16LE");
+    pcm->EncodeContainer = "MP4";
+    pcm->EncodeFileExtension = ".mp4";
+    EXPECT_EQ(CheckMergeCompatibility(std::vector{pcm, pcm}, 5).copyUnfitBecause,
+              "MP4 files cannot hold PCM_S16LE audio with this FFmpeg.");
+    EXPECT_EQ(CheckMergeCompatibility(std::vector{pcm, pcm}, 7).copyUnfitBecause, "");
 }
 
 TEST(MergeContainer, FollowsTheExtensionOfTheSource)
@@ -111,7 +132,7 @@ TEST(MergeContainer, FollowsTheExtensionOfTheSource)
         {"mpg", "MPEG .mpg"},    {"ts", "MPEG TS .ts"},  {"ps", "MPEG PS .ps"}, {"m2ts", "AVCHD .m2ts"},
         {"vob", "VOB .vob"},     {"mxf", "MXF .mxf"},    {"gxf", "GXF .gxf"},   {"webm", "WEBM .webm"},
         {"flv", "FLV .flv"},     {"asf", "ASF .asf"},    {"WMV", "ASF .wmv"},   {"dvr-ms", "ASF .dvr-ms"},
-        {"mpeg", "MOV .as-was"}, {"mov", "MOV .as-was"},
+        {"mpeg", "MOV .as-was"}, {"mov", "MOV .as-was"}, {"dv", "MOV .dv"},     {"wav", "WAV .wav"},
     };
     for (const auto& [extension, expected] : cases) {
         batchObject job;
@@ -131,8 +152,7 @@ TEST(BorderFilter, AChangedChoiceLeavesOnlyTheUsersOwnFiltersBehind)
     const std::vector own{ownCrop, newFilter(FilterKind::Yadif)};
     const JobPtr job = probedJob();
     std::vector<FilterObject>& filters = job->EncodeFilterObjects = own;
-    NewJobDefaults defaults;
-    loadDvdPreset(*job, defaults);
+    loadDvdPreset(*job);
     BorderFilter borders;
 
     borders.apply(job, DvdBorders::Padding, DvdShape::Wide);

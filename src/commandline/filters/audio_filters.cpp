@@ -1,6 +1,7 @@
 #include "commandline/filters/audio_filters.h"
 
 #include "base/numbers.h"
+#include "commandline/state/stored_line.h"
 #include "model/filter_kind.h"
 
 #include <algorithm>
@@ -34,7 +35,9 @@ void addFades(BuildState& build, const FilterObject& filter, double soundSeconds
     // With an unknown length the fade would begin at once, and silence everything after it.
     if (filter.AudioFadeOut > 0 && soundSeconds > 0) {
         const double start = std::round(std::max(soundSeconds - filter.AudioFadeOut, 0.0) * 1000) / 1000;
-        build.audioChain.append("afade=out:st=" + numberText(start) + ":d=" + numberText(filter.AudioFadeOut));
+        // One line converts each source of a disc, and each fades out at its own end.
+        const QString at = build.is<DvdRequest>() ? dvdSourceEndLess(filter.AudioFadeOut) : numberText(start);
+        build.audioChain.append("afade=out:st=" + at + ":d=" + numberText(filter.AudioFadeOut));
         build.addFilterStatus("Audio Fade Out");
     }
 }
@@ -55,12 +58,26 @@ QString binauralFilter(const FilterObject& filter)
 }
 
 /// Where the output ends for a filter that gets the sound at `tempo`. Trimming limits the output, not what is read.
+/// A join's filters take the joined sound, on the join's clock; a disc's take each source's, and the shortest says
+/// whether every source has a length.
 double soundSeconds(const BuildState& build, double tempo)
 {
+    if (build.is<ComplexFilterMergeRequest>())
+        return build.clock.seconds / tempo;
+    if (build.is<DvdRequest>()) {
+        const std::vector<double>& each = build.plan.VOBSeconds;
+        return each.empty() ? 0 : std::ranges::min(each) / tempo;
+    }
     const std::optional<TimeRange> range = trimmingRangeOf(build.job);
     if (!range || build.clock.sourceSeconds <= 0)
         return range ? range->length : build.clock.sourceSeconds / tempo;
     return std::min(range->length, (build.clock.sourceSeconds - range->start) / tempo);
+}
+
+/// A join's sound and picture run on one clock: the next file's picture begins where the sound of the one before ends.
+bool joinsPictureAtAnotherTempo(const BuildState& build, const FilterObject& filter)
+{
+    return build.is<ComplexFilterMergeRequest>() && build.video && filter.Atempo > 0 && filter.Atempo != 100;
 }
 
 } // namespace
@@ -70,7 +87,12 @@ void BuildAudioFilters(BuildState& build)
     double tempo = 1;
     for (const FilterObject& filter : build.job.EncodeFilterObjects) {
         const std::optional<FilterKind> kind = kindOf(filter);
-        if (kind == FilterKind::AudioTempo) {
+        if (kind == FilterKind::AudioTempo && joinsPictureAtAnotherTempo(build, filter)) {
+            build.refuse("Audio Tempo cannot be used in a merge of videos.",
+                         "It would change the speed of the sound alone, so that each later file's sound would play "
+                         "apart from its picture. Remove the Audio Tempo filter of the first job, or convert the files "
+                         "at the other tempo first.");
+        } else if (kind == FilterKind::AudioTempo) {
             addTempo(build.audioChain, filter.Atempo);
             tempo *= filter.Atempo > 0 ? filter.Atempo / 100.0 : 1;
             build.addFilterStatus("Atempo");

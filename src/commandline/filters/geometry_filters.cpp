@@ -157,11 +157,24 @@ QString marginsText(const QString& form, int left, int right, int top, int botto
 
 enum class CropSize { Margins, Scanned };
 
+/// The margins set in the first source's frame. One line converts each source of a disc, and each is cropped by the
+/// same share of its own frame: margins in pixels would take another share of a smaller frame, or all of it.
+QString marginsCrop(const BuildState& build, const FilterObject& filter)
+{
+    const QSize frame = build.frame.size();
+    if (!build.is<DvdRequest>() || !build.frame.isKnown() || frame.isEmpty())
+        return marginsText("crop=in_w-%1:in_h-%2:%3:%4", filter.CropLeft, filter.CropRight, filter.CropTop,
+                           filter.CropBottom);
+    const QString width = "/" + QString::number(frame.width());
+    const QString height = "/" + QString::number(frame.height());
+    return marginsText("crop=in_w-in_w*%1" + width + ":in_h-in_h*%2" + height + ":in_w*%3" + width + ":in_h*%4"
+                           + height,
+                       filter.CropLeft, filter.CropRight, filter.CropTop, filter.CropBottom);
+}
+
 void addCrop(BuildState& build, const FilterObject& filter, CropSize size)
 {
-    const QString crop = size == CropSize::Scanned ? detectedCropFilter()
-                                                   : marginsText("crop=in_w-%1:in_h-%2:%3:%4", filter.CropLeft,
-                                                                 filter.CropRight, filter.CropTop, filter.CropBottom);
+    const QString crop = size == CropSize::Scanned ? detectedCropFilter() : marginsCrop(build, filter);
     build.videoGraph.append(filter.CropKeepAspectRatio ? crop + ":1" : crop);
     if (size == CropSize::Scanned)
         build.frame.cropToScannedSize();

@@ -3,10 +3,12 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "commandline/state/filter_text.h"
+#include "commandline/state/stored_line.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <vector>
 
 namespace tovicut {
 namespace {
@@ -52,6 +54,9 @@ QString fadeFilter(const BuildState& build, const FilterObject& filter, const QS
     if (filter.FadeAlpha > 0)
         fade.flag("alpha", true);
 
+    // One line converts each source of a disc, and each fades out at its own end.
+    if (build.is<DvdRequest>() && direction == "out")
+        return fade.number("d", length).toString() + ":st=" + dvdSourceEndLess(length);
     // Copied timestamps can begin anywhere, so that only a count of frames tells how far the video has come.
     const double rate = leadingNumber(build.job.VideoFPS);
     if (build.clock.copiesTimestamps && rate > 0)
@@ -123,10 +128,18 @@ void addWatermark(BuildState& build, const FilterObject& filter)
     build.addFilterStatus("Watermark");
 }
 
+/// The length of each picture that a fade counts back from: each source's of a disc, which are titles of their own,
+/// and otherwise the whole output's.
+std::vector<double> fadedSeconds(const BuildState& build)
+{
+    return build.is<DvdRequest>() ? build.plan.VOBSeconds : std::vector<double>{build.clock.seconds};
+}
+
 /// A fade longer than the picture leaves it black, or dark all through, and ffmpeg calls that a success.
 void refuseOverlongFade(BuildState& build, const char* name, double seconds)
 {
-    const double length = build.clock.seconds;
+    const std::vector<double> lengths = fadedSeconds(build);
+    const double length = lengths.empty() ? 0 : std::ranges::min(lengths);
     if (seconds < 0)
         build.refuse(QString("A video %1 of %2 s is no length.").arg(name, numberText(seconds)),
                      "Type the length of the fade in seconds, such as 1.5, or 0 for none.");
@@ -145,7 +158,8 @@ void addVideoFades(BuildState& build, const FilterObject& filter)
         build.addFilterStatus("Fade In");
     }
     // With an unknown length the fade would begin at once, and leave everything after it black.
-    if (filter.FadeOut > 0 && build.clock.seconds > 0) {
+    if (const std::vector<double> lengths = fadedSeconds(build);
+        filter.FadeOut > 0 && !lengths.empty() && std::ranges::min(lengths) > 0) {
         const double start = std::max(build.clock.seconds - filter.FadeOut, 0.0);
         build.videoGraph.append(fadeFilter(build, filter, "out", start, filter.FadeOut));
         build.addFilterStatus("Fade Out");

@@ -101,12 +101,20 @@ void readImageSequence(BuildState& build, const ImagesRequest& images)
         build.videoGraph.prepend(fitEachPictureInto(frame.size(), frame.sar()));
     if (!images.loop && !build.VideoIsCopied)
         build.videoGraph.prepend("trim=end_frame=" + count);
+    // ffmpeg 5 ends the last image where it sets in, a frame early, and 7 after its duration. A copy of it after its
+    // duration gives both a frame more to end with, and the count ends each where the last image's duration does. A
+    // rate filter would lose the images before one of another size, where ffmpeg makes the graph anew.
+    const bool endsByCount = !images.loop && !build.VideoIsCopied;
+    if (endsByCount)
+        build.videoGraph.append("tpad=stop_mode=clone:stop=1");
 
     if (!build.VideoIsCopied && !build.plan.refusal)
         turnPicturesUpright(build, images);
 
     const double rate = build.clock.frameRate > 0 ? build.clock.frameRate : defaultImageRate;
     build.plan.expectedFrames = truncatedInt(std::round(build.plan.expectedSeconds * rate));
+    if (endsByCount && build.plan.expectedFrames > 0)
+        build.CustomEncodeArgs << "-frames:v" << QString::number(build.plan.expectedFrames);
 }
 
 } // namespace tovicut

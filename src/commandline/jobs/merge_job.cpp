@@ -3,6 +3,8 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "base/time_text.h"
+#include "catalog/format_limits.h"
+#include "commandline/state/output_muxer.h"
 #include "commandline/streams/audio_source.h"
 #include "commandline/streams/video_options.h"
 #include "media/stream_line.h"
@@ -10,6 +12,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 #include <utility>
 
@@ -155,7 +160,68 @@ QString silence(const SoundFormat& sound, double seconds)
            + ",atrim=duration=" + numberText(seconds);
 }
 
+/// "90k" of "..., 25 fps, 25 tbr, 90k tbn": what the stream's timestamps count in.
+QString timeBaseOf(const batchObject& job)
+{
+    static const QRegularExpression timeBase(R"((\S+) tbn\b)");
+    return timeBase.match(linesOf(job.VideoStreams).value(0)).captured(1);
+}
+
+/// The concat demuxer takes each file's packets as its container stores them: the families of ISO files store the
+/// same, others each their own.
+QString containerFamilyOf(const batchObject& job)
+{
+    const QString extension = QFileInfo(job.sourcePath).suffix().toLower();
+    static const QStringList isoFiles{"mp4", "m4v", "mov", "3gp", "m4a"};
+    return isoFiles.contains(extension) ? QString("mp4") : extension;
+}
+
+/// "dvvideo" of "DVVIDEO (...)": the codec's own name, which is its encoder's too.
+QString codecNameOf(const QString& codec)
+{
+    return codec.section(' ', 0, 0).section('(', 0, 0).trimmed().toLower();
+}
+
 } // namespace
+
+QStringList copyCannotJoinBecause(std::span<const JobPtr> sources, int version)
+{
+    if (sources.empty())
+        return {};
+    const batchObject& first = *sources.front();
+    QStringList reasons;
+    const auto alike = [&](QString (*valueOf)(const batchObject&), bool picturesOnly) {
+        return std::ranges::all_of(sources, [&](const JobPtr& job) {
+            return (picturesOnly && job->VideoStreams.isEmpty()) || valueOf(*job) == valueOf(first);
+        });
+    };
+    // A later file whose timestamps count in other units plays at the speed of the first one's.
+    if (!alike(timeBaseOf, true))
+        reasons << "Different Time Bases Found.";
+    if (!alike(containerFamilyOf, false))
+        reasons << "Different Containers Found.";
+
+    const QString muxer = outputMuxerOf(first);
+    QStringList unheld;
+    for (const JobPtr& job : sources) {
+        const std::pair<QString, const char*> streams[] = {
+            {job->VideoStreams.isEmpty() ? QString() : job->VideoCodec, "video"},
+            {job->AudioStreams.isEmpty() ? QString() : job->AudioCodec, "audio"}};
+        for (const auto& [codec, kind] : streams) {
+            const QString name = codecNameOf(codec);
+            if (name.isEmpty() || !catalog::encodersTriedIn(muxer).contains(name))
+                continue;
+            if (const auto refusal = catalog::muxerRefusal(muxer, name, version)) {
+                const QString text = QString("%1 files cannot hold %2 %3%4.")
+                                         .arg(first.EncodeContainer, name.toUpper(), kind,
+                                              refusal->heldFrom > 0 ? " with this FFmpeg" : "");
+                if (!unheld.contains(text))
+                    unheld << text;
+            }
+        }
+    }
+    return reasons + unheld;
+}
 
 QString unjoinableBecause(const batchObject& first, const batchObject& later)
 {
@@ -171,6 +237,10 @@ QString unjoinableBecause(const batchObject& first, const batchObject& later)
 
 void mergeByCopying(BuildState& build)
 {
+    if (const QStringList unfit =
+            copyCannotJoinBecause(build.context.BatchList, build.context.capabilities.majorVersion);
+        !unfit.isEmpty())
+        refuseMerge(build, unfit.join(' ') + " Choose Re-encode.");
     const QString listFile = build.temporaryFile("concatfile.txt");
     const QByteArray list = concatList(build);
     if (!build.plan.refusal && !writeFileSafely(listFile, list))

@@ -2,6 +2,8 @@
 
 #include "commandline/state/build_state.h"
 
+#include <span>
+
 namespace tovicut {
 
 /// Puts a list of the batch's sources in the place of the job's source, and copies their streams.
@@ -12,6 +14,10 @@ void mergeByEncoding(BuildState& build);
 
 /// Why the source of `later` cannot join those of `first` in one output; empty where it can.
 [[nodiscard]] QString unjoinableBecause(const batchObject& first, const batchObject& later);
+
+/// Why the concat demuxer would not join the sources' streams, copied into the first job's container by ffmpeg of
+/// `version` (0 for the newest), as they play, in sentences: "Different Time Bases Found." Empty where it would.
+[[nodiscard]] QStringList copyCannotJoinBecause(std::span<const JobPtr> sources, int version);
 
 enum class MergedAudio { Mapped, Unmapped };
 

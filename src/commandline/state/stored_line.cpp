@@ -3,6 +3,12 @@
 #include "base/command_words.h"
 #include "base/numbers.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace tovicut {
 namespace {
 
@@ -10,6 +16,8 @@ constexpr char cropPlaceholder[] = "***detectedcropsize***";
 constexpr char gainPlaceholder[] = "***detectedaudionormalisation***";
 constexpr char inputPlaceholder[] = "***inputfileString***";
 constexpr char soundPlaceholder[] = "***dvdsoundstream***";
+/// Followed by the seconds before the end and "***".
+constexpr char sourceEndPlaceholder[] = "***sourceendless";
 
 /// Tells a builder's placeholder from the same text in a path or a title: no argument can hold this character.
 constexpr QChar mark = QChar::Null;
@@ -21,8 +29,10 @@ QString storedWord(const QString& word)
 
     QString text;
     for (const QString& piece : word.split(mark, Qt::SkipEmptyParts))
-        text += piece == cropPlaceholder || piece == gainPlaceholder || piece == soundPlaceholder ? piece
-                                                                                                  : quoteWord(piece);
+        text += piece == cropPlaceholder || piece == gainPlaceholder || piece == soundPlaceholder
+                        || piece.startsWith(sourceEndPlaceholder)
+                    ? piece
+                    : quoteWord(piece);
     return text.isEmpty() ? quoteWord({}) : text;
 }
 
@@ -37,6 +47,25 @@ QString filled(QString line, const QString& placeholder, const QString& quotedTe
     for (qsizetype at = line.lastIndexOf(placeholder); at >= 0; at = line.left(at).lastIndexOf(placeholder)) {
         if (endsOutsideQuotes(line.left(at)))
             line.replace(at, placeholder.size(), quotedText);
+    }
+    return line;
+}
+
+/// Each source end placeholder of the line, with the seconds of that source less those that it names.
+QString filledSourceEnds(QString line, double sourceSeconds)
+{
+    static const QRegularExpression placeholder(QRegularExpression::escape(sourceEndPlaceholder)
+                                                + R"(([0-9.]+)\*\*\*)");
+    // From the end, so that what has been put in is never searched.
+    QRegularExpressionMatchIterator matches = placeholder.globalMatch(line);
+    std::vector<QRegularExpressionMatch> found;
+    while (matches.hasNext())
+        found.push_back(matches.next());
+    for (auto match = found.rbegin(); match != found.rend(); ++match) {
+        if (!endsOutsideQuotes(line.left(match->capturedStart())))
+            continue;
+        const double at = std::max(sourceSeconds - match->captured(1).toDouble(), 0.0);
+        line.replace(match->capturedStart(), match->capturedLength(), numberText(std::round(at * 1000) / 1000));
     }
     return line;
 }
@@ -132,7 +161,9 @@ QStringList dvdArgumentsOf(const RunPlan& plan, qsizetype index, const ScanResul
         inputs << "-f"
                << "lavfi"
                << "-i" << silence;
-    const QString line = filled(plan.encode_FFmpegCommandLine, inputPlaceholder, joinWords(inputs));
+    const double seconds = index < std::ssize(plan.VOBSeconds) ? plan.VOBSeconds[static_cast<std::size_t>(index)] : 0;
+    const QString line =
+        filledSourceEnds(filled(plan.encode_FFmpegCommandLine, inputPlaceholder, joinWords(inputs)), seconds);
     return argumentsOf(filled(line, soundPlaceholder, quoteWord(plan.VOBSoundStreams.value(index))), plan, scans)
            << (isFirst ? plan.firstSourceEnd : QStringList()) << plan.VOBFiles.at(index);
 }
@@ -150,6 +181,11 @@ QString detectedGainFilter()
 QString dvdSoundStream()
 {
     return mark + QString(soundPlaceholder) + mark;
+}
+
+QString dvdSourceEndLess(double before)
+{
+    return mark + QString(sourceEndPlaceholder) + numberText(before) + "***" + mark;
 }
 
 QString storedLine(const QStringList& words)

@@ -201,10 +201,12 @@ QString aspectOf(const BuildState& build)
     const QString sourceAspect = ParseDAR(build.VideoIsCopied ? ParseSARDAR(job.VideoStreams) : job.VideoSARDAR);
 
     const VideoObject& video = *build.video;
-    if (video.aspectratio == aspectAuto) {
+    // A movie of stills fits each image into its frame in the image's own shape: the first one's is not the movie's.
+    const bool ownShape = video.aspectratio == aspectOriginal && !build.is<ImagesRequest>();
+    if (video.aspectratio == aspectAuto || (video.aspectratio == aspectOriginal && !ownShape)) {
         return ratioOf(video.resolutionX.isEmpty() ? source : typedFrameSize(video.resolutionX, video.resolutionY));
     }
-    if (video.aspectratio == aspectOriginal)
+    if (ownShape)
         return sourceAspect.isEmpty() ? ratioOf(source) : sourceAspect;
     if (video.aspectratio < firstFixedAspect || video.aspectratio >= firstFixedAspect + std::ssize(fixedAspects))
         return {};

@@ -49,10 +49,11 @@ DvdStandard standardOf(DvdFormat format)
     return format == DvdFormat::Pal ? DvdStandard::Pal : DvdStandard::Ntsc;
 }
 
-void loadDvdPreset(batchObject& job, NewJobDefaults& defaults)
+void loadDvdPreset(batchObject& job)
 {
     std::vector<FilterObject> filters = job.EncodeFilterObjects;
-    LoadPresetFile("VOB Container [.vob]", PresetLoadMethod::BuiltIn, job, defaults);
+    NewJobDefaults untouched;
+    LoadPresetFile("VOB Container [.vob]", PresetLoadMethod::BuiltIn, job, untouched);
     job.EncodeFilterObjects = std::move(filters);
 }
 

@@ -16,8 +16,9 @@ enum class DvdBorders { None, Padding, Cropping };
 [[nodiscard]] std::optional<DvdFormat> dvdFormatFor(const QString& frameRate);
 [[nodiscard]] DvdStandard standardOf(DvdFormat format);
 
-/// The VOB container's preset. The job keeps its filters.
-void loadDvdPreset(batchObject& job, NewJobDefaults& defaults);
+/// The VOB container's preset. The job keeps its filters, and the files added later keep the defaults that they had:
+/// a disc made of the batch is no choice of the format of the jobs to come.
+void loadDvdPreset(batchObject& job);
 
 /// Sets the size, the frame rate and the target.
 void applyDvdFormat(batchObject& job, DvdFormat format);

@@ -54,7 +54,7 @@ QCheckBox* ContainerControlMakeISO::addBox(const QString& caption, const char* n
 
 void ContainerControlMakeISO::prepare(const JobPtr& lead)
 {
-    loadDvdPreset(*lead, workspace().batch.defaults());
+    loadDvdPreset(*lead);
     applyChoices();
 }
 

@@ -80,7 +80,7 @@ std::vector<JobPtr> withSound(std::span<const JobPtr> jobs)
 
 } // namespace
 
-BatchSummary CheckMergeCompatibility(std::span<const JobPtr> BatchList)
+BatchSummary CheckMergeCompatibility(std::span<const JobPtr> BatchList, int version)
 {
     const auto videoCodec = sharedValue(BatchList, &SourceInfo::VideoCodec, codecKey);
     const auto resolution = sharedValue(BatchList, &SourceInfo::VideoResolution);
@@ -122,6 +122,7 @@ BatchSummary CheckMergeCompatibility(std::span<const JobPtr> BatchList)
     addUnless(sound, "Some Files Have No Audio.");
     // A copy begins at a key frame, which may be the second file's: the first one's picture would be lost.
     addUnless(BatchList.empty() || !trimmingRangeOf(*BatchList.front()), "The First File Is Trimmed.");
+    unfit << copyCannotJoinBecause(BatchList, version);
 
     BatchSummary summary{
         .files = static_cast<int>(BatchList.size()),
@@ -139,8 +140,12 @@ BatchSummary CheckMergeCompatibility(std::span<const JobPtr> BatchList)
             if (summary.refusal.isEmpty())
                 summary.refusal = unjoinableBecause(first, *later);
         }
+        QStringList notes;
+        if (first.VideoStreams.isEmpty() && !picturing.empty())
+            notes << "The first file has no video, so the merged file has none.";
         if (first.AudioStreams.isEmpty() && !sounding.empty())
-            summary.note = "The first file has no audio, so the merged file has none.";
+            notes << "The first file has no audio, so the merged file has none.";
+        summary.note = notes.join(' ');
     }
     return summary;
 }

@@ -19,11 +19,12 @@ struct BatchSummary {
     QString copyUnfitBecause;
     /// Why they cannot be joined at all: "\"b.wav\" has no video stream, but the first file has one."
     QString refusal;
-    /// What the output will lack, which the user may not expect: the sound of the later files, where the first has
-    /// none.
+    /// What the output will lack, which the user may not expect: the sound or the picture of the later files, where the
+    /// first has none.
     QString note;
 };
 
-[[nodiscard]] BatchSummary CheckMergeCompatibility(std::span<const JobPtr> BatchList);
+/// `version` is the major version of the ffmpeg in use, 0 where it is not known yet.
+[[nodiscard]] BatchSummary CheckMergeCompatibility(std::span<const JobPtr> BatchList, int version = 0);
 
 } // namespace tovicut

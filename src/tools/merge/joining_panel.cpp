@@ -3,6 +3,7 @@
 #include "commandline/state/output_names.h"
 #include "controls/eliding_label.h"
 #include "controls/save_dialog.h"
+#include "media/ffmpeg_in_use.h"
 #include "media/input_file_types.h"
 #include "model/batch.h"
 #include "platform/special_folders.h"
@@ -69,7 +70,8 @@ void JoiningPanel::cancel()
 
 void JoiningPanel::showSummary()
 {
-    const BatchSummary summary = CheckMergeCompatibility(workspace().batch.BatchList());
+    const BatchSummary summary =
+        CheckMergeCompatibility(workspace().batch.BatchList(), workspace().ffmpeg.capabilities().majorVersion);
     m_files->setText(QString::number(summary.files));
     m_videoCodec->setText(summary.videoCodec);
     m_resolution->setText(summary.resolution);

@@ -13,19 +13,31 @@ namespace {
 struct SourceType {
     const char* extension;
     const char* preset;
-    bool keepsExtension = false; ///< In place of the preset's
+    bool keepsExtension = false;      ///< In place of the preset's
+    const char* ntscPreset = nullptr; ///< In place of `preset` for a source at NTSC's rate
 };
 
 constexpr SourceType sourceTypes[] = {
-    {"mp4", "MP4 Container [.mp4]"},       {"m4v", "MP4 Container [.mp4]"},
-    {"mov", "MOV Container [.mov]"},       {"mkv", "Matroska Container [.mkv]"},
-    {"avi", "AVI Container [.avi]"},       {"mpg", "MPEG Container [.mpg]"},
-    {"ts", "MPEG TS Container [.ts]"},     {"ps", "MPEG PS Container [.ps]"},
-    {"m2ts", "AVCHD Container [.m2ts]"},   {"vob", "VOB Container [.vob]"},
-    {"mxf", "MXF Container [.mxf]"},       {"webm", "WEBM Container [.webm]"},
-    {"gxf", "GXF Container [.gxf]"},       {"flv", "FLV Container [.flv]"},
-    {"asf", "ASF Container [.asf]"},       {"dvr-ms", "ASF Container [.asf]", true},
+    {"mp4", "MP4 Container [.mp4]"},
+    {"m4v", "MP4 Container [.mp4]"},
+    {"mov", "MOV Container [.mov]"},
+    {"mkv", "Matroska Container [.mkv]"},
+    {"avi", "AVI Container [.avi]"},
+    {"mpg", "MPEG Container [.mpg]"},
+    {"ts", "MPEG TS Container [.ts]"},
+    {"ps", "MPEG PS Container [.ps]"},
+    {"m2ts", "AVCHD Container [.m2ts]"},
+    {"vob", "VOB Container [.vob]"},
+    {"mxf", "MXF Container [.mxf]"},
+    {"webm", "WEBM Container [.webm]"},
+    {"gxf", "GXF Container [.gxf]"},
+    {"flv", "FLV Container [.flv]"},
+    {"asf", "ASF Container [.asf]"},
+    {"dvr-ms", "ASF Container [.asf]", true},
     {"wmv", "ASF Container [.asf]", true},
+    // MP4 holds neither DV's picture nor, in ffmpeg 5, PCM: their copies failed at once.
+    {"dv", "DV PAL [.dv]", false, "DV NTSC [.dv]"},
+    {"wav", "WAV [.wav]"},
 };
 
 } // namespace
@@ -38,7 +50,8 @@ void SelectMergeContainer(batchObject& job, NewJobDefaults& defaults)
     if (type == std::end(sourceTypes) || sameText(extension, job.EncodeContainer))
         return;
 
-    LoadPresetFile(type->preset, PresetLoadMethod::BuiltIn, job, defaults);
+    const bool ntsc = type->ntscPreset && job.VideoFPS.contains("29.9");
+    LoadPresetFile(ntsc ? type->ntscPreset : type->preset, PresetLoadMethod::BuiltIn, job, defaults);
     if (type->keepsExtension)
         job.EncodeFileExtension = '.' + extension;
 }
