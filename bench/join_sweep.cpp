@@ -658,8 +658,9 @@ struct Row {
     int partsLooked = 0;
     int soundsRight = 0;
     int soundsHeard = 0;
-    double worstSync = 0; ///< Seconds, the most that a part's sound sets in apart from its picture
-    QString faults;       ///< What was wrong, part by part
+    double worstSync = 0;  ///< Seconds, the most that a part's sound sets in apart from its picture
+    double worstStart = 0; ///< Seconds, the most that a part's picture begins apart from the sum of those before it
+    QString faults;        ///< What was wrong, part by part
     bool refusedInPanel = false;
     bool ready = false;
     bool failed = false;
@@ -775,8 +776,9 @@ public:
 
     int run()
     {
-        std::printf("%s\n%3s %-52s | %-6s | %5s | %5s | %-22s | %-5s | %-5s | %5s | %s\n", qPrintable(testFFmpeg()),
-                    "#", "mix", "way", "file", "asked", "frame", "pic", "sound", "sync", "verdict");
+        std::printf("%s\n%3s %-52s | %-6s | %5s | %5s | %-22s | %-5s | %-5s | %5s | %5s | %s\n",
+                    qPrintable(testFFmpeg()), "#", "mix", "way", "file", "asked", "frame", "pic", "sound", "start",
+                    "sync", "verdict");
         int wrong = 0;
         int right = 0;
         int refused = 0;
@@ -799,10 +801,10 @@ public:
                                  && (!lengthRight || row.partsRight != row.partsLooked
                                      || row.soundsRight != row.soundsHeard || !row.faults.isEmpty());
             const char* judged = isWrong ? "WRONG" : ready ? "right" : row.failed ? "FAILED" : "refused";
-            std::printf("%3d %-52s | %-6s | %5.2f | %5.2f | %-22s | %d/%d   | %d/%d   | %5.0f | %s: %s%s%s\n", number,
-                        qPrintable(mix.name), way, row.seconds, row.asked, qPrintable(row.frame), row.partsRight,
-                        row.partsLooked, row.soundsRight, row.soundsHeard, row.worstSync * 1000, judged,
-                        qPrintable(row.verdict), lengthRight ? "" : "  (length differs)",
+            std::printf("%3d %-52s | %-6s | %5.2f | %5.2f | %-22s | %d/%d   | %d/%d   | %5.0f | %5.0f | %s: %s%s%s\n",
+                        number, qPrintable(mix.name), way, row.seconds, row.asked, qPrintable(row.frame),
+                        row.partsRight, row.partsLooked, row.soundsRight, row.soundsHeard, row.worstStart * 1000,
+                        row.worstSync * 1000, judged, qPrintable(row.verdict), lengthRight ? "" : "  (length differs)",
                         row.faults.isEmpty() ? "" : qPrintable("  " + row.faults));
             std::fflush(stdout);
             (isWrong ? wrong : ready ? right : row.failed ? failed : refused) += 1;
@@ -947,13 +949,18 @@ private:
                 const std::vector<ShownColour>& colours = shown[file];
                 for (std::size_t f = searchedTo; f < colours.size(); ++f) {
                     if (near(colours[f].colour, part.colour) && colours[f].at > begins - 0.5) {
+                        const double off = std::abs(colours[f].at - begins);
+                        row.worstStart = std::max(row.worstStart, off);
+                        // A frame of the slowest rate late, and then some.
+                        if (off > 0.06)
+                            row.faults += QString("part %1 begins %2 ms off; ").arg(i + 1).arg(off * 1000, 0, 'f', 0);
                         begins = colours[f].at;
                         searchedTo = f;
                         break;
                     }
                 }
             }
-            at = begins + length;
+            at += length;
             const ProbedFile probed = ffprobe(file);
             const QString which = QString("part %1").arg(i + 1);
             // Away from the fades: the whole join's, or each part's own on a disc.

@@ -142,7 +142,7 @@ TEST_F(MergePanel, EncodesDifferentClipsInTheSizeAndRateOfTheFirst)
     const auto* rows = qobject_cast<QStandardItemModel*>(menu("MergeModeOptions")->model());
     EXPECT_FALSE(rows->item(0)->isEnabled());
     EXPECT_EQ(menu("MergeModeOptions")->currentIndex(), 1);
-    EXPECT_EQ(label("mergeReasonsLabel"), "Re-encode only: Different Resolutions Found.");
+    EXPECT_EQ(label("mergeReasonsLabel"), "Re-encode only: Different Resolutions Found. Different Time Bases Found.");
 
     start("all.mp4"); // The job's extension takes the place of the typed one.
     ASSERT_TRUE(waitForJobList());
@@ -224,6 +224,7 @@ TEST_F(DvdPanel, MakesAWidePalDiscUntouchedAndAsksBeforeReplacingAnImage)
 {
     addClips(1);
     const QString earlier = makeFile("out/disc.iso", "mine");
+    const NewJobDefaults defaults = batch.defaults();
     open(ToolbarItem::MakeISO);
 
     EXPECT_EQ(start("disc"), "clip1-DVD");
@@ -235,6 +236,8 @@ TEST_F(DvdPanel, MakesAWidePalDiscUntouchedAndAsksBeforeReplacingAnImage)
     ASSERT_TRUE(waitForJobList());
     EXPECT_EQ(pictureOf("disc.iso"), "mpeg2video 720x576 16:9");
     EXPECT_TRUE(shown<BurnSetupDialog>().isEmpty());
+    // The disc is no choice of the format of the files added later, which kept being written as VOB.
+    EXPECT_EQ(batch.defaults(), defaults);
 }
 
 TEST_F(DvdPanel, AnNtscClipGivesAnNtscDiscOnASecondUseToo)

@@ -1,3 +1,4 @@
+#include "base/numbers.h"
 #include "model/stored_text.h"
 #include "support/clips.h"
 #include "support/conversion.h"
@@ -52,6 +53,26 @@ TEST(JoinedSound, AMergeTakesEachClipsSoundInTheFirstOnesFormat)
         EXPECT_EQ(audio["codec_name"] + ' ' + audio["channels"], written);
         EXPECT_NEAR(packetSeconds(result.output), 2, 0.1);
     }
+}
+
+TEST(JoinedSound, AFirstClipOf8KilohertzKeepsEachLaterClipsSoundWithItsPicture)
+{
+    // Silent for a fifth of a second, so that each clip's sound sets in where the clip begins, and 0.2 s later.
+    const QString led = "sine=sample_rate=%1,afade=t=in:st=0.2:d=0.01";
+    std::vector<JobPtr> batch{
+        makeJob(makeClip("8k.mp4", {.seconds = 1.2, .sounds = {led.arg(8000)}}), "MP4 Container [.mp4]")};
+    for (const QString name : {"b.mp4", "c.mp4"})
+        batch.push_back(makeJob(makeClip(name, {.seconds = 1.2, .sounds = {led.arg(48000)}})));
+    batch.front()->EncodeAudioStreamsObjects = {{.codec = "AAC", .channels = Stored::Original}};
+
+    const Conversion result = runPlan(planOf(batch, ComplexFilterMergeRequest{}));
+    ASSERT_TRUE(result.succeeded) << result.log;
+    // The decoder gives the first clip's last frame of 128 ms whole: each later clip began 80 ms after its picture.
+    const std::vector<double> onsets = soundOnsets(result.output);
+    ASSERT_GE(onsets.size(), 3U);
+    for (std::size_t clip = 0; clip < 3; ++clip)
+        EXPECT_NEAR(onsets[clip], 0.2 + 1.2 * static_cast<double>(clip), 0.02) << clip;
+    EXPECT_NEAR(leadingNumber(result.probed().video.at(0)["duration"]), 3.6, 0.02);
 }
 
 TEST(JoinedSound, EachCellOfADvdHasSoundAsLongAsItsPicture)

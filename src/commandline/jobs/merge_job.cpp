@@ -299,10 +299,13 @@ QStringList mergeGraph(const BuildState& build, MergedAudio audio)
         if (!hasAudio)
             continue;
         // The join begins each source's sound where the source begins, whenever its first sample comes. Silence
-        // before a sound that begins late keeps it where its picture has it.
-        graph += segment.audio.isEmpty()
-                     ? silence(sound, segment.seconds)
-                     : label(segment.audio) + firstSourceEnd(build, i, "atrim") + soundFitting(sound);
+        // before a sound that begins late keeps it where its picture has it. A decoder gives the whole of a sound's
+        // last frame, which at 8 kHz lasts 128 ms: the next source would begin that much after its picture.
+        const QString ownEnd = firstSourceEnd(build, i, "atrim");
+        const QString wholeLength =
+            ownEnd.isEmpty() && segment.seconds > 0 ? ",atrim=duration=" + numberText(segment.seconds) : QString();
+        graph += segment.audio.isEmpty() ? silence(sound, segment.seconds)
+                                         : label(segment.audio) + ownEnd + soundFitting(sound) + wholeLength;
         segment.audio = "sound" + number;
         graph += label(segment.audio) + ';';
     }
