@@ -37,14 +37,14 @@ QMessageBox* makeBox(QWidget* parent, const UserMessage& message, Picture pictur
 
 void openInFront(QDialog& dialog)
 {
-    const auto floats = [](const QWidget* window) {
-        return window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    const auto floats = [&dialog](const QWidget* window) {
+        return window && window != &dialog && window->isVisible()
+               && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     };
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    const auto floating = std::ranges::find_if(windows, floats);
-    if (floating != windows.end() && *floating != &dialog) {
-        // A window manager keeps a dialog above the window that it belongs to, where it would put one that opens
-        // while another window has the focus behind that one.
+    // A window manager puts a window that opens while another has the focus behind that one, but keeps a dialog above
+    // the window that it belongs to: the one with the focus, where that floats.
+    const QWidgetList windows = QWidgetList{QApplication::activeWindow()} + QApplication::topLevelWidgets();
+    if (const auto floating = std::ranges::find_if(windows, floats); floating != windows.end()) {
         dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
         dialog.winId();
         dialog.windowHandle()->setTransientParent((*floating)->windowHandle());
