@@ -504,7 +504,7 @@ TEST_F(AppTest, AFileHandedOverDuringAnImportIsConvertedBeforeTheProgramQuits)
     preferences.PrefStartEncodingAfterAddingFiles = true;
     preferences.PrefAfterFinished = AfterFinished::Quit;
     const QString examination = "touch \"$HOME/examining\"; while [ ! -e \"$HOME/examine\" ]; do sleep 0.02; done";
-    const QString script = QString("case \"$#$*\" in 2-i*/first.mov) %1;; esac\nexec '%2' \"$@\"\n");
+    const QString script = QString("case \"$1 $2\" in \"-i \"*/first.mov) %1;; esac\nexec '%2' \"$@\"\n");
     registerFFmpeg(preferences, makeScript("slow/ffmpeg", script.arg(examination, testFFmpeg()).toUtf8()));
     bool finished = false;
     QObject::connect(&app, &Tovicut::finished, [&] { finished = true; });
