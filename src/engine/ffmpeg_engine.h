@@ -38,6 +38,8 @@ public:
     [[nodiscard]] QStringList writtenFiles() const { return m_outputs.writtenFiles(); }
     /// Renames a written file into place, and returns its final path; empty when that failed.
     QString place(const QString& writtenFile) { return m_staging.place(writtenFile); }
+    /// The final path of a written file, as a person knows it.
+    [[nodiscard]] QString finalPathOf(const QString& writtenFile) const { return m_staging.finalPath(writtenFile); }
     /// Gives every other file that the run has written and that is still there its name, and removes the private
     /// folders with what else they hold.
     void placeRemaining()

@@ -99,7 +99,7 @@ Outcome MainEngine::settleFiles(Outcome outcome)
         if (placed.isEmpty()) {
             m_job->EncodeTerminalOutput +=
                 QString("\n%1 could not be renamed into its folder from the private folder that it was written in.\n")
-                    .arg(readablePath(file));
+                    .arg(readablePath(m_ffmpeg.finalPathOf(file)));
             outcome = Outcome::Failed;
         } else if (keepsDate) {
             copyModificationDate(m_job->sourcePath, placed);

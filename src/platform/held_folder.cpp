@@ -6,12 +6,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <utility>
-#include <vector>
 
 namespace tovicut {
 namespace {
@@ -59,15 +59,16 @@ bool isFreshAndOurs(int folder)
 }
 
 /// How this program and its children name the folder open at `folder`: the children inherit no descriptor of ours, so
-/// it is this process's own entry in /proc, not /proc/self. Where that does not lead to the folder itself, as with no
-/// /proc, the folder's path.
+/// it is this process's own entry in /proc, not /proc/self, which they may enter while its user may inspect this
+/// process. Where that does not lead to the folder itself, as with no /proc, the folder's path.
 QByteArray reachOf(int folder, const QByteArray& path)
 {
     const QByteArray reach = "/proc/" + QByteArray::number(::getpid()) + "/fd/" + QByteArray::number(folder);
     struct stat through {};
     struct stat held {};
-    return ::stat(reach.constData(), &through) == 0 && ::fstat(folder, &held) == 0 && isSameFile(through, held) ? reach
-                                                                                                                : path;
+    const bool isReached = ::prctl(PR_GET_DUMPABLE) == 1 && ::stat(reach.constData(), &through) == 0
+                           && ::fstat(folder, &held) == 0 && isSameFile(through, held);
+    return isReached ? reach : path;
 }
 
 } // namespace

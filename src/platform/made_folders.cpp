@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -56,41 +57,64 @@ bool isNamedAsMade(const QByteArray& name)
     return name.size() == stem + 14 && name.sliced(stem).startsWith("tovicut-");
 }
 
-/// A line of the list: the folder's device and inode, and its path. A list written before they were kept holds paths
-/// alone.
-struct Entry {
-    QByteArray folder;
-    std::optional<std::pair<dev_t, ino_t>> identity;
+/// Which folder a descriptor holds: its device and inode, and the moment that it was made where the file system tells
+/// it. An inode that is freed may be given to the next folder made: only the moment tells that one from the first.
+struct Identity {
+    qulonglong device = 0;
+    qulonglong inode = 0;
+    qulonglong born = 0; ///< Nanoseconds since the epoch; 0 where the file system does not say
+
+    /// Whether `now` is the folder that this was taken of.
+    [[nodiscard]] bool isOf(const Identity& now) const
+    {
+        return device == now.device && inode == now.inode && (born == 0 || now.born == 0 || born == now.born);
+    }
 };
 
-QByteArray lineOf(const QByteArray& folder, const struct stat& info)
+std::optional<Identity> identityOf(int descriptor)
 {
-    return QByteArray::number(static_cast<qulonglong>(info.st_dev)) + ' '
-           + QByteArray::number(static_cast<qulonglong>(info.st_ino)) + ' ' + folder + '\n';
+    struct statx info {};
+    if (::statx(descriptor, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME, &info) != 0)
+        return std::nullopt;
+    const qulonglong born =
+        (info.stx_mask & STATX_BTIME) != 0
+            ? static_cast<qulonglong>(info.stx_btime.tv_sec) * 1'000'000'000 + info.stx_btime.tv_nsec
+            : 0;
+    return Identity{makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino, born};
+}
+
+/// A line of the list: the folder's device, inode and moment of making, and its path. A list written before these were
+/// kept holds paths alone, or no moment.
+struct Entry {
+    QByteArray folder;
+    std::optional<Identity> identity;
+};
+
+QByteArray lineOf(const QByteArray& folder, const std::optional<Identity>& identity)
+{
+    if (!identity)
+        return folder + '\n';
+    return QByteArray::number(identity->device) + ' ' + QByteArray::number(identity->inode) + ' '
+           + QByteArray::number(identity->born) + ' ' + folder + '\n';
 }
 
 Entry entryOf(const QByteArray& line)
 {
-    // Paths are absolute, so a line that begins with a digit has the numbers in front.
-    const qsizetype first = line.indexOf(' ');
-    const qsizetype second = first < 0 ? -1 : line.indexOf(' ', first + 1);
-    bool isDevice = false;
-    bool isInode = false;
-    const qulonglong device = first < 0 ? 0 : line.first(first).toULongLong(&isDevice);
-    const qulonglong inode = second < 0 ? 0 : line.sliced(first + 1, second - first - 1).toULongLong(&isInode);
-    if (line.startsWith('/') || !isDevice || !isInode)
+    // Paths are absolute, so the numbers in front end at the first word that begins with a slash: the device and the
+    // inode, and the moment of making where a line has it.
+    QList<qulonglong> numbers;
+    qsizetype at = 0;
+    while (at < line.size() && line[at] != '/' && numbers.size() < 3) {
+        const qsizetype space = line.indexOf(' ', at);
+        bool isNumber = false;
+        numbers << (space < 0 ? 0 : line.sliced(at, space - at).toULongLong(&isNumber));
+        if (!isNumber)
+            return {line, std::nullopt};
+        at = space + 1;
+    }
+    if (at >= line.size() || line[at] != '/' || numbers.size() < 2)
         return {line, std::nullopt};
-    return {line.sliced(second + 1), std::pair(static_cast<dev_t>(device), static_cast<ino_t>(inode))};
-}
-
-QByteArray lineOf(const Entry& entry)
-{
-    if (!entry.identity)
-        return entry.folder + '\n';
-    struct stat info {};
-    info.st_dev = entry.identity->first;
-    info.st_ino = entry.identity->second;
-    return lineOf(entry.folder, info);
+    return {line.sliced(at), Identity{numbers[0], numbers[1], numbers.value(2)}};
 }
 
 /// Where an entry of the list cannot tell which folder it was, only a parent that no one else may rename anything in
@@ -118,12 +142,11 @@ Left settle(const Entry& entry, bool removesUnheld)
         ::close(parent);
         return error == ENOENT ? Left::Gone : Left::NotOurs;
     }
+    const std::optional<Identity> now = identityOf(opened);
+    const bool isThatFolder = entry.identity ? now && entry.identity->isOf(*now) : keepsNames(parent);
     struct stat info {};
-    const bool isThatFolder = entry.identity ? ::fstat(opened, &info) == 0 && info.st_dev == entry.identity->first
-                                                   && info.st_ino == entry.identity->second
-                                             : keepsNames(parent) && ::fstat(opened, &info) == 0;
-    const bool isOurs =
-        isThatFolder && info.st_uid == ::geteuid() && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0 && isNamedAsMade(name);
+    const bool isOurs = isThatFolder && ::fstat(opened, &info) == 0 && info.st_uid == ::geteuid()
+                        && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0 && isNamedAsMade(name);
     Left left = Left::NotOurs;
     if (isOurs && (!removesUnheld || ::flock(opened, LOCK_EX | LOCK_NB) != 0)) {
         left = Left::Held;
@@ -165,7 +188,7 @@ LeftFolders rewriteList(bool removesUnheld)
             const Left settled = settle(entry, removesUnheld);
             left.removed += settled == Left::Removed ? 1 : 0;
             if (settled == Left::Held)
-                kept += lineOf(entry);
+                kept += lineOf(entry.folder, entry.identity);
         }
     }
     std::ignore = ::ftruncate(list.descriptor, 0);
@@ -178,8 +201,8 @@ LeftFolders rewriteList(bool removesUnheld)
 
 void noteMadeFolder(const QByteArray& folder, int descriptor)
 {
-    struct stat info {};
-    if (::fstat(descriptor, &info) != 0 || ::flock(descriptor, LOCK_SH | LOCK_NB) != 0)
+    const std::optional<Identity> identity = identityOf(descriptor);
+    if (!identity || ::flock(descriptor, LOCK_SH | LOCK_NB) != 0)
         return;
     // A line break in a folder's name would make two lines of it.
     const QString path = listPath();
@@ -189,7 +212,7 @@ void noteMadeFolder(const QByteArray& folder, int descriptor)
         rewriteList(false);
     const List list = openList(O_WRONLY | O_APPEND | O_CREAT);
     if (list.descriptor >= 0) {
-        const QByteArray line = lineOf(folder, info);
+        const QByteArray line = lineOf(folder, identity);
         std::ignore = ::write(list.descriptor, line.constData(), static_cast<size_t>(line.size()));
         ::close(list.descriptor);
     }

@@ -13,8 +13,8 @@ namespace tovicut {
 // next start removes them, with the half-written files in them, and nothing that it cannot prove its own.
 
 /// Notes a folder that this user has just made for himself alone, open at `descriptor`, with the device and the inode
-/// that it has: a folder that anyone puts at its name later has others. Locks the folder through the descriptor, which
-/// holds the lock until it is closed.
+/// that it has, and when it was made: a folder that anyone puts at its name later has others. Locks the folder through
+/// the descriptor, which holds the lock until it is closed.
 void noteMadeFolder(const QByteArray& folder, int descriptor);
 
 struct LeftFolders {

@@ -81,6 +81,12 @@ QStringList OutputStaging::arguments(const QStringList& words) const
     return staged;
 }
 
+QString OutputStaging::finalPath(const QString& stagedFile) const
+{
+    const auto found = m_staged.constFind(stagedFile);
+    return found == m_staged.cend() ? stagedFile : found->finalPath;
+}
+
 QString OutputStaging::place(const QString& stagedFile)
 {
     const auto found = m_staged.constFind(stagedFile);

@@ -38,6 +38,9 @@ public:
     /// prefix within x265's parameters, where it stands escaped.
     [[nodiscard]] QStringList arguments(const QStringList& words) const;
 
+    /// The final path of a staged file, which a person is shown; a file that is not staged is returned as it is.
+    [[nodiscard]] QString finalPath(const QString& stagedFile) const;
+
     /// Renames a staged file into place, and returns its final path; a file that is not staged is returned as it is.
     /// Empty when the rename failed: the file then stays where it was written until this object goes.
     QString place(const QString& stagedFile);

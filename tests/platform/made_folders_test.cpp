@@ -135,6 +135,25 @@ TEST(MadeFolders, AFolderOfTheOlderListIsRemovedOnlyWhereNoOneElseCanRenameThere
             << shape.folder;
 }
 
+// The inode of a folder that is removed may be given to the next one made; a line of the earlier list has no moment.
+TEST(MadeFolders, AFolderWithTheInodeOfALeftOneIsRemovedOnlyWhereItWasMadeWhenThatWas)
+{
+    QByteArray list;
+    for (const char* moment : {"", "1 "}) {
+        const QString folder = scratchPath(QString(".tovicut-born") + (*moment == '\0' ? "0x" : "1x"));
+        ASSERT_TRUE(writeFileSafely(folder + "/a.mp4", "half"));
+        struct stat info {};
+        ASSERT_EQ(::stat(bytes(folder).constData(), &info), 0);
+        list += QByteArray::number(static_cast<qulonglong>(info.st_dev)) + ' '
+                + QByteArray::number(static_cast<qulonglong>(info.st_ino)) + ' ' + moment + bytes(folder) + '\n';
+    }
+    ASSERT_TRUE(writeFileSafely(listPath(), list));
+
+    EXPECT_EQ(removeLeftFolders().removed, 1);
+    EXPECT_FALSE(QFileInfo::exists(scratchPath(".tovicut-born0x")));
+    EXPECT_TRUE(QFileInfo::exists(scratchPath(".tovicut-born1x/a.mp4")));
+}
+
 // Something other than a file at the list's name, such as a pipe, which would wait for a writer for ever.
 TEST(MadeFolders, APipeAtTheListsNameHoldsNothingUpAndIsTold)
 {
