@@ -1,6 +1,7 @@
 #include "base/typed_values.h"
 
 #include "base/numbers.h"
+#include "base/text.h"
 
 #include <QRegularExpression>
 
@@ -74,7 +75,8 @@ std::optional<qint64> typedWholeNumber(const QString& text)
 {
     if (text.trimmed().isEmpty())
         return 0;
-    static const QRegularExpression form(R"(^\s*([-+]?\d{1,18})\s*$)");
+    // "25.000000" is 25 exactly, as a program that stores every number with a fraction writes it.
+    static const QRegularExpression form(R"(^\s*([-+]?\d{1,18})(?:\.0*)?\s*$)");
     const QRegularExpressionMatch match = form.match(text);
     return match.hasMatch() ? std::optional(match.captured(1).toLongLong()) : std::nullopt;
 }
@@ -90,14 +92,51 @@ std::optional<double> typedDecimal(const QString& text)
 
 std::optional<int> typedSide(const QString& text)
 {
-    constexpr double mostPixels = 1 << 20; // Far beyond any picture, and far within an int
-    static const QRegularExpression form(R"(^\s*(\d+(?:\.\d*)?|\.\d+)\s*$)");
-    if (text.trimmed().isEmpty())
-        return 0;
-    const QRegularExpressionMatch match = form.match(text);
-    if (!match.hasMatch() || match.captured(1).toDouble() > mostPixels)
+    constexpr qint64 mostPixels = 1 << 20; // Far beyond any picture, and far within an int
+    const std::optional<qint64> pixels = typedCount(text);
+    if (!pixels || *pixels > mostPixels)
         return std::nullopt;
-    return truncatedInt(std::round(match.captured(1).toDouble() / 2) * 2);
+    return static_cast<int>(*pixels);
+}
+
+std::optional<double> typedLevel(const QString& text)
+{
+    static const QRegularExpression form(R"(^\s*([1-6])(?:\.?([0-3]))?\s*$)");
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const int major = match.captured(1).toInt();
+    const int minor = match.captured(2).toInt();
+    // Level 1 has three steps beyond the first, the others two.
+    if (minor > (major == 1 ? 3 : 2))
+        return std::nullopt;
+    return major + minor / 10.0;
+}
+
+std::optional<double> typedFrameRate(const QString& text)
+{
+    static const QRegularExpression form(
+        R"(^\s*(\d+(?:\.\d*)?|\.\d+)(?:/(\d+(?:\.\d*)?))?\s*(?:fps)?(?:\s+[A-Za-z][A-Za-z ]*)?\s*$)", anyCase);
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const double divisor = match.captured(2).isEmpty() ? 1 : match.captured(2).toDouble();
+    if (divisor <= 0)
+        return std::nullopt;
+    return match.captured(1).toDouble() / divisor;
+}
+
+std::optional<qint64> typedHertz(const QString& text)
+{
+    static const QRegularExpression form(R"(^\s*(\d{1,9})\s*(?:hz)?\s*$)", anyCase);
+    const QRegularExpressionMatch match = form.match(text);
+    return match.hasMatch() ? std::optional(match.captured(1).toLongLong()) : std::nullopt;
+}
+
+bool isTypedTag(const QString& text)
+{
+    static const QRegularExpression form(R"(^[\x20-\x7e]{4}$)");
+    return form.match(text).hasMatch();
 }
 
 bool isTypedTimecode(const QString& text)
@@ -123,6 +162,10 @@ std::optional<double> typedNumberOf(TypedKind kind, const QString& text)
     case TypedKind::Megabytes: return typedMegabytes(text);
     case TypedKind::Seconds: return typedSeconds(text);
     case TypedKind::Side: return number(typedSide(text));
+    case TypedKind::Level: return typedLevel(text);
+    case TypedKind::FrameRate: return typedFrameRate(text);
+    case TypedKind::Hertz: return number(typedHertz(text));
+    case TypedKind::Tag: return isTypedTag(text) ? std::optional(0.0) : std::nullopt;
     case TypedKind::Timecode: {
         if (!isTypedTimecode(text))
             return std::nullopt;
@@ -138,6 +181,40 @@ bool isTyped(TypedKind kind, const QString& text)
     return typedNumberOf(kind, text).has_value();
 }
 
+bool isTyped(const TypedRule& rule, const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return rule.takesEmpty;
+    if (rule.standIn && sameText(text.trimmed(), rule.standIn))
+        return true;
+    const std::optional<double> number = typedNumberOf(rule.kind, text);
+    return number && *number >= rule.least && *number <= rule.most;
+}
+
+std::optional<double> typedNumberOf(const TypedRule& rule, const QString& text)
+{
+    if (text.trimmed().isEmpty() || (rule.standIn && sameText(text.trimmed(), rule.standIn)) || !isTyped(rule, text))
+        return std::nullopt;
+    return typedNumberOf(rule.kind, text);
+}
+
+QString howToType(const TypedRule& rule)
+{
+    constexpr double endless = 1e300;
+    QString how = howToType(rule.kind);
+    const bool fromLeast = rule.least > -endless;
+    const bool toMost = rule.most < endless;
+    if (fromLeast && toMost)
+        how += QString(" It lies between %1 and %2.").arg(numberText(rule.least), numberText(rule.most));
+    else if (fromLeast)
+        how += QString(" It is at least %1.").arg(numberText(rule.least));
+    else if (toMost)
+        how += QString(" It is at most %1.").arg(numberText(rule.most));
+    if (rule.standIn)
+        how += QString(" \"%1\" stands for none.").arg(rule.standIn);
+    return how;
+}
+
 QString howToType(TypedKind kind)
 {
     switch (kind) {
@@ -150,6 +227,11 @@ QString howToType(TypedKind kind)
         return "Type it in seconds, such as 1.5 or -0.5, as a time such as 00:00:01.5, or with s, ms or us, such as "
                "1500ms.";
     case TypedKind::Side: return "Type the number of pixels with digits alone, such as 1280.";
+    case TypedKind::Level: return "Type a level of H.264, such as 3.1 or 4.";
+    case TypedKind::FrameRate:
+        return "Type frames a second, such as 25 or 29.97, or as a fraction, such as 30000/1001.";
+    case TypedKind::Hertz: return "Type it in Hz with digits alone, such as 48000.";
+    case TypedKind::Tag: return "Type four letters or digits, such as XVID.";
     case TypedKind::Timecode:
         return "Type hours, minutes, seconds and frames, such as 01:00:00:00, or with a semicolon before the frames "
                "where they are dropped, such as 01:00:00;00.";

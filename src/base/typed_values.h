@@ -3,6 +3,7 @@
 #include <QSize>
 #include <QString>
 
+#include <limits>
 #include <optional>
 
 // What people type into the fields of a job. Each kind of value is read here and nowhere else, so that the line, the
@@ -37,8 +38,8 @@ namespace tovicut {
 /// one.
 [[nodiscard]] std::optional<double> typedDecimal(const QString& text);
 
-/// One side of a picture as typed: a number of pixels, rounded to the nearest even one, which encoders need. Nothing
-/// for any other text ("1,280"), and 0 for an empty one.
+/// One side of a picture as typed: a whole number of pixels. Nothing for any other text ("1,280", "1.5"), and 0 for an
+/// empty one. The builder takes an odd side to the even one that encoders need, and says so.
 [[nodiscard]] std::optional<int> typedSide(const QString& text);
 
 /// A timecode as ffmpeg reads one, "hh:mm:ss:ff", with ";" or "." before the frames where they are dropped. Empty
@@ -48,18 +49,65 @@ namespace tovicut {
 /// A picture's size typed as its two sides. Invalid unless both are positive: a width alone is no size at all.
 [[nodiscard]] QSize typedFrameSize(const QString& width, const QString& height);
 
-/// The kinds of value that people type, each read by its reader above.
-enum class TypedKind { Count, Whole, Decimal, Kilobits, Megabytes, Seconds, Side, Timecode };
+/// A level of H.264 as its menu writes it, "3.1", or as ffmpeg writes it, "31": one of those that the standard
+/// defines. Nothing for any other text.
+[[nodiscard]] std::optional<double> typedLevel(const QString& text);
 
-/// The number that the reader of this kind reads in the text: nothing where it does not take it, and for a timecode,
-/// which is no number, its seconds without the frames.
+/// A frame rate: a plain number or a fraction such as 30000/1001, with "fps" and words after it if need be ("25fps
+/// PAL"). Nothing for any other text.
+[[nodiscard]] std::optional<double> typedFrameRate(const QString& text);
+
+/// A sample rate in Hz, with "Hz" after it if need be ("48000Hz"). Nothing for any other text.
+[[nodiscard]] std::optional<qint64> typedHertz(const QString& text);
+
+/// A tag of four characters, such as a FOURCC: four printable ASCII characters, spaces among them.
+[[nodiscard]] bool isTypedTag(const QString& text);
+
+/// The kinds of value that people type, each read by its reader above.
+enum class TypedKind {
+    Count,
+    Whole,
+    Decimal,
+    Kilobits,
+    Megabytes,
+    Seconds,
+    Side,
+    Timecode,
+    Level,
+    FrameRate,
+    Hertz,
+    Tag
+};
+
+/// The number that the reader of this kind reads in the text: nothing where it does not take it, for a timecode, which
+/// is no number, its seconds without the frames, and for a tag 0.
 [[nodiscard]] std::optional<double> typedNumberOf(TypedKind kind, const QString& text);
+
+/// What a field takes: the reader of its kind, the range of the numbers that it holds, and a word that may stand in for
+/// a number, such as "Auto". An empty text is no number, and a field that may be left empty says so.
+struct TypedRule {
+    TypedKind kind = TypedKind::Decimal;
+    double least = std::numeric_limits<double>::lowest();
+    double most = std::numeric_limits<double>::max();
+    const char* standIn = nullptr;
+    bool takesEmpty = false;
+};
 
 /// Whether the reader of this kind takes the text.
 [[nodiscard]] bool isTyped(TypedKind kind, const QString& text);
 
+/// Whether a field of this rule takes the text: its stand-in, an empty text where it takes one, or a number that its
+/// reader takes within its range.
+[[nodiscard]] bool isTyped(const TypedRule& rule, const QString& text);
+
+/// The number of a text that the rule takes: nothing for its stand-in or an empty text, as for a text that it refuses.
+[[nodiscard]] std::optional<double> typedNumberOf(const TypedRule& rule, const QString& text);
+
 /// What to type in a field of this kind, for a text that its reader does not take. The field says it where the text is
 /// typed, and a refusal before the run gives it as its explanation.
 [[nodiscard]] QString howToType(TypedKind kind);
+
+/// The same for a field of this rule, with its range and its stand-in.
+[[nodiscard]] QString howToType(const TypedRule& rule);
 
 } // namespace tovicut

@@ -15,6 +15,16 @@ namespace tovicut {
 
 enum class PresetLoadMethod { User = 0, BuiltIn = 1 };
 
+/// A number key of a preset whose text its reader does not take. The field keeps the value that it had, and the job is
+/// refused for the text until the field is set again.
+struct UntakenValue {
+    QString key;      ///< As the preset names it, with the index of its record: "AudioBitrate0"
+    QString text;     ///< As the preset holds it
+    QString standing; ///< The field's own text as the preset left it; another means that the field was set since
+
+    bool operator==(const UntakenValue&) const = default;
+};
+
 /// What the user has chosen for a job: all that a paste or the template carries from one job to another.
 struct JobSettings {
     QString EncodeContainer;     ///< As the catalog names it: "MP4"
@@ -41,6 +51,8 @@ struct JobSettings {
     QString EncodeTrimmingLength;
     QString EncodeTrimmingStartFrame; ///< The fraction of a second, as typed
     QString EncodeTrimmingStopFrame;
+
+    std::vector<UntakenValue> EncodeUntakenValues; ///< Of the last preset applied
 
     GeneralObject EncodeGeneralObject;
     AdvancedObject EncodeAdvancedObject;

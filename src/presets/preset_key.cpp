@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <type_traits>
 #include <utility>
 
 namespace tovicut {
@@ -176,9 +178,27 @@ const char* endOf(LineForm form)
 
 } // namespace
 
-QString PresetKey::line(const QString& index) const
+std::optional<TypedRule> PresetKey::rule() const
 {
-    const QString value = std::visit([](auto source) { return textOf(source); }, field);
+    if (reads)
+        return reads;
+    if (std::holds_alternative<int*>(field))
+        return TypedRule{.kind = TypedKind::Whole, .least = INT_MIN, .most = INT_MAX};
+    if (std::holds_alternative<double*>(field))
+        return TypedRule{.kind = TypedKind::Decimal};
+    if (std::holds_alternative<ColorPart>(field))
+        return TypedRule{.kind = TypedKind::Whole, .least = 0, .most = 255};
+    return std::nullopt;
+}
+
+QString PresetKey::text() const
+{
+    return std::visit([](auto source) { return textOf(source); }, field);
+}
+
+QString PresetKey::line(const QString& index, const std::optional<QString>& written) const
+{
+    const QString value = written.value_or(text());
     if (value.isEmpty() && std::holds_alternative<PlainPath>(field))
         return {};
     if (value.isEmpty() && std::holds_alternative<ShellPath>(field))
@@ -186,10 +206,33 @@ QString PresetKey::line(const QString& index) const
     return keyLine(name + index, value) + endOf(form);
 }
 
-void PresetKey::read(const KeyLines& lines, const QString& index) const
+std::optional<QString> PresetKey::read(const KeyLines& lines, const QString& index) const
 {
     const Value value = lines.value(name + index);
+    const bool holdsNumber = std::holds_alternative<int*>(field) || std::holds_alternative<double*>(field)
+                             || std::holds_alternative<ColorPart>(field);
+    if (holdsNumber && value && !value->trimmed().isEmpty()) {
+        const TypedRule reader = *rule();
+        const std::optional<double> number = typedNumberOf(reader, *value);
+        if (!number)
+            return *value;
+        std::visit(
+            [&](auto target) {
+                using Target = decltype(target);
+                if constexpr (std::is_same_v<Target, int*>)
+                    *target = truncatedInt(*number);
+                else if constexpr (std::is_same_v<Target, double*>)
+                    *target = *number;
+                else if constexpr (std::is_same_v<Target, ColorPart>)
+                    assign(target, QString::number(truncatedInt(*number)));
+            },
+            field);
+        return std::nullopt;
+    }
+    if (holdsNumber && value && !std::holds_alternative<ColorPart>(field))
+        return std::nullopt;
     std::visit([&value](auto target) { assign(target, value); }, field);
+    return std::nullopt;
 }
 
 } // namespace tovicut

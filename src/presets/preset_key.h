@@ -1,10 +1,12 @@
 #pragma once
 
 #include "base/key_lines.h"
+#include "base/typed_values.h"
 
 #include <QColor>
 #include <QString>
 
+#include <optional>
 #include <variant>
 
 namespace tovicut {
@@ -58,12 +60,22 @@ struct PresetKey {
                  Field::ShellPath, Field::PlainPath, Field::ColorPart>
         field;
     LineForm form = LineForm::TwoLines;
+    /// What a number field takes where its type says too little: a text that is a number, or one that has a range.
+    std::optional<TypedRule> reads = std::nullopt;
 
     /// The key and its value, with the line end. `index` is the position of the field's record in a list, or empty.
-    [[nodiscard]] QString line(const QString& index) const;
+    /// `written` stands in for the value where it is given.
+    [[nodiscard]] QString line(const QString& index, const std::optional<QString>& written = std::nullopt) const;
 
-    /// Sets the field.
-    void read(const KeyLines& lines, const QString& index) const;
+    /// The reader of the key's text, where it holds a number: its own rule, or that of its field's type.
+    [[nodiscard]] std::optional<TypedRule> rule() const;
+
+    /// The field's value as the file writes it.
+    [[nodiscard]] QString text() const;
+
+    /// Sets the field. A number field is left as it is where the key is missing or empty, and where its reader does
+    /// not take the text, which is then returned.
+    [[nodiscard]] std::optional<QString> read(const KeyLines& lines, const QString& index) const;
 };
 
 } // namespace tovicut

@@ -1,6 +1,7 @@
 #include "presets/preset_keys.h"
 
 #include "model/stored_text.h"
+#include "model/typed_fields.h"
 
 namespace tovicut {
 
@@ -28,8 +29,8 @@ PresetKeys keysOf(JobSettings& job)
         {"AllwayAllStream", &general.EncodeOption_AllwayAllStream},
         {"CopyAllDataStreams", &general.EncodeOption_CopyAllDataStreams},
         {"FinishShortestStream", &general.EncodeOption_FinishShortestStream},
-        {"GeneralVideoFOURCC", &general.EncodeOption_FOURCC},
-        {"GeneralVideoTargetFileSize", &general.EncodeOption_TargetFileSize},
+        {"GeneralVideoFOURCC", &general.EncodeOption_FOURCC, LineForm::TwoLines, typed::tag},
+        {"GeneralVideoTargetFileSize", &general.EncodeOption_TargetFileSize, LineForm::TwoLines, typed::fileMegabytes},
         {"GeneralVideoTargetType", &general.EncodeOption_TargetType},
         {"VideoUserDecodeOptions", &general.EncodeOption_Customdecodeoptions},
         {"VideoUserEncodeOptions", &general.EncodeOption_CustomEncodeoptions},
@@ -37,7 +38,7 @@ PresetKeys keysOf(JobSettings& job)
         {"VideoH264Bitstream", &general.EncodeOption_H264Bitstream},
         {"AudioNormalisation", &job.EncodeAudioNormalisation},
         {"AudioSplitChannels", &job.EncodeAudioSplitChannels},
-        {"GeneralVideoProbeSize", &general.EncodeOption_ProbeSize},
+        {"GeneralVideoProbeSize", &general.EncodeOption_ProbeSize, LineForm::TwoLines, typed::probeMegabytes},
     };
 }
 
@@ -70,20 +71,20 @@ PresetKeys keysOf(VideoObject& video)
     return {
         {"VideoCodec", &video.codec, OneLine},
         {"Resolution", &video.resolution, OneLine},
-        {"ResolutionX", &video.resolutionX, OneLine},
-        {"ResolutionY", &video.resolutionY, OneLine},
+        {"ResolutionX", &video.resolutionX, OneLine, typed::side},
+        {"ResolutionY", &video.resolutionY, OneLine, typed::side},
         {"AspectRatio", &video.aspectratio, OneLine},
-        {"FPS", &video.fps, OneLine},
+        {"FPS", &video.fps, OneLine, typed::frameRate},
         {"PixelFormat", &video.PixelFormat, OneLine},
         {"VideoBitratePreset", &video.bitratePreset, OneLine},
-        {"CRF", &video.CRF, OneLine},
+        {"CRF", &video.CRF, OneLine, typed::constantRateFactor},
         {"Vsync", &video.VSync, OneLine},
         {"CBRMode", &video.CBRMode},
         {"ForceFrameRate", &video.ForceFrameRate},
         {"DonotscalResolution", &video.DoNotScaleUpResolution},
-        {"BitrateManual", &video.bitrateManual, OneLine},
-        {"VideoBufsize", &video.bufsize, OneLine},
-        {"VideoMaxrate", &video.Maxrate, OneLine},
+        {"BitrateManual", &video.bitrateManual, OneLine, typed::kilobits},
+        {"VideoBufsize", &video.bufsize, OneLine, typed::rateLimit},
+        {"VideoMaxrate", &video.Maxrate, OneLine, typed::rateLimit},
     };
 }
 
@@ -91,13 +92,13 @@ PresetKeys keysOf(AudioObject& audio)
 {
     return {
         {"AudioCodec", &audio.codec},
-        {"SampleRate", OriginalAsZero{&audio.sampelrate}},
-        {"AudioBitrate", &audio.bitrate},
+        {"SampleRate", OriginalAsZero{&audio.sampelrate}, LineForm::TwoLines, typed::sampleRate},
+        {"AudioBitrate", &audio.bitrate, LineForm::TwoLines, typed::soundKilobits},
         {"AudioChannels", OriginalAsZero{&audio.channels}},
         {"AudioLanguage", Language{&audio.language, Stored::Default}},
         {"AudioExternalFile", ShellPath{&audio.ExternalFile}},
         {"AudioExternalFileDisplay", &audio.AudioExternalFileDisplay},
-        {"AudioItOffset", &audio.AudioItOffset},
+        {"AudioItOffset", &audio.AudioItOffset, LineForm::TwoLines, typed::offset},
     };
 }
 
@@ -108,6 +109,29 @@ PresetKeys keysOf(SubtitleObject& subtitle)
         {"SubtitleStreamLangauge", Language{&subtitle.StreamLangauge}},
         {"SubtitleHardburningScaler", &subtitle.HardburningScaler},
     };
+}
+
+std::vector<IndexedKey> everyKeyOf(JobSettings& job)
+{
+    std::vector<IndexedKey> every;
+    const auto add = [&every](const PresetKeys& keys, const QString& index = {}) {
+        for (const PresetKey& key : keys)
+            every.push_back({key, index});
+    };
+    const auto addRecords = [&add](auto& records) {
+        for (std::size_t index = 0; index < records.size(); ++index)
+            add(keysOf(records[index]), QString::number(index));
+    };
+    add(keysOf(job));
+    if (job.EncodeMetadataObjects)
+        add(keysOf(*job.EncodeMetadataObjects));
+    add(keysOf(job.EncodeAdvancedObject));
+    if (job.EncodeVideoStreamsObjects)
+        add(keysOf(*job.EncodeVideoStreamsObjects), "0");
+    addRecords(job.EncodeAudioStreamsObjects);
+    addRecords(job.EncodeSubtitleObjects);
+    addRecords(job.EncodeFilterObjects);
+    return every;
 }
 
 } // namespace tovicut

@@ -22,4 +22,15 @@ using PresetKeys = std::vector<PresetKey>;
 [[nodiscard]] PresetKeys keysOf(SubtitleObject& subtitle);
 [[nodiscard]] PresetKeys keysOf(FilterObject& filter);
 
+/// A key as a preset names it: with the index of its record in a list, or none.
+struct IndexedKey {
+    PresetKey key;
+    QString index;
+
+    [[nodiscard]] QString name() const { return key.name + index; }
+};
+
+/// Every key of a job's records as a preset file holds them, in the order of the file.
+[[nodiscard]] std::vector<IndexedKey> everyKeyOf(JobSettings& job);
+
 } // namespace tovicut

@@ -1,5 +1,7 @@
 #include "presets/preset_keys.h"
 
+#include "model/typed_fields.h"
+
 namespace tovicut {
 
 PresetKeys keysOf(AdvancedObject& options)
@@ -8,7 +10,7 @@ PresetKeys keysOf(AdvancedObject& options)
     return {
         {"AdvancedCoderType", &options.EncodeOption_CoderType},
         {"AdvancedTrellis", &options.EncodeOption_Trellis},
-        {"AdvancedPsyTrellis", &options.EncodeOption_PsyTrellis},
+        {"AdvancedPsyTrellis", &options.EncodeOption_PsyTrellis, TwoLines, typed::share},
         {"AdvancedFieldDominance", &options.EncodeOption_FieldDominance},
         {"AdvancedDCTalgorithm", &options.EncodeOption_DCTalgorithm},
         {"AdvancedILDCT", &options.EncodeOption_ILDCT, Bare},
@@ -17,13 +19,13 @@ PresetKeys keysOf(AdvancedObject& options)
         {"AdvancedScaler", &options.EncodeOption_Scaler},
         {"AdvancedScalerDither", &options.EncodeOption_ScalerDither},
 
-        {"AdvancedQmin", &options.EncodeOption_Qmin},
-        {"AdvancedQmax", &options.EncodeOption_Qmax},
-        {"KeepQuantizerBetween", &options.EncodeOption_KeepQuantizerBetween},
-        {"QConstant", &options.EncodeOption_QConstant},
-        {"Qcompress", &options.EncodeOption_Qcompress},
-        {"QBlur", &options.EncodeOption_QBlur},
-        {"QDiff", &options.EncodeOption_QDiff},
+        {"AdvancedQmin", &options.EncodeOption_Qmin, TwoLines, typed::quantizer},
+        {"AdvancedQmax", &options.EncodeOption_Qmax, TwoLines, typed::quantizer},
+        {"KeepQuantizerBetween", &options.EncodeOption_KeepQuantizerBetween, TwoLines, typed::share},
+        {"QConstant", &options.EncodeOption_QConstant, TwoLines, typed::constantQuantizer},
+        {"Qcompress", &options.EncodeOption_Qcompress, TwoLines, typed::share},
+        {"QBlur", &options.EncodeOption_QBlur, TwoLines, typed::share},
+        {"QDiff", &options.EncodeOption_QDiff, TwoLines, typed::quantizerStep},
         {"NonLinearQuantizer", &options.EncodeOption_NonLinearQuantizer},
         {"NAQ", &options.EncodeOption_NAQ},
 
@@ -54,16 +56,16 @@ PresetKeys keysOf(AdvancedObject& options)
         {"ClosedGOP", &options.EncodeOption_ClosedGOP},
         {"EnforceGOP", &options.EncodeOption_EnforceGOP},
         {"GOPAutoSet", &options.EncodeOption_GOPAutoSet},
-        {"GOPSize", &options.EncodeOption_GOPSize},
-        {"KeyintMin", &options.EncodeOption_KeyintMin},
-        {"RCLookAhead", &options.EncodeOption_RCLookAhead},
+        {"GOPSize", &options.EncodeOption_GOPSize, TwoLines, typed::gopLength},
+        {"KeyintMin", &options.EncodeOption_KeyintMin, TwoLines, typed::leastGopLength},
+        {"RCLookAhead", &options.EncodeOption_RCLookAhead, TwoLines, typed::lookAhead},
         {"Avoidnegativetimestamps", &options.EncodeOption_Avoidnegativetimestamps},
         {"Copynonkeyframes", &options.EncodeOption_Copynonkeyframes},
         {"CopyTimestamp", &options.EncodeOption_CopyTimestamp},
         {"WriteTimeCode", &options.EncodeOption_WriteTimeCode},
         {"WriteGOPTimeCode", &options.EncodeOption_WriteGOPTimeCode},
         {"TimecodeType", &options.EncodeOption_TimecodeType},
-        {"TimeCodeStart", &options.EncodeOption_TimeCodeStart},
+        {"TimeCodeStart", &options.EncodeOption_TimeCodeStart, TwoLines, typed::timecode},
         {"CopyTimeBase", &options.EncodeOption_CopyTimeBase},
 
         {"VideoMotionEstimation", &options.EncodeOption_MotionEstimation},
@@ -82,14 +84,14 @@ PresetKeys keysOf(AdvancedObject& options)
         {"VideoPIQOffset", &options.EncodeOption_PIQOffset},
         {"VideoStrategy", &options.EncodeOption_Strategy},
         {"VideoRefs", &options.EncodeOption_Refs},
-        {"SCThreshold", &options.EncodeOption_SCThreshold},
+        {"SCThreshold", &options.EncodeOption_SCThreshold, TwoLines, typed::sceneChange},
         {"VideoPsyStrength", &options.EncodeOption_PsyStrength},
         {"VideoMBD", &options.EncodeOption_MBD},
 
         {"Videox264Profile", &options.EncodeOption_264Profile},
         {"Videox264Preset", &options.EncodeOption_264Preset},
         {"Videox264Tune", &options.EncodeOption_264Tune},
-        {"Videox264Level", &options.EncodeOption_264Level},
+        {"Videox264Level", &options.EncodeOption_264Level, TwoLines, typed::level},
         {"Videox264WeightedP", &options.EncodeOption_264WeightedP},
         {"Videox264Partitions", &options.EncodeOption_264Partitions},
         {"Videox264AQMode", &options.EncodeOption_264AQMode},
@@ -141,15 +143,15 @@ PresetKeys keysOf(AdvancedObject& options)
         {"VideoProresSlice", &options.EncodeOption_ProresSlice},
         {"VideoProresBitsMacro", &options.EncodeOption_ProresBitsMacro},
         {"VideoProressAlphaBits", &options.EncodeOption_ProressAlphaBits},
-        {"VideoProresVendor", &options.EncodeOption_ProresVendor},
+        {"VideoProresVendor", &options.EncodeOption_ProresVendor, TwoLines, typed::vendor},
         {"VideoDNXHDNitrisCompatibility", &options.EncodeOption_DNXHDNitrisCompatibility},
 
         {"VideoMpegTSm2tsMode", &options.EncodeOption_MpegTSm2tsMode},
-        {"VideoMpegTSPMTStart", &options.EncodeOption_MpegTSPMTStart},
-        {"VideoMpegTSStart_pid", &options.EncodeOption_MpegTSStart_pid},
-        {"VideoMpegTSPayloadSize", &options.EncodeOption_MpegTSPayloadSize},
-        {"VideoMpegTSResendHeaders", &options.EncodeOption_MpegTSResendHeaders},
-        {"Videompegtsmuxrate", &options.EncodeOption_MpegTSMuxrate},
+        {"VideoMpegTSPMTStart", &options.EncodeOption_MpegTSPMTStart, TwoLines, typed::packetId},
+        {"VideoMpegTSStart_pid", &options.EncodeOption_MpegTSStart_pid, TwoLines, typed::packetId},
+        {"VideoMpegTSPayloadSize", &options.EncodeOption_MpegTSPayloadSize, TwoLines, typed::payloadBytes},
+        {"VideoMpegTSResendHeaders", &options.EncodeOption_MpegTSResendHeaders, TwoLines, typed::packetCount},
+        {"Videompegtsmuxrate", &options.EncodeOption_MpegTSMuxrate, TwoLines, typed::muxRate},
         {"VideoMpegTSReemitPATPMT", &options.EncodeOption_MpegTSReemitPATPMT},
         {"VideoMpegTSLATM", &options.EncodeOption_MpegTSLATM},
         {"VideoMpegTSDontoffset", &options.EncodeOption_MpegTSDontoffset},

@@ -1,5 +1,7 @@
 #include "presets/preset_keys.h"
 
+#include "model/typed_fields.h"
+
 namespace tovicut {
 
 PresetKeys keysOf(FilterObject& filter)
@@ -18,20 +20,20 @@ PresetKeys keysOf(FilterObject& filter)
         {"Filter_CropKeepAspectRatio", &filter.CropKeepAspectRatio},
         {"Filter_CropRescaleResolution", &filter.CropRescaleResolution},
         {"Filter_CropCustom", &filter.CropCustom},
-        {"Filter_Croptop", &filter.CropTop},
-        {"Filter_Cropbottom", &filter.CropBottom},
-        {"Filter_Cropleft", &filter.CropLeft},
-        {"Filter_Cropright", &filter.CropRight},
+        {"Filter_Croptop", &filter.CropTop, TwoLines, typed::cropLines},
+        {"Filter_Cropbottom", &filter.CropBottom, TwoLines, typed::cropLines},
+        {"Filter_Cropleft", &filter.CropLeft, TwoLines, typed::cropLines},
+        {"Filter_Cropright", &filter.CropRight, TwoLines, typed::cropLines},
 
         {"Filter_PadAutoto196", &filter.PadAutoto196},
         {"Filter_PadAutoto43", &filter.PadAutoto43},
         {"Filter_PadKeepAspectRatio", &filter.PadKeepAspectRatio},
         {"Filter_PadRescaleResolution", &filter.PadRescaleResolution},
         {"Filter_PadCustom", &filter.PadCustom},
-        {"Filter_Padtop", &filter.PadTop},
-        {"Filter_Padbottom", &filter.PadBottom},
-        {"Filter_Padleft", &filter.PadLeft},
-        {"Filter_Padright", &filter.PadRight},
+        {"Filter_Padtop", &filter.PadTop, TwoLines, typed::cropLines},
+        {"Filter_Padbottom", &filter.PadBottom, TwoLines, typed::cropLines},
+        {"Filter_Padleft", &filter.PadLeft, TwoLines, typed::cropLines},
+        {"Filter_Padright", &filter.PadRight, TwoLines, typed::cropLines},
 
         {"FilterTelecineOrder", &filter.TelecineOrder},
         {"FiltertelecineMode", &filter.TelecineMode},
@@ -74,7 +76,7 @@ PresetKeys keysOf(FilterObject& filter)
         {"FilterScaleforceOriginalAspectRatio", &filter.ScaleforceOriginalAspectRatio},
 
         {"FilterRenderTimecodeType", &filter.RenderTimecodeType},
-        {"FilterRenderTimeCodeStart", &filter.RenderTimeCodeStart},
+        {"FilterRenderTimeCodeStart", &filter.RenderTimeCodeStart, TwoLines, typed::timecode},
         {"FilterRenderTimecodePos", &filter.RenderTimecodePos},
         {"FilterRenderTimecodeFontSize", &filter.RenderTimecodeFontSize},
 
@@ -101,12 +103,12 @@ PresetKeys keysOf(FilterObject& filter)
         {"FilterwatermarkPosition", &filter.WatermarkPosition},
         {"FilterWatermarkFile", ShellPath{&filter.WatermarkFile}},
 
-        {"FilterfadeIn", &filter.FadeIn},
-        {"FilterfadeOut", &filter.FadeOut},
+        {"FilterfadeIn", &filter.FadeIn, TwoLines, typed::fade},
+        {"FilterfadeOut", &filter.FadeOut, TwoLines, typed::fade},
         {"FilterFadeAlpha", &filter.FadeAlpha},
 
-        {"FilterAudiofadeIn", &filter.AudioFadeIn},
-        {"FilterAudiofadeOut", &filter.AudioFadeOut},
+        {"FilterAudiofadeIn", &filter.AudioFadeIn, TwoLines, typed::fade},
+        {"FilterAudiofadeOut", &filter.AudioFadeOut, TwoLines, typed::fade},
 
         {"FilterboxBlurLumaRadius", &filter.BoxBlurLumaRadius},
         {"FilterboxBlurLumaPower", &filter.BoxBlurLumaPower},

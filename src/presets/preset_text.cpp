@@ -30,20 +30,28 @@ QString indexText(std::size_t index)
     return QString::number(index);
 }
 
-QString linesOfKeys(const PresetKeys& keys, const QString& index = {})
+/// A text that a preset held and that its field did not take is written back while the field is as the preset left it,
+/// so that a job saved as a preset loses nothing of it.
+using Untaken = std::vector<UntakenValue>;
+
+QString linesOfKeys(const PresetKeys& keys, const Untaken& untaken, const QString& index = {})
 {
     QString text;
-    for (const PresetKey& key : keys)
-        text += key.line(index);
+    for (const PresetKey& key : keys) {
+        const auto held = std::ranges::find_if(untaken, [&](const UntakenValue& value) {
+            return value.key == key.name + index && value.standing == key.text();
+        });
+        text += key.line(index, held == untaken.end() ? std::nullopt : std::optional(held->text));
+    }
     return text;
 }
 
 template <typename Record>
-QString linesOfRecords(std::vector<Record>& records)
+QString linesOfRecords(std::vector<Record>& records, const Untaken& untaken)
 {
     QString text;
     for (std::size_t index = 0; index < records.size(); ++index)
-        text += linesOfKeys(keysOf(records[index]), indexText(index));
+        text += linesOfKeys(keysOf(records[index]), untaken, indexText(index));
     return text;
 }
 
@@ -52,17 +60,19 @@ QString countLine(const char* name, int count, LineForm form = LineForm::TwoLine
     return PresetKey{name, &count, form}.line({});
 }
 
-void readKeys(const KeyLines& lines, const PresetKeys& keys, const QString& index = {})
+void readKeys(const KeyLines& lines, const PresetKeys& keys, Untaken& untaken, const QString& index = {})
 {
-    for (const PresetKey& key : keys)
-        key.read(lines, index);
+    for (const PresetKey& key : keys) {
+        if (const std::optional<QString> refused = key.read(lines, index))
+            untaken.push_back({key.name + index, *refused, key.text()});
+    }
 }
 
 template <typename Record>
-void readRecords(const KeyLines& lines, std::vector<Record>& records)
+void readRecords(const KeyLines& lines, std::vector<Record>& records, Untaken& untaken)
 {
     for (std::size_t index = 0; index < records.size(); ++index)
-        readKeys(lines, keysOf(records[index]), indexText(index));
+        readKeys(lines, keysOf(records[index]), untaken, indexText(index));
 }
 
 int countIn(const KeyLines& lines, const char* name)
@@ -70,12 +80,12 @@ int countIn(const KeyLines& lines, const char* name)
     return leadingInt(lines.value(name).value_or(QString()));
 }
 
-void readAdvanced(const KeyLines& lines, AdvancedObject& options)
+void readAdvanced(const KeyLines& lines, AdvancedObject& options, Untaken& untaken)
 {
     const auto isBlank = [&lines](const char* name) { return lines.value(name) == QString(); };
 
     options.EncodeOption_264Partitions = Stored::Default;
-    readKeys(lines, keysOf(options));
+    readKeys(lines, keysOf(options), untaken);
     if (isBlank("GOPSize"))
         options.EncodeOption_GOPSize = Stored::Auto;
     if (isBlank("TimeCodeStart"))
@@ -89,7 +99,7 @@ void readVideo(const KeyLines& lines, batchObject& job)
         return;
     settleVideoRecord(job, last == -1);
     if (job.EncodeVideoStreamsObjects && last >= 0)
-        readKeys(lines, keysOf(*job.EncodeVideoStreamsObjects), indexText(0));
+        readKeys(lines, keysOf(*job.EncodeVideoStreamsObjects), job.EncodeUntakenValues, indexText(0));
 }
 
 /// A preset stores no stream numbers, so every record reads the source's first track: a preset of AAC and AC3 of one
@@ -98,7 +108,7 @@ void readAudio(const KeyLines& lines, batchObject& job)
 {
     std::vector<AudioObject>& streams = job.EncodeAudioStreamsObjects;
     streams.assign(std::clamp(countIn(lines, lastAudioKey), -1, mostRecords - 1) + 1, {});
-    readRecords(lines, streams);
+    readRecords(lines, streams, job.EncodeUntakenValues);
     // A file cut short, or written by hand, may lack the codec, and ffmpeg takes no empty one: the format's own
     // stands in, as it does for a preset that is missing altogether.
     for (AudioObject& stream : streams) {
@@ -107,10 +117,10 @@ void readAudio(const KeyLines& lines, batchObject& job)
     }
 }
 
-void readFilters(const KeyLines& lines, std::vector<FilterObject>& filters)
+void readFilters(const KeyLines& lines, std::vector<FilterObject>& filters, Untaken& untaken)
 {
     filters.assign(std::clamp(countIn(lines, filterCountKey), 0, mostRecords), {});
-    readRecords(lines, filters);
+    readRecords(lines, filters, untaken);
     for (FilterObject& filter : filters)
         filter.CurvesASVFileDisplay = QFileInfo(filter.CurvesASVFile).fileName();
 }
@@ -122,19 +132,20 @@ QString presetText(JobSettings job)
     if (QString& partitions = job.EncodeAdvancedObject.EncodeOption_264Partitions; partitions.isEmpty())
         partitions = Stored::Default;
 
-    QString text = keyLinesOpening + QString("\r\r") + linesOfKeys(keysOf(job));
+    const Untaken& untaken = job.EncodeUntakenValues;
+    QString text = keyLinesOpening + QString("\r\r") + linesOfKeys(keysOf(job), untaken);
     if (job.EncodeMetadataObjects)
-        text += linesOfKeys(keysOf(*job.EncodeMetadataObjects));
-    text += linesOfKeys(keysOf(job.EncodeAdvancedObject));
+        text += linesOfKeys(keysOf(*job.EncodeMetadataObjects), untaken);
+    text += linesOfKeys(keysOf(job.EncodeAdvancedObject), untaken);
 
     text += countLine(lastVideoKey, job.EncodeVideoStreamsObjects ? 0 : -1, LineForm::OneLine);
     if (job.EncodeVideoStreamsObjects)
-        text += linesOfKeys(keysOf(*job.EncodeVideoStreamsObjects), indexText(0));
+        text += linesOfKeys(keysOf(*job.EncodeVideoStreamsObjects), untaken, indexText(0));
     text += countLine(lastAudioKey, static_cast<int>(job.EncodeAudioStreamsObjects.size()) - 1);
-    text += linesOfRecords(job.EncodeAudioStreamsObjects);
-    text += linesOfRecords(job.EncodeSubtitleObjects);
+    text += linesOfRecords(job.EncodeAudioStreamsObjects, untaken);
+    text += linesOfRecords(job.EncodeSubtitleObjects, untaken);
     text += countLine(filterCountKey, static_cast<int>(job.EncodeFilterObjects.size()));
-    text += linesOfRecords(job.EncodeFilterObjects);
+    text += linesOfRecords(job.EncodeFilterObjects, untaken);
     return text + keyLinesClosing;
 }
 
@@ -149,15 +160,17 @@ bool isPresetText(const QString& text)
 void applyPresetText(const QString& text, batchObject& job)
 {
     const KeyLines lines(text);
-    readKeys(lines, keysOf(job));
+    Untaken& untaken = job.EncodeUntakenValues;
+    untaken.clear();
+    readKeys(lines, keysOf(job), untaken);
     if (job.EncodeMetadataObjects)
-        readKeys(lines, keysOf(*job.EncodeMetadataObjects));
-    readAdvanced(lines, job.EncodeAdvancedObject);
+        readKeys(lines, keysOf(*job.EncodeMetadataObjects), untaken);
+    readAdvanced(lines, job.EncodeAdvancedObject, untaken);
     readVideo(lines, job);
     if (!job.AudioStreams.isEmpty())
         readAudio(lines, job);
-    readRecords(lines, job.EncodeSubtitleObjects);
-    readFilters(lines, job.EncodeFilterObjects);
+    readRecords(lines, job.EncodeSubtitleObjects, untaken);
+    readFilters(lines, job.EncodeFilterObjects, untaken);
 }
 
 } // namespace tovicut

@@ -49,7 +49,7 @@ struct Menu {
 
 struct Combo {
     MenuRows rows;
-    std::optional<TypedKind> reads;
+    std::optional<TypedRule> reads;
 };
 
 struct Slider {
@@ -64,7 +64,7 @@ struct Slider {
 };
 
 struct Text {
-    std::optional<TypedKind> reads;
+    std::optional<TypedRule> reads;
     QString placeholder;
     bool placeholderWaitsForLeave = false;
     Qt::Alignment alignment = Qt::AlignHCenter;

@@ -22,6 +22,7 @@
 #include <QSlider>
 #include <QStandardPaths>
 
+#include <climits>
 #include <cmath>
 
 namespace tovicut {
@@ -43,36 +44,40 @@ bool holdsNumber(const Row& row)
     return row.field.is<int>() || row.field.is<double>();
 }
 
-/// The reader of what is typed into the row: that of its kind, and for a number field without one a whole or a plain
+/// The reader of what is typed into the row: that of its rule, and for a number field without one a whole or a plain
 /// number.
-std::optional<TypedKind> readerOf(const Row& row, std::optional<TypedKind> reads)
+std::optional<TypedRule> readerOf(const Row& row, std::optional<TypedRule> reads)
 {
     if (reads || !holdsNumber(row))
         return reads;
-    return row.field.is<int>() ? TypedKind::Whole : TypedKind::Decimal;
+    if (row.field.is<int>())
+        return TypedRule{.kind = TypedKind::Whole, .least = INT_MIN, .most = INT_MAX};
+    return TypedRule{.kind = TypedKind::Decimal};
 }
 
 /// What a number field stores of the text: nothing where its reader does not take it, for the field must not hold
-/// another number than the one typed.
-std::optional<QVariant> typedValue(const Row& row, std::optional<TypedKind> reads, const QString& text)
+/// another number than the one typed. An emptied number field holds 0.
+std::optional<QVariant> typedValue(const Row& row, std::optional<TypedRule> reads, const QString& text)
 {
     if (!holdsNumber(row))
         return QVariant(text);
-    const std::optional<double> number = typedNumberOf(*readerOf(row, reads), text);
+    const std::optional<double> number = text.trimmed().isEmpty() ? 0 : typedNumberOf(*readerOf(row, reads), text);
     if (!number)
         return std::nullopt;
     return row.field.is<int>() ? QVariant(truncatedInt(std::round(*number))) : QVariant(*number);
 }
 
 /// Marks a text that the row's reader does not take. A stand-in of an emptied field, such as "Auto", is taken.
-void markUntypedText(QLineEdit& field, const Row& row, std::optional<TypedKind> reads, const QString& placeholder)
+void markUntypedText(QLineEdit& field, const Row& row, std::optional<TypedRule> reads, const QString& placeholder)
 {
-    const std::optional<TypedKind> kind = readerOf(row, reads);
-    if (!kind)
+    const std::optional<TypedRule> rule = readerOf(row, reads);
+    if (!rule)
         return;
-    markUntaken(field, [kind = *kind, placeholder](const QString& text) {
+    const bool emptyIsZero = holdsNumber(row);
+    markUntaken(field, [rule = *rule, placeholder, emptyIsZero](const QString& text) {
         const bool isStandIn = !placeholder.isEmpty() && sameText(text, placeholder);
-        return isStandIn || isTyped(kind, text) ? QString() : howToType(kind);
+        const bool taken = isStandIn || (emptyIsZero && text.trimmed().isEmpty()) || isTyped(rule, text);
+        return taken ? QString() : howToType(rule);
     });
 }
 

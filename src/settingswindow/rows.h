@@ -85,7 +85,15 @@ public:
     /// The kind of value that is typed, which its reader in base/typed_values.h takes. A number field reads a whole or
     /// a plain number unless it is told otherwise, and stores only what its reader takes. A text field stores what is
     /// typed, and the job is refused for a text that the reader does not take. Either way the field says so at once.
-    RowOf& reads(TypedKind kind) requires is<RowKind::Text> || is<RowKind::Combo> { return set(own().reads, kind); }
+    RowOf& reads(TypedKind kind) requires is<RowKind::Text> || is<RowKind::Combo>
+    {
+        return set(own().reads, TypedRule{.kind = kind, .takesEmpty = true});
+    }
+    /// The same with the range of the field, as the preset and the line take it (model/typed_fields.h).
+    RowOf& reads(const TypedRule& rule) requires is<RowKind::Text> || is<RowKind::Combo>
+    {
+        return set(own().reads, rule);
+    }
     /// Shown for an empty field, and stored as soon as the user empties it. The next key replaces it.
     RowOf& placeholder(const QString& text) requires is<RowKind::Text> { return set(own().placeholder, text); }
     /// The same, but only for a field that the user has emptied and left.

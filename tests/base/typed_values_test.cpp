@@ -51,12 +51,13 @@ TEST(TypedValues, TimesAreReadAsFFmpegReadsThem)
 
 TEST(TypedValues, AWidthAloneIsNoSize)
 {
-    EXPECT_EQ(typedFrameSize("1281", "719"), QSize(1282, 720));
+    // An odd side is what was typed: the builder makes it even where it writes it, and says so.
+    EXPECT_EQ(typedFrameSize("1281", "719"), QSize(1281, 719));
     EXPECT_EQ(typedFrameSize("1278", "718"), QSize(1278, 718));
     EXPECT_FALSE(typedFrameSize("640", "").isValid());
     EXPECT_FALSE(typedFrameSize("", "480").isValid());
     EXPECT_FALSE(typedFrameSize("0", "0").isValid());
-    EXPECT_EQ(typedSide("641"), 642);
+    EXPECT_FALSE(typedFrameSize("1.5", "240").isValid());
 }
 
 TEST(TypedValues, CountsAndSidesAreDigitsAlone)
@@ -70,7 +71,8 @@ TEST(TypedValues, CountsAndSidesAreDigitsAlone)
         EXPECT_EQ(read ? Read(static_cast<double>(*read)) : refused, count) << text;
     }
     const std::pair<QString, Read> sides[] = {
-        {"1280", 1280}, {"641", 642}, {"", 0}, {"1,280", refused}, {"640px", refused}, {"-640", refused},
+        {"1280", 1280},     {"641", 641},      {"", 0},          {"1,280", refused},
+        {"640px", refused}, {"-640", refused}, {"1.5", refused}, {"99999999999", refused},
     };
     for (const auto& [text, side] : sides) {
         const std::optional<int> read = typedSide(text);
@@ -80,6 +82,7 @@ TEST(TypedValues, CountsAndSidesAreDigitsAlone)
     EXPECT_EQ(typedDecimal("-1.5"), -1.5);
     EXPECT_EQ(typedWholeNumber("-1"), -1);
     EXPECT_EQ(typedWholeNumber("1.5"), std::nullopt);
+    EXPECT_EQ(typedWholeNumber("25.000000"), 25); // As some programs store every number
     EXPECT_EQ(typedDecimal("1,5"), refused);
 }
 
@@ -90,6 +93,45 @@ TEST(TypedValues, TimecodesAreHoursMinutesSecondsAndFrames)
         EXPECT_TRUE(isTypedTimecode(taken)) << taken;
     for (const char* refused : {"1.5", "00:00:01", "abc", "1,5", "01:00:00:00:00"})
         EXPECT_FALSE(isTypedTimecode(refused)) << refused;
+}
+
+TEST(TypedValues, LevelsFrameRatesSampleRatesAndTagsAreReadByTheirOwnReaders)
+{
+    const std::pair<QString, Read> levels[] = {
+        {"3.1", 3.1},     {"31", 3.1},      {"4", 4},         {"1.3", 1.3},         {"6.2", 6.2},
+        {"3,1", refused}, {"9.9", refused}, {"3.3", refused}, {"Disable", refused}, {"", refused},
+    };
+    for (const auto& [text, level] : levels)
+        EXPECT_EQ(typedLevel(text), level) << text;
+    const std::pair<QString, Read> rates[] = {
+        {"25", 25},       {"25fps PAL", 25}, {"29.97fps NTSC", 29.97}, {"30000/1001", 30000.0 / 1001}, {"3/2", 1.5},
+        {"1,5", refused}, {"abc", refused},  {"25/0", refused},        {"Original", refused},
+    };
+    for (const auto& [text, rate] : rates)
+        EXPECT_EQ(typedFrameRate(text), rate) << text;
+    EXPECT_EQ(typedHertz("48000Hz"), 48000);
+    EXPECT_EQ(typedHertz(" 44100 "), 44100);
+    EXPECT_EQ(typedHertz("48k"), std::nullopt);
+    EXPECT_EQ(typedHertz("abc"), std::nullopt);
+    for (const char* tag : {"XVID", "ap10", "ab c"})
+        EXPECT_TRUE(isTypedTag(tag)) << tag;
+    for (const char* tag : {"toolong", "abc", "äbcd", ""})
+        EXPECT_FALSE(isTypedTag(tag)) << tag;
+}
+
+TEST(TypedValues, ARuleTakesItsStandInAndNumbersWithinItsRange)
+{
+    const TypedRule pid{.kind = TypedKind::Count, .least = 32, .most = 8186, .standIn = "Auto", .takesEmpty = true};
+    for (const char* taken : {"32", " 8186 ", "Auto", "auto", ""})
+        EXPECT_TRUE(isTyped(pid, taken)) << taken;
+    for (const char* refused : {"0", "31", "8187", "99999999999", "1,5", "abc"})
+        EXPECT_FALSE(isTyped(pid, refused)) << refused;
+    EXPECT_EQ(typedNumberOf(pid, "256"), 256);
+    EXPECT_EQ(typedNumberOf(pid, "Auto"), std::nullopt);
+    EXPECT_EQ(typedNumberOf(pid, "9000"), std::nullopt);
+    EXPECT_FALSE(isTyped(TypedRule{.kind = TypedKind::Seconds, .least = 0}, ""));
+    EXPECT_THAT(howToType(pid), Holds("between 32 and 8186"));
+    EXPECT_THAT(howToType(pid), Holds("\"Auto\""));
 }
 
 TEST(TypedValues, ReadAPointInEveryLocale)

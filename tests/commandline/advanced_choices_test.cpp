@@ -162,7 +162,7 @@ Controls proresControls()
          {&A::EncodeOption_ProresBitsMacro, 15},
          {&A::EncodeOption_ProressAlphaBits, 4}},
         {},
-        {{&A::EncodeOption_ProresVendor, {"-", "ap10", "abc", "äbcd"}}},
+        {{&A::EncodeOption_ProresVendor, {"-", "ap10", "ab c", "AP10"}}},
     };
 }
 

@@ -1,5 +1,9 @@
 #include "base/command_words.h"
+#include "base/key_lines.h"
+#include "commandline/state/stored_line.h"
+#include "model/filter_kind.h"
 #include "platform/special_folders.h"
+#include "presets/preset_text.h"
 #include "support/clips.h"
 #include "support/conversion.h"
 #include "support/programs.h"
@@ -105,6 +109,97 @@ TEST(TypedValuesInLines, AWidthWithoutAHeightIsNoSize)
         ASSERT_TRUE(result.succeeded) << result.log;
         EXPECT_EQ(valueOf(argumentsOf(*job), "-vf"), "") << source;
         EXPECT_EQ(result.probed().size(), source);
+    }
+}
+
+/// The job with a preset of its own settings in which one key holds another text, as a user's file may.
+batchObject withPresetKey(const JobPtr& job, const QString& key, const QString& text)
+{
+    batchObject loaded = *job;
+    applyPresetText(keyLine(key, text) + '\r' + presetText(loaded), loaded);
+    return loaded;
+}
+
+TEST(TypedValuesInLines, EveryNumberKeyOfAPresetIsReadAsMeantOrRefusedWithItsReason)
+{
+    const QString source = makeClip("a.mp4", {.seconds = 1});
+    const JobPtr job = makeJob(source);
+    job->EncodeAdvancedObject.EncodeOption_GOPAutoSet = false;
+    FilterObject fades = newFilter(FilterKind::AudioFade);
+    job->EncodeFilterObjects = {fades};
+    // Each key's text, and what the line holds for it: empty where the job is refused.
+    const struct {
+        const char* key;
+        const char* text;
+        const char* written;
+    } cases[] = {
+        {"FilterAudiofadeIn0", "1500ms", "afade=in:st=0:d=1.5"},
+        {"FilterAudiofadeIn0", "00:00:00.5", "afade=in:st=0:d=0.5"},
+        {"FilterAudiofadeIn0", "1,5", ""},
+        {"FilterAudiofadeIn0", "3/2", ""},
+        {"KeyintMin", "2M", ""},
+        {"KeyintMin", "99999999999", ""},
+        {"KeyintMin", "12", "-keyint_min 12"},
+        {"Qcompress", "abc", ""},
+        {"CRF0", "23.5", ""},
+        {"CRF0", "abc", ""},
+        {"AdvancedQmin", "99", ""},
+        {"GOPSize", "99999999999", ""},
+        {"RCLookAhead", "99999999999", ""},
+        {"Videox264Level", "3,1", ""},
+        {"Videox264Level", "9.9", ""},
+        {"Videox264Level", "31", "-level 31"},
+        {"AudioBitrate0", "abc", ""},
+        {"AudioBitrate0", "-64kbit/s", ""},
+        {"SampleRate0", "abc", ""},
+        {"FPS0", "abc", ""},
+        {"FPS0", "30000/1001", "-r 30000/1001"},
+        {"GeneralVideoFOURCC", "toolong", ""},
+        {"VideoMaxrate0", "99999999999", ""},
+    };
+    for (const auto& [key, text, written] : cases) {
+        const batchObject loaded = withPresetKey(job, key, text);
+        const RunPlan plan = planOf(loaded);
+        const QString line = joinWords(argumentsOf(plan.encode_FFmpegCommandLine, plan));
+        if (QString(written).isEmpty()) {
+            ASSERT_TRUE(plan.refusal) << key << ' ' << text << ": " << line;
+            EXPECT_FALSE(plan.refusal->explanation.isEmpty()) << key;
+        } else {
+            ASSERT_FALSE(plan.refusal) << key << ' ' << text << ": " << plan.refusal->text;
+            EXPECT_THAT(line, Holds(written)) << key << ' ' << text;
+        }
+    }
+    // Set in the window, the field holds its own value again, and the job is no longer refused for the preset's.
+    batchObject loaded = withPresetKey(job, "KeyintMin", "2M");
+    loaded.EncodeAdvancedObject.EncodeOption_KeyintMin = 3;
+    EXPECT_FALSE(planOf(loaded).refusal);
+}
+
+TEST(TypedValuesInLines, AnOddSideIsWrittenEvenWithANoteAndAFractionIsRefused)
+{
+    const JobPtr job = makeJob(makeClip("b.mp4", {.seconds = 0.2, .size = "128x96", .sounds = {}}));
+    VideoObject& video = *job->EncodeVideoStreamsObjects;
+    video.resolution = "Custom";
+    video.resolutionX = "641";
+    video.resolutionY = "481";
+    const Conversion result = convert(*job);
+    ASSERT_TRUE(result.succeeded) << result.log;
+    EXPECT_EQ(result.probed().size(), "642x482");
+    EXPECT_THAT(result.plan.StatusVideoNotes.join(' '), Holds("641x481 becomes 642x482"));
+    video.resolutionX = "1.5";
+    ASSERT_TRUE(planOf(*job).refusal);
+    EXPECT_EQ(planOf(*job).refusal->text, "The width \"1.5\" is no number of pixels.");
+}
+
+TEST(TypedValuesInLines, ACropBelowZeroOrBeyondThePictureIsRefused)
+{
+    const JobPtr job = makeJob(makeClip("c.mp4", {.seconds = 0.2, .size = "128x96", .sounds = {}}));
+    FilterObject crop = newFilter(FilterKind::Cropping);
+    crop.CropCustom = true;
+    for (const auto& [top, refused] : {std::pair{8, false}, {-8, true}, {96, true}, {9999, true}}) {
+        crop.CropTop = top;
+        job->EncodeFilterObjects = {crop};
+        EXPECT_EQ(planOf(*job).refusal.has_value(), refused) << top;
     }
 }
 

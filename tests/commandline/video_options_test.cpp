@@ -119,15 +119,23 @@ TEST(VideoOptions, DerivesTheBitrateAndItsLimits)
     EXPECT_EQ(rates({.codec = "MPEG4", .bitratePreset = 1}), "|1500k||3000k|3000k");
 }
 
-TEST(VideoOptions, ADiscSizeOverAShortClipAsksOnlyForRatesThatEncodersTake)
+TEST(VideoOptions, ADiscSizeOverAShortClipIsRefusedAndALargeRateThatFitsConverts)
 {
+    // A Blu-ray's size over a fraction of a second asks for more than ffmpeg's buffer holds: cut to that, the size
+    // asked could not be reached, so the job is refused with the reason. A size just within it is written as asked.
     const QString source = makeClip("a.mov", {.seconds = 0.4});
     for (const char* preset : {"H264 Main Profile [.mp4]", "MPEG Container [.mpg]", "WEBM Container [.webm]"}) {
         const JobPtr job = makeJob(source, preset);
-        job->EncodeGeneralObject.EncodeOption_TargetFileSize = "25000"; // A Blu-ray
+        job->EncodeGeneralObject.EncodeOption_TargetFileSize = "25000";
         job->EncodeVideoStreamsObjects->CRF = -1;
-        EXPECT_EQ(valueOf(argumentsOf(*job), "-b:v"), "2000000k") << preset;
-        EXPECT_THAT(planOf(*job).StatusVideoText, Holds("  2000000kb/s")) << preset;
+        const RunPlan refused = planOf(*job);
+        ASSERT_TRUE(refused.refusal) << preset;
+        EXPECT_THAT(refused.refusal->text, Holds("more than the 2000000 kbit/s")) << preset;
+
+        job->EncodeGeneralObject.EncodeOption_TargetFileSize = "200";
+        const QString rate = valueOf(argumentsOf(*job), "-b:v");
+        EXPECT_GT(leadingNumber(rate), 1'000'000) << preset;
+        EXPECT_LE(leadingNumber(rate), 2'000'000) << preset;
         EXPECT_TRUE(decodesCleanly(converted(*job))) << preset;
     }
 }

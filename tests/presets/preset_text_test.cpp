@@ -157,6 +157,33 @@ TEST(PresetText, EmptyOutdatedAndForeignValuesAreTranslated)
     EXPECT_EQ(job.EncodeSubtitleObjects.at(1).StreamLangauge, "Galician [glg]");
 }
 
+TEST(PresetText, ANumberKeyTakesWhatItsReaderReadsAndKeepsTheRestUntilItsFieldIsSet)
+{
+    batchObject job = blankJob();
+    job.EncodeAdvancedObject.EncodeOption_KeyintMin = 7;
+    job = applied({"KeyintMin 2M", "SCThreshold 40", "AdvancedQmin 99", "Qcompress 0,5", "CRF0 23.5", "QBlur ",
+                   "FilterStreamsCount 1", "FilterfadeIn0 00:00:01.5", "FilterAudiofadeIn0 1500ms",
+                   "FilterfadeOut0 3/2", "Filter_Croptop0 -8"},
+                  job);
+
+    EXPECT_EQ(job.EncodeAdvancedObject.EncodeOption_KeyintMin, 7);
+    EXPECT_EQ(job.EncodeAdvancedObject.EncodeOption_SCThreshold, 40);
+    EXPECT_EQ(job.EncodeFilterObjects.at(0).FadeIn, 1.5);
+    EXPECT_EQ(job.EncodeFilterObjects.at(0).AudioFadeIn, 1.5);
+    QStringList untaken;
+    for (const UntakenValue& value : job.EncodeUntakenValues)
+        untaken << value.key + ' ' + value.text;
+    EXPECT_EQ(untaken, QStringList({"AdvancedQmin 99", "Qcompress 0,5", "KeyintMin 2M", "CRF0 23.5",
+                                    "Filter_Croptop0 -8", "FilterfadeOut0 3/2"}));
+
+    // Saved again, the preset keeps what it held; once the field is set, it holds the field's value.
+    EXPECT_EQ(KeyLines(presetText(job)).value("KeyintMin"), "2M");
+    job.EncodeAdvancedObject.EncodeOption_KeyintMin = 5;
+    EXPECT_EQ(KeyLines(presetText(job)).value("KeyintMin"), "5");
+    EXPECT_EQ(KeyLines(presetText(job)).value("Qcompress0"), std::nullopt);
+    EXPECT_EQ(KeyLines(presetText(job)).value("Qcompress"), "0,5");
+}
+
 TEST(PresetText, GivesAJobNoStreamThatItLacks)
 {
     const batchObject job =

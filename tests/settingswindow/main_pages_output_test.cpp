@@ -80,6 +80,7 @@ TEST_F(MainPagesOutput, TheAuthorIsTheArtistOfEachFormat)
 
 TEST_F(MainPagesOutput, ASizePresetTurnsConstantQualityIntoABitrate)
 {
+    clip->PlayTime = "01:20:00.00"; // A CD's size over a film's length, not over a fraction of a second
     ASSERT_THAT(argumentsOf(*clip), Holds("-crf"));
     openPage(SettingsPage::General);
     pick("VideoFileSizePresets", "CD");

@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "base/typed_values.h"
 #include "catalog/h264_levels.h"
 #include "commandline/advanced/advanced_options.h"
 #include "commandline/advanced/option_table.h"
@@ -15,11 +16,11 @@ using namespace option_table;
 
 namespace {
 
-/// "41" for "4.1".
+/// "41" for "4.1"; a level that is none, which the job is refused for, writes nothing.
 QString level(const BuildState& build)
 {
-    const QString& row = advancedOf(build).EncodeOption_264Level;
-    return leadingNumber(row) != 0 ? row.section('.', 0, 0) + row.section('.', 1) : QString();
+    const std::optional<double> level = typedLevel(advancedOf(build).EncodeOption_264Level);
+    return level ? QString::number(std::lround(*level * 10)) : QString();
 }
 
 QString partitions(const BuildState& build)

@@ -16,15 +16,12 @@ using namespace option_table;
 
 namespace {
 
-/// The field asks for kbit/s, and ffmpeg counts bits. A plain number too large for kbit/s was typed in bits.
 QString muxRate(const BuildState& build)
 {
-    constexpr int mostKilobits = 200'000;
-    const QString text = typedTextOf(build, &A::EncodeOption_MpegTSMuxrate);
-    const std::optional<double> rate = typedKilobits(text);
-    if (!rate || *rate <= 0)
+    const std::optional<qint64> bits = muxRateBits(typedTextOf(build, &A::EncodeOption_MpegTSMuxrate));
+    if (!bits || *bits <= 0)
         return {};
-    return *rate > mostKilobits && typedCount(text) ? QString::number(*typedCount(text)) : kilobitText(*rate) + 'k';
+    return *bits % 1000 == 0 ? QString::number(*bits / 1000) + 'k' : QString::number(*bits);
 }
 
 QStringList transportStreamOptions(const BuildState& build)

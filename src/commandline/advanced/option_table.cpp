@@ -5,8 +5,10 @@
 #include "base/typed_values.h"
 #include "commandline/limits/option_reach.h"
 #include "model/stored_text.h"
+#include "model/typed_fields.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tovicut::option_table {
 namespace {
@@ -86,32 +88,61 @@ Value typedCountOf(QString A::*field)
     };
 }
 
+std::optional<qint64> muxRateBits(const QString& text)
+{
+    // The field asks for kbit/s, and ffmpeg counts bits. A plain number too large for kbit/s was typed in bits.
+    constexpr int mostKilobits = 200'000;
+    const std::optional<double> rate = typedKilobits(text);
+    if (!rate)
+        return std::nullopt;
+    if (*rate > mostKilobits && typedCount(text))
+        return *typedCount(text);
+    return static_cast<qint64>(std::llround(*rate * 1000));
+}
+
 void refuseUntypedOptions(BuildState& build)
 {
     struct Typed {
         QString A::*field;
         const char* name;
-        TypedKind kind;
+        TypedRule rule;
         bool A::*when = nullptr; ///< The box without which the option is not written
     };
-    static const Typed typed[] = {
-        {&A::EncodeOption_GOPSize, "GOP length", TypedKind::Count},
-        {&A::EncodeOption_RCLookAhead, "number of frames to look ahead", TypedKind::Count},
-        {&A::EncodeOption_MpegTSPMTStart, "first pid of the PMT", TypedKind::Count},
-        {&A::EncodeOption_MpegTSStart_pid, "first pid", TypedKind::Count},
-        {&A::EncodeOption_MpegTSPayloadSize, "minimum PES packet payload", TypedKind::Count},
-        {&A::EncodeOption_MpegTSResendHeaders, "count of packets between PAT/PMT", TypedKind::Count},
-        {&A::EncodeOption_MpegTSMuxrate, "mux rate", TypedKind::Kilobits},
-        {&A::EncodeOption_TimeCodeStart, "initial timecode", TypedKind::Timecode, &A::EncodeOption_WriteTimeCode},
+    static const Typed typedOptions[] = {
+        {&A::EncodeOption_GOPSize, "GOP length", typed::gopLength},
+        {&A::EncodeOption_RCLookAhead, "number of frames to look ahead", typed::lookAhead},
+        {&A::EncodeOption_MpegTSPMTStart, "first pid of the PMT", typed::packetId},
+        {&A::EncodeOption_MpegTSStart_pid, "first pid", typed::packetId},
+        {&A::EncodeOption_MpegTSPayloadSize, "minimum PES packet payload", typed::payloadBytes},
+        {&A::EncodeOption_MpegTSResendHeaders, "count of packets between PAT/PMT", typed::packetCount},
+        {&A::EncodeOption_MpegTSMuxrate, "mux rate", typed::muxRate},
+        {&A::EncodeOption_264Level, "level", typed::level},
+        {&A::EncodeOption_ProresVendor, "vendor", typed::vendor},
+        {&A::EncodeOption_TimeCodeStart, "initial timecode", typed::timecode, &A::EncodeOption_WriteTimeCode},
     };
-    for (const Typed& option : typed) {
+    for (const Typed& option : typedOptions) {
         const QString text = typedTextOf(build, option.field);
-        const char* const isNot = option.kind == TypedKind::Count      ? "is no whole number"
-                                  : option.kind == TypedKind::Timecode ? "is no timecode"
-                                                                       : "is not a number of kbit/s";
-        if ((!option.when || advancedOf(build).*option.when) && !isTyped(option.kind, text))
-            build.refuse(QString("The %1 \"%2\" %3.").arg(option.name, text, isNot), howToType(option.kind));
+        if (text.isEmpty() || (option.when && !(advancedOf(build).*option.when)))
+            continue;
+        const TypedKind kind = option.rule.kind;
+        const char* const isNot = kind == TypedKind::Count      ? "is no whole number"
+                                  : kind == TypedKind::Timecode ? "is no timecode"
+                                  : kind == TypedKind::Level    ? "is no level of H.264"
+                                  : kind == TypedKind::Tag      ? "is no tag of four characters"
+                                                                : "is not a number of kbit/s";
+        if (isTyped(option.rule, text))
+            continue;
+        if (isTyped(kind, text))
+            build.refuse(QString("The %1 %2 lies beyond what ffmpeg takes.").arg(option.name, text.trimmed()),
+                         howToType(option.rule));
+        else
+            build.refuse(QString("The %1 \"%2\" %3.").arg(option.name, text, isNot), howToType(option.rule));
     }
+    if (const std::optional<qint64> bits = muxRateBits(typedTextOf(build, &A::EncodeOption_MpegTSMuxrate));
+        bits && *bits > typed::mostInt)
+        build.refuse(QString("The mux rate of %1 bit/s lies beyond what ffmpeg takes.").arg(*bits),
+                     QString("Type at most %1 bit/s, which is %2 kbit/s.")
+                         .arg(numberText(typed::mostInt), numberText(std::floor(typed::mostInt / 1000))));
 }
 
 Condition only(const QStringList& encoders)

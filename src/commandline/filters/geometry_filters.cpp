@@ -172,8 +172,34 @@ QString marginsCrop(const BuildState& build, const FilterObject& filter)
                        filter.CropLeft, filter.CropRight, filter.CropTop, filter.CropBottom);
 }
 
+/// A margin below 0 or one that leaves no picture makes ffmpeg fail at its start.
+void refuseUnfitMargins(BuildState& build, const FilterObject& filter)
+{
+    const std::pair<const char*, int> margins[] = {
+        {"top", filter.CropTop}, {"bottom", filter.CropBottom}, {"left", filter.CropLeft}, {"right", filter.CropRight}};
+    for (const auto& [side, pixels] : margins) {
+        if (pixels < 0)
+            build.refuse(QString("A crop of %1 pixels at the %2 is none.").arg(pixels).arg(side),
+                         "Type the pixels to take away, 0 or more.");
+    }
+    if (!build.frame.isKnown())
+        return;
+    const QSize picture = build.frame.size();
+    const qint64 across = qint64{filter.CropLeft} + filter.CropRight;
+    const qint64 down = qint64{filter.CropTop} + filter.CropBottom;
+    if (across >= picture.width() || down >= picture.height())
+        build.refuse(
+            QString("Cropping %1 by %2 pixels from a picture of %3 leaves nothing of it.")
+                .arg(across)
+                .arg(down)
+                .arg(sizeText(picture)),
+            QString("Crop less than %1 pixels across and %2 down.").arg(picture.width()).arg(picture.height()));
+}
+
 void addCrop(BuildState& build, const FilterObject& filter, CropSize size)
 {
+    if (size == CropSize::Margins)
+        refuseUnfitMargins(build, filter);
     const QString crop = size == CropSize::Scanned ? detectedCropFilter() : marginsCrop(build, filter);
     build.videoGraph.append(filter.CropKeepAspectRatio ? crop + ":1" : crop);
     if (size == CropSize::Scanned)

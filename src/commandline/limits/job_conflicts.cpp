@@ -17,6 +17,8 @@
 #include "media/stream_line.h"
 #include "model/filter_kind.h"
 #include "model/stored_text.h"
+#include "model/typed_fields.h"
+#include "presets/preset_keys.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -73,6 +75,9 @@ void refuseMuxerWithoutPicture(BuildState& build)
 void refuseMisfittingTag(BuildState& build)
 {
     const QString tag = build.job.EncodeGeneralObject.EncodeOption_FOURCC.toUpper();
+    // ffmpeg takes the first four characters of a longer one without a word, and the muxer then refuses another tag.
+    if (!isTyped(typed::tag, tag))
+        build.refuse(QString("The FOURCC \"%1\" is no tag of four characters.").arg(tag), howToType(typed::tag));
     // A tag that the user typed is theirs to try.
     if (!build.video || build.VideoIsCopied || !fourccTags().contains(tag))
         return;
@@ -248,6 +253,23 @@ void refuseUnfitChoices(BuildState& build)
     }
 }
 
+/// A preset that holds a text which a number key does not take leaves its field as it was, which is not what the preset
+/// asked for: the job is refused until the field is set again.
+void refuseUntakenValues(BuildState& build)
+{
+    if (build.job.EncodeUntakenValues.empty())
+        return;
+    JobSettings settings = build.job;
+    const std::vector<IndexedKey> keys = everyKeyOf(settings);
+    for (const UntakenValue& value : build.job.EncodeUntakenValues) {
+        const auto key = std::ranges::find(keys, value.key, &IndexedKey::name);
+        if (key == keys.end() || key->key.text() != value.standing)
+            continue;
+        build.refuse(QString("The preset holds \"%1\" for %2, which it does not take.").arg(value.text, value.key),
+                     howToType(*key->key.rule()) + " Set it in the window, or mend the preset.");
+    }
+}
+
 /// A stored job or preset may hold both, though the page never lets them meet.
 void refusePassesUnderConstantQuality(BuildState& build)
 {
@@ -271,6 +293,7 @@ void refuseContradictions(BuildState& build)
     refuseFiltersOfCopies(build);
     refuseUnfitChoices(build);
     refusePassesUnderConstantQuality(build);
+    refuseUntakenValues(build);
 }
 
 } // namespace tovicut

@@ -92,7 +92,7 @@ double rateOfFilters(const batchObject& job)
 
 void settleFrameRates(OutputClock& clock, const batchObject& job, const BuildRequest& request)
 {
-    const double chosen = leadingNumber(job.EncodeVideoStreamsObjects->fps);
+    const double chosen = typedFrameRate(job.EncodeVideoStreamsObjects->fps).value_or(0);
     const double average = leadingNumber(job.VideoFPS);
     const double nominal = nominalFrameRateOf(job);
     const int syncRow = job.EncodeVideoStreamsObjects->VSync;

@@ -11,6 +11,7 @@
 #include "commandline/state/target_type.h"
 #include "commandline/streams/audio_stream.h"
 #include "commandline/streams/stream_map.h"
+#include "model/typed_fields.h"
 #include "platform/name_bytes.h"
 
 #include <algorithm>
@@ -50,8 +51,7 @@ QString specifierOf(BuildState& build, const AudioStream& stream)
     }
 
     if (!typedSeconds(record.AudioItOffset))
-        build.refuse(QString("The time offset \"%1\" is no time.").arg(record.AudioItOffset),
-                     "Type it in seconds, such as 1.5 or -0.5, as 00:00:01.5, or in milliseconds, such as 1500ms.");
+        build.refuse(QString("The time offset \"%1\" is no time.").arg(record.AudioItOffset), howToType(typed::offset));
     const QString number = stream.source().streamId.section(':', 1);
     // A preset names its external file, but not the streams in it.
     const QString streamInFile = number.isEmpty() ? "a:" + QString::number(record.streamID) : number;
@@ -196,6 +196,20 @@ void startChain(BuildState& build, const AudioStream& first, bool isAllCopied)
 
 /// A copy keeps the source's codec, which the muxer may take nothing of, as it takes nothing of PCM in MP4 on ffmpeg 5:
 /// it would fail half-way, as a chosen codec is refused for.
+/// A bitrate or a sample rate that is no number would leave the stream at the source's without a word.
+void refuseUntypedSound(BuildState& build, const AudioStream& stream)
+{
+    if (stream.encoder().copies())
+        return;
+    const AudioObject& record = stream.record();
+    if (!isTyped(typed::soundKilobits, record.bitrate))
+        build.refuse(QString("The audio bitrate \"%1\" is not taken.").arg(record.bitrate),
+                     howToType(typed::soundKilobits));
+    if (!isTyped(typed::sampleRate, record.sampelrate))
+        build.refuse(QString("The sample rate \"%1\" is not taken.").arg(record.sampelrate),
+                     howToType(typed::sampleRate));
+}
+
 void refuseUnheldCopy(BuildState& build, const AudioStream& stream)
 {
     if (!stream.encoder().copies())
@@ -292,8 +306,10 @@ QStringList BuildAudioOptions(BuildState& build)
     if (target)
         build.uses({.kind = FFmpegPart::Kind::AudioEncoder, .name = target->audioEncoder});
     for (const auto& [specifier, stream] : streams) {
-        if (!targetDecides)
+        if (!targetDecides) {
             refuseUnheldCopy(build, stream);
+            refuseUntypedSound(build, stream);
+        }
         if (!targetDecides) {
             options << stream.options(build.audioStreams.size());
             usesEncoderOf(build, stream);

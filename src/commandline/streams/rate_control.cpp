@@ -8,6 +8,7 @@
 #include "commandline/streams/audio_stream.h"
 #include "commandline/streams/video_options.h"
 #include "model/stored_text.h"
+#include "model/typed_fields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,12 +18,13 @@ namespace {
 
 constexpr int sameAsSource = 1; ///< The `bitratePreset` between manual and the steps of quality
 
-/// A size for a disc over a short clip asks for rates that no encoder takes, and the buffer's size has to fit in 31
-/// bits.
+/// The buffer's size has to fit in 31 bits. A rate that the user asks for beyond it is refused; one that the program
+/// works out itself, as twice the bitrate for its limit, stays below it.
+constexpr double highestKilobits = typed::kilobits.most;
+
 double writtenKilobits(double kilobits)
 {
-    constexpr double highest = 2'000'000;
-    return std::min(kilobits, highest);
+    return std::min(kilobits, highestKilobits);
 }
 
 /// Nothing for a rate that is not known.
@@ -34,9 +36,15 @@ QStringList rateOption(const QString& option, double kilobits)
 /// What the user typed, in kbit/s. Read otherwise, "1.5M" would be 1.5 kbit/s and a job at the encoder's floor.
 double typedRate(BuildState& build, const QString& text, const QString& field)
 {
-    if (const std::optional<double> kilobits = typedKilobits(text))
+    const std::optional<double> kilobits = typedKilobits(text);
+    if (!kilobits)
+        build.refuse(QString("The %1 \"%2\" is not a number of kbit/s.").arg(field, text), howToType(typed::kilobits));
+    else if (*kilobits > highestKilobits)
+        build.refuse(QString("The %1 of %2 kbit/s is more than the %3 kbit/s that ffmpeg's buffer can hold.")
+                         .arg(field, numberText(*kilobits), numberText(highestKilobits)),
+                     howToType(typed::kilobits));
+    else
         return *kilobits;
-    build.refuse(QString("The %1 \"%2\" is not a number of kbit/s.").arg(field, text), howToType(TypedKind::Kilobits));
     return 0;
 }
 
@@ -105,6 +113,21 @@ std::optional<int> targetBitrate(BuildState& build, const QString& targetSize)
     return BitrateForTargetSize(megabytes, build.clock.seconds, sound);
 }
 
+/// A size over a short clip may ask for more than the encoder's buffer holds, and the file would then come out
+/// smaller than asked without a word.
+void refuseUnreachableTarget(BuildState& build, double bitrate)
+{
+    const QString& targetSize = build.job.EncodeGeneralObject.EncodeOption_TargetFileSize;
+    if (targetSize.isEmpty() || !(build.clock.seconds > 0) || bitrate <= highestKilobits)
+        return;
+    build.refuse(QString("A file of %1 MB over %2 s asks for %3 kbit/s, more than the %4 kbit/s that ffmpeg's buffer "
+                         "can hold.")
+                     .arg(numberText(typedMegabytes(targetSize).value_or(0)),
+                          numberText(std::round(build.clock.seconds * 100) / 100), numberText(bitrate),
+                          numberText(highestKilobits)),
+                 "Choose a smaller size, or disable the target size.");
+}
+
 /// In kbit/s; not above 0 when it cannot be told.
 double bitrateOf(BuildState& build)
 {
@@ -135,6 +158,7 @@ QStringList bitrateOptions(BuildState& build)
     // The profile or the standard fixes the rate of ProRes and DV. DNxHD's bitrate only selects its profile.
     if (containsAnyOf(video.codec, {"PRORES", "DVVIDEO"}))
         return {};
+    refuseUnreachableTarget(build, bitrate);
     QStringList options = containsText(build.job.EncodeContainer, "VOB") ? QStringList() : rateOption("-b:v", bitrate);
     if (containsText(video.codec, "DNxHD"))
         return options;

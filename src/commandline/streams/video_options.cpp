@@ -10,6 +10,7 @@
 #include "media/stream_line.h"
 #include "model/filter_kind.h"
 #include "model/stored_text.h"
+#include "model/typed_fields.h"
 
 #include <QRegularExpression>
 
@@ -72,7 +73,7 @@ QStringList frameRateOptions(BuildState& build)
     QStringList options;
     const OutputClock& clock = build.clock;
     if (clock.frameRate > 0) {
-        const bool chosen = leadingNumber(build.video->fps) > 0;
+        const bool chosen = typedFrameRate(build.video->fps).value_or(0) > 0;
         // An NTSC rate is shown as its menu has it.
         const double shown = std::round(clock.frameRate * 100) / 100;
         build.plan.StatusVideoText += "  " + numberText(shown) + (chosen ? "FPS" : "fps");
@@ -108,9 +109,12 @@ void refuseUnreadableSize(BuildState& build)
 {
     const VideoObject& video = *build.video;
     for (const auto& [side, text] : {std::pair{"width", video.resolutionX}, {"height", video.resolutionY}}) {
-        if (!typedSide(text))
-            build.refuse(QString("The %1 \"%2\" is no number of pixels.").arg(side, text), howToType(TypedKind::Side));
+        if (!isTyped(typed::side, text))
+            build.refuse(QString("The %1 \"%2\" is no number of pixels.").arg(side, text), howToType(typed::side));
     }
+    if (!isTyped(typed::frameRate, video.fps))
+        build.refuse(QString("The frame rate \"%1\" is no number of frames a second.").arg(video.fps),
+                     howToType(typed::frameRate));
     constexpr QSize largest(8192, 4320);
     const QSize typed = typedFrameSize(video.resolutionX, video.resolutionY);
     if (typed.width() * qint64(typed.height()) > largest.width() * qint64(largest.height()))
@@ -145,12 +149,20 @@ QString fitOutputSize(BuildState& build, double sourceRate)
     refuseUnreadableSize(build);
     build.outputSize = outputSizeOf(build);
     const QSize typed = typedFrameSize(build.video->resolutionX, build.video->resolutionY);
-    if (typed.isValid() && build.outputSize == typed)
-        return {};
+    const SizeStep step = sizeStepOf(build.job, build.context.capabilities);
+    // A typed size of odd sides is taken to the even one that every encoder of ours needs, and the notes say so; one
+    // that an encoder of larger steps cannot take is refused.
+    if (typed.isValid() && build.outputSize == typed) {
+        const SizeStep even;
+        if (!step.reason.isEmpty() || even.takes(typed))
+            return {};
+        build.outputSize = even.nearest(typed);
+        return QString("%1 becomes %2: a picture is written with even sides, which its encoder needs.")
+            .arg(sizeText(typed), sizeText(build.outputSize));
+    }
     QSize fitting;
     QString reason;
     const PictureFit fit = picturesFitting(build.job, build.context.capabilities);
-    const SizeStep step = sizeStepOf(build.job, build.context.capabilities);
     if (!fit.takes(build.outputSize)) {
         fitting = fit.nearest(sourceRate, menusFor(build.job).sizes)->size;
         reason = fit.reason;
@@ -204,7 +216,10 @@ QString aspectOf(const BuildState& build)
     // A movie of stills fits each image into its frame in the image's own shape: the first one's is not the movie's.
     const bool ownShape = video.aspectratio == aspectOriginal && !build.is<ImagesRequest>();
     if (video.aspectratio == aspectAuto || (video.aspectratio == aspectOriginal && !ownShape)) {
-        return ratioOf(video.resolutionX.isEmpty() ? source : typedFrameSize(video.resolutionX, video.resolutionY));
+        // The typed size as it is written, odd sides made even.
+        const QSize typed = typedFrameSize(video.resolutionX, video.resolutionY);
+        const bool madeEven = typed.isValid() && build.outputSize == SizeStep{}.nearest(typed);
+        return ratioOf(video.resolutionX.isEmpty() ? source : madeEven ? build.outputSize : typed);
     }
     if (ownShape)
         return sourceAspect.isEmpty() ? ratioOf(source) : sourceAspect;

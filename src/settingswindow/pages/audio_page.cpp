@@ -5,6 +5,7 @@
 #include "media/input_file_types.h"
 #include "media/probe.h"
 #include "model/stored_text.h"
+#include "model/typed_fields.h"
 #include "settingswindow/pages/long_menus.h"
 #include "settingswindow/pages/main_pages.h"
 #include "settingswindow/rows.h"
@@ -67,7 +68,7 @@ Page audioPage()
             button("PushButton7", "C", removeExternalFile).width(2),
         }),
         textField("Convert_Audioitoffset", "Time Offset (seconds)", &A::AudioItOffset)
-            .reads(TypedKind::Seconds)
+            .reads(typed::offset)
             .width(7)
             .unavailableWhen([](const A& sound) {
                 return sound.ExternalFile.isEmpty() ? "Only an external sound file is offset." : "";

@@ -1,3 +1,4 @@
+#include "model/typed_fields.h"
 #include "settingswindow/pages/filter_pages.h"
 #include "settingswindow/rows.h"
 
@@ -9,7 +10,7 @@ using F = FilterObject;
 Row fadeLength(const QString& name, const QString& caption, double F::*seconds)
 {
     return combo(name, caption, seconds, QStringList{"0", "0.25", "0.5", "1", "1.5"} + numberRows(2, 10))
-        .reads(TypedKind::Seconds)
+        .reads(typed::fade)
         .width(6);
 }
 

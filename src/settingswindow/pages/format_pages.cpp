@@ -1,6 +1,7 @@
 #include "base/translations.h"
 #include "base/typed_values.h"
 #include "commandline/streams/audio_encoder.h"
+#include "model/typed_fields.h"
 #include "settingswindow/pages/advanced_pages.h"
 #include "settingswindow/rows.h"
 
@@ -62,21 +63,21 @@ Page mpegTsPage()
     return {
         check("VideoMpegTSm2tsMode", "Enable m2ts mode", &A::EncodeOption_MpegTSm2tsMode),
         textField("VideoMpegTSPMTStart", "First pid of the PMT (32-8186) :", &A::EncodeOption_MpegTSPMTStart)
-            .reads(TypedKind::Count)
+            .reads(typed::packetId)
             .placeholderOnLeave(notSet)
             .onLeave(checkPmtPid),
         textField("VideoMpegTSStart_pid", "First pid. (256-3840) :", &A::EncodeOption_MpegTSStart_pid)
-            .reads(TypedKind::Count)
+            .reads(typed::packetId)
             .placeholderOnLeave(notSet)
             .onLeave(checkFirstPid),
         textField("VideoMpegTSPayloadSize", "Minimum PES packet payload :", &A::EncodeOption_MpegTSPayloadSize)
-            .reads(TypedKind::Count)
+            .reads(typed::payloadBytes)
             .placeholderOnLeave(notSet),
         textField("VideoMpegTSResendHeaders", "Reemit PAT/PMT before writing :", &A::EncodeOption_MpegTSResendHeaders)
-            .reads(TypedKind::Count)
+            .reads(typed::packetCount)
             .placeholderOnLeave(notSet),
         textField("Videompegtsmuxrate", "Muxrate (kbit/s) :", &A::EncodeOption_MpegTSMuxrate)
-            .reads(TypedKind::Kilobits)
+            .reads(typed::muxRate)
             .placeholderOnLeave(notSet),
         check("VideoMpegTSReemitPATPMT", "Reemit PAT/PMT before writing the next packet",
               &A::EncodeOption_MpegTSReemitPATPMT),
@@ -99,7 +100,9 @@ Page proResAndDnxhdPage()
              {"Default", "1", "2", "4", "8", "16", "32", "64", "128", "256", "512", "1028", "2056", "4112", "8192"}),
         menu("VideoProressAlphaBits", "Bits for Alpha Plane :", &A::EncodeOption_ProressAlphaBits,
              {"Default", "4 bits", "8 bits", "16 bits"}),
-        textField("VideoProresVendor", "Vendor ID :", &A::EncodeOption_ProresVendor).placeholder(notSet),
+        textField("VideoProresVendor", "Vendor ID :", &A::EncodeOption_ProresVendor)
+            .reads(typed::vendor)
+            .placeholder(notSet),
         separator(),
         check("VideoDNXHDNitrisCompatibility", OptionEncodeAvidNitris, &A::EncodeOption_DNXHDNitrisCompatibility),
     };

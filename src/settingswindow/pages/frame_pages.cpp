@@ -1,6 +1,7 @@
 #include "base/translations.h"
 #include "model/stored_text.h"
 #include "model/timecode.h"
+#include "model/typed_fields.h"
 #include "settingswindow/pages/advanced_pages.h"
 #include "settingswindow/rows.h"
 
@@ -127,12 +128,12 @@ Page gopAndTimestampsPage()
         check("Convert_AdvancedGOPAutoSet", OptionAutoSetGOPLength, &A::EncodeOption_GOPAutoSet)
             .help("Calculates best GOP size and length.\nNot recommended when encoding for Blu-ray"),
         textField("VideoGOPSize", OptionGOP, &A::EncodeOption_GOPSize)
-            .reads(TypedKind::Count)
+            .reads(typed::gopLength)
             .placeholderOnLeave(Stored::Auto)
             .help(gopSizeHelp),
         slider("VideoKeyintMin", OptionGOPMinSize, &A::EncodeOption_KeyintMin).range(0, 250).help(leastGopHelp),
         textField("VideoRCLookAhead", Option_FramesLookAhead, &A::EncodeOption_RCLookAhead)
-            .reads(TypedKind::Count)
+            .reads(typed::lookAhead)
             .placeholderOnLeave(Stored::Auto)
             .help(lookAheadHelp),
         separator(),

@@ -6,6 +6,7 @@
 #include "commandline/streams/rate_control.h"
 #include "controls/messages.h"
 #include "model/stored_text.h"
+#include "model/typed_fields.h"
 #include "settingswindow/pages/main_pages.h"
 #include "settingswindow/rows.h"
 
@@ -194,6 +195,7 @@ Page generalPage()
         separator(),
         sideBySide({
             textField("VideoFOURCC", "FOURCC :", &G::EncodeOption_FOURCC)
+                .reads(typed::tag)
                 .width(shortField)
                 .help("FFmpeg command: -vtag\n\nFOURCC is short for 'four character code' - an identifier for a video "
                       "codec, compression format, color or pixel format used in media files."),
@@ -201,7 +203,7 @@ Page generalPage()
         }),
         sideBySide({
             textField("VideoFileSize", Translations::OptionTargetFilesize, &G::EncodeOption_TargetFileSize)
-                .reads(TypedKind::Megabytes)
+                .reads(typed::fileMegabytes)
                 .width(shortField)
                 .handledBy(enterSize)
                 .leftBy(leaveSize)
@@ -220,7 +222,7 @@ Page generalPage()
                   "preset settings to make sure it is conform with the selected target."),
         separator(),
         textField("VideoProbeSize", "Probe Size (M) :", &G::EncodeOption_ProbeSize)
-            .reads(TypedKind::Decimal)
+            .reads(typed::probeMegabytes)
             .width(shortField)
             .placeholder(Stored::Auto),
         separator(),

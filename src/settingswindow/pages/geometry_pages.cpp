@@ -3,6 +3,7 @@
 #include "commandline/streams/format_fit.h"
 #include "commandline/streams/video_options.h"
 #include "model/stored_text.h"
+#include "model/typed_fields.h"
 #include "settingswindow/frame_diagram.h"
 #include "settingswindow/page_form.h"
 #include "settingswindow/pages/filter_pages.h"
@@ -34,6 +35,12 @@ Row modeBox(const QString& name, const QString& caption, Flag mode, std::span<co
 Row pixels(const QString& name, int F::*field)
 {
     return textField(name, {}, field).width(pixelsField);
+}
+
+/// A margin to crop or to pad, which no picture has below 0.
+Row margin(const QString& name, int F::*field)
+{
+    return textField(name, {}, field).reads(typed::cropLines).width(pixelsField);
 }
 
 Row diagram(const QString& name, FrameDiagram::Edges edges, Flag inUse)
@@ -112,11 +119,11 @@ Page croppingPage()
             }),
         separator(),
         modeBox("Convert_FilterCustomCropping", "Use Custom Cropping", &F::CropCustom, cropModes),
-        cross(unavailableWhen(pixels("Convert_FilterCropTop", &F::CropTop), unlessCustomCropping),
-              unavailableWhen(pixels("Convert_FilterCropLeft", &F::CropLeft), unlessCustomCropping),
+        cross(unavailableWhen(margin("Convert_FilterCropTop", &F::CropTop), unlessCustomCropping),
+              unavailableWhen(margin("Convert_FilterCropLeft", &F::CropLeft), unlessCustomCropping),
               diagram("CropDiagram", FrameDiagram::Edges::MoveIn, &F::CropCustom),
-              unavailableWhen(pixels("Convert_FilterCropRight", &F::CropRight), unlessCustomCropping),
-              unavailableWhen(pixels("Convert_FilterCropBottom", &F::CropBottom), unlessCustomCropping)),
+              unavailableWhen(margin("Convert_FilterCropRight", &F::CropRight), unlessCustomCropping),
+              unavailableWhen(margin("Convert_FilterCropBottom", &F::CropBottom), unlessCustomCropping)),
     };
 }
 
@@ -144,11 +151,11 @@ Page paddingPage()
             }),
         separator(),
         modeBox("Convert_FilterCustomPadding", "Use Custom Padding", &F::PadCustom, padModes),
-        cross(unavailableWhen(pixels("Convert_FilterPadTop", &F::PadTop), unlessCustomPadding),
-              unavailableWhen(pixels("Convert_FilterPadLeft", &F::PadLeft), unlessCustomPadding),
+        cross(unavailableWhen(margin("Convert_FilterPadTop", &F::PadTop), unlessCustomPadding),
+              unavailableWhen(margin("Convert_FilterPadLeft", &F::PadLeft), unlessCustomPadding),
               diagram("PadDiagram", FrameDiagram::Edges::MoveOut, &F::PadCustom),
-              unavailableWhen(pixels("Convert_FilterPadRight", &F::PadRight), unlessCustomPadding),
-              unavailableWhen(pixels("Convert_FilterPadBottom", &F::PadBottom), unlessCustomPadding)),
+              unavailableWhen(margin("Convert_FilterPadRight", &F::PadRight), unlessCustomPadding),
+              unavailableWhen(margin("Convert_FilterPadBottom", &F::PadBottom), unlessCustomPadding)),
     };
 }
 

@@ -13,6 +13,7 @@
 #include "commandline/streams/video_options.h"
 #include "controls/messages.h"
 #include "model/stored_text.h"
+#include "model/typed_fields.h"
 #include "settingswindow/pages/long_menus.h"
 #include "settingswindow/pages/main_pages.h"
 #include "settingswindow/rows.h"
@@ -187,14 +188,14 @@ Page videoPage()
                     return sizeRowUnfit(subject.job, menusFor(subject.job).sizes.value(row), subject.ffmpeg);
                 }),
             textField("VideoResolutionX", {}, &V::resolutionX)
-                .reads(TypedKind::Side)
+                .reads(typed::side)
                 .width(sizeField)
                 .storedBy(enterWidth)
                 .enabledWhen(hasOwnSize)
                 .unavailableWhen(unlessSizeIsUsed),
             label("X").enabledWhen(hasOwnSize),
             textField("VideoResolutionY", {}, &V::resolutionY)
-                .reads(TypedKind::Side)
+                .reads(typed::side)
                 .width(sizeField)
                 .storedBy(enterHeight)
                 .enabledWhen(hasOwnSize)
@@ -242,16 +243,16 @@ Page videoPage()
             .enabledWhen(isEncoded)
             .unavailableWhen(unlessRateIsEstimated),
         combo("VideoBitrateManual", "Bitrate", &V::bitrateManual, catalogRows(&Menus::videoBitrates))
-            .reads(TypedKind::Kilobits)
+            .reads(typed::kilobits)
             .enabledWhen(isEncoded)
             .unavailableWhen(unlessRateIsChosen),
         textField("VideoBufsize", "Buffer Size", &V::bufsize)
-            .reads(TypedKind::Kilobits)
+            .reads(typed::rateLimit)
             .placeholder(Stored::Auto)
             .enabledWhen(isEncoded)
             .unavailableWhen(unlessRateHasLimits),
         textField("VideoMaxrate", "Maximum Rate", &V::Maxrate)
-            .reads(TypedKind::Kilobits)
+            .reads(typed::rateLimit)
             .placeholder(Stored::Auto)
             .enabledWhen(isEncoded)
             .unavailableWhen(unlessRateHasLimits),
