@@ -250,6 +250,7 @@ void print(const QStringList& fields)
 struct Candidate {
     QString name;
     TypedRule rule;
+    bool holdsText = false; ///< An empty text is then the field's own empty text, as the window holds it too
 };
 
 /// The keys that take a number in a job, by their names with the index of their records.
@@ -259,7 +260,9 @@ std::vector<Candidate> numberKeysOf(batchObject& job)
     for (const IndexedKey& key : everyKeyOf(job)) {
         if (const std::optional<TypedRule> rule = key.key.rule();
             rule && rule->kind != TypedKind::Timecode && rule->kind != TypedKind::Tag)
-            keys.push_back({key.name(), *rule});
+            keys.push_back({key.name(), *rule,
+                            std::holds_alternative<QString*>(key.key.field)
+                                || std::holds_alternative<Field::OriginalAsZero>(key.key.field)});
     }
     return keys;
 }
@@ -322,7 +325,7 @@ void sweep(int shard, int shards)
                 outcome = "failed";
                 detail = line.line.section('\n', 1);
             } else if (input.asAbsent) {
-                outcome = line.line == absent.line ? "meant" : "changed";
+                outcome = line.line == absent.line || key.holdsText ? "meant" : "changed";
             } else if (!input.meaning) {
                 outcome = "changed";
             } else if (!where) {

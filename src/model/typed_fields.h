@@ -22,13 +22,15 @@ inline constexpr TypedRule payloadBytes{.kind = TypedKind::Count, .most = mostIn
 
 // Identifiers
 inline constexpr TypedRule packetId{.kind = TypedKind::Count, .least = 32, .most = 8186, .takesEmpty = true};
+/// The streams take the pids from this one on, and the PMT's lie above them.
+inline constexpr TypedRule firstPacketId{.kind = TypedKind::Count, .least = 256, .most = 3840, .takesEmpty = true};
 inline constexpr TypedRule tag{.kind = TypedKind::Tag, .takesEmpty = true};
 inline constexpr TypedRule vendor{.kind = TypedKind::Tag, .standIn = "-", .takesEmpty = true};
 
 // Quantizers and ratios
 inline constexpr TypedRule quantizer{.kind = TypedKind::Whole, .least = 0, .most = 52}; ///< 0 writes none
 inline constexpr TypedRule constantQuantizer{.kind = TypedKind::Whole, .least = 0, .most = 125};
-inline constexpr TypedRule constantRateFactor{.kind = TypedKind::Whole, .least = -1, .most = 51};
+inline constexpr TypedRule constantRateFactor{.kind = TypedKind::Whole, .least = -1, .most = 50};
 inline constexpr TypedRule share{.kind = TypedKind::Decimal, .least = 0, .most = 1};
 inline constexpr TypedRule quantizerStep{.kind = TypedKind::Decimal, .least = 0, .most = 100};
 inline constexpr TypedRule level{.kind = TypedKind::Level, .standIn = "Disable", .takesEmpty = true};
@@ -56,5 +58,39 @@ inline constexpr TypedRule cropLines{.kind = TypedKind::Whole, .least = 0, .most
 inline constexpr TypedRule fileMegabytes{.kind = TypedKind::Megabytes, .least = 0, .most = 1 << 30, .takesEmpty = true};
 inline constexpr TypedRule probeMegabytes{
     .kind = TypedKind::Decimal, .least = 0, .most = 1 << 30, .standIn = "Auto", .takesEmpty = true};
+
+// Positions of sliders and rows of menus, as the pages offer them: a preset's number beyond them fails ffmpeg or is
+// dropped from the line.
+constexpr TypedRule positions(int least, int most)
+{
+    return {.kind = TypedKind::Whole, .least = double(least), .most = double(most)};
+}
+inline constexpr TypedRule percent = positions(0, 100);
+inline constexpr TypedRule denoiseStrength = positions(0, 20);
+inline constexpr TypedRule blurRadius = positions(0, 20);
+inline constexpr TypedRule blurPower = positions(0, 10);
+inline constexpr TypedRule overlapRow = positions(0, 15);
+inline constexpr TypedRule codebookLength = positions(0, 1000);
+inline constexpr TypedRule codebookSteps = positions(0, 20);
+inline constexpr TypedRule codebookSeed = positions(-1, 20);
+inline constexpr TypedRule edgeModeRow = positions(0, 1);
+inline constexpr TypedRule fieldThreshold = positions(0, 255);
+inline constexpr TypedRule sharpness = positions(0, 30);
+inline constexpr TypedRule matrixSize = positions(0, 63);  ///< From 3; a record of another filter holds 0
+inline constexpr TypedRule balance = positions(-100, 100); ///< Hundredths, shown from 0 to 200
+inline constexpr TypedRule gain = positions(-100, 100);    ///< Decibels
+inline constexpr TypedRule tempo = positions(0, 200);
+inline constexpr TypedRule textShadow = positions(0, 10);
+inline constexpr TypedRule vp8LagFrames = positions(0, 25);
+inline constexpr TypedRule vp8FilterFrames = positions(0, 15);
+inline constexpr TypedRule vp8FilterStrength = positions(0, 6);
+inline constexpr TypedRule bFramesRow = positions(0, 18);
+inline constexpr TypedRule referencesRow = positions(0, 16);
+inline constexpr TypedRule depthRow = positions(0, 4);
+inline constexpr TypedRule subpelRow = positions(0, 7);
+inline constexpr TypedRule mergeRow = positions(0, 4);
+inline constexpr TypedRule x265ReferencesRow = positions(0, 15);
+inline constexpr TypedRule penaltyRow = positions(0, 2);
+inline constexpr TypedRule searchRange = positions(0, 100);
 
 } // namespace tovicut::typed

@@ -46,7 +46,7 @@ PresetKeys keysOf(FilterObject& filter)
         {"Filteryadifparity", &filter.Yadifparity},
         {"FilteryadifAuto", &filter.YadifAuto},
 
-        {"FilterKerndeintthres", &filter.Kerndeintthres},
+        {"FilterKerndeintthres", &filter.Kerndeintthres, TwoLines, typed::fieldThreshold},
         {"Filterkerndeintmap", InverseFlag{&filter.Kerndeintmap}},
         {"FilterKerndeintorder", InverseFlag{&filter.Kerndeintorder}},
         {"FilterKerndeintsharp", InverseFlag{&filter.Kerndeintsharp}},
@@ -62,8 +62,8 @@ PresetKeys keysOf(FilterObject& filter)
         {"FilterILchroma_swap", InverseFlag{&filter.ILChroma_swap}},
         {"FilterILalpha_swap", InverseFlag{&filter.ILAlpha_swap}},
 
-        {"FilterdctdnoizSigma", &filter.dctdnoizSigma},
-        {"FilterdctdnoizOverlap", &filter.dctdnoizOverlap},
+        {"FilterdctdnoizSigma", &filter.dctdnoizSigma, TwoLines, typed::percent},
+        {"FilterdctdnoizOverlap", &filter.dctdnoizOverlap, TwoLines, typed::overlapRow},
 
         {"FilterscaleWidth", &filter.ScaleWidth},
         {"FilterscaleHeight", &filter.ScaleHeight},
@@ -80,22 +80,22 @@ PresetKeys keysOf(FilterObject& filter)
         {"FilterRenderTimecodePos", &filter.RenderTimecodePos},
         {"FilterRenderTimecodeFontSize", &filter.RenderTimecodeFontSize},
 
-        {"FilterColorBalanceRS", &filter.ColorBalanceRS},
-        {"FilterColorBalanceGS", &filter.ColorBalanceGS},
-        {"FilterColorBalanceBS", &filter.ColorBalanceBS},
-        {"FilterColorBalanceRM", &filter.ColorBalanceRM},
-        {"FilterColorBalanceGM", &filter.ColorBalanceGM},
-        {"FilterColorBalanceBM", &filter.ColorBalanceBM},
-        {"FilterColorBalanceRH", &filter.ColorBalanceRH},
-        {"FilterColorBalanceGH", &filter.ColorBalanceGH},
-        {"FilterColorBalanceBH", &filter.ColorBalanceBH},
+        {"FilterColorBalanceRS", &filter.ColorBalanceRS, TwoLines, typed::balance},
+        {"FilterColorBalanceGS", &filter.ColorBalanceGS, TwoLines, typed::balance},
+        {"FilterColorBalanceBS", &filter.ColorBalanceBS, TwoLines, typed::balance},
+        {"FilterColorBalanceRM", &filter.ColorBalanceRM, TwoLines, typed::balance},
+        {"FilterColorBalanceGM", &filter.ColorBalanceGM, TwoLines, typed::balance},
+        {"FilterColorBalanceBM", &filter.ColorBalanceBM, TwoLines, typed::balance},
+        {"FilterColorBalanceRH", &filter.ColorBalanceRH, TwoLines, typed::balance},
+        {"FilterColorBalanceGH", &filter.ColorBalanceGH, TwoLines, typed::balance},
+        {"FilterColorBalanceBH", &filter.ColorBalanceBH, TwoLines, typed::balance},
 
         {"FilterColorMatrixSource", &filter.ColorMatrixSource},
         {"FilterColorMatrixDestination", &filter.ColorMatrixDestination},
 
         {"FilterDejudder", &filter.Dejudder},
 
-        {"FilterATempo", &filter.Atempo},
+        {"FilterATempo", &filter.Atempo, TwoLines, typed::tempo},
 
         {"FilterEarwax", InverseFlag{&filter.Earwax}},
 
@@ -110,12 +110,12 @@ PresetKeys keysOf(FilterObject& filter)
         {"FilterAudiofadeIn", &filter.AudioFadeIn, TwoLines, typed::fade},
         {"FilterAudiofadeOut", &filter.AudioFadeOut, TwoLines, typed::fade},
 
-        {"FilterboxBlurLumaRadius", &filter.BoxBlurLumaRadius},
-        {"FilterboxBlurLumaPower", &filter.BoxBlurLumaPower},
-        {"FilterboxBlurChromaRadius", &filter.BoxBlurChromaRadius},
-        {"FilterboxBlurChromaPower", &filter.BoxBlurChromaPower},
-        {"FilterboxBlurAlphaRadius", &filter.BoxBlurAlphaRadius},
-        {"FilterboxBlurAlphaPower", &filter.BoxBlurAlphaPower},
+        {"FilterboxBlurLumaRadius", &filter.BoxBlurLumaRadius, TwoLines, typed::blurRadius},
+        {"FilterboxBlurLumaPower", &filter.BoxBlurLumaPower, TwoLines, typed::blurPower},
+        {"FilterboxBlurChromaRadius", &filter.BoxBlurChromaRadius, TwoLines, typed::blurRadius},
+        {"FilterboxBlurChromaPower", &filter.BoxBlurChromaPower, TwoLines, typed::blurPower},
+        {"FilterboxBlurAlphaRadius", &filter.BoxBlurAlphaRadius, TwoLines, typed::blurRadius},
+        {"FilterboxBlurAlphaPower", &filter.BoxBlurAlphaPower, TwoLines, typed::blurPower},
 
         {"FilterRotateAngle", &filter.RotateAngle},
         {"FilterRotateFlipHorizontal", InverseFlag{&filter.RotateFlipHorizontal}},
@@ -123,7 +123,7 @@ PresetKeys keysOf(FilterObject& filter)
         {"FilterRotateBilinearInterpolation", InverseFlag{&filter.RotateBilinearInterpolation}},
         {"FilterRotateTurn", &filter.RotateTurn},
 
-        {"FilterVolume", &filter.Volume},
+        {"FilterVolume", &filter.Volume, TwoLines, typed::gain},
         {"VolumeClipping", InverseFlag{&filter.VolumeClipping}},
 
         {"FilterMCDeintMode", &filter.MCDeintMode, Bare},
@@ -134,13 +134,13 @@ PresetKeys keysOf(FilterObject& filter)
         {"Filterbs2bFcut", &filter.bs2bFcut, Bare},
         {"Filterbs2bFeed", &filter.bs2bFeed, Bare},
 
-        {"FilterelbgLength", &filter.elbgLength, Bare},
-        {"FilterelbgSteps", &filter.elbgSteps, Bare},
-        {"FilterelbgSeed", &filter.elbgSeed, Bare},
+        {"FilterelbgLength", &filter.elbgLength, Bare, typed::codebookLength},
+        {"FilterelbgSteps", &filter.elbgSteps, Bare, typed::codebookSteps},
+        {"FilterelbgSeed", &filter.elbgSeed, Bare, typed::codebookSeed},
 
-        {"filteredgeDetectLow", &filter.EdgeDetectLow, Bare},
-        {"filteredgeDetectHigh", &filter.EdgeDetectHigh, Bare},
-        {"filteredgeDetectmode", &filter.EdgeDetectMode, Bare},
+        {"filteredgeDetectLow", &filter.EdgeDetectLow, Bare, typed::percent},
+        {"filteredgeDetectHigh", &filter.EdgeDetectHigh, Bare, typed::percent},
+        {"filteredgeDetectmode", &filter.EdgeDetectMode, Bare, typed::edgeModeRow},
 
         {"filterDrawTextText", &filter.DrawTextText, Bare},
         {"filterdrawTextFont", &filter.DrawTextFont, Bare},
@@ -150,9 +150,9 @@ PresetKeys keysOf(FilterObject& filter)
         {"filterdrawTextColorBlue", ColorPart{textColor, Channel::Blue}, Bare},
         {"filterdrawTextPosX", &filter.DrawTextPosX, Bare},
         {"filterdrawTextPosY", &filter.DrawTextPosY, Bare},
-        {"filterdrawTextAlpha", &filter.DrawTextAlpha, Bare},
-        {"filterdrawTextShadowX", &filter.DrawTextShadowX, Bare},
-        {"filterdrawTextShadowY", &filter.DrawTextShadowY, Bare},
+        {"filterdrawTextAlpha", &filter.DrawTextAlpha, Bare, typed::percent},
+        {"filterdrawTextShadowX", &filter.DrawTextShadowX, Bare, typed::textShadow},
+        {"filterdrawTextShadowY", &filter.DrawTextShadowY, Bare, typed::textShadow},
         {"filterdrawTextShadowcolorRed", ColorPart{shadowColor, Channel::Red, textColor}, Bare},
         {"filterdrawTextShadowcolorGreen", ColorPart{shadowColor, Channel::Green, textColor}, Bare},
         {"filterdrawTextShadowcolorBlue", ColorPart{shadowColor, Channel::Blue, textColor}, Bare},
@@ -160,13 +160,13 @@ PresetKeys keysOf(FilterObject& filter)
         {"filterdrawTextBoxColorRed", ColorPart{boxColor, Channel::Red, shadowColor}},
         {"filterdrawTextBoxColorGreen", ColorPart{boxColor, Channel::Green, shadowColor}},
         {"filterdrawTextBoxColorBlue", ColorPart{boxColor, Channel::Blue, shadowColor}},
-        {"FilterDrawTextBoxBorderW", &filter.DrawTextBoxBorderW},
+        {"FilterDrawTextBoxBorderW", &filter.DrawTextBoxBorderW, TwoLines, typed::textShadow},
 
         {"FilterCurvesPreset", &filter.CurvesPreset},
         {"FilterCurvesASVFile", PlainPath{&filter.CurvesASVFile}},
 
-        {"FilterHisteqStrength", &filter.HisteqStrength, Bare},
-        {"FilterHisteqIntensity", &filter.HisteqIntensity, Bare},
+        {"FilterHisteqStrength", &filter.HisteqStrength, Bare, typed::percent},
+        {"FilterHisteqIntensity", &filter.HisteqIntensity, Bare, typed::percent},
         {"FilterHisteqAntibanding", &filter.HisteqAntibanding, Bare},
 
         {"FilterW3fdifFilter", &filter.w3fdifFilter, Bare},
@@ -178,17 +178,17 @@ PresetKeys keysOf(FilterObject& filter)
         {"FilterVignetteAspect", &filter.VignetteAspect, Bare},
         {"FilterVignetteDither", InverseFlag{&filter.VignetteDither}},
 
-        {"FilterUnsharpenlumamsizex", &filter.Unsharpenlumamsizex, Bare},
-        {"FilterUnsharpenlumamsizey", &filter.Unsharpenlumamsizey, Bare},
-        {"FilterUnsharpenLumaAmount", &filter.UnsharpenLumaAmount, Bare},
-        {"FilterUnsharpenChromamsizex", &filter.UnsharpenChromamsizex, Bare},
-        {"FilterUnsharpenChromamsizey", &filter.UnsharpenChromamsizey, Bare},
-        {"FilterUnsharpenChromaAmount", &filter.UnsharpenChromaAmount, Bare},
+        {"FilterUnsharpenlumamsizex", &filter.Unsharpenlumamsizex, Bare, typed::matrixSize},
+        {"FilterUnsharpenlumamsizey", &filter.Unsharpenlumamsizey, Bare, typed::matrixSize},
+        {"FilterUnsharpenLumaAmount", &filter.UnsharpenLumaAmount, Bare, typed::sharpness},
+        {"FilterUnsharpenChromamsizex", &filter.UnsharpenChromamsizex, Bare, typed::matrixSize},
+        {"FilterUnsharpenChromamsizey", &filter.UnsharpenChromamsizey, Bare, typed::matrixSize},
+        {"FilterUnsharpenChromaAmount", &filter.UnsharpenChromaAmount, Bare, typed::sharpness},
 
-        {"Filterhqdn3dLumaSpatial", &filter.hqdn3dLumaSpatial, Bare},
-        {"Filterhqdn3dChromaSpatial", &filter.hqdn3dChromaSpatial, Bare},
-        {"Filterhqdn3dLumatmp", &filter.hqdn3dLumatmp, Bare},
-        {"Filterhqdn3dchromatmp", &filter.hqdn3dchromatmp},
+        {"Filterhqdn3dLumaSpatial", &filter.hqdn3dLumaSpatial, Bare, typed::denoiseStrength},
+        {"Filterhqdn3dChromaSpatial", &filter.hqdn3dChromaSpatial, Bare, typed::denoiseStrength},
+        {"Filterhqdn3dLumatmp", &filter.hqdn3dLumatmp, Bare, typed::denoiseStrength},
+        {"Filterhqdn3dchromatmp", &filter.hqdn3dchromatmp, TwoLines, typed::denoiseStrength},
     };
 }
 

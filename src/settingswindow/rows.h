@@ -71,6 +71,11 @@ public:
         own().minimum = minimum;
         return set(own().maximum, maximum);
     }
+    /// The values that the field holds, as a preset takes them too (model/typed_fields.h).
+    RowOf& range(const TypedRule& rule) requires is<RowKind::Slider>
+    {
+        return range(static_cast<int>(rule.least), static_cast<int>(rule.most));
+    }
     /// The field holds the position less this.
     RowOf& offset(int amount) requires is<RowKind::Slider> { return set(own().offset, amount); }
     /// The slider reads its position divided by this. A double field holds that quotient, an int field the position.

@@ -132,7 +132,7 @@ TEST(VideoOptions, ADiscSizeOverAShortClipIsRefusedAndALargeRateThatFitsConverts
         ASSERT_TRUE(refused.refusal) << preset;
         EXPECT_THAT(refused.refusal->text, Holds("more than the 2000000 kbit/s")) << preset;
 
-        job->EncodeGeneralObject.EncodeOption_TargetFileSize = "200";
+        job->EncodeGeneralObject.EncodeOption_TargetFileSize = "80";
         const QString rate = valueOf(argumentsOf(*job), "-b:v");
         EXPECT_GT(leadingNumber(rate), 1'000'000) << preset;
         EXPECT_LE(leadingNumber(rate), 2'000'000) << preset;

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <tuple>
+
 namespace tovicut {
 namespace {
 
@@ -143,6 +145,26 @@ TEST_F(AdvancedPages, NumberFieldsAreCheckedWhenTheyAreLeft)
         leave(each.name);
         EXPECT_EQ(shown(each.name), each.kept);
         EXPECT_EQ(options.*each.field, each.kept);
+    }
+}
+
+TEST_F(AdvancedPages, AFieldMarksANumberBeyondWhatItsOptionTakes)
+{
+    using enum AdvancedPage;
+    job->EncodeContainer = "MPEG TS";
+    const std::tuple<AdvancedPage, const char*, const char*, bool> cases[] = {
+        {GopAndTimestamps, "VideoGOPSize", "9999999999", true},
+        {GopAndTimestamps, "VideoGOPSize", "250", false},
+        {GopAndTimestamps, "VideoRCLookAhead", "9999999999", true},
+        {GopAndTimestamps, "VideoRCLookAhead", "40", false},
+        {MpegTs, "VideoMpegTSPayloadSize", "9999999999", true},
+        {MpegTs, "VideoMpegTSPayloadSize", "2930", false},
+        {MpegTs, "VideoMpegTSPMTStart", "0", true},
+    };
+    for (const auto& [page, name, typed, untaken] : cases) {
+        openPage(page);
+        type(name, typed);
+        EXPECT_EQ(control(name).property("untaken").toBool(), untaken) << name << ' ' << typed;
     }
 }
 

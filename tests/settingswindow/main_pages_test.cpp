@@ -12,6 +12,8 @@
 #include <QStandardItemModel>
 #include <QTest>
 
+#include <tuple>
+
 namespace tovicut {
 namespace {
 
@@ -386,6 +388,26 @@ TEST_F(MainPages, AFieldKeepsWhatIsTypedAndFallsBackOnItsPlaceholder)
     openPage(SettingsPage::Audio);
     type("Convert_Audioitoffset", "-3s");
     EXPECT_EQ(job->EncodeAudioStreamsObjects[1].AudioItOffset, "-3s");
+}
+
+TEST_F(MainPages, AFieldMarksWhatItsReaderDoesNotTake)
+{
+    video().resolution = "Custom";
+    openPage(SettingsPage::Video);
+    for (const auto& [name, typed, untaken] : std::initializer_list<std::tuple<const char*, const char*, bool>>{
+             {"VideoResolutionX", "1.5", true},
+             {"VideoResolutionX", "641", false},
+             {"VideoMaxrate", "99999999999", true},
+             {"VideoMaxrate", "2M", false},
+         }) {
+        type(name, typed);
+        EXPECT_EQ(control(name).property("untaken").toBool(), untaken) << name << ' ' << typed;
+    }
+    openPage(SettingsPage::General);
+    type("VideoFOURCC", "toolong");
+    EXPECT_TRUE(control("VideoFOURCC").property("untaken").toBool());
+    type("VideoFOURCC", "XVID");
+    EXPECT_FALSE(control("VideoFOURCC").property("untaken").toBool());
 }
 
 TEST_F(MainPages, ValuesThatNoControlCanShowStayInTheRecord)

@@ -112,7 +112,7 @@ void refuseUntypedOptions(BuildState& build)
         {&A::EncodeOption_GOPSize, "GOP length", typed::gopLength},
         {&A::EncodeOption_RCLookAhead, "number of frames to look ahead", typed::lookAhead},
         {&A::EncodeOption_MpegTSPMTStart, "first pid of the PMT", typed::packetId},
-        {&A::EncodeOption_MpegTSStart_pid, "first pid", typed::packetId},
+        {&A::EncodeOption_MpegTSStart_pid, "first pid", typed::firstPacketId},
         {&A::EncodeOption_MpegTSPayloadSize, "minimum PES packet payload", typed::payloadBytes},
         {&A::EncodeOption_MpegTSResendHeaders, "count of packets between PAT/PMT", typed::packetCount},
         {&A::EncodeOption_MpegTSMuxrate, "mux rate", typed::muxRate},

@@ -1,5 +1,6 @@
 #include "base/translations.h"
 #include "model/stored_text.h"
+#include "model/typed_fields.h"
 #include "settingswindow/pages/advanced_pages.h"
 #include "settingswindow/rows.h"
 
@@ -118,7 +119,7 @@ Page quantizerPage()
             .divisor(100)
             .help("FFmpeg command: -qsquish          QP curve compression: 0.0 => CBR, 1.0 => CQP."),
         slider("Convert_AdvancedQConstant", OptionQuantizer, &A::EncodeOption_QConstant)
-            .range(0, 125)
+            .range(typed::constantQuantizer)
             .offAt(0)
             .help("FFmpeg command: -qscale       To have a constant quality (but a variable bitrate).  The meaning of "
                   "qscale is codec-dependent"),

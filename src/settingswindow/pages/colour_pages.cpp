@@ -1,4 +1,5 @@
 #include "media/input_file_types.h"
+#include "model/typed_fields.h"
 #include "settingswindow/pages/filter_pages.h"
 #include "settingswindow/rows.h"
 
@@ -56,8 +57,8 @@ Page colorMatrixPage()
 Page histogramEqPage()
 {
     return {
-        slider("Convert_FilterHisteqStrength", "Strength :", &F::HisteqStrength),
-        slider("Convert_FilterHisteqIntensity", "Intensity :", &F::HisteqIntensity),
+        slider("Convert_FilterHisteqStrength", "Strength :", &F::HisteqStrength).range(typed::percent),
+        slider("Convert_FilterHisteqIntensity", "Intensity :", &F::HisteqIntensity).range(typed::percent),
         menu("Convert_FilterHisteqAntibanding", "Antibanding :", &F::HisteqAntibanding, {"None", "Weak", "Strong"}),
     };
 }

@@ -1,3 +1,4 @@
+#include "model/typed_fields.h"
 #include "settingswindow/pages/filter_pages.h"
 #include "settingswindow/rows.h"
 
@@ -22,7 +23,7 @@ Row matrixSize(const QString& name, const QString& caption, int F::*size)
 /// Blurs below the middle and sharpens above it. The field holds the position, not its distance from the middle.
 Row sharpness(const QString& name, const QString& caption, int F::*amount)
 {
-    return slider(name, caption, amount).range(0, 30).centred();
+    return slider(name, caption, amount).range(typed::sharpness).centred();
 }
 
 } // namespace
@@ -30,7 +31,7 @@ Row sharpness(const QString& name, const QString& caption, int F::*amount)
 Page dctDenoisePage()
 {
     return {
-        slider("Convert_FilterdctdnoizSigma", "Noise Sigma Constant :", &F::dctdnoizSigma),
+        slider("Convert_FilterdctdnoizSigma", "Noise Sigma Constant :", &F::dctdnoizSigma).range(typed::percent),
         menu("Convert_FilterdctdnoizOverlap", "Overlapping Pixels (16x16 block) :", &F::dctdnoizOverlap, overlapRows()),
     };
 }
@@ -38,27 +39,32 @@ Page dctDenoisePage()
 Page denoise3DPage()
 {
     return {
-        slider("Convert_Filterhqdn3dLumaSpatial", "Spatial Luma Strength :", &F::hqdn3dLumaSpatial).range(0, 20),
-        slider("Convert_Filterhqdn3dChromaspatial", "Spatial Chroma Strength :", &F::hqdn3dChromaSpatial).range(0, 20),
-        slider("Convert_Filterhqdn3dLumatmp", "Luma Temporal Strength :", &F::hqdn3dLumatmp).range(0, 20),
-        slider("Convert_Filterhqdn3dchromatmp", "Chroma Temporal Strength :", &F::hqdn3dchromatmp).range(0, 20),
+        slider("Convert_Filterhqdn3dLumaSpatial", "Spatial Luma Strength :", &F::hqdn3dLumaSpatial)
+            .range(typed::denoiseStrength),
+        slider("Convert_Filterhqdn3dChromaspatial", "Spatial Chroma Strength :", &F::hqdn3dChromaSpatial)
+            .range(typed::denoiseStrength),
+        slider("Convert_Filterhqdn3dLumatmp", "Luma Temporal Strength :", &F::hqdn3dLumatmp)
+            .range(typed::denoiseStrength),
+        slider("Convert_Filterhqdn3dchromatmp", "Chroma Temporal Strength :", &F::hqdn3dchromatmp)
+            .range(typed::denoiseStrength),
     };
 }
 
 Page boxblurPage()
 {
     return {
-        slider("Convert_FilterBoxBlurLumaRadius", "Luma Radius :", &F::BoxBlurLumaRadius).range(0, 20),
-        slider("Convert_FilterBoxBlurLumaPower", "Luma Power :", &F::BoxBlurLumaPower).range(0, 10),
-        slider("Convert_FilterBoxBlurChromaRadius", "Chroma Radius :", &F::BoxBlurChromaRadius).range(0, 20),
+        slider("Convert_FilterBoxBlurLumaRadius", "Luma Radius :", &F::BoxBlurLumaRadius).range(typed::blurRadius),
+        slider("Convert_FilterBoxBlurLumaPower", "Luma Power :", &F::BoxBlurLumaPower).range(typed::blurPower),
+        slider("Convert_FilterBoxBlurChromaRadius", "Chroma Radius :", &F::BoxBlurChromaRadius)
+            .range(typed::blurRadius),
         slider("Convert_FilterBoxBlurChromaPower", "Chroma Power :", &F::BoxBlurChromaPower)
-            .range(0, 10)
+            .range(typed::blurPower)
             .unavailableWhen([](const F& filter) {
                 return filter.BoxBlurChromaRadius > 0 ? "" : "Only a chroma radius above 0 blurs the chroma.";
             }),
-        slider("Convert_FilterBoxBlurAlphaRadius", "Alpha Radius :", &F::BoxBlurAlphaRadius).range(0, 20),
+        slider("Convert_FilterBoxBlurAlphaRadius", "Alpha Radius :", &F::BoxBlurAlphaRadius).range(typed::blurRadius),
         slider("Convert_FilterBoxBlurAlphaPower", "Alpha Power :", &F::BoxBlurAlphaPower)
-            .range(0, 10)
+            .range(typed::blurPower)
             .unavailableWhen([](const F& filter) {
                 return filter.BoxBlurAlphaRadius > 0 ? "" : "Only an alpha radius above 0 blurs the alpha.";
             }),
@@ -80,17 +86,18 @@ Page unsharpenPage()
 Page enhancedLbgPage()
 {
     return {
-        slider("Convert_FilterelbgLength", "Codebook Length :", &F::elbgLength).range(0, 1000),
-        slider("Convert_Filterelbgsteps", "Max iterations for optimal mapping", &F::elbgSteps).range(0, 20),
-        slider("Convert_FilterelbgSeed", "Random Seed :", &F::elbgSeed).range(-1, 20),
+        slider("Convert_FilterelbgLength", "Codebook Length :", &F::elbgLength).range(typed::codebookLength),
+        slider("Convert_Filterelbgsteps", "Max iterations for optimal mapping", &F::elbgSteps)
+            .range(typed::codebookSteps),
+        slider("Convert_FilterelbgSeed", "Random Seed :", &F::elbgSeed).range(typed::codebookSeed),
     };
 }
 
 Page edgeDetectPage()
 {
     return {
-        slider("Convert_FilterEdgeDetectLow", "Low Threshold :", &F::EdgeDetectLow),
-        slider("Convert_FilterEdgeDetectHigh", "High Threshold :", &F::EdgeDetectHigh),
+        slider("Convert_FilterEdgeDetectLow", "Low Threshold :", &F::EdgeDetectLow).range(typed::percent),
+        slider("Convert_FilterEdgeDetectHigh", "High Threshold :", &F::EdgeDetectHigh).range(typed::percent),
         menu("Convert_FilterEdgeDetectMode", "Mode :", &F::EdgeDetectMode, {"Wires", "Colormix"}),
     };
 }

@@ -1,3 +1,4 @@
+#include "model/typed_fields.h"
 #include "settingswindow/pages/filter_pages.h"
 #include "settingswindow/rows.h"
 
@@ -58,7 +59,7 @@ Page yadifPage()
 Page kernelDeinterlacingPage()
 {
     return {
-        slider("Convert_FilterKerndeintthres", "Set the threshold :", &F::Kerndeintthres).range(0, 255),
+        slider("Convert_FilterKerndeintthres", "Set the threshold :", &F::Kerndeintthres).range(typed::fieldThreshold),
         check("Convert_FilterKerndeintmap", "Paint pixels exceeding the threshold value to white", &F::Kerndeintmap),
         check("Convert_FilterKerndeintorder", "Set the fields order to swap fields", &F::Kerndeintorder),
         check("Convert_FilterKerndeintsharp", "Enable additional sharpening", &F::Kerndeintsharp),

@@ -14,21 +14,21 @@ using A = AdvancedObject;
 constexpr char notSet[] = "-";
 
 /// A text with fewer digits than the lowest value passes, and one that is no number is refused with the job.
-void dropOutside(QString& pid, int lowest, int highest)
+void dropOutside(QString& pid, const TypedRule& rule)
 {
     const std::optional<qint64> number = typedCount(pid);
-    if (number && pid.size() >= QString::number(lowest).size() && (*number < lowest || *number > highest))
+    if (number && pid.size() >= QString::number(rule.least).size() && !isTyped(rule, pid))
         pid = notSet;
 }
 
 void checkPmtPid(A& options)
 {
-    dropOutside(options.EncodeOption_MpegTSPMTStart, 32, 8186);
+    dropOutside(options.EncodeOption_MpegTSPMTStart, typed::packetId);
 }
 
 void checkFirstPid(A& options)
 {
-    dropOutside(options.EncodeOption_MpegTSStart_pid, 256, 3840);
+    dropOutside(options.EncodeOption_MpegTSStart_pid, typed::firstPacketId);
 }
 
 } // namespace
@@ -41,9 +41,11 @@ Page webMPage()
         menu("VideoVP8Profile", OptionVP8Profile, &A::EncodeOption_VP8Profile, defaultOrUpTo(3)),
         menu("VideoVP8DeadLine", "VP8 Time to spend encoding :", &A::EncodeOption_VP8DeadLine, efforts),
         slider("VideoVP8SpeedSlider", OptionVP8Spped, &A::EncodeOption_VP8Speed).range(0, 32).offset(16).centred(),
-        slider("VideoVP8arnrmaxSlider", OptionVP8ARNRMax, &A::EncodeOption_VP8arnrmax).range(0, 15),
-        slider("VideoVP8strengthSlider", VideoVP8Strength, &A::EncodeOption_VP8strength).range(0, 6),
-        slider("VideoVP8LagFramesSlider", OptionFramestolookahead, &A::EncodeOption_VP8LagFrames).range(0, 25),
+        slider("VideoVP8arnrmaxSlider", OptionVP8ARNRMax, &A::EncodeOption_VP8arnrmax).range(typed::vp8FilterFrames),
+        slider("VideoVP8strengthSlider", VideoVP8Strength, &A::EncodeOption_VP8strength)
+            .range(typed::vp8FilterStrength),
+        slider("VideoVP8LagFramesSlider", OptionFramestolookahead, &A::EncodeOption_VP8LagFrames)
+            .range(typed::vp8LagFrames),
         slider("VideoVP8maxintrarate", "Maximum I-frame bitrate :", &A::EncodeOption_VP8maxintrarate).range(-1, 99),
         slider("VideoVP8ALTREFNRMaxFrames",
                "ALTREF noise reduction max frames :", &A::EncodeOption_VP8ALTREFNRMaxFrames)
@@ -67,7 +69,7 @@ Page mpegTsPage()
             .placeholderOnLeave(notSet)
             .onLeave(checkPmtPid),
         textField("VideoMpegTSStart_pid", "First pid. (256-3840) :", &A::EncodeOption_MpegTSStart_pid)
-            .reads(typed::packetId)
+            .reads(typed::firstPacketId)
             .placeholderOnLeave(notSet)
             .onLeave(checkFirstPid),
         textField("VideoMpegTSPayloadSize", "Minimum PES packet payload :", &A::EncodeOption_MpegTSPayloadSize)

@@ -90,7 +90,7 @@ Page framesAndColourPage()
              QStringList{Option_Default, Option_None} + numberRows(1, 15))
             .help(referencesHelp),
         slider("VideoSCThresholdSlider", OptionSceneChange, &A::EncodeOption_SCThreshold)
-            .range(0, 500)
+            .range(typed::sceneChange)
             .offAt(0)
             .help("FFmpeg command: -sc_threshold      Adjusts the sensitivity of x264's scenecut detection."),
         slider("VideoPsyStrength", Option_PsychoStrength, &A::EncodeOption_PsyStrength)
@@ -131,7 +131,9 @@ Page gopAndTimestampsPage()
             .reads(typed::gopLength)
             .placeholderOnLeave(Stored::Auto)
             .help(gopSizeHelp),
-        slider("VideoKeyintMin", OptionGOPMinSize, &A::EncodeOption_KeyintMin).range(0, 250).help(leastGopHelp),
+        slider("VideoKeyintMin", OptionGOPMinSize, &A::EncodeOption_KeyintMin)
+            .range(typed::leastGopLength)
+            .help(leastGopHelp),
         textField("VideoRCLookAhead", Option_FramesLookAhead, &A::EncodeOption_RCLookAhead)
             .reads(typed::lookAhead)
             .placeholderOnLeave(Stored::Auto)

@@ -1,6 +1,7 @@
 #include "base/translations.h"
 #include "media/input_file_types.h"
 #include "model/timecode.h"
+#include "model/typed_fields.h"
 #include "settingswindow/pages/filter_pages.h"
 #include "settingswindow/rows.h"
 
@@ -95,10 +96,10 @@ Page drawTextPage()
         textMenu("Convert_FilterDrawTextSize", "Size :", &F::DrawTextSize, numberRows(4, 100, 2)),
         textColour("Convert_FilterDrawTextColor", "Color :", &F::DrawTextColor),
         slider("Convert_FilterDrawTextBoxBorderW", "Border Width :", &F::DrawTextBoxBorderW)
-            .range(0, 10)
+            .range(typed::textShadow)
             .unavailableWhen(unlessBox),
-        slider("Convert_FilterDrawTextShadowX", "Shadow Position X :", &F::DrawTextShadowX).range(0, 10),
-        slider("Convert_FilterDrawTextShadowY", "Shadow Position Y :", &F::DrawTextShadowY).range(0, 10),
+        slider("Convert_FilterDrawTextShadowX", "Shadow Position X :", &F::DrawTextShadowX).range(typed::textShadow),
+        slider("Convert_FilterDrawTextShadowY", "Shadow Position Y :", &F::DrawTextShadowY).range(typed::textShadow),
         textColour("Convert_FilterDrawTextShadowColor", "Shadow Color :", &F::DrawTextShadowColor),
         check("Convert_FilterDrawTextBox", "Draw a box around tex", &F::DrawTextBox).indented(),
         unavailableWhen(textColour("Convert_FilterDrawTextBoxColor", "Box Color :", &F::DrawTextBoxColor), unlessBox),

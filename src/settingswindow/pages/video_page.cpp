@@ -224,7 +224,7 @@ Page videoPage()
             }),
         separator(),
         slider("VideoCRF", "Constant Rate Factor", &V::CRF)
-            .range(-1, 50)
+            .range(typed::constantRateFactor)
             .offAt(-1)
             .handledBy(chooseConstantQuality)
             .enabledWhen(isEncoded)
