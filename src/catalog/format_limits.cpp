@@ -129,6 +129,12 @@ std::optional<QSize> measuredSizeSteps(const QString& encoder, int version)
     return steps && steps->size() == 2 ? std::optional(QSize(steps->at(0), steps->at(1))) : std::nullopt;
 }
 
+std::optional<QSize> measuredLongestSides(const QString& muxer, const QString& encoder, int version)
+{
+    const auto sides = numbersOf(valuesOf("longest", muxer, encoder, version));
+    return sides && sides->size() == 2 ? std::optional(QSize(sides->at(0), sides->at(1))) : std::nullopt;
+}
+
 QList<int> dnxhdBitrates(const QString& size, const QString& frameRate, const QString& pixelFormat, bool interlaced,
                          int version)
 {

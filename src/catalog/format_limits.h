@@ -42,6 +42,10 @@ inline constexpr char anyMuxer[] = "-";
 /// the program writes keeps to; none otherwise.
 [[nodiscard]] std::optional<QSize> measuredSizeSteps(const QString& encoder, int version);
 
+/// The longest width and height that an encoder takes, each beside a short other side, in a muxer where it takes
+/// shorter ones there than alone (`anyMuxer`); none where it was not measured, or takes any up to 65536.
+[[nodiscard]] std::optional<QSize> measuredLongestSides(const QString& muxer, const QString& encoder, int version);
+
 /// The bitrates in Mbit/s that DNxHD has for a size ("1920x1080"), a frame rate ("25", "29.97") and a pixel format;
 /// empty for a combination that it does not have.
 [[nodiscard]] QList<int> dnxhdBitrates(const QString& size, const QString& frameRate, const QString& pixelFormat,

@@ -373,6 +373,42 @@ TEST(VideoOptions, APictureThatBreaksItsLevelIsFittedWhereItMayBeSmallerAndElseT
     }
 }
 
+/// The refusal of a job at a typed size, with its explanation; empty where there is none.
+QString refusalAtSize(batchObject& job, const char* width, const char* height)
+{
+    VideoObject& video = *job.EncodeVideoStreamsObjects;
+    video.resolution = Stored::Custom;
+    video.resolutionX = width;
+    video.resolutionY = height;
+    const RunPlan plan = planOf(job);
+    return plan.refusal ? plan.refusal->text + ' ' + plan.refusal->explanation : QString();
+}
+
+TEST(VideoOptions, ASizeIsRefusedOnlyBeyondWhatItsEncoderAndFfmpegTake)
+{
+    // Beyond 8K, as long as x264 takes each side.
+    const JobPtr job = makeJob(makeClip("a.mov", {.seconds = 0.08, .sounds = {}}));
+    for (const auto& [width, height] : {std::pair{"9000", "4000"}, {"16000", "240"}}) {
+        EXPECT_EQ(refusalAtSize(*job, width, height), "");
+        EXPECT_EQ(ffprobe(converted(*job)).size(), QString("%1x%2").arg(width, height));
+    }
+    EXPECT_EQ(
+        refusalAtSize(*job, "16400", "240"),
+        "A picture of 16400x240 is larger than H264 takes. Choose a smaller size: H264 takes pictures up to 16384 "
+        "pixels wide and 16384 high.");
+    EXPECT_EQ(refusalAtSize(*job, "240", "16400"),
+              refusalAtSize(*job, "16400", "240").replace("16400x240", "240x16400"));
+
+    // Each side is what the encoder takes, and ffmpeg makes no picture whose sides span 2^28 pixels with a border.
+    const JobPtr lossless = makeJob(makeClip("a.mov", {.seconds = 0.08, .sounds = {}}), "MOV Container [.mov]");
+    chooseVideoCodec(*lossless, "FFV1");
+    EXPECT_EQ(refusalAtSize(*lossless, "16400", "240"), "");
+    EXPECT_EQ(ffprobe(converted(*lossless)).size(), "16400x240");
+    EXPECT_EQ(refusalAtSize(*lossless, "16384", "16384"),
+              "A picture of 16384x16384 is larger than ffmpeg makes. Choose a smaller size: ffmpeg makes no picture "
+              "whose sides, each with 128 pixels more, span 2^28 pixels or more.");
+}
+
 TEST(VideoOptions, RawVideoInMovTakesAPixelFormatThatMovStores)
 {
     // ffmpeg writes a planar picture into a MOV without a complaint, and it reads back as another format or not at all.

@@ -240,6 +240,14 @@ void refuseUnfitChoices(BuildState& build)
     if (const SizeStep step = sizeStepOf(job, ffmpeg);
         written.isValid() && !step.reason.isEmpty() && !step.takes(written))
         build.refuse(step.reason + '.', "Choose a size of whole steps, or Original, which adapts.");
+    // Beyond these, ffmpeg fails once the job has begun, though nothing smaller in either side bounds the size.
+    if (const auto longest = longestSidesOf(job, ffmpeg); written.isValid() && longest && !longest->takes(written))
+        build.refuse(QString("A picture of %1 is larger than %2 takes.").arg(sizeText(written), video.codec),
+                     QString("Choose a smaller size: %1.").arg(longest->reason));
+    else if (written.isValid() && !ffmpegMakesPicture(written))
+        build.refuse(QString("A picture of %1 is larger than ffmpeg makes.").arg(sizeText(written)),
+                     "Choose a smaller size: ffmpeg makes no picture whose sides, each with 128 pixels more, span 2^28 "
+                     "pixels or more.");
     const PictureFit pictures = picturesFitting(job, ffmpeg);
     if (pictures.only.empty())
         return;

@@ -362,6 +362,34 @@ SizeStep sizeStepOf(const JobSettings& job, const FFmpegCapabilities& ffmpeg)
     return {*step, QString("%1 takes %2 pixels only").arg(job.EncodeVideoStreamsObjects->codec, steps)};
 }
 
+std::optional<LongestSides> longestSidesOf(const JobSettings& job, const FFmpegCapabilities& ffmpeg)
+{
+    if (!job.EncodeVideoStreamsObjects)
+        return std::nullopt;
+    const QString encoder = videoEncoderOf(job);
+    const QString& codec = job.EncodeVideoStreamsObjects->codec;
+    if (const auto sides = measuredLongestSides(outputMuxerOf(job), encoder, ffmpeg.majorVersion)) {
+        return LongestSides{*sides, QString("%1 holds %2 pictures up to %3 pixels wide and %4 high")
+                                        .arg(job.EncodeContainer, codec)
+                                        .arg(sides->width())
+                                        .arg(sides->height())};
+    }
+    if (const auto sides = measuredLongestSides(anyMuxer, encoder, ffmpeg.majorVersion)) {
+        return LongestSides{*sides, QString("%1 takes pictures up to %2 pixels wide and %3 high")
+                                        .arg(codec)
+                                        .arg(sides->width())
+                                        .arg(sides->height())};
+    }
+    return std::nullopt;
+}
+
+bool ffmpegMakesPicture(QSize size)
+{
+    constexpr qint64 border = 128;
+    constexpr qint64 mostPixels = qint64{1} << 28;
+    return (size.width() + border) * (size.height() + border) < mostPixels;
+}
+
 QString pixelFormatUnfit(const JobSettings& job, const QString& row, const FFmpegCapabilities& ffmpeg)
 {
     const QString format = pixelFormatName(row);

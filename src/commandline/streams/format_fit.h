@@ -78,6 +78,23 @@ struct SizeStep {
 };
 [[nodiscard]] SizeStep sizeStepOf(const JobSettings& job, const FFmpegCapabilities& ffmpeg);
 
+/// The longest width and height that the job's video encoder takes in its muxer, with why no longer one fits.
+struct LongestSides {
+    QSize sides;
+    QString reason; ///< "H264 takes pictures up to 16384 pixels wide and 16384 high"
+    [[nodiscard]] bool takes(QSize size) const
+    {
+        return size.width() <= sides.width() && size.height() <= sides.height();
+    }
+};
+
+/// None where the encoder and the muxer take any that ffmpeg makes.
+[[nodiscard]] std::optional<LongestSides> longestSidesOf(const JobSettings& job, const FFmpegCapabilities& ffmpeg);
+
+/// ffmpeg makes no picture at all whose sides, each with 128 pixels more, span 2^28 pixels or more ("Picture size
+/// 16384x16384 is invalid"), whatever encodes it.
+[[nodiscard]] bool ffmpegMakesPicture(QSize size);
+
 /// Empty where the video encoder of the job takes the pixel format, a row of the pixel format menu.
 [[nodiscard]] QString pixelFormatUnfit(const JobSettings& job, const QString& row, const FFmpegCapabilities& ffmpeg);
 

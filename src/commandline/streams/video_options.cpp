@@ -104,7 +104,7 @@ QStringList frameRateOptions(BuildState& build)
 }
 
 /// A side that is no number would leave the picture its source's size, or a size that no one typed ("1,280" is not 1
-/// pixel wide), and a picture beyond 8K takes the encoder more memory than a computer has before it writes a frame.
+/// pixel wide). A size that the encoder cannot take is refused by the frame that the job writes.
 void refuseUnreadableSize(BuildState& build)
 {
     const VideoObject& video = *build.video;
@@ -115,12 +115,6 @@ void refuseUnreadableSize(BuildState& build)
     if (!isTyped(typed::frameRate, video.fps))
         build.refuse(QString("The frame rate \"%1\" is no number of frames a second.").arg(video.fps),
                      howToType(typed::frameRate));
-    constexpr QSize largest(8192, 4320);
-    const QSize typed = typedFrameSize(video.resolutionX, video.resolutionY);
-    if (typed.width() * qint64(typed.height()) > largest.width() * qint64(largest.height()))
-        build.refuse(QString("A picture of %1 is larger than 8K, %2.").arg(sizeText(typed), sizeText(largest)),
-                     "Type a smaller size: a picture this large takes the encoder more memory than most computers "
-                     "have.");
 }
 
 QSize outputSizeOf(const BuildState& build)
