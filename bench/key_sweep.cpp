@@ -114,6 +114,9 @@ Built built(const batchObject& job, const QString& key, const std::optional<QStr
     QString preset = presetText(job);
     if (text)
         preset.insert(qsizetype(std::strlen(keyLinesOpening)), keyLine(key, *text) + "\r");
+    else // Left out of the file, as a preset that lacks the key
+        preset.remove(QRegularExpression("<key>" + QRegularExpression::escape(key) + "( [^<]*)?</key>",
+                                         QRegularExpression::CaseInsensitiveOption));
     batchObject loaded = job;
     applyPresetText(preset, loaded);
     // The name of the output goes on to another where a run has left a file at it, and every line is held to others.
@@ -327,7 +330,8 @@ void sweep(int shard, int shards)
             } else if (input.asAbsent) {
                 outcome = line.line == absent.line || key.holdsText ? "meant" : "changed";
             } else if (!input.meaning) {
-                outcome = "changed";
+                // A text field holds what was typed, and only a job that it reaches is refused for it.
+                outcome = !where && key.holdsText ? "no effect" : "changed";
             } else if (!where) {
                 outcome = "no effect";
             } else {

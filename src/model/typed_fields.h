@@ -92,5 +92,10 @@ inline constexpr TypedRule mergeRow = positions(0, 4);
 inline constexpr TypedRule x265ReferencesRow = positions(0, 15);
 inline constexpr TypedRule penaltyRow = positions(0, 2);
 inline constexpr TypedRule searchRange = positions(0, 100);
+inline constexpr TypedRule vp8Speed = positions(-16, 16);
+inline constexpr TypedRule vp8Frames = positions(-1, 99);       ///< -1 leaves it to the encoder
+inline constexpr TypedRule scaledSide = positions(-2, 1 << 20); ///< -1 and -2 follow from the other side
+inline constexpr TypedRule angle = positions(0, 360);           ///< A rotation by an angle turns one way
+inline constexpr TypedRule menuItem = positions(-1, INT_MAX);   ///< -1 for none
 
 } // namespace tovicut::typed

@@ -182,8 +182,9 @@ std::optional<TypedRule> PresetKey::rule() const
 {
     if (reads)
         return reads;
+    // The rows of menus and the positions of sliders run from 0; a field that holds less has a rule of its own.
     if (std::holds_alternative<int*>(field))
-        return TypedRule{.kind = TypedKind::Whole, .least = INT_MIN, .most = INT_MAX};
+        return TypedRule{.kind = TypedKind::Whole, .least = 0, .most = INT_MAX};
     if (std::holds_alternative<double*>(field))
         return TypedRule{.kind = TypedKind::Decimal};
     if (std::holds_alternative<ColorPart>(field))

@@ -13,10 +13,10 @@ PresetKeys keysOf(JobSettings& job)
     return {
         {"EncodePreset", &job.EncodePreset},
         {"EncodePresetName", &job.EncodePresetName},
-        {"EncodePresetMenuCheckedNumber", &job.EncodePresetMenuCheckedNumber},
-        {"EncodePresetSubCheckedNumber1", &job.EncodePresetSubCheckedNumber1},
-        {"EncodePresetSubCheckedNumber2", &job.EncodePresetSubCheckedNumber2},
-        {"EncodePresetSubCheckedNumber3", &job.EncodePresetSubCheckedNumber3},
+        {"EncodePresetMenuCheckedNumber", &job.EncodePresetMenuCheckedNumber, LineForm::TwoLines, typed::menuItem},
+        {"EncodePresetSubCheckedNumber1", &job.EncodePresetSubCheckedNumber1, LineForm::TwoLines, typed::menuItem},
+        {"EncodePresetSubCheckedNumber2", &job.EncodePresetSubCheckedNumber2, LineForm::TwoLines, typed::menuItem},
+        {"EncodePresetSubCheckedNumber3", &job.EncodePresetSubCheckedNumber3, LineForm::TwoLines, typed::menuItem},
         {"EncodeContainer", &job.EncodeContainer},
         {"FileExtension", &job.EncodeFileExtension},
 

@@ -65,8 +65,8 @@ PresetKeys keysOf(FilterObject& filter)
         {"FilterdctdnoizSigma", &filter.dctdnoizSigma, TwoLines, typed::percent},
         {"FilterdctdnoizOverlap", &filter.dctdnoizOverlap, TwoLines, typed::overlapRow},
 
-        {"FilterscaleWidth", &filter.ScaleWidth},
-        {"FilterscaleHeight", &filter.ScaleHeight},
+        {"FilterscaleWidth", &filter.ScaleWidth, TwoLines, typed::scaledSide},
+        {"FilterscaleHeight", &filter.ScaleHeight, TwoLines, typed::scaledSide},
         {"FilterScaleKeepAspectRatio", InverseFlag{&filter.ScaleKeepAspectRatio}},
         {"FilterScaleInterlacingMode", &filter.ScaleInterlacingMode},
         {"FilterScaleInColorMatrix", &filter.ScaleInColorMatrix},
@@ -117,7 +117,7 @@ PresetKeys keysOf(FilterObject& filter)
         {"FilterboxBlurAlphaRadius", &filter.BoxBlurAlphaRadius, TwoLines, typed::blurRadius},
         {"FilterboxBlurAlphaPower", &filter.BoxBlurAlphaPower, TwoLines, typed::blurPower},
 
-        {"FilterRotateAngle", &filter.RotateAngle},
+        {"FilterRotateAngle", &filter.RotateAngle, TwoLines, typed::angle},
         {"FilterRotateFlipHorizontal", InverseFlag{&filter.RotateFlipHorizontal}},
         {"FilterRotateFlipVertical", InverseFlag{&filter.RotateFlipVertical}},
         {"FilterRotateBilinearInterpolation", InverseFlag{&filter.RotateBilinearInterpolation}},

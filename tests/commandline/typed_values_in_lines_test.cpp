@@ -143,6 +143,8 @@ TEST(TypedValuesInLines, EveryNumberKeyOfAPresetIsReadAsMeantOrRefusedWithItsRea
         {"Qcompress", "abc", ""},
         {"CRF0", "23.5", ""},
         {"CRF0", "abc", ""},
+        {"CRF0", "0", ""}, // Lossless, which the preset's Main profile cannot hold
+        {"CRF0", "18", "-crf 18"},
         {"AdvancedQmin", "99", ""},
         {"GOPSize", "99999999999", ""},
         {"RCLookAhead", "99999999999", ""},
@@ -151,6 +153,7 @@ TEST(TypedValuesInLines, EveryNumberKeyOfAPresetIsReadAsMeantOrRefusedWithItsRea
         {"Videox264Level", "31", "-level 31"},
         {"AudioBitrate0", "abc", ""},
         {"AudioBitrate0", "-64kbit/s", ""},
+        {"AudioBitrate0", "0.096M", "-b:a:0 96k"},
         {"SampleRate0", "abc", ""},
         {"FPS0", "abc", ""},
         {"FPS0", "30000/1001", "-r 30000/1001"},

@@ -86,7 +86,7 @@ TEST(VideoOptions, DerivesTheBitrateAndItsLimits)
         return values.join('|');
     };
 
-    EXPECT_EQ(rates({.codec = "H264", .CRF = 0, .bufsize = "auto", .Maxrate = "3000"}), "0|||3000k|");
+    EXPECT_EQ(rates({.codec = "H264", .CRF = 18, .bufsize = "auto", .Maxrate = "3000"}), "18|||3000k|");
     EXPECT_EQ(rates({.codec = "VP9", .bitrateManual = "2000", .CRF = 20, .Maxrate = "3000"}), "|2000k||3000k|4000k");
     EXPECT_EQ(rates({.codec = "MPEG4", .bitrateManual = "2000", .CBRMode = true}), "|2000k|2000k|2000k|2000k");
     // As people type them.

@@ -2,6 +2,7 @@
 
 #include "base/key_lines.h"
 #include "model/filter_kind.h"
+#include "presets/built_in_presets.h"
 #include "presets/preset_keys.h"
 #include "support/testing.h"
 
@@ -182,6 +183,25 @@ TEST(PresetText, ANumberKeyTakesWhatItsReaderReadsAndKeepsTheRestUntilItsFieldIs
     EXPECT_EQ(KeyLines(presetText(job)).value("KeyintMin"), "5");
     EXPECT_EQ(KeyLines(presetText(job)).value("Qcompress0"), std::nullopt);
     EXPECT_EQ(KeyLines(presetText(job)).value("Qcompress"), "0,5");
+}
+
+TEST(PresetText, EveryValueThatTheProgramStoresIsTakenBack)
+{
+    // The built-in presets, and the records that a page fills with every filter's starting values.
+    std::vector<JobSettings> stored;
+    for (const BuiltInPreset& preset : builtInPresets())
+        stored.push_back(preset.settings);
+    JobSettings filters;
+    for (const FilterType& type : filterTypes())
+        filters.EncodeFilterObjects.push_back(type.start);
+    stored.push_back(filters);
+    for (const JobSettings& settings : stored) {
+        batchObject job = blankJob();
+        applyPresetText(presetText(settings), job);
+        for (const UntakenValue& value : job.EncodeUntakenValues)
+            ADD_FAILURE() << settings.EncodePresetName.toStdString() << ": " << value.key.toStdString() << ' '
+                          << value.text.toStdString();
+    }
 }
 
 TEST(PresetText, GivesAJobNoStreamThatItLacks)

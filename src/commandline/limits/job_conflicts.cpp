@@ -121,7 +121,15 @@ void refuseH264ProfileAgainstPixels(BuildState& build)
     };
     const int row = build.job.EncodeAdvancedObject.EncodeOption_264Profile;
     const QString format = pixelFormatName(build.job.EncodeVideoStreamsObjects->PixelFormat);
-    if (build.videoEncoder != "libx264" || row < 1 || row > std::ssize(profiles) || format.isEmpty())
+    if (build.videoEncoder != "libx264" || row < 1 || row > std::ssize(profiles))
+        return;
+    // A Constant Rate Factor of 0 codes without loss, which x264 refuses at its start in any profile but High 4:4:4.
+    if (const auto& [profile, most] = profiles[row - 1];
+        most != H264Sampling::FourFourFour && usesConstantQuality(build.job) && build.video->CRF == 0)
+        build.refuse(QString("A Constant Rate Factor of 0 codes without loss, which the H.264 profile %1 cannot hold.")
+                         .arg(profile),
+                     "Choose a Constant Rate Factor above 0, or the profile High444.");
+    if (format.isEmpty())
         return;
     const auto& [profile, most] = profiles[row - 1];
     if (h264SamplingOf(format) > most) {
@@ -219,7 +227,8 @@ void refuseUnfitChoices(BuildState& build)
         const AudioStream stream(build, audio, i == 0 ? AudioStream::Position::First : AudioStream::Position::Later);
         const Fit bitrates =
             bitratesFitting(soundDestinationOf(job, audio, ffmpeg), stream.sampleRate(), stream.channels(), ffmpeg);
-        if (const int bitrate = leadingInt(audio.bitrate); bitrate > 0 && !bitrates.takes(bitrate))
+        if (const int bitrate = truncatedInt(typedKilobits(audio.bitrate).value_or(0));
+            bitrate > 0 && !bitrates.takes(bitrate))
             build.refuse(bitrates.reason + '.', "Choose another bitrate, or Original.");
     }
     if (!build.video || build.VideoIsCopied)

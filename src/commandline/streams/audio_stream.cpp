@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "base/typed_values.h"
 #include "catalog/format_limits.h"
 #include "commandline/streams/channel_layouts.h"
 #include "media/ffmpeg_check.h"
@@ -289,7 +290,7 @@ double AudioStream::writtenBitrate() const
 {
     if (!bitrateUnreachedBecause(m_container, m_encoder).isEmpty())
         return 0;
-    if (const double chosen = leadingNumber(m_record.bitrate); chosen > 0)
+    if (const double chosen = typedKilobits(m_record.bitrate).value_or(0); chosen > 0)
         return m_encoder.name == "dca" ? std::max(chosen, lowestDtsBitrate()) : chosen;
 
     // The user's choice is ffmpeg's to refuse, but the source's bitrate must not fail a job. Nor must the 448k that the

@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "base/typed_values.h"
 #include "catalog/format_limits.h"
 #include "commandline/state/output_muxer.h"
 #include "commandline/streams/video_options.h"
@@ -134,7 +135,7 @@ QString chosenBitrateUnfit(const SoundDestination& destination, const AudioObjec
 {
     constexpr int commonRate = 48000;
     constexpr int commonChannels = 2;
-    const int bitrate = leadingInt(audio.bitrate);
+    const int bitrate = truncatedInt(typedKilobits(audio.bitrate).value_or(0));
     if (bitrate <= 0)
         return {};
     const Fit fit =
