@@ -87,12 +87,13 @@ std::vector<Source> recordings()
         {"takes.ts",
          lavfi(picture.arg("320x240", "25"), 6) + lavfi(stereo, 6) + QStringList{"-c:v", "libx264", "-c:a", "aac"}, 12,
          12, Shape::Twice},
-        // The sound's timestamps step back 0.45 s every 40 packets, as a camera's do.
+        // The sound's timestamps step back 0.1 s every eighth packet, on pages of 80 ms, 45 times in all, as a camera's
+        // do.
         {"jumping.ogv",
-         lavfi(picture.arg("320x240", "15"), 8.2) + lavfi("sine=frequency=500:sample_rate=44100", 8.2)
+         lavfi(picture.arg("320x240", "30"), 8.3) + lavfi("sine=frequency=500:sample_rate=44100", 8.3)
              + QStringList{"-c:v", "libtheora", "-q:v", "6", "-c:a", "libvorbis", "-bsf:a",
-                           "setts=ts='PTS-floor(N/40)*20000'"},
-         8.2, 8.2},
+                           "setts=ts=PTS-floor(N/8)*4410", "-page_duration", "80000"},
+         8.3, 8.3},
         {"subtitled.mkv",
          lavfi(picture.arg("320x240", "25"), 5) + lavfi(stereo, 5)
              + QStringList{"-i", "subtitles.srt", "-c:v", "libx264", "-c:a", "aac", "-c:s", "srt"},
@@ -178,11 +179,16 @@ double rateOf(const ProbedFields& stream, const QString& field)
 
 /// How long the picture of the first video stream is by the frames that are not repeats of the one before, at the lower
 /// of the source's rate and its own: a picture that stands still where the source moves holds less of it than it lasts.
-/// GXF tells twice its rate as its average.
+/// GXF tells twice its rate as its average. A rate that is not told (0/0, as an Ogg whose sound jumps has for its
+/// picture's average) is left out.
 double pictureSeconds(const QString& output, const ProbedFields& written, const ProbedFields& source)
 {
-    const double rate = std::min(
-        {rateOf(written, "avg_frame_rate"), rateOf(written, "r_frame_rate"), rateOf(source, "avg_frame_rate")});
+    double rate = 0;
+    for (const double told : {rateOf(written, "avg_frame_rate"), rateOf(written, "r_frame_rate"),
+                              rateOf(source, "avg_frame_rate"), rateOf(source, "r_frame_rate")}) {
+        if (told > 0)
+            rate = rate > 0 ? std::min(rate, told) : told;
+    }
     if (rate <= 0)
         return 0;
     const ProgramOutput frames = runAndWait(
@@ -284,8 +290,11 @@ private:
             !wantsPicture || probed.video.empty()
             || isNear(pictureSeconds(output, probed.video.front(), ffprobe(job.sourcePath).video.at(0)),
                       source.pictureSeconds);
+        // Sound whose timestamps ffmpeg bunched up plays short beside a picture of the right length.
+        const double sound = wantsSound && !probed.audio.empty() ? packetSeconds(output, "audio") : 0;
+        const bool holdsSound = !wantsSound || probed.audio.empty() || isNear(sound, source.soundSeconds);
         const bool isRight =
-            QFileInfo(output).isFile() && hasStreams && isNear(row.seconds, row.expected) && holdsPicture;
+            QFileInfo(output).isFile() && hasStreams && isNear(row.seconds, row.expected) && holdsPicture && holdsSound;
         if (*outcome == Outcome::Ready)
             row.verdict = isRight ? Verdict::RightAndReady : Verdict::WrongButReady;
         else if (*outcome == Outcome::Failed)
@@ -293,6 +302,7 @@ private:
         row.why = *outcome == Outcome::Failed ? lastLineOf(job.EncodeTerminalOutput)
                   : !hasStreams               ? QString("streams: ") + probed.codecs()
                   : !holdsPicture             ? QString("a picture of repeats")
+                  : !holdsSound               ? QString("sound of %1 s").arg(sound, 0, 'f', 2)
                                               : QString();
         return row;
     }

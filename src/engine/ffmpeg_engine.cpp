@@ -242,6 +242,15 @@ QString FFmpegEngine::failureOf(const StepState& state, const ProcessResult& res
         reason += reason.isEmpty() ? QString("%1 could not write the output: %2.").arg(name, refused)
                                    : QString(" It could not write the output: %1.").arg(refused);
     }
+    // ffmpeg 5 ends so where most of what it decoded failed, although it went on and wrote all that it could decode.
+    constexpr int tooManyDecodingErrors = 69;
+    if (result.ending == ProcessResult::Ending::Exited && result.exitCode == tooManyDecodingErrors
+        && state.errors.undecodedPackets() > 0) {
+        reason += QString(" It could not decode %1 packets of the source's stream %2, and then gives up although it "
+                          "wrote all the rest: the output may still be whole. To convert the file, leave that stream "
+                          "out or copy it as it is, or choose a later FFmpeg in the preferences.")
+                      .arg(QString::number(state.errors.undecodedPackets()), state.errors.undecodedStream());
+    }
     if (!reason.isEmpty() && !state.hasSpoken && result.started())
         reason += " It wrote nothing of why.";
     if (!state.step.failure.isEmpty())

@@ -265,6 +265,11 @@ void ErrorWatch::read(QStringView line)
     refusal("Disk quota exceeded");
     refusal("File too large");
     refusal("Read-only file system");
+    // "Error while decoding stream #0:1: Invalid argument", once for each packet.
+    if (const auto at = line.indexOf(u"Error while decoding stream #"); at >= 0) {
+        if (m_undecodedPackets++ == 0)
+            m_undecodedStream = line.sliced(at + 28).toString().section(u':', 0, 1);
+    }
     // A recording that was cut short or emptied under ffmpeg. A cut of a stream that begins between its key frames
     // says other things, and is no damage; nor is a packet cut short where recordings were joined.
     if (m_damage.isEmpty()

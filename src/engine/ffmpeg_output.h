@@ -48,6 +48,9 @@ public:
     /// The system's words for why the last write failed, such as "No space left on device"; ffmpeg says them well
     /// above its last line.
     [[nodiscard]] const QString& refusal() const { return m_refusal; }
+    /// The packets of the sources that ffmpeg 5 could not decode, and the stream of the first of them: "#0:1".
+    [[nodiscard]] int undecodedPackets() const { return m_undecodedPackets; }
+    [[nodiscard]] const QString& undecodedStream() const { return m_undecodedStream; }
 
 private:
     bool m_hasError = false;
@@ -58,6 +61,8 @@ private:
     bool m_guessedLength = false;
     QString m_damage;
     QString m_refusal;
+    int m_undecodedPackets = 0;
+    QString m_undecodedStream;
 };
 
 /// What ffmpeg says of each stream of one file as a run ends, when it logs at the verbose level.

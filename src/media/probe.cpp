@@ -29,14 +29,34 @@ bool isFirstVideo(const QString& report, const QString& video)
     });
 }
 
-/// Whether a copy can join files depends on the codec's parameters, which ffmpeg tells only in a list of checksums.
-/// One packet is enough.
-QStringList firstPacketOf(const QString& stream)
-{
-    return {"-map", stream, "-c", "copy", "-frames:v", "1", "-f", "framecrc", "-"};
-}
+/// The first seconds of a file's first video and sound streams, copied into checksums. The video's codec parameters,
+/// which decide whether a copy can join files, are in their head; where the sound steps back in time, ffmpeg says so as
+/// it copies it.
+constexpr int checkedSeconds = 2;
 
 } // namespace
+
+QStringList probeArguments(const QString& path)
+{
+    return {"-i", QFileInfo(path).absoluteFilePath(), "-map", "0:v:0?",   "-map", "0:a:0?", "-c", "copy",
+            "-t", QString::number(checkedSeconds),    "-f",   "framecrc", "-"};
+}
+
+SourceInfo probedSource(const QString& path, QString text, const QByteArray& checksums)
+{
+    const QFileInfo file(path);
+    // The report repeats the file's name, and a line break in that would start a line of its own.
+    text.remove(file.absoluteFilePath());
+    const QString report = reportOfInput(text, 0);
+    SourceInfo source = parseReport(report);
+    source.Filesize = FormatByteSize(file.size());
+    const QString copied = QString::fromUtf8(checksums);
+    source.SoundStepsBack = soundStepsBackIn(text, copied);
+    // The video, where there is one, is the first stream of the checksums.
+    if (!source.VideoStreams.isEmpty() && isFirstVideo(report, source.VideoStreams))
+        source.VideoCodecParameters = codecParametersIn(copied);
+    return source;
+}
 
 void ProbeMediaFile(const QString& ffmpeg, const QString& path, QObject* owner,
                     std::function<void(const SourceInfo&)> done, bool yieldsToOthers)
@@ -48,16 +68,12 @@ void ProbeMediaFile(const QString& ffmpeg, const QString& path, QObject* owner,
         return;
     }
 
-    // One ffmpeg both tells what the file holds and checksums the first packet of its first video stream, which is
-    // the one that the report names first in all but a few files: a file without picture only ends that run with an
-    // error, and the exit status tells nothing anyway.
-    const auto read = [=, done = std::move(done)](const ProcessResult& result, QString text) mutable {
-        // The report repeats the file's name, and a line break in that would start a line of its own.
-        const QString report = reportOfInput(text.remove(file.absoluteFilePath()), 0);
-        SourceInfo source = parseReport(report);
-        source.Filesize = FormatByteSize(file.size());
-        if (source.VideoStreams.isEmpty() || isFirstVideo(report, source.VideoStreams)) {
-            source.VideoCodecParameters = codecParametersIn(QString::fromUtf8(result.data));
+    // One ffmpeg both tells what the file holds and copies its first seconds, in all but a few files: a file without
+    // picture or sound only ends that run with an error, and the exit status tells nothing anyway.
+    const auto read = [=, done = std::move(done)](const ProcessResult& result, const QString& text) mutable {
+        SourceInfo source = probedSource(path, text, result.data);
+        if (source.VideoStreams.isEmpty()
+            || isFirstVideo(reportOfInput(QString(text).remove(file.absoluteFilePath()), 0), source.VideoStreams)) {
             done(source);
             return;
         }
@@ -65,18 +81,17 @@ void ProbeMediaFile(const QString& ffmpeg, const QString& path, QObject* owner,
             source.VideoCodecParameters = codecParametersIn(QString::fromUtf8(checked.data));
             done(source);
         };
-        runProgram({.program = ffmpeg,
-                    .arguments = QStringList{"-v", "error", "-i", file.absoluteFilePath()}
-                                 + firstPacketOf(ParseStreamId(source.VideoStreams)),
-                    .outputIsData = true,
-                    .yieldsToOthers = yieldsToOthers},
-                   owner, readSetup);
+        runProgram(
+            {.program = ffmpeg,
+             .arguments = {"-v", "error", "-i", file.absoluteFilePath(), "-map", ParseStreamId(source.VideoStreams),
+                           "-c", "copy", "-frames:v", "1", "-f", "framecrc", "-"},
+             .outputIsData = true,
+             .yieldsToOthers = yieldsToOthers},
+            owner, readSetup);
     };
-    runProgram({.program = ffmpeg,
-                .arguments = QStringList{"-i", file.absoluteFilePath()} + firstPacketOf("0:v:0?"),
-                .outputIsData = true,
-                .yieldsToOthers = yieldsToOthers},
-               owner, read);
+    runProgram(
+        {.program = ffmpeg, .arguments = probeArguments(path), .outputIsData = true, .yieldsToOthers = yieldsToOthers},
+        owner, read);
 }
 
 } // namespace tovicut

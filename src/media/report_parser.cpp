@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -179,6 +180,27 @@ QString codecParametersIn(const QString& checksums)
             return match.captured(1) + ' ' + match.captured(2).toLower();
     }
     return {};
+}
+
+bool soundStepsBackIn(const QString& text, const QString& checksums)
+{
+    static const QRegularExpression sound(R"(^#media_type (\d+): audio\s*$)", QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch found = sound.match(checksums);
+    if (!found.hasMatch())
+        return false;
+    // "Non-monotonous DTS in output stream 0:1; previous: 3648, current: 262; changing to 3648" in ffmpeg 5, and
+    // "[aost#0:1/copy @ 0x…] Non-monotonic DTS; previous: 3648, current: 262; …" in ffmpeg 7. A timestamp that only
+    // repeats the one before steps nowhere.
+    static const std::array steps{
+        QRegularExpression(R"(Non-monotonous DTS in output stream 0:(\d+); previous: (-?\d+), current: (-?\d+);)"),
+        QRegularExpression(R"(\[aost#0:(\d+)/[^\]]*\] Non-monotonic DTS; previous: (-?\d+), current: (-?\d+);)")};
+    for (const QRegularExpression& step : steps) {
+        for (const QRegularExpressionMatch& back : step.globalMatch(text)) {
+            if (back.captured(1) == found.captured(1) && back.captured(3).toLongLong() < back.captured(2).toLongLong())
+                return true;
+        }
+    }
+    return false;
 }
 
 bool isMedia(const SourceInfo& source)

@@ -35,6 +35,9 @@ struct SourceInfo {
     QString AudioBitrate;
     QString AudioChannels;
     QString AudioSampleRate;
+    /// The first sound stream's timestamps step back in its first seconds, as some cameras write them: ffmpeg then
+    /// moves its sound out of place, so the line stamps it anew from its samples.
+    bool SoundStepsBack = false;
 };
 
 } // namespace tovicut

@@ -147,6 +147,27 @@ const Recording recordings[] = {
          EXPECT_EQ(ffprobe(conversion.output).codecs(), "mpeg2video pcm_s16le");
          EXPECT_EQ(conversion.plan.StatusAudioText, "Audio : PCM_S16LE (GXF holds no other)  48000 HZ  MONO");
      }},
+    // Stamped anew, the sound holds all its samples one after another; held to the order of its timestamps, it was
+    // bunched up into half its length.
+    {"Mp4FromACameraWhoseSoundStepsBackHoldsAllItsSound",
+     jumpingSound(4),
+     ".ogv",
+     "H264 Main Profile [.mp4]",
+     {},
+     [](const Conversion& conversion) {
+         EXPECT_THAT(conversion.plan.lines().join(' '), Holds("-af asetpts=N/SR/TB+STARTPTS"));
+         EXPECT_NEAR(packetSeconds(conversion.output, "audio"), 4, 0.1);
+         EXPECT_NEAR(packetSeconds(conversion.output, "video"), 4, 0.1);
+     }},
+    {"DvPalFromACameraWhoseSoundStepsBackHoldsAllItsSound",
+     jumpingSound(4),
+     ".ogv",
+     "DV PAL [.dv]",
+     {},
+     [](const Conversion& conversion) {
+         EXPECT_THAT(conversion.plan.lines().join(' '), Holds("asetpts=N/SR/TB+STARTPTS,aresample=async=1"));
+         EXPECT_NEAR(packetSeconds(conversion.output, "audio"), 4, 0.1);
+     }},
     {"CustomCroppingKeepsTheChosenSize",
      {.size = "640x360"},
      ".mp4",

@@ -428,6 +428,26 @@ TEST_F(Converting, ALookAtTheOutputThatFailsGivesNoVerdictAndKeepsIt)
     }
 }
 
+TEST_F(Converting, AnFFmpegThatGivesUpOnUndecodablePacketsSaysWhatTheUserCanDo)
+{
+    // As ffmpeg 5 ends on a camera's sound of which most packets fail to decode, once it has written the rest.
+    preferences.SelectedFFmpegBinary = makeScript("giving-up", QString(R"(for out; do :; done
+case "$out" in */a.mp4)
+  '%1' "$@" || exit
+  i=0; while [ $i -lt 3000 ]; do echo "Error while decoding stream #0:1: Invalid argument"; i=$((i+1)); done >&2
+  exit 69;;
+esac
+exec '%1' "$@")")
+                                                                   .arg(testFFmpeg())
+                                                                   .toUtf8());
+    const JobPtr job = addJob("a.mov");
+    EXPECT_EQ(convert(job), Failed);
+    EXPECT_THAT(errorLogs.value(errorLogs.size() - 1),
+                Holds("FFmpeg ended with exit status 69. It could not decode 3000 packets of the "
+                      "source's stream #0:1"));
+    EXPECT_THAT(errorLogs.value(errorLogs.size() - 1), Holds("leave that stream out or copy it as it is"));
+}
+
 TEST(OutputLook, AReadingThatHangsEndsWhenItsPatienceRunsOutAndSaysWhy)
 {
     const QString file = makeClip("a.mp4");

@@ -122,6 +122,16 @@ Clip programStream()
             .soundEndsEarly = 0.1};
 }
 
+Clip jumpingSound(double seconds)
+{
+    return {.seconds = seconds,
+            .size = "160x120",
+            .rate = "30",
+            .sounds = {"sine=frequency=500:sample_rate=44100"},
+            .options = {"-c:v", "libtheora", "-c:a", "libvorbis", "-bsf:a", "setts=ts=PTS-floor(N/8)*4410",
+                        "-page_duration", "80000"}};
+}
+
 Clip transportStreamCut()
 {
     // The muxer adds its 1.4 s of delay.

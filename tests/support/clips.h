@@ -36,6 +36,9 @@ Clip programStream();
 Clip transportStreamCut();
 /// 30 fps nominal with every ninth frame missing, so that its average is 26.67 fps.
 Clip variableRate(double seconds);
+/// A camera's Theora and Vorbis at 44.1 kHz, on pages of 80 ms, whose sound's timestamps step back 0.1 s every eighth
+/// packet: some forty times in 4 s. For ".ogv".
+Clip jumpingSound(double seconds);
 /// PAL's 720x576, shown at 16:9.
 Clip anamorphicPal();
 

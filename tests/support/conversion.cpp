@@ -8,6 +8,7 @@
 #include "media/capabilities_cache.h"
 #include "media/ffmpeg_check.h"
 #include "media/new_job.h"
+#include "media/probe.h"
 #include "media/report_parser.h"
 #include "presets/preset_file.h"
 #include "support/programs.h"
@@ -67,7 +68,12 @@ ScanResults runScans(Conversion& conversion)
 
 JobPtr makeJob(const QString& source, const QString& preset)
 {
-    JobPtr job = newJob(source, parseReport(runAndWait(testFFmpeg(), {"-hide_banner", "-i", source}).messages));
+    // The program's own probe, without its event loop.
+    const ProgramOutput probed = runAndWait(testFFmpeg(), probeArguments(source));
+    SourceInfo found = probedSource(source, probed.messages, probed.data);
+    // Left unknown, as the report alone does not tell it: a size that a test asks for is then its own.
+    found.Filesize.clear();
+    JobPtr job = newJob(source, found);
     job->destinationPath = QFileInfo(scratchPath("out/file")).absolutePath();
 
     NewJobDefaults defaults;

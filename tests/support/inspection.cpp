@@ -101,7 +101,7 @@ ProbedFile ffprobe(const QString& path)
     return file;
 }
 
-double packetSeconds(const QString& path)
+double packetSeconds(const QString& path, const QString& kind)
 {
     static const QString program = findProgram("ffprobe");
     const ProgramOutput output =
@@ -110,7 +110,8 @@ double packetSeconds(const QString& path)
     double last = 0;
     for (const auto& entry : QJsonDocument::fromJson(output.data).object()["packets"].toArray()) {
         const ProbedFields packet(entry.toObject());
-        if (packet["codec_type"] != "video" && packet["codec_type"] != "audio")
+        if ((packet["codec_type"] != "video" && packet["codec_type"] != "audio")
+            || (!kind.isEmpty() && packet["codec_type"] != kind))
             continue;
         const double start = leadingNumber(packet["pts_time"]);
         first = std::min(first, start);

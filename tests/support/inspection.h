@@ -43,8 +43,8 @@ struct ProbedFile {
 ProbedFile ffprobe(const QString& path);
 
 /// How far the video and sound packets reach from the first of them, in seconds: what a player plays, whatever the
-/// container says of its length.
-double packetSeconds(const QString& path);
+/// container says of its length. `kind` ("video" or "audio") counts the packets of that kind alone.
+double packetSeconds(const QString& path, const QString& kind = {});
 
 /// Whether the video and audio decode to their end without a complaint.
 bool decodesCleanly(const QString& path);

@@ -9,6 +9,8 @@ namespace tovicut {
 QString AudioChain::text() const
 {
     QStringList filters;
+    if (m_restamps)
+        filters << "asetpts=N/SR/TB+STARTPTS";
     if (m_normalises)
         filters << detectedGainFilter();
     if (!m_syncFilter.isEmpty())

@@ -24,6 +24,8 @@ class AudioChain {
 public:
     /// Puts the gain that the loudness scan finds at the head of the chain.
     void normalise() { m_normalises = true; }
+    /// Stamps the sound anew from its samples, from its first timestamp on, ahead of all else.
+    void restamp() { m_restamps = true; }
     void synchronise(const QString& filter) { m_syncFilter = filter; }
     void append(const QString& filter) { m_filters.append(filter); }
 
@@ -36,6 +38,7 @@ public:
 
 private:
     bool m_normalises = false;
+    bool m_restamps = false;
     QString m_syncFilter;
     QStringList m_filters;
 };
