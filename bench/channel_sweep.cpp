@@ -1,18 +1,23 @@
 // Every channel layout of ffmpeg's list, from WAV, FLAC, MOV and Matroska, into every sound format and container that
-// the program offers, with "Original" and with a chosen count. Each source channel plays a tone of its own pitch; the
-// output is decoded, and each tone is looked for in the output channel of the same name, or, where the output has no
-// such channel, in the channels of the source's names that a downmix puts it into. Each row is right, moved (heard
-// under another name), lost, failed half-way or refused. Then merges and DVD images of clips of mixed layouts and clips
-// without sound, read back the same way. Not part of the tests, since it takes minutes; scripts/channel-sweep runs it
-// in shards: [TOVICUT_TEST_FFMPEG=PATH] build/bench/channel_sweep SHARD SHARDS [joins] > ROWS.tsv
+// the program offers, with "Original" and with every count of the channels menu. Each source channel plays a tone of
+// its own pitch; the output is decoded, and each tone is looked for in every output channel. Each row is as itself
+// (every channel in the channel of its name), right (some mixed among the source's own names, as a downmix does),
+// moved (heard under another name), merged (two channels in the same speakers where the output could keep them
+// apart), lost (a tone heard nowhere), failed half-way or refused. Then merges and DVD images of clips of mixed layouts
+// and clips without sound, read back the same way. Not part of the tests, since it takes minutes; scripts/channel-sweep
+// runs it in shards: [TOVICUT_TEST_FFMPEG=PATH] build/bench/channel_sweep SHARD SHARDS [joins] > ROWS.tsv
 
 #include "base/numbers.h"
 #include "base/text.h"
 #include "catalog/entries.h"
+#include "catalog/format_limits.h"
 #include "commandline/state/output_muxer.h"
+#include "commandline/streams/channel_layouts.h"
+#include "commandline/streams/format_fit.h"
 #include "model/stored_text.h"
 #include "presets/built_in_presets.h"
 #include "support/conversion.h"
+#include "support/inspection.h"
 #include "support/programs.h"
 #include "support/scratch.h"
 
@@ -21,9 +26,7 @@
 #include <QHash>
 #include <QRegularExpression>
 
-#include <cmath>
 #include <cstdio>
-#include <numbers>
 #include <set>
 
 using namespace tovicut;
@@ -101,54 +104,32 @@ struct Heard {
     QString error;
 };
 
-/// The amplitude of a pitch in a stretch of samples.
-double amplitudeOf(const std::vector<float>& samples, double pitch, int rate)
-{
-    double re = 0;
-    double im = 0;
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const double phase = 2 * std::numbers::pi * pitch * double(i) / rate;
-        re += samples[i] * std::cos(phase);
-        im += samples[i] * std::sin(phase);
-    }
-    return 2 * std::hypot(re, im) / double(samples.size());
-}
-
 /// Which tones each channel of the first audio stream holds between `from` and `to` seconds of the sound.
 Heard listen(const QString& path, int sourceChannels, double from, double to)
 {
     Heard heard;
-    const ProgramOutput decoded =
-        runAndWait(testFFmpeg(), {"-hide_banner", "-i", path, "-map", "0:a:0", "-ss", numberText(from), "-t",
-                                  numberText(to - from), "-c:a", "pcm_f32le", "-f", "f32le", "-"});
-    static const QRegularExpression stream(R"(Stream #0:\d+[^:]*: Audio: [^\n]*?, (\d+) Hz, ([^,\n]+(?:\([^)]*\))?))");
-    const auto match = stream.match(decoded.messages);
-    if (decoded.exitCode != 0 || !match.hasMatch()) {
+    const DecodedSound sound = decodedSound(path);
+    if (sound.channels.empty()) {
         heard.error = "unreadable";
         return heard;
     }
-    const int rate = match.captured(1).toInt();
-    heard.layout = match.captured(2).trimmed();
-    static const QRegularExpression counted(R"(^(\d+) channels)");
-    const auto count = counted.match(heard.layout);
-    const int channels = count.hasMatch()                          ? count.captured(1).toInt()
-                         : heard.layout == "mono"                  ? 1
-                         : heard.layout == "stereo"                ? 2
-                         : namesOfLayouts().contains(heard.layout) ? int(namesOfLayouts()[heard.layout].size())
-                                                                   : 0;
-    const QStringList names = channelsOf(heard.layout, channels);
-    const auto* samples = reinterpret_cast<const float*>(decoded.data.constData());
-    const std::size_t frames = decoded.data.size() / sizeof(float) / std::max<qsizetype>(names.size(), 1);
-    for (qsizetype channel = 0; channel < names.size(); ++channel) {
-        std::vector<float> own(frames);
-        for (std::size_t frame = 0; frame < frames; ++frame)
-            own[frame] = samples[frame * names.size() + channel];
+    heard.layout = sound.layout;
+    const QStringList names = channelsOf(heard.layout, int(sound.channels.size()));
+    for (qsizetype channel = 0; channel < names.size() && channel < qsizetype(sound.channels.size()); ++channel) {
+        const std::vector<float>& own = sound.channels[std::size_t(channel)];
         Channel heardChannel{names[channel]};
+        std::vector<std::pair<int, double>> amplitudes;
         for (int tone = 0; tone < sourceChannels; ++tone) {
-            for (const bool lfe : {false, true}) {
-                if (amplitudeOf(own, pitchOf(tone, lfe), rate) > 0.02)
-                    heardChannel.tones.insert(lfe ? -1 : tone);
-            }
+            for (const bool lfe : {false, true})
+                amplitudes.emplace_back(lfe ? -1 : tone, toneAmplitude(own, sound.rate, pitchOf(tone, lfe), from, to));
+        }
+        // A tone is heard above -34 dBFS, or, in a channel into which many are mixed at a level that cannot clip,
+        // within 12 dB of the loudest there.
+        const double loudest = std::ranges::max(amplitudes, {}, &std::pair<int, double>::second).second;
+        const double threshold = std::max(0.003, std::min(0.02, loudest / 4));
+        for (const auto& [tone, amplitude] : amplitudes) {
+            if (amplitude > threshold)
+                heardChannel.tones.insert(tone);
         }
         heard.channels.push_back(heardChannel);
     }
@@ -156,44 +137,70 @@ Heard listen(const QString& path, int sourceChannels, double from, double to)
 }
 
 struct Verdict {
-    QString outcome; ///< "right", "moved", "lost", "failed", "refused"
+    QString outcome; ///< "itself", "right", "moved", "merged", "lost", "failed", "refused"
     QString detail;
 };
 
-/// What became of the source's channels. Each is right in the output channel of its name, or, where the output has no
-/// such channel, mixed into those of the source's names beside it (the LFE may be left out of a downmix). A channel
-/// heard only under a name that the source lacks, such as a side as a back, has moved; one heard nowhere is lost.
-/// Silent channels that the output adds are told, and lose nothing.
-Verdict judgedChannels(const Heard& source, const Heard& output)
+/// Whether a channel's name is one of a layout's, rather than "c3" of one without names.
+bool isNamed(const QString& channel)
+{
+    static const QRegularExpression unnamed(R"(^c\d+$)");
+    return !unnamed.match(channel).hasMatch();
+}
+
+/// What became of the source's channels. Each is heard as itself in the output channel of its name, or, where the
+/// output has no such channel, in a downmix into those of the source's names beside it; a channel without a name may go
+/// anywhere. A channel heard only under a name that the source lacks, such as a side as a back, has moved; one whose
+/// tone is heard nowhere, an LFE as much as any other, is lost. Two channels heard in the same speakers alone are
+/// merged where the output could have kept them apart: it has as many channels as they need, or, for `capacity`, the
+/// format holds that many. Silent channels that the output adds are told, and lose nothing.
+Verdict judgedChannels(const Heard& source, const Heard& output, int capacity = 0)
 {
     QSet<QString> sourceNames;
     for (const Channel& channel : source.channels)
         sourceNames << channel.name;
     const auto find = [&](const QString& name) { return std::ranges::find(output.channels, name, &Channel::name); };
-    const bool outputHasLfe = find("LFE") != output.channels.end();
     QStringList lost;
     QStringList moved;
+    QStringList mixed;
     QStringList silent;
+    QHash<QString, QStringList> bySpeakers; ///< The source's channels by the output's channels that they are heard in
+    int tonesHeard = 0;
     for (const Channel& channel : source.channels) {
         if (channel.tones.size() != 1)
             continue;
+        ++tonesHeard;
         const int tone = *channel.tones.begin();
-        if (const auto own = find(channel.name); own != output.channels.end()) {
-            if (!own->tones.contains(tone))
-                lost << channel.name;
+        QStringList speakers;
+        for (const Channel& out : output.channels) {
+            if (out.tones.contains(tone))
+                speakers << out.name;
+        }
+        if (speakers.isEmpty()) {
+            lost << channel.name;
             continue;
         }
-        const auto holds = [&](bool ofSource) {
-            return std::ranges::find_if(output.channels, [&](const Channel& out) {
-                return sourceNames.contains(out.name) == ofSource && out.tones.contains(tone);
-            });
-        };
-        if (holds(true) != output.channels.end())
+        bySpeakers[speakers.join('+')] << channel.name;
+        if (const auto own = find(channel.name); own != output.channels.end() && own->tones.contains(tone)) {
+            if (speakers.size() > 1)
+                mixed << channel.name;
             continue;
-        if (const auto other = holds(false); other != output.channels.end())
-            moved << channel.name + " as " + other->name;
-        else if (channel.name != "LFE" || outputHasLfe)
-            lost << channel.name;
+        }
+        const bool amongOwn = std::ranges::any_of(
+            speakers, [&](const QString& out) { return sourceNames.contains(out) || !isNamed(channel.name); });
+        if (amongOwn)
+            mixed << channel.name;
+        else
+            moved << channel.name + " as " + speakers.join('+');
+    }
+    // As many distinct sets of speakers as the output can tell apart.
+    const int apart = std::min<int>(tonesHeard, std::max<int>(int(output.channels.size()), capacity));
+    QStringList merged;
+    if (bySpeakers.size() < apart) {
+        for (auto group = bySpeakers.cbegin(); group != bySpeakers.cend(); ++group) {
+            if (group.value().size() > 1)
+                merged << group.value().join('+') + " in " + group.key();
+        }
     }
     for (const Channel& out : output.channels) {
         if (!sourceNames.contains(out.name) && out.tones.empty())
@@ -202,11 +209,20 @@ Verdict judgedChannels(const Heard& source, const Heard& output)
     QStringList detail{output.layout};
     if (!lost.isEmpty())
         detail << "lost " + lost.join(' ');
+    if (!merged.isEmpty())
+        detail << "merged " + merged.join(' ');
     if (!moved.isEmpty())
         detail << "moved " + moved.join(' ');
+    if (!mixed.isEmpty())
+        detail << "mixed " + mixed.join(' ');
     if (!silent.isEmpty())
         detail << "silent " + silent.join(' ');
-    return {!lost.isEmpty() ? "lost" : !moved.isEmpty() ? "moved" : "right", detail.join("; ")};
+    const QString outcome = !lost.isEmpty()     ? "lost"
+                            : !merged.isEmpty() ? "merged"
+                            : !moved.isEmpty()  ? "moved"
+                            : !mixed.isEmpty()  ? "right"
+                                                : "itself";
+    return {outcome, detail.join("; ")};
 }
 
 struct Destination {
@@ -247,13 +263,18 @@ struct SourceKind {
     const char* extension;
     QStringList options;
     bool everyDestination; ///< Or those of the most common formats alone
+    bool chosenCounts;     ///< Whether the counts of the menu are tried too: FLAC names its layouts as WAV does
+    bool picture = false;  ///< For the containers that need one
 };
 
+/// What a source of sound alone becomes where the container needs a picture.
+const SourceKind withPicture{"pictured.mkv", {"-c:a", "pcm_s16le"}, false, false, true};
+
 const SourceKind sourceKinds[] = {
-    {"wav", {"-c:a", "pcm_s16le"}, true},
-    {"flac", {"-c:a", "flac"}, false},
-    {"mov", {"-c:a", "pcm_s16le"}, false},
-    {"mkv", {"-c:a", "pcm_s16le"}, false},
+    {"wav", {"-c:a", "pcm_s16le"}, true, true},
+    {"flac", {"-c:a", "flac"}, false, false},
+    {"mov", {"-c:a", "pcm_s16le"}, false, true},
+    {"mkv", {"-c:a", "pcm_s16le"}, false, true},
 };
 
 /// What sources of the other kinds go into: the formats that hold surround.
@@ -268,15 +289,26 @@ QString makeSource(const QString& layout, const SourceKind& kind)
 {
     const QString name = QString("sources/%1.%2").arg(QString(layout).replace('(', '_').remove(')'), kind.extension);
     const QString path = scratchPath(name);
-    if (QFileInfo::exists(path))
-        return path;
+    static QSet<QString> unmade;
+    if (QFileInfo::exists(path) || unmade.contains(path))
+        return unmade.contains(path) ? QString() : path;
+    unmade << path;
     QDir().mkpath(QFileInfo(path).path());
-    const ProgramOutput made =
-        runAndWait("/usr/bin/ffmpeg", QStringList{"-v", "error", "-f", "lavfi", "-i", sourceFilter(layout)}
-                                          + kind.options + QStringList{"-y", path});
-    if (made.exitCode != 0)
-        std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(made.messages));
-    return path;
+    QStringList arguments{"-v", "error", "-f", "lavfi", "-i", sourceFilter(layout)};
+    if (kind.picture)
+        arguments << "-f"
+                  << "lavfi"
+                  << "-i" << QString("testsrc2=size=64x48:rate=25:duration=%1").arg(seconds) << "-c:v"
+                  << "mpeg4";
+    const ProgramOutput made = runAndWait("/usr/bin/ffmpeg", arguments + kind.options + QStringList{"-y", path});
+    if (made.exitCode == 0) {
+        unmade.remove(path);
+        return path;
+    }
+    // FLAC holds eight channels at most: there is no such source to convert.
+    std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(made.messages));
+    QFile::remove(path);
+    return {};
 }
 
 QString audioOptionsOf(const RunPlan& plan)
@@ -301,7 +333,7 @@ QString lastLineOf(const QString& text)
     return lines.isEmpty() ? QString() : lines.last().trimmed().left(120);
 }
 
-Verdict judged(const Conversion& conversion, const Heard& source, double from, double to)
+Verdict judged(const Conversion& conversion, const Heard& source, double from, double to, int capacity)
 {
     if (conversion.plan.refusal)
         return {"refused", conversion.plan.refusal->text};
@@ -310,7 +342,26 @@ Verdict judged(const Conversion& conversion, const Heard& source, double from, d
     const Heard output = listen(conversion.output, int(source.channels.size()), from, to);
     if (!output.error.isEmpty())
         return {"failed", output.error};
-    return judgedChannels(source, output);
+    return judgedChannels(source, output, capacity);
+}
+
+/// The most channels that the format holds of the codec, for a row that leaves the count to the program: a format that
+/// holds as many as the source has could keep every one of them apart. What ffmpeg lists, and what was measured of the
+/// muxer and the encoder, as the layouts that read back as themselves.
+int capacityOf(const batchObject& job, const AudioObject& audio)
+{
+    static const FFmpegCapabilities ffmpeg = testCapabilities();
+    const SoundDestination destination = soundDestinationOf(job, audio, ffmpeg);
+    const Fit counts = channelCountsFitting(destination, ffmpeg);
+    int capacity = counts.only && !counts.only->isEmpty() ? *std::ranges::max_element(*counts.only) : 64;
+    if (const auto layouts = catalog::measuredLayouts(destination.muxer, destination.encoder.name, ffmpeg.majorVersion);
+        layouts && !layouts->isEmpty()) {
+        int most = 0;
+        for (const QString& layout : *layouts)
+            most = std::max(most, channelCountOfLayout(layout));
+        capacity = std::min(capacity, most);
+    }
+    return capacity;
 }
 
 void print(const QStringList& columns)
@@ -319,11 +370,14 @@ void print(const QStringList& columns)
     std::fflush(stdout);
 }
 
-/// The layouts whose chosen count is tried too: a chosen count writes what it always wrote.
+/// The layouts whose chosen counts are tried too: a chosen count writes what it always wrote.
 bool triesChosenCount(const QString& layout)
 {
-    return isAnyOf(layout, {"stereo", "5.1", "5.1(side)", "7.1", "7.1(wide)", "16c"});
+    return isAnyOf(layout, {"stereo", "2.1", "5.1", "5.1(side)", "7.1", "7.1(wide)", "16c"});
 }
+
+/// "Original", then every count of the channels menu; the matrix encodings are stereo to the ear.
+const QStringList channelRows{Stored::Original, "Mono", "Stereo", "4.0", "5.0", "5.1", "7", "7.1"};
 
 void sweepConversions(int shard, int shards)
 {
@@ -337,15 +391,22 @@ void sweepConversions(int shard, int shards)
                 continue;
             std::optional<Heard> heard;
             QHash<QString, JobPtr> jobs; ///< Of each preset, as it was made for the source
+            // TOVICUT_SWEEP_PRESETS="GXF Container [.gxf]|MXF Container [.mxf]" sweeps those alone.
+            const QStringList presets = qEnvironmentVariable("TOVICUT_SWEEP_PRESETS").split('|', Qt::SkipEmptyParts);
             for (const Destination& destination : all) {
-                for (const bool original : {true, false}) {
+                if (!presets.isEmpty() && !presets.contains(destination.preset))
+                    continue;
+                for (const QString& channels : channelRows) {
+                    const bool original = channels == Stored::Original;
                     const bool wanted = (kind.everyDestination || isCommon(destination))
                                         && (original
-                                            || (destination.codec != Stored::PassThru && isCommon(destination)
-                                                && triesChosenCount(layout)));
+                                            || (kind.chosenCounts && destination.codec != Stored::PassThru
+                                                && isCommon(destination) && triesChosenCount(layout)));
                     if (!wanted || row++ % shards != shard)
                         continue;
                     const QString source = makeSource(layout, kind);
+                    if (source.isEmpty())
+                        continue;
                     if (!heard)
                         heard = listen(source, 16, 0.1, seconds - 0.1);
                     QDir(scratchPath("out")).removeRecursively();
@@ -358,14 +419,23 @@ void sweepConversions(int shard, int shards)
                         continue;
                     AudioObject& audio = job->EncodeAudioStreamsObjects.front();
                     audio.codec = destination.codec;
-                    audio.channels = original                     ? QString(Stored::Original)
-                                     : heard->channels.size() > 2 ? "5.1"
-                                                                  : "Stereo";
-                    const Conversion conversion = convert(*job);
-                    const Verdict verdict = judged(conversion, *heard, 0.1, seconds - 0.1);
+                    audio.channels = channels;
+                    Conversion conversion = convert(*job);
+                    if (conversion.plan.refusal && conversion.plan.refusal->text.contains("needs a picture")) {
+                        // The same sound, beside a picture.
+                        const JobPtr pictured = makeJob(makeSource(layout, withPicture), destination.preset);
+                        if (!pictured->EncodeAudioStreamsObjects.empty()) {
+                            pictured->EncodeAudioStreamsObjects.front().codec = audio.codec;
+                            pictured->EncodeAudioStreamsObjects.front().channels = audio.channels;
+                            conversion = convert(*pictured);
+                        }
+                    }
+                    const Verdict verdict =
+                        judged(conversion, *heard, 0.1, seconds - 0.1, original ? capacityOf(*job, audio) : 0);
                     print({kind.extension, layout, destination.preset, destination.codec, audio.channels,
                            verdict.outcome, verdict.detail, audioOptionsOf(conversion.plan),
-                           conversion.plan.StatusAudioText.section('\n', 0, 0)});
+                           conversion.plan.StatusAudioText.section('\n', 0, 0),
+                           conversion.plan.StatusAudioNotes.join(' ')});
                 }
             }
         }
@@ -413,8 +483,8 @@ QString segmentsOf(const QString& output, const std::vector<JoinClip>& clips, co
             continue;
         }
         const Verdict verdict = judgedChannels(heard[i], segment);
-        verdicts << clips[i].name + ' ' + verdict.outcome
-                        + (verdict.outcome == "right" ? QString() : " (" + verdict.detail + ')');
+        const bool right = isAnyOf(verdict.outcome, {"itself", "right"});
+        verdicts << clips[i].name + ' ' + verdict.outcome + (right ? QString() : " (" + verdict.detail + ')');
     }
     return verdicts.join(" | ");
 }

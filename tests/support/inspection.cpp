@@ -5,14 +5,15 @@
 #include "platform/special_folders.h"
 #include "support/programs.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QtEndian>
 
 #include <algorithm>
-
-#include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace tovicut {
 
@@ -186,6 +187,59 @@ double peakVolume(const QString& path, const QString& before)
         runAndWait(testFFmpeg(), {"-i", path, "-vn", "-af", before + ",volumedetect", "-f", "null", "-"});
     const QString peak = textBetween(output.messages, "max_volume: ", " dB");
     return peak.isEmpty() ? qQNaN() : leadingNumber(peak);
+}
+
+DecodedSound decodedSound(const QString& path)
+{
+    const ProgramOutput decoded = runAndWait(
+        testFFmpeg(), {"-hide_banner", "-i", path, "-map", "0:a:0", "-c:a", "pcm_f32le", "-f", "f32le", "-"});
+    // "Audio: pcm_f32le, 48000 Hz, 5.1(side), flt" of the output, which is the last stream that ffmpeg tells.
+    static const QRegularExpression stream(R"(Stream #0:\d+[^:]*: Audio: [^\n]*?, (\d+) Hz, ([^,\n]+(?:\([^)]*\))?))");
+    QRegularExpressionMatch match;
+    for (const QRegularExpressionMatch& each : stream.globalMatch(decoded.messages))
+        match = each;
+    DecodedSound sound;
+    if (decoded.exitCode != 0 || !match.hasMatch())
+        return sound;
+    sound.rate = match.captured(1).toInt();
+    sound.layout = match.captured(2).trimmed();
+    static const QRegularExpression counted(R"(^(\d+) channels)");
+    const QRegularExpressionMatch count = counted.match(sound.layout);
+    static const QHash<QString, int> named{{"mono", 1}, {"stereo", 2}};
+    int channels = count.hasMatch() ? count.captured(1).toInt() : named.value(sound.layout);
+    if (channels == 0) {
+        // A layout by its name: ffmpeg lists its channels.
+        const QString layouts = QString::fromUtf8(runAndWait(testFFmpeg(), {"-hide_banner", "-layouts"}).data);
+        const QRegularExpression row("^" + QRegularExpression::escape(sound.layout) + R"(\s+([A-Z0-9+]+)$)",
+                                     QRegularExpression::MultilineOption);
+        channels = static_cast<int>(row.match(layouts).captured(1).split('+', Qt::SkipEmptyParts).size());
+    }
+    if (channels <= 0)
+        return sound;
+    const auto* samples = reinterpret_cast<const float*>(decoded.data.constData());
+    const std::size_t frames = static_cast<std::size_t>(decoded.data.size()) / sizeof(float) / std::size_t(channels);
+    sound.channels.assign(std::size_t(channels), std::vector<float>(frames));
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+        for (std::size_t channel = 0; channel < std::size_t(channels); ++channel)
+            sound.channels[channel][frame] = samples[frame * std::size_t(channels) + channel];
+    }
+    return sound;
+}
+
+double toneAmplitude(const std::vector<float>& samples, int rate, double pitch, double from, double to)
+{
+    const std::size_t first = std::min(samples.size(), static_cast<std::size_t>(from * rate));
+    const std::size_t last = std::min(samples.size(), static_cast<std::size_t>(to * rate));
+    if (last <= first)
+        return 0;
+    double re = 0;
+    double im = 0;
+    for (std::size_t i = first; i < last; ++i) {
+        const double phase = 2 * std::numbers::pi * pitch * double(i - first) / rate;
+        re += samples[i] * std::cos(phase);
+        im += samples[i] * std::sin(phase);
+    }
+    return 2 * std::hypot(re, im) / double(last - first);
 }
 
 } // namespace tovicut

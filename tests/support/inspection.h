@@ -77,4 +77,17 @@ std::vector<double> soundOnsets(const QString& path);
 /// The loudest sample, in dB below full scale, behind the audio filters `before`.
 double peakVolume(const QString& path, const QString& before = "anull");
 
+/// The first audio stream of a file, decoded: its layout as ffmpeg names it ("5.1(side)", "16 channels") and the
+/// samples of each channel. No channels where it cannot be read.
+struct DecodedSound {
+    QString layout;
+    int rate = 0;
+    std::vector<std::vector<float>> channels;
+};
+DecodedSound decodedSound(const QString& path);
+
+/// The amplitude of a tone of `pitch` Hz in a channel's samples from `from` to `to` seconds, counted by the samples
+/// rather than by timestamps, which some muxers write wrong.
+double toneAmplitude(const std::vector<float>& samples, int rate, double pitch, double from, double to);
+
 } // namespace tovicut
