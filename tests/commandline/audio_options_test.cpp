@@ -3,6 +3,7 @@
 #include "model/stored_text.h"
 #include "support/clips.h"
 #include "support/conversion.h"
+#include "support/inspection.h"
 #include "support/programs.h"
 #include "support/testing.h"
 
@@ -176,12 +177,17 @@ TEST(AudioOptions, WhatWasLeftAtOriginalBecomesWhatTheOutputHoldsAndTheStatusSay
     } cases[] = {
         {"MXF Container [.mxf]", "PCM_S16LE", "sine=sample_rate=44100", "2",
          "44100Hz becomes 48000Hz: MXF holds 48 kHz only.", "pcm_s16le 48000 2"},
-        {"MP3 [.mp3]", "MP3", "sine=sample_rate=48000", "6", "5.1 becomes Stereo: MP3 takes mono or stereo only.",
+        {"MP3 [.mp3]", "MP3", "sine=sample_rate=48000", "6",
+         "5.1 becomes Stereo: MP3 takes mono or stereo only. FC goes into FL and FR, LFE goes into FL and FR, BL goes "
+         "into FL, BR goes into FR.",
          "mp3 48000 2"},
         {"AC3 [.ac3]", "AC3", "sine=sample_rate=22050", "2",
          "22050Hz becomes 32000Hz: AC3 takes 48, 44.1 or 32 kHz only.", "ac3 32000 2"},
         {"FLV Container [.flv]", "SPEEX", "sine=sample_rate=44100", "2",
-         "44100Hz becomes 16000Hz: FLV holds 16 kHz only. Stereo becomes Mono: FLV holds mono only.", "speex 16000 1"},
+         "44100Hz becomes 16000Hz: FLV holds 16 kHz only. Stereo becomes Mono: FLV holds mono only. FL goes into FC, "
+         "FR "
+         "goes into FC.",
+         "speex 16000 1"},
     };
     for (const auto& [preset, codec, sound, channels, note, written] : cases) {
         const JobPtr job =
@@ -214,13 +220,16 @@ TEST(AudioOptions, SurroundInALayoutOfItsOwnOrderKeepsItsChannelsOnBothVersions)
         const char* note;    ///< Where the output does not keep the source's channels
     } cases[] = {
         {"FLAC [.flac]", "flac 8", ""},
-        // ALAC's eight channels are 7.1(wide), in which the sides of 7.1 would join the backs and two channels stay
-        // silent, so 5.1 is as much and no more.
-        {"ALAC [.m4a]", "alac 6", "7.1 becomes 5.1: ALAC takes no 7.1."},
+        // ALAC's eight channels are 7.1(wide), beside whose front wides the sides would stand as they do in 5.1, so
+        // 5.1 is as much and no more.
+        {"ALAC [.m4a]", "alac 6",
+         "7.1 becomes 5.1: ALAC takes no 7.1. SL goes into BL and FL, SR goes into FR and BR."},
         {"WAV [.wav]", "pcm_s16le 8", ""},
         {"MXF Container [.mxf]", "pcm_s16le 8", ""},
-        {"AC3 [.ac3]", "ac3 6", "7.1 becomes 5.1(side): AC3 takes at most 6 channels."},
-        {"AAC [.m4a]", "aac 6", "7.1 becomes 5.1: AAC keeps 5.1 at most unless 7.1 is chosen."},
+        {"AC3 [.ac3]", "ac3 6",
+         "7.1 becomes 5.1(side): AC3 takes at most 6 channels. BL goes into SL, BR goes into SR."},
+        {"AAC [.m4a]", "aac 6",
+         "7.1 becomes 5.1: AAC keeps 5.1 at most unless 7.1 is chosen. SL goes into BL, SR goes into BR."},
     };
     const QString source = makeClip("surround.mov", ownOrderSurround(0.3));
     for (const auto& [preset, written, note] : cases) {
@@ -251,7 +260,9 @@ TEST(AudioOptions, OriginalKeepsTheLayoutOrBecomesTheNearestByTheNamesOfItsChann
         {"2.1", "Matroska Container [.mkv]", "DTS", "dts 5.1(side)", "2.1 becomes 5.1(side): MKV holds no 2.1 of DTS."},
         // Sixteen channels, which fail half-way where more than eight are written.
         {"16c", "FLAC [.flac]", "FLAC", "flac octagonal",
-         "hexadecagonal becomes octagonal: FLAC takes at most 8 channels."},
+         "hexadecagonal becomes octagonal: FLAC takes at most 8 channels. TFL goes into FL, TFC goes into FC, TFR goes "
+         "into FR, TBL goes into BL, TBC goes into BC, TBR goes into BR, WL goes into SL and FL, WR goes into FR and "
+         "SR."},
         // Vorbis holds sixteen channels at a bitrate of its own.
         {"16c", "OGG [.ogg]", "OGG", "vorbis 16c", ""},
         {"16c", "WEBM Container [.webm]", "VORBIS", "vorbis 16c", ""},
@@ -273,6 +284,73 @@ TEST(AudioOptions, OriginalKeepsTheLayoutOrBecomesTheNearestByTheNamesOfItsChann
         const QString layout = output.audio[0]["channel_layout"];
         EXPECT_EQ(output.audio[0]["codec_name"] + ' ' + (layout.isEmpty() ? output.audio[0]["channels"] + 'c' : layout),
                   written);
+    }
+}
+
+/// A sound of `layout` with a tone of its own pitch in each channel, and the pitches in their order.
+std::pair<QString, std::vector<double>> tonesIn(const QString& layout, const QStringList& speakers)
+{
+    QStringList expressions;
+    std::vector<double> pitches;
+    for (qsizetype channel = 0; channel < speakers.size(); ++channel) {
+        pitches.push_back(speakers[channel] == "LFE" ? 70 : 310 + 170.0 * double(channel));
+        expressions << QString("0.3*sin(2*PI*%1*t)").arg(pitches.back());
+    }
+    return {QString("aevalsrc=%1:s=48000:c=%2:d=0.6").arg(expressions.join('|'), layout), pitches};
+}
+
+TEST(AudioOptions, EveryChannelOfTheSourceIsHeardApartInTheOutput)
+{
+    const QString sixteen = "FL+FR+FC+BL+BR+BC+SL+SR+TFL+TFC+TFR+TBL+TBC+TBR+WL+WR";
+    const struct {
+        const char* layout;
+        QString speakers;
+        const char* preset;
+        const char* codec;
+        const char* channels;
+        const char* written; ///< The layout read back
+    } cases[] = {
+        // DVD PCM holds an LFE in 7.1 alone, and stereo would drop it.
+        {"2.1", "FL+FR+LFE", "MPEG PS Container [.ps]", "PCM_S16LE", Stored::Original, "7.1"},
+        // ALAC's 4.0 would fold both sides into one back centre.
+        {"quad(side)", "FL+FR+SL+SR", "ALAC [.m4a]", "ALAC", Stored::Original, "5.0"},
+        {"quad(side)", "FL+FR+SL+SR", "FLAC [.flac]", "FLAC", "4.0", "4.0"},
+        // The resampler knows no place for the speakers above and the wides, on ffmpeg 5 at least.
+        {"hexadecagonal", sixteen, "FLAC [.flac]", "FLAC", Stored::Original, "octagonal"},
+        // At the bitrate of the preset, a band of 15 kHz would leave some of sixteen silent.
+        {"hexadecagonal", sixteen, "AAC [.m4a]", "AAC", Stored::Original, "16 channels"},
+        // The LFE is mixed into what cannot hold one, rather than dropped.
+        {"5.1", "FL+FR+FC+LFE+BL+BR", "MP3 [.mp3]", "MP3", Stored::Original, "stereo"},
+        {"7.1", "FL+FR+FC+LFE+BL+BR+SL+SR", "GXF Container [.gxf]", "PCM_S16LE", Stored::Original, "mono"},
+        {"5.1", "FL+FR+FC+LFE+BL+BR", "AC3 [.ac3]", "AC3", "Stereo", "stereo"},
+    };
+    for (const auto& [layout, speakers, preset, codec, channels, written] : cases) {
+        SCOPED_TRACE(QString("%1 into %2 as %3").arg(layout, preset, channels).toStdString());
+        const auto [sound, pitches] = tonesIn(layout, speakers.split('+'));
+        const bool needsPicture = QString(preset).startsWith("GXF");
+        const QString source = makeClip(QString("%1.%2").arg(layout, needsPicture ? "mkv" : "wav"),
+                                        {.seconds = 0.6,
+                                         .picture = needsPicture ? "testsrc2" : "",
+                                         .sounds = {sound},
+                                         .options = {"-c:a", "pcm_s16le"}});
+        const JobPtr job = makeJob(source, preset);
+        job->EncodeAudioStreamsObjects.at(0).codec = codec;
+        job->EncodeAudioStreamsObjects.at(0).channels = channels;
+        const DecodedSound output = decodedSound(converted(*job));
+        EXPECT_EQ(output.layout, written);
+        ASSERT_FALSE(output.channels.empty());
+        // Each tone is heard, and where the output has a speaker for each, no two are heard in the same speakers.
+        QSet<QList<int>> apart;
+        for (const double pitch : pitches) {
+            QList<int> heardIn;
+            for (int channel = 0; channel < int(output.channels.size()); ++channel) {
+                if (toneAmplitude(output.channels[std::size_t(channel)], output.rate, pitch, 0.1, 0.5) > 0.01)
+                    heardIn << channel;
+            }
+            EXPECT_FALSE(heardIn.isEmpty()) << pitch << " Hz";
+            apart << heardIn;
+        }
+        EXPECT_GE(apart.size(), std::min(pitches.size(), output.channels.size()));
     }
 }
 

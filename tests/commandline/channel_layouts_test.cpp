@@ -16,7 +16,7 @@ TEST(ChannelLayouts, TheNearestLayoutKeepsEachChannelAsItselfOrAmongItsNeighbour
         const QStringList& candidates;
         const char* nearest;
     } cases[] = {
-        // The sides join the backs, rather than two silent channels of 7.1(wide).
+        // The sides stand between the fronts and the backs of 5.1, rather than beside two silent channels of 7.1(wide).
         {"7.1", alac, "5.1"},
         // The LFE stays, with silent channels beside it.
         {"2.1", dts, "5.1(side)"},
@@ -29,10 +29,51 @@ TEST(ChannelLayouts, TheNearestLayoutKeepsEachChannelAsItselfOrAmongItsNeighbour
         {"hexadecagonal", {"5.1", "7.1", "octagonal"}, "octagonal"},
         // Two backs are not merged into one back centre.
         {"5.1", {"mono", "stereo", "3.0(back)", "quad(side)", "4.1", "5.1(side)"}, "5.1(side)"},
-        {"16c", matroskaPcm, ""},
+        // Channels without names go into as many speakers as there are, none of them an LFE, which an encoder cuts to
+        // its lowest tones.
+        {"6c", {"5.1", "6.0", "7.1"}, "6.0"},
+        // Two sides are not folded into one back centre where a layout holds them apart.
+        {"quad(side)", alac, "5.0"},
+        // An LFE stays one, rather than be mixed into the front pair.
+        {"2.1", {"mono", "stereo", "7.1"}, "7.1"},
+        {"6.1(back)", {"stereo", "quad(side)", "4.1", "5.1(side)"}, "5.1(side)"},
     };
     for (const auto& [layout, candidates, nearest] : cases)
         EXPECT_EQ(nearestLayout(layout, candidates), nearest) << layout;
+}
+
+TEST(ChannelLayouts, ADownmixKeepsTheChannelsApartWhereTheResamplerWouldNot)
+{
+    const struct {
+        const char* layout;
+        const char* target;
+        bool ownFilter;
+        bool mixesLfe;
+        const char* moves;
+    } cases[] = {
+        {"5.1", "5.1", false, false, ""},
+        {"5.1", "stereo", false, true,
+         "FC goes into FL and FR, LFE goes into FL and FR, BL goes into FL, BR goes into FR"},
+        {"5.1(side)", "5.1", false, false, "SL goes into BL, SR goes into BR"},
+        // The resampler would fold both sides into the back centre.
+        {"quad(side)", "4.0", true, false, "SL goes into BC and FL, SR goes into FR and BC"},
+        // Front-of-centre channels stand between the fronts and the centre, rather than in the fronts alone.
+        {"6.0(front)", "5.0(side)", true, false, "FLC goes into FL and FC, FRC goes into FC and FR"},
+        {"hexadecagonal", "octagonal", true, false,
+         "TFL goes into FL, TFC goes into FC, TFR goes into FR, TBL goes into BL, TBC goes into BC, TBR goes into BR, "
+         "WL goes into SL and FL, WR goes into FR and SR"},
+        {"16c", "7.1", true, false, "16 channels without names go into 8"},
+        {"16c", "16c", false, false, ""},
+    };
+    for (const auto& [layout, target, ownFilter, mixesLfe, moves] : cases) {
+        SCOPED_TRACE(QString("%1 into %2").arg(layout, target).toStdString());
+        const Downmix downmix = downmixOf(layout, target);
+        EXPECT_EQ(!downmix.filter.isEmpty(), ownFilter) << downmix.filter;
+        EXPECT_EQ(downmix.mixesLfe, mixesLfe);
+        EXPECT_EQ(downmix.moves.join(", "), moves);
+    }
+    // Nothing of channels without names goes into the LFE of 7.1, the fourth.
+    EXPECT_FALSE(downmixOf("16c", "7.1").filter.contains("c3="));
 }
 
 } // namespace

@@ -2,22 +2,13 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "commandline/streams/channel_layouts.h"
 #include "media/stream_line.h"
 
 #include <QRegularExpression>
 
-#include <array>
-
 namespace tovicut {
 namespace {
-
-/// ffmpeg's own layout for that many channels, which ffmpeg 5 gives a MOV's 7.1 where ffmpeg 7 reads the same file as
-/// "8 channels (FL+FR+FC+LFE+SL+SR+BL+BR)".
-QString usualLayout(int channels)
-{
-    constexpr std::array names{"MONO", "STEREO", "2.1", "4.0", "5.0", "5.1", "6.1", "7.1"};
-    return channels >= 1 && channels <= std::ssize(names) ? names.at(channels - 1) : QString();
-}
 
 void nameOwnOrder(AudioSource& source)
 {
@@ -26,8 +17,10 @@ void nameOwnOrder(AudioSource& source)
     const QRegularExpressionMatch match = ownOrder.match(source.channels);
     if (!match.hasMatch())
         return;
-    if (const QString usual = usualLayout(match.captured(1).toInt()); !usual.isEmpty()) {
-        source.channels = usual;
+    // ffmpeg 5 gives a MOV's 7.1 the usual layout of its count where ffmpeg 7 reads the same file as "8 channels
+    // (FL+FR+FC+LFE+SL+SR+BL+BR)".
+    if (const QString usual = usualLayoutOf(match.captured(1).toInt()); !usual.endsWith('c')) {
+        source.channels = usual.toUpper();
         source.namesLayout = true;
     }
 }

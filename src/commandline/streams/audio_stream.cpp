@@ -60,6 +60,10 @@ constexpr std::array<AacProfile, 7> aacProfiles{{{"aac_main", true},
 /// The rows of the stereo coding menu that follow "Disabled".
 constexpr std::array midSideModes{"auto", "0", "1"};
 
+/// The bitrate that each channel needs of AAC for a band of 15 kHz, in kbit/s: at 12, some of sixteen fall silent, and
+/// at 24 the encoder joins the sides of 7.1 above some frequency into one.
+constexpr double aacBitratePerChannel = 32;
+
 /// The next of the few rates that MP2 has.
 int mp2Bitrate(double wanted, int sampleRate)
 {
@@ -125,7 +129,8 @@ AudioStream::AudioStream(const BuildState& build, AudioObject record, Position p
       m_layouts(layoutsKept(m_destination, build.context.capabilities)),
       m_ffmpeg(&build.context.capabilities),
       m_downmixed(position == Position::First && sameText(m_record.codec, "AAC")
-                  && sameText(m_record.channels, Stored::Original) && isAnyOf(m_source.channels, {"7", "7.1"}))
+                  && sameText(m_record.channels, Stored::Original) && isAnyOf(m_source.channels, {"7", "7.1"})),
+      m_joined(build.is<ComplexFilterMergeRequest>())
 {
 }
 
@@ -171,12 +176,30 @@ QString AudioStream::writtenLayout() const
 {
     if (!keepsOwnLayout() || layoutIsKept())
         return {};
+    return nearestLayout(sourceLayout(), writableLayouts());
+}
+
+QStringList AudioStream::writableLayouts() const
+{
     // A layout that reads back as itself may still be one that the encoder does not take, which it reaches as another
     // of its own that the muxer reads back under the same name: PCM of DVDs takes 5.1(side), which reads back as 5.1.
     QStringList writable = *m_layouts;
     if (const QStringList& own = m_ffmpeg->formatsOf(m_encoder.name).channelLayouts; !own.isEmpty())
         writable.removeIf([&](const QString& layout) { return !own.contains(layout); });
-    return nearestLayout(sourceLayout(), writable);
+    return writable;
+}
+
+Downmix AudioStream::downmix() const
+{
+    const QString source = sourceLayout();
+    if (m_encoder.copies() || source.isEmpty())
+        return {};
+    if (const QString written = writtenLayout(); !written.isEmpty())
+        return downmixOf(source, written, mostChannelsKept());
+    // A count is written as ffmpeg's usual layout of that many channels.
+    if (const int count = writtenChannels(); count > 0)
+        return downmixOf(source, usualLayoutOf(count), count);
+    return {};
 }
 
 int AudioStream::mostChannelsKept() const
@@ -280,6 +303,9 @@ QStringList AudioStream::notes() const
                      .arg(shownLayout(source.isEmpty() ? QString::number(sourceCount) + 'c' : source),
                           channelsName(count), reason);
     }
+    // Where each channel that the output has no place for is heard.
+    if (const QStringList moves = downmix().moves; !moves.isEmpty())
+        notes << moves.join(", ");
     notes += aacFallback();
     for (QString& note : notes)
         note += '.';
@@ -301,6 +327,9 @@ double AudioStream::writtenBitrate() const
         return source > 0 || isVob ? mp2Bitrate(source, sampleRate()) : 0;
     if (m_encoder.name == "dca")
         return isVob ? 768 : 0;
+    // What a pair of channels gets would starve many: AAC gives each at least what holds its band.
+    if (m_encoder.name == "aac" && source > 0)
+        return std::max(source, aacBitratePerChannel * channels());
     return source > 0 ? fittingBitrate(source) : source;
 }
 
@@ -365,8 +394,16 @@ QStringList AudioStream::options(std::size_t index) const
     if (m_encoder.copies())
         return options;
 
-    if (m_encoder.name == "aac")
-        options << "-cutoff" + specifier << "15000";
+    // The band of 15 kHz that the encoder is held to would starve channels that get too little of the bitrate. Below,
+    // the encoder narrows the band to what each channel can be given, and is kept from joining each pair of channels
+    // into one above a frequency of its own.
+    if (m_encoder.name == "aac") {
+        const double bitrate = writtenBitrate();
+        if (bitrate <= 0 || bitrate >= aacBitratePerChannel * channels())
+            options << "-cutoff" + specifier << "15000";
+        else
+            options << "-aac_is" + specifier << "0";
+    }
     if (!m_encoder.sampleFormat.isEmpty())
         options << "-sample_fmt" + specifier << m_encoder.sampleFormat;
     if (const double bitrate = writtenBitrate(); bitrate > 0)
@@ -377,6 +414,11 @@ QStringList AudioStream::options(std::size_t index) const
         options << "-ac" + specifier << QString::number(channels);
     if (const QString layout = writtenLayout(); !layout.isEmpty())
         options << "-ch_layout" + specifier << layout;
+    // The resampler drops an LFE that the output has no place for, unless it is told to mix it in. Its options are
+    // the output's, and leave the streams that keep their LFE as they are.
+    if (downmix().mixesLfe)
+        options << "-lfe_mix_level"
+                << "1";
     if (const ChannelLayout* layout = layoutNamed(m_record.channels); layout && layout->matrix)
         options << "-matrix_encoding" << layout->matrix;
     if (const QString language = textBetween(m_record.language, "[", "]"); !language.isEmpty())
@@ -413,9 +455,15 @@ QString AudioStream::status() const
 
 QString AudioStream::ownFilter() const
 {
+    QStringList filters;
+    // A joined sound is brought into the output's layout clip by clip, by the resampler.
+    if (const QString mix = downmix().filter; !mix.isEmpty() && !m_joined)
+        filters << mix;
     // SMPTE 302M puts a frame into one packet of at most 64 KiB, which 4608 samples of FLAC in eight channels exceed,
     // and the encoder then fails half-way. 1920 samples are a frame of PAL, and fit at any depth and channel count.
-    return m_encoder.name == "s302m" ? "asetnsamples=n=1920:p=0" : QString();
+    if (m_encoder.name == "s302m")
+        filters << "asetnsamples=n=1920:p=0";
+    return filters.join(',');
 }
 
 QStringList AudioStream::aacFallback() const

@@ -3,6 +3,7 @@
 #include "commandline/state/build_state.h"
 #include "commandline/streams/audio_encoder.h"
 #include "commandline/streams/audio_source.h"
+#include "commandline/streams/channel_layouts.h"
 #include "commandline/streams/format_fit.h"
 
 namespace tovicut {
@@ -35,7 +36,8 @@ public:
     [[nodiscard]] QString status() const;
     /// Why what is written differs from what the job asks or the source has, for the tool tip of its line.
     [[nodiscard]] QStringList notes() const;
-    /// The filter that its encoder needs after all others; empty where it needs none.
+    /// The filters that the stream needs after all others: our own downmix, and what its encoder needs; empty where it
+    /// needs none.
     [[nodiscard]] QString ownFilter() const;
 
 private:
@@ -51,6 +53,10 @@ private:
     /// The layout that "Original" becomes where the output does not keep the source's; empty where none is written.
     [[nodiscard]] QString writtenLayout() const;
     [[nodiscard]] int mostChannelsKept() const;
+    /// The layouts of the output that the encoder takes as they are.
+    [[nodiscard]] QStringList writableLayouts() const;
+    /// How the source's channels reach the output's.
+    [[nodiscard]] Downmix downmix() const;
     /// Why the output does not keep the layout `from`.
     [[nodiscard]] QString layoutReason(const QString& from) const;
     [[nodiscard]] double lowestDtsBitrate() const;
@@ -71,6 +77,7 @@ private:
     std::optional<QStringList> m_layouts; ///< That the output keeps as they are; none where they were not measured
     const FFmpegCapabilities* m_ffmpeg;
     bool m_downmixed; ///< From eight channels to six
+    bool m_joined;    ///< The sound of several sources is joined before it is encoded, each already in its format
 };
 
 } // namespace tovicut

@@ -2,13 +2,17 @@
 
 #include "base/text.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
 #include <optional>
+#include <tuple>
 
 namespace tovicut {
 namespace {
@@ -57,6 +61,13 @@ QStringList speakersOf(const QString& layout)
     return found == std::end(layouts) ? QStringList() : QString(found->speakers).split('+');
 }
 
+QString usualLayoutOf(int channels)
+{
+    constexpr std::array names{"mono", "stereo", "2.1", "4.0", "5.0", "5.1", "6.1", "7.1"};
+    return channels >= 1 && channels <= std::ssize(names) ? QString(names.at(channels - 1))
+                                                          : QString::number(channels) + 'c';
+}
+
 int channelCountOfLayout(const QString& layout)
 {
     static const QRegularExpression counted(R"(^(\d+)c$)");
@@ -83,81 +94,345 @@ int groupOf(const QString& speaker)
     return 0;
 }
 
-/// The speakers of `speakers` into which ffmpeg's resampler mixes a channel that they lack, by the first of its rules
-/// that they allow; none where it drops the channel, as it does an LFE.
-QStringList targetsOf(const QString& channel, const QStringList& speakers)
+bool isLfe(const QString& speaker)
 {
-    const auto first = [&](std::initializer_list<QStringList> choices) {
-        for (const QStringList& choice : choices) {
-            if (std::ranges::all_of(choice, [&](const QString& speaker) { return speakers.contains(speaker); }))
-                return choice;
-        }
-        return QStringList();
+    return speaker.startsWith("LFE");
+}
+
+/// Where a speaker stands around the listener, in degrees to the left of the front; none for an LFE. A speaker above
+/// or below stands where the one on the floor beneath it does.
+std::optional<double> azimuthOf(const QString& speaker)
+{
+    static const QHash<QString, double> azimuths{
+        {"FC", 0},     {"FLC", 15},  {"FRC", -15}, {"FL", 30},   {"FR", -30},  {"WL", 60},   {"WR", -60},
+        {"SL", 90},    {"SR", -90},  {"SDL", 90},  {"SDR", -90}, {"BL", 150},  {"BR", -150}, {"BC", 180},
+        {"TC", 0},     {"TFC", 0},   {"TFL", 30},  {"TFR", -30}, {"TSL", 90},  {"TSR", -90}, {"TBL", 150},
+        {"TBR", -150}, {"TBC", 180}, {"BFC", 0},   {"BFL", 30},  {"BFR", -30},
     };
-    if (channel == "FC")
-        return first({{"FL", "FR"}});
+    const auto found = azimuths.find(speaker);
+    return found == azimuths.end() ? std::nullopt : std::optional(*found);
+}
+
+/// The angle from `from` to `to`, to the left, in (-180, 180].
+double turn(double from, double to)
+{
+    double angle = std::fmod(to - from, 360.0);
+    if (angle <= -180)
+        angle += 360;
+    if (angle > 180)
+        angle -= 360;
+    return angle;
+}
+
+/// A speaker of the output and the share of a channel that it gets.
+struct Share {
+    int speaker;
+    double gain;
+};
+using Mix = std::vector<std::vector<Share>>; ///< For each channel of the source
+
+int indexOf(const QStringList& speakers, const QString& speaker)
+{
+    return static_cast<int>(speakers.indexOf(speaker));
+}
+
+/// Where ffmpeg's resampler puts a channel that the output lacks, by the first of its rules that the output allows: a
+/// side of the same hand among the backs, a centre into the pair, and so on. An LFE goes into the centre, or else the
+/// front pair, as it is told to mix it rather than drop it. The resampler of one version knows rules for wides and
+/// speakers above that another lacks, so those count as dropped.
+std::vector<Share> resamplerShares(const QString& channel, const QStringList& speakers)
+{
+    if (const int own = indexOf(speakers, channel); own >= 0)
+        return {{own, 1}};
+    const bool left = azimuthOf(channel).value_or(0) > 0;
+    const auto first = [&](std::initializer_list<std::pair<const char*, const char*>> pairs) -> std::vector<Share> {
+        for (const auto& [leftOne, rightOne] : pairs) {
+            const int l = indexOf(speakers, leftOne);
+            const int r = indexOf(speakers, rightOne);
+            if (QString(leftOne) == rightOne && l >= 0)
+                return {{l, 1}};
+            if (l >= 0 && r >= 0)
+                return left ? std::vector<Share>{{l, 1}} : std::vector<Share>{{r, 1}};
+        }
+        return {};
+    };
+    const auto spread = [&](const char* leftOne, const char* rightOne) -> std::vector<Share> {
+        const int l = indexOf(speakers, leftOne);
+        const int r = indexOf(speakers, rightOne);
+        return l >= 0 && r >= 0 ? std::vector<Share>{{l, M_SQRT1_2}, {r, M_SQRT1_2}} : std::vector<Share>{};
+    };
+    const auto either = [](std::vector<Share> a, const std::vector<Share>& b) { return a.empty() ? b : a; };
+    if (channel == "FC" || channel == "LFE")
+        return either(channel == "LFE" ? first({{"FC", "FC"}}) : std::vector<Share>{}, spread("FL", "FR"));
     if (isAnyOf(channel, {"FL", "FR"}))
-        return first({{"FC"}});
-    if (isAnyOf(channel, {"FLC", "FRC", "WL", "WR"}))
-        return first({{"FL", "FR"}, {"FC"}});
+        return first({{"FC", "FC"}});
+    if (isAnyOf(channel, {"FLC", "FRC"}))
+        return first({{"FL", "FR"}, {"FC", "FC"}});
     if (isAnyOf(channel, {"SL", "SR"}))
-        return first({{"BL", "BR"}, {"BC"}, {"FL", "FR"}});
+        return first({{"BL", "BR"}, {"BC", "BC"}, {"FL", "FR"}, {"FC", "FC"}});
     if (isAnyOf(channel, {"BL", "BR"}))
-        return first({{"SL", "SR"}, {"BC"}, {"FL", "FR"}});
+        return first({{"BC", "BC"}, {"SL", "SR"}, {"FL", "FR"}, {"FC", "FC"}});
     if (channel == "BC")
-        return first({{"BL", "BR"}, {"SL", "SR"}, {"FL", "FR"}});
+        return either(either(either(spread("BL", "BR"), spread("SL", "SR")), spread("FL", "FR")),
+                      first({{"FC", "FC"}}));
     return {};
 }
 
-/// How well `speakers` hold the channels of `own`, as ffmpeg's resampler mixes them: a channel kept as itself counts
-/// most, one that it mixes into its neighbours less, one that it moves elsewhere in the room or drops counts against,
-/// and so does each speaker besides that gets nothing.
-int fitOf(const QStringList& own, const QStringList& speakers)
+/// Where our own downmix puts a channel that the output lacks: into the speaker above or below which it stands, else
+/// between the two speakers beside it, as a source between them is heard, else into the nearest. An LFE goes into the
+/// front pair, where it stays apart from a centre.
+std::vector<Share> ownShares(const QString& channel, const QStringList& speakers)
 {
-    int fit = 0;
-    QSet<QString> fed;
+    if (const int own = indexOf(speakers, channel); own >= 0)
+        return {{own, 1}};
+    if (isLfe(channel)) {
+        if (const int lfe = indexOf(speakers, "LFE"); lfe >= 0)
+            return {{lfe, 1}};
+        const int l = indexOf(speakers, "FL");
+        const int r = indexOf(speakers, "FR");
+        if (l >= 0 && r >= 0)
+            return {{l, M_SQRT1_2}, {r, M_SQRT1_2}};
+    }
+    const std::optional<double> where = azimuthOf(channel);
+    std::optional<std::pair<int, double>> onLeft;  ///< The nearest speaker to the left, and how far
+    std::optional<std::pair<int, double>> onRight; ///< The nearest to the right, as a negative angle
+    std::vector<std::pair<int, double>> distances;
+    for (int speaker = 0; speaker < speakers.size(); ++speaker) {
+        const std::optional<double> azimuth = azimuthOf(speakers[speaker]);
+        if (!azimuth)
+            continue;
+        const double angle = where ? turn(*where, *azimuth) : 0;
+        if (where && std::abs(angle) < 1e-9)
+            return {{speaker, 1}};
+        distances.emplace_back(speaker, std::abs(angle));
+        if (angle > 0 && (!onLeft || angle < onLeft->second))
+            onLeft = std::pair(speaker, angle);
+        if (angle < 0 && (!onRight || angle > onRight->second))
+            onRight = std::pair(speaker, angle);
+    }
+    if (distances.empty())
+        return {};
+    if (where && onLeft && onRight && onLeft->second - onRight->second <= 180) {
+        // Equal power: the nearer speaker gets the more.
+        const double towardsLeft = -onRight->second / (onLeft->second - onRight->second);
+        return {{onLeft->first, std::sin(towardsLeft * M_PI / 2)}, {onRight->first, std::cos(towardsLeft * M_PI / 2)}};
+    }
+    // Beyond the speakers, or of no known place: the nearest, shared between those as near.
+    const double nearest = std::ranges::min(distances, {}, &std::pair<int, double>::second).second;
+    std::vector<Share> shares;
+    for (const auto& [speaker, distance] : distances) {
+        if (distance - nearest < 1e-9)
+            shares.push_back({speaker, 1});
+    }
+    for (Share& share : shares)
+        share.gain = 1 / std::sqrt(double(shares.size()));
+    return shares;
+}
+
+/// How well a mix keeps the channels apart: those heard nowhere, and the pairs that share their speakers alone where
+/// `apart` speakers could have told them apart.
+struct Separation {
+    int lost = 0;
+    int merged = 0;
+
+    auto operator<=>(const Separation&) const = default;
+};
+
+Separation separationOf(const Mix& mix, int apart)
+{
+    Separation separation;
+    QSet<QList<int>> distinct;
+    int heard = 0;
+    for (const std::vector<Share>& shares : mix) {
+        if (shares.empty()) {
+            ++separation.lost;
+            continue;
+        }
+        QList<int> speakers;
+        for (const Share& share : shares)
+            speakers << share.speaker;
+        std::ranges::sort(speakers);
+        distinct << speakers;
+        ++heard;
+    }
+    separation.merged = std::max(0, std::min(heard, apart) - static_cast<int>(distinct.size()));
+    return separation;
+}
+
+/// The channels of a layout, with names where it has them, else "c0", "c1"...
+QStringList channelsOfLayout(const QString& layout)
+{
+    if (QStringList named = speakersOf(layout); !named.isEmpty())
+        return named;
+    QStringList channels;
+    for (int channel = 0; channel < channelCountOfLayout(layout); ++channel)
+        channels << 'c' + QString::number(channel);
+    return channels;
+}
+
+bool hasNames(const QStringList& channels)
+{
+    return !channels.isEmpty() && !channels.first().startsWith('c');
+}
+
+/// Channels without names, each into one of the speakers that are no LFE in turn, which an encoder would cut to the
+/// lowest tones: as many apart as the output holds.
+Mix foldedMix(int count, const QStringList& speakers)
+{
+    QList<int> full;
+    for (int speaker = 0; speaker < speakers.size(); ++speaker) {
+        if (!isLfe(speakers[speaker]))
+            full << speaker;
+    }
+    Mix mix(static_cast<std::size_t>(count));
+    for (int channel = 0; channel < count && !full.isEmpty(); ++channel)
+        mix[static_cast<std::size_t>(channel)] = {{full[channel % full.size()], 1}};
+    return mix;
+}
+
+struct Plan {
+    Mix mix;
+    bool ownFilter = false; ///< Written as our own filter, rather than left to the resampler
+};
+
+/// The mix that a layout gets in `target`: the resampler's, unless it loses or merges what our own keeps apart.
+Plan planOf(const QStringList& own, const QStringList& target, int apart)
+{
+    if (!hasNames(own)) {
+        // ffmpeg's resampler takes channels without names as those of the usual layout of their count, and mixes a
+        // fourth as an LFE. Into as many or more channels without names, they stay as they are.
+        const bool asTheyAre = !hasNames(target) && target.size() >= own.size();
+        return {foldedMix(static_cast<int>(own.size()), target), !asTheyAre};
+    }
+    Mix resampler;
+    Mix ours;
     for (const QString& channel : own) {
+        resampler.push_back(resamplerShares(channel, target));
+        ours.push_back(ownShares(channel, target));
+    }
+    if (separationOf(resampler, apart) <= separationOf(ours, apart))
+        return {resampler, false};
+    return {ours, true};
+}
+
+/// How well `speakers` hold the channels of `own`: first that none is lost and none merged that `apart` speakers could
+/// keep apart, then that an LFE stays one, then a channel kept as itself counts most, one mixed among its neighbours
+/// less, one moved elsewhere in the room against, and so does each speaker besides that gets nothing.
+auto fitOf(const QStringList& own, const QStringList& speakers, int apart)
+{
+    const Plan plan = planOf(own, speakers, apart);
+    const Separation separation = separationOf(plan.mix, apart);
+    const bool lfeKept = !own.contains("LFE") || speakers.contains("LFE");
+    int fit = 0;
+    QSet<int> fed;
+    for (qsizetype i = 0; i < own.size(); ++i) {
+        const QString& channel = own[i];
+        const std::vector<Share>& shares = plan.mix[static_cast<std::size_t>(i)];
+        for (const Share& share : shares)
+            fed << share.speaker;
         if (speakers.contains(channel)) {
             fit += 3;
             continue;
         }
-        const QStringList targets = targetsOf(channel, speakers);
         const bool amongNeighbours =
-            !targets.isEmpty() && groupOf(targets.first()) == groupOf(channel) && groupOf(channel) != 0;
-        // An LFE that is dropped is worth a few silent speakers.
-        fit += amongNeighbours ? 2 : channel == "LFE" ? -4 : -1;
-        fed.unite(QSet<QString>(targets.begin(), targets.end()));
+            !shares.empty() && groupOf(channel) != 0 && std::ranges::all_of(shares, [&](const Share& share) {
+                return groupOf(speakers[share.speaker]) == groupOf(channel);
+            });
+        fit += amongNeighbours ? 2 : -1;
     }
     // A silent speaker costs as much as a channel that goes to its neighbours rather than to one of its own, so that
     // sides join the backs of 5.1 rather than stand beside the silent back centre of 6.1.
-    for (const QString& speaker : speakers) {
-        if (!own.contains(speaker) && !fed.contains(speaker))
+    for (int speaker = 0; speaker < speakers.size(); ++speaker) {
+        if (!fed.contains(speaker))
             fit -= 2;
     }
-    return fit;
+    // Of two as good, the one of a count nearer the source's merges fewer channels into one.
+    const int nearness = -static_cast<int>(std::abs(speakers.size() - own.size()));
+    return std::tuple(-separation.lost, -separation.merged, lfeKept, fit, nearness);
+}
+
+QString gainText(double gain)
+{
+    return QString::number(gain, 'f', 3).remove(QRegularExpression("0+$")).remove(QRegularExpression("\\.$"));
 }
 
 } // namespace
 
 QString nearestLayout(const QString& layout, const QStringList& candidates)
 {
-    const QStringList own = speakersOf(layout);
+    const QStringList own = channelsOfLayout(layout);
     if (own.isEmpty())
         return {};
+    // As many as the most that a candidate holds could be kept apart.
+    int apart = 0;
+    for (const QString& candidate : candidates)
+        apart = std::max(apart, channelCountOfLayout(candidate));
     QString nearest;
-    std::optional<int> best;
+    std::optional<decltype(fitOf(own, own, apart))> best;
     for (const QString& candidate : candidates) {
         const QStringList speakers = speakersOf(candidate);
         if (speakers.isEmpty())
             continue;
-        // Of two as good, the one of a count nearer the source's merges fewer channels into one.
-        const int fit = fitOf(own, speakers) * 100 - static_cast<int>(std::abs(speakers.size() - own.size()));
+        const auto fit = fitOf(own, speakers, apart);
         if (!best || fit > *best) {
             nearest = candidate;
             best = fit;
         }
     }
     return nearest;
+}
+
+Downmix downmixOf(const QString& layout, const QString& target, int apart)
+{
+    QStringList own = channelsOfLayout(layout);
+    const QStringList speakers = channelsOfLayout(target);
+    // Into as many channels without names, ffmpeg keeps them in their order; into fewer, they are folded by it.
+    if (own.isEmpty() || speakers.isEmpty() || own == speakers
+        || (!hasNames(speakers) && speakers.size() >= own.size()))
+        return {};
+    if (!hasNames(speakers))
+        own = channelsOfLayout(QString::number(own.size()) + 'c');
+    const Plan plan = planOf(own, speakers, std::max(apart, static_cast<int>(speakers.size())));
+    Downmix downmix;
+    downmix.mixesLfe = own.contains("LFE") && !speakers.contains("LFE");
+    // Where each channel that the output lacks goes, for the notes.
+    for (qsizetype i = 0; i < own.size() && hasNames(own); ++i) {
+        const QString& channel = own[i];
+        if (speakers.contains(channel))
+            continue;
+        QStringList into;
+        for (const Share& share : plan.mix[static_cast<std::size_t>(i)])
+            into << speakers[share.speaker];
+        downmix.moves << (into.isEmpty() ? channel + " is dropped" : channel + " goes into " + into.join(" and "));
+    }
+    if (!hasNames(own) && plan.ownFilter)
+        downmix.moves << QString("%1 channels without names go into %2").arg(own.size()).arg(speakers.size());
+    if (!plan.ownFilter)
+        return downmix;
+
+    // Each speaker's share of the channels; none may sum above one, so that nothing clips.
+    std::vector<std::vector<std::pair<int, double>>> rows(static_cast<std::size_t>(speakers.size()));
+    for (std::size_t channel = 0; channel < plan.mix.size(); ++channel) {
+        for (const Share& share : plan.mix[channel])
+            rows[static_cast<std::size_t>(share.speaker)].emplace_back(static_cast<int>(channel), share.gain);
+    }
+    double loudest = 1;
+    for (const auto& row : rows) {
+        double sum = 0;
+        for (const auto& term : row)
+            sum += term.second;
+        loudest = std::max(loudest, sum);
+    }
+    QStringList outputs;
+    for (std::size_t speaker = 0; speaker < rows.size(); ++speaker) {
+        QStringList terms;
+        for (const auto& [channel, gain] : rows[speaker])
+            terms << QString("%1*c%2").arg(gainText(gain / loudest)).arg(channel);
+        if (!terms.isEmpty())
+            outputs << QString("c%1=%2").arg(speaker).arg(terms.join('+'));
+    }
+    downmix.filter = "pan=" + target + '|' + outputs.join('|');
+    return downmix;
 }
 
 } // namespace tovicut

@@ -10,12 +10,32 @@ namespace tovicut {
 /// layout without names, such as "6c", and for one that is not known.
 [[nodiscard]] QStringList speakersOf(const QString& layout);
 
+/// ffmpeg's usual layout of a count of channels, which it gives a count that "-ac" writes and channels whose names a
+/// file does not tell: "5.1" for six, "10c" beyond eight.
+[[nodiscard]] QString usualLayoutOf(int channels);
+
 /// The number of channels of a layout, named or counted; 0 for one that is not known.
 [[nodiscard]] int channelCountOfLayout(const QString& layout);
 
-/// Of `candidates`, the layout into which ffmpeg's resampler brings the channels of `layout` best by their names: most
-/// of them kept as themselves, the others among their neighbours (a side with the backs, a wide with the front pair)
-/// rather than elsewhere, with few speakers besides; of two as good, the first. Empty where `layout` has no names.
+/// Of `candidates`, the layout that holds the channels of `layout` best, as they are mixed into it (`downmixOf`): none
+/// lost and none merged that the most channels of a candidate could keep apart, an LFE kept as one, then most of them
+/// kept as themselves, the others among their neighbours (a side with the backs, a wide with the front pair) rather
+/// than elsewhere, with few speakers besides; of two as good, the first. Channels without names, as "16c", go into the
+/// most speakers that are no LFE.
 [[nodiscard]] QString nearestLayout(const QString& layout, const QStringList& candidates);
+
+/// How the channels of `layout` reach `target`.
+struct Downmix {
+    /// Our own "pan" filter, where ffmpeg's resampler would lose a channel or put two into the same speakers that
+    /// `apart` speakers could keep apart: it knows no rule for wides and speakers above on every version, takes
+    /// channels without names as a usual layout with an LFE, and folds two sides into one back centre. Each channel
+    /// then goes into the speaker above or below which it stands, else between the two beside it. Empty where the
+    /// resampler keeps as much by itself.
+    QString filter;
+    /// Whether the resampler is to mix the source's LFE into the other speakers, rather than drop it.
+    bool mixesLfe = false;
+    QStringList moves; ///< Where each channel that `target` lacks goes: "SL goes into FL and BL"
+};
+[[nodiscard]] Downmix downmixOf(const QString& layout, const QString& target, int apart = 0);
 
 } // namespace tovicut
