@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QRegularExpression>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -155,11 +156,14 @@ struct LoggedRun {
     bool isConversion = false;
 };
 
-/// A conversion writes into the output folder, where a probe of a file there only reads it.
+/// A conversion writes into the output folder, where a probe of a file there only reads it. The program names what
+/// it writes through the private folder that it holds open, as /proc/PID/fd/N/NAME, where the system lets it.
 bool writesInto(const QStringList& arguments, const QString& folder)
 {
+    static const QRegularExpression heldFolder("^/proc/\\d+/fd/\\d+/");
     for (qsizetype i = 0; i < arguments.size(); ++i) {
-        if (arguments[i].startsWith(folder) && (i == 0 || arguments[i - 1] != "-i"))
+        const bool isOutput = arguments[i].startsWith(folder) || heldFolder.match(arguments[i]).hasMatch();
+        if (isOutput && (i == 0 || arguments[i - 1] != "-i"))
             return true;
     }
     return false;
