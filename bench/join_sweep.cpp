@@ -617,6 +617,20 @@ std::vector<Mix> mixes()
                        tempo.Atempo = 75;
                        job.EncodeFilterObjects.push_back(tempo);
                    }});
+    // The pages' settings that touch a join's clock.
+    const std::vector<Part> three{landscape("red"), palDv(), phonePortrait()};
+    const std::pair<const char*, std::function<void(batchObject&)>> pages[] = {
+        {"page setting: frame rate 50", [](batchObject& job) { chooseFrameRate(job, "50"); }},
+        {"page setting: sound at 22050 Hz",
+         [](batchObject& job) { job.EncodeAudioStreamsObjects.front().sampelrate = "22050"; }},
+        {"page setting: sound synchronised on every timestamp", [](batchObject& job) { job.EncodeAudioSyncType = 3; }},
+        {"page setting: sound synchronised on its start", [](batchObject& job) { job.EncodeAudioSyncType = 1; }},
+        {"page setting: normalised", [](batchObject& job) { job.EncodeAudioNormalisation = true; }},
+    };
+    for (const auto& [name, setting] : pages) {
+        all.push_back({name, Way::Encode, three, "MP4 Container [.mp4]", setting});
+        all.push_back({QString(name) + ", on a DVD", Way::Dvd, three, "VOB Container [.vob]", setting});
+    }
     all.push_back({"8 kHz mono first, then stereo, 4 s each",
                    Way::Encode,
                    {eightKilohertzMono("red", 4), sized("320x180", 4, "green"), sized("320x180", 4, "yellow")}});
@@ -904,7 +918,13 @@ private:
         row.failed = end->outcome == Outcome::Failed;
         if (end->outcome == Outcome::Abandoned && first.plan && first.plan->refusal)
             row.verdict += ": " + first.plan->refusal->text.left(100);
-        else if (end->outcome == Outcome::Failed || end->outcome == Outcome::Abandoned) {
+        else if (end->outcome == Outcome::Abandoned && mix.way == Way::Dvd) {
+            // The scheduler tells the refusal to the desktop; the plan says it again.
+            const RunPlan plan = planOf(
+                batch.BatchList(), DvdRequest{.ISOOutputFile = folder + "/disc.iso", .RemoveVOBFilesAfterISO = false});
+            if (plan.refusal)
+                row.verdict += ": " + plan.refusal->text.left(100);
+        } else if (end->outcome == Outcome::Failed || end->outcome == Outcome::Abandoned) {
             const QString log = first.EncodeTerminalOutput.trimmed();
             row.verdict += ": " + log.section('\n', -1).left(90);
         }
