@@ -1,6 +1,7 @@
 #include "commandline/scans.h"
 
 #include "base/numbers.h"
+#include "commandline/state/output_frame.h"
 #include "commandline/state/stored_line.h"
 
 #include <cmath>
@@ -38,6 +39,8 @@ void planScans(BuildState& build)
 {
     if (build.videoGraph.chain().contains(detectedCropFilter())) {
         build.plan.cropScan = cropScan(build);
+        if (build.is<DvdRequest>())
+            build.plan.cropScanFrame = sourceFrameOf(build.job).size();
         build.uses({.kind = FFmpegPart::Kind::Filter, .name = "cropdetect"});
     }
     if (build.audioChain.normalises()) {

@@ -132,6 +132,9 @@ struct RunPlan {
     std::optional<SubtitleExtraction> subtitleExtraction;
     std::optional<SubtitleCut> subtitleCut;
     QStringList cropScan;
+    /// The frame that the crop scan looks at: the first source's. A DVD image crops each of its sources by the same
+    /// share of its own frame.
+    QSize cropScanFrame;
     QStringList loudnessScan; ///< Reports a "max_volume" for each stream; the loudest counts
 
     /// The encoders, muxers and filters that the runs use, as the builder chose them; what the user typed is not here.

@@ -568,9 +568,30 @@ TEST(CommandLine, FadesAndCropsEachSourceOfADvdAsATitleOfItsOwn)
     // A quarter of each picture's height: 12 lines of the first would leave the second wider than the first.
     EXPECT_NEAR(pictureIn(frameAt(second, 0.5)).width(), pictureIn(frameAt(result.plan.VOBFiles[0], 0.5)).width(), 4);
     // Each fades out at its own end: the first one's fade left the second black and silent from 0.6 s on.
-    EXPECT_GT(frameAt(second, 1.4).pixelColor(360, 500).red(), 200) << result.log;
-    EXPECT_LT(frameAt(second, 1.97).pixelColor(360, 500).red(), 80);
+    const QImage late = frameAt(second, 1.4);
+    const QImage fading = frameAt(second, 1.9);
+    ASSERT_EQ(late.size(), fading.size());
+    const QPoint red(pictureIn(late).center().x(), pictureIn(late).bottom() - 10);
+    EXPECT_GT(late.pixelColor(red).red(), 200) << result.log;
+    EXPECT_LT(fading.pixelColor(red).red(), 100);
     EXPECT_GT(peakVolume(second, "atrim=1.2:1.5"), -30);
+
+    // The black bars that the scan finds in the first source are the same share of the second one's frame.
+    const QString letterboxed = "color=black,drawbox=y=ih/8:w=iw:h=ih*3/8:color=blue:t=fill,"
+                                "drawbox=y=ih/2:w=iw:h=ih*3/8:color=red:t=fill";
+    const std::vector boxed{
+        makeJob(makeClip("e.mov", {.seconds = 1, .size = "64x48", .picture = letterboxed}), "VOB Container [.vob]"),
+        makeJob(makeClip("f.mp4", {.seconds = 1, .size = "128x96", .picture = letterboxed}))};
+    FilterObject scanned = newFilter(FilterKind::Cropping);
+    scanned.CropAutoDetect = true;
+    boxed.front()->EncodeFilterObjects = {scanned};
+    const Conversion cropped = runPlan(planOf(boxed, DvdRequest{.ISOOutputFile = scratchPath("d.iso")}));
+    ASSERT_TRUE(cropped.succeeded) << cropped.log;
+    for (const QString& vob : cropped.plan.VOBFiles) {
+        const QImage frame = frameAt(vob, 0.5);
+        // In the pixels of the first, the second lost its red half.
+        EXPECT_TRUE(isUpright(frame, pictureIn(frame))) << vob;
+    }
 
     // Measured against each source, a fade longer than a later one is refused.
     fades.FadeOut = 1.5;

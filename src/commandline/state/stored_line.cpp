@@ -70,6 +70,19 @@ QString filledSourceEnds(QString line, double sourceSeconds)
     return line;
 }
 
+/// "crop=W:H:X:Y", found in a frame of that size, as the same share of any frame.
+QString sharedCrop(const QString& crop, QSize frame)
+{
+    static const QRegularExpression values(R"(\Acrop=(\d+):(\d+):(\d+):(\d+)\z)");
+    const QRegularExpressionMatch match = values.match(crop);
+    if (!match.hasMatch() || frame.isEmpty())
+        return crop;
+    const QString width = '/' + QString::number(frame.width());
+    const QString height = '/' + QString::number(frame.height());
+    return QString("crop=in_w*%1%5:in_h*%2%6:in_w*%3%5:in_h*%4%6")
+        .arg(match.captured(1), match.captured(2), match.captured(3), match.captured(4), width, height);
+}
+
 /// ffmpeg 5 gives these a value, "0" or "1", and ffmpeg 7 none.
 const QStringList& eitherWayOptions()
 {
@@ -151,8 +164,10 @@ QStringList argumentsOf(const QString& line, const RunPlan& plan, const ScanResu
     return arguments;
 }
 
-QStringList dvdArgumentsOf(const RunPlan& plan, qsizetype index, const ScanResults& scans)
+QStringList dvdArgumentsOf(const RunPlan& plan, qsizetype index, const ScanResults& found)
 {
+    ScanResults scans = found;
+    scans.crop = sharedCrop(found.crop, plan.cropScanFrame);
     const bool isFirst = index == 0;
     QStringList inputs =
         (isFirst ? plan.firstSourceStart : QStringList()) + QStringList{"-i", plan.AllSourceFiles.at(index)};
