@@ -2,10 +2,13 @@
 // recordings joined, cut short and mislabelled, each output judged by what its packets hold against what the source
 // really holds (or, for one cut short, claims), within a few frames, and its picture by the frames that are no repeats
 // of the one before. Each is counted against the program's verdict: right and Ready, wrong but Ready, whole but failed,
-// rightly failed. Not part of the tests, since it takes minutes:
-// [TOVICUT_TEST_FFMPEG=PATH] build/bench/preset_sweep [ROWS.tsv [SOURCES]], where SOURCES is a pattern of the names of
-// the recordings to try, such as "phone|takes". With TOVICUT_SWEEP_COPIES set, each preset copies every stream of its
-// source into its container rather than encoding it.
+// rightly failed. Beside the recordings as they are, some are converted with a setting that moves the output's clock
+// (copied timestamps, a sound of another file with an offset, a chosen rate that a container may not take) or by an
+// ffmpeg that prints no counts. A row is a recording, with "+" and its setting where it has one. Not part of the tests,
+// since it takes minutes:
+// [TOVICUT_TEST_FFMPEG=PATH] build/bench/preset_sweep [ROWS.tsv [ROWS]], where ROWS is a pattern of the names of the
+// rows to try, such as "phone|takes|\\+". With TOVICUT_SWEEP_COPIES set, each preset copies every stream of its source
+// into its container rather than encoding it, and TOVICUT_SWEEP_PRESETS is a pattern of the presets to try.
 
 #include "base/numbers.h"
 #include "engine/scheduler.h"
@@ -26,8 +29,11 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <future>
 #include <map>
+#include <memory>
 
 using namespace tovicut;
 
@@ -36,11 +42,13 @@ namespace {
 /// What becomes of a made file before it is converted, as files are joined, cut and recorded over.
 enum class Shape {
     AsMade,
-    Twice,        ///< Joined with a copy of itself, byte after byte, as two takes of one clock with `cat`
-    CutTo70,      ///< Its first 70 % of bytes, as a copy that stopped
-    CutTo30,      ///< Its first 30 %
-    StoppedAt40,  ///< Its first 40 %, with the header that a recorder wrote for the whole
-    HeadOfQuarter ///< A header of its first quarter, before all of it
+    Twice,         ///< Joined with a copy of itself, byte after byte, as two takes of one clock with `cat`
+    CutTo70,       ///< Its first 70 % of bytes, as a copy that stopped
+    CutTo30,       ///< Its first 30 %
+    StoppedAt40,   ///< Its first 40 %, with the header that a recorder wrote for the whole
+    HeadOfQuarter, ///< A header of its first quarter, before all of it
+    Chained,       ///< Followed by another recording of other rates, with `cat`, as chained Oggs are
+    Growing        ///< Its first fifth, to which the rest is added as the sweep runs, as a recorder still writing it
 };
 
 /// A recording, and how long its picture and its sound are. For a source that is whole, that is what it holds; for one
@@ -51,7 +59,34 @@ struct Source {
     double pictureSeconds = 0;
     double soundSeconds = 0;
     Shape shape = Shape::AsMade;
+    QStringList chained; ///< For `Shape::Chained`, the recording that follows
 };
+
+/// What a recording is converted with, beside its preset.
+enum class Setting {
+    None,
+    CopiedTimestamps, ///< The advanced "Copy timestamps"
+    LateSound,        ///< The sound of another file, of 3 s, half a second after the picture begins
+    FarSound,         ///< The same, typed 99999 s after it, long past the job's end
+    ChosenRate,       ///< 50 frames a second, which GXF, DV and the discs' formats do not take
+    NoCounts          ///< An ffmpeg that prints none of its counts at the end of a run
+};
+
+QString nameOf(Setting setting)
+{
+    switch (setting) {
+    case Setting::None: return {};
+    case Setting::CopiedTimestamps: return "copyts";
+    case Setting::LateSound: return "sound+0.5";
+    case Setting::FarSound: return "sound+99999";
+    case Setting::ChosenRate: return "50fps";
+    case Setting::NoCounts: return "no counts";
+    }
+    return {};
+}
+
+/// The length of the sound of another file that `Setting::LateSound` and `FarSound` put beside the picture.
+constexpr double externalSeconds = 3;
 
 std::vector<Source> recordings()
 {
@@ -115,6 +150,40 @@ std::vector<Source> recordings()
         // Its header claims 10 s, which ffmpeg disregards for the length that the bytes tell: a done output holds
         // those.
         {"stopped.wav", lavfi(stereo, 10) + QStringList{"-c:a", "pcm_s16le"}, 0, 4, Shape::StoppedAt40},
+
+        // Streams that disagree: tracks of different rates and lengths, a clock that starts late, no clock at all.
+        {"growing.wav", lavfi(stereo, 5.4) + QStringList{"-c:a", "pcm_s16le"}, 0, 5.4, Shape::Growing},
+        {"chained.ogg", lavfi(stereo, 3) + QStringList{"-c:a", "libvorbis"}, 0, 8.41, Shape::Chained,
+         lavfi("sine=frequency=330:sample_rate=44100", 5.41) + QStringList{"-c:a", "libvorbis"}},
+        {"commentary.mkv",
+         lavfi(picture.arg("640x360", "25"), 5.4) + lavfi(stereo, 5.4)
+             + lavfi("sine=frequency=700:sample_rate=44100", 5.4) + QStringList{"-c:v", "libx264", "-c:a", "aac"},
+         5.4, 5.4},
+        {"late.mp4",
+         lavfi(picture.arg("640x360", "30"), 2) + lavfi(stereo, 2)
+             + QStringList{"-c:v", "libx264", "-c:a", "aac", "-output_ts_offset", "11.4"},
+         2, 2},
+        {"raw.h264", lavfi(picture.arg("640x360", "30"), 250 / 30.0) + QStringList{"-c:v", "libx264", "-f", "h264"},
+         250 / 30.0, 0},
+        {"long-picture.mp4",
+         lavfi(picture.arg("640x360", "25"), 10) + lavfi(stereo, 1) + QStringList{"-c:v", "libx264", "-c:a", "aac"}, 10,
+         1},
+        {"long-sound.mp4",
+         lavfi(picture.arg("640x360", "25"), 1) + lavfi(stereo, 10) + QStringList{"-c:v", "libx264", "-c:a", "aac"}, 1,
+         10},
+    };
+}
+
+/// The recordings that are converted with each setting too, beside every recording as it is.
+std::vector<std::pair<QString, Setting>> trials()
+{
+    using enum Setting;
+    return {
+        {"late.mp4", CopiedTimestamps}, {"phone.mp4", CopiedTimestamps}, {"camera.mpg", CopiedTimestamps},
+        {"camera.avi", LateSound},      {"phone.mp4", LateSound},        {"late.mp4", FarSound},
+        {"camera.avi", ChosenRate},     {"phone.mp4", ChosenRate},       {"raw.h264", ChosenRate},
+        {"song30.mp3", NoCounts},       {"clip30.mp4", NoCounts},        {"take.wav", NoCounts},
+        {"camera.avi", NoCounts},       {"phone.mp4", NoCounts},
     };
 }
 
@@ -139,6 +208,21 @@ void shape(const Source& source, const QString& path)
     case Shape::CutTo70: cut(path, 0.7); break;
     case Shape::CutTo30: cut(path, 0.3); break;
     case Shape::StoppedAt40: cut(path, 0.4); break;
+    case Shape::Chained: {
+        const QString rest = path + ".rest." + QFileInfo(path).suffix();
+        runAndWait("/usr/bin/ffmpeg", QStringList{"-v", "error", "-y"} + source.chained << rest);
+        const QByteArray more = contentOf(rest);
+        QFile::remove(rest);
+        file.open(QIODevice::Append);
+        file.write(more);
+        break;
+    }
+    case Shape::Growing: {
+        QFile::remove(path + ".whole");
+        QFile::copy(path, path + ".whole");
+        cut(path, 0.2);
+        break;
+    }
     case Shape::HeadOfQuarter: {
         // Three more quarters of frames, after a first quarter whose header counts only its own.
         const QString rest = path + ".rest.mp3";
@@ -223,38 +307,144 @@ void copyEveryStream(batchObject& job)
         sound.codec = Stored::PassThru;
 }
 
+/// An ffmpeg that runs the real one, but leaves out the counts that it prints as it ends, and the bytes that it wrote:
+/// as one built without them, or whose last lines came too late.
+QString ffmpegWithoutCounts()
+{
+    const QString path = scratchPath("sources/ffmpeg-without-counts");
+    makeFile("sources/ffmpeg-without-counts",
+             QString("#!/bin/bash\nexec \"%1\" \"$@\" 2> >(grep --line-buffered -v -E "
+                     "'packets muxed|muxed \\(|bytes written|bytes read|frames decoded|samples decoded' >&2)\n")
+                 .arg(testFFmpeg())
+                 .toUtf8());
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+    return path;
+}
+
+void setUp(batchObject& job, Setting setting)
+{
+    switch (setting) {
+    case Setting::None:
+    case Setting::NoCounts: break;
+    case Setting::CopiedTimestamps: job.EncodeAdvancedObject.EncodeOption_CopyTimestamp = true; break;
+    case Setting::ChosenRate:
+        if (job.EncodeVideoStreamsObjects)
+            job.EncodeVideoStreamsObjects->fps = "50";
+        break;
+    case Setting::LateSound:
+    case Setting::FarSound: {
+        const QString sound = scratchPath("sources/beside.wav");
+        if (!QFileInfo::exists(sound))
+            runAndWait("/usr/bin/ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-t", numberText(externalSeconds), "-i",
+                                           "sine=frequency=900:sample_rate=48000", "-ac", "2", sound});
+        for (AudioObject& audio : job.EncodeAudioStreamsObjects) {
+            audio.ExternalFile = sound;
+            audio.AudioExternalFileDisplay = "beside.wav";
+            audio.ExternalaudioStreams = "Stream #0:0: Audio: pcm_s16le, 48000 Hz, stereo, s16, 1536 kb/s\n";
+            audio.streamID = 0;
+            audio.AudioItOffset = setting == Setting::LateSound ? "0.5" : "99999";
+        }
+        break;
+    }
+    }
+}
+
+/// Adds the rest of a growing recording bit by bit, as a recorder writes 12 KB every 0.3 s.
+class Grower : public QObject {
+public:
+    Grower(const QString& path, QObject* parent) : QObject(parent), m_path(path), m_whole(contentOf(path + ".whole"))
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            QFile file(m_path);
+            if (file.size() >= m_whole.size() || !file.open(QIODevice::Append)) {
+                m_timer.stop();
+                return;
+            }
+            constexpr qint64 step = 12 * 1024;
+            file.write(m_whole.mid(file.size(), step));
+        });
+        m_timer.start(300);
+    }
+
+private:
+    QString m_path;
+    QByteArray m_whole;
+    QTimer m_timer;
+};
+
+/// One ffmpeg's batch and scheduler.
+struct Runner {
+    explicit Runner(const QString& ffmpeg, int threads)
+    {
+        preferences.SelectedFFmpegBinary = ffmpeg;
+        preferences.PrefMaxBatchThreads = threads;
+        preferences.PrefDeleteTargetFileafterError = false;
+    }
+
+    Batch batch;
+    Preferences preferences;
+    RecordingDesktop desktop;
+    FFmpegInUse ffmpeg{preferences};
+    Scheduler scheduler{batch, preferences, ffmpeg, desktop};
+};
+
 class Sweep : public QObject {
 public:
     explicit Sweep(const QRegularExpression& names)
     {
-        m_preferences.SelectedFFmpegBinary = testFFmpeg();
-        m_preferences.PrefMaxBatchThreads = 7;
-        m_preferences.PrefDeleteTargetFileafterError = false;
-        m_sources = recordings();
-        std::erase_if(m_sources, [&](const Source& source) { return !names.match(source.name).hasMatch(); });
-        for (std::size_t source = 0; source < m_sources.size(); ++source) {
-            const QString path = make(m_sources[source]);
+        const QRegularExpression presets(qEnvironmentVariable("TOVICUT_SWEEP_PRESETS"));
+        std::vector<Source> sources = recordings();
+        std::vector<std::pair<std::size_t, Setting>> rows;
+        for (std::size_t source = 0; source < sources.size(); ++source)
+            rows.emplace_back(source, Setting::None);
+        for (const auto& [name, setting] : trials()) {
+            const auto found = std::ranges::find(sources, name, &Source::name);
+            rows.emplace_back(found - sources.begin(), setting);
+        }
+        // A growing recording is converted first, while it still grows.
+        std::ranges::stable_partition(rows,
+                                      [&](const auto& row) { return sources[row.first].shape == Shape::Growing; });
+        QHash<std::size_t, QString> made;
+        for (const auto& [source, setting] : rows) {
+            const QString label = sources[source].name + (setting == Setting::None ? "" : "+" + nameOf(setting));
+            if (!names.match(label).hasMatch())
+                continue;
+            if (!made.contains(source))
+                made[source] = make(sources[source]);
+            const QString& path = made[source];
+            if (sources[source].shape == Shape::Growing && !m_growers.contains(path))
+                m_growers[path] = nullptr;
+            Runner& runner = setting == Setting::NoCounts ? *m_withoutCounts : m_runner;
             for (const BuiltInPreset& preset : builtInPresets()) {
+                if (!presets.match(preset.name).hasMatch())
+                    continue;
                 const JobPtr job = makeJob(path, preset.name);
                 if (qEnvironmentVariableIsSet("TOVICUT_SWEEP_COPIES"))
                     copyEveryStream(*job);
-                m_batch.add(job);
-                m_jobs.push_back({job, source, preset.name});
+                setUp(*job, setting);
+                runner.batch.add(job);
+                m_jobs.push_back({job, label, sources[source], setting, preset.name});
             }
         }
-        connect(&m_scheduler, &Scheduler::runEnded, this, [this](const RunEnd& end) {
-            m_outcomes[end.job.get()] = end.outcome;
-            m_outputs[end.job.get()] = end.output;
-        });
+        for (Runner* runner : {&m_runner, m_withoutCounts.get()}) {
+            connect(&runner->scheduler, &Scheduler::runEnded, this, [this](const RunEnd& end) {
+                m_outcomes[end.job.get()] = end.outcome;
+                m_outputs[end.job.get()] = end.output;
+            });
+        }
         connect(&m_watch, &QTimer::timeout, this, [this] {
-            if (m_scheduler.isIdle())
+            if (m_runner.scheduler.isIdle() && m_withoutCounts->scheduler.isIdle())
                 QCoreApplication::quit();
         });
     }
 
     int run(const QString& rowsFile)
     {
-        m_scheduler.convertOrStop();
+        for (auto it = m_growers.begin(); it != m_growers.end(); ++it)
+            it.value() = new Grower(it.key(), this);
+        m_runner.scheduler.convertOrStop();
+        if (!m_withoutCounts->batch.BatchList().empty())
+            m_withoutCounts->scheduler.convertOrStop();
         m_watch.start(500);
         QCoreApplication::exec();
         return report(rowsFile);
@@ -263,18 +453,22 @@ public:
 private:
     struct Entry {
         JobPtr job;
-        std::size_t source;
+        QString label;
+        Source source;
+        Setting setting;
         QString preset;
     };
 
     [[nodiscard]] Row judge(const Entry& entry) const
     {
-        const Source& source = m_sources[entry.source];
-        Row row{source.name, entry.preset};
+        const Source& source = entry.source;
+        Row row{entry.label, entry.preset};
         const batchObject& job = *entry.job;
         const auto outcome = m_outcomes.find(&job);
         if (outcome == m_outcomes.end()) {
             row.verdict = Verdict::Refused;
+            if (const RunPlan plan = planOf(job); plan.refusal)
+                row.why = plan.refusal->text;
             return row;
         }
         const bool wantsPicture = source.pictureSeconds > 0 && job.EncodeVideoStreamsObjects.has_value();
@@ -282,7 +476,15 @@ private:
         const QString output = m_outputs.value(&job);
         const ProbedFile probed = ffprobe(output);
         row.seconds = packetSeconds(output);
-        row.expected = std::max(wantsPicture ? source.pictureSeconds : 0, wantsSound ? source.soundSeconds : 0);
+        // Sound of another file lasts its own length from its offset on. One set to begin after the job's end has no
+        // place in it: only a refusal, or a failure, is right.
+        const bool soundBeside = entry.setting == Setting::LateSound || entry.setting == Setting::FarSound;
+        const double sound = !soundBeside                         ? source.soundSeconds
+                             : entry.setting == Setting::FarSound ? 0
+                             : wantsPicture                       ? 0.5 + externalSeconds
+                                                                  : externalSeconds;
+        row.expected = std::max(wantsPicture ? source.pictureSeconds : 0, wantsSound ? sound : 0);
+        const bool hasNoRightOutput = entry.setting == Setting::FarSound && !job.EncodeAudioStreamsObjects.empty();
         const bool hasStreams = (!wantsPicture || !probed.video.empty()) && (!wantsSound || !probed.audio.empty());
         const double tolerance = std::max(0.3, row.expected * 0.03);
         const auto isNear = [&](double seconds, double expected) { return std::abs(seconds - expected) <= tolerance; };
@@ -291,10 +493,11 @@ private:
             || isNear(pictureSeconds(output, probed.video.front(), ffprobe(job.sourcePath).video.at(0)),
                       source.pictureSeconds);
         // Sound whose timestamps ffmpeg bunched up plays short beside a picture of the right length.
-        const double sound = wantsSound && !probed.audio.empty() ? packetSeconds(output, "audio") : 0;
-        const bool holdsSound = !wantsSound || probed.audio.empty() || isNear(sound, source.soundSeconds);
-        const bool isRight =
-            QFileInfo(output).isFile() && hasStreams && isNear(row.seconds, row.expected) && holdsPicture && holdsSound;
+        const double soundHeld = wantsSound && !probed.audio.empty() ? packetSeconds(output, "audio") : 0;
+        const double soundOwn = soundBeside ? externalSeconds : source.soundSeconds;
+        const bool holdsSound = !wantsSound || probed.audio.empty() || isNear(soundHeld, soundOwn);
+        const bool isRight = !hasNoRightOutput && QFileInfo(output).isFile() && hasStreams
+                             && isNear(row.seconds, row.expected) && holdsPicture && holdsSound;
         if (*outcome == Outcome::Ready)
             row.verdict = isRight ? Verdict::RightAndReady : Verdict::WrongButReady;
         else if (*outcome == Outcome::Failed)
@@ -302,8 +505,11 @@ private:
         row.why = *outcome == Outcome::Failed ? lastLineOf(job.EncodeTerminalOutput)
                   : !hasStreams               ? QString("streams: ") + probed.codecs()
                   : !holdsPicture             ? QString("a picture of repeats")
-                  : !holdsSound               ? QString("sound of %1 s").arg(sound, 0, 'f', 2)
+                  : !holdsSound               ? QString("sound of %1 s").arg(soundHeld, 0, 'f', 2)
                                               : QString();
+        // The line that wrote the output, for a look at why.
+        if (qEnvironmentVariableIsSet("TOVICUT_SWEEP_LINES"))
+            row.why += "\t" + job.EncodeTerminalOutput.section('\n', 0, 0);
         return row;
     }
 
@@ -314,8 +520,20 @@ private:
         std::map<QString, std::array<int, names.size()>> counts;
         QFile rows(rowsFile);
         const bool writesRows = !rowsFile.isEmpty() && rows.open(QIODevice::WriteOnly | QIODevice::Text);
-        for (const Entry& entry : m_jobs) {
-            const Row row = judge(entry);
+        // Each output is probed and decoded by programs of its own, several at a time.
+        std::vector<Row> judged(m_jobs.size());
+        constexpr std::size_t atOnce = 8;
+        for (std::size_t first = 0; first < m_jobs.size(); first += atOnce) {
+            std::vector<std::future<Row>> running;
+            for (std::size_t index = first; index < std::min(first + atOnce, m_jobs.size()); ++index)
+                running.push_back(std::async(std::launch::async, [this, index] { return judge(m_jobs[index]); }));
+            for (std::size_t index = first; auto& row : running)
+                judged[index++] = row.get();
+        }
+        for (const Row& row : judged) {
+            const auto isNew = !counts.contains(row.source);
+            if (isNew)
+                m_order.push_back(row.source);
             ++counts[row.source][static_cast<std::size_t>(row.verdict)];
             ++counts["all"][static_cast<std::size_t>(row.verdict)];
             if (writesRows) {
@@ -326,12 +544,14 @@ private:
                                .toUtf8());
             }
         }
-        std::printf("%s, %zu presets\n%-12s", qPrintable(testFFmpeg()), builtInPresets().size(), "");
+        std::printf("%s, %zu presets\n%-28s", qPrintable(testFFmpeg()), builtInPresets().size(), "");
         for (const char* name : names)
             std::printf(" | %s", name);
         std::printf("\n");
-        for (const auto& [source, row] : counts) {
-            std::printf("%-12s", qPrintable(source));
+        m_order.push_back("all");
+        for (const QString& source : m_order) {
+            const auto& row = counts[source];
+            std::printf("%-28s", qPrintable(source));
             for (std::size_t column = 0; column < names.size(); ++column)
                 std::printf(" | %*d", static_cast<int>(qstrlen(names[column])), row[column]);
             std::printf("\n");
@@ -340,15 +560,13 @@ private:
         return all[1] == 0 && all[2] == 0 ? 0 : 1;
     }
 
-    std::vector<Source> m_sources;
     std::vector<Entry> m_jobs;
+    mutable QStringList m_order;
     QHash<const batchObject*, Outcome> m_outcomes;
     QHash<const batchObject*, QString> m_outputs;
-    Batch m_batch;
-    Preferences m_preferences;
-    RecordingDesktop m_desktop;
-    FFmpegInUse m_ffmpeg{m_preferences};
-    Scheduler m_scheduler{m_batch, m_preferences, m_ffmpeg, m_desktop};
+    QHash<QString, Grower*> m_growers;
+    Runner m_runner{testFFmpeg(), 6};
+    std::unique_ptr<Runner> m_withoutCounts = std::make_unique<Runner>(ffmpegWithoutCounts(), 2);
     QTimer m_watch;
 };
 

@@ -23,6 +23,7 @@
 #include "commandline/streams/stream_map.h"
 #include "commandline/streams/subtitle_options.h"
 #include "commandline/streams/video_options.h"
+#include "media/stream_line.h"
 #include "platform/name_bytes.h"
 
 #include <QFileInfo>
@@ -189,16 +190,25 @@ std::vector<PromisedStream> promisedStreams(const BuildState& build)
     using enum PromisedStream::Kind;
     std::vector<PromisedStream> streams;
     const OutputClock& clock = build.clock;
+    const double start = clock.copiesTimestamps ? clock.sourceStart : 0;
     if (build.video && !build.VideoIsCopied) {
         // Frames that keep their timing come at the rate that the filters give them.
         const double averageRate = clock.averageFrameRate * clock.filterRateFactor;
         const bool countsRepeats = !clock.ratesInGraph() && clock.decodingRate <= 0;
-        streams.push_back({Video, false, clock.frameRate, averageRate, countsRepeats ? clock.filterFrameFactor : 0});
+        streams.push_back({.kind = Video,
+                           .rate = clock.frameRate,
+                           .averageRate = averageRate,
+                           .framesPerSourceFrame = countsRepeats ? clock.filterFrameFactor : 0,
+                           .start = start});
     } else if (build.video) {
-        streams.push_back({Video, true});
+        streams.push_back({.kind = Video, .copied = true, .start = start});
     }
-    for (const OutputAudioStream& sound : build.audioStreams)
-        streams.push_back({Audio, sound.copied, sound.copied ? 0 : static_cast<double>(sound.sampleRate)});
+    for (const OutputAudioStream& sound : build.audioStreams) {
+        streams.push_back({.kind = Audio,
+                           .copied = sound.copied,
+                           .rate = sound.copied ? 0 : static_cast<double>(sound.sampleRate),
+                           .start = start});
+    }
     return streams;
 }
 
@@ -219,6 +229,13 @@ std::optional<OutputPromise> promiseOf(const BuildState& build)
     promise.mayEndEarly = mayEndEarly(build);
     promise.mayRunLonger = mayRunLonger(build);
     promise.readsWholeSource = build.plan.kind == RunKind::Conversion && !build.clock.range && !promise.mayEndEarly;
+    promise.joinsSources = build.plan.kind == RunKind::Merge && !promise.mayEndEarly;
+    promise.sourceStart = std::max(build.clock.sourceStart, 0.0);
+    promise.sourceIsTimed = build.plan.kind != RunKind::Conversion || secondsOf(build.job.PlayTime) > 0;
+    const bool sourceHasPicture = !build.job.VideoStreams.isEmpty() && !isCoverPicture(build.job.VideoStreams);
+    promise.claimMayBeLeftOut =
+        (sourceHasPicture && !promise.promises(PromisedStream::Kind::Video))
+        || (!build.job.AudioStreams.isEmpty() && !promise.promises(PromisedStream::Kind::Audio));
     return promise;
 }
 

@@ -326,12 +326,17 @@ void FFmpegEngine::judgeOutput(const WrittenFile& written)
         fail(QString("The output could not be read back: %1 It is kept as FFmpeg wrote it.").arg(written.unread));
         return;
     }
+    // A recorder that goes on writing the source adds to it while the output is looked at too, as it may not have in
+    // the moments that ffmpeg took to read what there was.
+    if (m_writing.sourceBytes > 0)
+        m_writing.sourceBytes = std::max(m_writing.sourceBytes, sourceSize());
     const auto shortfall = shortfallOf(*m_plan.promise, m_writing, written);
     if (!shortfall) {
         advance();
         return;
     }
-    m_keepsOutputs = shortfall->keepsOutput;
+    m_keepsOutputs = false;
+    m_foundUnreadable = !shortfall->keepsOutput;
     fail(shortfall->reason);
 }
 

@@ -47,9 +47,11 @@ public:
         m_staging.placeRemaining();
         m_staging = OutputStaging();
     }
-    /// The run has written a file that is the user's to judge: whole but short or damaged, or finished but not read
-    /// back, since that failed or was stopped.
+    /// The run has finished a file that was not read back, since that failed or was stopped: whole or not, it is the
+    /// user's to judge. One that the check judged is not.
     [[nodiscard]] bool keepsOutputs() const { return m_keepsOutputs; }
+    /// The check found that nothing can read the output.
+    [[nodiscard]] bool foundUnreadable() const { return m_foundUnreadable; }
 
 signals:
     void consoleCleared();
@@ -117,6 +119,7 @@ private:
     std::optional<OutputLook> m_look;
     bool m_hasChecked = false;
     bool m_keepsOutputs = false;
+    bool m_foundUnreadable = false;
     bool m_hasEnded = false;
 };
 

@@ -85,9 +85,13 @@ void MainEngine::finish(Outcome outcome)
 
 Outcome MainEngine::settleFiles(Outcome outcome)
 {
-    const bool deletes = !m_ffmpeg.keepsOutputs()
-                         && ((outcome == Outcome::Failed && m_preferences.PrefDeleteTargetFileafterError)
-                             || (outcome == Outcome::Canceled && m_preferences.PrefDeleteTargetFile));
+    // A failed output goes as the preferences say: one that the check found short or long is no more the job's output
+    // under its name than one that ffmpeg broke off, and one that nothing can read goes in any case. A finished file
+    // that could not be read back, or whose reading was stopped, is kept.
+    const bool deletes = m_ffmpeg.foundUnreadable()
+                         || (!m_ffmpeg.keepsOutputs()
+                             && ((outcome == Outcome::Failed && m_preferences.PrefDeleteTargetFileafterError)
+                                 || (outcome == Outcome::Canceled && m_preferences.PrefDeleteTargetFile)));
     const bool keepsDate = outcome == Outcome::Ready && m_rules.convertsJob && m_preferences.PrefKeepDate;
 
     for (const QString& file : m_ffmpeg.writtenFiles()) {

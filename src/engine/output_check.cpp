@@ -14,6 +14,9 @@ namespace {
 
 using Kind = PromisedStream::Kind;
 
+/// How much longer than what it holds an output's clock may run before it is taken to play gaps.
+constexpr double gapShare = 1.2;
+
 QString secondsText(double seconds)
 {
     return QString::number(seconds, 'f', 1) + " s";
@@ -144,24 +147,27 @@ double leewayFor(const OutputPromise& promise)
 /// copied, when ffmpeg reached what was then its end.
 QString sourceGrew(const OutputPromise& promise, const WritingRun& run)
 {
-    const std::vector<qint64>& read = run.counts.bytesRead();
-    if (!promise.readsWholeSource || run.sourceBytes <= run.sourceBytesAtStart || read.size() != 1
-        || read.front() >= run.sourceBytes)
+    // Without a count of what ffmpeg read, it read what there was as it began.
+    const std::vector<qint64>& counted = run.counts.bytesRead();
+    const qint64 read = counted.size() == 1 ? counted.front() : run.sourceBytesAtStart;
+    if (!promise.readsWholeSource || run.sourceBytes <= run.sourceBytesAtStart || read >= run.sourceBytes)
         return {};
     return QString("The source grew from %1 to %2 while FFmpeg read %3 of it: it was still being written.")
-        .arg(FormatByteSize(run.sourceBytesAtStart), FormatByteSize(run.sourceBytes), FormatByteSize(read.front()));
+        .arg(FormatByteSize(run.sourceBytesAtStart), FormatByteSize(run.sourceBytes), FormatByteSize(read));
 }
 
 /// The longest of the source's streams that ffmpeg decoded, by its frames or samples at the rate that the source's
 /// report tells.
-std::optional<double> decodedSeconds(const EndStatistics& counts)
+std::optional<double> decodedSeconds(const OutputPromise& promise, const EndStatistics& counts)
 {
     const FileCount* source = counts.input(0);
     if (!source)
         return std::nullopt;
     std::optional<double> longest;
-    for (const StreamCount& stream : source->streams)
-        longest = std::max(longest, stream.seconds(stream.rate));
+    for (const StreamCount& stream : source->streams) {
+        if (promise.sourceIsTimed || stream.type != typeOf(Kind::Video))
+            longest = std::max(longest, stream.seconds(stream.rate));
+    }
     return longest;
 }
 
@@ -171,14 +177,16 @@ QString lostPart(const OutputPromise& promise, const EndStatistics& counts, doub
     const FileCount* output = counts.output(0);
     for (int index = 0; output && index < static_cast<int>(output->streams.size()); ++index) {
         const StreamCount& written = output->streams[index];
+        if (!promise.sourceIsTimed && written.type == typeOf(Kind::Video))
+            continue;
         const auto source = counts.sourceOf(0, index);
         const FileCount* input = source ? counts.input(source->first) : nullptr;
         if (!input || source->second >= static_cast<int>(input->streams.size()))
             continue;
         const StreamCount& read = input->streams[source->second];
-        const auto promised = std::ranges::find(promise.streams, written.type,
-                                                [](const PromisedStream& stream) { return typeOf(stream.kind); });
-        if (promised == promise.streams.end())
+        // Each stream at its own rate: a commentary of 44.1 kHz beside a film's 48 kHz is counted at 44.1 kHz.
+        const PromisedStream* promised = promisedAs(promise, *output, index);
+        if (!promised)
             continue;
         const auto wrote = writtenSeconds(written, *promised, counts);
         const auto decoded = read.seconds(read.rate);
@@ -200,7 +208,7 @@ QString repeatedPart(const OutputPromise& promise, const EndStatistics& counts, 
 {
     const FileCount* output = counts.output(0);
     const auto promised = std::ranges::find(promise.streams, Kind::Video, &PromisedStream::kind);
-    if (!output || promised == promise.streams.end() || promised->framesPerSourceFrame <= 0
+    if (!output || !promise.sourceIsTimed || promised == promise.streams.end() || promised->framesPerSourceFrame <= 0
         || countsOf(*output, Kind::Video).size() != 1)
         return {};
     const auto index =
@@ -227,27 +235,74 @@ QString repeatedPart(const OutputPromise& promise, const EndStatistics& counts, 
         .arg(secondsText(*lasts), secondsText(holds));
 }
 
-/// A stream that is copied packet by packet goes through no decoder, and ffmpeg counts no frames or samples of it.
-/// Where every promised stream is copied, the file's own clock, which ffmpeg's muxer wrote from the packets that it was
-/// handed, tells how much of the source reached the file. It is held to the length that the source claims, where ffmpeg
-/// did not guess that: a copy of a source that was cut short holds only what was left of it. A clock that ffmpeg takes
-/// from the first and the last timestamp may fall a few packets short, and one that it guesses from the bitrate tells
-/// nothing.
-std::optional<Shortfall> copyEndsEarly(const OutputPromise& promise, const WritingRun& run, const WrittenFile& written)
+/// The output's clock from where its timestamps begin: a muxer that counts it from 0 counts the start of copied
+/// timestamps in, beside the `least` that the output holds.
+double ownClock(const OutputPromise& promise, double clock, double least)
 {
-    const bool copiesAll = !promise.streams.empty()
-                           && std::ranges::all_of(promise.streams, [](const auto& stream) { return stream.copied; });
-    if (!copiesAll || !promise.readsWholeSource || promise.seconds <= 0 || run.guessedLength
-        || written.clock == WrittenFile::Clock::FromBitrate)
+    double start = 0;
+    for (const PromisedStream& stream : promise.streams)
+        start = std::max(start, stream.start);
+    return start > 0 && clock >= start + least ? clock - start : clock;
+}
+
+/// The least length that the source's claim may stand for, where it is to be trusted at all: a container may count its
+/// length from 0 where the source's timestamps begin later, and a claim that may be that of a stream that the job
+/// leaves out is held only where ffmpeg found the source damaged. 0 where nothing is claimed.
+double leastClaimed(const OutputPromise& promise, const WritingRun& run)
+{
+    if (promise.seconds <= 0 || run.guessedLength || (promise.claimMayBeLeftOut && run.damage.isEmpty()))
+        return 0;
+    const double start = promise.sourceStart;
+    return start > 0 && promise.seconds > start ? promise.seconds - start : promise.seconds;
+}
+
+/// An output that holds less than the source claims: the source ended early, where ffmpeg did not read all that it
+/// claims, or what ffmpeg read was lost as it wrote the file, as a muxer does with sound that no picture carries.
+Shortfall endsEarly(const OutputPromise& promise, double holds, double claimed, const EndStatistics& counts,
+                    double leeway)
+{
+    if (const auto decoded = decodedSeconds(promise, counts); decoded && *decoded >= claimed - leeway) {
+        return {QString("The output holds %1 of the %2 that FFmpeg read of the source: the rest was lost as the file "
+                        "was written.")
+                    .arg(secondsText(holds), secondsText(*decoded)),
+                true};
+    }
+    return {QString("The output holds %1 of %2: the source ended early or is damaged.")
+                .arg(secondsText(holds), secondsText(claimed)),
+            true};
+}
+
+/// Where ffmpeg counted nothing of what it wrote, the file's own clock, which ffmpeg's muxer wrote from the packets
+/// that it was handed, tells how much reached the file: as for a stream that is copied packet by packet, which goes
+/// through no decoder, or an ffmpeg that tells no counts, or tells them only after it has ended. It is held to the
+/// length that the job asks for, where ffmpeg did not guess that: a copy of a source that was cut short holds only what
+/// was left of it, and one whose clock runs far longer plays gaps, as where clips of other time bases were joined. A
+/// clock that ffmpeg takes from the first and the last timestamp may fall a few packets short, and one that it guesses
+/// from the bitrate tells nothing.
+std::optional<Shortfall> uncountedShortfall(const OutputPromise& promise, const WritingRun& run,
+                                            const WrittenFile& written)
+{
+    if (promise.seconds <= 0 || run.guessedLength || written.clock == WrittenFile::Clock::FromBitrate)
         return std::nullopt;
+    const double clock = ownClock(promise, secondsOf(written.streams.PlayTime), 0);
+    if (clock <= 0)
+        return std::nullopt;
+    const double leeway = leewayFor(promise);
     constexpr double timestampsShare = 0.9;
     const double share = written.clock == WrittenFile::Clock::FromTimestamps ? timestampsShare : 1;
-    const double clock = secondsOf(written.streams.PlayTime);
-    if (clock <= 0 || clock >= promise.seconds * share - leewayFor(promise))
-        return std::nullopt;
-    return Shortfall{QString("The output holds %1 of %2: the source ended early or is damaged.")
-                         .arg(secondsText(clock), secondsText(promise.seconds)),
-                     true};
+    if (const double claimed = leastClaimed(promise, run);
+        promise.readsWholeSource && clock < claimed * share - leeway) {
+        return endsEarly(promise, clock, claimed, run.counts, leeway);
+    }
+    const bool holdsSubtitles = !written.streams.SubtitlesStreams.trimmed().isEmpty();
+    // A trim of a copy begins at the key frame before it, which may be far before.
+    const bool readsAll = promise.readsWholeSource || promise.joinsSources;
+    if (readsAll && !promise.mayRunLonger && !holdsSubtitles && clock > promise.seconds * gapShare + leeway) {
+        return Shortfall{QString("The output holds %1 where the job asks for %2: FFmpeg has written it far too long.")
+                             .arg(secondsText(clock), secondsText(promise.seconds)),
+                         true};
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -266,19 +321,17 @@ std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const Writing
     if (const QString grew = sourceGrew(promise, run); !grew.isEmpty())
         return Shortfall{grew, true};
 
-    if (!counts)
-        return std::nullopt;
-    const std::vector<double> lengths = countedSeconds(promise, run.counts);
+    const std::vector<double> lengths = counts ? countedSeconds(promise, run.counts) : std::vector<double>();
     if (lengths.empty())
-        return copyEndsEarly(promise, run, written);
+        return uncountedShortfall(promise, run, written);
     const double seconds = std::ranges::max(lengths);
     const double leeway = leewayFor(promise);
 
     // The output's own clock, as its header tells it, runs as long as what it holds where every stream was counted; one
     // that runs far longer plays gaps where the timestamps of the source jumped. A subtitle's last cue may rightly
-    // outlast the picture and the sound, and the clock then tells nothing of gaps.
-    const double clock = secondsOf(written.streams.PlayTime);
-    constexpr double gapShare = 1.2;
+    // outlast the picture and the sound, and the clock then tells nothing of gaps. Copied timestamps begin where the
+    // source's did, and some muxers count the clock from 0.
+    const double clock = ownClock(promise, secondsOf(written.streams.PlayTime), seconds - leeway);
     const bool holdsSubtitles = !written.streams.SubtitlesStreams.trimmed().isEmpty();
     if (lengths.size() == promise.streams.size() && !promise.mayRunLonger && !holdsSubtitles
         && clock > seconds * gapShare + leeway) {
@@ -289,8 +342,10 @@ std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const Writing
     }
 
     // A muxer may leave out what ffmpeg handed it, as DV leaves out frames that have no sound to go with them: a file
-    // holds no more than its own clock says.
-    const double held = clock > 0 ? std::min(seconds, clock) : seconds;
+    // whose clock ends before every stream that was counted holds no more than that. A clock that ends with one of
+    // them may be that stream's alone, as GXF's and AVI's are the picture's.
+    const double shortest = std::ranges::min(lengths);
+    const double held = clock > 0 && clock < shortest - leeway ? clock : seconds;
 
     // What ffmpeg decoded of the source, counted as the output is: frames and samples at the source's own rates. A
     // stream that holds less lost some of it, and an output that holds more than all of the source repeated frames or
@@ -303,9 +358,11 @@ std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const Writing
             return Shortfall{repeated, true};
         // Streams that begin apart, as a camera's picture after its sound, span more than the longest of them: as much
         // as the source's header says, where ffmpeg did not guess that.
-        const auto decoded = decodedSeconds(run.counts);
+        // ffmpeg counts the samples of a sound whose rate changes along the way, as in chained Oggs, at its first rate:
+        // only an output far longer than that is too long.
+        const auto decoded = decodedSeconds(promise, run.counts);
         const double whole = std::max(decoded.value_or(0), run.guessedLength ? 0 : promise.seconds);
-        if (decoded && !promise.mayRunLonger && held > whole + leeway) {
+        if (decoded && !promise.mayRunLonger && held > whole * gapShare + leeway) {
             return Shortfall{
                 QString("The output holds %1 where the job asks for %2: FFmpeg has written it far too long.")
                     .arg(secondsText(held), secondsText(whole)),
@@ -320,11 +377,8 @@ std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const Writing
     if (promise.seconds <= 0 || run.guessedLength)
         return std::nullopt;
     const double spans = written.clock == WrittenFile::Clock::Stated ? std::max(held, clock) : held;
-    if (!promise.mayEndEarly && spans < promise.seconds - leeway) {
-        return Shortfall{QString("The output holds %1 of %2: the source ended early or is damaged.")
-                             .arg(secondsText(spans), secondsText(promise.seconds)),
-                         true};
-    }
+    if (const double claimed = leastClaimed(promise, run); !promise.mayEndEarly && spans < claimed - leeway)
+        return endsEarly(promise, spans, claimed, run.counts, leeway);
     // A file that holds what its source holds is never too long, whatever the header claims: only one that holds the
     // source more than once over is. Its packets then outweigh the whole source.
     const FileCount* source = run.counts.input(0);

@@ -65,13 +65,16 @@ struct OutputLook::State {
             if (written.damage.isEmpty() && tellsOfDamage(line))
                 written.damage = line.trimmed();
         }
+        const QString report = reportOfInput(text, 1);
         if (tookTooLong)
             written.unread = QString("FFmpeg did not read it within %1 s.")
                                  .arg(std::chrono::duration_cast<std::chrono::seconds>(*tookTooLong).count());
         else if (!result.succeeded() && !refused)
             written.unread = endingOf("FFmpeg", result);
+        else if (!refused && report.isEmpty())
+            written.unread = "FFmpeg ended without a word on it.";
         if (!refused)
-            written.streams = parseReport(reportOfInput(text, 1));
+            written.streams = parseReport(report);
         answer(written);
     }
 };

@@ -81,6 +81,9 @@ struct PromisedStream {
     /// ffmpeg did not repeat become a length of the source's picture. 0 where that is not known: the graph makes the
     /// rate itself, where ffmpeg counts no repeats, or the source is read at a forced rate.
     double framesPerSourceFrame = 1;
+    /// Where its timestamps begin: the source's own start, which copied timestamps keep. A muxer may count its clock
+    /// from there or from 0.
+    double start = 0;
 
     bool operator==(const PromisedStream&) const = default;
 };
@@ -99,6 +102,17 @@ struct OutputPromise {
     bool mayRunLonger = false;
     /// ffmpeg reads the one source from its start to its end, as a conversion without limits does.
     bool readsWholeSource = false;
+    /// ffmpeg reads the sources of a merge one after another, each whole but for a trim of the first.
+    bool joinsSources = false;
+    /// Where the source's timestamps begin. A container may count its length from there or from 0, as Matroska does,
+    /// and ffmpeg 5 for MP4: `seconds` then holds that start as well.
+    double sourceStart = 0;
+    /// The source's frames carry times of their own. Those of a raw stream are ffmpeg's guess, as is the rate that its
+    /// report tells, which ffmpeg 7 gives as 25 for any: its frames are not counted by that rate.
+    bool sourceIsTimed = true;
+    /// The job leaves out the source's picture or its sound, and the length that the source claims, that of its
+    /// longest stream, may be that of the one left out: a picture that outlasts its sound.
+    bool claimMayBeLeftOut = false;
 
     [[nodiscard]] bool promises(PromisedStream::Kind kind) const
     {

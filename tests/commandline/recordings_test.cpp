@@ -141,6 +141,18 @@ const Recording recordings[] = {
          EXPECT_THAT(conversion.plan.StatusVideoText, Holds("  29.97FPS  720x480"));
          EXPECT_EQ(conversion.plan.StatusVideoNotes, QStringList{"GXF takes the rate of the size."});
      }},
+    // A rate that the menu does not offer, as from a preset of another size, would make a slow picture of a PAL DV.
+    {"DvWritesTheRateOfItsStandard",
+     {.seconds = 1, .rate = "30"},
+     ".mp4",
+     "DV PAL [.dv]",
+     [](batchObject& job) { job.EncodeVideoStreamsObjects->fps = "50"; },
+     [](const Conversion& conversion) {
+         const ProbedFile probed = ffprobe(conversion.output);
+         EXPECT_EQ(probed.video.at(0)["r_frame_rate"], "25/1");
+         EXPECT_NEAR(probed.seconds, 1, 0.1);
+         EXPECT_EQ(conversion.plan.StatusVideoNotes, QStringList{"DV takes 25 fps alone at this size."});
+     }},
     {"GxfConvertsSoundThatWasToBeCopiedToItsPcm", phoneCut(), ".mp4", "GXF Container [.gxf]",
      [](batchObject& job) { job.EncodeAudioStreamsObjects.at(0).codec = "PassThru"; },
      [](const Conversion& conversion) {

@@ -52,5 +52,14 @@ TEST(SoundAlone, AFilmIsNotRefusedTheFormatsThatNeedAPicture)
     EXPECT_EQ(planOf(*job).refusal->explanation, "Choose a video codec, or a format for sound.");
 }
 
+TEST(SoundAlone, IsWhatAFormatForSoundWritesOfAPictureAloneBeforeTheRun)
+{
+    // ffmpeg would be handed a line without a stream, and fail.
+    const JobPtr job = makeJob(makeClip("picture.mp4", {.sounds = {}}), "AAC [.m4a]");
+    const RunPlan plan = planOf(*job);
+    ASSERT_TRUE(plan.refusal);
+    EXPECT_EQ(plan.refusal->text, "A .m4a file holds sound, and the source has none.");
+}
+
 } // namespace
 } // namespace tovicut

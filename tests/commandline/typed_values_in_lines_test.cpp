@@ -93,6 +93,17 @@ TEST(TypedValuesInLines, AnOffsetInMillisecondsFollowsTheTrimAsSecondsDo)
     const RunPlan plan = planOf(*job);
     ASSERT_TRUE(plan.refusal);
     EXPECT_EQ(plan.refusal->text, "The time offset \"1,5\" is no time.");
+
+    // ffmpeg would fill the time up to a sound that begins after the part that is read, and write hours of nothing.
+    for (const char* typed : {"3", "99999"}) {
+        job->EncodeAudioStreamsObjects[0].AudioItOffset = typed;
+        const RunPlan late = planOf(*job);
+        ASSERT_TRUE(late.refusal) << typed;
+        EXPECT_EQ(late.refusal->text,
+                  QString("The sound of voice.wav would begin at %1 s, after the job's 3 s have ended.").arg(typed));
+    }
+    job->EncodeAudioStreamsObjects[0].AudioItOffset = "2.9";
+    EXPECT_FALSE(planOf(*job).refusal);
 }
 
 TEST(TypedValuesInLines, AWidthWithoutAHeightIsNoSize)

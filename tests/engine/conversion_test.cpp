@@ -22,6 +22,7 @@ using testing::Contains;
 using testing::ContainsRegex;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::Not;
 using testing::UnorderedElementsAre;
 
 TEST_F(Converting, EndsReadyWhateverTheNamesAndTagsSay)
@@ -153,7 +154,9 @@ TEST_F(Converting, DoneMeansTheOutputIsThereWithItsStreams)
         QString("for out; do :; done\ncase \"$out\" in /proc/*/fd/*) ;; *) exec \"%1\" \"$@\";; esac\n")
             .arg(testFFmpeg())
             .toUtf8();
-    // Only a file that cannot be read at all is deleted; one that lacks a stream may still be of use.
+    // Where the user keeps failed outputs, only a file that cannot be read at all is deleted; one that lacks a stream
+    // may still be of use.
+    preferences.PrefDeleteTargetFileafterError = false;
     const std::tuple<QByteArray, QString, const char*, QStringList> cases[]{
         {"exit 0", "", "FFmpeg ended as if all were well, but has not written the output.", {}},
         {R"(eval out=\${$#}; printf abcde > "$out")", "", "The output cannot be read", {}},
@@ -183,6 +186,8 @@ JobPtr copyingJob(const QString& source, const QString& preset)
 
 TEST_F(Converting, AnOutputThatEndsBeforeItsSourceFailsAndIsKept)
 {
+    // As the user asks: by default a failed output is deleted, whatever failed it.
+    preferences.PrefDeleteTargetFileafterError = false;
     // Its index comes first, so that ffmpeg reads on into the missing part as into a recording cut short under it.
     const JobPtr cut = addJob("cut.mov", {.seconds = 6, .size = "160x120", .options = {"-movflags", "+faststart"}});
     QFile source(cut->sourcePath);
@@ -243,6 +248,13 @@ TEST_F(Converting, AnOutputThatEndsBeforeItsSourceFailsAndIsKept)
     EXPECT_THAT(namesIn(outputFolder), ElementsAre("cut.mp4", "halved.mp3", "phone.mkv", "phone.mp4", "song.mp3",
                                                    "song.mpg", "song_0.mp3", "take.wav", "trimmed.mp4"));
     EXPECT_FALSE(cut->IsConverted);
+
+    // Judged short, it is no more the job's output under its name than one that ffmpeg broke off.
+    preferences.PrefDeleteTargetFileafterError = true;
+    QFile::remove(cut->outputFile);
+    ASSERT_EQ(convert(cut), Failed);
+    EXPECT_FALSE(QFileInfo::exists(cut->outputFile));
+    EXPECT_THAT(namesIn(outputFolder), Not(Contains("cut.mp4")));
 }
 
 /// Sources whose containers guess their length, or which hold a damage that costs nothing of it. Each output is whole.
@@ -338,7 +350,8 @@ TEST_F(Converting, APictureThatRepeatsFramesInPlaceOfTheSourcesFailsAndAChangeOf
     ASSERT_EQ(convert(repeated), Failed) << repeated->EncodeTerminalOutput;
     EXPECT_THAT(errorLogs.value(0).toStdString(),
                 ContainsRegex(R"(The output's picture lasts 8\.[12] s but holds only [5-6]\.[0-9] s of the source's)"));
-    EXPECT_TRUE(QFileInfo(repeated->outputFile).isFile());
+    // Failed, it is not left under its name: by default a failed output is deleted.
+    EXPECT_FALSE(QFileInfo::exists(repeated->outputFile));
     errorLogs.clear();
 
     // Frames repeated or left out to make another rate, and the frames of each field.
@@ -479,6 +492,79 @@ TEST_F(Converting, AnOutputFarLongerThanTheJobAsksFails)
     // The user's own options may rightly lengthen it.
     job->EncodeGeneralObject.EncodeOption_CustomEncodeoptions = "-metadata comment=looped";
     EXPECT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
+}
+
+/// Each stream is held to what the line writes of it: at its own rate, from where its timestamps begin, beside the
+/// streams that the job leaves out.
+TEST_F(Converting, EachStreamIsHeldToWhatTheLineWritesOfIt)
+{
+    // A broadcast's clock stands at 11.4 s at its start, which ffmpeg 5 counts in the length of an MP4, and both
+    // versions in that of a Matroska file.
+    const QString late =
+        makeClip("late.mp4", {.seconds = 2, .size = "160x120", .options = {"-output_ts_offset", "11.4"}});
+    const QString lateMatroska =
+        makeClip("late.mkv", {.seconds = 2, .size = "160x120", .options = {"-output_ts_offset", "11.4"}});
+    // A film with a commentary of 44.1 kHz beside its sound of 48 kHz.
+    const QString commentary =
+        makeClip("commentary.mkv", {.seconds = 3,
+                                    .size = "160x120",
+                                    .sounds = {"sine=sample_rate=48000", "sine=frequency=300:sample_rate=44100"}});
+    // Its sound ends after half a second of its three of picture.
+    const QString shortSound = makeClip("short sound.mp4", {.seconds = 3, .size = "160x120", .soundEndsEarly = 2.5});
+    const std::tuple<QString, const char*, bool, double> cases[]{
+        {late, "H264 Main Profile [.mp4]", false, 2},     {late, "Matroska Container [.mkv]", false, 2},
+        {lateMatroska, "MP4 Container [.mp4]", false, 2}, {late, "Matroska Container [.mkv]", true, 2},
+        {late, "MP4 Container [.mp4]", true, 2},          {commentary, "Matroska Container [.mkv]", false, 3},
+        {commentary, "MP4 Container [.mp4]", false, 3},   {shortSound, "AAC [.m4a]", false, 0.5},
+        {shortSound, "FLAC [.flac]", false, 0.5},
+    };
+    for (const auto& [source, preset, copiesTimestamps, seconds] : cases) {
+        const JobPtr job = makeJob(source, preset);
+        job->EncodeAdvancedObject.EncodeOption_CopyTimestamp = copiesTimestamps;
+        batch.add(job);
+        SCOPED_TRACE(
+            QString("%1 %2%3").arg(source, preset, copiesTimestamps ? ", copied timestamps" : "").toStdString());
+        EXPECT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
+        EXPECT_NEAR(packetSeconds(job->outputFile), seconds, 0.3);
+        EXPECT_EQ(ffprobe(job->outputFile).audio.size(), job->EncodeAudioStreamsObjects.size());
+    }
+    EXPECT_THAT(errorLogs, IsEmpty());
+}
+
+/// An ffmpeg that prints none of its counts as it ends, or prints them after it has exited, as one of another build.
+TEST_F(Converting, WithoutCountsTheOutputsClockIsHeldToTheSource)
+{
+    preferences.SelectedFFmpegBinary = makeScript("uncounted", QString(R"(
+        for out; do :; done
+        case "$out" in "$HOME"/out/*) ;; *) exec '%1' "$@" ;; esac
+        ended=$(mktemp)
+        exec 3>&1
+        { '%1' "$@" 2>&1 1>&3 3>&-; echo $? > "$ended"; } | grep -v -E 'packets muxed|bytes written' >&2
+        status=$(cat "$ended"); rm -f "$ended"; exit "$status")")
+                                                                   .arg(testFFmpeg())
+                                                                   .toUtf8());
+    const QString whole = makeClip("whole.mp3", {.seconds = 5.4, .picture = ""});
+    const QString song = makeClip("song.mp3", {.seconds = 5.4, .picture = ""});
+    QFile(song).resize(QFileInfo(song).size() / 2);
+    const QString phone =
+        makeClip("phone.mp4", {.seconds = 6, .size = "160x120", .options = {"-movflags", "+faststart"}});
+    QFile(phone).resize(QFileInfo(phone).size() / 3);
+    const std::tuple<QString, const char*, Outcome, const char*> cases[]{
+        {whole, "MP3 [.mp3]", Ready, ""},
+        {whole, "AAC [.m4a]", Ready, ""},
+        {song, "MP3 [.mp3]", Failed, R"(The output holds 2\.[0-9] s of 5\.4 s: the source ended early)"},
+        {phone, "H264 Main Profile [.mp4]", Failed,
+         R"(The output holds [0-4]\.[0-9] s of 6\.0 s: the source ended early)"},
+    };
+    for (const auto& [source, preset, outcome, reason] : cases) {
+        const JobPtr job = makeJob(source, preset);
+        batch.add(job);
+        SCOPED_TRACE(QString("%1 %2").arg(source, preset).toStdString());
+        ASSERT_EQ(convert(job), outcome) << job->EncodeTerminalOutput;
+        if (outcome == Failed) {
+            EXPECT_THAT(errorLogs.last().toStdString(), ContainsRegex(reason));
+        }
+    }
 }
 
 TEST_F(Converting, WhatThisFFmpegLacksIsRefusedBeforeAnythingRuns)

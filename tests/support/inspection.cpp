@@ -63,7 +63,9 @@ std::vector<Cue> cuesOf(const QString& path)
         const ProbedFields packet(entry.toObject());
         constexpr int emptyTextSize = 2;
         if (leadingInt(packet["size"]) > emptyTextSize) {
-            const double start = leadingNumber(packet["pts_time"]);
+            // GXF stamps its picture with decoding times alone.
+            const QString pts = packet["pts_time"];
+            const double start = leadingNumber(pts.isEmpty() || pts == "N/A" ? packet["dts_time"] : pts);
             cues.push_back({start, start + leadingNumber(packet["duration_time"])});
         }
     }
@@ -105,8 +107,8 @@ ProbedFile ffprobe(const QString& path)
 double packetSeconds(const QString& path, const QString& kind)
 {
     static const QString program = findProgram("ffprobe");
-    const ProgramOutput output =
-        runAndWait(program, {"-of", "json", "-show_entries", "packet=codec_type,pts_time,duration_time", path});
+    const ProgramOutput output = runAndWait(
+        program, {"-of", "json", "-show_entries", "packet=codec_type,pts_time,dts_time,duration_time", path});
     double first = qInf();
     double last = 0;
     for (const auto& entry : QJsonDocument::fromJson(output.data).object()["packets"].toArray()) {
@@ -114,7 +116,9 @@ double packetSeconds(const QString& path, const QString& kind)
         if ((packet["codec_type"] != "video" && packet["codec_type"] != "audio")
             || (!kind.isEmpty() && packet["codec_type"] != kind))
             continue;
-        const double start = leadingNumber(packet["pts_time"]);
+        // GXF stamps its picture with decoding times alone.
+        const QString pts = packet["pts_time"];
+        const double start = leadingNumber(pts.isEmpty() || pts == "N/A" ? packet["dts_time"] : pts);
         first = std::min(first, start);
         last = std::max(last, start + leadingNumber(packet["duration_time"]));
     }

@@ -72,6 +72,21 @@ void refuseMuxerWithoutPicture(BuildState& build)
         build.refuse(refusal->text, refusal->explanation);
 }
 
+/// A line without a stream makes ffmpeg fail before it writes anything, as a format for sound does for a source of
+/// picture alone.
+void refuseWritingNothing(BuildState& build)
+{
+    const bool writesSubtitles = !build.SubtitleArgs.isEmpty() && build.SubtitleArgs != QStringList{"-sn"};
+    if (build.video || !build.audioStreams.empty() || !build.plan.extraOutputs.isEmpty() || writesSubtitles)
+        return;
+    if (build.job.AudioStreams.isEmpty()) {
+        build.refuse(QString("A %1 file holds sound, and the source has none.").arg(build.job.EncodeFileExtension),
+                     "Choose a format for video, such as MP4.");
+        return;
+    }
+    build.refuse("The job writes neither a picture nor a sound.", "Choose a sound stream, or a video codec.");
+}
+
 void refuseMisfittingTag(BuildState& build)
 {
     const QString tag = build.job.EncodeGeneralObject.EncodeOption_FOURCC.toUpper();
@@ -302,6 +317,7 @@ void refuseContradictions(BuildState& build)
 {
     refuseHeldChoices(build);
     refuseMuxerWithoutPicture(build);
+    refuseWritingNothing(build);
     refuseMisfittingTag(build);
     if (build.video && !build.VideoIsCopied)
         refuseH264ProfileAgainstPixels(build);

@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "base/time_text.h"
 #include "base/typed_values.h"
+#include "catalog/fixed_formats.h"
 #include "commandline/state/target_type.h"
 #include "media/stream_line.h"
 #include "model/filter_kind.h"
@@ -90,9 +91,21 @@ double rateOfFilters(const batchObject& job)
     return factor;
 }
 
+/// The rate that the job chose, as the line can write it. DV stamps its frames at the rate of its standard whatever it
+/// is handed, and plays a picture of another too fast or too slow: a rate that the standard lacks becomes its own.
+double chosenRate(const VideoObject& video)
+{
+    const double chosen = typedFrameRate(video.fps).value_or(0);
+    const catalog::DvFormat* dv = catalog::dvFormatOf(video);
+    const auto isOffered = [&](const QString& row) { return qFuzzyCompare(leadingNumber(row), chosen); };
+    if (!dv || chosen <= 0 || std::ranges::any_of(dv->frameRates.rows, isOffered))
+        return chosen;
+    return leadingNumber(dv->frameRates.initial);
+}
+
 void settleFrameRates(OutputClock& clock, const batchObject& job, const BuildRequest& request)
 {
-    const double chosen = typedFrameRate(job.EncodeVideoStreamsObjects->fps).value_or(0);
+    const double chosen = chosenRate(*job.EncodeVideoStreamsObjects);
     const double average = leadingNumber(job.VideoFPS);
     const double nominal = nominalFrameRateOf(job);
     const int syncRow = job.EncodeVideoStreamsObjects->VSync;

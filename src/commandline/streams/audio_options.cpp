@@ -14,6 +14,8 @@
 #include "model/typed_fields.h"
 #include "platform/name_bytes.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cmath>
 
@@ -50,8 +52,18 @@ QString specifierOf(BuildState& build, const AudioStream& stream)
         return specifier;
     }
 
-    if (!typedSeconds(record.AudioItOffset))
+    const std::optional<double> offset = typedSeconds(record.AudioItOffset);
+    if (!offset)
         build.refuse(QString("The time offset \"%1\" is no time.").arg(record.AudioItOffset), howToType(typed::offset));
+    // The offset counts in the source's time. ffmpeg would fill the time up to a sound that begins after the part of
+    // the source that the job reads with the last picture, or with nothing, and write hours of it.
+    const OutputClock& clock = build.clock;
+    const double ends = clock.range.value_or(TimeRange()).start + clock.seconds;
+    if (offset && clock.seconds > 0 && *offset >= ends)
+        build.refuse(QString("The sound of %1 would begin at %2 s, after the job's %3 s have ended.")
+                         .arg(QFileInfo(record.ExternalFile).fileName(), numberText(*offset),
+                              numberText(std::round(ends * 10) / 10)),
+                     "Give it a time offset within the length of the source, or none.");
     const QString number = stream.source().streamId.section(':', 1);
     // A preset names its external file, but not the streams in it.
     const QString streamInFile = number.isEmpty() ? "a:" + QString::number(record.streamID) : number;

@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "base/typed_values.h"
+#include "catalog/fixed_formats.h"
 #include "catalog/menus.h"
 #include "commandline/state/target_type.h"
 #include "commandline/streams/format_fit.h"
@@ -79,6 +80,9 @@ QStringList frameRateOptions(BuildState& build)
         build.plan.StatusVideoText += "  " + numberText(shown) + (chosen ? "FPS" : "fps");
         if (rateFollowsSize(build.job))
             build.plan.StatusVideoNotes << QString("%1 takes the rate of the size.").arg(build.job.EncodeContainer);
+        else if (chosen && catalog::dvFormatOf(*build.video)
+                 && !qFuzzyCompare(typedFrameRate(build.video->fps).value_or(0), clock.frameRate))
+            build.plan.StatusVideoNotes << QString("DV takes %1 fps alone at this size.").arg(numberText(shown));
         // ffmpeg 7 refuses a rate together with these, so the job keeps the source's, and says so.
         if (chosen && clock.keepsTimestamps())
             build.plan.StatusVideoNotes << QString(
