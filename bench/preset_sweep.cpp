@@ -8,7 +8,9 @@
 // since it takes minutes:
 // [TOVICUT_TEST_FFMPEG=PATH] build/bench/preset_sweep [ROWS.tsv [ROWS]], where ROWS is a pattern of the names of the
 // rows to try, such as "phone|takes|\\+". With TOVICUT_SWEEP_COPIES set, each preset copies every stream of its source
-// into its container rather than encoding it, and TOVICUT_SWEEP_PRESETS is a pattern of the presets to try.
+// into its container rather than encoding it, TOVICUT_SWEEP_PRESETS is a pattern of the presets to try and
+// TOVICUT_SWEEP_JOBS the number of jobs that run at once. TOVICUT_SWEEP_KEEP names a folder into which each output is
+// copied beside what ffmpeg and the verdict said of it.
 
 #include "base/numbers.h"
 #include "engine/scheduler.h"
@@ -23,6 +25,7 @@
 #include "support/scratch.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -372,6 +375,14 @@ private:
     QTimer m_timer;
 };
 
+/// How many jobs run at once beside the one without counts: TOVICUT_SWEEP_JOBS, so that a shared machine is not
+/// crowded.
+int jobsAtOnce()
+{
+    const int asked = qEnvironmentVariableIntValue("TOVICUT_SWEEP_JOBS");
+    return asked > 0 ? asked : 6;
+}
+
 /// One ffmpeg's batch and scheduler.
 struct Runner {
     explicit Runner(const QString& ffmpeg, int threads)
@@ -422,6 +433,9 @@ public:
                 if (qEnvironmentVariableIsSet("TOVICUT_SWEEP_COPIES"))
                     copyEveryStream(*job);
                 setUp(*job, setting);
+                // Each scheduler hands out names of its own, so the two must not write into one folder.
+                if (setting == Setting::NoCounts)
+                    job->destinationPath = QFileInfo(scratchPath("out-without-counts/file")).absolutePath();
                 runner.batch.add(job);
                 m_jobs.push_back({job, label, sources[source], setting, preset.name});
             }
@@ -510,6 +524,16 @@ private:
         // The line that wrote the output, for a look at why.
         if (qEnvironmentVariableIsSet("TOVICUT_SWEEP_LINES"))
             row.why += "\t" + job.EncodeTerminalOutput.section('\n', 0, 0);
+        // The output and all that ffmpeg and the verdict said of it, kept past the sweep's scratch folder.
+        if (const QString kept = qEnvironmentVariable("TOVICUT_SWEEP_KEEP"); !kept.isEmpty()) {
+            const QString stem =
+                QString(entry.label + " " + entry.preset).replace(QRegularExpression("[^\\w.+-]+"), "_");
+            QDir().mkpath(kept);
+            QFile::copy(output, kept + "/" + stem + "." + QFileInfo(output).suffix());
+            QFile log(kept + "/" + stem + ".log");
+            if (log.open(QIODevice::WriteOnly))
+                log.write(job.EncodeTerminalOutput.toUtf8());
+        }
         return row;
     }
 
@@ -565,8 +589,9 @@ private:
     QHash<const batchObject*, Outcome> m_outcomes;
     QHash<const batchObject*, QString> m_outputs;
     QHash<QString, Grower*> m_growers;
-    Runner m_runner{testFFmpeg(), 6};
-    std::unique_ptr<Runner> m_withoutCounts = std::make_unique<Runner>(ffmpegWithoutCounts(), 2);
+    Runner m_runner{testFFmpeg(), jobsAtOnce()};
+    std::unique_ptr<Runner> m_withoutCounts =
+        std::make_unique<Runner>(ffmpegWithoutCounts(), std::max(1, jobsAtOnce() / 3));
     QTimer m_watch;
 };
 
