@@ -1,6 +1,7 @@
 #include "engine/ffmpeg_engine.h"
 
 #include "base/command_words.h"
+#include "base/numbers.h"
 #include "commandline/streams/subtitle_cut.h"
 #include "engine/console_text.h"
 #include "engine/program_ending.h"
@@ -8,6 +9,7 @@
 #include "platform/private_folder.h"
 
 #include <QFileInfo>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -34,6 +36,10 @@ QStringList filesToStage(const RunPlan& plan)
         files.removeIf([&](const QString& file) { return file.startsWith(plan.privateFolder->path() + '/'); });
     return files;
 }
+
+/// A recorder adds to its file every moment or so: a source that has been written since it was probed, and this
+/// lately, may be written still.
+constexpr qint64 settleMilliseconds = 2000;
 
 QStringList stagedPaths(const OutputStaging& staging, const QStringList& files)
 {
@@ -95,7 +101,7 @@ void FFmpegEngine::advanceSoon()
 
 void FFmpegEngine::advance()
 {
-    if (m_current || m_isChecking || m_hasEnded)
+    if (m_current || m_isChecking || m_hasEnded || (m_isSettling && !m_isStopping))
         return;
 
     if (m_isStopping) {
@@ -332,12 +338,45 @@ void FFmpegEngine::judgeOutput(const WrittenFile& written)
         m_writing.sourceBytes = std::max(m_writing.sourceBytes, sourceSize());
     const auto shortfall = shortfallOf(*m_plan.promise, m_writing, written);
     if (!shortfall) {
-        advance();
+        awaitSettledSource();
         return;
     }
     m_keepsOutputs = false;
     m_foundUnreadable = !shortfall->keepsOutput;
     fail(shortfall->reason);
+}
+
+/// The output holds all that ffmpeg read, and the source may still be growing however slowly: a recorder that writes a
+/// little every moment may not have written while ffmpeg read and the output was looked at. A source that has been
+/// written since it was probed, and only just, is looked at once more when it has stood still for a moment.
+void FFmpegEngine::awaitSettledSource()
+{
+    const QString path = m_plan.kind == RunKind::Conversion ? m_plan.AllSourceFiles.value(0) : QString();
+    const QFileInfo source(path);
+    const bool isAsProbed = source.size() == m_job->ProbedBytes && source.lastModified() == m_job->ProbedModified;
+    const qint64 age = source.lastModified().msecsTo(QDateTime::currentDateTime());
+    if (path.isEmpty() || m_job->ProbedBytes < 0 || !source.isFile() || isAsProbed || age >= settleMilliseconds) {
+        advance();
+        return;
+    }
+    m_isSettling = true;
+    const auto wait = std::chrono::milliseconds(settleMilliseconds - std::max<qint64>(age, 0));
+    QTimer::singleShot(wait, this, [this, path, bytes = source.size(), modified = source.lastModified()] {
+        m_isSettling = false;
+        if (m_hasEnded)
+            return;
+        const QFileInfo now(path);
+        if (m_isStopping || (now.size() == bytes && now.lastModified() == modified)) {
+            advance();
+            return;
+        }
+        m_keepsOutputs = false;
+        fail(now.size() > bytes ? QString("The source grew from %1 to %2 after FFmpeg had read it: it is still being "
+                                          "written. Convert it once it is finished.")
+                                      .arg(FormatByteSize(bytes), FormatByteSize(now.size()))
+                                : QString("The source was written again after FFmpeg had read it: it is still being "
+                                          "written. Convert it once it is finished."));
+    });
 }
 
 void FFmpegEngine::fail(const QString& reason)

@@ -90,6 +90,7 @@ private:
     void takeScanResult(const StepState& state, const ProcessResult& result);
     void checkOutput();
     void judgeOutput(const WrittenFile& written);
+    void awaitSettledSource();
     void fail(const QString& reason);
     void end(Outcome outcome);
 
@@ -116,6 +117,7 @@ private:
     bool m_isPaused = false;
     bool m_isStopping = false;
     bool m_isChecking = false;
+    bool m_isSettling = false; ///< The output is judged, and the source is given a moment to show that it still grows
     std::optional<OutputLook> m_look;
     bool m_hasChecked = false;
     bool m_keepsOutputs = false;

@@ -50,8 +50,10 @@ SourceInfo probedSource(const QString& path, QString text, const QByteArray& che
     const QString report = reportOfInput(text, 0);
     SourceInfo source = parseReport(report);
     source.Filesize = FormatByteSize(file.size());
+    source.ProbedBytes = file.size();
+    source.ProbedModified = file.lastModified();
     const QString copied = QString::fromUtf8(checksums);
-    source.SoundStepsBack = soundStepsBackIn(text, copied);
+    source.SoundNeedsStamping = soundNeedsStampingIn(text, copied);
     // The video, where there is one, is the first stream of the checksums.
     if (!source.VideoStreams.isEmpty() && isFirstVideo(report, source.VideoStreams))
         source.VideoCodecParameters = codecParametersIn(copied);

@@ -182,12 +182,18 @@ QString codecParametersIn(const QString& checksums)
     return {};
 }
 
-bool soundStepsBackIn(const QString& text, const QString& checksums)
+bool soundNeedsStampingIn(const QString& text, const QString& checksums)
 {
     static const QRegularExpression sound(R"(^#media_type (\d+): audio\s*$)", QRegularExpression::MultilineOption);
     const QRegularExpressionMatch found = sound.match(checksums);
     if (!found.hasMatch())
         return false;
+    // An Ogg stamps its sound by its samples, and each recording of a chain, as `cat` joins them, begins that count
+    // again, at a rate that may be another one's: ffmpeg goes on at the first rate, or pushes the restarted stamps
+    // forward, and the sound plays short. Stamped anew from its samples, a file that is one recording stays as it was.
+    static const QRegularExpression ogg(R"(^Input #0, ogg, )", QRegularExpression::MultilineOption);
+    if (ogg.match(text).hasMatch())
+        return true;
     // "Non-monotonous DTS in output stream 0:1; previous: 3648, current: 262; changing to 3648" in ffmpeg 5, and
     // "[aost#0:1/copy @ 0x…] Non-monotonic DTS; previous: 3648, current: 262; …" in ffmpeg 7. A timestamp that only
     // repeats the one before steps nowhere.

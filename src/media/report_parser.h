@@ -14,9 +14,9 @@ namespace tovicut {
 /// The parameters of the video's codec, from the list of checksums of its first packet: "47 0x424c0fd4".
 [[nodiscard]] QString codecParametersIn(const QString& checksums);
 
-/// Whether ffmpeg had to move the timestamps of the first sound stream forward as it copied it into the checksums:
-/// `text` is what it said, `checksums` what it wrote.
-[[nodiscard]] bool soundStepsBackIn(const QString& text, const QString& checksums);
+/// Whether the first sound stream's timestamps may not follow its samples: ffmpeg had to move them forward as it copied
+/// it into the checksums, or the file is an Ogg. `text` is what ffmpeg said, `checksums` what it wrote.
+[[nodiscard]] bool soundNeedsStampingIn(const QString& text, const QString& checksums);
 
 /// Whether there is a video or an audio stream.
 [[nodiscard]] bool isMedia(const SourceInfo& source);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 namespace tovicut {
@@ -35,9 +36,14 @@ struct SourceInfo {
     QString AudioBitrate;
     QString AudioChannels;
     QString AudioSampleRate;
-    /// The first sound stream's timestamps step back in its first seconds, as some cameras write them: ffmpeg then
-    /// moves its sound out of place, so the line stamps it anew from its samples.
-    bool SoundStepsBack = false;
+    /// The first sound stream's timestamps may not follow its samples: they step back in its first seconds, as some
+    /// cameras write them, or the file is an Ogg, in which recordings of other rates may follow one another, each on a
+    /// clock of its own. ffmpeg then moves the sound out of place, so the line stamps it anew from its samples.
+    bool SoundNeedsStamping = false;
+    /// The file as it was probed: its size and when it was last written. One that differs from this as it is converted
+    /// has been written since, as a recording still is while its recorder runs. -1 where it was never probed.
+    qint64 ProbedBytes = -1;
+    QDateTime ProbedModified;
 };
 
 } // namespace tovicut

@@ -4,6 +4,7 @@
 #include "model/stored_text.h"
 #include "support/clips.h"
 #include "support/conversion.h"
+#include "support/scratch.h"
 #include "support/testing.h"
 
 #include <QFileInfo>
@@ -262,6 +263,29 @@ TEST_P(RecordingConversion, WritesWhatWasAsked)
 
 INSTANTIATE_TEST_SUITE_P(Recordings, RecordingConversion, testing::ValuesIn(recordings),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Two recordings joined with `cat`, as an Ogg may chain them: the second begins its clock again, at another rate, which
+// ffmpeg took for the first one's.
+TEST(Recordings, AChainOfOggsOfOtherRatesKeepsAllOfBoth)
+{
+    const QString first =
+        makeClip("first.ogg", {.seconds = 1,
+                               .picture = "",
+                               .sounds = {"sine=frequency=440:sample_rate=48000,pan=stereo|c0=c0|c1=c0"},
+                               .options = {"-c:a", "libvorbis"}});
+    const QString second = makeClip("second.ogg", {.seconds = 1.5,
+                                                   .picture = "",
+                                                   .sounds = {"sine=frequency=330:sample_rate=44100"},
+                                                   .options = {"-c:a", "libvorbis"}});
+    const QString chained = makeFile("chained.ogg", contentOf(first) + contentOf(second));
+    for (const char* preset : {"AAC [.m4a]", "OGG [.ogg]", "MP3 [.mp3]"}) {
+        SCOPED_TRACE(preset);
+        const Conversion conversion = convert(*makeJob(chained, preset));
+        ASSERT_TRUE(conversion.succeeded) << conversion.log;
+        EXPECT_THAT(conversion.plan.lines().join(' '), Holds("asetpts=N/SR/TB+STARTPTS"));
+        EXPECT_NEAR(packetSeconds(conversion.output, "audio"), 2.5, 0.1);
+    }
+}
 
 } // namespace
 } // namespace tovicut

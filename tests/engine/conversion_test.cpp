@@ -6,8 +6,10 @@
 #include "platform/files.h"
 #include "platform/name_bytes.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -492,6 +494,38 @@ TEST_F(Converting, AnOutputFarLongerThanTheJobAsksFails)
     // The user's own options may rightly lengthen it.
     job->EncodeGeneralObject.EncodeOption_CustomEncodeoptions = "-metadata comment=looped";
     EXPECT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
+}
+
+/// A recorder adds a little to its file every moment, which ffmpeg and the look at the output may not see while they
+/// read what there is. A source that was added to after it was probed, but long before it is converted, is judged as it
+/// is.
+TEST_F(Converting, ASourceThatIsStillBeingWrittenFailsAndOneThatWasFinishedEarlierDoesNot)
+{
+    const QString path = makeClip("take.wav", {.seconds = 3, .picture = "", .options = {"-c:a", "pcm_s16le"}});
+    const QByteArray whole = contentOf(path);
+    QFile(path).resize(whole.size() / 3);
+    const JobPtr job = makeJob(path, "MP3 [.mp3]");
+    batch.add(job);
+
+    {
+        QFile finished(path);
+        ASSERT_TRUE(finished.open(QIODevice::Append));
+        finished.write(whole.mid(finished.size()));
+        ASSERT_TRUE(finished.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
+    EXPECT_NEAR(packetSeconds(outputFolder + "/take.mp3", "audio"), 3, 0.1);
+
+    // Ten milliseconds of sound every tenth of a second, for as long as the conversion lasts.
+    QTimer recorder;
+    QObject::connect(&recorder, &QTimer::timeout, [&] {
+        QFile growing(path);
+        if (growing.open(QIODevice::Append))
+            growing.write(whole.mid(whole.size() / 2, 960));
+    });
+    recorder.start(100);
+    EXPECT_EQ(convert(job), Failed);
+    EXPECT_THAT(errorLogs.value(0).toStdString(), ContainsRegex("after FFmpeg had read it: it is still being written"));
 }
 
 /// Each stream is held to what the line writes of it: at its own rate, from where its timestamps begin, beside the

@@ -193,9 +193,9 @@ void startChain(BuildState& build, const AudioStream& first, bool isAllCopied)
     else if (sync == AudioSync::EveryTimestamp && first.sampleRate() > 0)
         build.audioChain.synchronise(QString("aresample=async=%1:min_hard_comp=0.1").arg(first.sampleRate()));
 
-    // Where the source's sound steps back in time, ffmpeg pushes each packet forward past the one before, and the
-    // sound plays bunched up and short, or is cut where the picture is held to it, as in DV.
-    if (build.job.SoundStepsBack && !isAllCopied)
+    // Where the source's sound steps back in time or begins its clock again, ffmpeg pushes each packet forward past the
+    // one before, and the sound plays bunched up and short, or is cut where the picture is held to it, as in DV.
+    if (build.job.SoundNeedsStamping && !isAllCopied)
         build.audioChain.restamp();
 
     // The audio page greys normalisation out for copied sound, so there it has no say.
