@@ -217,6 +217,7 @@ void FFmpegEngine::endStep(const ProcessResult& result)
         m_writing.guessedLength |= state.errors.guessedLength();
     }
     if (state.tellsCounts) {
+        m_pushedSoundForward = pushesSoundForward(state);
         m_writing.counts = state.counts;
         m_writing.sourceBytesAtStart = state.sourceBytes;
         m_writing.sourceBytes = sourceSize();
@@ -231,6 +232,25 @@ void FFmpegEngine::endStep(const ProcessResult& result)
         takeScanResult(state, result);
         advance();
     }
+}
+
+/// Where the source's sound steps back in time beyond what the probe read, ffmpeg moves each of its packets forward
+/// past the one before, and the sound plays bunched up, in a fraction of its length. Sound that the line stamps anew
+/// from its samples has no such steps, and a copy keeps them whatever the line does.
+bool FFmpegEngine::pushesSoundForward(const StepState& state) const
+{
+    const FileCount* output = state.counts.output(0);
+    const auto isSound = [&](const PushedStream& pushed) {
+        return pushed.isSound
+               || (output && pushed.index < static_cast<int>(output->streams.size())
+                   && output->streams[pushed.index].type == "audio");
+    };
+    const auto& promised = m_plan.promise->streams;
+    const bool encodesSound = std::ranges::any_of(promised, [](const PromisedStream& stream) {
+        return stream.kind == PromisedStream::Kind::Audio && !stream.copied;
+    });
+    return m_plan.kind == RunKind::Conversion && !m_job->SoundNeedsStamping && encodesSound
+           && std::ranges::any_of(state.errors.pushedStreams(), isSound);
 }
 
 qint64 FFmpegEngine::sourceSize() const
@@ -330,6 +350,14 @@ void FFmpegEngine::judgeOutput(const WrittenFile& written)
     // A reading that did not end by itself tells nothing of the file.
     if (!written.unread.isEmpty()) {
         fail(QString("The output could not be read back: %1 It is kept as FFmpeg wrote it.").arg(written.unread));
+        return;
+    }
+    if (m_pushedSoundForward) {
+        m_job->SoundNeedsStamping = true;
+        m_runsAgain = true;
+        m_keepsOutputs = false;
+        fail("The source's sound steps back in time, and FFmpeg has bunched it up. It is converted again, its sound "
+             "stamped anew from its samples.");
         return;
     }
     // A recorder that goes on writing the source adds to it while the output is looked at too, as it may not have in

@@ -52,6 +52,8 @@ public:
     [[nodiscard]] bool keepsOutputs() const { return m_keepsOutputs; }
     /// The check found that nothing can read the output.
     [[nodiscard]] bool foundUnreadable() const { return m_foundUnreadable; }
+    /// The run found what the job's line must do otherwise, and has told the job: its output is to be written again.
+    [[nodiscard]] bool runsAgain() const { return m_runsAgain; }
 
 signals:
     void consoleCleared();
@@ -99,6 +101,7 @@ private:
 
     [[nodiscard]] QString obstacle() const;
     [[nodiscard]] qint64 sourceSize() const;
+    [[nodiscard]] bool pushesSoundForward(const StepState& state) const;
     [[nodiscard]] static QString failureOf(const StepState& state, const ProcessResult& result);
     [[nodiscard]] static bool hasFailed(const StepState& state, const ProcessResult& result);
 
@@ -122,6 +125,8 @@ private:
     bool m_hasChecked = false;
     bool m_keepsOutputs = false;
     bool m_foundUnreadable = false;
+    bool m_runsAgain = false;
+    bool m_pushedSoundForward = false; ///< As it wrote the output, ffmpeg moved a sound's timestamps forward
     bool m_hasEnded = false;
 };
 

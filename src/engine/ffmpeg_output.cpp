@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "base/time_text.h"
+#include "media/report_parser.h"
 
 #include <QRegularExpression>
 
@@ -54,7 +55,8 @@ constexpr std::array otherPhrases{"Invalid value",
                                   "Output file is empty",
                                   "Estimating duration from bitrate",
                                   "Invalid data found when processing input",
-                                  "File ended prematurely"};
+                                  "File ended prematurely",
+                                  "Non-monoton"};
 
 /// Whether `line` begins with the ASCII `prefix`: ffmpeg's own words, compared where they stand, without a call.
 template <std::size_t size>
@@ -256,6 +258,11 @@ void ErrorWatch::read(QStringView line)
     m_sawForOption |= has("for option");
     m_sawEmptyOutput |= has("Output file is empty");
     m_guessedLength |= has("Estimating duration from bitrate");
+    if (has("Non-monoton")) {
+        const auto pushed = streamPushedForward(line.toString());
+        if (pushed && std::ranges::find(m_pushedStreams, pushed->index, &PushedStream::index) == m_pushedStreams.end())
+            m_pushedStreams.push_back(*pushed);
+    }
     // A full disk, or a limit on what the user or the file system may hold.
     const auto refusal = [&]<std::size_t size>(const char(&words)[size]) {
         if (ends(line, words) && ends(line.chopped(size - 1), ": "))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/report_parser.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -51,6 +53,8 @@ public:
     /// The packets of the sources that ffmpeg 5 could not decode, and the stream of the first of them: "#0:1".
     [[nodiscard]] int undecodedPackets() const { return m_undecodedPackets; }
     [[nodiscard]] const QString& undecodedStream() const { return m_undecodedStream; }
+    /// The output streams whose timestamps ffmpeg moved forward past the one before, each once.
+    [[nodiscard]] const std::vector<PushedStream>& pushedStreams() const { return m_pushedStreams; }
 
 private:
     bool m_hasError = false;
@@ -63,6 +67,7 @@ private:
     QString m_refusal;
     int m_undecodedPackets = 0;
     QString m_undecodedStream;
+    std::vector<PushedStream> m_pushedStreams;
 };
 
 /// What ffmpeg says of each stream of one file as a run ends, when it logs at the verbose level.

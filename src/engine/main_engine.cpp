@@ -80,7 +80,7 @@ void MainEngine::finish(Outcome outcome)
     m_job->status = JobStatus::Idle;
     m_job->IsConverting = false;
     m_job->IsConverted = outcome == Outcome::Ready && m_rules.convertsJob;
-    emit ended({m_job, plan().kind, outcome, plan().outputFile});
+    emit ended({m_job, plan().kind, outcome, plan().outputFile, m_ffmpeg.runsAgain()});
 }
 
 Outcome MainEngine::settleFiles(Outcome outcome)
@@ -88,7 +88,7 @@ Outcome MainEngine::settleFiles(Outcome outcome)
     // A failed output goes as the preferences say: one that the check found short or long is no more the job's output
     // under its name than one that ffmpeg broke off, and one that nothing can read goes in any case. A finished file
     // that could not be read back, or whose reading was stopped, is kept.
-    const bool deletes = m_ffmpeg.foundUnreadable()
+    const bool deletes = m_ffmpeg.foundUnreadable() || m_ffmpeg.runsAgain()
                          || (!m_ffmpeg.keepsOutputs()
                              && ((outcome == Outcome::Failed && m_preferences.PrefDeleteTargetFileafterError)
                                  || (outcome == Outcome::Canceled && m_preferences.PrefDeleteTargetFile)));

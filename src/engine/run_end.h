@@ -17,6 +17,9 @@ struct RunEnd {
     RunKind kind = RunKind::Conversion;
     Outcome outcome = Outcome::Abandoned;
     QString output; ///< The file that the run was to make; for a DVD the image
+    /// The run found that the job's line must be written otherwise, and nothing of it is the user's: the job is
+    /// converted again at once.
+    bool runsAgain = false;
 };
 
 } // namespace tovicut

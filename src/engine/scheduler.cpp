@@ -297,6 +297,13 @@ void Scheduler::finish(MainEngine* run, const RunEnd& end)
     const bool makesResult = rulesOf(end.kind).makesResult;
     // The action after the batch follows the run whose work ended last, as it would if no run waited for a check.
     const bool wasReadBack = std::erase(m_readingBack, run) > 0;
+    if (end.runsAgain && !m_isEnding) {
+        // Nothing of the run is the user's: it is as if the job had only now been asked for.
+        if (m_lastToWork == run)
+            m_lastToWork = nullptr;
+        prepare(end.job, ConversionRequest{});
+        return;
+    }
     if (makesResult && (!wasReadBack || m_lastToWork == run)) {
         m_lastToWork = nullptr;
         m_lastOutcome = end.outcome;

@@ -194,19 +194,29 @@ bool soundNeedsStampingIn(const QString& text, const QString& checksums)
     static const QRegularExpression ogg(R"(^Input #0, ogg, )", QRegularExpression::MultilineOption);
     if (ogg.match(text).hasMatch())
         return true;
+    const int stream = found.captured(1).toInt();
+    return std::ranges::any_of(linesOf(text), [&](const QString& line) {
+        const auto pushed = streamPushedForward(line);
+        return pushed && pushed->index == stream;
+    });
+}
+
+std::optional<PushedStream> streamPushedForward(const QString& line)
+{
     // "Non-monotonous DTS in output stream 0:1; previous: 3648, current: 262; changing to 3648" in ffmpeg 5, and
     // "[aost#0:1/copy @ 0x…] Non-monotonic DTS; previous: 3648, current: 262; …" in ffmpeg 7. A timestamp that only
     // repeats the one before steps nowhere.
-    static const std::array steps{
-        QRegularExpression(R"(Non-monotonous DTS in output stream 0:(\d+); previous: (-?\d+), current: (-?\d+);)"),
-        QRegularExpression(R"(\[aost#0:(\d+)/[^\]]*\] Non-monotonic DTS; previous: (-?\d+), current: (-?\d+);)")};
-    for (const QRegularExpression& step : steps) {
-        for (const QRegularExpressionMatch& back : step.globalMatch(text)) {
-            if (back.captured(1) == found.captured(1) && back.captured(3).toLongLong() < back.captured(2).toLongLong())
-                return true;
-        }
-    }
-    return false;
+    static const QRegularExpression older(
+        R"(Non-monotonous DTS in output stream 0:(\d+); previous: (-?\d+), current: (-?\d+);)");
+    static const QRegularExpression newer(
+        R"(\[([av])ost#0:(\d+)/[^\]]*\] Non-monotonic DTS; previous: (-?\d+), current: (-?\d+);)");
+    if (const QRegularExpressionMatch back = older.match(line);
+        back.hasMatch() && back.captured(3).toLongLong() < back.captured(2).toLongLong())
+        return PushedStream{back.captured(1).toInt(), false};
+    if (const QRegularExpressionMatch back = newer.match(line);
+        back.hasMatch() && back.captured(4).toLongLong() < back.captured(3).toLongLong())
+        return PushedStream{back.captured(2).toInt(), back.captured(1) == "a"};
+    return std::nullopt;
 }
 
 bool isMedia(const SourceInfo& source)

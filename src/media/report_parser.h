@@ -2,6 +2,8 @@
 
 #include "model/source_info.h"
 
+#include <optional>
+
 namespace tovicut {
 
 /// What "ffmpeg -i FILE" has printed about a file. `Filesize` stays empty, since the report does not tell it.
@@ -17,6 +19,16 @@ namespace tovicut {
 /// Whether the first sound stream's timestamps may not follow its samples: ffmpeg had to move them forward as it copied
 /// it into the checksums, or the file is an Ogg. `text` is what ffmpeg said, `checksums` what it wrote.
 [[nodiscard]] bool soundNeedsStampingIn(const QString& text, const QString& checksums);
+
+/// An output stream whose timestamps ffmpeg moved forward past the one before, as it does where a source's timestamps
+/// step back in time.
+struct PushedStream {
+    int index = 0;        ///< Of the stream in its output: 1 for "0:1"
+    bool isSound = false; ///< The line names it as sound, as ffmpeg 7 does; ffmpeg 5 names any stream by its number
+};
+
+/// Where a line of ffmpeg's tells of such a stream.
+[[nodiscard]] std::optional<PushedStream> streamPushedForward(const QString& line);
 
 /// Whether there is a video or an audio stream.
 [[nodiscard]] bool isMedia(const SourceInfo& source);

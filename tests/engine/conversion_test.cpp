@@ -528,6 +528,24 @@ TEST_F(Converting, ASourceThatIsStillBeingWrittenFailsAndOneThatWasFinishedEarli
     EXPECT_THAT(errorLogs.value(0).toStdString(), ContainsRegex("after FFmpeg had read it: it is still being written"));
 }
 
+/// A sound whose timestamps step back after the seconds that the probe reads, which ffmpeg bunches up: the job is
+/// converted again at once, with its sound stamped anew from its samples, and only that output is left.
+TEST_F(Converting, ASoundThatStepsBackLateIsConvertedAgainWithAllOfIt)
+{
+    const QString source = makeClip("stepping.mkv", {.seconds = 6,
+                                                     .size = "160x120",
+                                                     .options = {"-c:v", "libx264", "-c:a", "aac", "-bsf:a",
+                                                                 R"(setts=ts=if(gt(N\,140)\,PTS-48000\,PTS))"}});
+    const JobPtr job = makeJob(source, "H264 Main Profile [.mp4]");
+    ASSERT_FALSE(job->SoundNeedsStamping);
+    batch.add(job);
+    ASSERT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
+    EXPECT_THAT(outcomes, ElementsAre(Ready));
+    EXPECT_THAT(job->EncodeTerminalOutput, Holds("asetpts=N/SR/TB+STARTPTS"));
+    EXPECT_NEAR(packetSeconds(job->outputFile, "audio"), 6, 0.1);
+    EXPECT_THAT(namesIn(outputFolder), ElementsAre("stepping.mp4"));
+}
+
 /// Each stream is held to what the line writes of it: at its own rate, from where its timestamps begin, beside the
 /// streams that the job leaves out.
 TEST_F(Converting, EachStreamIsHeldToWhatTheLineWritesOfIt)
