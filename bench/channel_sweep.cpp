@@ -2,10 +2,12 @@
 // the program offers, with "Original" and with every count of the channels menu. Each source channel plays a tone of
 // its own pitch; the output is decoded, and each tone is looked for in every output channel. Each row is as itself
 // (every channel in the channel of its name), right (some mixed among the source's own names, as a downmix does),
-// moved (heard under another name), merged (two channels in the same speakers where the output could keep them
-// apart), lost (a tone heard nowhere), failed half-way or refused. Then merges and DVD images of clips of mixed layouts
-// and clips without sound, read back the same way. Not part of the tests, since it takes minutes; scripts/channel-sweep
-// runs it in shards: [TOVICUT_TEST_FFMPEG=PATH] build/bench/channel_sweep SHARD SHARDS [joins] > ROWS.tsv
+// moved (heard under another name, or merged by the program's own rule of a count where the notes say where each
+// went), merged (two channels in the same speakers where the output could keep them apart), lost (a tone heard
+// nowhere), failed half-way or refused. A file that names no layout, as Matroska's PCM, holds channels without names.
+// Then merges and DVD images of clips of mixed layouts and clips without sound, read back the same way. Not part of the
+// tests, since it takes minutes; scripts/channel-sweep runs it in shards: [TOVICUT_TEST_FFMPEG=PATH]
+// build/bench/channel_sweep SHARD SHARDS [joins] > ROWS.tsv
 
 #include "base/numbers.h"
 #include "base/text.h"
@@ -16,6 +18,7 @@
 #include "commandline/streams/format_fit.h"
 #include "model/stored_text.h"
 #include "presets/built_in_presets.h"
+#include "support/clips.h"
 #include "support/conversion.h"
 #include "support/inspection.h"
 #include "support/programs.h"
@@ -113,7 +116,9 @@ Heard listen(const QString& path, int sourceChannels, double from, double to)
         heard.error = "unreadable";
         return heard;
     }
-    heard.layout = sound.layout;
+    // A file that names no layout holds channels without names, whatever ffmpeg guesses of their count.
+    heard.layout = sound.layoutGuessed && sound.channels.size() > 2 ? QString("%1 channels").arg(sound.channels.size())
+                                                                    : sound.layout;
     const QStringList names = channelsOf(heard.layout, int(sound.channels.size()));
     for (qsizetype channel = 0; channel < names.size() && channel < qsizetype(sound.channels.size()); ++channel) {
         const std::vector<float>& own = sound.channels[std::size_t(channel)];
@@ -139,6 +144,7 @@ Heard listen(const QString& path, int sourceChannels, double from, double to)
 struct Verdict {
     QString outcome; ///< "itself", "right", "moved", "merged", "lost", "failed", "refused"
     QString detail;
+    std::vector<QStringList> merged; ///< The channels heard in the same speakers alone, group by group
 };
 
 /// Whether a channel's name is one of a layout's, rather than "c3" of one without names.
@@ -148,18 +154,45 @@ bool isNamed(const QString& channel)
     return !unnamed.match(channel).hasMatch();
 }
 
+QStringList channelsOf(const Heard& heard)
+{
+    QStringList names;
+    for (const Channel& channel : heard.channels)
+        names << channel.name;
+    return names;
+}
+
+/// How many of the source's channels `speakers` can hold apart: each in a speaker of the full band, and an LFE of the
+/// source in an LFE.
+int channelsApart(const Heard& source, const QStringList& speakers)
+{
+    const auto isLfe = [](const QString& name) { return name.startsWith("LFE"); };
+    const auto lfes = std::ranges::count_if(speakers, isLfe);
+    const auto sourceLfes = std::ranges::count_if(channelsOf(source), isLfe);
+    return int(speakers.size() - lfes + std::min(lfes, sourceLfes));
+}
+
 /// What became of the source's channels. Each is heard as itself in the output channel of its name, or, where the
 /// output has no such channel, in a downmix into those of the source's names beside it; a channel without a name may go
 /// anywhere. A channel heard only under a name that the source lacks, such as a side as a back, has moved; one whose
 /// tone is heard nowhere, an LFE as much as any other, is lost. Two channels heard in the same speakers alone are
 /// merged where the output could have kept them apart: it has as many channels as they need, or, for `capacity`, the
-/// format holds that many. Silent channels that the output adds are told, and lose nothing.
-Verdict judgedChannels(const Heard& source, const Heard& output, int capacity = 0)
+/// format holds that many; of a chosen count, as many as the format's layouts of that count hold, `chosenCapacity`.
+/// Silent channels that the output adds are told, and lose nothing.
+Verdict judgedChannels(const Heard& source, const Heard& output, int capacity = 0, int chosenCapacity = 0)
 {
     QSet<QString> sourceNames;
     for (const Channel& channel : source.channels)
         sourceNames << channel.name;
-    const auto find = [&](const QString& name) { return std::ranges::find(output.channels, name, &Channel::name); };
+    // An output of channels without names keeps each in its place.
+    const bool unnamedOutput = !output.channels.empty() && !isNamed(output.channels.front().name);
+    const auto find = [&](const QString& name) {
+        if (unnamedOutput) {
+            const auto index = std::ranges::find(source.channels, name, &Channel::name) - source.channels.begin();
+            return index < std::ssize(output.channels) ? output.channels.begin() + index : output.channels.end();
+        }
+        return std::ranges::find(output.channels, name, &Channel::name);
+    };
     QStringList lost;
     QStringList moved;
     QStringList mixed;
@@ -193,13 +226,20 @@ Verdict judgedChannels(const Heard& source, const Heard& output, int capacity = 
         else
             moved << channel.name + " as " + speakers.join('+');
     }
-    // As many distinct sets of speakers as the output can tell apart.
-    const int apart = std::min<int>(tonesHeard, std::max<int>(int(output.channels.size()), capacity));
+    // As many distinct sets of speakers as the output can tell apart: an LFE, cut to the lowest tones, keeps apart
+    // only an LFE of the source.
+    int apart = std::min<int>(tonesHeard, std::max<int>(channelsApart(source, channelsOf(output)), capacity));
+    // A chosen count holds apart what the format's layouts of that count can, whatever the file names.
+    if (chosenCapacity > 0)
+        apart = std::min(apart, chosenCapacity);
     QStringList merged;
+    std::vector<QStringList> mergedGroups;
     if (bySpeakers.size() < apart) {
         for (auto group = bySpeakers.cbegin(); group != bySpeakers.cend(); ++group) {
-            if (group.value().size() > 1)
+            if (group.value().size() > 1) {
                 merged << group.value().join('+') + " in " + group.key();
+                mergedGroups.push_back(group.value());
+            }
         }
     }
     for (const Channel& out : output.channels) {
@@ -222,7 +262,23 @@ Verdict judgedChannels(const Heard& source, const Heard& output, int capacity = 
                             : !moved.isEmpty()  ? "moved"
                             : !mixed.isEmpty()  ? "right"
                                                 : "itself";
-    return {outcome, detail.join("; ")};
+    return {outcome, detail.join("; "), mergedGroups};
+}
+
+/// Whether channels were merged by the program's own rule of a count, "7.1 into AAC is 5.1 unless 7.1 is chosen", and
+/// the job's notes say where each of them went: all but one of each group, which may stay as itself.
+bool isToldMerge(const Verdict& verdict, const QStringList& notes)
+{
+    const QString told = notes.join(' ');
+    if (verdict.outcome != "merged" || !told.contains("unless 7.1 is chosen"))
+        return false;
+    return std::ranges::all_of(verdict.merged, [&](const QStringList& group) {
+        const auto noted = std::ranges::count_if(group, [&](const QString& channel) {
+            return isNamed(channel) ? told.contains(channel + " goes into")
+                                    : told.contains(QRegularExpression(R"(Channels 1 to \d+, which have no names)"));
+        });
+        return noted >= group.size() - 1;
+    });
 }
 
 struct Destination {
@@ -285,8 +341,19 @@ bool isCommon(const Destination& destination)
     return common.contains(destination.preset) && destination.codec != Stored::PassThru;
 }
 
+/// Whether a kind of file can hold channels without names that ffmpeg would take as a layout with an LFE: MOV and FLAC
+/// state the usual layout of their count, which makes such a source one of that layout.
+bool holdsUnnamed(const QString& layout, const SourceKind& kind)
+{
+    if (!layout.endsWith('c') || layout.chopped(1).toInt() > 8)
+        return true;
+    return QString(kind.extension).endsWith("wav") || QString(kind.extension).endsWith("mkv");
+}
+
 QString makeSource(const QString& layout, const SourceKind& kind)
 {
+    if (!holdsUnnamed(layout, kind))
+        return {};
     const QString name = QString("sources/%1.%2").arg(QString(layout).replace('(', '_').remove(')'), kind.extension);
     const QString path = scratchPath(name);
     static QSet<QString> unmade;
@@ -301,7 +368,7 @@ QString makeSource(const QString& layout, const SourceKind& kind)
                   << "-i" << QString("testsrc2=size=64x48:rate=25:duration=%1").arg(seconds) << "-c:v"
                   << "mpeg4";
     const ProgramOutput made = runAndWait("/usr/bin/ffmpeg", arguments + kind.options + QStringList{"-y", path});
-    if (made.exitCode == 0) {
+    if (made.exitCode == 0 && (!layout.endsWith('c') || !path.endsWith(".wav") || clearChannelMask(path))) {
         unmade.remove(path);
         return path;
     }
@@ -333,7 +400,8 @@ QString lastLineOf(const QString& text)
     return lines.isEmpty() ? QString() : lines.last().trimmed().left(120);
 }
 
-Verdict judged(const Conversion& conversion, const Heard& source, double from, double to, int capacity)
+Verdict judged(const Conversion& conversion, const Heard& source, double from, double to, int capacity,
+               int chosenCapacity)
 {
     if (conversion.plan.refusal)
         return {"refused", conversion.plan.refusal->text};
@@ -342,13 +410,13 @@ Verdict judged(const Conversion& conversion, const Heard& source, double from, d
     const Heard output = listen(conversion.output, int(source.channels.size()), from, to);
     if (!output.error.isEmpty())
         return {"failed", output.error};
-    return judgedChannels(source, output, capacity);
+    return judgedChannels(source, output, capacity, chosenCapacity);
 }
 
 /// The most channels that the format holds of the codec, for a row that leaves the count to the program: a format that
 /// holds as many as the source has could keep every one of them apart. What ffmpeg lists, and what was measured of the
 /// muxer and the encoder, as the layouts that read back as themselves.
-int capacityOf(const batchObject& job, const AudioObject& audio)
+int capacityOf(const batchObject& job, const AudioObject& audio, const Heard& source, int count = 0)
 {
     static const FFmpegCapabilities ffmpeg = testCapabilities();
     const SoundDestination destination = soundDestinationOf(job, audio, ffmpeg);
@@ -357,11 +425,21 @@ int capacityOf(const batchObject& job, const AudioObject& audio)
     if (const auto layouts = catalog::measuredLayouts(destination.muxer, destination.encoder.name, ffmpeg.majorVersion);
         layouts && !layouts->isEmpty()) {
         int most = 0;
-        for (const QString& layout : *layouts)
-            most = std::max(most, channelCountOfLayout(layout));
-        capacity = std::min(capacity, most);
+        for (const QString& layout : *layouts) {
+            if (count == 0 || channelCountOfLayout(layout) == count)
+                most = std::max(most, channelsApart(source, channelsOf(layout, channelCountOfLayout(layout))));
+        }
+        capacity = most > 0 ? std::min(capacity, most) : count;
     }
-    return capacity;
+    return count > 0 ? std::min(capacity, count) : capacity;
+}
+
+/// The number of channels of a row of the channels menu; 0 for "Original".
+int countOfRow(const QString& row)
+{
+    static const QHash<QString, int> counts{{"Mono", 1}, {"Stereo", 2}, {"4.0", 4}, {"5.0", 5},
+                                            {"5.1", 6},  {"7", 7},      {"7.1", 8}};
+    return counts.value(row);
 }
 
 void print(const QStringList& columns)
@@ -430,8 +508,13 @@ void sweepConversions(int shard, int shards)
                             conversion = convert(*pictured);
                         }
                     }
-                    const Verdict verdict =
-                        judged(conversion, *heard, 0.1, seconds - 0.1, original ? capacityOf(*job, audio) : 0);
+                    Verdict verdict =
+                        judged(conversion, *heard, 0.1, seconds - 0.1, original ? capacityOf(*job, audio, *heard) : 0,
+                               original ? 0 : capacityOf(*job, audio, *heard, countOfRow(channels)));
+                    if (isToldMerge(verdict, conversion.plan.StatusAudioNotes)) {
+                        verdict.outcome = "moved";
+                        verdict.detail += "; told in the notes";
+                    }
                     print({kind.extension, layout, destination.preset, destination.codec, audio.channels,
                            verdict.outcome, verdict.detail, audioOptionsOf(conversion.plan),
                            conversion.plan.StatusAudioText.section('\n', 0, 0),

@@ -1,14 +1,17 @@
 #include "media/report_parser.h"
 
 #include "base/text.h"
+#include "media/ffmpeg_check.h"
 #include "media/stream_line.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace tovicut {
 namespace {
@@ -82,6 +85,38 @@ void readVideo(const QString& line, SourceInfo& source)
     }
 }
 
+/// The layouts that ffmpeg guessed for streams whose file names no layout, by their streams: "0:1" gives "5.1".
+/// "Guessed Channel Layout for Input Stream #0.1 : 5.1" in ffmpeg 5, "[aist#0:1/pcm_s16le @ 0x…] Guessed Channel
+/// Layout: 5.1" in ffmpeg 7.
+std::optional<std::pair<QString, QString>> guessedLayoutIn(const QString& line)
+{
+    static const std::array guesses{
+        QRegularExpression(R"(Guessed Channel Layout for Input Stream #(\d+)\.(\d+) : (\S+))"),
+        QRegularExpression(R"(\[aist#(\d+):(\d+)/[^\]]*\] Guessed Channel Layout: (\S+))")};
+    for (const QRegularExpression& guess : guesses) {
+        if (const QRegularExpressionMatch match = guess.match(line); match.hasMatch())
+            return std::pair(match.captured(1) + ':' + match.captured(2), match.captured(3));
+    }
+    return std::nullopt;
+}
+
+/// A file that holds more than two channels without their names, as Matroska's PCM or a WAV without a channel mask,
+/// is reported under the layout that ffmpeg guesses of the count, whose fourth channel of six or eight would be taken
+/// as an LFE and cut to its lowest tones by every encoder. Its line names the count alone, as ffmpeg names channels
+/// that it does not guess. One or two channels are mono and stereo by every convention.
+QString withoutGuessedLayout(const QString& line, const QHash<QString, QString>& guessed)
+{
+    const auto found = guessed.constFind(ParseStreamId(line));
+    if (found == guessed.cend())
+        return line;
+    const int channels = channelsOfLayout(*found);
+    if (channels <= 2)
+        return line;
+    QString unnamed = line;
+    const QRegularExpression layout(R"((\d+ Hz, ))" + QRegularExpression::escape(*found) + R"((,|$))");
+    return unnamed.replace(layout, QString(R"(\1%1 channels\2)").arg(channels));
+}
+
 /// The values of the sound all come from the first track, which the job's row names: a value that it lacks is not
 /// another track's.
 void readAudio(const QString& line, SourceInfo& source)
@@ -125,7 +160,10 @@ SourceInfo parseReport(const QString& report)
     SourceInfo source;
     QStringList languages;
     QString latestStream;
+    QHash<QString, QString> guessed;
     for (const QString& line : linesWithoutTags(report)) {
+        if (const auto guess = guessedLayoutIn(line))
+            guessed.insert(guess->first, guess->second);
         const StreamKind kind = streamKindOf(line);
         if (kind != StreamKind::None)
             latestStream = line;
@@ -133,7 +171,7 @@ SourceInfo parseReport(const QString& report)
         if (kind == StreamKind::Video && source.VideoStreams.isEmpty()) {
             readVideo(line, source);
         } else if (kind == StreamKind::Audio) {
-            readAudio(line, source);
+            readAudio(withoutGuessedLayout(line, guessed), source);
         } else if (kind == StreamKind::Subtitle) {
             source.SubtitlesStreams += line + '\n';
             languages << ParseStreamLanguage(line);
@@ -168,7 +206,13 @@ QString reportOfInput(const QString& text, int index)
         return {};
     if (const QRegularExpressionMatch output = outputs.match(text, start); output.hasMatch())
         end = std::min(end, output.capturedStart());
-    return text.sliced(start, end - start);
+    // ffmpeg tells the layouts that it guesses for the input's streams before their report.
+    QStringList guesses;
+    for (const QString& line : linesOf(text.first(start))) {
+        if (const auto guess = guessedLayoutIn(line); guess && guess->first.section(':', 0, 0).toInt() == index)
+            guesses << line;
+    }
+    return (guesses.isEmpty() ? QString() : guesses.join('\n') + '\n') + text.sliced(start, end - start);
 }
 
 QString codecParametersIn(const QString& checksums)

@@ -214,31 +214,42 @@ Clip ownOrderSurround(double seconds)
 
 TEST(AudioOptions, SurroundInALayoutOfItsOwnOrderKeepsItsChannelsOnBothVersions)
 {
+    // ffmpeg 5 cannot read the names of the file that it wrote, and guesses 7.1: those are eight channels without
+    // names, none of which an encoder may cut as an LFE.
     const struct {
         const char* preset;
         const char* written; ///< Codec and channels, read back
         const char* note;    ///< Where the output does not keep the source's channels
+        const char* unnamedWritten;
+        const char* unnamedNote;
     } cases[] = {
-        {"FLAC [.flac]", "flac 8", ""},
+        {"FLAC [.flac]", "flac 8", "", "flac 8", ""},
         // ALAC's eight channels are 7.1(wide), beside whose front wides the sides would stand as they do in 5.1, so
         // 5.1 is as much and no more.
-        {"ALAC [.m4a]", "alac 6",
-         "7.1 becomes 5.1: ALAC takes no 7.1. SL goes into BL and FL, SR goes into FR and BR."},
-        {"WAV [.wav]", "pcm_s16le 8", ""},
-        {"MXF Container [.mxf]", "pcm_s16le 8", ""},
+        {"ALAC [.m4a]", "alac 6", "7.1 becomes 5.1: ALAC takes no 7.1. SL goes into BL and FL, SR goes into FR and BR.",
+         "alac 8",
+         "8 channels are written as 7.1(wide), which keeps them apart best. Channels 1 to 8, which have no names, go "
+         "into FL, FR, FC, LFE, BL, BR, FLC and FRC."},
+        {"WAV [.wav]", "pcm_s16le 8", "", "pcm_s16le 8", ""},
+        {"MXF Container [.mxf]", "pcm_s16le 8", "", "pcm_s16le 8", ""},
         {"AC3 [.ac3]", "ac3 6",
-         "7.1 becomes 5.1(side): AC3 takes at most 6 channels. BL goes into SL, BR goes into SR."},
+         "7.1 becomes 5.1(side): AC3 takes at most 6 channels. BL goes into SL, BR goes into SR.", "ac3 5",
+         "8 channels becomes 5.0(side): AC3 takes at most 6 channels. Channels 1 to 8, which have no names, go into "
+         "FL, FR, FC, SL, SR, FL, FR and FC."},
         {"AAC [.m4a]", "aac 6",
-         "7.1 becomes 5.1: AAC keeps 5.1 at most unless 7.1 is chosen. SL goes into BL, SR goes into BR."},
+         "7.1 becomes 5.1: AAC keeps 5.1 at most unless 7.1 is chosen. SL goes into BL, SR goes into BR.", "aac 6",
+         "8 channels becomes 5.1: AAC keeps 5.1 at most unless 7.1 is chosen. Channels 1 to 8, which have no names, go "
+         "into FL, FR, FC, BL, BR, FL, FR and FC."},
     };
     const QString source = makeClip("surround.mov", ownOrderSurround(0.3));
-    for (const auto& [preset, written, note] : cases) {
+    for (const auto& [preset, written, note, unnamedWritten, unnamedNote] : cases) {
         const JobPtr job = makeJob(source, preset);
         job->EncodeAudioStreamsObjects.at(0).channels = Stored::Original;
         SCOPED_TRACE(preset);
-        EXPECT_EQ(planOf(*job).StatusAudioNotes.join(' '), note);
+        const bool unnamed = job->AudioChannels == "8 CHANNELS";
+        EXPECT_EQ(planOf(*job).StatusAudioNotes.join(' '), unnamed ? unnamedNote : note);
         const ProbedFields audio = ffprobe(converted(*job)).audio.at(0);
-        EXPECT_EQ(audio["codec_name"] + ' ' + audio["channels"], written);
+        EXPECT_EQ(audio["codec_name"] + ' ' + audio["channels"], unnamed ? unnamedWritten : written);
     }
 }
 
@@ -259,7 +270,11 @@ TEST(AudioOptions, OriginalKeepsTheLayoutOrBecomesTheNearestByTheNamesOfItsChann
         // DTS has no LFE beside a pair alone, and loses nothing of 2.1 in 5.1(side).
         {"2.1", "Matroska Container [.mkv]", "DTS", "dts 5.1(side)", "2.1 becomes 5.1(side): MKV holds no 2.1 of DTS."},
         // Sixteen channels, which fail half-way where more than eight are written.
-        {"16c", "FLAC [.flac]", "FLAC", "flac octagonal",
+        // Sixteen without names, as a WAV without a channel mask holds them: a lossless encoder keeps an LFE whole.
+        {"16c", "FLAC [.flac]", "FLAC", "flac 7.1",
+         "16 channels becomes 7.1: FLAC takes at most 8 channels. Channels 1 to 16, which have no names, go into FL, "
+         "FR, FC, LFE, BL, BR, SL, SR, FL, FR, FC, LFE, BL, BR, SL and SR."},
+        {"hexadecagonal", "FLAC [.flac]", "FLAC", "flac octagonal",
          "hexadecagonal becomes octagonal: FLAC takes at most 8 channels. TFL goes into FL, TFC goes into FC, TFR goes "
          "into FR, TBL goes into BL, TBC goes into BC, TBR goes into BR, WL goes into SL and FL, WR goes into FR and "
          "SR."},
@@ -269,9 +284,13 @@ TEST(AudioOptions, OriginalKeepsTheLayoutOrBecomesTheNearestByTheNamesOfItsChann
     };
     for (const auto& [layout, preset, codec, written, note] : cases) {
         SCOPED_TRACE(QString("%1 into %2").arg(layout, preset).toStdString());
+        // A WAV's channel mask has no place for the wides, so sixteen named channels come in a MOV.
         const QString source =
-            makeClip(QString("%1.wav").arg(layout),
-                     {.seconds = 0.3, .picture = "", .sounds = {QString("anullsrc=r=48000:cl=") + layout}});
+            makeClip(QString("%1.%2").arg(layout, layout == QString("hexadecagonal") ? "mov" : "wav"),
+                     {.seconds = 0.3,
+                      .picture = "",
+                      .sounds = {QString("anullsrc=r=48000:cl=") + layout},
+                      .options = {"-c:a", "pcm_s16le"}});
         const JobPtr job = makeJob(source, preset);
         job->EncodeAudioStreamsObjects.at(0).codec = codec;
         job->EncodeAudioStreamsObjects.at(0).channels = Stored::Original;
@@ -308,7 +327,8 @@ TEST(AudioOptions, EveryChannelOfTheSourceIsHeardApartInTheOutput)
         const char* preset;
         const char* codec;
         const char* channels;
-        const char* written; ///< The layout read back
+        const char* written;           ///< The layout read back
+        const char* container = "wav"; ///< Of the source
     } cases[] = {
         // DVD PCM holds an LFE in 7.1 alone, and stereo would drop it.
         {"2.1", "FL+FR+LFE", "MPEG PS Container [.ps]", "PCM_S16LE", Stored::Original, "7.1"},
@@ -323,16 +343,23 @@ TEST(AudioOptions, EveryChannelOfTheSourceIsHeardApartInTheOutput)
         {"5.1", "FL+FR+FC+LFE+BL+BR", "MP3 [.mp3]", "MP3", Stored::Original, "stereo"},
         {"7.1", "FL+FR+FC+LFE+BL+BR+SL+SR", "GXF Container [.gxf]", "PCM_S16LE", Stored::Original, "mono"},
         {"5.1", "FL+FR+FC+LFE+BL+BR", "AC3 [.ac3]", "AC3", "Stereo", "stereo"},
+        // ALAC's eight channels are 7.1(wide), into whose backs ffmpeg would fold the sides.
+        {"7.1", "FL+FR+FC+LFE+BL+BR+SL+SR", "ALAC [.m4a]", "ALAC", "7.1", "7.1(wide)"},
+        {"7.1(wide-side)", "FL+FR+FC+LFE+FLC+FRC+SL+SR", "AAC [.m4a]", "AAC", Stored::Original, "7 channels"},
+        // Matroska's PCM names no layout: none of its channels is cut as an LFE, nor dropped by a map of channels.
+        {"5.1", "FL+FR+FC+LFE+BL+BR", "AC3 [.ac3]", "AC3", Stored::Original, "5.0(side)", "mkv"},
+        {"7.1", "FL+FR+FC+LFE+BL+BR+SL+SR", "ALAC [.m4a]", "ALAC", "7.1", "7.1(wide)", "mkv"},
+        {"3.0", "FL+FR+FC", "AAC [.m4a]", "AAC", Stored::Original, "3.0", "mkv"},
     };
-    for (const auto& [layout, speakers, preset, codec, channels, written] : cases) {
-        SCOPED_TRACE(QString("%1 into %2 as %3").arg(layout, preset, channels).toStdString());
+    for (const auto& [layout, speakers, preset, codec, channels, written, container] : cases) {
+        SCOPED_TRACE(QString("%1 of %2 into %3 as %4").arg(layout, container, preset, channels).toStdString());
         const auto [sound, pitches] = tonesIn(layout, speakers.split('+'));
         const bool needsPicture = QString(preset).startsWith("GXF");
-        const QString source = makeClip(QString("%1.%2").arg(layout, needsPicture ? "mkv" : "wav"),
-                                        {.seconds = 0.6,
-                                         .picture = needsPicture ? "testsrc2" : "",
-                                         .sounds = {sound},
-                                         .options = {"-c:a", "pcm_s16le"}});
+        const QString kind = needsPicture ? "mkv" : layout == QString("hexadecagonal") ? "mov" : container;
+        const QString source = makeClip(QString("%1.%2").arg(layout, kind), {.seconds = 0.6,
+                                                                             .picture = needsPicture ? "testsrc2" : "",
+                                                                             .sounds = {sound},
+                                                                             .options = {"-c:a", "pcm_s16le"}});
         const JobPtr job = makeJob(source, preset);
         job->EncodeAudioStreamsObjects.at(0).codec = codec;
         job->EncodeAudioStreamsObjects.at(0).channels = channels;

@@ -62,7 +62,11 @@ TEST(ChannelLayouts, ADownmixKeepsTheChannelsApartWhereTheResamplerWouldNot)
         {"hexadecagonal", "octagonal", true, false,
          "TFL goes into FL, TFC goes into FC, TFR goes into FR, TBL goes into BL, TBC goes into BC, TBR goes into BR, "
          "WL goes into SL and FL, WR goes into FR and SR"},
-        {"16c", "7.1", true, false, "16 channels without names go into 8"},
+        {"16c", "7.1", true, false,
+         "Channels 1 to 16, which have no names, go into FL, FR, FC, BL, BR, SL, SR, FL, FR, FC, BL, BR, SL, SR, FL "
+         "and FR"},
+        // Eight without names, which ffmpeg would take as 7.1, into AAC's 5.1: none into its LFE.
+        {"8c", "5.1", true, false, "Channels 1 to 8, which have no names, go into FL, FR, FC, BL, BR, FL, FR and FC"},
         {"16c", "16c", false, false, ""},
     };
     for (const auto& [layout, target, ownFilter, mixesLfe, moves] : cases) {

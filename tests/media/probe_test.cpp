@@ -70,6 +70,31 @@ TEST(Probe, ListsEveryAudioAndSubtitleStream)
     EXPECT_EQ(source.SubtitlesStreamsLanguages, "(ger) (und)");
 }
 
+TEST(Probe, ChannelsThatTheFileLeavesWithoutNamesAreCountedRatherThanGuessed)
+{
+    // Matroska's PCM names no layout, nor does a WAV without a channel mask: ffmpeg guesses 5.1 and 7.1 of them, whose
+    // fourth channel every encoder would cut to an LFE's tones. A layout that the file states, or stereo, stays.
+    const auto sound = [](const QString& name, const QString& layout) {
+        const QString path = scratchPath(name);
+        runAndWait(testFFmpeg(), {"-v", "error", "-f", "lavfi", "-i", "sine=d=0.2", "-af",
+                                  "aformat=channel_layouts=" + layout, "-c:a", "pcm_s16le", "-y", path});
+        return path;
+    };
+    const QString unnamedWav = sound("unnamed.wav", "7.1");
+    ASSERT_TRUE(clearChannelMask(unnamedWav));
+    const struct {
+        QString path;
+        const char* channels;
+    } cases[] = {
+        {sound("six.mkv", "5.1"), "6 CHANNELS"},
+        {sound("two.mkv", "stereo"), "STEREO"},
+        {unnamedWav, "8 CHANNELS"},
+        {sound("named.wav", "5.1(side)"), "5.1(SIDE)"},
+    };
+    for (const auto& [path, channels] : cases)
+        EXPECT_EQ(probe(path).AudioChannels, channels) << path;
+}
+
 TEST(Probe, ARotatedClipHasTheSizeThatFFmpegDecodes)
 {
     const QString path = scratchPath("portrait.mp4");

@@ -1,5 +1,6 @@
 #include "media/report_parser.h"
 
+#include "base/text.h"
 #include "media/stream_line.h"
 #include "support/testing.h"
 
@@ -44,6 +45,27 @@ At least one output file must be specified)");
               (QStringList{"OPUS", "48000 HZ", "5.1(SIDE)", ""})); // The first track's, which tells no bitrate
     EXPECT_EQ(source.AudioStreams.count('\n'), 2);
     EXPECT_EQ(source.SubtitlesStreamsLanguages, "(ger) (und)");
+}
+
+TEST(ReportParser, ALayoutThatFFmpegGuessedOfMoreThanTwoChannelsIsTheirCountAlone)
+{
+    // ffmpeg 5 and ffmpeg 7 tell a guess each in their own words, and the guess of one stream is not another's.
+    for (const char* guess : {"Guessed Channel Layout for Input Stream #0.1 : 5.1",
+                              "[aist#0:1/pcm_s16le @ 0x55558cc95900] Guessed Channel Layout: 5.1"}) {
+        const SourceInfo source = parseReport(QString(R"(
+Guessed Channel Layout for Input Stream #0.0 : stereo
+%1
+Input #0, matroska,webm, from '/a.mkv':
+  Stream #0:0: Audio: pcm_s16le, 48000 Hz, stereo, s16, 1536 kb/s
+  Stream #0:1: Audio: pcm_s16le, 48000 Hz, 5.1, s16, 4608 kb/s
+  Stream #0:2: Audio: ac3, 48000 Hz, 5.1, fltp, 448 kb/s)")
+                                                  .arg(guess));
+        EXPECT_EQ(linesOf(source.AudioStreams),
+                  (QStringList{"Stream #0:0: Audio: pcm_s16le, 48000 Hz, stereo, s16, 1536 kb/s",
+                               "Stream #0:1: Audio: pcm_s16le, 48000 Hz, 6 channels, s16, 4608 kb/s",
+                               "Stream #0:2: Audio: ac3, 48000 Hz, 5.1, fltp, 448 kb/s"}))
+            << guess;
+    }
 }
 
 TEST(ReportParser, ReadsTheOddFormsOfAVideoLine)

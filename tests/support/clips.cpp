@@ -202,4 +202,17 @@ QString makePicture(const QString& name, const QString& colour, int width, int h
     return path;
 }
 
+bool clearChannelMask(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    // The format chunk's tag, then at 20 bytes into it the mask of WAVE_FORMAT_EXTENSIBLE.
+    const QByteArray head = file.read(64);
+    const qsizetype format = head.indexOf("fmt ");
+    if (format < 0 || head.mid(format + 8, 2) != QByteArray::fromHex("feff"))
+        return false;
+    return file.seek(format + 8 + 20) && file.write(QByteArray(4, '\0')) == 4;
+}
+
 } // namespace tovicut

@@ -59,4 +59,8 @@ QString makePhotograph(const QString& name, int orientation, int width = 64, int
 /// A picture of one colour.
 QString makePicture(const QString& name, const QString& colour = "red", int width = 16, int height = 16);
 
+/// Leaves the channels of a WAV without names, as a recorder of many tracks does: ffmpeg writes the usual layout of
+/// their count into its channel mask, which this clears. False for a WAV without a mask.
+bool clearChannelMask(const QString& path);
+
 } // namespace tovicut

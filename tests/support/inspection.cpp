@@ -207,6 +207,7 @@ DecodedSound decodedSound(const QString& path)
         return sound;
     sound.rate = match.captured(1).toInt();
     sound.layout = match.captured(2).trimmed();
+    sound.layoutGuessed = decoded.messages.contains("Guessed Channel Layout");
     static const QRegularExpression counted(R"(^(\d+) channels)");
     const QRegularExpressionMatch count = counted.match(sound.layout);
     static const QHash<QString, int> named{{"mono", 1}, {"stereo", 2}};

@@ -81,6 +81,7 @@ double peakVolume(const QString& path, const QString& before = "anull");
 /// samples of each channel. No channels where it cannot be read.
 struct DecodedSound {
     QString layout;
+    bool layoutGuessed = false; ///< The file names no layout, and ffmpeg guessed `layout` of the count
     int rate = 0;
     std::vector<std::vector<float>> channels;
 };

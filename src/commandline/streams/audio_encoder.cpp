@@ -57,6 +57,11 @@ QString encoderName(const QString& codec, const AdvancedObject& advanced, const 
 
 } // namespace
 
+bool AudioEncoder::keepsEveryBand() const
+{
+    return name.startsWith("pcm_") || isAnyOf(name, {"s302m", "flac", "alac"});
+}
+
 AudioEncoder audioEncoderOf(const QString& codec, const QString& container, const AdvancedObject& advanced,
                             const FFmpegCapabilities& capabilities)
 {

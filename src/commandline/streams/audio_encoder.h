@@ -16,6 +16,9 @@ struct AudioEncoder {
     bool StrictNeeded = false;
 
     [[nodiscard]] bool copies() const { return name == "copy"; }
+    /// Whether it writes every channel's samples whole, an LFE's as much as any other: PCM and the lossless codecs.
+    /// The others cut an LFE to its lowest tones.
+    [[nodiscard]] bool keepsEveryBand() const;
 };
 
 /// The encoder for a codec of the audio page. `container` is empty for a stream in a file of its own.

@@ -111,6 +111,8 @@ std::optional<QStringList> layoutsKept(const SoundDestination& destination, cons
 QString shownLayout(const QString& layout)
 {
     const int count = channelCountOfLayout(layout);
+    if (speakersOf(layout).isEmpty() && count > 2)
+        return QString("%1 channels").arg(count);
     const bool usual = isAnyOf(layout, {"mono", "stereo", "5.1", "7.1"}) || layout.endsWith('c');
     return usual && count > 0 ? channelsName(count) : layout;
 }
@@ -129,7 +131,8 @@ AudioStream::AudioStream(const BuildState& build, AudioObject record, Position p
       m_layouts(layoutsKept(m_destination, build.context.capabilities)),
       m_ffmpeg(&build.context.capabilities),
       m_downmixed(position == Position::First && sameText(m_record.codec, "AAC")
-                  && sameText(m_record.channels, Stored::Original) && isAnyOf(m_source.channels, {"7", "7.1"})),
+                  && sameText(m_record.channels, Stored::Original)
+                  && isAnyOf(m_source.channels, {"7", "7.1", "8 CHANNELS"})),
       m_joined(build.is<ComplexFilterMergeRequest>())
 {
 }
@@ -166,6 +169,15 @@ bool AudioStream::decoderMixesDown() const
 
 bool AudioStream::layoutIsKept() const
 {
+    // Channels without names reach the encoder under the layout that ffmpeg guesses of their count, which takes a
+    // fourth of six or eight as an LFE, and an encoder that is not lossless cuts that to its lowest tones: they are
+    // kept as they are only where that guess has none, as hexadecagonal, its guess of sixteen.
+    if (const QString source = sourceLayout(); speakersOf(source).isEmpty() && !m_encoder.keepsEveryBand()) {
+        const int count = channelCountOfLayout(source);
+        const QStringList guessed = speakersOf(count == 16 ? QString("hexadecagonal") : usualLayoutOf(count));
+        if (guessed.isEmpty() || guessed.contains("LFE"))
+            return false;
+    }
     if (m_layouts->contains(sourceLayout()))
         return true;
     // What was not tried is known to fail only beyond the most channels that the output keeps.
@@ -176,7 +188,7 @@ QString AudioStream::writtenLayout() const
 {
     if (!keepsOwnLayout() || layoutIsKept())
         return {};
-    return nearestLayout(sourceLayout(), writableLayouts());
+    return nearestLayout(sourceLayout(), writableLayouts(), m_encoder.keepsEveryBand());
 }
 
 QStringList AudioStream::writableLayouts() const
@@ -195,11 +207,36 @@ Downmix AudioStream::downmix() const
     if (m_encoder.copies() || source.isEmpty())
         return {};
     if (const QString written = writtenLayout(); !written.isEmpty())
-        return downmixOf(source, written, mostChannelsKept());
-    // A count is written as ffmpeg's usual layout of that many channels.
+        return downmixOf(source, written, mostChannelsKept(), m_encoder.keepsEveryBand());
     if (const int count = writtenChannels(); count > 0)
-        return downmixOf(source, usualLayoutOf(count), count);
+        return downmixOf(source, layoutOfCount(count), count, m_encoder.keepsEveryBand());
     return {};
+}
+
+QString AudioStream::layoutOfCount(int count) const
+{
+    // ffmpeg writes a count as its usual layout of that many channels, or, where the encoder lacks that one, as the
+    // encoder's own of that count, into which its resampler would fold the source's channels: ALAC's 7.1 is 7.1(wide),
+    // whose backs would take the sides of a 7.1 as well. Channels without names would leave the LFE of the usual
+    // layout to silence, and crowd the others. Either way the layout of that count that keeps the channels apart best
+    // is written instead.
+    const QString usual = usualLayoutOf(count);
+    const QStringList& own = m_ffmpeg->formatsOf(m_encoder.name).channelLayouts;
+    const bool takesUsual = own.isEmpty() || own.contains(usual);
+    const QString source = sourceLayout();
+    // AAC's 5.1 of a 7.1 is the program's own rule, which the notes tell.
+    const bool named = !speakersOf(source).isEmpty() || m_encoder.keepsEveryBand();
+    if (source.isEmpty() || m_downmixed || (takesUsual && named))
+        return usual;
+    QStringList ofCount;
+    if (takesUsual)
+        ofCount << usual;
+    for (const QString& layout : own.isEmpty() && m_layouts ? writableLayouts() : own) {
+        if (channelCountOfLayout(layout) == count && !ofCount.contains(layout))
+            ofCount << layout;
+    }
+    const QString nearest = nearestLayout(source, ofCount, m_encoder.keepsEveryBand());
+    return nearest.isEmpty() ? usual : nearest;
 }
 
 int AudioStream::mostChannelsKept() const
@@ -277,6 +314,9 @@ QString AudioStream::layoutReason(const QString& from) const
             .arg(byCodec ? codec : m_destination.container, byCodec ? "takes" : "holds")
             .arg(mostChannelsKept());
     }
+    if (const int count = channelCountOfLayout(from);
+        speakersOf(from).isEmpty() && count <= 8 && !m_encoder.keepsEveryBand())
+        return QString("ffmpeg would take channels without names as %1, with an LFE").arg(usualLayoutOf(count));
     if (byCodec)
         return QString("%1 takes no %2").arg(codec, shownLayout(from));
     return QString("%1 holds no %2 of %3").arg(m_destination.container, shownLayout(from), codec);
@@ -292,7 +332,7 @@ QStringList AudioStream::notes() const
     }
     const int sourceCount = sourceChannels();
     if (m_downmixed)
-        notes << channelsName(sourceCount) + " becomes 5.1: AAC keeps 5.1 at most unless 7.1 is chosen";
+        notes << shownLayout(sourceLayout()) + " becomes 5.1: AAC keeps 5.1 at most unless 7.1 is chosen";
     const QString source = sourceLayout();
     if (const QString written = writtenLayout(); !written.isEmpty()) {
         notes << QString("%1 becomes %2: %3").arg(shownLayout(source), shownLayout(written), layoutReason(source));
@@ -302,6 +342,11 @@ QStringList AudioStream::notes() const
         notes << QString("%1 becomes %2: %3")
                      .arg(shownLayout(source.isEmpty() ? QString::number(sourceCount) + 'c' : source),
                           channelsName(count), reason);
+    }
+    if (const int count = writtenChannels(); count > 0 && layoutOfCount(count) != usualLayoutOf(count)) {
+        notes << QString("%1 channels are written as %2, which keeps them apart best")
+                     .arg(count)
+                     .arg(layoutOfCount(count));
     }
     // Where each channel that the output has no place for is heard.
     if (const QStringList moves = downmix().moves; !moves.isEmpty())
@@ -410,8 +455,12 @@ QStringList AudioStream::options(std::size_t index) const
         options << "-b" + specifier << numberText(bitrate) + 'k';
     if (const int rate = writtenSampleRate(); rate > 0)
         options << "-ar" + specifier << QString::number(rate);
-    if (const int channels = writtenChannels(); channels > 0)
-        options << "-ac" + specifier << QString::number(channels);
+    if (const int channels = writtenChannels(); channels > 0) {
+        if (const QString layout = layoutOfCount(channels); layout != usualLayoutOf(channels))
+            options << "-ch_layout" + specifier << layout;
+        else
+            options << "-ac" + specifier << QString::number(channels);
+    }
     if (const QString layout = writtenLayout(); !layout.isEmpty())
         options << "-ch_layout" + specifier << layout;
     // The resampler drops an LFE that the output has no place for, unless it is told to mix it in. Its options are

@@ -55,6 +55,8 @@ private:
     [[nodiscard]] int mostChannelsKept() const;
     /// The layouts of the output that the encoder takes as they are.
     [[nodiscard]] QStringList writableLayouts() const;
+    /// The layout that a count of channels is written as.
+    [[nodiscard]] QString layoutOfCount(int count) const;
     /// How the source's channels reach the output's.
     [[nodiscard]] Downmix downmix() const;
     /// Why the output does not keep the layout `from`.

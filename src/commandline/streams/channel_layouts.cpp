@@ -275,13 +275,13 @@ bool hasNames(const QStringList& channels)
     return !channels.isEmpty() && !channels.first().startsWith('c');
 }
 
-/// Channels without names, each into one of the speakers that are no LFE in turn, which an encoder would cut to the
-/// lowest tones: as many apart as the output holds.
-Mix foldedMix(int count, const QStringList& speakers)
+/// Channels without names, each into one of the speakers in turn that are no LFE, which an encoder would cut to the
+/// lowest tones, unless it keeps `wholeLfe`: as many apart as the output holds.
+Mix foldedMix(int count, const QStringList& speakers, bool wholeLfe)
 {
     QList<int> full;
     for (int speaker = 0; speaker < speakers.size(); ++speaker) {
-        if (!isLfe(speakers[speaker]))
+        if (wholeLfe || !isLfe(speakers[speaker]))
             full << speaker;
     }
     Mix mix(static_cast<std::size_t>(count));
@@ -296,13 +296,13 @@ struct Plan {
 };
 
 /// The mix that a layout gets in `target`: the resampler's, unless it loses or merges what our own keeps apart.
-Plan planOf(const QStringList& own, const QStringList& target, int apart)
+Plan planOf(const QStringList& own, const QStringList& target, int apart, bool wholeLfe)
 {
     if (!hasNames(own)) {
         // ffmpeg's resampler takes channels without names as those of the usual layout of their count, and mixes a
         // fourth as an LFE. Into as many or more channels without names, they stay as they are.
         const bool asTheyAre = !hasNames(target) && target.size() >= own.size();
-        return {foldedMix(static_cast<int>(own.size()), target), !asTheyAre};
+        return {foldedMix(static_cast<int>(own.size()), target, wholeLfe), !asTheyAre};
     }
     Mix resampler;
     Mix ours;
@@ -318,9 +318,9 @@ Plan planOf(const QStringList& own, const QStringList& target, int apart)
 /// How well `speakers` hold the channels of `own`: first that none is lost and none merged that `apart` speakers could
 /// keep apart, then that an LFE stays one, then a channel kept as itself counts most, one mixed among its neighbours
 /// less, one moved elsewhere in the room against, and so does each speaker besides that gets nothing.
-auto fitOf(const QStringList& own, const QStringList& speakers, int apart)
+auto fitOf(const QStringList& own, const QStringList& speakers, int apart, bool wholeLfe)
 {
-    const Plan plan = planOf(own, speakers, apart);
+    const Plan plan = planOf(own, speakers, apart, wholeLfe);
     const Separation separation = separationOf(plan.mix, apart);
     const bool lfeKept = !own.contains("LFE") || speakers.contains("LFE");
     int fit = 0;
@@ -358,7 +358,7 @@ QString gainText(double gain)
 
 } // namespace
 
-QString nearestLayout(const QString& layout, const QStringList& candidates)
+QString nearestLayout(const QString& layout, const QStringList& candidates, bool wholeLfe)
 {
     const QStringList own = channelsOfLayout(layout);
     if (own.isEmpty())
@@ -368,12 +368,12 @@ QString nearestLayout(const QString& layout, const QStringList& candidates)
     for (const QString& candidate : candidates)
         apart = std::max(apart, channelCountOfLayout(candidate));
     QString nearest;
-    std::optional<decltype(fitOf(own, own, apart))> best;
+    std::optional<decltype(fitOf(own, own, apart, wholeLfe))> best;
     for (const QString& candidate : candidates) {
         const QStringList speakers = speakersOf(candidate);
         if (speakers.isEmpty())
             continue;
-        const auto fit = fitOf(own, speakers, apart);
+        const auto fit = fitOf(own, speakers, apart, wholeLfe);
         if (!best || fit > *best) {
             nearest = candidate;
             best = fit;
@@ -382,7 +382,7 @@ QString nearestLayout(const QString& layout, const QStringList& candidates)
     return nearest;
 }
 
-Downmix downmixOf(const QString& layout, const QString& target, int apart)
+Downmix downmixOf(const QString& layout, const QString& target, int apart, bool wholeLfe)
 {
     QStringList own = channelsOfLayout(layout);
     const QStringList speakers = channelsOfLayout(target);
@@ -392,7 +392,10 @@ Downmix downmixOf(const QString& layout, const QString& target, int apart)
         return {};
     if (!hasNames(speakers))
         own = channelsOfLayout(QString::number(own.size()) + 'c');
-    const Plan plan = planOf(own, speakers, std::max(apart, static_cast<int>(speakers.size())));
+    // Into the layout that ffmpeg guesses of their count, an encoder that keeps an LFE whole keeps them as they are.
+    if (!hasNames(own) && wholeLfe && target == usualLayoutOf(static_cast<int>(own.size())))
+        return {};
+    const Plan plan = planOf(own, speakers, std::max(apart, static_cast<int>(speakers.size())), wholeLfe);
     Downmix downmix;
     downmix.mixesLfe = own.contains("LFE") && !speakers.contains("LFE");
     // Where each channel that the output lacks goes, for the notes.
@@ -405,8 +408,15 @@ Downmix downmixOf(const QString& layout, const QString& target, int apart)
             into << speakers[share.speaker];
         downmix.moves << (into.isEmpty() ? channel + " is dropped" : channel + " goes into " + into.join(" and "));
     }
-    if (!hasNames(own) && plan.ownFilter)
-        downmix.moves << QString("%1 channels without names go into %2").arg(own.size()).arg(speakers.size());
+    if (!hasNames(own) && plan.ownFilter) {
+        QStringList into;
+        for (const std::vector<Share>& shares : plan.mix)
+            into << (shares.empty() ? QString("nowhere") : speakers[shares.front().speaker]);
+        const QString last = into.takeLast();
+        downmix.moves << QString("Channels 1 to %1, which have no names, go into %2 and %3")
+                             .arg(own.size())
+                             .arg(into.join(", "), last);
+    }
     if (!plan.ownFilter)
         return downmix;
 
@@ -423,11 +433,29 @@ Downmix downmixOf(const QString& layout, const QString& target, int apart)
             sum += term.second;
         loudest = std::max(loudest, sum);
     }
+    // Where no speaker takes more than one channel, and each whole, "pan" hands the work to the resampler's map of
+    // channels, which drops a channel that the source's layout calls an LFE, as ffmpeg's guess of channels without
+    // names does, and on ffmpeg 5 puts the front-of-centre channels of 7.1(wide) into its backs. Where every speaker
+    // takes one, a map of channels renames them and mixes nothing; else a gain a hair below whole keeps "pan" mixing.
+    const auto isWhole = [&](const std::pair<int, double>& term) { return std::abs(term.second / loudest - 1) < 1e-9; };
+    const auto takesOneWhole = [&](const auto& row) { return row.size() == 1 && isWhole(row.front()); };
+    if (std::ranges::all_of(rows, takesOneWhole)) {
+        QStringList map;
+        for (const auto& row : rows)
+            map << QString::number(row.front().first);
+        downmix.filter = "channelmap=map=" + map.join('|') + ":channel_layout=" + target;
+        return downmix;
+    }
+    const bool mapsAlone =
+        std::ranges::all_of(rows, [&](const auto& row) { return row.empty() || takesOneWhole(row); });
+    constexpr double belowWhole = 0.9999;
     QStringList outputs;
     for (std::size_t speaker = 0; speaker < rows.size(); ++speaker) {
         QStringList terms;
         for (const auto& [channel, gain] : rows[speaker])
-            terms << QString("%1*c%2").arg(gainText(gain / loudest)).arg(channel);
+            terms << QString("%1*c%2")
+                         .arg(mapsAlone ? QString::number(belowWhole) : gainText(gain / loudest))
+                         .arg(channel);
         if (!terms.isEmpty())
             outputs << QString("c%1=%2").arg(speaker).arg(terms.join('+'));
     }

@@ -21,8 +21,8 @@ namespace tovicut {
 /// lost and none merged that the most channels of a candidate could keep apart, an LFE kept as one, then most of them
 /// kept as themselves, the others among their neighbours (a side with the backs, a wide with the front pair) rather
 /// than elsewhere, with few speakers besides; of two as good, the first. Channels without names, as "16c", go into the
-/// most speakers that are no LFE.
-[[nodiscard]] QString nearestLayout(const QString& layout, const QStringList& candidates);
+/// most speakers that are no LFE, unless the encoder keeps an LFE whole (`wholeLfe`), as lossless ones do.
+[[nodiscard]] QString nearestLayout(const QString& layout, const QStringList& candidates, bool wholeLfe = false);
 
 /// How the channels of `layout` reach `target`.
 struct Downmix {
@@ -36,6 +36,6 @@ struct Downmix {
     bool mixesLfe = false;
     QStringList moves; ///< Where each channel that `target` lacks goes: "SL goes into FL and BL"
 };
-[[nodiscard]] Downmix downmixOf(const QString& layout, const QString& target, int apart = 0);
+[[nodiscard]] Downmix downmixOf(const QString& layout, const QString& target, int apart = 0, bool wholeLfe = false);
 
 } // namespace tovicut

@@ -20,9 +20,11 @@ std::vector<Channel> channelsOf(const QString& layout)
         return {{"mono", 0}};
     if (isAnyOf(layout, {"stereo", "2 channels"}))
         return {{"left", 0}, {"right", 1}};
-    if (isAnyOf(layout, {"5.1", "5.1(side)"}))
+    // Six or eight channels that the file leaves without names are split as the usual layout of their count, which
+    // loses nothing: each file takes one channel whole.
+    if (isAnyOf(layout, {"5.1", "5.1(side)", "6 channels"}))
         return {{"L", 0}, {"R", 1}, {"C", 2}, {"LFE", 3}, {"Ls", 4}, {"Rs", 5}};
-    if (sameText(layout, "7.1"))
+    if (isAnyOf(layout, {"7.1", "8 channels"}))
         return {{"L", 0}, {"R", 1}, {"C", 2}, {"LFE", 3}, {"Ls", 6}, {"Rs", 7}, {"SBLs", 4}, {"RBLs", 5}};
     return {};
 }
