@@ -2,6 +2,7 @@
 #include "model/stored_text.h"
 #include "support/clips.h"
 #include "support/conversion.h"
+#include "support/inspection.h"
 #include "support/programs.h"
 #include "support/testing.h"
 
@@ -53,6 +54,26 @@ TEST(JoinedSound, AMergeTakesEachClipsSoundInTheFirstOnesFormat)
         EXPECT_EQ(audio["codec_name"] + ' ' + audio["channels"], written);
         EXPECT_NEAR(packetSeconds(result.output), 2, 0.1);
     }
+}
+
+TEST(JoinedSound, AnLfeThatTheFirstClipsLayoutHasNoPlaceForIsMixedIn)
+{
+    std::vector<JobPtr> batch{
+        makeJob(makeClip("stereo.mov", {.seconds = 1,
+                                        .sounds = {"sine=sample_rate=48000,aformat=channel_layouts=stereo"},
+                                        .options = {"-c:a", "pcm_s16le"}}),
+                "MOV Container [.mov]"),
+        makeJob(makeClip("lfe.mov", {.seconds = 1,
+                                     .sounds = {"aevalsrc=0|0|0|0.5*sin(2*PI*70*t)|0|0:c=5.1:s=48000"},
+                                     .options = {"-c:a", "pcm_s16le"}}))};
+    batch.front()->EncodeAudioStreamsObjects = {{.codec = "PCM_S16LE", .channels = Stored::Original}};
+
+    const Conversion result = runPlan(planOf(batch, ComplexFilterMergeRequest{}));
+    ASSERT_TRUE(result.succeeded) << result.log;
+    const DecodedSound sound = decodedSound(result.output);
+    ASSERT_EQ(sound.layout, "stereo");
+    for (const std::vector<float>& channel : sound.channels)
+        EXPECT_GT(toneAmplitude(channel, sound.rate, 70, 1.2, 1.8), 0.05);
 }
 
 TEST(JoinedSound, AFirstClipOf8KilohertzKeepsEachLaterClipsSoundWithItsPicture)

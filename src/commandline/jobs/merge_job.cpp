@@ -135,7 +135,7 @@ SoundFormat soundFormatOf(const BuildState& build)
     return {.rate = stream.sampleRate > 0 ? QString::number(stream.sampleRate) : QString(), .layout = stream.layout};
 }
 
-/// "aresample=48000:first_pts=0,aformat=sample_rates=48000:channel_layouts=stereo"
+/// "aresample=48000:first_pts=0:lfe_mix_level=1,aformat=sample_rates=48000:channel_layouts=stereo"
 QString soundFitting(const SoundFormat& sound)
 {
     QStringList format;
@@ -143,8 +143,10 @@ QString soundFitting(const SoundFormat& sound)
         format << "sample_rates=" + sound.rate;
     if (!sound.layout.isEmpty())
         format << "channel_layouts=" + sound.layout;
+    // The resampler brings each clip into the output's layout, and would drop an LFE that the layout has no place
+    // for: "-lfe_mix_level" is the encoder's, and does not reach the resamplers of a filter graph.
     const QString resampling =
-        sound.rate.isEmpty() ? QString("aresample=first_pts=0") : "aresample=" + sound.rate + ":first_pts=0";
+        "aresample=" + (sound.rate.isEmpty() ? QString() : sound.rate + ':') + "first_pts=0:lfe_mix_level=1";
     return format.isEmpty() ? resampling : resampling + ",aformat=" + format.join(':');
 }
 
