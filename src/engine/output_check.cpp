@@ -2,9 +2,6 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
-#include "base/time_text.h"
-#include "media/report_parser.h"
-#include "media/stream_line.h"
 
 #include <algorithm>
 #include <ranges>
@@ -38,12 +35,12 @@ std::vector<const StreamCount*> countsOf(const FileCount& file, Kind kind)
     return counts;
 }
 
-QString missingStreams(const OutputPromise& promise, const SourceInfo& written, const FileCount* counts)
+QString missingStreams(const OutputPromise& promise, const WrittenFile& written, const FileCount* counts)
 {
     const auto promisedSound = std::ranges::count(promise.streams, Kind::Audio, &PromisedStream::kind);
-    auto sound = static_cast<qsizetype>(linesOf(written.AudioStreams).size());
+    auto sound = static_cast<qsizetype>(written.sounds);
     // A cover is a still that a player shows beside the sound, and no picture of the job's.
-    bool hasVideo = !written.VideoStreams.isEmpty() && !isCoverPicture(written.VideoStreams);
+    bool hasVideo = written.video == WrittenFile::Video::Picture;
     // A stream into which ffmpeg wrote no packet is no stream, whatever its header says.
     if (counts) {
         const auto filled = [&](Kind kind) {
@@ -284,7 +281,7 @@ std::optional<Shortfall> uncountedShortfall(const OutputPromise& promise, const 
 {
     if (promise.seconds <= 0 || run.guessedLength || written.clock == WrittenFile::Clock::FromBitrate)
         return std::nullopt;
-    const double clock = ownClock(promise, secondsOf(written.streams.PlayTime), 0);
+    const double clock = ownClock(promise, written.seconds, 0);
     if (clock <= 0)
         return std::nullopt;
     const double leeway = leewayFor(promise);
@@ -294,7 +291,7 @@ std::optional<Shortfall> uncountedShortfall(const OutputPromise& promise, const 
         promise.readsWholeSource && clock < claimed * share - leeway) {
         return endsEarly(promise, clock, claimed, run.counts, leeway);
     }
-    const bool holdsSubtitles = !written.streams.SubtitlesStreams.trimmed().isEmpty();
+    const bool holdsSubtitles = written.holdsSubtitles;
     // A trim of a copy begins at the key frame before it, which may be far before.
     const bool readsAll = promise.readsWholeSource || promise.joinsSources;
     if (readsAll && !promise.mayRunLonger && !holdsSubtitles && clock > promise.seconds * gapShare + leeway) {
@@ -309,12 +306,12 @@ std::optional<Shortfall> uncountedShortfall(const OutputPromise& promise, const 
 
 std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const WritingRun& run, const WrittenFile& written)
 {
-    if (!isMedia(written.streams))
+    if (!isMedia(written))
         return Shortfall{"The output cannot be read: it holds no video and no sound that FFmpeg can open."};
     const FileCount* counts = run.counts.output(0);
     if (const QString cut = cutShort(run.counts, written); !cut.isEmpty())
         return Shortfall{cut, true};
-    if (const QString missing = missingStreams(promise, written.streams, counts); !missing.isEmpty())
+    if (const QString missing = missingStreams(promise, written, counts); !missing.isEmpty())
         return Shortfall{missing, true};
     if (!written.damage.isEmpty())
         return Shortfall{"FFmpeg cannot read the output to its end: " + written.damage, true};
@@ -331,8 +328,8 @@ std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const Writing
     // that runs far longer plays gaps where the timestamps of the source jumped. A subtitle's last cue may rightly
     // outlast the picture and the sound, and the clock then tells nothing of gaps. Copied timestamps begin where the
     // source's did, and some muxers count the clock from 0.
-    const double clock = ownClock(promise, secondsOf(written.streams.PlayTime), seconds - leeway);
-    const bool holdsSubtitles = !written.streams.SubtitlesStreams.trimmed().isEmpty();
+    const double clock = ownClock(promise, written.seconds, seconds - leeway);
+    const bool holdsSubtitles = written.holdsSubtitles;
     if (lengths.size() == promise.streams.size() && !promise.mayRunLonger && !holdsSubtitles
         && clock > seconds * gapShare + leeway) {
         return Shortfall{QString("The output's timestamps run for %1, but it holds %2 of picture and sound: FFmpeg has "

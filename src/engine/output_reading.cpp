@@ -1,9 +1,14 @@
 #include "engine/output_reading.h"
 
+#include "base/text.h"
+#include "base/time_text.h"
 #include "engine/ffmpeg_output.h"
 #include "engine/program_ending.h"
+#include "media/packet_count.h"
 #include "media/report_parser.h"
+#include "media/stream_line.h"
 #include "platform/child_process.h"
+#include "platform/files.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -34,19 +39,66 @@ bool tellsOfDamage(const QString& line)
            || line.contains("File ended prematurely") || line.contains("Packet corrupt");
 }
 
+/// What ffmpeg's report on the file tells of its streams and its length.
+void readReport(const QString& report, WrittenFile& written)
+{
+    using Video = WrittenFile::Video;
+    const SourceInfo streams = parseReport(report);
+    written.video = streams.VideoStreams.isEmpty()         ? Video::None
+                    : isCoverPicture(streams.VideoStreams) ? Video::Cover
+                                                           : Video::Picture;
+    written.sounds = static_cast<int>(linesOf(streams.AudioStreams).size());
+    written.holdsSubtitles = !streams.SubtitlesStreams.trimmed().isEmpty();
+    written.seconds = secondsOf(streams.PlayTime);
+}
+
+/// What the count of the file's packets tells of the same: it counts no cover, and gives up on a file that has one.
+WrittenFile writtenFileOf(const PacketCount& counted, qint64 bytes)
+{
+    WrittenFile written{.bytes = bytes, .seconds = counted.statedSeconds};
+    for (const CountedStream& stream : counted.streams) {
+        if (stream.kind == StreamKind::Video)
+            written.video = WrittenFile::Video::Picture;
+        else if (stream.kind == StreamKind::Audio)
+            ++written.sounds;
+        else if (stream.kind == StreamKind::Subtitle)
+            written.holdsSubtitles = true;
+    }
+    return written;
+}
+
+/// The file, where it can be counted here.
+std::optional<WrittenFile> countedFile(const QString& path)
+{
+    FileBytes bytes(path);
+    const auto counted = bytes.isOpen() ? countPackets(bytes) : std::nullopt;
+    return counted ? std::optional(writtenFileOf(*counted, bytes.size())) : std::nullopt;
+}
+
 } // namespace
+
+bool isMedia(const WrittenFile& written)
+{
+    return written.video != WrittenFile::Video::None || written.sounds > 0;
+}
 
 struct OutputLook::State {
     QFileInfo file;
     QPointer<QObject> owner;
     /// What ffmpeg said, once it has ended.
     std::optional<std::pair<ProcessResult, QString>> said;
+    /// What the count of its packets found, where that could tell.
+    std::optional<WrittenFile> counted;
     std::function<void(const WrittenFile&)> done;
     std::optional<std::chrono::milliseconds> tookTooLong; ///< The patience that ran out
 
     void deliver()
     {
         const auto answer = std::exchange(done, nullptr);
+        if (answer && counted) {
+            answer(*counted);
+            return;
+        }
         if (!answer || !said)
             return;
         const ProcessResult& result = said->first;
@@ -74,13 +126,24 @@ struct OutputLook::State {
         else if (!refused && report.isEmpty())
             written.unread = "FFmpeg ended without a word on it.";
         if (!refused)
-            written.streams = parseReport(report);
+            readReport(report, written);
         answer(written);
     }
 };
 
 OutputLook::OutputLook(const QString& ffmpeg, const QString& path, QObject* owner, std::chrono::milliseconds patience)
-    : m_state(std::make_shared<State>(State{.file = QFileInfo(path), .owner = owner})), m_patience(patience)
+    : m_state(std::make_shared<State>(State{.file = QFileInfo(path), .owner = owner})),
+      m_ffmpeg(ffmpeg),
+      m_patience(patience)
+{
+    // A count here does not wait on a share of the network that no longer answers: that is for a child, which the
+    // patience gives up on.
+    m_mayCount = mayCountPackets(path) && isOnLocalDisk(m_state->file.absolutePath());
+    if (!m_mayCount)
+        startFFmpeg();
+}
+
+void OutputLook::startFFmpeg()
 {
     // The first input is an empty list of tags, which ffmpeg reads to its end before it opens the next: so it waits
     // for `read` to close its input. Subtitles and attachments may rightly outlast the picture and the sound, or not be
@@ -105,7 +168,7 @@ OutputLook::OutputLook(const QString& ffmpeg, const QString& path, QObject* owne
         state->said = {result, text};
         state->deliver();
     };
-    m_child = runProgram({.program = ffmpeg, .arguments = arguments, .keepsInputOpen = true}, owner, ended);
+    m_child = runProgram({.program = m_ffmpeg, .arguments = arguments, .keepsInputOpen = true}, m_state->owner, ended);
 }
 
 OutputLook::~OutputLook()
@@ -117,8 +180,13 @@ OutputLook::~OutputLook()
 void OutputLook::read(std::function<void(const WrittenFile&)> done)
 {
     m_state->done = std::move(done);
-    if (m_state->said) {
-        // It has ended before it was asked to read, as one that could not start or was killed.
+    if (std::exchange(m_mayCount, false)) {
+        m_state->counted = countedFile(m_state->file.absoluteFilePath());
+        if (!m_state->counted)
+            startFFmpeg();
+    }
+    // Counted, or ended before it was asked to read, as an ffmpeg that could not start or was killed.
+    if (m_state->said || m_state->counted) {
         QMetaObject::invokeMethod(
             m_state->owner, [state = m_state] { state->deliver(); }, Qt::QueuedConnection);
         return;

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "model/source_info.h"
-
 #include <QPointer>
+#include <QString>
 
 #include <chrono>
 #include <functional>
@@ -14,11 +13,17 @@ namespace tovicut {
 
 class ChildProcess;
 
-/// What a cheap look at a written file finds: its size, its header, and whether its last seconds can be read packet by
-/// packet. It costs as little for an hour of film as for a clip.
+/// What a cheap look at a written file finds: its size, its header, and whether it can be read packet by packet to its
+/// end. It costs as little for an hour of film as for a clip.
 struct WrittenFile {
     qint64 bytes = 0; ///< On the disk
-    SourceInfo streams;
+    /// What its first video stream is: a cover is a still that a player shows beside the sound, and no picture.
+    enum class Video { None, Cover, Picture };
+    Video video = Video::None;
+    int sounds = 0; ///< Its audio streams
+    bool holdsSubtitles = false;
+    /// The length that it states, in seconds; 0 where it states none.
+    double seconds = 0;
     /// The first line in which ffmpeg said that it could not read the file to its end, or empty.
     QString damage;
     /// Where ffmpeg took the file's length from: its header, its first and last timestamps (as for MPEG and Ogg, which
@@ -30,8 +35,14 @@ struct WrittenFile {
     QString unread;
 };
 
-/// Looks at a file without decoding it. ffmpeg takes longer to load than to look at the end of a file, so it is started
-/// while the file is still being written, and opens it only when `read` says that it is finished.
+/// Whether it holds a video or an audio stream.
+[[nodiscard]] bool isMedia(const WrittenFile& written);
+
+/// Looks at a file without decoding it. A Matroska or MP4 file on a disk of this machine is counted packet by packet
+/// from its own headers and index, which costs a small share of what it costs ffmpeg to load, let alone to write the
+/// file; where the count cannot tell, and for every other file, ffmpeg reads its header and its last seconds. ffmpeg
+/// takes longer to load than to look at the end of a file, so it is started while the file is still being written, and
+/// opens it only when `read` says that it is finished.
 class OutputLook {
 public:
     /// The look reads a few seconds from the end; a disk that does not give them in this time has failed it, not the
@@ -55,8 +66,12 @@ public:
 private:
     struct State;
 
+    void startFFmpeg();
+
     std::shared_ptr<State> m_state;
+    QString m_ffmpeg;
     std::chrono::milliseconds m_patience;
+    bool m_mayCount = false; ///< The file is counted here, and ffmpeg reads it only where that cannot tell
     QPointer<ChildProcess> m_child;
 };
 

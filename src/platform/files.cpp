@@ -8,9 +8,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 
@@ -176,6 +178,30 @@ QString fittedName(const QString& stem, const QString& ending)
 }
 
 } // namespace
+
+bool isOnLocalDisk(const QString& path)
+{
+    // The kinds of file system that keep their data on a disk or in memory of this machine, by the magic numbers of
+    // linux/magic.h. Any other, a network's or one in user space, may hang.
+    static constexpr std::array<unsigned long, 12> local{
+        0xEF53,     // ext2, ext3, ext4
+        0x58465342, // XFS
+        0x9123683E, // Btrfs
+        0xF2F52010, // F2FS
+        0x2FC12FC1, // ZFS
+        0x01021994, // tmpfs
+        0x794C7630, // overlay
+        0x4D44,     // FAT
+        0x2011BAB0, // exFAT
+        0x7366746E, // NTFS
+        0x3153464A, // JFS
+        0x52654973, // ReiserFS
+    };
+    struct statfs system {};
+    if (::statfs(QFile::encodeName(path).constData(), &system) != 0)
+        return false;
+    return std::ranges::find(local, static_cast<unsigned long>(system.f_type)) != local.end();
+}
 
 QString firstFreeName(const QString& stem, const QString& extension, const std::function<bool(const QString&)>& isTaken,
                       LongStem longStem)

@@ -30,6 +30,10 @@ namespace tovicut {
 /// shared folder first.
 [[nodiscard]] bool isPrivateFolder(const QString& path);
 
+/// Whether the file lies on a disk of this machine, where a read returns or fails in a moment, rather than on a share
+/// of the network, where a read can wait for as long as the server does not answer.
+[[nodiscard]] bool isOnLocalDisk(const QString& path);
+
 enum class LongStem {
     Kept,      ///< A name longer than a file's name may be is returned as it is, and cannot be written
     Shortened, ///< As many characters as need be are taken off the end of the stem's own name

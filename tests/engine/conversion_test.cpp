@@ -425,9 +425,36 @@ TEST_F(Converting, AnOutputCutShortAfterFFmpegEndedFailsWithTheReason)
     }
 }
 
+TEST_F(Converting, AMatroskaOrMp4OutputIsCountedWithoutAnotherFFmpegUnlessTheCountCannotTell)
+{
+    // An ffmpeg that notes each look at an output.
+    const QString looks = scratchPath("looks");
+    preferences.SelectedFFmpegBinary =
+        makeScript("noting", QString("case \" $* \" in *\" -sseof \"*) echo \"$*\" >>'%1';; esac\nexec '%2' \"$@\"")
+                                 .arg(looks, testFFmpeg())
+                                 .toUtf8());
+    const QString source = makeClip("a.mov", {.seconds = 1});
+    const std::tuple<QString, QString, qsizetype> cases[]{
+        {"H264 Main Profile [.mp4]", "", 0},
+        {"Matroska Container [.mkv]", "", 0},
+        {"MOV Container [.mov]", "", 0},
+        {"AAC [.m4a]", "", 0},
+        // Written in fragments, whose length the count does not know.
+        {"H264 Main Profile [.mp4]", "-movflags frag_keyframe+empty_moov", 1},
+        {readByFFmpeg, "", 1},
+    };
+    for (const auto& [preset, options, looked] : cases) {
+        QFile::remove(looks);
+        const JobPtr job = addJobFor(source, preset);
+        job->EncodeGeneralObject.EncodeOption_CustomEncodeoptions = options;
+        EXPECT_EQ(convert(job), Ready) << preset << options << job->EncodeTerminalOutput;
+        EXPECT_EQ(contentOf(looks).count('\n'), looked) << preset << options;
+    }
+}
+
 TEST_F(Converting, ALookAtTheOutputThatFailsGivesNoVerdictAndKeepsIt)
 {
-    const JobPtr job = addJob("a.mov");
+    const JobPtr job = addJobFor(makeClip("a.mov"), readByFFmpeg);
     const std::pair<QByteArray, const char*> cases[]{
         {"exit 1", "FFmpeg ended with exit status 1."},
         {"echo 'ffmpeg: error while loading shared libraries: libavdevice.so.59' >&2; exit 127",
@@ -465,7 +492,7 @@ exec '%1' "$@")")
 
 TEST(OutputLook, AReadingThatHangsEndsWhenItsPatienceRunsOutAndSaysWhy)
 {
-    const QString file = makeClip("a.mp4");
+    const QString file = makeClip("a.avi");
     QObject owner;
     // One that waits for ever, as a reader held up by a share that no longer answers.
     OutputLook look(makeScript("stuck", "exec sleep 600"), file, &owner, std::chrono::seconds(1));
@@ -529,8 +556,7 @@ TEST_F(Converting, ASourceThatIsStillBeingWrittenFailsAndOneThatWasFinishedEarli
 }
 
 /// A sound whose timestamps step back after the seconds that the probe reads, which ffmpeg bunches up: the job is
-/// converted again at once, with its sound stamped anew from its samples, and only that output is left. A copy of it
-/// fails with what to do.
+/// converted again at once, with its sound stamped anew from its samples, and only that output is left.
 TEST_F(Converting, ASoundThatStepsBackLateIsConvertedAgainWithAllOfIt)
 {
     const QString source = makeClip("stepping.mkv", {.seconds = 6,
@@ -545,11 +571,6 @@ TEST_F(Converting, ASoundThatStepsBackLateIsConvertedAgainWithAllOfIt)
     EXPECT_THAT(job->EncodeTerminalOutput, Holds("asetpts=N/SR/TB+STARTPTS"));
     EXPECT_NEAR(packetSeconds(job->outputFile, "audio"), 6, 0.1);
     EXPECT_THAT(namesIn(outputFolder), ElementsAre("stepping.mp4"));
-
-    // A copy keeps the steps, whatever the line does.
-    job->EncodeAudioStreamsObjects.at(0).codec = Stored::PassThru;
-    EXPECT_EQ(convert(job), Failed);
-    EXPECT_THAT(errorLogs.value(0), Holds("FFmpeg has bunched up the copy of it. Choose a codec for the sound"));
 }
 
 /// Each stream is held to what the line writes of it: at its own rate, from where its timestamps begin, beside the

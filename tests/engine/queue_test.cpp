@@ -52,8 +52,8 @@ TEST_F(Queue, KeepsToTheLimitAndAStopTakesAllBack)
 
 TEST_F(Queue, TheNextJobStartsWhileAWrittenFileIsReadBack)
 {
-    const QString gate = holdReadingBack(preferences, "a.mp4");
-    const JobPtr checked = addJob("a.mov");
+    const QString gate = holdReadingBack(preferences, "a.avi");
+    const JobPtr checked = addJobFor(makeClip("a.mov"), readByFFmpeg);
     const JobPtr next = addSlowJob("b.mov");
     const JobPtr last = addJob("c.mov");
     scheduler.convertOrStop();
@@ -81,25 +81,25 @@ TEST_F(Queue, AReadingBackThatFailsOrIsStoppedTakesNothingOfAFinishedFile)
 {
     preferences.PrefDeleteTargetFileafterError = true;
     preferences.PrefDeleteTargetFile = true;
-    const JobPtr job = addJob("a.mov");
+    const JobPtr job = addJobFor(makeClip("a.mov"), readByFFmpeg);
     preferences.SelectedFFmpegBinary = makeScript(
-        "ffmpeg", QString("case \"$*\" in *\"-i /proc/\"*\"/fd/\"*\"/a.mp4 \"*) kill -KILL $$;; esac\nexec '%1' \"$@\"")
+        "ffmpeg", QString("case \"$*\" in *\"-i /proc/\"*\"/fd/\"*\"/a.avi \"*) kill -KILL $$;; esac\nexec '%1' \"$@\"")
                       .arg(testFFmpeg())
                       .toUtf8());
     EXPECT_EQ(convert(job), Failed);
     EXPECT_THAT(errorLogs.value(0), Holds("The output could not be read back: "));
     EXPECT_THAT(errorLogs.value(0), Holds("by signal 9 (Killed). It is kept as FFmpeg wrote it."));
-    EXPECT_EQ(ffprobe(job->outputFile).codecs(), "h264 aac");
+    EXPECT_EQ(ffprobe(job->outputFile).codecs(), "msmpeg4v3 ac3");
 
     // The end of the program stops its runs as Stop does.
-    holdReadingBack(preferences, "a_0.mp4");
+    holdReadingBack(preferences, "a_0.avi");
     scheduler.PrepareJob(job);
     // A job whose output is read back holds no place.
     ASSERT_TRUE(waitUntil([&] { return job->IsConverting && scheduler.RunningJobCount() == 0; }));
     scheduler.stopEverything();
     EXPECT_EQ(nextOutcome(), Canceled);
-    EXPECT_THAT(namesIn(outputFolder), ElementsAre("a.mp4", "a_0.mp4"));
-    EXPECT_EQ(ffprobe(job->outputFile).codecs(), "h264 aac");
+    EXPECT_THAT(namesIn(outputFolder), ElementsAre("a.avi", "a_0.avi"));
+    EXPECT_EQ(ffprobe(job->outputFile).codecs(), "msmpeg4v3 ac3");
 }
 
 /// An ffmpeg that logs what it is asked of encoders, and at which priority.
@@ -305,8 +305,8 @@ TEST_F(Queue, QuitsOnlyWhenTheLastJobEndsWell)
 {
     preferences.PrefAfterFinished = AfterFinished::Quit;
     // The second job starts while the first one's output is read back, and fails before that ends.
-    const QString gate = holdReadingBack(preferences, "a.mp4");
-    const JobPtr good = addJob("a.mov");
+    const QString gate = holdReadingBack(preferences, "a.avi");
+    const JobPtr good = addJobFor(makeClip("a.mov"), readByFFmpeg);
     QFile::remove(addJob("b.mov")->sourcePath);
     scheduler.convertOrStop();
     ASSERT_EQ(nextOutcome(), Failed);

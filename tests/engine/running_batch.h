@@ -14,6 +14,9 @@
 
 namespace tovicut {
 
+/// A preset whose output ffmpeg reads back: the program counts what an MP4 or a Matroska file holds by itself.
+inline const QString readByFFmpeg = "AVI Container [.avi]";
+
 /// A batch with its scheduler, and a record of all that the scheduler tells.
 struct RunningBatch : testing::Test {
     RunningBatch()
@@ -32,9 +35,9 @@ struct RunningBatch : testing::Test {
 
     JobPtr addJob(const QString& name, const Clip& clip = {}) { return addJobFor(makeClip(name, clip)); }
 
-    JobPtr addJobFor(const QString& source)
+    JobPtr addJobFor(const QString& source, const QString& preset = "H264 Main Profile [.mp4]")
     {
-        const JobPtr job = makeJob(source);
+        const JobPtr job = makeJob(source, preset);
         batch.add(job);
         return job;
     }

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace tovicut {
+
+/// Where a reader of a file's structure takes its bytes from: the file itself, or memory.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    [[nodiscard]] virtual std::int64_t size() const = 0;
+    /// Reads up to `into.size()` bytes from `offset` on, and returns how many it read; fewer only at the end, or where
+    /// the file cannot be read.
+    virtual std::int64_t readAt(std::int64_t offset, std::span<std::uint8_t> into) = 0;
+};
+
+/// A regular file, opened without following a link at its name, and read without changing it.
+class FileBytes final : public ByteSource {
+public:
+    explicit FileBytes(const QString& path);
+    ~FileBytes() override;
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+
+    /// Whether the file could be opened, and is a regular file.
+    [[nodiscard]] bool isOpen() const { return m_file >= 0; }
+    [[nodiscard]] std::int64_t size() const override { return m_size; }
+    std::int64_t readAt(std::int64_t offset, std::span<std::uint8_t> into) override;
+
+private:
+    int m_file = -1;
+    std::int64_t m_size = 0;
+};
+
+class MemoryBytes final : public ByteSource {
+public:
+    explicit MemoryBytes(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
+    [[nodiscard]] std::int64_t size() const override { return static_cast<std::int64_t>(m_bytes.size()); }
+    std::int64_t readAt(std::int64_t offset, std::span<std::uint8_t> into) override;
+
+private:
+    std::span<const std::uint8_t> m_bytes;
+};
+
+/// Reads the bytes that describe a file's structure here and there, never beyond its end, and keeps a little of what
+/// lies after each read, so that the headers of small pieces that follow one another cost one read of the source. A
+/// reader of structure asks many times; `reads` says how often it reached the source.
+class ByteReader {
+public:
+    explicit ByteReader(ByteSource& source) : m_source(source), m_size(source.size()) {}
+
+    [[nodiscard]] std::int64_t size() const { return m_size; }
+    /// Whether `length` bytes from `offset` on lie within the file.
+    [[nodiscard]] bool holds(std::int64_t offset, std::int64_t length) const
+    {
+        return offset >= 0 && length >= 0 && offset <= m_size && length <= m_size - offset;
+    }
+
+    /// All of `into` from `offset` on, or false where the file ends before or cannot be read.
+    [[nodiscard]] bool read(std::int64_t offset, std::span<std::uint8_t> into);
+    /// An unsigned number of 1 to 8 bytes, the most significant first.
+    [[nodiscard]] std::optional<std::uint64_t> bigEndian(std::int64_t offset, int bytes);
+
+    [[nodiscard]] std::int64_t reads() const { return m_reads; }
+
+private:
+    /// What one read of the source takes beyond what was asked: a few headers and the small pieces between them.
+    static constexpr std::int64_t windowSize = 4 * 1024;
+
+    ByteSource& m_source;
+    std::int64_t m_size;
+    std::array<std::uint8_t, windowSize> m_window{};
+    std::int64_t m_windowStart = 0;
+    std::int64_t m_windowLength = 0;
+    std::int64_t m_reads = 0;
+};
+
+} // namespace tovicut

@@ -1,0 +1,27 @@
+#include "media/packet_count.h"
+
+#include "media/container_counts.h"
+
+#include <QFileInfo>
+
+namespace tovicut {
+
+std::optional<PacketCount> countPackets(ByteSource& source)
+{
+    ByteReader bytes(source);
+    const auto magic = bytes.bigEndian(0, 4);
+    if (!magic)
+        return std::nullopt;
+    constexpr std::uint64_t ebml = 0x1A45DFA3;
+    if (*magic == ebml)
+        return countMatroska(bytes);
+    return countMp4(bytes);
+}
+
+bool mayCountPackets(const QString& path)
+{
+    static const QStringList known{"mkv", "mka", "webm", "mp4", "m4a", "m4v", "mov", "3gp", "3g2"};
+    return known.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive);
+}
+
+} // namespace tovicut

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "media/byte_reader.h"
+#include "media/stream_line.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace tovicut {
+
+/// One stream of a file as its own headers and index tell it.
+struct CountedStream {
+    StreamKind kind = StreamKind::Other;
+    /// As ffmpeg reads them, but for sound whose samples are all of one size, as PCM in MOV, which ffmpeg reads in
+    /// bunches of samples: those count their samples.
+    std::int64_t packets = 0;
+    /// Where its first packet begins and where its last one ends on the file's clock, in seconds, where the file tells
+    /// how long the last one lasts, and else where it begins; both 0 where it has no packet.
+    double begins = 0;
+    double ends = 0;
+};
+
+/// What a file holds, counted packet by packet from its own headers and index, without decoding and without ffmpeg.
+struct PacketCount {
+    std::vector<CountedStream> streams; ///< In the order in which ffmpeg numbers them
+    /// The length that its header states, which ffmpeg reports as its duration.
+    double statedSeconds = 0;
+};
+
+/// The most packets that a count walks. A walk costs about a microsecond for each packet of its own size, and ffmpeg
+/// takes some 80 ms to load and look at the end of a file: beyond that many, ffmpeg costs as little or less.
+inline constexpr std::int64_t mostCountedPackets = 60'000;
+
+/// Counts a Matroska or WebM file, or one of the MP4 family (MP4, MOV, M4A, 3GP). Nothing where the file is of another
+/// kind, or holds what this cannot count or what does not add up, as a piece that runs past the end of the file or an
+/// index that points outside its packets: ffmpeg is then the one to read it.
+[[nodiscard]] std::optional<PacketCount> countPackets(ByteSource& source);
+
+/// Whether `countPackets` may know a file of this name, by its extension.
+[[nodiscard]] bool mayCountPackets(const QString& path);
+
+} // namespace tovicut

@@ -1,0 +1,147 @@
+#include "media/packet_count.h"
+
+#include "base/numbers.h"
+#include "platform/special_folders.h"
+#include "support/clips.h"
+#include "support/programs.h"
+#include "support/scratch.h"
+#include "support/testing.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace tovicut {
+namespace {
+
+struct Probed {
+    std::vector<std::pair<StreamKind, qint64>> packets; ///< Of each stream, in their order
+    double seconds = 0;
+};
+
+/// What ffmpeg reads of a file: each stream's kind and packets, and the length that it reports.
+Probed probed(const QString& path)
+{
+    static const QString program = findProgram("ffprobe");
+    const ProgramOutput output =
+        runAndWait(program, {"-v", "error", "-count_packets", "-of", "json", "-show_streams", "-show_format", path});
+    const QJsonObject report = QJsonDocument::fromJson(output.data).object();
+    Probed file{.seconds = leadingNumber(report["format"].toObject()["duration"].toString())};
+    for (const auto& entry : report["streams"].toArray()) {
+        const QJsonObject stream = entry.toObject();
+        const QString type = stream["codec_type"].toString();
+        const StreamKind kind = type == "video"      ? StreamKind::Video
+                                : type == "audio"    ? StreamKind::Audio
+                                : type == "subtitle" ? StreamKind::Subtitle
+                                                     : StreamKind::Other;
+        file.packets.emplace_back(kind, stream["nb_read_packets"].toString().toLongLong());
+    }
+    return file;
+}
+
+std::optional<PacketCount> countOf(const QByteArray& bytes)
+{
+    MemoryBytes source({reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())});
+    return countPackets(source);
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(PacketCount, CountsEachStreamAsFFmpegReadsItAndTheLengthThatItReports)
+{
+    const QString subtitles = makeSubtitles("cue.srt", "Hello", 0.1, 0.3);
+    const Clip clips[]{
+        {},
+        {.options = {"-movflags", "+faststart"}},
+        {.picture = ""},
+        {.seconds = 1.2, .sounds = {"sine=sample_rate=48000", "sine=frequency=300:sample_rate=44100"}},
+        {.subtitleFiles = {subtitles}},
+        {.pictureStart = 0.3},
+        {.options = {"-output_ts_offset", "11.4"}},
+    };
+    const std::pair<const char*, int> names[]{
+        {"a.mkv", 0},          {"a.webm", 0},           {"a.mp4", 0},
+        {"a.mov", 0},          {"fast.mp4", 1},         {"sound.m4a", 2},
+        {"sound.mka", 2},      {"two sounds.mkv", 3},   {"two sounds.mp4", 3},
+        {"cued.mkv", 4},       {"late picture.mp4", 5}, {"late picture.mkv", 5},
+        {"late clock.mkv", 6}, {"late clock.mov", 6},
+    };
+    for (const auto& [name, clip] : names) {
+        const QString path = makeClip(name, clips[clip]);
+        FileBytes bytes(path);
+        const auto counted = countPackets(bytes);
+        ASSERT_TRUE(counted) << name;
+        const Probed expected = probed(path);
+        ASSERT_EQ(counted->streams.size(), expected.packets.size()) << name;
+        for (std::size_t index = 0; index < expected.packets.size(); ++index) {
+            EXPECT_EQ(counted->streams[index].kind, expected.packets[index].first) << name << " " << index;
+            EXPECT_EQ(counted->streams[index].packets, expected.packets[index].second) << name << " " << index;
+        }
+        EXPECT_NEAR(counted->statedSeconds, expected.seconds, 0.001) << name;
+    }
+}
+
+TEST(PacketCount, GivesUpOnAFileThatIsCutShortOrRunsOnOrWhoseIndexPointsOutside)
+{
+    for (const char* name : {"whole.mkv", "whole.mp4", "whole fast.mp4", "whole.mov"}) {
+        const QByteArray whole =
+            contentOf(makeClip(name, {.options = QString(name).contains("fast") ? QStringList{"-movflags", "+faststart"}
+                                                                                : QStringList{}}));
+        ASSERT_TRUE(countOf(whole)) << name;
+        // Cut at every few bytes, as a disk that filled up or a copy that was broken off leaves it.
+        for (qsizetype length = 0; length < whole.size(); length += 7)
+            EXPECT_FALSE(countOf(whole.first(length))) << name << " cut to " << length;
+        EXPECT_FALSE(countOf(whole.chopped(1))) << name;
+        EXPECT_FALSE(countOf(whole + QByteArray(100, '\0'))) << name;
+    }
+
+    // The index of an MP4 that points past its packets, as a file that was written over in part.
+    QByteArray moved = contentOf(makeClip("moved.mp4"));
+    const qsizetype offsets = moved.indexOf("stco");
+    ASSERT_GT(offsets, 0);
+    // Behind the type come its version and flags, the number of chunks, then the first chunk's offset.
+    moved[offsets + 12] = char(0x7F);
+    EXPECT_FALSE(countOf(moved));
+}
+
+TEST(PacketCount, LeavesToFFmpegWhatItDoesNotCount)
+{
+    const QString cover = makePicture("cover.png");
+    const QString cue = makeSubtitles("cue.srt");
+    const std::pair<const char*, Clip> files[]{
+        {"fragments.mp4", {.options = {"-movflags", "frag_keyframe+empty_moov"}}},
+        {"text.mp4", {.subtitleFiles = {cue}, .options = {"-c:s", "mov_text"}}},
+        {"a.avi", {}},
+        {"a.mp3", {.picture = ""}},
+        {"a.ts", {}},
+    };
+    for (const auto& [name, clip] : files) {
+        FileBytes bytes(makeClip(name, clip));
+        EXPECT_FALSE(countPackets(bytes)) << name;
+    }
+
+    // A cover of an MP4, which ffmpeg shows as a stream that no track describes.
+    const QString covered = scratchPath("covered.m4a");
+    runFFmpeg({"-y", "-i", makeClip("song.m4a", {.picture = ""}), "-i", cover, "-map", "0", "-map", "1", "-c", "copy",
+               "-disposition:v", "attached_pic", covered});
+    FileBytes coveredBytes(covered);
+    EXPECT_FALSE(countPackets(coveredBytes));
+
+    // A Matroska file without a packet, as ffmpeg leaves one that it could not write, which it cannot open either.
+    const QString empty = scratchPath("empty.mkv");
+    runFFmpeg({"-y", "-i", makeClip("whole.mkv"), "-map", "0:v", "-frames:v", "0", "-c", "copy", empty});
+    FileBytes emptyBytes(empty);
+    EXPECT_FALSE(countPackets(emptyBytes));
+
+    FileBytes missing(scratchPath("missing.mkv"));
+    EXPECT_FALSE(missing.isOpen());
+    EXPECT_FALSE(countPackets(missing));
+}
+
+} // namespace
+} // namespace tovicut
