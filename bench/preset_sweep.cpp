@@ -282,7 +282,9 @@ double pictureSeconds(const QString& output, const ProbedFields& written, const 
         "/usr/bin/ffmpeg", {"-v", "error", "-i", output, "-map", "0:v:0", "-vf", "mpdecimate", "-f", "framecrc", "-"});
     const auto distinct = std::ranges::count_if(
         frames.data.split('\n'), [](const QByteArray& line) { return !line.isEmpty() && !line.startsWith('#'); });
-    return static_cast<double>(distinct) / rate;
+    // A lossy encoder does not write every repeat of a frame alike, as where a rate is raised: no more of the source
+    // can be told apart than the picture lasts.
+    return std::min(static_cast<double>(distinct) / rate, packetSeconds(output, "video"));
 }
 
 enum class Verdict { RightAndReady, WrongButReady, WholeButFailed, RightlyFailed, Refused, Other };

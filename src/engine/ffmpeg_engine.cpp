@@ -234,23 +234,53 @@ void FFmpegEngine::endStep(const ProcessResult& result)
     }
 }
 
-/// Where the source's sound steps back in time beyond what the probe read, ffmpeg moves each of its packets forward
-/// past the one before, and the sound plays bunched up, in a fraction of its length. Sound that the line stamps anew
-/// from its samples has no such steps, and a copy keeps them whatever the line does.
-bool FFmpegEngine::pushesSoundForward(const StepState& state) const
+/// Where the source's sound steps back in time, or its clock stands still, ffmpeg moves each of its packets forward
+/// past the one before, and the sound plays bunched up, in a fraction of its length. Where recordings were joined,
+/// their sound steps back by a frame at each join, which costs nothing: only a share of the packets moved tells the one
+/// from the other.
+bool FFmpegEngine::pushesSoundForward(const StepState& state)
 {
     const FileCount* output = state.counts.output(0);
-    const auto isSound = [&](const PushedStream& pushed) {
-        return pushed.isSound
-               || (output && pushed.index < static_cast<int>(output->streams.size())
-                   && output->streams[pushed.index].type == "audio");
+    if (!output)
+        return false;
+    const auto isSound = [&](int index) {
+        return index < static_cast<int>(output->streams.size()) && output->streams[index].type == "audio";
+    };
+    qint64 moved = state.errors.soundQueuedBackward();
+    for (const auto& [pushed, count] : state.errors.pushedStreams())
+        moved += pushed.isSound || isSound(pushed.index) ? count : 0;
+    qint64 packets = 0;
+    for (int index = 0; index < static_cast<int>(output->streams.size()); ++index)
+        packets += isSound(index) ? output->streams[index].packets : 0;
+    constexpr qint64 bunchedPercent = 1;
+    return moved * 100 > packets * bunchedPercent;
+}
+
+/// What becomes of a run whose sound ffmpeg bunched up. Beyond the seconds that the probe read, the steps are found
+/// only as the output is written: a sound that the line encodes is then stamped anew from its samples in a run of its
+/// own. A copy keeps the source's timestamps whatever the line does.
+std::optional<QString> FFmpegEngine::bunchedSound()
+{
+    const auto soundThatIs = [](bool copied) {
+        return [copied](const PromisedStream& stream) {
+            return stream.kind == PromisedStream::Kind::Audio && stream.copied == copied;
+        };
     };
     const auto& promised = m_plan.promise->streams;
-    const bool encodesSound = std::ranges::any_of(promised, [](const PromisedStream& stream) {
-        return stream.kind == PromisedStream::Kind::Audio && !stream.copied;
-    });
-    return m_plan.kind == RunKind::Conversion && !m_job->SoundNeedsStamping && encodesSound
-           && std::ranges::any_of(state.errors.pushedStreams(), isSound);
+    if (!m_pushedSoundForward || m_plan.kind != RunKind::Conversion)
+        return std::nullopt;
+    if (!m_job->SoundNeedsStamping && std::ranges::any_of(promised, soundThatIs(false))) {
+        m_job->SoundNeedsStamping = true;
+        m_runsAgain = true;
+        return "The source's sound steps back in time, and FFmpeg has bunched it up. It is converted again, its sound "
+               "stamped anew from its samples.";
+    }
+    if (std::ranges::any_of(promised, soundThatIs(true))) {
+        return "The source's sound steps back in time, and FFmpeg has bunched up the copy of it. Choose a codec for "
+               "the "
+               "sound, so that it is stamped anew from its samples.";
+    }
+    return std::nullopt;
 }
 
 qint64 FFmpegEngine::sourceSize() const
@@ -352,12 +382,9 @@ void FFmpegEngine::judgeOutput(const WrittenFile& written)
         fail(QString("The output could not be read back: %1 It is kept as FFmpeg wrote it.").arg(written.unread));
         return;
     }
-    if (m_pushedSoundForward) {
-        m_job->SoundNeedsStamping = true;
-        m_runsAgain = true;
+    if (const auto bunched = bunchedSound()) {
         m_keepsOutputs = false;
-        fail("The source's sound steps back in time, and FFmpeg has bunched it up. It is converted again, its sound "
-             "stamped anew from its samples.");
+        fail(*bunched);
         return;
     }
     // A recorder that goes on writing the source adds to it while the output is looked at too, as it may not have in

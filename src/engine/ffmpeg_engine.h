@@ -101,7 +101,8 @@ private:
 
     [[nodiscard]] QString obstacle() const;
     [[nodiscard]] qint64 sourceSize() const;
-    [[nodiscard]] bool pushesSoundForward(const StepState& state) const;
+    [[nodiscard]] static bool pushesSoundForward(const StepState& state);
+    std::optional<QString> bunchedSound();
     [[nodiscard]] static QString failureOf(const StepState& state, const ProcessResult& result);
     [[nodiscard]] static bool hasFailed(const StepState& state, const ProcessResult& result);
 

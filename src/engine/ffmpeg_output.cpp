@@ -56,7 +56,8 @@ constexpr std::array otherPhrases{"Invalid value",
                                   "Estimating duration from bitrate",
                                   "Invalid data found when processing input",
                                   "File ended prematurely",
-                                  "Non-monoton"};
+                                  "Non-monoton",
+                                  "Queue input is backward in time"};
 
 /// Whether `line` begins with the ASCII `prefix`: ffmpeg's own words, compared where they stand, without a call.
 template <std::size_t size>
@@ -258,10 +259,17 @@ void ErrorWatch::read(QStringView line)
     m_sawForOption |= has("for option");
     m_sawEmptyOutput |= has("Output file is empty");
     m_guessedLength |= has("Estimating duration from bitrate");
+    // An audio encoder's frame that begins before the one before it ended, as where the timestamps stand still.
+    m_soundQueuedBackward += has("Queue input is backward in time") ? 1 : 0;
     if (has("Non-monoton")) {
-        const auto pushed = streamPushedForward(line.toString());
-        if (pushed && std::ranges::find(m_pushedStreams, pushed->index, &PushedStream::index) == m_pushedStreams.end())
-            m_pushedStreams.push_back(*pushed);
+        if (const auto pushed = streamPushedForward(line.toString())) {
+            const auto known = std::ranges::find(m_pushedStreams, pushed->index,
+                                                 [](const PushedPackets& packets) { return packets.stream.index; });
+            if (known == m_pushedStreams.end())
+                m_pushedStreams.push_back({*pushed, 1});
+            else
+                ++known->count;
+        }
     }
     // A full disk, or a limit on what the user or the file system may hold.
     const auto refusal = [&]<std::size_t size>(const char(&words)[size]) {

@@ -53,8 +53,14 @@ public:
     /// The packets of the sources that ffmpeg 5 could not decode, and the stream of the first of them: "#0:1".
     [[nodiscard]] int undecodedPackets() const { return m_undecodedPackets; }
     [[nodiscard]] const QString& undecodedStream() const { return m_undecodedStream; }
-    /// The output streams whose timestamps ffmpeg moved forward past the one before, each once.
-    [[nodiscard]] const std::vector<PushedStream>& pushedStreams() const { return m_pushedStreams; }
+    /// The output streams whose timestamps ffmpeg moved forward past the one before, and how many packets of each.
+    struct PushedPackets {
+        PushedStream stream;
+        qint64 count = 0;
+    };
+    [[nodiscard]] const std::vector<PushedPackets>& pushedStreams() const { return m_pushedStreams; }
+    /// The frames that an audio encoder took that began before the one before them had ended.
+    [[nodiscard]] qint64 soundQueuedBackward() const { return m_soundQueuedBackward; }
 
 private:
     bool m_hasError = false;
@@ -67,7 +73,8 @@ private:
     QString m_refusal;
     int m_undecodedPackets = 0;
     QString m_undecodedStream;
-    std::vector<PushedStream> m_pushedStreams;
+    std::vector<PushedPackets> m_pushedStreams;
+    qint64 m_soundQueuedBackward = 0;
 };
 
 /// What ffmpeg says of each stream of one file as a run ends, when it logs at the verbose level.

@@ -556,7 +556,8 @@ TEST_F(Converting, ASourceThatIsStillBeingWrittenFailsAndOneThatWasFinishedEarli
 }
 
 /// A sound whose timestamps step back after the seconds that the probe reads, which ffmpeg bunches up: the job is
-/// converted again at once, with its sound stamped anew from its samples, and only that output is left.
+/// converted again at once, with its sound stamped anew from its samples, and only that output is left. A copy of it
+/// fails with what to do.
 TEST_F(Converting, ASoundThatStepsBackLateIsConvertedAgainWithAllOfIt)
 {
     const QString source = makeClip("stepping.mkv", {.seconds = 6,
@@ -571,6 +572,11 @@ TEST_F(Converting, ASoundThatStepsBackLateIsConvertedAgainWithAllOfIt)
     EXPECT_THAT(job->EncodeTerminalOutput, Holds("asetpts=N/SR/TB+STARTPTS"));
     EXPECT_NEAR(packetSeconds(job->outputFile, "audio"), 6, 0.1);
     EXPECT_THAT(namesIn(outputFolder), ElementsAre("stepping.mp4"));
+
+    // A copy keeps the steps, whatever the line does.
+    job->EncodeAudioStreamsObjects.at(0).codec = Stored::PassThru;
+    EXPECT_EQ(convert(job), Failed);
+    EXPECT_THAT(errorLogs.value(0), Holds("FFmpeg has bunched up the copy of it. Choose a codec for the sound"));
 }
 
 /// Each stream is held to what the line writes of it: at its own rate, from where its timestamps begin, beside the
