@@ -3,9 +3,12 @@
 // number, nothing and a word. Each key is tried in the first of a few jobs where two plain values give two lines; each
 // text is put into a preset of that job, loaded and built, and the line is run with the real ffmpeg. A row is read as
 // meant (its line is that of the number that the text means, and that number reaches ffmpeg), refused before the run
-// with its reason, failed half-way, changed without a word, or of no effect (a key that no job of the sweep writes).
-// Not part of the tests, since it takes minutes; scripts/key-sweep runs it in shards:
-// [TOVICUT_TEST_FFMPEG=PATH] build/bench/key_sweep SHARD SHARDS > ROWS.tsv
+// with its reason, changed with a note of the job that says so, failed half-way, changed without a word, or of no
+// effect (a key that no job of the sweep writes). Not part of the tests, since it takes minutes; scripts/key-sweep runs
+// it in shards: [TOVICUT_TEST_FFMPEG=PATH] build/bench/key_sweep SHARD SHARDS > ROWS.tsv
+
+#include "key_sweep_menus.h"
+#include "typed_inputs.h"
 
 #include "base/key_lines.h"
 #include "base/numbers.h"
@@ -17,10 +20,11 @@
 #include "support/programs.h"
 #include "support/scratch.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cmath>
 #include <cstdio>
@@ -106,6 +110,19 @@ struct Built {
     QString refusal; ///< With its explanation; empty where the job was built
     QString line;
     RunPlan plan;
+
+    /// What the job's notes say of the picture and the sound.
+    [[nodiscard]] QStringList notes() const { return plan.StatusVideoNotes + plan.StatusAudioNotes; }
+    /// The notes that `other` lacks: where the builder fitted a value, and said so.
+    [[nodiscard]] QStringList notesBeyond(const Built& other) const
+    {
+        QStringList beyond;
+        for (const QString& note : notes()) {
+            if (!other.notes().contains(note))
+                beyond << note;
+        }
+        return beyond;
+    }
 };
 
 /// The preset of `job` with `key` set to `text`: the first line of a name wins.
@@ -130,115 +147,26 @@ Built built(const batchObject& job, const QString& key, const std::optional<QStr
     return result;
 }
 
+/// The number that the job holds in the key's field once a preset with `text` has been loaded.
+std::optional<double> heldNumber(const batchObject& job, const QString& key, const QString& text)
+{
+    QString preset = presetText(job);
+    preset.insert(qsizetype(std::strlen(keyLinesOpening)), keyLine(key, text) + "\r");
+    batchObject loaded = job;
+    applyPresetText(preset, loaded);
+    for (const IndexedKey& held : everyKeyOf(loaded)) {
+        if (held.name() == key)
+            return held.key.text().toDouble();
+    }
+    return std::nullopt;
+}
+
 bool ranWell(const Built& line)
 {
     static QHash<QString, bool> known;
     if (const auto found = known.constFind(line.line); found != known.constEnd())
         return *found;
     return known[line.line] = runPlan(line.plan).succeeded;
-}
-
-double typicalOf(TypedKind kind)
-{
-    switch (kind) {
-    case TypedKind::Count: return 30;
-    case TypedKind::Whole: return 2;
-    case TypedKind::Decimal: return 0.4;
-    case TypedKind::Kilobits: return 1500;
-    case TypedKind::Megabytes: return 3;
-    case TypedKind::Seconds: return 0.5;
-    case TypedKind::Side: return 160;
-    case TypedKind::Timecode: return 0;
-    case TypedKind::Level: return 3.1;
-    case TypedKind::FrameRate: return 15;
-    case TypedKind::Hertz: return 32000;
-    case TypedKind::Tag: return 0;
-    }
-    return 1;
-}
-
-double stepOf(TypedKind kind)
-{
-    switch (kind) {
-    case TypedKind::Decimal: return 0.2;
-    case TypedKind::Level: return 0.9;
-    case TypedKind::Kilobits: return 500;
-    case TypedKind::Side: return 32;
-    case TypedKind::Seconds: return 0.25;
-    case TypedKind::Hertz: return 12000;
-    default: return 1;
-    }
-}
-
-const char* nameOf(TypedKind kind)
-{
-    switch (kind) {
-    case TypedKind::Count: return "count";
-    case TypedKind::Whole: return "whole";
-    case TypedKind::Decimal: return "decimal";
-    case TypedKind::Kilobits: return "kbit/s";
-    case TypedKind::Megabytes: return "MB";
-    case TypedKind::Seconds: return "seconds";
-    case TypedKind::Side: return "side";
-    case TypedKind::Timecode: return "timecode";
-    case TypedKind::Level: return "level";
-    case TypedKind::FrameRate: return "fps";
-    case TypedKind::Hertz: return "Hz";
-    case TypedKind::Tag: return "tag";
-    }
-    return "";
-}
-
-bool isIntegral(TypedKind kind)
-{
-    return kind == TypedKind::Count || kind == TypedKind::Whole || kind == TypedKind::Side || kind == TypedKind::Hertz;
-}
-
-/// A class of input: its text for a key whose plain value is `plain`, and the number that it means, if any. Empty
-/// means the key as the job has it.
-struct Input {
-    QString name;
-    QString text;
-    std::optional<double> meaning;
-    bool asAbsent = false;
-};
-
-std::vector<Input> inputsFor(TypedKind kind, double plain)
-{
-    const QString a = numberText(plain);
-    const bool seconds = kind == TypedKind::Seconds;
-    const bool hasUnits = kind == TypedKind::Kilobits || kind == TypedKind::Megabytes || seconds
-                          || kind == TypedKind::Hertz || kind == TypedKind::FrameRate;
-    const QString small = kind == TypedKind::Kilobits    ? a + "k"
-                          : kind == TypedKind::Megabytes ? a + "mb"
-                          : seconds                      ? numberText(plain * 1000) + "ms"
-                          : kind == TypedKind::Hertz     ? a + "hz"
-                          : kind == TypedKind::FrameRate ? a + "fps"
-                                                         : a + "k";
-    const QString capital = kind == TypedKind::Kilobits    ? numberText(plain / 1000) + "M"
-                            : kind == TypedKind::Megabytes ? a + "MB"
-                            : seconds                      ? numberText(plain * 1000) + "MS"
-                            : kind == TypedKind::Hertz     ? a + "Hz"
-                            : kind == TypedKind::FrameRate ? a + "FPS"
-                                                           : a + "M";
-    const std::optional<double> unitMeaning = hasUnits ? std::optional(plain) : std::nullopt;
-    const double fraction = kind == TypedKind::Level ? 0 : plain + 0.5;
-    return {
-        {"plain", a, plain},
-        {"unit", small, unitMeaning},
-        {"UNIT", capital, unitMeaning},
-        {"spaces", "  " + a + " ", plain},
-        {"comma", "1,5", std::nullopt},
-        {"fraction", numberText(fraction),
-         isIntegral(kind) || kind == TypedKind::Level ? std::nullopt : std::optional(fraction)},
-        {"ratio", "3/2", kind == TypedKind::FrameRate ? std::optional(1.5) : std::nullopt},
-        {"negative", "-" + a, -plain},
-        {"zero", "0", 0},
-        {"huge", "99999999999", 99999999999.0},
-        {"empty", "", std::nullopt, true},
-        {"text", "abc", std::nullopt},
-        {"clock", "00:00:01.5", seconds ? std::optional(1.5) : std::nullopt},
-    };
 }
 
 void print(const QStringList& fields)
@@ -270,6 +198,38 @@ std::vector<Candidate> numberKeysOf(batchObject& job)
     return keys;
 }
 
+/// The keys that hold the row of a menu of the settings pages. A text of one is read as meant where the job holds the
+/// row that it names: which option each row writes is the menu's own table, and two rows may name one search.
+QSet<QString> menuKeysOf(const batchObject& job)
+{
+    constexpr int mark = 987654;
+    QSet<QString> keys;
+    for (batchObject& marked : withEachMenuMarked(job, mark)) {
+        for (const IndexedKey& key : everyKeyOf(marked)) {
+            if (key.key.text() == QString::number(mark))
+                keys.insert(key.name());
+        }
+    }
+    return keys;
+}
+
+/// The plain values that a key is tried with, the typical one first: a job writes the key where two of them apart
+/// give two lines.
+std::vector<double> plainValuesOf(const TypedRule& rule)
+{
+    const double least = std::max(rule.least, -1e12);
+    const double most = std::min(rule.most, 1e12);
+    std::vector<double> values{std::clamp(typicalOf(rule.kind), least, most)};
+    if (rule.kind == TypedKind::Whole && most - least < 1e6) {
+        for (double next = least; next <= std::min(least + 6, most); ++next)
+            values.push_back(next);
+        for (const double share : {0.25, 0.5, 0.75})
+            values.push_back(std::round(least + (most - least) * share));
+        values.push_back(most);
+    }
+    return values;
+}
+
 void sweep(int shard, int shards)
 {
     const QString source = makeSource();
@@ -288,24 +248,36 @@ void sweep(int shard, int shards)
         }
     }
 
+    // A job of every record, for the fields of the pages' menus.
+    const auto filtered = std::ranges::find_if(jobs, [](const batchObject& job) {
+        return !job.EncodeFilterObjects.empty() && job.EncodeVideoStreamsObjects
+               && !job.EncodeAudioStreamsObjects.empty();
+    });
+    const QSet<QString> menuKeys = filtered == jobs.end() ? QSet<QString>() : menuKeysOf(*filtered);
+
     for (std::size_t k = 0; k < keys.size(); ++k) {
         if (int(k) % shards != shard)
             continue;
         const Candidate& key = keys[k];
-        const double a =
-            std::clamp(typicalOf(key.rule.kind), std::max(key.rule.least, -1e12), std::min(key.rule.most, 1e12));
-        const double b =
-            a + stepOf(key.rule.kind) <= key.rule.most ? a + stepOf(key.rule.kind) : a - stepOf(key.rule.kind);
-        // The first job that has the key and writes two values of it apart.
+        // The first job that has the key and writes two values of it apart, the typical first.
         std::optional<std::size_t> where;
-        for (std::size_t i = 0; i < jobs.size() && !where; ++i) {
-            const auto names = numberKeysOf(jobs[i]);
-            if (std::ranges::find(names, key.name, &Candidate::name) == names.end())
-                continue;
-            const Built first = built(jobs[i], key.name, numberText(a));
-            const Built second = built(jobs[i], key.name, numberText(b));
-            if (first.refusal.isEmpty() && second.refusal.isEmpty() && first.line != second.line)
-                where = i;
+        double a = plainValuesOf(key.rule).front();
+        for (const double plain : plainValuesOf(key.rule)) {
+            const double b = plain + stepOf(key.rule.kind) <= key.rule.most ? plain + stepOf(key.rule.kind)
+                                                                            : plain - stepOf(key.rule.kind);
+            for (std::size_t i = 0; i < jobs.size() && !where; ++i) {
+                const auto names = numberKeysOf(jobs[i]);
+                if (std::ranges::find(names, key.name, &Candidate::name) == names.end())
+                    continue;
+                const Built first = built(jobs[i], key.name, numberText(plain));
+                const Built second = built(jobs[i], key.name, numberText(b));
+                if (first.refusal.isEmpty() && second.refusal.isEmpty() && first.line != second.line) {
+                    where = i;
+                    a = plain;
+                }
+            }
+            if (where)
+                break;
         }
         const std::size_t at = where.value_or([&] {
             for (std::size_t i = 0; i < jobs.size(); ++i) {
@@ -317,6 +289,7 @@ void sweep(int shard, int shards)
         }());
         const batchObject& job = jobs[at];
         const Built absent = built(job, key.name, std::nullopt);
+        const Built typical = built(job, key.name, numberText(a));
         for (const Input& input : inputsFor(key.rule.kind, a)) {
             const Built line = built(job, key.name, input.text);
             QString outcome;
@@ -334,22 +307,39 @@ void sweep(int shard, int shards)
                 outcome = !where && key.holdsText ? "no effect" : "changed";
             } else if (!where) {
                 outcome = "no effect";
+            } else if (menuKeys.contains(key.name)) {
+                const double meant = *input.meaning;
+                const Built canonical = built(job, key.name, numberText(meant));
+                outcome = canonical.refusal.isEmpty() && line.line == canonical.line
+                                  && heldNumber(job, key.name, input.text) == meant
+                              ? "meant"
+                              : "changed";
+                if (outcome == "changed")
+                    detail = line.line.section('\n', 1);
             } else {
                 // The number reaches the line where its neighbours give other lines: one that was cut or dropped
-                // gives the line of its neighbour.
+                // gives the line of its neighbour. A code for a choice, such as -1 for a side that follows the other,
+                // is no neighbour of an amount.
                 const double meant = *input.meaning;
                 const double step = input.name == "huge" ? 1 : stepOf(key.rule.kind);
                 const Built canonical = built(job, key.name, numberText(meant));
                 bool apart = true;
                 for (const double neighbour : {meant + step, meant - step}) {
-                    if (meant == 0 && neighbour < 0)
+                    if ((meant == 0 && neighbour < 0) || neighbour < key.rule.leastAmount)
                         continue;
+                    // A neighbour that the builder fits to this number, and says so, leaves this one as it is.
                     const Built next = built(job, key.name, numberText(neighbour));
-                    apart = apart && (!next.refusal.isEmpty() || next.line != canonical.line);
+                    apart = apart
+                            && (!next.refusal.isEmpty() || next.line != canonical.line
+                                || !next.notesBeyond(canonical).isEmpty());
                 }
                 outcome = canonical.refusal.isEmpty() && line.line == canonical.line && apart ? "meant" : "changed";
-                if (outcome == "changed")
+                if (outcome == "changed" && !line.notesBeyond(typical).isEmpty()) {
+                    outcome = "noted";
+                    detail = line.notesBeyond(typical).join(' ');
+                } else if (outcome == "changed") {
                     detail = line.line.section('\n', 1);
+                }
             }
             print({key.name, nameOf(key.rule.kind), all[at].name, input.name, '"' + input.text + '"', outcome,
                    detail.left(300)});
@@ -362,7 +352,10 @@ void sweep(int shard, int shards)
 int main(int argc, char* argv[])
 {
     const ScratchHome home;
-    const QCoreApplication application(argc, argv);
+    // The pages' rows name their fonts.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QApplication application(argc, argv);
     const int shard = argc > 2 ? atoi(argv[1]) : 0;
     const int shards = argc > 2 ? std::max(atoi(argv[2]), 1) : 1;
     sweep(shard, shards);

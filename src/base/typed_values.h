@@ -91,6 +91,9 @@ struct TypedRule {
     double most = std::numeric_limits<double>::max();
     const char* standIn = nullptr;
     bool takesEmpty = false;
+    /// Below this, a number in the range is a code for a choice, as -1 for a side that follows the other one, and not
+    /// an amount: it has no neighbours.
+    double leastAmount = std::numeric_limits<double>::lowest();
 };
 
 /// Whether the reader of this kind takes the text.

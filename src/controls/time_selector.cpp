@@ -7,9 +7,11 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -42,13 +44,20 @@ TimeSelector::TimeSelector(QWidget* parent)
         layout->addWidget(field);
         layout->addWidget(new QLabel(field == m_clockFields.back() ? "." : ":"));
         connect(field, &QLineEdit::textEdited, this, [this, field] { takeTypedText(field); });
-        connect(field, &QLineEdit::editingFinished, this, &TimeSelector::showTime);
+        connect(field, &QLineEdit::editingFinished, this, [this, field] { finishField(field); });
     }
 
     QPalette colours;
     colours.setColor(QPalette::Text, Qt::lightGray);
     m_frames->setPalette(colours);
     connect(m_frames, &QLineEdit::textEdited, this, &TimeSelector::Changed);
+    // An emptied fraction is none.
+    connect(m_frames, &QLineEdit::editingFinished, this, [this] {
+        if (m_frames->text().isEmpty()) {
+            setFrames("0");
+            emit Changed();
+        }
+    });
     layout->addWidget(m_frames);
 
     auto* arrows = new UpDownArrows;
@@ -102,12 +111,53 @@ void TimeSelector::setFrames(const QString& text)
 bool TimeSelector::eventFilter(QObject* watched, QEvent* event)
 {
     auto* field = static_cast<QLineEdit*>(watched);
-    if (event->type() == QEvent::FocusIn)
+    // What the field told of the last edit stands until the next one.
+    if (event->type() == QEvent::FocusIn) {
         m_selectedField = field;
+        field->setProperty("refusal", QVariant());
+    }
     // A full field takes no further digit, so typing has to replace its text.
     if (event->type() == QEvent::MouseButtonRelease)
         field->selectAll();
+    // A shortcut such as Ctrl+A is no typing.
+    if (const auto* key = dynamic_cast<QKeyEvent*>(event);
+        key && event->type() == QEvent::KeyPress
+        && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return refusesKey(field, key->text());
     return QWidget::eventFilter(watched, event);
+}
+
+bool TimeSelector::refusesKey(QLineEdit* field, const QString& key)
+{
+    if (key.isEmpty() || !key.at(0).isPrint())
+        return false;
+    // The mark between two fields goes on to the next one, as "1.5" in the seconds means a second and a half.
+    const auto next = std::ranges::find(m_clockFields, field);
+    const bool endsField = (key == ":" && next != m_clockFields.end() && *next != m_clockFields.back())
+                           || (key == "." && field == m_clockFields.back());
+    if (endsField) {
+        QLineEdit* following = field == m_clockFields.back() ? m_frames : *std::next(next);
+        following->setFocus(Qt::TabFocusReason);
+        following->selectAll();
+        return true;
+    }
+    QString text = field->text();
+    if (field->hasSelectedText())
+        text.remove(field->selectionStart(), field->selectedText().size());
+    text.insert(field->hasSelectedText() ? field->selectionStart() : field->cursorPosition(), key);
+    int position = 0;
+    if (field->validator()->validate(text, position) == QValidator::Acceptable)
+        return false;
+    tell(field, key.at(0).isDigit() ? "A field holds two digits: select them to type others."
+                                    : "A time takes digits alone, each field two: hours, minutes, seconds and the "
+                                      "digits after the point.");
+    return true;
+}
+
+void TimeSelector::tell(QLineEdit* field, const QString& reason)
+{
+    field->setProperty("refusal", reason);
+    QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), reason, field);
 }
 
 int TimeSelector::timeWith(const QLineEdit* field, int value) const
@@ -127,15 +177,21 @@ int TimeSelector::allowedTimeWith(const QLineEdit* field, int value) const
 
 void TimeSelector::takeTypedText(QLineEdit* field)
 {
-    const int value = leadingInt(field->text());
-    const int typed = timeWith(field, value);
-    m_time = allowedTimeWith(field, value);
-
-    // The "2" of "25" may be too early where "25" is not.
-    const bool isUnfinished = field->text().size() < 2 && typed <= m_time;
-    if (!isUnfinished)
-        showTime();
+    // Typed digits mean what they say: 75 seconds are 00:01:15, where an arrow would go round to 00.
+    m_time = std::clamp(timeWith(field, leadingInt(field->text())), m_earliest, m_latest);
+    // The "2" of "25" may be too early or the "9" of "90" too late: a field shows what is typed until it is full or
+    // left.
+    if (field->text().size() >= 2)
+        finishField(field);
     emit Changed();
+}
+
+void TimeSelector::finishField(QLineEdit* field)
+{
+    if (const int typed = timeWith(field, leadingInt(field->text())); typed != m_time)
+        tell(field, QString("%1 lies beyond the range, which takes %2 to %3.")
+                        .arg(clockText(typed), clockText(m_earliest), clockText(m_latest)));
+    showTime();
 }
 
 void TimeSelector::stepSelectedField(int step)

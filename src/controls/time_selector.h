@@ -38,7 +38,12 @@ private:
     QLineEdit* makeField(const QString& name, int textHeight);
     [[nodiscard]] int timeWith(const QLineEdit* field, int value) const;
     [[nodiscard]] int allowedTimeWith(const QLineEdit* field, int value) const;
+    /// Whether the field takes no such key: where it does not, the field says why.
+    bool refusesKey(QLineEdit* field, const QString& key);
+    void tell(QLineEdit* field, const QString& reason);
     void takeTypedText(QLineEdit* field);
+    /// Shows the time once a field is full or left, and tells where the typed time lay beyond the limits.
+    void finishField(QLineEdit* field);
     void stepSelectedField(int step);
     void showTime();
 

@@ -56,14 +56,20 @@ inline constexpr TypedRule timecode{.kind = TypedKind::Timecode, .takesEmpty = t
 inline constexpr TypedRule side{.kind = TypedKind::Side, .least = 0, .most = 1 << 20, .takesEmpty = true};
 inline constexpr TypedRule cropLines{.kind = TypedKind::Whole, .least = 0, .most = 1 << 20};
 inline constexpr TypedRule fileMegabytes{.kind = TypedKind::Megabytes, .least = 0, .most = 1 << 30, .takesEmpty = true};
+/// In millions of bytes, of which ffmpeg probes 32 at least.
 inline constexpr TypedRule probeMegabytes{
-    .kind = TypedKind::Decimal, .least = 0, .most = 1 << 30, .standIn = "Auto", .takesEmpty = true};
+    .kind = TypedKind::Decimal, .least = 0.000032, .most = 1 << 30, .standIn = "Auto", .takesEmpty = true};
 
 // Positions of sliders and rows of menus, as the pages offer them: a preset's number beyond them fails ffmpeg or is
 // dropped from the line.
 constexpr TypedRule positions(int least, int most)
 {
     return {.kind = TypedKind::Whole, .least = double(least), .most = double(most)};
+}
+/// The same, where the values below 0 are codes for a choice.
+constexpr TypedRule positionsWithCodes(int least, int most)
+{
+    return {.kind = TypedKind::Whole, .least = double(least), .most = double(most), .leastAmount = 0};
 }
 inline constexpr TypedRule percent = positions(0, 100);
 inline constexpr TypedRule denoiseStrength = positions(0, 20);
@@ -72,7 +78,7 @@ inline constexpr TypedRule blurPower = positions(0, 10);
 inline constexpr TypedRule overlapRow = positions(0, 15);
 inline constexpr TypedRule codebookLength = positions(0, 1000);
 inline constexpr TypedRule codebookSteps = positions(0, 20);
-inline constexpr TypedRule codebookSeed = positions(-1, 20);
+inline constexpr TypedRule codebookSeed = positionsWithCodes(-1, 20); ///< -1 lets ffmpeg choose
 inline constexpr TypedRule edgeModeRow = positions(0, 1);
 inline constexpr TypedRule fieldThreshold = positions(0, 255);
 inline constexpr TypedRule sharpness = positions(0, 30);
@@ -93,9 +99,9 @@ inline constexpr TypedRule x265ReferencesRow = positions(0, 15);
 inline constexpr TypedRule penaltyRow = positions(0, 2);
 inline constexpr TypedRule searchRange = positions(0, 100);
 inline constexpr TypedRule vp8Speed = positions(-16, 16);
-inline constexpr TypedRule vp8Frames = positions(-1, 99);       ///< -1 leaves it to the encoder
-inline constexpr TypedRule scaledSide = positions(-2, 1 << 20); ///< -1 and -2 follow from the other side
-inline constexpr TypedRule angle = positions(0, 360);           ///< A rotation by an angle turns one way
-inline constexpr TypedRule menuItem = positions(-1, INT_MAX);   ///< -1 for none
+inline constexpr TypedRule vp8Frames = positionsWithCodes(-1, 99);       ///< -1 leaves it to the encoder
+inline constexpr TypedRule scaledSide = positionsWithCodes(-2, 1 << 20); ///< -1 and -2 follow from the other side
+inline constexpr TypedRule angle = positions(0, 360);                    ///< A rotation by an angle turns one way
+inline constexpr TypedRule menuItem = positionsWithCodes(-1, INT_MAX);   ///< -1 for none
 
 } // namespace tovicut::typed

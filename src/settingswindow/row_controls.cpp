@@ -8,6 +8,7 @@
 #include "controls/messages.h"
 #include "controls/popup_menu_adv.h"
 #include "controls/slider_hud.h"
+#include "presets/untaken_values.h"
 #include "settingswindow/colour_well.h"
 #include "settingswindow/filtered_field.h"
 #include "settingswindow/page_form.h"
@@ -24,6 +25,7 @@
 
 #include <climits>
 #include <cmath>
+#include <map>
 
 namespace tovicut {
 namespace {
@@ -195,6 +197,62 @@ RowWidgets make(PageForm& form, const Row& row, const RowKind::Menu& menu)
     return captioned(row, popup);
 }
 
+/// The key under which the job holds a text that a number field did not take, as a preset's: the field keeps the
+/// value that it had and shows the text in red, and the job is refused for it until the field is set again. It is found
+/// once for each record that the page shows.
+class UntakenKey {
+public:
+    explicit UntakenKey(const Row& row) : m_row(row) {}
+
+    /// The text that the subject's job holds for the field.
+    [[nodiscard]] std::optional<QString> heldText(const Subject& subject)
+    {
+        if (subject.job.EncodeUntakenValues.empty())
+            return std::nullopt;
+        const std::optional<QString> key = of(subject);
+        return key ? untakenTextOf(subject.job, *key) : std::nullopt;
+    }
+
+    void hold(const Editor& editor, const QString& text)
+    {
+        editor.edit([&](const Subject& subject) {
+            if (const std::optional<QString> key = of(subject))
+                holdUntakenText(subject.job, *key, text);
+        });
+    }
+
+    /// Before a commit of the field, which announces the change: an edit of its own would show the page again while
+    /// the user types.
+    void dropBeforeCommit(const Editor& editor)
+    {
+        if (const std::optional<Subject> subject = editor.subject(); subject && heldText(*subject))
+            dropUntakenText(subject->job, of(*subject).value_or(QString()));
+    }
+
+private:
+    std::optional<QString> of(const Subject& subject)
+    {
+        if (!holdsNumber(m_row))
+            return std::nullopt;
+        auto found = m_keys.find(subject.index);
+        if (found == m_keys.end()) {
+            // The field's key is the one that another value in it changes.
+            constexpr int mark = 987654;
+            const QVariant other = m_row.field.read(subject).toInt() == mark ? mark - 1 : mark;
+            found = m_keys
+                        .emplace(subject.index, keyChangedBy(subject.job,
+                                                             [&](batchObject& copy) {
+                                                                 m_row.field.write(Subject{copy, subject.index}, other);
+                                                             }))
+                        .first;
+        }
+        return found->second;
+    }
+
+    const Row& m_row;
+    std::map<int, std::optional<QString>> m_keys;
+};
+
 RowWidgets make(PageForm& form, const Row& row, const RowKind::Combo& combo)
 {
     auto* box = new PopupMenuAdv;
@@ -204,29 +262,38 @@ RowWidgets make(PageForm& form, const Row& row, const RowKind::Combo& combo)
     box->setCompleter(nullptr); // It would turn a typed 800 into the list's 8000.
     box->lineEdit()->setAlignment(Qt::AlignCenter);
 
-    form.onShow([box, &form, &row, &combo](const Subject& subject) {
+    const auto untaken = std::make_shared<UntakenKey>(row);
+    form.onShow([box, untaken, &form, &row, &combo](const Subject& subject) {
         if (form.isCommitting(row)) // Or "0." could never become "0.25".
             return;
         const QSignalBlocker notAnEdit(box);
         const QString text = shownText(row, subject);
         box->setRows(combo.rows(subject));
         box->setCurrentIndex(box->findText(text));
-        box->setEditText(text);
+        box->setEditText(untaken->heldText(subject).value_or(text));
     });
     markUntypedText(*box->lineEdit(), row, combo.reads, {});
     const auto before = std::make_shared<std::optional<QVariant>>();
-    QObject::connect(box, &QComboBox::editTextChanged, &form, [&form, &row, &combo, before](const QString& text) {
-        const std::optional<Subject> subject = form.editor().subject();
-        if (subject && !*before)
-            *before = row.field.read(*subject);
-        if (const std::optional<QVariant> value = typedValue(row, combo.reads, text))
-            form.commit(row, *value);
-    });
-    // A text that the field could not store leaves it the value that it had before, and no number typed on the way.
-    QObject::connect(box->lineEdit(), &QLineEdit::editingFinished, &form, [&form, &row, &combo, box, before] {
-        if (const std::optional<QVariant> start = std::exchange(*before, std::nullopt);
-            start && !typedValue(row, combo.reads, box->currentText()))
+    QObject::connect(box, &QComboBox::editTextChanged, &form,
+                     [&form, &row, &combo, before, untaken](const QString& text) {
+                         const std::optional<Subject> subject = form.editor().subject();
+                         if (subject && !*before)
+                             *before = row.field.read(*subject);
+                         if (const std::optional<QVariant> value = typedValue(row, combo.reads, text)) {
+                             untaken->dropBeforeCommit(form.editor());
+                             form.commit(row, *value);
+                         }
+                     });
+    // A text that the field could not store leaves it the value that it had before, and no number typed on the way;
+    // the text stays in red.
+    QObject::connect(box->lineEdit(), &QLineEdit::editingFinished, &form, [&form, &row, &combo, box, before, untaken] {
+        const QString left = box->currentText();
+        const std::optional<QVariant> start = std::exchange(*before, std::nullopt);
+        const bool isRefused = start && !typedValue(row, combo.reads, left);
+        if (isRefused) {
             form.commit(row, *start);
+            untaken->hold(form.editor(), left);
+        }
         form.showSubject();
     });
     // A picked row ends an edit as leaving the field does.
@@ -296,25 +363,34 @@ RowWidgets make(PageForm& form, const Row& row, const RowKind::Text& text)
     field->setAlignment(text.alignment | Qt::AlignVCenter);
     field->setReadOnly(text.readOnly);
     field->setFocusPolicy(text.readOnly ? Qt::ClickFocus : Qt::StrongFocus);
-    form.onShow([field, &form, &row, &text](const Subject& subject) {
+    const auto untaken = std::make_shared<UntakenKey>(row);
+    form.onShow([field, untaken, &form, &row, &text](const Subject& subject) {
         if (!form.isCommitting(row))
-            field->showText(orPlaceholder(shownText(row, subject), text));
+            field->showText(untaken->heldText(subject).value_or(orPlaceholder(shownText(row, subject), text)));
     });
 
     // The field may be left only after the page has turned to another job.
     const auto typing = std::make_shared<std::optional<Typing>>();
-    QObject::connect(field, &FilteredField::typed, &form, [field, typing, &form, &row, &text] {
+    QObject::connect(field, &FilteredField::typed, &form, [field, typing, untaken, &form, &row, &text] {
         field->showText(orPlaceholder(field->text(), text));
         if (!*typing) {
             const std::optional<Subject> subject = form.editor().subject();
             *typing = Typing{form.editor(), subject ? row.field.read(*subject) : QVariant()};
         }
-        if (const std::optional<QVariant> value = typedValue(row, text.reads, field->text()))
+        if (const std::optional<QVariant> value = typedValue(row, text.reads, field->text())) {
+            untaken->dropBeforeCommit(form.editor());
             form.commit(row, *value);
+        }
     });
-    QObject::connect(field, &FilteredField::left, &form, [field, typing, &form, &row, &text] {
-        if (const std::optional<Typing> edit = std::exchange(*typing, std::nullopt))
-            leaveField(form, row, text, *edit, field->text());
+    QObject::connect(field, &FilteredField::left, &form, [field, typing, untaken, &form, &row, &text] {
+        const std::optional<Typing> edit = std::exchange(*typing, std::nullopt);
+        if (!edit)
+            return;
+        const QString left = field->text();
+        const bool isRefused = holdsNumber(row) && !typedValue(row, text.reads, left);
+        leaveField(form, row, text, *edit, left);
+        if (isRefused)
+            untaken->hold(edit->editor, left);
     });
     return captioned(row, field);
 }

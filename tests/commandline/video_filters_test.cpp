@@ -78,7 +78,7 @@ TEST(VideoFilters, EachRecordWritesItsOptionsAndItsStatus)
                             .Unsharpenlumamsizey = 63,
                             .UnsharpenLumaAmount = 10,
                             .UnsharpenChromaAmount = 15}),
-         "unsharp=luma_msize_x=5:luma_msize_y=13:luma_amount=-0.5", "(Un)Sharpen"},
+         "unsharp=luma_msize_x=5:luma_msize_y=21:luma_amount=-0.5", "(Un)Sharpen"},
         {filter(Boxblur, {.BoxBlurAlphaRadius = 1, .BoxBlurAlphaPower = 2, .BoxBlurChromaPower = 3}),
          "boxblur=luma_radius=0:luma_power=0:alpha_radius=1:alpha_power=2", "Boxblur"},
         // A fade as long as the clip is the longest that it takes.
@@ -96,6 +96,35 @@ TEST(VideoFilters, EachRecordWritesItsOptionsAndItsStatus)
         job->EncodeFilterObjects = {record};
         EXPECT_EQ(chainOf(*job), chain);
         EXPECT_EQ(planOf(*job).StatusFilterText, status);
+    }
+}
+
+TEST(VideoFilters, AnEffectValueThatItsFilterCannotTakeIsFittedAndTheNotesSaySo)
+{
+    const struct {
+        FilterObject filter;
+        const char* written;
+        QStringList notes;
+    } cases[] = {
+        {filter(Unsharpen, {.Unsharpenlumamsizex = 15, .Unsharpenlumamsizey = 11, .UnsharpenChromaAmount = 15}),
+         "luma_msize_x=15:luma_msize_y=11",
+         {}},
+        {filter(Unsharpen, {.Unsharpenlumamsizex = 4,
+                            .Unsharpenlumamsizey = 63,
+                            .UnsharpenChromamsizex = 0,
+                            .UnsharpenChromaAmount = 20}),
+         "luma_msize_x=5:luma_msize_y=21",
+         {"The luma matrix of 4x63 becomes 5x21: (Un)Sharpen takes odd sides from 3 to 23, and 26 together.",
+          "The chroma matrix of 0x0 becomes 3x3: (Un)Sharpen takes odd sides from 3 to 23, and 26 together."}},
+        {filter(EnhancedLbg, {.elbgLength = 0, .elbgSteps = 2, .elbgSeed = -1}),
+         "codebook_length=1:nb_steps=2",
+         {"A codebook length of 0 becomes 1: Enhanced LBG takes 1 and more."}},
+    };
+    for (const auto& [record, written, notes] : cases) {
+        const JobPtr job = jobWith({record});
+        EXPECT_THAT(chainOf(*job), Holds(written));
+        EXPECT_EQ(planOf(*job).StatusVideoNotes, notes);
+        EXPECT_EQ(ffprobe(converted(*job)).codecs(), "h264") << written;
     }
 }
 

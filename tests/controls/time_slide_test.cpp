@@ -15,7 +15,7 @@ TEST(TimeSelector, KeepsTheWholeTimeWithinItsLimits)
     const Case cases[] = {
         {0, 150, 50, "Minutes", "2", "00:02:30.0"},      {0, 150, 120, "Seconds", "30", "00:02:30.0"},
         {20, 150, 40, "Seconds", "25", "00:00:25.0"},    {20, 150, 40, "Seconds", "5", "00:00:20.0"},
-        {0, 9000, 3900, "Minutes", "75", "01:00:00.0"},  {0, 9000, 359, "Seconds", "Up", "00:05:00.0"},
+        {0, 9000, 3900, "Minutes", "75", "02:15:00.0"},  {0, 9000, 359, "Seconds", "Up", "00:05:00.0"},
         {0, 9000, 300, "Seconds", "Down", "00:05:59.0"}, {0, 9000, 0, "Seconds", "Down", "00:00:00.0"},
         {0, 9000, 0, "Frames", "Down", "00:00:00.00"},   {0, 9000, 0, "Frames", "-05x7", "00:00:00.05"},
         {0, 9000, 0, "Frames", "Up", "00:00:00.01"},
@@ -30,6 +30,46 @@ TEST(TimeSelector, KeepsTheWholeTimeWithinItsLimits)
         else
             user.type(each.field, each.input);
         EXPECT_EQ(user.text(), each.after) << each.field << ' ' << each.input;
+    }
+}
+
+TEST(TimeSelector, TypedKeysMeanWhatTheySayOrTheFieldTellsWhyNot)
+{
+    struct Case {
+        QString field, keys, after, told;
+    };
+    const Case cases[] = {
+        // The mark between two fields goes on to the next, and digits beyond 59 carry.
+        {"Seconds", "1.5", "00:00:01.5", ""},
+        {"Minutes", "1:30", "00:01:30.0", ""},
+        {"Seconds", "75", "00:01:15.0", ""},
+        {"Seconds", "-1", "00:00:01.0", "A time takes digits alone"},
+        {"Seconds", "1,5", "00:00:15.0", "A time takes digits alone"},
+        {"Seconds", "123", "00:00:12.0", "A field holds two digits"},
+        {"Minutes", "30", "00:20:00.0", "00:30:00 lies beyond the range, which takes 00:00:00 to 00:20:00."},
+        {"Frames", "abc", "00:00:00.0", "A time takes digits alone"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE((each.field + ' ' + each.keys).toStdString());
+        TimeSelector selector;
+        selector.setLimits(0, 1200);
+        selector.show();
+        selector.activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return selector.isActiveWindow(); }));
+        auto* field = selector.findChild<QLineEdit*>(each.field);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        // Each key goes where the focus is, as a user's keys do.
+        for (const QChar key : each.keys)
+            QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        const TimeEntryDriver user{&selector};
+        EXPECT_EQ(user.text(), each.after);
+        QString told;
+        for (const QLineEdit* each : selector.findChildren<QLineEdit*>())
+            told += each->property("refusal").toString();
+        EXPECT_TRUE(each.told.isEmpty() ? told.isEmpty() : told.startsWith(each.told)) << told;
     }
 }
 

@@ -121,21 +121,23 @@ TEST_F(AdvancedPages, NumberFieldsAreCheckedWhenTheyAreLeft)
         QString AdvancedObject::*field;
         QString typed;
         QString kept;
+        bool refused = false; ///< Marked in red, for the job to be refused before the run
     };
     using A = AdvancedObject;
     using enum AdvancedPage;
     job->EncodeContainer = "MPEG TS";
     const Case cases[] = {
-        // Kept as typed, and refused before the run: a field that dropped the x would make it another number.
-        {GopAndTimestamps, "VideoGOPSize", &A::EncodeOption_GOPSize, "1x23456", "1x23456"},
+        // Kept as typed, and refused before the run: a field that dropped the x would make it another number, and
+        // one that put the default pid in place of a pid beyond the range would leave the user none the wiser.
+        {GopAndTimestamps, "VideoGOPSize", &A::EncodeOption_GOPSize, "1x23456", "1x23456", true},
         {GopAndTimestamps, "VideoGOPSize", &A::EncodeOption_GOPSize, "", "Auto"},
         {MpegTs, "VideoMpegTSPMTStart", &A::EncodeOption_MpegTSPMTStart, "128", "128"},
-        {MpegTs, "VideoMpegTSPMTStart", &A::EncodeOption_MpegTSPMTStart, "31", "-"},
+        {MpegTs, "VideoMpegTSPMTStart", &A::EncodeOption_MpegTSPMTStart, "31", "31", true},
         {MpegTs, "VideoMpegTSPMTStart", &A::EncodeOption_MpegTSPMTStart, "8186", "8186"},
-        {MpegTs, "VideoMpegTSPMTStart", &A::EncodeOption_MpegTSPMTStart, "8187", "-"},
-        {MpegTs, "VideoMpegTSStart_pid", &A::EncodeOption_MpegTSStart_pid, "255", "-"},
+        {MpegTs, "VideoMpegTSPMTStart", &A::EncodeOption_MpegTSPMTStart, "8187", "8187", true},
+        {MpegTs, "VideoMpegTSStart_pid", &A::EncodeOption_MpegTSStart_pid, "255", "255", true},
         {MpegTs, "VideoMpegTSStart_pid", &A::EncodeOption_MpegTSStart_pid, "3840", "3840"},
-        {MpegTs, "VideoMpegTSStart_pid", &A::EncodeOption_MpegTSStart_pid, "99", "99"},
+        {MpegTs, "VideoMpegTSStart_pid", &A::EncodeOption_MpegTSStart_pid, "99", "99", true},
         {MpegTs, "VideoMpegTSStart_pid", &A::EncodeOption_MpegTSStart_pid, "", "-"},
     };
     for (const Case& each : cases) {
@@ -145,6 +147,7 @@ TEST_F(AdvancedPages, NumberFieldsAreCheckedWhenTheyAreLeft)
         leave(each.name);
         EXPECT_EQ(shown(each.name), each.kept);
         EXPECT_EQ(options.*each.field, each.kept);
+        EXPECT_EQ(control(each.name).property("untaken").toBool(), each.refused);
     }
 }
 
@@ -176,7 +179,8 @@ TEST_F(AdvancedPages, AFieldLeftAfterTheSelectionMovedIsCheckedInItsOwnJob)
     type("VideoMpegTSPMTStart", "8200");
     batch.select(other);
     leave("VideoMpegTSPMTStart");
-    EXPECT_EQ(options.EncodeOption_MpegTSPMTStart, "-");
+    EXPECT_EQ(options.EncodeOption_MpegTSPMTStart, "8200");
+    EXPECT_EQ(other->EncodeAdvancedObject.EncodeOption_MpegTSPMTStart, "9000");
     EXPECT_EQ(shown("VideoMpegTSPMTStart"), "9000");
 }
 

@@ -3,7 +3,9 @@
 #include "settingswindow/colour_well.h"
 
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFontInfo>
+#include <QLineEdit>
 
 namespace tovicut {
 namespace {
@@ -123,10 +125,50 @@ TEST_F(FilterPages, AFadeLengthCanBeTypedKeyByKeyOrPicked)
 {
     const FilterObject& filter = openFilter(FilterKind::VideoFade);
     type("Convert_FilterFadeIn", "0.05");
+    emit control<QComboBox>("Convert_FilterFadeIn").lineEdit()->editingFinished();
     pick("Convert_FilterFadeOut", "1.5");
     EXPECT_EQ(filter.FadeIn, 0.05);
     EXPECT_EQ(filter.FadeOut, 1.5);
     EXPECT_EQ(shown("Convert_FilterFadeIn"), "0.05");
+
+    // A length that the field does not take stays in red, and the fade keeps its length.
+    type("Convert_FilterFadeIn", "1,5");
+    emit control<QComboBox>("Convert_FilterFadeIn").lineEdit()->editingFinished();
+    EXPECT_EQ(filter.FadeIn, 0.05);
+    EXPECT_EQ(shown("Convert_FilterFadeIn"), "1,5");
+    EXPECT_TRUE(control<QComboBox>("Convert_FilterFadeIn").lineEdit()->property("untaken").toBool());
+    EXPECT_EQ(job->EncodeUntakenValues.size(), 1U);
+}
+
+TEST_F(FilterPages, AMarginThatItsFieldDoesNotTakeStaysInRedAndRefusesTheJobUntilItIsTypedAgain)
+{
+    FilterObject& filter = openFilter(FilterKind::Cropping);
+    filter.CropCustom = true;
+    filter.CropTop = 4;
+    openPage(FilterKind::Cropping);
+    for (const char* typed : {"-8", "2k", "1,5"}) {
+        SCOPED_TRACE(typed);
+        type("Convert_FilterCropTop", typed);
+        leave("Convert_FilterCropTop");
+        EXPECT_EQ(filter.CropTop, 4);
+        EXPECT_EQ(shown("Convert_FilterCropTop"), typed);
+        EXPECT_TRUE(control("Convert_FilterCropTop").property("untaken").toBool());
+        // The job holds the text as it holds a preset's, and is refused for it.
+        ASSERT_EQ(job->EncodeUntakenValues.size(), 1U);
+        EXPECT_EQ(job->EncodeUntakenValues.front().text, typed);
+        // Another edit of the page shows the record again, and the text stays with it.
+        type("Convert_FilterCropLeft", "6");
+        leave("Convert_FilterCropLeft");
+        EXPECT_EQ(shown("Convert_FilterCropTop"), typed);
+    }
+    type("Convert_FilterCropTop", "8");
+    leave("Convert_FilterCropTop");
+    EXPECT_EQ(filter.CropTop, 8);
+    EXPECT_FALSE(control("Convert_FilterCropTop").property("untaken").toBool());
+    EXPECT_TRUE(job->EncodeUntakenValues.empty());
+    batch.select(other);
+    batch.select(job);
+    EXPECT_EQ(shown("Convert_FilterCropTop"), "8");
 }
 
 TEST_F(FilterPages, AMissingFontShowsItsStandInAndStaysInTheJob)

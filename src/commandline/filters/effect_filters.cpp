@@ -1,6 +1,9 @@
 #include "commandline/filters/effect_filters.h"
 
 #include "commandline/state/filter_text.h"
+#include "model/filter_kind.h"
+
+#include <QSize>
 
 #include <algorithm>
 
@@ -14,17 +17,41 @@ void addBlur(FilterText& blur, const QString& plane, int radius, int power)
     blur.number(plane + "_radius", radius).number(plane + "_power", power);
 }
 
-/// ffmpeg takes only odd sides from 3 on, whose sum is at most 26.
-int matrixSide(int side)
+/// unsharp takes odd sides from 3 to 23 whose sum is at most 26, and fails at its start on any other. A side between
+/// them becomes the next odd one, and the longer side of two that are too long together gives way.
+QSize matrixOf(int width, int height)
 {
-    return std::clamp(side | 1, 3, 13);
+    static constexpr int leastSide = 3;
+    static constexpr int longestSide = 23;
+    static constexpr int longestSum = 26;
+    const auto odd = [](int side) { return std::clamp(side | 1, leastSide, longestSide); };
+    QSize matrix(odd(width), odd(height));
+    while (matrix.width() + matrix.height() > longestSum) {
+        if (matrix.width() >= matrix.height())
+            matrix.rwidth() -= 2;
+        else
+            matrix.rheight() -= 2;
+    }
+    return matrix;
 }
 
 void addSharpness(FilterText& unsharp, const QString& plane, int width, int height, double sharpness)
 {
-    unsharp.number(plane + "_msize_x", matrixSide(width))
-        .number(plane + "_msize_y", matrixSide(height))
+    const QSize matrix = matrixOf(width, height);
+    unsharp.number(plane + "_msize_x", matrix.width())
+        .number(plane + "_msize_y", matrix.height())
         .number(plane + "_amount", (sharpness - neutralSharpness) / 10);
+}
+
+bool writesChromaSharpness(const FilterObject& filter)
+{
+    return filter.UnsharpenChromaAmount != neutralSharpness;
+}
+
+/// elbg takes a codebook of one entry and one step at least.
+int atLeastOne(int count)
+{
+    return std::max(count, 1);
 }
 
 } // namespace
@@ -65,7 +92,7 @@ QString unsharpFilter(const FilterObject& filter)
 {
     FilterText unsharp("unsharp");
     addSharpness(unsharp, "luma", filter.Unsharpenlumamsizex, filter.Unsharpenlumamsizey, filter.UnsharpenLumaAmount);
-    if (filter.UnsharpenChromaAmount != neutralSharpness) {
+    if (writesChromaSharpness(filter)) {
         addSharpness(unsharp, "chroma", filter.UnsharpenChromamsizex, filter.UnsharpenChromamsizey,
                      filter.UnsharpenChromaAmount);
     }
@@ -75,10 +102,40 @@ QString unsharpFilter(const FilterObject& filter)
 QString codebookFilter(const FilterObject& filter)
 {
     return FilterText("elbg")
-        .number("codebook_length", std::max(filter.elbgLength, 1))
-        .number("nb_steps", std::max(filter.elbgSteps, 1))
+        .number("codebook_length", atLeastOne(filter.elbgLength))
+        .number("nb_steps", atLeastOne(filter.elbgSteps))
         .number("seed", filter.elbgSeed)
         .toString();
+}
+
+QStringList effectAdaptations(const FilterObject& filter)
+{
+    QStringList notes;
+    const auto noteMatrix = [&](const char* plane, int width, int height) {
+        if (const QSize matrix = matrixOf(width, height); matrix != QSize(width, height))
+            notes << QString("The %1 matrix of %2x%3 becomes %4x%5: (Un)Sharpen takes odd sides from 3 to 23, and 26 "
+                             "together.")
+                         .arg(plane)
+                         .arg(width)
+                         .arg(height)
+                         .arg(matrix.width())
+                         .arg(matrix.height());
+    };
+    const auto noteCount = [&](const char* name, int count) {
+        if (atLeastOne(count) != count)
+            notes << QString("%1 of %2 becomes 1: Enhanced LBG takes 1 and more.").arg(name).arg(count);
+    };
+    const std::optional<FilterKind> kind = kindOf(filter);
+    if (kind == FilterKind::Unsharpen) {
+        noteMatrix("luma", filter.Unsharpenlumamsizex, filter.Unsharpenlumamsizey);
+        if (writesChromaSharpness(filter))
+            noteMatrix("chroma", filter.UnsharpenChromamsizex, filter.UnsharpenChromamsizey);
+    }
+    if (kind == FilterKind::EnhancedLbg) {
+        noteCount("A codebook length", filter.elbgLength);
+        noteCount("A maximum of iterations", filter.elbgSteps);
+    }
+    return notes;
 }
 
 QString edgeDetectFilter(const FilterObject& filter)

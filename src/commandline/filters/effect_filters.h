@@ -13,4 +13,7 @@ namespace tovicut {
 [[nodiscard]] QString codebookFilter(const FilterObject& filter);
 [[nodiscard]] QString edgeDetectFilter(const FilterObject& filter);
 
+/// What the filter's text writes in place of values that its ffmpeg filter does not take, for the job's notes.
+[[nodiscard]] QStringList effectAdaptations(const FilterObject& filter);
+
 } // namespace tovicut

@@ -88,8 +88,10 @@ void BuildVideoFilters(BuildState& build)
                          howToType(TypedKind::Timecode));
         const qsizetype filtersBefore = build.videoGraph.filterCount();
         for (const PlainFilter& plain : plainFilters) {
-            if (plain.kind == kind)
+            if (plain.kind == kind) {
                 addPlainFilter(build, plain.text(filter), plain.status);
+                build.plan.StatusVideoNotes << effectAdaptations(filter);
+            }
         }
         if (kind == TemporalInterlacing && weavesFields(filter))
             addWeave(build);

@@ -7,6 +7,7 @@
 #include "commandline/streams/stream_map.h"
 #include "commandline/streams/subtitle_options.h"
 #include "model/stored_text.h"
+#include "model/typed_fields.h"
 
 namespace tovicut {
 namespace {
@@ -58,10 +59,10 @@ QStringList BuildGeneralOptions(BuildState& build)
     // "M" is a million, so the one number means megabytes to the first option and seconds to the second.
     if (const QString& size = general.EncodeOption_ProbeSize;
         !size.trimmed().isEmpty() && !sameText(size, Stored::Auto)) {
-        const std::optional<double> millions = typedDecimal(size);
-        if (!millions || *millions <= 0)
-            build.refuse(QString("The probe size \"%1\" is no number of millions.").arg(size),
-                         howToType(TypedKind::Decimal));
+        const std::optional<double> millions = typedNumberOf(typed::probeMegabytes, size);
+        if (!millions)
+            build.refuse(QString("The probe size \"%1\" is no number of millions that ffmpeg takes.").arg(size),
+                         howToType(typed::probeMegabytes));
         const QString written = numberText(millions.value_or(0)) + 'M';
         build.InputProbeArgs = QStringList{"-probesize", written, "-analyzeduration", written} + build.InputProbeArgs;
     }

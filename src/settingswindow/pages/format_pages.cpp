@@ -13,24 +13,6 @@ using A = AdvancedObject;
 
 constexpr char notSet[] = "-";
 
-/// A text with fewer digits than the lowest value passes, and one that is no number is refused with the job.
-void dropOutside(QString& pid, const TypedRule& rule)
-{
-    const std::optional<qint64> number = typedCount(pid);
-    if (number && pid.size() >= QString::number(rule.least).size() && !isTyped(rule, pid))
-        pid = notSet;
-}
-
-void checkPmtPid(A& options)
-{
-    dropOutside(options.EncodeOption_MpegTSPMTStart, typed::packetId);
-}
-
-void checkFirstPid(A& options)
-{
-    dropOutside(options.EncodeOption_MpegTSStart_pid, typed::firstPacketId);
-}
-
 } // namespace
 
 Page webMPage()
@@ -66,12 +48,10 @@ Page mpegTsPage()
         check("VideoMpegTSm2tsMode", "Enable m2ts mode", &A::EncodeOption_MpegTSm2tsMode),
         textField("VideoMpegTSPMTStart", "First pid of the PMT (32-8186) :", &A::EncodeOption_MpegTSPMTStart)
             .reads(typed::packetId)
-            .placeholderOnLeave(notSet)
-            .onLeave(checkPmtPid),
+            .placeholderOnLeave(notSet),
         textField("VideoMpegTSStart_pid", "First pid. (256-3840) :", &A::EncodeOption_MpegTSStart_pid)
             .reads(typed::firstPacketId)
-            .placeholderOnLeave(notSet)
-            .onLeave(checkFirstPid),
+            .placeholderOnLeave(notSet),
         textField("VideoMpegTSPayloadSize", "Minimum PES packet payload :", &A::EncodeOption_MpegTSPayloadSize)
             .reads(typed::payloadBytes)
             .placeholderOnLeave(notSet),

@@ -1,0 +1,696 @@
+// Every typed field of the settings window and of the trimming window, typed into the whole program on a display key
+// by key, as a user types: xdotool clicks into the field, types the text and leaves it with Tab, and the X server hands
+// the keys to the program. The fields come from the program's own pages, and each takes every class of what people
+// type where a number is asked for. A text is read as meant (the job holds the number that it means, the line builds
+// and ffmpeg converts with it), refused with its reason (the field stands in red and tells what to type, or the job is
+// refused before the run), failed half-way, or changed without a word.
+// Not part of the tests, since it needs a display and takes minutes; scripts/typing-sweep runs it under Xvfb:
+// [TOVICUT_TEST_FFMPEG=PATH] build/bench/typing_sweep [SCREENSHOTS_FOLDER [--picture-only]] > ROWS.tsv
+
+#include "typed_inputs.h"
+
+#include "app/tovicut.h"
+#include "base/numbers.h"
+#include "catalog/choices.h"
+#include "mainwindow/joblist/job_list.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/settingslist/settings_list.h"
+#include "mainwindow/status_line.h"
+#include "media/ffmpeg_installation.h"
+#include "model/stored_text.h"
+#include "settingswindow/page_form.h"
+#include "settingswindow/page_list.h"
+#include "settingswindow/window_settings.h"
+#include "support/clips.h"
+#include "support/conversion.h"
+#include "support/message_boxes.h"
+#include "support/programs.h"
+#include "support/recording_desktop.h"
+#include "support/scratch.h"
+#include "support/testing.h"
+#include "tools/range_frames.h"
+#include "tools/trimming_window.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QHash>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QProcess>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolTip>
+
+#include <cstdio>
+#include <set>
+
+using namespace tovicut;
+using namespace std::chrono_literals;
+
+namespace {
+
+void print(const QStringList& fields)
+{
+    QStringList cleaned;
+    for (const QString& field : fields)
+        cleaned << QString(field).replace('\t', ' ').replace('\n', " | ");
+    std::printf("%s\n", cleaned.join('\t').toUtf8().constData());
+    std::fflush(stdout);
+}
+
+/// Runs xdotool with these commands, one after the other, as one user's hands.
+void xdotool(const QStringList& commands)
+{
+    QProcess::execute("xdotool", commands);
+}
+
+/// Replaces the text of the field that has the focus and ends with `last`. xdotool types the rest of its arguments, so
+/// each step is a run of its own; the server keeps their order.
+void typeKeys(const QString& text, const QString& last)
+{
+    xdotool({"key", "--delay", "5", "ctrl+a", "BackSpace"});
+    if (!text.isEmpty())
+        xdotool({"type", "--delay", "5", "--", text});
+    xdotool({"key", last});
+}
+
+QPoint middleOf(const QWidget& widget)
+{
+    return widget.mapToGlobal(widget.rect().center());
+}
+
+/// Sees each move of the pointer that reaches the program.
+class PointerWatch : public QObject {
+public:
+    PointerWatch() { qApp->installEventFilter(this); }
+
+    QPoint last;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseMove)
+            last = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+/// Waits until the program has taken every key that xdotool sent: the X server hands events over in their order, so
+/// once a move of the pointer that came after them has arrived, so have they.
+bool barrier(const QWidget& window)
+{
+    static PointerWatch watch;
+    static int turn = 0;
+    const QPoint at = window.mapToGlobal(QPoint(4 + (++turn % 2) * 3, 4));
+    xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+    return waitUntil([&] { return watch.last == at; }, 5s);
+}
+
+/// Clicks into the field, replaces its text key by key and leaves it with Tab; a message that leaving opens is
+/// answered with Return. Tells whether the keys arrived.
+bool typeInto(QLineEdit& field, const QString& text)
+{
+    for (QWidget* parent = field.parentWidget(); parent; parent = parent->parentWidget()) {
+        if (auto* scroller = qobject_cast<QScrollArea*>(parent))
+            scroller->ensureWidgetVisible(&field);
+    }
+    QWidget* window = field.window();
+    window->raise();
+    window->activateWindow();
+    std::ignore = waitUntil([&] { return window->isActiveWindow(); }, 3s);
+    const QPoint at = middleOf(field);
+    xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+    if (!waitUntil([&] { return field.hasFocus(); }, 3s))
+        return false;
+    typeKeys(text, "Tab");
+    const bool left = waitUntil([&] { return !field.hasFocus() || QApplication::activeModalWidget(); }, 5s);
+    while (QApplication::activeModalWidget()) {
+        xdotool({"key", "Return"});
+        std::ignore = waitUntil([] { return !QApplication::activeModalWidget(); }, 3s);
+    }
+    return left;
+}
+
+/// The tool tip that the field shows where the pointer rests on it.
+QString toolTipOf(QLineEdit& field)
+{
+    QHelpEvent event(QEvent::ToolTip, field.rect().center(), middleOf(field));
+    QToolTip::hideText();
+    QApplication::sendEvent(&field, &event);
+    const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    return shown;
+}
+
+/// The lines that write the output, without the names of the private folders, which each build makes anew.
+QStringList linesOf(const RunPlan& plan)
+{
+    return {plan.encode_FFmpegCommandLinePass1, plan.encode_FFmpegCommandLinePass3, plan.encode_FFmpegCommandLine};
+}
+
+/// ffmpeg's picture of the movie at this moment, as wide as `width`.
+QImage pictureAt(const QString& movie, double seconds, int width)
+{
+    const QString file = scratchPath("reference.png");
+    runAndWait(testFFmpeg(), {"-hide_banner", "-y", "-ss", numberText(seconds), "-i", movie, "-vframes", "1", "-vf",
+                              QString("scale=%1:ow/dar").arg(width), file});
+    return QImage(file);
+}
+
+/// Whether two pictures show the same frame, by the mean of their pixels' differences on a small grid.
+bool looksLike(const QImage& one, const QImage& other)
+{
+    if (one.isNull() || other.isNull())
+        return false;
+    const QImage a = one.scaled(16, 16).convertToFormat(QImage::Format_RGB32);
+    const QImage b = other.scaled(16, 16).convertToFormat(QImage::Format_RGB32);
+    long difference = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x)
+            difference += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+    }
+    return difference / 256 < 8;
+}
+
+/// The rows of a page, those of its groups among them.
+void addRows(const std::vector<Row>& rows, std::vector<const Row*>& all)
+{
+    for (const Row& row : rows) {
+        all.push_back(&row);
+        if (const auto* group = std::get_if<RowKind::Group>(&row.kind))
+            addRows(group->rows, all);
+    }
+}
+
+/// What a typed field of a page reads, as its row says: its own rule, or a whole or plain number for a field that
+/// holds one. Nothing for a field of free text.
+std::optional<TypedRule> ruleOf(const Row& row)
+{
+    std::optional<TypedRule> rule;
+    if (const auto* text = std::get_if<RowKind::Text>(&row.kind))
+        rule = text->reads;
+    if (const auto* combo = std::get_if<RowKind::Combo>(&row.kind))
+        rule = combo->reads;
+    if (!rule && row.field.is<int>())
+        rule = TypedRule{.kind = TypedKind::Whole};
+    if (!rule && row.field.is<double>())
+        rule = TypedRule{.kind = TypedKind::Decimal};
+    return rule;
+}
+
+/// The formats under which the fields are tried: each is tried under the first in which it is enabled.
+struct Format {
+    const char* container;
+    const char* extension;
+    const char* codec;
+    bool atBitrate = false; ///< A bitrate of the user's in place of constant quality
+};
+
+const Format formats[] = {
+    {"MPEG TS", ".ts", "H264"},
+    {"MKV", ".mkv", "H265"},
+    {"MOV", ".mov", "PRORES"},
+    {"MP4", ".mp4", "H264", true},
+};
+
+class Sweep {
+public:
+    Sweep(QString screenshots, bool pictureOnly) : m_screenshots(std::move(screenshots)), m_pictureOnly(pictureOnly)
+    {
+        registerFFmpeg(m_preferences, testFFmpeg());
+        m_preferences.OutputFolder = QFileInfo(scratchPath("out/x")).path();
+        m_preferences.AutoCheckUpdate = false;
+        m_preferences.mainWindowSize = {1100, 700};
+        m_window.resize(m_preferences.mainWindowSize);
+    }
+
+    void run()
+    {
+        m_app.start();
+        m_window.activateWindow();
+        std::ignore = waitUntil([&] { return m_window.isActiveWindow(); }, 10s);
+        add(makeClip("source.mkv", {.seconds = 2, .size = "344x248", .rate = "25"}));
+        m_external = makeClip("beep.wav", {.seconds = 1, .picture = ""});
+        m_job = m_batch.jobAt(0);
+        m_batch.select(m_job);
+        m_original = m_job->settings();
+        if (!m_pictureOnly)
+            sweepSettingsWindow();
+        sweepTrimmingWindow();
+    }
+
+private:
+    void add(const QString& path)
+    {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter({5, 5}, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(&m_window, &enter);
+        QDropEvent release({5, 5}, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(&m_window, &release);
+        std::ignore = waitUntil([&] { return m_batch.size() == 1 && !importing(); }, 60s);
+    }
+
+    bool importing() const { return m_window.statusLine().text().startsWith("Importing"); }
+
+    /// Clicks the link of a row of the settings list, as the user opens its window.
+    void openSetting(const QString& caption)
+    {
+        auto* settings = m_window.findChild<SettingsList*>();
+        const QListWidgetItem* item = settings->findItems(' ' + caption, Qt::MatchStartsWith).value(0);
+        if (!item)
+            return;
+        settings->scrollToItem(item);
+        QTest::mouseClick(settings->viewport(), Qt::LeftButton, {},
+                          settings->visualItemRect(item).topLeft() + QPoint(215, 25));
+    }
+
+    template <typename Window>
+    Window* shown() const
+    {
+        for (Window* window : m_window.findChildren<Window*>()) {
+            if (window->isVisible())
+                return window;
+        }
+        return nullptr;
+    }
+
+    JobSettings startOf(const Format& format, const PageId& page)
+    {
+        JobSettings start = m_original;
+        start.EncodeContainer = format.container;
+        start.EncodeFileExtension = format.extension;
+        static_cast<JobSettings&>(*m_job) = start;
+        chooseVideoCodec(*m_job, format.codec);
+        start = m_job->settings();
+        start.EncodeFilterObjects.clear();
+        // What enables the fields that wait for a choice: a size of the job's own, a timecode, a custom crop and pad,
+        // and an external sound.
+        if (const auto* kind = std::get_if<FilterKind>(&page)) {
+            FilterObject filter = newFilter(*kind);
+            filter.CropCustom = filter.PadCustom = true;
+            start.EncodeFilterObjects = {filter};
+        }
+        if (start.EncodeVideoStreamsObjects && format.atBitrate) {
+            start.EncodeVideoStreamsObjects->CRF = -1;
+            start.EncodeVideoStreamsObjects->bitratePreset = 0;
+            start.EncodeVideoStreamsObjects->bitrateManual = "800";
+        }
+        if (start.EncodeVideoStreamsObjects) {
+            start.EncodeVideoStreamsObjects->resolution = Stored::Custom;
+            start.EncodeVideoStreamsObjects->resolutionX = "320";
+            start.EncodeVideoStreamsObjects->resolutionY = "240";
+        }
+        start.EncodeAdvancedObject.EncodeOption_WriteTimeCode = true;
+        start.EncodeAdvancedObject.EncodeOption_GOPAutoSet = false;
+        for (AudioObject& sound : start.EncodeAudioStreamsObjects) {
+            sound.ExternalFile = m_external;
+            sound.AudioExternalFileDisplay = "beep.wav";
+        }
+        return start;
+    }
+
+    SettingsEntry entryOf(const PageId& page) const
+    {
+        if (std::holds_alternative<AdvancedPage>(page))
+            return {SettingsPage::Advanced};
+        const auto* kind = std::get_if<FilterKind>(&page);
+        return {kind ? SettingsPage::Filter : std::get<SettingsPage>(page), 0};
+    }
+
+    void openPage(WindowSettings& window, const PageId& page)
+    {
+        window.close();
+        if (const auto* advanced = std::get_if<AdvancedPage>(&page))
+            window.findChild<QComboBox*>("AdvancedPageSelector")->setCurrentIndex(static_cast<int>(*advanced));
+        window.open(entryOf(page));
+        std::ignore = waitUntil([&] { return window.isVisible(); }, 3s);
+    }
+
+    static QString nameOf(const QLineEdit& field)
+    {
+        return field.objectName().isEmpty() ? field.parent()->objectName() : field.objectName();
+    }
+
+    static std::vector<QLineEdit*> typedFieldsOf(const WindowSettings& window)
+    {
+        std::vector<QLineEdit*> fields;
+        for (const PageForm* form : window.findChildren<PageForm*>()) {
+            if (!form->isVisible())
+                continue;
+            for (QLineEdit* field : form->findChildren<QLineEdit*>()) {
+                if (field->isVisible() && field->isEnabled() && !field->isReadOnly())
+                    fields.push_back(field);
+            }
+        }
+        return fields;
+    }
+
+    /// The job's plan, as if no run had left its output yet: the name would go on to another.
+    RunPlan freshPlan() const
+    {
+        QDir(m_preferences.OutputFolder).removeRecursively();
+        QDir().mkpath(m_preferences.OutputFolder);
+        return planOf(*m_job);
+    }
+
+    bool ranWell(const RunPlan& plan)
+    {
+        const QString line = plan.lines().join('\n');
+        if (const auto found = m_runs.constFind(line); found != m_runs.constEnd())
+            return *found;
+        return m_runs[line] = runPlan(plan).succeeded;
+    }
+
+    /// The number that the subject's field holds, read as the line reads it.
+    static std::optional<double> heldNumber(const Row& row, const TypedRule& rule, const Subject& subject)
+    {
+        const QVariant held = row.field.read(subject);
+        if (row.field.is<QString>())
+            return typedNumberOf(rule, held.toString());
+        return held.toDouble();
+    }
+
+    void sweepSettingsWindow()
+    {
+        openSetting("Video");
+        auto* window = shown<WindowSettings>();
+        if (!window) {
+            std::fprintf(stderr, "The settings window did not open.\n");
+            return;
+        }
+        m_original = m_job->settings();
+        std::set<QString> tried;
+        for (const Format& format : formats) {
+            for (const PageDefinition& page : allPages()) {
+                const JobSettings start = startOf(format, page.id);
+                static_cast<JobSettings&>(*m_job) = start;
+                openPage(*window, page.id);
+                const Page rows = page.rows();
+                std::vector<const Row*> all;
+                addRows(rows, all);
+                QStringList names;
+                for (QLineEdit* field : typedFieldsOf(*window)) {
+                    if (!tried.contains(nameOf(*field)))
+                        names << nameOf(*field);
+                }
+                for (const QString& name : names) {
+                    const auto row = std::ranges::find(all, name, &Row::name);
+                    if (row == all.end() || !ruleOf(**row) || ruleOf(**row)->kind == TypedKind::Timecode)
+                        continue; // Free text, and the timecodes that have a field of their own
+                    tried.insert(name);
+                    sweepField(*window, page, format, start, **row, *ruleOf(**row));
+                }
+            }
+        }
+        static_cast<JobSettings&>(*m_job) = m_original;
+        window->close();
+    }
+
+    QLineEdit* fieldNamed(const WindowSettings& window, const QString& name) const
+    {
+        for (QLineEdit* field : typedFieldsOf(window)) {
+            if (nameOf(*field) == name)
+                return field;
+        }
+        return nullptr;
+    }
+
+    static std::vector<Input> inputsOf(const TypedRule& rule)
+    {
+        if (rule.kind != TypedKind::Tag)
+            return inputsFor(rule.kind,
+                             std::clamp(typicalOf(rule.kind), std::max(rule.least, -1e12), std::min(rule.most, 1e12)));
+        return {{"plain", "avc1", 0},
+                {"spaces", " avc1 ", 0},
+                {"short", "av1", std::nullopt},
+                {"long", "toolong", std::nullopt},
+                {"empty", "", std::nullopt, true}};
+    }
+
+    /// The lines of the job once `text` has been typed into the row's field, as a plain number is typed.
+    QStringList typedLines(WindowSettings& window, const PageDefinition& page, const JobSettings& start, const Row& row,
+                           const QString& text)
+    {
+        const QString key = row.name + '\n' + text;
+        if (const auto found = m_typedLines.constFind(key); found != m_typedLines.constEnd())
+            return *found;
+        static_cast<JobSettings&>(*m_job) = start;
+        openPage(window, page.id);
+        QLineEdit* field = fieldNamed(window, row.name);
+        if (!field || !typeInto(*field, text))
+            return {};
+        const RunPlan plan = freshPlan();
+        return m_typedLines[key] = plan.refusal ? QStringList{"refused"} : linesOf(plan);
+    }
+
+    void sweepField(WindowSettings& window, const PageDefinition& page, const Format& format, const JobSettings& start,
+                    const Row& row, const TypedRule& rule)
+    {
+        for (const Input& input : inputsOf(rule)) {
+            static_cast<JobSettings&>(*m_job) = start;
+            openPage(window, page.id);
+            QLineEdit* field = fieldNamed(window, row.name);
+            if (!field)
+                continue;
+            const bool arrived = typeInto(*field, input.text);
+            field = fieldNamed(window, row.name);
+            const QString shown = field ? field->text() : QString();
+            const bool marked = field && field->property("untaken").toBool();
+            const QString tip = marked ? toolTipOf(*field) : QString();
+            const Subject subject{*m_job, entryOf(page.id).index};
+            const RunPlan plan = freshPlan();
+            QString outcome;
+            QString detail;
+            QStringList notes;
+            for (const UserMessage& message : plan.messages)
+                notes << message.text;
+            std::optional<double> held;
+            if (rule.kind == TypedKind::Tag)
+                held = row.field.read(subject).toString().trimmed() == input.text.trimmed() ? std::optional(0.0)
+                                                                                            : std::nullopt;
+            else
+                held = heldNumber(row, rule, subject);
+            if (!arrived) {
+                outcome = "untyped";
+                detail = "the keys did not reach the field";
+            } else if (marked || plan.refusal) {
+                outcome = "refused";
+                detail = marked ? "red: " + tip : QString();
+                if (plan.refusal)
+                    detail += (detail.isEmpty() ? "" : "; ") + plan.refusal->text + " " + plan.refusal->explanation;
+            } else if (!ranWell(plan)) {
+                outcome = "failed";
+                detail = plan.encode_FFmpegCommandLine;
+            } else if (input.asAbsent) {
+                outcome = "meant";
+                detail = "held " + row.field.read(subject).toString();
+            } else if (!input.meaning) {
+                outcome = "changed";
+                detail = "held " + row.field.read(subject).toString() + ": " + plan.encode_FFmpegCommandLine;
+            } else {
+                // The text means what the plain number means where the line is that of the number typed plainly; the
+                // plain number itself must be held as it is.
+                const bool heldAsTyped =
+                    held && (rule.kind == TypedKind::Tag || std::abs(*held - *input.meaning) < 1e-9);
+                const QString canonical =
+                    rule.kind == TypedKind::Tag ? input.text.trimmed() : numberText(*input.meaning);
+                // A zero that the field shows as none, as a target size of 0, means none.
+                const bool zeroAsNone = *input.meaning == 0 && !held && !marked;
+                const bool same = canonical == input.text
+                                      ? heldAsTyped || zeroAsNone
+                                      : linesOf(plan) == typedLines(window, page, start, row, canonical);
+                outcome = same ? "meant" : "changed";
+                detail = "held " + row.field.read(subject).toString()
+                         + (same ? QString() : ": " + plan.encode_FFmpegCommandLine);
+            }
+            print({row.name, tovicut::nameOf(rule.kind), format.container, input.name, '"' + input.text + '"',
+                   '"' + shown + '"', outcome, detail.left(300), notes.join(" ").left(300)});
+        }
+    }
+
+    /// The fields of the two times of the trimming window, and the picture of the case that the issue names.
+    void sweepTrimmingWindow()
+    {
+        static_cast<JobSettings&>(*m_job) = m_original;
+        m_job->EncodeTrimming = true;
+        m_job->EncodeTrimmingStart = "00:00:00";
+        m_job->EncodeTrimmingStartFrame = "0";
+        m_job->EncodeTrimmingStop = "00:00:02";
+        m_job->EncodeTrimmingStopFrame = "0";
+        m_job->EncodeTrimmingLength = "00:00:02";
+        m_batch.announceSettings(m_job);
+        openSetting("Trimming");
+        auto* window = shown<WindowTrimming>();
+        if (!window) {
+            std::fprintf(stderr, "The trimming window did not open.\n");
+            return;
+        }
+        const JobSettings trimmed = m_job->settings();
+        struct Typing {
+            const char* entry;
+            const char* field;
+            QString text;
+            QString meant; ///< What the job then holds, start and its fraction, or empty for a refusal
+        };
+        const std::vector<Typing> typings{
+            {"TextFieldStartTime", "Seconds", "1", "00:00:01 0"},
+            {"TextFieldStartTime", "Seconds", "01", "00:00:01 0"},
+            {"TextFieldStartTime", "Seconds", "1.5", "00:00:01 5"},
+            {"TextFieldStartTime", "Seconds", "1,5", ""},
+            {"TextFieldStartTime", "Seconds", "abc", ""},
+            {"TextFieldStartTime", "Seconds", "-1", ""},
+            {"TextFieldStartTime", "Seconds", "99", ""}, // Beyond the clip's two seconds
+            {"TextFieldStartTime", "Seconds", "123", ""},
+            {"TextFieldStartTime", "Seconds", "", "00:00:00 0"},
+            {"TextFieldStartTime", "Frames", "5", "00:00:00 5"},
+            {"TextFieldStartTime", "Frames", "05", "00:00:00 05"},
+            {"TextFieldStartTime", "Frames", "50", "00:00:00 50"},
+            {"TextFieldStartTime", "Frames", "abc", ""},
+            {"TextFieldStartTime", "Frames", "-5", ""},
+            {"TextFieldStartTime", "Frames", "", "00:00:00 0"},
+            {"TextFieldStartTime", "Minutes", "1", ""},
+            {"TextFieldStartTime", "Minutes", "0:1", "00:00:01 0"},
+            {"TextFieldStartTime", "Hours", "abc", ""},
+            {"TextFieldStopTime", "Seconds", "1", "00:00:00 0"},
+            {"TextFieldStopTime", "Frames", "5", "00:00:00 0"},
+        };
+        for (const Typing& typing : typings) {
+            static_cast<JobSettings&>(*m_job) = trimmed;
+            m_batch.announceSettings(m_job);
+            auto* entry = window->findChild<QWidget*>(typing.entry);
+            auto* field = entry->findChild<QLineEdit*>(typing.field);
+            const bool arrived = typeIntoTimeField(*field, typing.text);
+            const QString shown = timeOf(*entry);
+            const QString held = m_job->EncodeTrimmingStart + ' ' + m_job->EncodeTrimmingStartFrame;
+            const QString range = m_job->EncodeTrimmingStart + '.' + m_job->EncodeTrimmingStartFrame + " to "
+                                  + m_job->EncodeTrimmingStop + '.' + m_job->EncodeTrimmingStopFrame;
+            const RunPlan plan = freshPlan();
+            QString told;
+            for (const QLineEdit* each : entry->findChildren<QLineEdit*>())
+                told += each->property("refusal").toString();
+            QString outcome;
+            if (!arrived)
+                outcome = "untyped";
+            else if (plan.refusal || !told.isEmpty())
+                outcome = "refused";
+            else if (!ranWell(plan))
+                outcome = "failed";
+            else if (typing.meant.isEmpty())
+                outcome = "changed"; // Taken as another time, or dropped, and nothing said why
+            else
+                outcome = held == typing.meant ? "meant" : "changed";
+            print({QString(typing.entry) + '.' + typing.field, "time", "trimming", typing.text, '"' + typing.text + '"',
+                   '"' + shown + '"', outcome,
+                   "range " + range + (plan.refusal ? "; " + plan.refusal->text : "")
+                       + (told.isEmpty() ? "" : "; " + told),
+                   ""});
+        }
+
+        // The picture of the start after "07" and "5", on a clip long enough for it.
+        static_cast<JobSettings&>(*m_job) = trimmed;
+        m_job->EncodeTrimmingStop = "00:00:10";
+        m_batch.announceSettings(m_job);
+        if (!m_screenshots.isEmpty()) {
+            add2(makeClip("ten.mkv", {.seconds = 10, .size = "344x248", .rate = "25"}));
+        }
+        window->close();
+    }
+
+    void add2(const QString& path)
+    {
+        // The first clip lasts two seconds: a second job of ten seconds is trimmed at 7.5 s.
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDropEvent release({5, 5}, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QDragEnterEvent enter({5, 5}, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(&m_window, &enter);
+        QApplication::sendEvent(&m_window, &release);
+        if (!waitUntil([&] { return m_batch.size() == 2 && !importing(); }, 60s))
+            return;
+        const JobPtr ten = m_batch.jobAt(1);
+        ten->EncodeTrimming = true;
+        ten->EncodeTrimmingStart = "00:00:00";
+        ten->EncodeTrimmingStartFrame = "0";
+        ten->EncodeTrimmingStop = "00:00:10";
+        ten->EncodeTrimmingStopFrame = "0";
+        ten->EncodeTrimmingLength = "00:00:10";
+        m_batch.select(ten);
+        m_batch.announceSettings(ten);
+        openSetting("Trimming");
+        auto* window = shown<WindowTrimming>();
+        if (!window)
+            return;
+        auto* entry = window->findChild<QWidget*>("TextFieldStartTime");
+        // The start picture follows each step of the time once ffmpeg has read it, and the end picture comes once.
+        const auto* picture = window->findChild<FrameView*>("StartFrame");
+        const auto* end = window->findChild<FrameView*>("EndFrame");
+        const auto typeAndWait = [&](const char* field, const char* digits) {
+            const qint64 before = picture->frame().cacheKey();
+            std::ignore = typeIntoTimeField(*entry->findChild<QLineEdit*>(field), digits);
+            std::ignore =
+                waitUntil([&] { return !picture->frame().isNull() && picture->frame().cacheKey() != before; }, 20s);
+        };
+        typeAndWait("Seconds", "07");
+        typeAndWait("Frames", "5");
+        // A picture that was asked for before the last key may come after it: the start picture is the frame at
+        // 7.5 s once it looks as ffmpeg's own picture of that moment does.
+        const QImage seven = pictureAt(ten->sourcePath, 7.5, picture->frame().width());
+        std::ignore = waitUntil([&] { return !end->frame().isNull() && looksLike(picture->frame(), seven); }, 30s);
+        // The picture is taken of the screen, which holds what the window has painted.
+        window->repaint();
+        std::ignore = barrier(*window);
+        const QString file = m_screenshots + "/trimming-07-5-" + QString::number(testFFmpegMajorVersion()) + ".png";
+        QProcess::execute("import", {"-window", QString::number(window->winId()), file});
+        print({"screenshot", "", "trimming", "07 5", "", '"' + timeOf(*entry) + '"', "picture",
+               "range " + ten->EncodeTrimmingStart + '.' + ten->EncodeTrimmingStartFrame + "; " + file, ""});
+    }
+
+    static QString timeOf(const QWidget& entry)
+    {
+        const auto textOf = [&entry](const char* field) { return entry.findChild<QLineEdit*>(field)->text(); };
+        return textOf("Hours") + ':' + textOf("Minutes") + ':' + textOf("Seconds") + '.' + textOf("Frames");
+    }
+
+    /// The same as `typeInto`, but a time's field is left with Return, as its digits are taken.
+    static bool typeIntoTimeField(QLineEdit& field, const QString& text)
+    {
+        QWidget* window = field.window();
+        window->raise();
+        window->activateWindow();
+        std::ignore = waitUntil([&] { return window->isActiveWindow(); }, 3s);
+        const QPoint at = middleOf(field);
+        xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+        if (!waitUntil([&] { return field.hasFocus(); }, 3s))
+            return false;
+        typeKeys(text, "Return");
+        return barrier(*window);
+    }
+
+    QString m_screenshots;
+    bool m_pictureOnly;
+    RecordingDesktop m_desktop;
+    Tovicut m_app{m_desktop};
+    Batch& m_batch = m_app.workspace().batch;
+    Preferences& m_preferences = m_app.workspace().preferences;
+    MainWindow& m_window = m_app.window();
+    JobPtr m_job;
+    JobSettings m_original;
+    QString m_external;
+    QHash<QString, bool> m_runs;
+    QHash<QString, QStringList> m_typedLines;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const ScratchHome home;
+    const QApplication application(argc, argv);
+    Sweep sweep(argc > 1 ? QString(argv[1]) : QString(), argc > 2 && QString(argv[2]) == "--picture-only");
+    sweep.run();
+    return 0;
+}
