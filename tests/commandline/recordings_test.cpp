@@ -160,20 +160,6 @@ const Recording recordings[] = {
          EXPECT_EQ(ffprobe(conversion.output).codecs(), "mpeg2video pcm_s16le");
          EXPECT_EQ(conversion.plan.StatusAudioText, "Audio : PCM_S16LE (GXF holds no other)  48000 HZ  MONO");
      }},
-    // MXF ends its picture with its sound and begins the sound with the picture: the sound is held to the picture with
-    // silence, where the file lasted 0.5 s and its sound began at once.
-    {"MxfHoldsAllOfItsPictureBesideASoundThatBeginsLateAndEndsEarly",
-     {.seconds = 2, .size = "160x120", .soundStart = 0.5, .soundEndsEarly = 1},
-     ".mp4",
-     "MXF Container [.mxf]",
-     {},
-     [](const Conversion& conversion) {
-         EXPECT_NEAR(packetSeconds(conversion.output, "video"), 2, 0.1);
-         EXPECT_NEAR(packetSeconds(conversion.output, "audio"), 2, 0.1);
-         const std::vector<double> onsets = soundOnsets(conversion.output);
-         ASSERT_FALSE(onsets.empty());
-         EXPECT_NEAR(onsets.front(), 0.5, 0.05);
-     }},
     // Stamped anew, the sound holds all its samples one after another; held to the order of its timestamps, it was
     // bunched up into half its length.
     {"Mp4FromACameraWhoseSoundStepsBackHoldsAllItsSound",

@@ -209,16 +209,6 @@ void startChain(BuildState& build, const AudioStream& first, bool isAllCopied)
             build.audioChain.synchronise("aresample=async=1:first_pts=0");
         endDvAtWholeFrames(build);
     }
-
-    // MXF keeps its picture only as long as its sound lasts, and begins the sound with the picture: a sound that ends
-    // sooner or begins later, as a sound of another file typed to begin half a second in, would cut the picture short
-    // and play early. It is held to the picture with silence at either end.
-    if (sameText(QFileInfo(build.plan.outputFile).suffix(), "mxf") && !isAllCopied && build.clock.seconds > 0) {
-        if (sync != AudioSync::OnStart && sync != AudioSync::EveryTimestamp)
-            build.audioChain.synchronise("aresample=async=1:first_pts=0");
-        build.audioChain.append("apad");
-        build.TrimDurationArgs = {"-t", numberText(build.clock.seconds)};
-    }
 }
 
 /// A copy keeps the source's codec, which the muxer may take nothing of, as it takes nothing of PCM in MP4 on ffmpeg 5:
