@@ -365,6 +365,9 @@ void FFmpegEngine::checkOutput()
     m_isChecking = true;
     if (!m_look)
         m_look.emplace(m_ffmpegPath, output, this);
+    // Told first, so that the next job's ffmpeg starts before this one's end is told: a file that is counted here is
+    // judged at once, and its end (its name, its notice) then waits behind that start rather than holding it up.
+    emit checkingOutput();
     m_look->read([this](const WrittenFile& written) {
         m_isChecking = false;
         if (m_isStopping)
@@ -372,7 +375,6 @@ void FFmpegEngine::checkOutput()
         else
             judgeOutput(written);
     });
-    emit checkingOutput();
 }
 
 void FFmpegEngine::judgeOutput(const WrittenFile& written)
