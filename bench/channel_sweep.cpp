@@ -434,14 +434,6 @@ int capacityOf(const batchObject& job, const AudioObject& audio, const Heard& so
     return count > 0 ? std::min(capacity, count) : capacity;
 }
 
-/// The number of channels of a row of the channels menu; 0 for "Original".
-int countOfRow(const QString& row)
-{
-    static const QHash<QString, int> counts{{"Mono", 1}, {"Stereo", 2}, {"4.0", 4}, {"5.0", 5},
-                                            {"5.1", 6},  {"7", 7},      {"7.1", 8}};
-    return counts.value(row);
-}
-
 void print(const QStringList& columns)
 {
     std::printf("%s\n", qPrintable(columns.join('\t')));
@@ -510,7 +502,7 @@ void sweepConversions(int shard, int shards)
                     }
                     Verdict verdict =
                         judged(conversion, *heard, 0.1, seconds - 0.1, original ? capacityOf(*job, audio, *heard) : 0,
-                               original ? 0 : capacityOf(*job, audio, *heard, countOfRow(channels)));
+                               original ? 0 : capacityOf(*job, audio, *heard, channelCountOf(channels)));
                     if (isToldMerge(verdict, conversion.plan.StatusAudioNotes)) {
                         verdict.outcome = "moved";
                         verdict.detail += "; told in the notes";

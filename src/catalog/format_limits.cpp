@@ -176,16 +176,35 @@ QStringList encodersTriedIn(const QString& muxer)
     return valuesOf("encoders", muxer, anyMuxer, 0).value_or(QStringList());
 }
 
-std::optional<MuxerRefusal> muxerRefusal(const QString& muxer, const QString& encoder, int version)
+namespace {
+
+std::optional<MuxerRefusal> refusalIn(const QString& kind, const QString& muxer, const QString& encoder, int version)
 {
     const auto refused = std::ranges::find_if(table(), [&](const Measured& row) {
-        return row.kind == "refused" && row.key == muxer && row.encoder == encoder && holdsFor(row, version);
+        return row.kind == kind && row.key == muxer && row.encoder == encoder && holdsFor(row, version);
     });
     if (muxer == anyMuxer || refused == table().end())
         return std::nullopt;
     // A refusal of the older version alone is lifted by the newest.
     const bool lifted = refused->version != 0 && refused->version < newest;
     return MuxerRefusal{lifted ? newest : 0};
+}
+
+} // namespace
+
+std::optional<MuxerRefusal> muxerRefusal(const QString& muxer, const QString& encoder, int version)
+{
+    return refusalIn("refused", muxer, encoder, version);
+}
+
+QStringList measuredCopyCandidates()
+{
+    return valuesOf("candidates", "copies", anyMuxer, 0).value_or(QStringList());
+}
+
+std::optional<MuxerRefusal> copyRefusal(const QString& muxer, const QString& codec, int version)
+{
+    return refusalIn("uncopied", muxer, codec, version);
 }
 
 } // namespace tovicut::catalog

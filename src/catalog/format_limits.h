@@ -72,4 +72,10 @@ struct MuxerRefusal {
 /// newest. An encoder that this ffmpeg lacks is no refusal of the muxer's: that is for the capability check to say.
 [[nodiscard]] std::optional<MuxerRefusal> muxerRefusal(const QString& muxer, const QString& encoder, int version);
 
+/// The codecs of sound, as ffmpeg names a source's, whose copies were tried in every muxer.
+[[nodiscard]] QStringList measuredCopyCandidates();
+/// Whether the muxer takes nothing of a copied sound of that codec, at any rate or number of channels that was tried,
+/// or writes one that cannot be read back, in `version` of ffmpeg.
+[[nodiscard]] std::optional<MuxerRefusal> copyRefusal(const QString& muxer, const QString& codec, int version);
+
 } // namespace tovicut::catalog

@@ -387,6 +387,9 @@ TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
     const QString highRate = makeClip("192k.wav", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=192000"}});
     const QString surround = makeClip(
         "surround.mov", {.seconds = 0.3, .sounds = {"anullsrc=r=48000:cl=7.1"}, .options = {"-c:a", "pcm_s24le"}});
+    const QString pcm48k = makeClip("48k.wav", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}});
+    const QString pcm44k = makeClip("44k.wav", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=44100"}});
+    const QString ac3 = makeClip("sound.ac3", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}});
     const struct {
         const char* name;
         QString source;
@@ -413,6 +416,21 @@ TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
          {.codec = "PassThru"},
          isNew ? "" : "MP4 files cannot hold the source's PCM_S24LE audio with this FFmpeg.",
          "48000 8"},
+        // A transport stream takes PCM of its own, and reads a copy of another back as data without sound.
+        {"copied PCM in a transport stream",
+         pcm48k,
+         "MPEG TS Container [.ts]",
+         {.codec = "PassThru"},
+         "MPEG TS files cannot hold the source's PCM_S16LE audio.",
+         ""},
+        {"copied PCM of 48 kHz in FLV",
+         pcm48k,
+         "FLV Container [.flv]",
+         {.codec = "PassThru"},
+         "FLV files cannot hold the source's PCM_S16LE audio at 48000 Hz.",
+         ""},
+        {"copied PCM of 44.1 kHz in FLV", pcm44k, "FLV Container [.flv]", {.codec = "PassThru"}, "", "44100 1"},
+        {"copied AC3 in a transport stream", ac3, "MPEG TS Container [.ts]", {.codec = "PassThru"}, "", "48000 1"},
     };
     for (const auto& [name, source, preset, audio, refusal, written] : cases) {
         SCOPED_TRACE(name);

@@ -180,6 +180,37 @@ TEST_F(MainPages, MenuRowsThatTheJobWouldBeRefusedForAreGreyedWithTheReason)
     }
 }
 
+TEST_F(MainPages, ACopyOfSoundThatTheContainerCannotHoldIsGreyedWithTheReason)
+{
+    const struct {
+        const char* container;
+        const char* extension;
+        const char* reason;
+    } cases[] = {
+        {"MPEG TS", ".ts", "MPEG TS files cannot hold the source's PCM_S16LE audio."},
+        {"FLV", ".flv", "FLV files cannot hold the source's PCM_S16LE audio at 48000 Hz."},
+        {"Matroska", ".mkv", ""},
+    };
+    job->AudioStreams = "Stream #0:1: Audio: pcm_s16le, 48000 Hz, stereo, s16, 1536 kb/s\n";
+    job->EncodeAudioStreamsObjects.resize(1);
+    job->EncodeFilterObjects.clear();
+    for (const auto& [container, extension, reason] : cases) {
+        job->EncodeContainer = container;
+        job->EncodeFileExtension = extension;
+        job->EncodeAudioStreamsObjects[0].codec = "AAC";
+        openPage(SettingsPage::Audio);
+        auto& popup = control<QComboBox>("Convert_AudioCodec");
+        const auto* item =
+            qobject_cast<const QStandardItemModel*>(popup.model())->item(popup.findText(Stored::PassThru));
+        ASSERT_TRUE(item) << container;
+        EXPECT_EQ(item->isEnabled() ? QString() : item->toolTip(), reason) << container;
+
+        job->EncodeAudioStreamsObjects[0].codec = Stored::PassThru;
+        const RunPlan plan = planOf(*job);
+        EXPECT_EQ(plan.refusal ? plan.refusal->text : QString(), reason) << container;
+    }
+}
+
 TEST_F(MainPages, TheAudioBitrateIsGreyedWhereItChangesNoPacket)
 {
     const struct {

@@ -211,8 +211,6 @@ void startChain(BuildState& build, const AudioStream& first, bool isAllCopied)
     }
 }
 
-/// A copy keeps the source's codec, which the muxer may take nothing of, as it takes nothing of PCM in MP4 on ffmpeg 5:
-/// it would fail half-way, as a chosen codec is refused for.
 /// A bitrate or a sample rate that is no number would leave the stream at the source's without a word.
 void refuseUntypedSound(BuildState& build, const AudioStream& stream)
 {
@@ -227,25 +225,12 @@ void refuseUntypedSound(BuildState& build, const AudioStream& stream)
                      howToType(typed::sampleRate));
 }
 
+/// A copy keeps the source's codec, which the muxer may take nothing of, as it takes nothing of PCM in MP4 on ffmpeg 5:
+/// it would fail half-way, or write a file without readable sound, as a chosen codec is refused for.
 void refuseUnheldCopy(BuildState& build, const AudioStream& stream)
 {
-    if (!stream.encoder().copies())
-        return;
-    const QString codec = stream.source().codec.section(' ', 0, 0).toLower();
-    const QString muxer = outputMuxerOf(build);
-    if (codec.isEmpty() || !catalog::encodersTriedIn(muxer).contains(codec))
-        return;
-    const auto refusal = catalog::muxerRefusal(muxer, codec, build.context.capabilities.majorVersion);
-    if (!refusal)
-        return;
-    const QString text =
-        QString("%1 files cannot hold the source's %2 audio").arg(build.job.EncodeContainer, codec.toUpper());
-    if (refusal->heldFrom == 0)
-        build.refuse(text + '.', "Choose an audio codec to convert it to, or another container.");
-    else
-        build.refuse(
-            text + " with this FFmpeg.",
-            QString("Choose an audio codec to convert it to, another container, or FFmpeg %1.").arg(refusal->heldFrom));
+    if (const auto refusal = unheldCopyOf(build.job, stream.record(), build.context.capabilities))
+        build.refuse(refusal->text, refusal->explanation);
 }
 
 /// A cell of a DVD without sound leaves the disc's sound short of its picture from there on, so a source without sound

@@ -5,7 +5,9 @@
 #include "base/typed_values.h"
 #include "catalog/format_limits.h"
 #include "commandline/state/output_muxer.h"
+#include "commandline/streams/audio_source.h"
 #include "commandline/streams/video_options.h"
+#include "media/ffmpeg_check.h"
 #include "model/stored_text.h"
 
 #include <QRegularExpression>
@@ -202,6 +204,40 @@ SoundDestination soundDestinationOf(const JobSettings& job, const AudioObject& a
     if (destination.muxer == "dv" && encoder.copies())
         destination = {destination.muxer, "DV", AudioEncoder{"pcm_s16le"}, audio.codec};
     return destination;
+}
+
+std::optional<UserMessage> unheldCopyOf(const batchObject& job, const AudioObject& audio,
+                                        const FFmpegCapabilities& ffmpeg)
+{
+    const SoundDestination destination = soundDestinationOf(job, audio, ffmpeg);
+    if (!destination.encoder.copies() || audio.EncodeAudioSaveSeperate)
+        return std::nullopt;
+    const AudioSource source = audioSourceOf(job, audio);
+    const QString codec = source.codec.section(' ', 0, 0).toLower();
+    const QString& muxer = destination.muxer;
+    const int version = ffmpeg.majorVersion;
+    std::optional<MuxerRefusal> refusal;
+    if (measuredCopyCandidates().contains(codec))
+        refusal = copyRefusal(muxer, codec, version);
+    else if (encodersTriedIn(muxer).contains(codec))
+        refusal = muxerRefusal(muxer, codec, version);
+    const QString text =
+        QString("%1 files cannot hold the source's %2 audio").arg(job.EncodeContainer, codec.toUpper());
+    const QString instead = "Choose an audio codec to convert it to";
+    if (refusal && refusal->heldFrom == 0)
+        return UserMessage{text + '.', instead + ", or another container."};
+    if (refusal) {
+        return UserMessage{text + " with this FFmpeg.",
+                           QString("%1, another container, or FFmpeg %2.").arg(instead).arg(refusal->heldFrom)};
+    }
+    // What the muxer takes of the codec as the program writes it, it takes of a copy.
+    if (const int rate = leadingInt(source.sampleRate);
+        rate > 0 && !measuredSampleRates(muxer, codec, version).value_or(QList<int>{rate}).contains(rate))
+        return UserMessage{text + QString(" at %1 Hz.").arg(rate), instead + ", or another container."};
+    if (const int channels = channelsOfLayout(source.channels);
+        channels > 0 && !measuredChannelCounts(muxer, codec, version).value_or(QList<int>{channels}).contains(channels))
+        return UserMessage{text + QString(" in %1.").arg(channelsName(channels)), instead + ", or another container."};
+    return std::nullopt;
 }
 
 Fit sampleRatesFitting(const SoundDestination& destination, const FFmpegCapabilities& ffmpeg)

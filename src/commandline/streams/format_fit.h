@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/user_message.h"
 #include "commandline/streams/audio_encoder.h"
 #include "model/batch_object.h"
 
@@ -35,6 +36,12 @@ struct SoundDestination {
 
 [[nodiscard]] SoundDestination soundDestinationOf(const JobSettings& job, const AudioObject& audio,
                                                   const FFmpegCapabilities& ffmpeg);
+
+/// Why a copy of the source's sound that the record takes cannot go where the job writes it: its muxer takes nothing of
+/// the codec, writes it so that it cannot be read back, or takes it at other rates or numbers of channels alone, as
+/// measured. Nothing where the record encodes, goes into a file of its own, or the copy is held.
+[[nodiscard]] std::optional<UserMessage> unheldCopyOf(const batchObject& job, const AudioObject& audio,
+                                                      const FFmpegCapabilities& ffmpeg);
 
 [[nodiscard]] Fit sampleRatesFitting(const SoundDestination& destination, const FFmpegCapabilities& ffmpeg);
 [[nodiscard]] Fit channelCountsFitting(const SoundDestination& destination, const FFmpegCapabilities& ffmpeg);

@@ -76,7 +76,16 @@ Page audioPage()
         separator(),
         menu("Convert_AudioStream", "Stream", &A::streamID, streamRows),
         separator(),
-        textMenu("Convert_AudioCodec", "Codec", &A::codec, catalogRows(&Menus::audioCodecs)),
+        textMenu("Convert_AudioCodec", "Codec", &A::codec, catalogRows(&Menus::audioCodecs))
+            .rowUnavailableWhen([](const Subject& subject, int row) {
+                // A copy keeps the source's codec, which the container may not hold.
+                A copied = subject;
+                copied.codec = menusFor(subject.job).audioCodecs.value(row);
+                if (!sameText(copied.codec, Stored::PassThru))
+                    return QString();
+                const auto refusal = unheldCopyOf(subject.job, copied, subject.ffmpeg);
+                return refusal ? refusal->text : QString();
+            }),
         textMenu("Convert_AudioSampleRate", "Samplerate", &A::sampelrate, catalogRows(&Menus::sampleRates))
             .enabledWhen(isEncoded)
             .rowUnavailableWhen([](const Subject& subject, int row) {
