@@ -287,6 +287,17 @@ double pictureSeconds(const QString& output, const ProbedFields& written, const 
     return std::min(static_cast<double>(distinct) / rate, packetSeconds(output, "video"));
 }
 
+/// Whether the output's sound is silent from `seconds` on, or ends before.
+bool isSilentAfter(const QString& output, double seconds)
+{
+    const ProgramOutput levels = runAndWait("/usr/bin/ffmpeg", {"-ss", numberText(seconds), "-i", output, "-map",
+                                                                "0:a:0", "-af", "volumedetect", "-f", "null", "-"});
+    static const QRegularExpression loudest(R"(max_volume: (-?[0-9.]+|-inf) dB)");
+    const QRegularExpressionMatch found = loudest.match(levels.messages);
+    constexpr double silence = -70;
+    return !found.hasMatch() || found.captured(1) == "-inf" || found.captured(1).toDouble() < silence;
+}
+
 enum class Verdict { RightAndReady, WrongButReady, WholeButFailed, RightlyFailed, Refused, Other };
 
 struct Row {
@@ -508,10 +519,15 @@ private:
             !wantsPicture || probed.video.empty()
             || isNear(pictureSeconds(output, probed.video.front(), ffprobe(job.sourcePath).video.at(0)),
                       source.pictureSeconds);
-        // Sound whose timestamps ffmpeg bunched up plays short beside a picture of the right length.
+        // Sound whose timestamps ffmpeg bunched up plays short beside a picture of the right length. A format that
+        // carries sound in every frame of its picture, or in blocks of its own, fills the rest with silence, which
+        // must not outlast the job.
         const double soundHeld = wantsSound && !probed.audio.empty() ? packetSeconds(output, "audio") : 0;
         const double soundOwn = soundBeside ? externalSeconds : source.soundSeconds;
-        const bool holdsSound = !wantsSound || probed.audio.empty() || isNear(soundHeld, soundOwn);
+        const double soundEnds = (soundBeside && wantsPicture ? 0.5 : 0) + soundOwn;
+        const bool padsSilence = soundHeld > soundOwn && soundHeld <= row.expected + tolerance
+                                 && isSilentAfter(output, soundEnds + tolerance);
+        const bool holdsSound = !wantsSound || probed.audio.empty() || isNear(soundHeld, soundOwn) || padsSilence;
         const bool isRight = !hasNoRightOutput && QFileInfo(output).isFile() && hasStreams
                              && isNear(row.seconds, row.expected) && holdsPicture && holdsSound;
         if (*outcome == Outcome::Ready)

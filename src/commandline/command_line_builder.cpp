@@ -199,7 +199,8 @@ std::vector<PromisedStream> promisedStreams(const BuildState& build)
                            .rate = clock.frameRate,
                            .averageRate = averageRate,
                            .framesPerSourceFrame = countsRepeats ? clock.filterFrameFactor : 0,
-                           .start = start});
+                           .start = start,
+                           .padded = build.videoGraph.chain().contains("tpad=")});
     } else if (build.video) {
         streams.push_back({.kind = Video, .copied = true, .start = start});
     }
@@ -207,7 +208,9 @@ std::vector<PromisedStream> promisedStreams(const BuildState& build)
         streams.push_back({.kind = Audio,
                            .copied = sound.copied,
                            .rate = sound.copied ? 0 : static_cast<double>(sound.sampleRate),
-                           .start = start});
+                           .start = start,
+                           .padded = !sound.copied && build.audioChain.text().contains("apad"),
+                           .samplesInPacket = build.containerIs("GXF") ? gxfSamplesInSoundPacket : 0});
     }
     return streams;
 }

@@ -368,12 +368,18 @@ void FFmpegEngine::checkOutput()
     // Told first, so that the next job's ffmpeg starts before this one's end is told: a file that is counted here is
     // judged at once, and its end (its name, its notice) then waits behind that start rather than holding it up.
     emit checkingOutput();
-    m_look->read([this](const WrittenFile& written) {
+    const auto judge = [this](const WrittenFile& written) {
         m_isChecking = false;
         if (m_isStopping)
             end(Outcome::Canceled);
         else
             judgeOutput(written);
+    };
+    m_look->read([this, judge](const WrittenFile& written) {
+        if (!m_isStopping && written.unread.isEmpty() && needsPacketCount(*m_plan.promise, m_writing, written))
+            m_look->countEveryPacket(written, judge);
+        else
+            judge(written);
     });
 }
 

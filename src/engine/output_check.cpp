@@ -112,30 +112,51 @@ std::optional<double> writtenSeconds(const StreamCount& written, const PromisedS
     return static_cast<double>(std::min(*written.frames, written.packets)) / rate;
 }
 
+/// How long ffmpeg's count says that it decoded of the source's stream from which the output's stream `index` was made.
+std::optional<double> decodedSecondsOf(const EndStatistics& counts, int index)
+{
+    const auto source = counts.sourceOf(0, index);
+    const FileCount* input = source ? counts.input(source->first) : nullptr;
+    if (!input || source->second >= static_cast<int>(input->streams.size()))
+        return std::nullopt;
+    const StreamCount& read = input->streams[source->second];
+    return read.seconds(read.rate);
+}
+
 /// How long each promised stream is by ffmpeg's count of what it encoded: frames at their rate, samples at theirs. A
-/// copied stream and one of unknown rate have no such length.
+/// copied stream and one of unknown rate have no such length. A stream that the line pads holds no more of the source
+/// than ffmpeg decoded of it, and a picture also the copies of its first frame that fill the time before it, where it
+/// begins after the sound.
 std::vector<double> countedSeconds(const OutputPromise& promise, const EndStatistics& counts)
 {
     std::vector<double> seconds;
     const FileCount& file = *counts.output(0);
     for (int index = 0; index < static_cast<int>(file.streams.size()); ++index) {
         const PromisedStream* promised = promisedAs(promise, file, index);
-        if (const auto counted = promised ? writtenSeconds(file.streams[index], *promised, counts) : std::nullopt)
-            seconds.push_back(*counted);
+        const auto counted = promised ? writtenSeconds(file.streams[index], *promised, counts) : std::nullopt;
+        if (!counted)
+            continue;
+        auto decoded = promised->padded ? decodedSecondsOf(counts, index) : std::nullopt;
+        if (decoded && promised->kind == Kind::Video && promised->rate > 0)
+            *decoded += static_cast<double>(counts.duplicatedFrames()) / promised->rate;
+        seconds.push_back(decoded ? std::min(*counted, *decoded) : *counted);
     }
     return seconds;
+}
+
+bool padsAny(const OutputPromise& promise)
+{
+    return std::ranges::any_of(promise.streams, &PromisedStream::padded);
 }
 
 /// A few frames of picture or packets of sound: where a muxer and an encoder end a stream, and how far a source's
 /// streams end apart. A source that ends early, or a file cut short, loses far more.
 double leewayFor(const OutputPromise& promise)
 {
-    constexpr double fewFrames = 4;
-    constexpr double leastLeeway = 0.25;
-    double leeway = leastLeeway;
+    double leeway = endingLeeway(0);
     for (const PromisedStream& stream : promise.streams) {
-        if (stream.kind == Kind::Video && stream.rate > 0)
-            leeway = std::max(leeway, fewFrames / stream.rate);
+        if (stream.kind == Kind::Video)
+            leeway = std::max(leeway, endingLeeway(stream.rate));
     }
     return leeway;
 }
@@ -190,6 +211,28 @@ QString lostPart(const OutputPromise& promise, const EndStatistics& counts, doub
         if (wrote && decoded && *wrote < *decoded - leeway) {
             return QString("The output's %1 holds %2 of the %3 that FFmpeg read of the source.")
                 .arg(written.type == "video" ? "picture" : "sound", secondsText(*wrote), secondsText(*decoded));
+        }
+    }
+    return {};
+}
+
+/// A muxer that fills the last packet of a sound with silence, as GXF does, runs it on past the end of all that the
+/// source holds by what that packet lacks, which ffmpeg's count of samples does not show.
+QString silencePastTheEnd(const OutputPromise& promise, const EndStatistics& counts, double leeway)
+{
+    const FileCount* output = counts.output(0);
+    const auto decoded = decodedSeconds(promise, counts);
+    for (int index = 0; output && decoded && index < static_cast<int>(output->streams.size()); ++index) {
+        const PromisedStream* promised = promisedAs(promise, *output, index);
+        const auto samples = output->streams[index].samples;
+        if (!promised || promised->samplesInPacket <= 0 || promised->rate <= 0 || !samples)
+            continue;
+        const double packets = std::ceil(static_cast<double>(*samples) / promised->samplesInPacket);
+        const double lasts = packets * promised->samplesInPacket / promised->rate;
+        if (lasts > *decoded + leeway) {
+            return QString("The output's sound runs for %1 where the source holds %2: its last packet is filled with "
+                           "silence.")
+                .arg(secondsText(lasts), secondsText(*decoded));
         }
     }
     return {};
@@ -279,12 +322,22 @@ Shortfall endsEarly(const OutputPromise& promise, double holds, double claimed, 
 std::optional<Shortfall> uncountedShortfall(const OutputPromise& promise, const WritingRun& run,
                                             const WrittenFile& written)
 {
-    if (promise.seconds <= 0 || run.guessedLength || written.clock == WrittenFile::Clock::FromBitrate)
+    // A clock guessed from the bitrate gives way to the file's own packets, once they have been counted.
+    const bool isGuessed = written.clock == WrittenFile::Clock::FromBitrate;
+    if (promise.seconds <= 0 || run.guessedLength || (isGuessed && !written.packetSeconds))
         return std::nullopt;
-    const double clock = ownClock(promise, written.seconds, 0);
+    const double clock = ownClock(promise, isGuessed ? *written.packetSeconds : written.seconds, 0);
     if (clock <= 0)
         return std::nullopt;
     const double leeway = leewayFor(promise);
+    // Streams padded to the job's end are as long as it asks, whatever they hold: only ffmpeg's word that it could not
+    // read all of the source tells that the padding stands for what was lost.
+    if (padsAny(promise) && !run.damage.isEmpty() && promise.readsWholeSource) {
+        return Shortfall{QString("FFmpeg could not read all of the source, and the output's picture and sound are "
+                                 "padded to %1, so that they may stand for what was lost: %2")
+                             .arg(secondsText(promise.seconds), run.damage),
+                         true};
+    }
     constexpr double timestampsShare = 0.9;
     const double share = written.clock == WrittenFile::Clock::FromTimestamps ? timestampsShare : 1;
     if (const double claimed = leastClaimed(promise, run);
@@ -303,6 +356,13 @@ std::optional<Shortfall> uncountedShortfall(const OutputPromise& promise, const 
 }
 
 } // namespace
+
+bool needsPacketCount(const OutputPromise& promise, const WritingRun& run, const WrittenFile& written)
+{
+    const FileCount* counts = run.counts.output(0);
+    return written.clock == WrittenFile::Clock::FromBitrate && !written.packetSeconds && promise.seconds > 0
+           && !run.guessedLength && (!counts || countedSeconds(promise, run.counts).empty());
+}
 
 std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const WritingRun& run, const WrittenFile& written)
 {
@@ -330,7 +390,8 @@ std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const Writing
     // source's did, and some muxers count the clock from 0.
     const double clock = ownClock(promise, written.seconds, seconds - leeway);
     const bool holdsSubtitles = written.holdsSubtitles;
-    if (lengths.size() == promise.streams.size() && !promise.mayRunLonger && !holdsSubtitles
+    // The clock of padded streams runs to the job's end, whatever they hold.
+    if (lengths.size() == promise.streams.size() && !promise.mayRunLonger && !holdsSubtitles && !padsAny(promise)
         && clock > seconds * gapShare + leeway) {
         return Shortfall{QString("The output's timestamps run for %1, but it holds %2 of picture and sound: FFmpeg has "
                                  "written it with gaps.")
@@ -353,6 +414,9 @@ std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const Writing
         if (const QString repeated = repeatedPart(promise, run.counts, leeway);
             !repeated.isEmpty() && !promise.mayRunLonger)
             return Shortfall{repeated, true};
+        if (const QString silence = silencePastTheEnd(promise, run.counts, leeway);
+            !silence.isEmpty() && !promise.mayRunLonger)
+            return Shortfall{silence, true};
         // Streams that begin apart, as a camera's picture after its sound, span more than the longest of them: as much
         // as the source's header says, where ffmpeg did not guess that.
         // ffmpeg counts the samples of a sound whose rate changes along the way, as in chained Oggs, at its first rate:
@@ -373,7 +437,8 @@ std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const Writing
     // the output states, written from the packets that ffmpeg handed its muxer, spans them all.
     if (promise.seconds <= 0 || run.guessedLength)
         return std::nullopt;
-    const double spans = written.clock == WrittenFile::Clock::Stated ? std::max(held, clock) : held;
+    const double spans =
+        written.clock == WrittenFile::Clock::Stated && !padsAny(promise) ? std::max(held, clock) : held;
     if (const double claimed = leastClaimed(promise, run); !promise.mayEndEarly && spans < claimed - leeway)
         return endsEarly(promise, spans, claimed, run.counts, leeway);
     // A file that holds what its source holds is never too long, whatever the header claims: only one that holds the

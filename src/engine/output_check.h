@@ -28,6 +28,10 @@ struct Shortfall {
     bool keepsOutput = false;
 };
 
+/// Whether nothing but the file's own packets can tell how long it is: ffmpeg counted nothing of what it wrote, as
+/// for a copy or an ffmpeg that prints no counts, and the file's header has no length but one guessed from its bitrate.
+[[nodiscard]] bool needsPacketCount(const OutputPromise& promise, const WritingRun& run, const WrittenFile& written);
+
 /// Holds the written file against what ffmpeg counted as it wrote it, and those counts against what the job promised.
 [[nodiscard]] std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const WritingRun& run,
                                                    const WrittenFile& written);

@@ -17,7 +17,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <map>
 #include <optional>
+#include <ranges>
 #include <utility>
 
 namespace tovicut {
@@ -73,6 +75,43 @@ std::optional<WrittenFile> countedFile(const QString& path)
     FileBytes bytes(path);
     const auto counted = bytes.isOpen() ? countPackets(bytes) : std::nullopt;
     return counted ? std::optional(writtenFileOf(*counted, bytes.size())) : std::nullopt;
+}
+
+/// The span of the longest stream in ffmpeg's "framecrc" list of a file's packets: a line of "#tb N: 1/25" for each
+/// stream, then one line for each packet, "stream, dts, pts, duration, size, checksum", in the stream's time base.
+std::optional<double> longestSpanOf(const QByteArray& packets)
+{
+    struct Span {
+        double timeBase = 0;
+        std::optional<qint64> first;
+        qint64 end = 0;
+    };
+    std::map<int, Span> streams;
+    for (const QByteArray& line : packets.split('\n')) {
+        if (line.startsWith("#tb ")) {
+            const QList<QByteArray> parts = line.mid(4).split(':');
+            const QList<QByteArray> ratio = parts.value(1).trimmed().split('/');
+            const double denominator = ratio.value(1).toDouble();
+            if (parts.size() == 2 && denominator > 0)
+                streams[parts[0].toInt()].timeBase = ratio.value(0).toDouble() / denominator;
+            continue;
+        }
+        const QList<QByteArray> fields = line.split(',');
+        if (line.startsWith('#') || fields.size() < 4)
+            continue;
+        bool known = false;
+        const qint64 pts = fields[2].trimmed().toLongLong(&known);
+        const qint64 time = known ? pts : fields[1].trimmed().toLongLong();
+        Span& span = streams[fields[0].trimmed().toInt()];
+        span.first = std::min(span.first.value_or(time), time);
+        span.end = std::max(span.end, time + fields[3].trimmed().toLongLong());
+    }
+    std::optional<double> longest;
+    for (const Span& span : streams | std::views::values) {
+        if (span.first && span.timeBase > 0)
+            longest = std::max(longest.value_or(0), static_cast<double>(span.end - *span.first) * span.timeBase);
+    }
+    return longest;
 }
 
 } // namespace
@@ -201,6 +240,36 @@ void OutputLook::read(std::function<void(const WrittenFile&)> done)
         if (!state->said)
             state->said = {ProcessResult{.ending = ProcessResult::Ending::Crashed, .exitCode = SIGKILL}, QString()};
         state->deliver();
+    });
+}
+
+void OutputLook::countEveryPacket(WrittenFile written, std::function<void(const WrittenFile&)> done)
+{
+    auto delivered = std::make_shared<bool>(false);
+    const auto deliver = [delivered, done = std::move(done)](const WrittenFile& counted) {
+        if (!std::exchange(*delivered, true))
+            done(counted);
+    };
+    const QStringList arguments{"-hide_banner", "-nostdin", "-v",   "error", "-i", m_state->file.absoluteFilePath(),
+                                "-map",         "0:v?",     "-map", "0:a?",  "-c", "copy",
+                                "-f",           "framecrc", "-"};
+    m_child = runProgram({.program = m_ffmpeg, .arguments = arguments, .outputIsData = true}, m_state->owner,
+                         [written, deliver](const ProcessResult& result, const QString&) mutable {
+                             // A list cut at the most that is kept of a child's data would tell a length that the file
+                             // does not have.
+                             if (!result.succeeded())
+                                 written.unread = endingOf("FFmpeg", result);
+                             else if (result.data.size() >= ChildProcess::largestData)
+                                 written.unread = "It holds more packets than can be counted.";
+                             else
+                                 written.packetSeconds = longestSpanOf(result.data);
+                             deliver(written);
+                         });
+    QTimer::singleShot(m_patience, m_child, [child = m_child, written, deliver, patience = m_patience]() mutable {
+        child->kill();
+        written.unread = QString("FFmpeg did not count its packets within %1 s.")
+                             .arg(std::chrono::duration_cast<std::chrono::seconds>(patience).count());
+        deliver(written);
     });
 }
 

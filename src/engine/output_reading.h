@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QObject;
 
@@ -33,6 +34,9 @@ struct WrittenFile {
     /// Why the look did not end in a report: it was killed, crashed, took too long or failed before it opened the
     /// file. Nothing else then tells anything about the file.
     QString unread;
+    /// How long the longest stream is by the file's own packets, from the first to the end of the last, where they were
+    /// counted (`OutputLook::countEveryPacket`).
+    std::optional<double> packetSeconds;
 };
 
 /// Whether it holds a video or an audio stream.
@@ -60,6 +64,10 @@ public:
     /// The file is finished. `done` follows once, never from within this call, and not at all when the owner is
     /// destroyed first: at the latest when the patience has run out, whether or not ffmpeg has ended by then.
     void read(std::function<void(const WrittenFile&)> done);
+    /// Counts the packets of the whole file into `written`, which a look has read, where nothing else tells how long
+    /// the file is: ffmpeg told no counts as it wrote it, and the header's length is a guess from the bitrate. `done`
+    /// follows as for `read`, with the reason in `unread` where the count did not end well.
+    void countEveryPacket(WrittenFile written, std::function<void(const WrittenFile&)> done);
     /// Ends the look: one that reads then ends as killed.
     void stop();
 

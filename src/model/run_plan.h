@@ -84,9 +84,27 @@ struct PromisedStream {
     /// Where its timestamps begin: the source's own start, which copied timestamps keep. A muxer may count its clock
     /// from there or from 0.
     double start = 0;
+    /// The line pads it to the job's end, a picture with its last frame and a sound with silence, as DV needs both in
+    /// every frame: its length then tells nothing of how much of the source it holds.
+    bool padded = false;
+    /// The muxer writes the sound in packets of this many samples and fills the last with silence, as GXF does: 0 for
+    /// none.
+    int samplesInPacket = 0;
 
     bool operator==(const PromisedStream&) const = default;
 };
+
+/// GXF writes its sound in packets of this many samples, and fills the last with silence.
+inline constexpr int gxfSamplesInSoundPacket = 32768;
+
+/// A few frames of a picture of that rate, or a few packets of sound where there is none: how far a muxer and an
+/// encoder may end a stream from where it was asked to end, and how far a source's streams may end apart.
+[[nodiscard]] inline double endingLeeway(double frameRate)
+{
+    constexpr double fewFrames = 4;
+    constexpr double leastLeeway = 0.25;
+    return frameRate > 0 ? std::max(leastLeeway, fewFrames / frameRate) : leastLeeway;
+}
 
 /// What the written output must hold for a run to count as done. Each field asks only what the job settles: a file that
 /// holds all that ffmpeg wrote, with these streams, each about as long as the job asks.

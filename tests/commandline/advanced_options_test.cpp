@@ -148,8 +148,9 @@ TEST(AdvancedOptions, TheDecoderMixesDownWhenAsked)
         EXPECT_EQ(ffprobe(converted(*job)).audio.at(0)["channels"], channels) << codec << " " << row;
     }
 
-    // GXF writes PCM in place of a copy, and so decodes the sound too.
-    const JobPtr gxf = makeJob(source, "GXF Container [.gxf]");
+    // GXF writes PCM in place of a copy, and so decodes the sound too: of a clip that fills a packet of its sound.
+    const JobPtr gxf =
+        makeJob(makeClip("in.mkv", {.seconds = 0.64, .options = {"-c:a", "ac3", "-ac", "6"}}), "GXF Container [.gxf]");
     gxf->EncodeAudioStreamsObjects.at(0).codec = "PassThru";
     gxf->EncodeAdvancedObject.EncodeOption_DecodeRequestAudioChannels = 2;
     EXPECT_EQ(valueOf(argumentsOf(*gxf), "-downmix"), "stereo");

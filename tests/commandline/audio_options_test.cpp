@@ -554,10 +554,10 @@ TEST(AudioOptions, EncodersGetTheLayoutsAndRatesThatTheyTake)
     vorbis->EncodeAdvancedObject.EncodeOption_AudioVorbisEncoder = 1; // ffmpeg's own, which writes stereo alone
     EXPECT_EQ(formatOf(ffprobe(converted(*vorbis)).audio.at(0)), "vorbis 48000 2");
 
-    // GXF holds 16-bit mono tracks at 48 kHz alone.
-    const JobPtr gxf =
-        makeJob(makeClip("stereo.mov", {.seconds = 0.3, .sounds = {"sine=sample_rate=44100"}, .options = {"-ac", "2"}}),
-                "GXF Container [.gxf]");
+    // GXF holds 16-bit mono tracks at 48 kHz alone, in packets of 0.68 s that the clip fills.
+    const JobPtr gxf = makeJob(
+        makeClip("stereo.mov", {.seconds = 0.64, .sounds = {"sine=sample_rate=44100"}, .options = {"-ac", "2"}}),
+        "GXF Container [.gxf]");
     EXPECT_EQ(formatOf(ffprobe(converted(*gxf)).audio.at(0)), "pcm_s16le 48000 1");
 }
 
@@ -577,7 +577,9 @@ TEST(AudioOptions, TheStatusNamesTheSoundThatIsWritten)
         {"H264 Main Profile [.mp4]", "a.mkv", "Original", "", "Audio : AAC  48000 HZ  MONO", "aac"},
     };
     for (const auto& [preset, source, bitrate, target, status, written] : cases) {
-        const JobPtr job = makeJob(makeClip(source, {.seconds = 0.3}), preset);
+        // GXF writes its sound in packets of 0.68 s, which a shorter clip would not fill.
+        const double seconds = QString(preset).startsWith("GXF") ? 0.64 : 0.3;
+        const JobPtr job = makeJob(makeClip(source, {.seconds = seconds}), preset);
         if (*bitrate)
             job->EncodeAudioStreamsObjects[0].bitrate = bitrate;
         job->EncodeGeneralObject.EncodeOption_TargetType = target;

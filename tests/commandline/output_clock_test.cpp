@@ -45,6 +45,40 @@ TEST(OutputClock, CopiedTimestampsKeepTheFramesOfTheSourcesOwnSpanAtTheRateThatI
     }
 }
 
+TEST(OutputClock, CopiedTimestampsThatBeginLateAreRefusedWhereTheOutputCountsFromZero)
+{
+    const QString source = makeClip("cut.ts", transportStreamCut());
+    for (const auto& [preset, format] :
+         {std::pair{"AVI Container [.avi]", "AVI"}, {"VOB Container [.vob]", "VOB"}, {"DV PAL [.dv]", "DV"}}) {
+        const JobPtr job = makeJob(source, preset);
+        job->EncodeAdvancedObject.EncodeOption_CopyTimestamp = true;
+        const RunPlan plan = planOf(*job);
+        ASSERT_TRUE(plan.refusal) << preset;
+        EXPECT_EQ(plan.refusal->text, QString("%1 counts its picture from 0, and the source's timestamps begin at 11.4 "
+                                              "s: with copied timestamps, the output would open with 11.4 s that the "
+                                              "source does not have.")
+                                          .arg(format));
+        // Without them, the output begins where the source's picture does.
+        job->EncodeAdvancedObject.EncodeOption_CopyTimestamp = false;
+        EXPECT_FALSE(planOf(*job).refusal) << preset;
+    }
+}
+
+/// GXF fills its last packet of sound, of 32768 samples, with silence.
+TEST(OutputClock, GxfIsRefusedASoundThatItsLastPacketWouldRunPastTheJobsEnd)
+{
+    const JobPtr refused = makeJob(makeClip("a.mp4", {.seconds = 1.6}), "GXF Container [.gxf]");
+    const RunPlan plan = planOf(*refused);
+    ASSERT_TRUE(plan.refusal);
+    EXPECT_EQ(plan.refusal->text, "GXF writes its sound in blocks of 0.68 s and fills the last with silence: the sound "
+                                  "would run 0.45 s past the job's 1.6 s.");
+
+    // Six packets of sound end 0.1 s after 4 s, within a few frames.
+    const Conversion result = convert(*makeJob(makeClip("b.mp4", {.seconds = 4}), "GXF Container [.gxf]"));
+    ASSERT_TRUE(result.succeeded) << result.log;
+    EXPECT_NEAR(packetSeconds(result.output, "audio"), 4.1, 0.01);
+}
+
 TEST(OutputClock, ATrimWithCopiedTimestampsKeepsItsPartInTheSourcesTimeAndTheExternalSoundBesideIt)
 {
     // The sound sets in after 2 s of silence; the picture begins at 0.5 s, as a camera's does.

@@ -77,6 +77,16 @@ const Recording recordings[] = {
          EXPECT_NEAR(probed.seconds, 1.48, 0.05);
          EXPECT_NEAR(leadingNumber(probed.audio.at(0)["duration"]), probed.seconds, 0.01);
      }},
+    // A DV file carries its sound inside the frames of its picture, and a picture that ended left the rest unwritten.
+    {"DvPalHoldsItsLastPictureForASoundThatOutlastsIt",
+     {.seconds = 0.4, .size = "160x120", .soundEndsEarly = -1.6},
+     ".mp4",
+     "DV PAL [.dv]",
+     {},
+     [](const Conversion& conversion) {
+         EXPECT_NEAR(packetSeconds(conversion.output, "audio"), 2, 0.05);
+         EXPECT_NEAR(packetSeconds(conversion.output, "video"), 2, 0.05);
+     }},
     {"DvNtscFromAProgramStream",
      programStream(),
      ".mpg",
@@ -120,25 +130,26 @@ const Recording recordings[] = {
          EXPECT_EQ(probed.codecs(), "mpeg2video");
          EXPECT_EQ(probed.format["format_name"], "mpegvideo");
      }},
+    // GXF writes sound in packets of 32768 samples, and a clip of two of them has no silence after its end.
     {"GxfOfPalSizeAt29_97KeepsTheLengthOfItsSource",
-     {.seconds = 1, .rate = "30"},
+     {.seconds = 1.32, .rate = "30"},
      ".mp4",
      "GXF Container [.gxf]",
      [](batchObject& job) { chooseFrameRate(job, "29.97fps NTSC"); },
      [](const Conversion& conversion) {
          const ProbedFile probed = ffprobe(conversion.output);
          EXPECT_EQ(probed.video.at(0)["r_frame_rate"], "25/1");
-         EXPECT_NEAR(probed.seconds, 1, 0.1);
+         EXPECT_NEAR(probed.seconds, 1.32, 0.1);
      }},
     {"GxfOfNtscSizeTakesNtscsRate",
-     {.seconds = 1},
+     {.seconds = 1.36},
      ".mp4",
      "GXF Container [.gxf]",
      [](batchObject& job) { chooseSize(job, "720x480 (NTSC)"); },
      [](const Conversion& conversion) {
          const ProbedFile probed = ffprobe(conversion.output);
          EXPECT_EQ(probed.video.at(0)["r_frame_rate"], "30000/1001");
-         EXPECT_NEAR(probed.seconds, 1, 0.05);
+         EXPECT_NEAR(probed.seconds, 1.36, 0.05);
          EXPECT_THAT(conversion.plan.StatusVideoText, Holds("  29.97FPS  720x480"));
          EXPECT_EQ(conversion.plan.StatusVideoNotes, QStringList{"GXF takes the rate of the size."});
      }},
@@ -154,8 +165,13 @@ const Recording recordings[] = {
          EXPECT_NEAR(probed.seconds, 1, 0.1);
          EXPECT_EQ(conversion.plan.StatusVideoNotes, QStringList{"DV takes 25 fps alone at this size."});
      }},
-    {"GxfConvertsSoundThatWasToBeCopiedToItsPcm", phoneCut(), ".mp4", "GXF Container [.gxf]",
-     [](batchObject& job) { job.EncodeAudioStreamsObjects.at(0).codec = "PassThru"; },
+    {"GxfConvertsSoundThatWasToBeCopiedToItsPcm",
+     [] {
+         Clip twoPackets = phoneCut();
+         twoPackets.seconds = 1.32;
+         return twoPackets;
+     }(),
+     ".mp4", "GXF Container [.gxf]", [](batchObject& job) { job.EncodeAudioStreamsObjects.at(0).codec = "PassThru"; },
      [](const Conversion& conversion) {
          EXPECT_EQ(ffprobe(conversion.output).codecs(), "mpeg2video pcm_s16le");
          EXPECT_EQ(conversion.plan.StatusAudioText, "Audio : PCM_S16LE (GXF holds no other)  48000 HZ  MONO");

@@ -261,17 +261,18 @@ TEST(VideoOptions, WhatFfmpegDecidesFromSeveralValuesConverts)
     EXPECT_EQ(planOf(*dnxhd).refusal->text, "DNxHD writes no yuv444p10le pictures.");
 
     // GXF holds the pictures of PAL and NTSC alone, each at its own rate, which follows from the size: a source
-    // becomes the one of its own rate, so that no frames are dropped.
+    // becomes the one of its own rate, so that no frames are dropped. Its clips fill a packet of its sound.
     for (const auto& [rate, size, written] :
          {std::tuple{"30000/1001", "720x480", "30000/1001"}, {"25", "720x576", "25/1"}}) {
-        const JobPtr gxf = makeJob(makeClip("c.mov", {.size = "128x72", .rate = rate}), "GXF Container [.gxf]");
+        const JobPtr gxf =
+            makeJob(makeClip("c.mov", {.seconds = 0.64, .size = "128x72", .rate = rate}), "GXF Container [.gxf]");
         chooseSize(*gxf, Stored::Original);
         EXPECT_THAT(planOf(*gxf).StatusVideoNotes.join(' '), Holds(QString("128x72 becomes %1: GXF holds ").arg(size)));
         const ProbedFile probed = ffprobe(converted(*gxf));
         EXPECT_EQ(probed.size(), size);
         EXPECT_EQ(probed.video.at(0)["r_frame_rate"], written);
     }
-    const JobPtr gxf = makeJob(makeClip("c.mov", {.size = "128x72"}), "GXF Container [.gxf]");
+    const JobPtr gxf = makeJob(makeClip("c.mov", {.seconds = 0.64, .size = "128x72"}), "GXF Container [.gxf]");
     chooseSize(*gxf, Stored::Original);
     gxf->EncodeFilterObjects = {{.filterType = "Scale", .ScaleWidth = 320, .ScaleHeight = 240}};
     ASSERT_TRUE(planOf(*gxf).refusal);

@@ -217,6 +217,8 @@ TEST_F(Converting, AnOutputThatEndsBeforeItsSourceFailsAndIsKept)
         {phone, "H264 Main Profile [.mp4]", false, R"(The output holds 1\.[0-2] s of 1\.6 s: the source ended early)"},
         {song, "MP3 [.mp3]", true, R"(The output holds 1\.[0-9] s of 5\.4 s: the source ended early)"},
         {phone, "Matroska Container [.mkv]", true, R"(The output holds 1\.[0-2] s of 1\.6 s: the source ended early)"},
+        // DV pads its picture and its sound to the job's end, and only the count of what it read tells what they hold.
+        {phone, "DV PAL [.dv]", false, R"(The output holds 1\.[0-2] s of 1\.6 s: the source ended early)"},
         {song, "MPEG Container [.mpg]", true, R"(The output holds 1\.[0-9] s of 5\.4 s: the source ended early)"},
     };
     for (const auto& [source, preset, copies, reason] : quietlyCut) {
@@ -247,8 +249,8 @@ TEST_F(Converting, AnOutputThatEndsBeforeItsSourceFailsAndIsKept)
     ASSERT_EQ(convert(sound), Failed);
     EXPECT_THAT(errorLogs.last().toStdString(),
                 ContainsRegex(R"(The output holds [3-4]\.[0-9] s of 8\.0 s: the source ended early)"));
-    EXPECT_THAT(namesIn(outputFolder), ElementsAre("cut.mp4", "halved.mp3", "phone.mkv", "phone.mp4", "song.mp3",
-                                                   "song.mpg", "song_0.mp3", "take.wav", "trimmed.mp4"));
+    EXPECT_THAT(namesIn(outputFolder), ElementsAre("cut.mp4", "halved.mp3", "phone.dv", "phone.mkv", "phone.mp4",
+                                                   "song.mp3", "song.mpg", "song_0.mp3", "take.wav", "trimmed.mp4"));
     EXPECT_FALSE(cut->IsConverted);
 
     // Judged short, it is no more the job's output under its name than one that ffmpeg broke off.
@@ -596,12 +598,16 @@ TEST_F(Converting, EachStreamIsHeldToWhatTheLineWritesOfIt)
                                     .sounds = {"sine=sample_rate=48000", "sine=frequency=300:sample_rate=44100"}});
     // Its sound ends after half a second of its three of picture.
     const QString shortSound = makeClip("short sound.mp4", {.seconds = 3, .size = "160x120", .soundEndsEarly = 2.5});
+    // Its picture ends after half a second of its two of sound, which DV, whose sound lives in the frames of its
+    // picture, holds beside the last picture.
+    const QString longSound = makeClip("long sound.mp4", {.seconds = 0.5, .size = "160x120", .soundEndsEarly = -1.5});
     const std::tuple<QString, const char*, bool, double> cases[]{
         {late, "H264 Main Profile [.mp4]", false, 2},     {late, "Matroska Container [.mkv]", false, 2},
         {lateMatroska, "MP4 Container [.mp4]", false, 2}, {late, "Matroska Container [.mkv]", true, 2},
         {late, "MP4 Container [.mp4]", true, 2},          {commentary, "Matroska Container [.mkv]", false, 3},
         {commentary, "MP4 Container [.mp4]", false, 3},   {shortSound, "AAC [.m4a]", false, 0.5},
-        {shortSound, "FLAC [.flac]", false, 0.5},
+        {shortSound, "FLAC [.flac]", false, 0.5},         {longSound, "DV PAL [.dv]", false, 2},
+        {shortSound, "DV PAL [.dv]", false, 3},
     };
     for (const auto& [source, preset, copiesTimestamps, seconds] : cases) {
         const JobPtr job = makeJob(source, preset);
@@ -616,12 +622,27 @@ TEST_F(Converting, EachStreamIsHeldToWhatTheLineWritesOfIt)
     EXPECT_THAT(errorLogs, IsEmpty());
 }
 
+/// GXF fills the last packet of its sound, of 32768 samples, with silence. Where the source's subtitles leave its
+/// length unknown before the run, the count of what was written tells.
+TEST_F(Converting, AGxfSoundThatItsLastPacketRunsPastTheSourceFails)
+{
+    const QString source =
+        makeClip("subtitled.mkv",
+                 {.seconds = 1, .size = "160x120", .subtitleFiles = {makeSubtitles("late.srt", "Late", 50, 60)}});
+    const JobPtr job = makeJob(source, "GXF Container [.gxf]");
+    batch.add(job);
+    ASSERT_EQ(convert(job), Failed) << job->EncodeTerminalOutput;
+    EXPECT_THAT(errorLogs.last().toStdString(),
+                ContainsRegex(R"(The output's sound runs for 1\.4 s where the source holds 1\.0 s: its last packet is )"
+                              R"(filled with silence\.)"));
+}
+
 /// An ffmpeg that prints none of its counts as it ends, or prints them after it has exited, as one of another build.
 TEST_F(Converting, WithoutCountsTheOutputsClockIsHeldToTheSource)
 {
     preferences.SelectedFFmpegBinary = makeScript("uncounted", QString(R"(
         for out; do :; done
-        case "$out" in "$HOME"/out/*) ;; *) exec '%1' "$@" ;; esac
+        case "$out" in /proc/*/fd/*) ;; *) exec '%1' "$@" ;; esac
         ended=$(mktemp)
         exec 3>&1
         { '%1' "$@" 2>&1 1>&3 3>&-; echo $? > "$ended"; } | grep -v -E 'packets muxed|bytes written' >&2
@@ -640,6 +661,12 @@ TEST_F(Converting, WithoutCountsTheOutputsClockIsHeldToTheSource)
         {song, "MP3 [.mp3]", Failed, R"(The output holds 2\.[0-9] s of 5\.4 s: the source ended early)"},
         {phone, "H264 Main Profile [.mp4]", Failed,
          R"(The output holds [0-4]\.[0-9] s of 6\.0 s: the source ended early)"},
+        // The length of these is a guess from their bitrate, and only their packets tell what they hold.
+        {whole, "AC3 [.ac3]", Ready, ""},
+        {song, "AC3 [.ac3]", Failed, R"(The output holds 2\.[0-9] s of 5\.4 s: the source ended early)"},
+        // DV pads both to the job's end.
+        {phone, "DV PAL [.dv]", Failed,
+         R"(FFmpeg could not read all of the source, and the output's picture and sound)"},
     };
     for (const auto& [source, preset, outcome, reason] : cases) {
         const JobPtr job = makeJob(source, preset);

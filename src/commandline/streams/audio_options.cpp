@@ -11,6 +11,7 @@
 #include "commandline/state/target_type.h"
 #include "commandline/streams/audio_stream.h"
 #include "commandline/streams/stream_map.h"
+#include "model/run_plan.h"
 #include "model/typed_fields.h"
 #include "platform/name_bytes.h"
 
@@ -173,7 +174,10 @@ double dvFrameRate(const BuildState& build)
 
 /// A change of rate can give the picture one frame more than the source's length holds, and sound padded only that far
 /// leaves that frame without the sound that the muxer needs. So the sound is padded without end, and the output ends at
-/// the last whole frame, rounded down to the microsecond that "-t" counts in.
+/// the last whole frame, rounded down to the microsecond that "-t" counts in. A DV file carries its sound inside the
+/// frames of its picture, and ends with them: so the last picture is held for as long as the sound outlasts it, which
+/// a recording's sound often does. That needs the job's length to be its picture's and its sound's: a subtitle's last
+/// cue may come long after them, and a source whose clock begins late may count that start into its length.
 void endDvAtWholeFrames(BuildState& build)
 {
     const double seconds = build.clock.seconds;
@@ -182,6 +186,10 @@ void endDvAtWholeFrames(BuildState& build)
     const double rate = dvFrameRate(build);
     const double frames = std::floor(seconds * rate + 1e-6);
     build.audioChain.append("apad");
+    const bool lengthIsTheStreams =
+        build.job.SubtitlesStreams.isEmpty() && build.clock.sourceStart <= endingLeeway(rate);
+    if (build.video && !build.VideoIsCopied && lengthIsTheStreams)
+        build.videoGraph.append("tpad=stop_mode=clone:stop=-1");
     build.TrimDurationArgs = {"-t", numberText(std::floor(frames / rate * 1e6) / 1e6)};
 }
 
