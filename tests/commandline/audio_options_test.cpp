@@ -247,7 +247,10 @@ TEST(AudioOptions, SurroundInALayoutOfItsOwnOrderKeepsItsChannelsOnBothVersions)
         job->EncodeAudioStreamsObjects.at(0).channels = Stored::Original;
         SCOPED_TRACE(preset);
         const bool unnamed = job->AudioChannels == "8 CHANNELS";
-        EXPECT_EQ(planOf(*job).StatusAudioNotes.join(' '), unnamed ? unnamedNote : note);
+        // ffmpeg 7 reads the names in their order, which its resampler refuses, and is told to read them as 7.1.
+        const QString readAs = "The source's 8 channels, in an order of its own, are read as 7.1.";
+        EXPECT_EQ(planOf(*job).StatusAudioNotes.join(' '),
+                  unnamed ? QString(unnamedNote) : (readAs + ' ' + note).trimmed());
         const ProbedFields audio = ffprobe(converted(*job)).audio.at(0);
         EXPECT_EQ(audio["codec_name"] + ' ' + audio["channels"], unnamed ? unnamedWritten : written);
     }

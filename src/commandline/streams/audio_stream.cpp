@@ -331,6 +331,11 @@ QStringList AudioStream::notes() const
         notes << QString("%1Hz becomes %2Hz: %3").arg(sourceRate).arg(rate).arg(m_sampleRates.reason);
     }
     const int sourceCount = sourceChannels();
+    if (m_source.namesLayout && !m_encoder.copies()) {
+        notes << QString("The source's %1 channels, in an order of its own, are read as %2")
+                     .arg(sourceCount)
+                     .arg(shownLayout(sourceLayout()));
+    }
     if (m_downmixed)
         notes << shownLayout(sourceLayout()) + " becomes 5.1: AAC keeps 5.1 at most unless 7.1 is chosen";
     const QString source = sourceLayout();
