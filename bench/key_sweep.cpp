@@ -169,15 +169,6 @@ bool ranWell(const Built& line)
     return known[line.line] = runPlan(line.plan).succeeded;
 }
 
-void print(const QStringList& fields)
-{
-    QStringList cleaned;
-    for (const QString& field : fields)
-        cleaned << QString(field).replace('\t', ' ').replace('\n', " | ");
-    std::printf("%s\n", cleaned.join('\t').toUtf8().constData());
-    std::fflush(stdout);
-}
-
 struct Candidate {
     QString name;
     TypedRule rule;

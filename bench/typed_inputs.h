@@ -7,7 +7,9 @@
 #include "base/typed_values.h"
 
 #include <QString>
+#include <QStringList>
 
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -114,6 +116,17 @@ inline std::vector<Input> inputsFor(TypedKind kind, double plain)
         {"text", "abc", std::nullopt},
         {"clock", "00:00:01.5", seconds ? std::optional(1.5) : std::nullopt},
     };
+}
+
+/// One row of a sweep's table, its fields apart by tabs, each on one line, and at once, so that a sweep that is stopped
+/// keeps what it found.
+inline void print(const QStringList& fields)
+{
+    QStringList cleaned;
+    for (const QString& field : fields)
+        cleaned << QString(field).replace('\t', ' ').replace('\n', " | ");
+    std::printf("%s\n", cleaned.join('\t').toUtf8().constData());
+    std::fflush(stdout);
 }
 
 } // namespace tovicut

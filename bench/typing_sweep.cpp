@@ -52,15 +52,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-void print(const QStringList& fields)
-{
-    QStringList cleaned;
-    for (const QString& field : fields)
-        cleaned << QString(field).replace('\t', ' ').replace('\n', " | ");
-    std::printf("%s\n", cleaned.join('\t').toUtf8().constData());
-    std::fflush(stdout);
-}
-
 /// Runs xdotool with these commands, one after the other, as one user's hands.
 void xdotool(const QStringList& commands)
 {
@@ -109,9 +100,8 @@ bool barrier(const QWidget& window)
     return waitUntil([&] { return watch.last == at; }, 5s);
 }
 
-/// Clicks into the field, replaces its text key by key and leaves it with Tab; a message that leaving opens is
-/// answered with Return. Tells whether the keys arrived.
-bool typeInto(QLineEdit& field, const QString& text)
+/// Brings the field's window to the front and clicks into the field, as a user would; tells whether it took the focus.
+bool clickInto(QLineEdit& field)
 {
     for (QWidget* parent = field.parentWidget(); parent; parent = parent->parentWidget()) {
         if (auto* scroller = qobject_cast<QScrollArea*>(parent))
@@ -123,7 +113,14 @@ bool typeInto(QLineEdit& field, const QString& text)
     std::ignore = waitUntil([&] { return window->isActiveWindow(); }, 3s);
     const QPoint at = middleOf(field);
     xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
-    if (!waitUntil([&] { return field.hasFocus(); }, 3s))
+    return waitUntil([&] { return field.hasFocus(); }, 3s);
+}
+
+/// Clicks into the field, replaces its text key by key and leaves it with Tab; a message that leaving opens is
+/// answered with Return. Tells whether the keys arrived.
+bool typeInto(QLineEdit& field, const QString& text)
+{
+    if (!clickInto(field))
         return false;
     typeKeys(text, "Tab");
     const bool left = waitUntil([&] { return !field.hasFocus() || QApplication::activeModalWidget(); }, 5s);
@@ -658,16 +655,10 @@ private:
     /// The same as `typeInto`, but a time's field is left with Return, as its digits are taken.
     static bool typeIntoTimeField(QLineEdit& field, const QString& text)
     {
-        QWidget* window = field.window();
-        window->raise();
-        window->activateWindow();
-        std::ignore = waitUntil([&] { return window->isActiveWindow(); }, 3s);
-        const QPoint at = middleOf(field);
-        xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
-        if (!waitUntil([&] { return field.hasFocus(); }, 3s))
+        if (!clickInto(field))
             return false;
         typeKeys(text, "Return");
-        return barrier(*window);
+        return barrier(*field.window());
     }
 
     QString m_screenshots;

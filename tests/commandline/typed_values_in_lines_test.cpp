@@ -104,6 +104,17 @@ TEST(TypedValuesInLines, AnOffsetInMillisecondsFollowsTheTrimAsSecondsDo)
     }
     job->EncodeAudioStreamsObjects[0].AudioItOffset = "2.9";
     EXPECT_FALSE(planOf(*job).refusal);
+
+    // MXF starts each stream at the file's start, and would play the voice from there.
+    const JobPtr mxf = makeJob(film, "MXF Container [.mxf]");
+    mxf->EncodeAudioStreamsObjects = {{.codec = "PCM_S16LE", .ExternalFile = voice, .AudioItOffset = "0.5"}};
+    const RunPlan early = planOf(*mxf);
+    ASSERT_TRUE(early.refusal);
+    EXPECT_EQ(early.refusal->text,
+              "MXF begins every stream at once: the sound of voice.wav, given to begin at 0.5 s, would play from the "
+              "start.");
+    mxf->EncodeAudioStreamsObjects[0].AudioItOffset = "0";
+    EXPECT_FALSE(planOf(*mxf).refusal);
 }
 
 TEST(TypedValuesInLines, AWidthWithoutAHeightIsNoSize)

@@ -65,6 +65,12 @@ QString specifierOf(BuildState& build, const AudioStream& stream)
                          .arg(QFileInfo(record.ExternalFile).fileName(), numberText(*offset),
                               numberText(std::round(ends * 10) / 10)),
                      "Give it a time offset within the length of the source, or none.");
+    // MXF begins each of its streams at the file's start: a sound given to begin later would play that much early.
+    if (offset && *offset > 0 && outputMuxerOf(build).startsWith("mxf"))
+        build.refuse(QString("MXF begins every stream at once: the sound of %1, given to begin at %2 s, would play "
+                             "from the start.")
+                         .arg(QFileInfo(record.ExternalFile).fileName(), numberText(*offset)),
+                     "Give it no time offset, or choose another container, such as MOV.");
     const QString number = stream.source().streamId.section(':', 1);
     // A preset names its external file, but not the streams in it.
     const QString streamInFile = number.isEmpty() ? "a:" + QString::number(record.streamID) : number;
