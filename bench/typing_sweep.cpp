@@ -100,6 +100,17 @@ bool barrier(const QWidget& window)
     return waitUntil([&] { return watch.last == at; }, 5s);
 }
 
+/// Keeps the job's first `length` ("00:00:02"), as the trimming window would write it.
+void trimFromTheStart(JobSettings& job, const QString& length)
+{
+    job.EncodeTrimming = true;
+    job.EncodeTrimmingStart = "00:00:00";
+    job.EncodeTrimmingStartFrame = "0";
+    job.EncodeTrimmingStop = length;
+    job.EncodeTrimmingStopFrame = "0";
+    job.EncodeTrimmingLength = length;
+}
+
 /// Brings the field's window to the front and clicks into the field, as a user would; tells whether it took the focus.
 bool clickInto(QLineEdit& field)
 {
@@ -513,12 +524,7 @@ private:
     void sweepTrimmingWindow()
     {
         static_cast<JobSettings&>(*m_job) = m_original;
-        m_job->EncodeTrimming = true;
-        m_job->EncodeTrimmingStart = "00:00:00";
-        m_job->EncodeTrimmingStartFrame = "0";
-        m_job->EncodeTrimmingStop = "00:00:02";
-        m_job->EncodeTrimmingStopFrame = "0";
-        m_job->EncodeTrimmingLength = "00:00:02";
+        trimFromTheStart(*m_job, "00:00:02");
         m_batch.announceSettings(m_job);
         openSetting("Trimming");
         auto* window = shown<WindowTrimming>();
@@ -609,12 +615,7 @@ private:
         if (!waitUntil([&] { return m_batch.size() == 2 && !importing(); }, 60s))
             return;
         const JobPtr ten = m_batch.jobAt(1);
-        ten->EncodeTrimming = true;
-        ten->EncodeTrimmingStart = "00:00:00";
-        ten->EncodeTrimmingStartFrame = "0";
-        ten->EncodeTrimmingStop = "00:00:10";
-        ten->EncodeTrimmingStopFrame = "0";
-        ten->EncodeTrimmingLength = "00:00:10";
+        trimFromTheStart(*ten, "00:00:10");
         m_batch.select(ten);
         m_batch.announceSettings(ten);
         openSetting("Trimming");
