@@ -2,21 +2,24 @@
 // recordings joined, cut short and mislabelled, each output judged by what its packets hold against what the source
 // really holds (or, for one cut short, claims), within a few frames, and its picture by the frames that are no repeats
 // of the one before. Each is counted against the program's verdict: right and Ready, wrong but Ready, whole but failed,
-// rightly failed. Beside the recordings as they are, some are converted with a setting that moves the output's clock
-// (copied timestamps, a sound of another file with an offset, a chosen rate that a container may not take) or by an
-// ffmpeg that prints no counts. A row is a recording, with "+" and its setting where it has one. Not part of the tests,
-// since it takes minutes:
-// [TOVICUT_TEST_FFMPEG=PATH] build/bench/preset_sweep [ROWS.tsv [ROWS]], where ROWS is a pattern of the names of the
-// rows to try, such as "phone|takes|\\+". With TOVICUT_SWEEP_COPIES set, each preset copies every stream of its source
-// into its container rather than encoding it, TOVICUT_SWEEP_PRESETS is a pattern of the presets to try and
-// TOVICUT_SWEEP_JOBS the number of jobs that run at once. TOVICUT_SWEEP_KEEP names a folder into which each output is
-// copied beside what ffmpeg and the verdict said of it.
+// rightly failed. Beside the recordings as they are, each is converted with every setting that moves the output's clock
+// and that applies to it (copied timestamps, a sound of another file with an offset where the preset writes sound, a
+// chosen rate where it writes a picture), with every stream copied rather than encoded, and by an ffmpeg that prints no
+// counts. A row is a recording, with "+" and its setting where it has one. A preset whose line for a row is the line of
+// another preset (the devices of one size, the copies into one container) is not run again: it is counted with that
+// one's output and verdict. Not part of the tests, since it takes minutes; scripts/preset-sweep runs it in shards:
+// [TOVICUT_TEST_FFMPEG=PATH] build/bench/preset_sweep [ROWS.tsv [ROWS [SHARD/SHARDS]]], where ROWS is a pattern of the
+// names of the rows to try, such as "phone|takes|\\+", and SHARD/SHARDS takes every SHARDS-th of those rows from the
+// SHARD-th (from 0) on. TOVICUT_SWEEP_PRESETS is a pattern of the presets to try and TOVICUT_SWEEP_JOBS the number of
+// jobs that run at once. TOVICUT_SWEEP_KEEP names a folder into which each output is copied beside what ffmpeg and the
+// verdict said of it.
 
 #include "base/numbers.h"
 #include "engine/scheduler.h"
 #include "media/ffmpeg_in_use.h"
 #include "model/batch.h"
 #include "model/stored_text.h"
+#include "platform/private_folder.h"
 #include "presets/built_in_presets.h"
 #include "support/conversion.h"
 #include "support/inspection.h"
@@ -33,10 +36,14 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <deque>
 #include <future>
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 
 using namespace tovicut;
 
@@ -63,6 +70,8 @@ struct Source {
     double soundSeconds = 0;
     Shape shape = Shape::AsMade;
     QStringList chained; ///< For `Shape::Chained`, the recording that follows
+    /// Cut where no header claims a length, as an Ogg: what it holds is what is left, counted once it is made.
+    bool holdsWhatIsLeft = false;
 };
 
 /// What a recording is converted with, beside its preset.
@@ -72,8 +81,12 @@ enum class Setting {
     LateSound,        ///< The sound of another file, of 3 s, half a second after the picture begins
     FarSound,         ///< The same, typed 99999 s after it, long past the job's end
     ChosenRate,       ///< 50 frames a second, which GXF, DV and the discs' formats do not take
-    NoCounts          ///< An ffmpeg that prints none of its counts at the end of a run
+    NoCounts,         ///< An ffmpeg that prints none of its counts at the end of a run
+    Copies            ///< Every stream copied into the preset's container rather than encoded
 };
+
+constexpr std::array everySetting{Setting::None,       Setting::CopiedTimestamps, Setting::LateSound, Setting::FarSound,
+                                  Setting::ChosenRate, Setting::NoCounts,         Setting::Copies};
 
 QString nameOf(Setting setting)
 {
@@ -84,6 +97,7 @@ QString nameOf(Setting setting)
     case Setting::FarSound: return "sound+99999";
     case Setting::ChosenRate: return "50fps";
     case Setting::NoCounts: return "no counts";
+    case Setting::Copies: return "copy";
     }
     return {};
 }
@@ -174,20 +188,92 @@ std::vector<Source> recordings()
         {"long-sound.mp4",
          lavfi(picture.arg("640x360", "25"), 1) + lavfi(stereo, 10) + QStringList{"-c:v", "libx264", "-c:a", "aac"}, 1,
          10},
+        // The same beside a subtitle that ends long after both, and on a clock that begins late.
+        {"long-sound-subtitled.mkv",
+         lavfi(picture.arg("320x240", "25"), 1) + lavfi(stereo, 10)
+             + QStringList{"-i", "subtitles.srt", "-c:v", "libx264", "-c:a", "aac", "-c:s", "srt"},
+         1, 10},
+        {"long-sound-late.mp4",
+         lavfi(picture.arg("640x360", "30"), 1) + lavfi(stereo, 10)
+             + QStringList{"-c:v", "libx264", "-c:a", "aac", "-output_ts_offset", "11.4"},
+         1, 10},
+        {"long-picture-late.mp4",
+         lavfi(picture.arg("640x360", "30"), 10) + lavfi(stereo, 1)
+             + QStringList{"-c:v", "libx264", "-c:a", "aac", "-output_ts_offset", "11.4"},
+         10, 1},
+
+        // Copies that stopped, of each container that a camera or a recorder writes. Matroska, MOV and AVI tell their
+        // length before their packets; an Ogg tells none, and ffmpeg counts a WAV by its bytes rather than its
+        // header, so that what is left of those is what they hold.
+        {"clip70.mkv",
+         lavfi(picture.arg("640x360", "30"), 1.6) + lavfi(stereo, 1.6) + QStringList{"-c:v", "libx264", "-c:a", "aac"},
+         1.6, 1.6, Shape::CutTo70},
+        {"clip30.mkv",
+         lavfi(picture.arg("640x360", "30"), 1.6) + lavfi(stereo, 1.6) + QStringList{"-c:v", "libx264", "-c:a", "aac"},
+         1.6, 1.6, Shape::CutTo30},
+        {"clip70.mov",
+         lavfi(picture.arg("640x360", "30"), 1.6) + lavfi(stereo, 1.6)
+             + QStringList{"-c:v", "libx264", "-c:a", "aac", "-movflags", "+faststart"},
+         1.6, 1.6, Shape::CutTo70},
+        {"clip30.mov",
+         lavfi(picture.arg("640x360", "30"), 1.6) + lavfi(stereo, 1.6)
+             + QStringList{"-c:v", "libx264", "-c:a", "aac", "-movflags", "+faststart"},
+         1.6, 1.6, Shape::CutTo30},
+        {"camera70.avi",
+         lavfi(picture.arg("640x480", "30"), 4) + lavfi("sine=frequency=300:sample_rate=32000", 4)
+             + QStringList{"-c:v", "mjpeg", "-q:v", "3", "-c:a", "pcm_s16le"},
+         4, 4, Shape::CutTo70},
+        {"camera30.avi",
+         lavfi(picture.arg("640x480", "30"), 4) + lavfi("sine=frequency=300:sample_rate=32000", 4)
+             + QStringList{"-c:v", "mjpeg", "-q:v", "3", "-c:a", "pcm_s16le"},
+         4, 4, Shape::CutTo30},
+        {"camera70.ogv",
+         lavfi(picture.arg("640x480", "30"), 4) + lavfi("sine=frequency=500:sample_rate=44100", 4)
+             + QStringList{"-c:v", "libtheora", "-q:v", "6", "-c:a", "libvorbis"},
+         4,
+         4,
+         Shape::CutTo70,
+         {},
+         true},
+        {"camera30.ogv",
+         lavfi(picture.arg("640x480", "30"), 4) + lavfi("sine=frequency=500:sample_rate=44100", 4)
+             + QStringList{"-c:v", "libtheora", "-q:v", "6", "-c:a", "libvorbis"},
+         4,
+         4,
+         Shape::CutTo30,
+         {},
+         true},
+        {"take70.wav", lavfi(stereo, 6) + QStringList{"-c:a", "pcm_s16le"}, 0, 6, Shape::CutTo70, {}, true},
+        {"take30.wav", lavfi(stereo, 6) + QStringList{"-c:a", "pcm_s16le"}, 0, 6, Shape::CutTo30, {}, true},
+
+        // Raw streams of sound, whose length ffmpeg guesses from their bitrate, as of raw.h264's picture.
+        {"raw.aac", lavfi(stereo, 6) + QStringList{"-c:a", "aac", "-f", "adts"}, 0, 6},
+        {"raw.ac3", lavfi(stereo, 6) + QStringList{"-c:a", "ac3"}, 0, 6},
     };
 }
 
-/// The recordings that are converted with each setting too, beside every recording as it is.
-std::vector<std::pair<QString, Setting>> trials()
+/// Whether a setting applies to a recording at all: a rate where it has a picture, a sound of another file where it
+/// has sound of its own to stand beside.
+bool appliesTo(const Source& source, Setting setting)
 {
-    using enum Setting;
-    return {
-        {"late.mp4", CopiedTimestamps}, {"phone.mp4", CopiedTimestamps}, {"camera.mpg", CopiedTimestamps},
-        {"camera.avi", LateSound},      {"phone.mp4", LateSound},        {"late.mp4", FarSound},
-        {"camera.avi", ChosenRate},     {"phone.mp4", ChosenRate},       {"raw.h264", ChosenRate},
-        {"song30.mp3", NoCounts},       {"clip30.mp4", NoCounts},        {"take.wav", NoCounts},
-        {"camera.avi", NoCounts},       {"phone.mp4", NoCounts},
-    };
+    switch (setting) {
+    case Setting::ChosenRate: return source.pictureSeconds > 0;
+    case Setting::LateSound:
+    case Setting::FarSound: return source.soundSeconds > 0;
+    default: return true;
+    }
+}
+
+/// Whether it applies to a job of a preset: a rate where the preset writes a picture, a sound beside where it writes
+/// sound.
+bool appliesTo(const batchObject& job, Setting setting)
+{
+    switch (setting) {
+    case Setting::ChosenRate: return job.EncodeVideoStreamsObjects.has_value();
+    case Setting::LateSound:
+    case Setting::FarSound: return !job.EncodeAudioStreamsObjects.empty();
+    default: return true;
+    }
 }
 
 /// The first `share` of a file's bytes.
@@ -268,7 +354,8 @@ double rateOf(const ProbedFields& stream, const QString& field)
 /// of the source's rate and its own: a picture that stands still where the source moves holds less of it than it lasts.
 /// GXF tells twice its rate as its average. A rate that is not told (0/0, as an Ogg whose sound jumps has for its
 /// picture's average) is left out.
-double pictureSeconds(const QString& output, const ProbedFields& written, const ProbedFields& source)
+double pictureSeconds(const QString& output, const ProbedFields& written, const ProbedFields& source,
+                      double packetsLast)
 {
     double rate = 0;
     for (const double told : {rateOf(written, "avg_frame_rate"), rateOf(written, "r_frame_rate"),
@@ -284,7 +371,7 @@ double pictureSeconds(const QString& output, const ProbedFields& written, const 
         frames.data.split('\n'), [](const QByteArray& line) { return !line.isEmpty() && !line.startsWith('#'); });
     // A lossy encoder does not write every repeat of a frame alike, as where a rate is raised: no more of the source
     // can be told apart than the picture lasts.
-    return std::min(static_cast<double>(distinct) / rate, packetSeconds(output, "video"));
+    return std::min(static_cast<double>(distinct) / rate, packetsLast);
 }
 
 /// Whether the output's sound is silent from `seconds` on, or ends before.
@@ -342,6 +429,7 @@ void setUp(batchObject& job, Setting setting)
     switch (setting) {
     case Setting::None:
     case Setting::NoCounts: break;
+    case Setting::Copies: copyEveryStream(job); break;
     case Setting::CopiedTimestamps: job.EncodeAdvancedObject.EncodeOption_CopyTimestamp = true; break;
     case Setting::ChosenRate:
         if (job.EncodeVideoStreamsObjects)
@@ -388,8 +476,7 @@ private:
     QTimer m_timer;
 };
 
-/// How many jobs run at once beside the one without counts: TOVICUT_SWEEP_JOBS, so that a shared machine is not
-/// crowded.
+/// How many jobs run at once: TOVICUT_SWEEP_JOBS, so that a shared machine is not crowded.
 int jobsAtOnce()
 {
     const int asked = qEnvironmentVariableIntValue("TOVICUT_SWEEP_JOBS");
@@ -412,55 +499,119 @@ struct Runner {
     Scheduler scheduler{batch, preferences, ffmpeg, desktop};
 };
 
+/// The line that a job's plan writes, less the names that differ from job to job, so that two presets that write one
+/// line are known to be one run; empty where the plan is refused, which costs nothing to repeat.
+QString lineOf(const batchObject& job)
+{
+    const RunPlan plan = planOf(job);
+    if (plan.refusal)
+        return {};
+    QString line = plan.lines().join('\n');
+    for (const QString& name : QStringList{plan.outputFile, plan.passLogPrefix}) {
+        if (!name.isEmpty())
+            line.replace(name, "OUTPUT");
+    }
+    if (plan.privateFolder)
+        line.replace(plan.privateFolder->path(), "PRIVATE");
+    return line;
+}
+
 class Sweep : public QObject {
 public:
-    explicit Sweep(const QRegularExpression& names)
+    /// The rows whose names `names` matches, and of those every `shards`-th from the `shard`-th on.
+    Sweep(const QRegularExpression& names, int shard, int shards)
     {
         const QRegularExpression presets(qEnvironmentVariable("TOVICUT_SWEEP_PRESETS"));
         std::vector<Source> sources = recordings();
         std::vector<std::pair<std::size_t, Setting>> rows;
-        for (std::size_t source = 0; source < sources.size(); ++source)
-            rows.emplace_back(source, Setting::None);
-        for (const auto& [name, setting] : trials()) {
-            const auto found = std::ranges::find(sources, name, &Source::name);
-            rows.emplace_back(found - sources.begin(), setting);
+        for (const Setting setting : everySetting) {
+            for (std::size_t source = 0; source < sources.size(); ++source) {
+                if (appliesTo(sources[source], setting))
+                    rows.emplace_back(source, setting);
+            }
         }
         // A growing recording is converted first, while it still grows.
         std::ranges::stable_partition(rows,
                                       [&](const auto& row) { return sources[row.first].shape == Shape::Growing; });
         QHash<std::size_t, QString> made;
+        QHash<std::size_t, SourceInfo> probed;
+        QHash<std::size_t, ProbedFields> pictures;
+        int index = 0;
         for (const auto& [source, setting] : rows) {
             const QString label = sources[source].name + (setting == Setting::None ? "" : "+" + nameOf(setting));
-            if (!names.match(label).hasMatch())
+            if (!names.match(label).hasMatch() || index++ % shards != shard)
                 continue;
-            if (!made.contains(source))
+            if (!made.contains(source)) {
                 made[source] = make(sources[source]);
+                if (sources[source].holdsWhatIsLeft) {
+                    Source& left = sources[source];
+                    if (left.pictureSeconds > 0)
+                        left.pictureSeconds = packetSeconds(made[source], "video");
+                    if (left.soundSeconds > 0)
+                        left.soundSeconds = packetSeconds(made[source], "audio");
+                }
+                probed[source] = probedForJob(made[source]);
+                const ProbedFile file = ffprobe(made[source]);
+                pictures[source] = file.video.empty() ? ProbedFields() : file.video.front();
+            }
             const QString& path = made[source];
             if (sources[source].shape == Shape::Growing && !m_growers.contains(path))
                 m_growers[path] = nullptr;
             Runner& runner = setting == Setting::NoCounts ? *m_withoutCounts : m_runner;
+            QHash<QString, std::size_t> lines;
             for (const BuiltInPreset& preset : builtInPresets()) {
                 if (!presets.match(preset.name).hasMatch())
                     continue;
-                const JobPtr job = makeJob(path, preset.name);
-                if (qEnvironmentVariableIsSet("TOVICUT_SWEEP_COPIES"))
-                    copyEveryStream(*job);
+                // A growing recording is probed as each of its jobs is added, as a user adds it.
+                const JobPtr job = sources[source].shape == Shape::Growing ? makeJob(path, preset.name)
+                                                                           : makeJob(path, probed[source], preset.name);
+                if (!appliesTo(*job, setting))
+                    continue;
                 setUp(*job, setting);
+                Entry entry{job, label, sources[source], setting, preset.name, {}, pictures[source]};
+                // A growing source is another file by the time that a twin's line would run.
+                const QString line = sources[source].shape == Shape::Growing ? QString() : lineOf(*job);
+                if (const auto twin = lines.constFind(line); !line.isEmpty() && twin != lines.cend()) {
+                    entry.twin = *twin;
+                    m_jobs.push_back(entry);
+                    continue;
+                }
+                if (!line.isEmpty())
+                    lines[line] = m_jobs.size();
                 // Each scheduler hands out names of its own, so the two must not write into one folder.
                 if (setting == Setting::NoCounts)
                     job->destinationPath = QFileInfo(scratchPath("out-without-counts/file")).absolutePath();
                 runner.batch.add(job);
-                m_jobs.push_back({job, label, sources[source], setting, preset.name});
+                m_jobs.push_back(entry);
             }
         }
+        m_judged.resize(m_jobs.size());
+        for (std::size_t index = 0; index < m_jobs.size(); ++index) {
+            if (!m_jobs[index].twin)
+                m_indexOf[m_jobs[index].job.get()] = index;
+        }
+        // Each output is judged as soon as it is settled, while the next jobs run.
         for (Runner* runner : {&m_runner, m_withoutCounts.get()}) {
             connect(&runner->scheduler, &Scheduler::runEnded, this, [this](const RunEnd& end) {
-                m_outcomes[end.job.get()] = end.outcome;
-                m_outputs[end.job.get()] = end.output;
+                const auto index = m_indexOf.constFind(end.job.get());
+                if (index == m_indexOf.cend())
+                    return;
+                m_ended[*index] = Ended{end.outcome, end.output, end.job->EncodeTerminalOutput};
+                m_waiting.push_back(*index);
+                judgeWaiting();
             });
         }
+        // The jobs without counts run once the others have, so that no more run at once than were asked for.
         connect(&m_watch, &QTimer::timeout, this, [this] {
-            if (m_runner.scheduler.isIdle() && m_withoutCounts->scheduler.isIdle())
+            judgeWaiting();
+            if (!m_runner.scheduler.isIdle())
+                return;
+            if (!m_withoutCountsStarted && !m_withoutCounts->batch.BatchList().empty()) {
+                m_withoutCountsStarted = true;
+                m_withoutCounts->scheduler.convertOrStop();
+                return;
+            }
+            if (m_withoutCounts->scheduler.isIdle() && m_waiting.empty() && m_judging.empty())
                 QCoreApplication::quit();
         });
     }
@@ -470,8 +621,6 @@ public:
         for (auto it = m_growers.begin(); it != m_growers.end(); ++it)
             it.value() = new Grower(it.key(), this);
         m_runner.scheduler.convertOrStop();
-        if (!m_withoutCounts->batch.BatchList().empty())
-            m_withoutCounts->scheduler.convertOrStop();
         m_watch.start(500);
         QCoreApplication::exec();
         return report(rowsFile);
@@ -484,25 +633,59 @@ private:
         Source source;
         Setting setting;
         QString preset;
+        /// The job of the same row whose line is this one's, and whose output and verdict stand for it.
+        std::optional<std::size_t> twin;
+        ProbedFields sourcePicture; ///< The source's first video stream, as ffprobe tells it
     };
 
-    [[nodiscard]] Row judge(const Entry& entry) const
+    /// How a job's run ended, as the scheduler told it.
+    struct Ended {
+        Outcome outcome;
+        QString output;
+        QString terminal;
+    };
+
+    /// Judges the outputs that wait, as many at a time as jobs run, and collects the judged ones.
+    void judgeWaiting()
+    {
+        std::erase_if(m_judging, [this](auto& judging) {
+            if (judging.second.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+                return false;
+            m_judged[judging.first] = judging.second.get();
+            return true;
+        });
+        while (!m_waiting.empty() && std::cmp_less(m_judging.size(), jobsAtOnce() + 1)) {
+            const std::size_t index = m_waiting.front();
+            m_waiting.pop_front();
+            m_judging.emplace_back(index, std::async(std::launch::async, [this, index, ended = m_ended.at(index)] {
+                                       return judge(m_jobs[index], ended);
+                                   }));
+        }
+    }
+
+    /// A job that never ran: refused before the run.
+    [[nodiscard]] static Row refused(const Entry& entry)
+    {
+        Row row{entry.label, entry.preset};
+        row.verdict = Verdict::Refused;
+        if (const RunPlan plan = planOf(*entry.job); plan.refusal)
+            row.why = plan.refusal->text;
+        return row;
+    }
+
+    /// Runs in a thread of its own: reads nothing of the job that the scheduler may still change.
+    [[nodiscard]] Row judge(const Entry& entry, const Ended& ended) const
     {
         const Source& source = entry.source;
         Row row{entry.label, entry.preset};
         const batchObject& job = *entry.job;
-        const auto outcome = m_outcomes.find(&job);
-        if (outcome == m_outcomes.end()) {
-            row.verdict = Verdict::Refused;
-            if (const RunPlan plan = planOf(job); plan.refusal)
-                row.why = plan.refusal->text;
-            return row;
-        }
+        const Outcome* outcome = &ended.outcome;
         const bool wantsPicture = source.pictureSeconds > 0 && job.EncodeVideoStreamsObjects.has_value();
         const bool wantsSound = source.soundSeconds > 0 && !job.EncodeAudioStreamsObjects.empty();
-        const QString output = m_outputs.value(&job);
+        const QString& output = ended.output;
         const ProbedFile probed = ffprobe(output);
-        row.seconds = packetSeconds(output);
+        const PacketSpans spans = packetSpans(output);
+        row.seconds = spans.all;
         // Sound of another file lasts its own length from its offset on. One set to begin after the job's end has no
         // place in it: only a refusal, or a failure, is right.
         const bool soundBeside = entry.setting == Setting::LateSound || entry.setting == Setting::FarSound;
@@ -517,12 +700,12 @@ private:
         const auto isNear = [&](double seconds, double expected) { return std::abs(seconds - expected) <= tolerance; };
         const bool holdsPicture =
             !wantsPicture || probed.video.empty()
-            || isNear(pictureSeconds(output, probed.video.front(), ffprobe(job.sourcePath).video.at(0)),
+            || isNear(pictureSeconds(output, probed.video.front(), entry.sourcePicture, spans.video),
                       source.pictureSeconds);
         // Sound whose timestamps ffmpeg bunched up plays short beside a picture of the right length. A format that
         // carries sound in every frame of its picture, or in blocks of its own, fills the rest with silence, which
         // must not outlast the job.
-        const double soundHeld = wantsSound && !probed.audio.empty() ? packetSeconds(output, "audio") : 0;
+        const double soundHeld = wantsSound && !probed.audio.empty() ? spans.audio : 0;
         const double soundOwn = soundBeside ? externalSeconds : source.soundSeconds;
         const double soundEnds = (soundBeside && wantsPicture ? 0.5 : 0) + soundOwn;
         const bool padsSilence = soundHeld > soundOwn && soundHeld <= row.expected + tolerance
@@ -534,14 +717,14 @@ private:
             row.verdict = isRight ? Verdict::RightAndReady : Verdict::WrongButReady;
         else if (*outcome == Outcome::Failed)
             row.verdict = isRight ? Verdict::WholeButFailed : Verdict::RightlyFailed;
-        row.why = *outcome == Outcome::Failed ? lastLineOf(job.EncodeTerminalOutput)
+        row.why = *outcome == Outcome::Failed ? lastLineOf(ended.terminal)
                   : !hasStreams               ? QString("streams: ") + probed.codecs()
                   : !holdsPicture             ? QString("a picture of repeats")
                   : !holdsSound               ? QString("sound of %1 s").arg(soundHeld, 0, 'f', 2)
                                               : QString();
         // The line that wrote the output, for a look at why.
         if (qEnvironmentVariableIsSet("TOVICUT_SWEEP_LINES"))
-            row.why += "\t" + job.EncodeTerminalOutput.section('\n', 0, 0);
+            row.why += "\t" + ended.terminal.section('\n', 0, 0);
         // The output and all that ffmpeg and the verdict said of it, kept past the sweep's scratch folder.
         if (const QString kept = qEnvironmentVariable("TOVICUT_SWEEP_KEEP"); !kept.isEmpty()) {
             const QString stem =
@@ -550,7 +733,7 @@ private:
             QFile::copy(output, kept + "/" + stem + "." + QFileInfo(output).suffix());
             QFile log(kept + "/" + stem + ".log");
             if (log.open(QIODevice::WriteOnly))
-                log.write(job.EncodeTerminalOutput.toUtf8());
+                log.write(ended.terminal.toUtf8());
         }
         return row;
     }
@@ -562,15 +745,19 @@ private:
         std::map<QString, std::array<int, names.size()>> counts;
         QFile rows(rowsFile);
         const bool writesRows = !rowsFile.isEmpty() && rows.open(QIODevice::WriteOnly | QIODevice::Text);
-        // Each output is probed and decoded by programs of its own, several at a time.
         std::vector<Row> judged(m_jobs.size());
-        constexpr std::size_t atOnce = 8;
-        for (std::size_t first = 0; first < m_jobs.size(); first += atOnce) {
-            std::vector<std::future<Row>> running;
-            for (std::size_t index = first; index < std::min(first + atOnce, m_jobs.size()); ++index)
-                running.push_back(std::async(std::launch::async, [this, index] { return judge(m_jobs[index]); }));
-            for (std::size_t index = first; auto& row : running)
-                judged[index++] = row.get();
+        std::size_t ran = 0;
+        for (std::size_t index = 0; index < m_jobs.size(); ++index) {
+            if (m_jobs[index].twin)
+                continue;
+            ++ran;
+            judged[index] = m_judged[index] ? *m_judged[index] : refused(m_jobs[index]);
+        }
+        for (std::size_t index = 0; index < m_jobs.size(); ++index) {
+            if (const auto twin = m_jobs[index].twin) {
+                judged[index] = judged[*twin];
+                judged[index].preset = m_jobs[index].preset;
+            }
         }
         for (const Row& row : judged) {
             const auto isNew = !counts.contains(row.source);
@@ -586,7 +773,8 @@ private:
                                .toUtf8());
             }
         }
-        std::printf("%s, %zu presets\n%-28s", qPrintable(testFFmpeg()), builtInPresets().size(), "");
+        std::printf("%s, %zu presets, %zu jobs of which %zu ran\n%-28s", qPrintable(testFFmpeg()),
+                    builtInPresets().size(), m_jobs.size(), ran, "");
         for (const char* name : names)
             std::printf(" | %s", name);
         std::printf("\n");
@@ -604,12 +792,15 @@ private:
 
     std::vector<Entry> m_jobs;
     mutable QStringList m_order;
-    QHash<const batchObject*, Outcome> m_outcomes;
-    QHash<const batchObject*, QString> m_outputs;
+    QHash<const batchObject*, std::size_t> m_indexOf;
+    std::map<std::size_t, Ended> m_ended;
+    std::deque<std::size_t> m_waiting;
+    std::vector<std::pair<std::size_t, std::future<Row>>> m_judging;
+    std::vector<std::optional<Row>> m_judged;
     QHash<QString, Grower*> m_growers;
     Runner m_runner{testFFmpeg(), jobsAtOnce()};
-    std::unique_ptr<Runner> m_withoutCounts =
-        std::make_unique<Runner>(ffmpegWithoutCounts(), std::max(1, jobsAtOnce() / 3));
+    std::unique_ptr<Runner> m_withoutCounts = std::make_unique<Runner>(ffmpegWithoutCounts(), jobsAtOnce());
+    bool m_withoutCountsStarted = false;
     QTimer m_watch;
 };
 
@@ -619,6 +810,9 @@ int main(int argc, char* argv[])
 {
     const ScratchHome home;
     const QCoreApplication application(argc, argv);
-    Sweep sweep(QRegularExpression(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString()));
+    const QStringList shard = (argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString("0/1")).split('/');
+    const int shards = std::max(1, shard.value(1).toInt());
+    Sweep sweep(QRegularExpression(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString()),
+                shard.value(0).toInt() % shards, shards);
     return sweep.run(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
 }

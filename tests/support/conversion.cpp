@@ -66,14 +66,24 @@ ScanResults runScans(Conversion& conversion)
 
 } // namespace
 
-JobPtr makeJob(const QString& source, const QString& preset)
+SourceInfo probedForJob(const QString& source)
 {
     // The program's own probe, without its event loop.
     const ProgramOutput probed = runAndWait(testFFmpeg(), probeArguments(source));
     SourceInfo found = probedSource(source, probed.messages, probed.data);
     // Left unknown, as the report alone does not tell it: a size that a test asks for is then its own.
     found.Filesize.clear();
-    JobPtr job = newJob(source, found);
+    return found;
+}
+
+JobPtr makeJob(const QString& source, const QString& preset)
+{
+    return makeJob(source, probedForJob(source), preset);
+}
+
+JobPtr makeJob(const QString& source, const SourceInfo& probed, const QString& preset)
+{
+    JobPtr job = newJob(source, probed);
     job->destinationPath = QFileInfo(scratchPath("out/file")).absolutePath();
 
     NewJobDefaults defaults;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commandline/command_line_builder.h"
+#include "model/source_info.h"
 #include "support/inspection.h"
 
 #include <vector>
@@ -11,6 +12,10 @@ namespace tovicut {
 
 /// A job for a media file, with a built-in preset loaded. Its output folder is "out" in the scratch home.
 JobPtr makeJob(const QString& source, const QString& preset = "H264 Main Profile [.mp4]");
+/// The same for a source probed once for many jobs.
+JobPtr makeJob(const QString& source, const SourceInfo& probed, const QString& preset);
+/// What the program's probe finds of a media file, as a job is made of it.
+SourceInfo probedForJob(const QString& source);
 
 /// What the ffmpeg under test says of itself.
 FFmpegCapabilities testCapabilities();

@@ -104,25 +104,40 @@ ProbedFile ffprobe(const QString& path)
     return file;
 }
 
-double packetSeconds(const QString& path, const QString& kind)
+PacketSpans packetSpans(const QString& path)
 {
     static const QString program = findProgram("ffprobe");
     const ProgramOutput output = runAndWait(
         program, {"-of", "json", "-show_entries", "packet=codec_type,pts_time,dts_time,duration_time", path});
-    double first = qInf();
-    double last = 0;
+    struct Reach {
+        double first = qInf();
+        double last = 0;
+        [[nodiscard]] double seconds() const { return last > first ? last - first : 0; }
+    };
+    Reach all;
+    Reach video;
+    Reach audio;
     for (const auto& entry : QJsonDocument::fromJson(output.data).object()["packets"].toArray()) {
         const ProbedFields packet(entry.toObject());
-        if ((packet["codec_type"] != "video" && packet["codec_type"] != "audio")
-            || (!kind.isEmpty() && packet["codec_type"] != kind))
+        const bool isVideo = packet["codec_type"] == "video";
+        if (!isVideo && packet["codec_type"] != "audio")
             continue;
         // GXF stamps its picture with decoding times alone.
         const QString pts = packet["pts_time"];
         const double start = leadingNumber(pts.isEmpty() || pts == "N/A" ? packet["dts_time"] : pts);
-        first = std::min(first, start);
-        last = std::max(last, start + leadingNumber(packet["duration_time"]));
+        const double end = start + leadingNumber(packet["duration_time"]);
+        for (Reach* reach : {&all, isVideo ? &video : &audio}) {
+            reach->first = std::min(reach->first, start);
+            reach->last = std::max(reach->last, end);
+        }
     }
-    return last > first ? last - first : 0;
+    return {all.seconds(), video.seconds(), audio.seconds()};
+}
+
+double packetSeconds(const QString& path, const QString& kind)
+{
+    const PacketSpans spans = packetSpans(path);
+    return kind == "video" ? spans.video : kind == "audio" ? spans.audio : spans.all;
 }
 
 bool decodesCleanly(const QString& path)

@@ -46,6 +46,14 @@ ProbedFile ffprobe(const QString& path);
 /// container says of its length. `kind` ("video" or "audio") counts the packets of that kind alone.
 double packetSeconds(const QString& path, const QString& kind = {});
 
+/// The same of all of them, of the video and of the sound, read at once.
+struct PacketSpans {
+    double all = 0;
+    double video = 0;
+    double audio = 0;
+};
+PacketSpans packetSpans(const QString& path);
+
 /// Whether the video and audio decode to their end without a complaint.
 bool decodesCleanly(const QString& path);
 
