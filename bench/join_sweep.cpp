@@ -9,8 +9,10 @@
 // the picture that the crop leaves is held to each part's own. A movie of stills is held to its frame count and square
 // pixels. The middle frames are kept as PNGs, one sheet for each row, to be looked at. Not part of the tests, since it
 // takes minutes:
-// [TOVICUT_TEST_FFMPEG=PATH] build/bench/join_sweep [FOLDER_FOR_THE_FRAMES [PART_OF_THE_NAMES_OF_THE_MIXES [K/N]]]
-// where K/N runs every Nth mix from the Kth, so that N runs side by side share the sweep: scripts/join-sweep.
+// [TOVICUT_TEST_FFMPEG=PATH] [TOVICUT_SWEEP_NO_COUNTS=1] build/bench/join_sweep [FOLDER_FOR_THE_FRAMES
+// [PATTERN_OF_NAMES [K/N]]] where K/N runs every Nth mix from the Kth, so that N runs side by side share the sweep:
+// scripts/join-sweep. With TOVICUT_SWEEP_KEEP set to a folder, each output is copied there beside what ffmpeg and the
+// verdict said of it.
 
 #include "base/numbers.h"
 #include "base/time_text.h"
@@ -57,6 +59,15 @@ struct Part {
     /// Options of a copy of the clip, made as `baseName` first, into the file of the part's name: another time base.
     QStringList remux = {};
     QString baseName = {};
+    /// The share of its bytes that is left, as of a copy that stopped: 1 for all of it.
+    double bytesLeft = 1;
+    /// How long its picture and its sound last from its start, where that is not the clip's length; 0 where it is.
+    double pictureSeconds = 0;
+    double soundSeconds = 0;
+    /// How long a right join holds of it, where that is not the length that the probe tells, as of a raw stream, which
+    /// tells none; below 0 for as far as its packets reach, as of a clock that begins late, which some containers count
+    /// into the length. 0 where it is the probe's.
+    double holds = 0;
 };
 
 /// Each part's sound begins this long after its picture, so that the join shows where it sets in.
@@ -181,9 +192,14 @@ Part lateSound(const QString& c = "purple")
     return part("late-" + c + ".mp4", c,
                 {.seconds = 1.5, .size = "320x180", .rate = "25", .options = {"-ac", "2"}, .soundStart = 0.5});
 }
-Part songOnly(const QString& name = "song.wav")
+Part songOnly(const QString& name = "song.wav", double seconds = 1.5, int rate = 48000)
 {
-    return {name, {.seconds = 1.5, .picture = "", .sounds = ledSounds(Clip().sounds), .options = {"-ac", "2"}}, {}};
+    return {name,
+            {.seconds = seconds,
+             .picture = "",
+             .sounds = ledSounds({QString("sine=frequency=440:sample_rate=%1").arg(rate)}),
+             .options = {"-ac", "2"}},
+            {}};
 }
 /// H.264 and AAC at 25 fps in the container of the extension.
 Part h264(const QString& name, const QString& c, double seconds = 1.2)
@@ -224,6 +240,63 @@ Part x264(const QString& profile, const QString& c)
                  .size = "320x180",
                  .rate = "25",
                  .options = {"-c:v", "libx264", "-profile:v", profile, "-ac", "2"}});
+}
+
+/// The first share of the part's bytes, as a copy or a download that stopped. An MP4 keeps its index in front, where
+/// a camera's that stopped would have none, and could not be read at all.
+Part cutShort(Part whole, double share)
+{
+    whole.name = QString("cut%1-").arg(std::lround(share * 100)) + whole.name;
+    whole.bytesLeft = share;
+    if (whole.name.endsWith(".mp4"))
+        whole.clip.options << "-movflags"
+                           << "+faststart";
+    return whole;
+}
+/// A clip whose clock stands at 11.4 s at its start, as a cut of a broadcast or a camera's long recording.
+Part lateClock(const QString& c)
+{
+    Part late = h264("late-clock.mp4", c);
+    late.clip.options << "-output_ts_offset"
+                      << "11.4";
+    late.holds = -1;
+    return late;
+}
+/// Sound that goes on for 1.5 s after the picture's end, or ends 1.5 s before it.
+Part soundOutlasting(const QString& c, bool soundLonger)
+{
+    Part part = h264(soundLonger ? "long-sound.mp4" : "long-picture.mp4", c, soundLonger ? 1 : 2.5);
+    part.clip.soundEndsEarly = soundLonger ? -1.5 : 1.5;
+    part.pictureSeconds = soundLonger ? 1 : 0;
+    part.soundSeconds = soundLonger ? 0 : 1;
+    return part;
+}
+/// A camera's Ogg, whose sound's timestamps step back 0.1 s every eighth packet.
+Part jumpingOgg(const QString& c)
+{
+    Clip clip = jumpingSound(2.4);
+    clip.size = "320x180";
+    clip.options << "-ac"
+                 << "2";
+    return part("jumping-" + c + ".ogv", c, clip);
+}
+/// A film with a commentary of 44.1 kHz beside its sound of 48 kHz.
+Part commentary(const QString& c)
+{
+    return part("commentary-" + c + ".mkv", c,
+                {.seconds = 1.2,
+                 .size = "320x180",
+                 .rate = "25",
+                 .sounds = {"sine=sample_rate=48000", "sine=frequency=700:sample_rate=44100"},
+                 .options = {"-c:v", "libx264", "-c:a", "aac", "-ac", "2"}});
+}
+/// A raw H.264 stream of 36 frames at 30 fps, which carries no times of its own.
+Part rawStream(const QString& c)
+{
+    Part raw = part("raw-" + c + ".h264", c,
+                    {.seconds = 1.2, .size = "320x180", .rate = "30", .sounds = {}, .options = {"-c:v", "libx264"}});
+    raw.holds = raw.clip.seconds;
+    return raw;
 }
 
 /// "00:00:00.05" to "00:00:01.00"
@@ -634,14 +707,100 @@ std::vector<Mix> mixes()
     all.push_back({"8 kHz mono first, then stereo, 4 s each",
                    Way::Encode,
                    {eightKilohertzMono("red", 4), sized("320x180", 4, "green"), sized("320x180", 4, "yellow")}});
+
+    // Recordings as the preset sweep has them: cut short, a late clock, streams of other lengths and rates, sound that
+    // steps back, a raw stream; joined after a whole clip, before one, copied where the panel offers it, and on a disc.
+    const auto copied = [&](const QString& name, std::vector<Part> parts, const QString& preset) {
+        all.push_back({name + ", copied", Way::Copy, std::move(parts), preset, {}, -1, false, true});
+    };
+    for (const double share : {0.7, 0.3}) {
+        const QString cut = QString("cut to %1 %").arg(std::lround(share * 100));
+        all.push_back({"MP4 " + cut + " second",
+                       Way::Encode,
+                       {h264("a.mp4", "red"), cutShort(h264("b.mp4", "green", 2), share)}});
+        all.push_back({"MKV " + cut + " second",
+                       Way::Encode,
+                       {h264("a.mkv", "red"), cutShort(h264("b.mkv", "green", 2), share)}});
+        all.push_back({"MP3 " + cut + " second",
+                       Way::Encode,
+                       {songOnly("a.mp3"), cutShort(songOnly("b.mp3", 3), share)},
+                       "MP3 [.mp3]"});
+        all.push_back({"WAV " + cut + " second",
+                       Way::Encode,
+                       {songOnly("a.wav"), cutShort(songOnly("b.wav", 3), share)},
+                       "AAC [.m4a]"});
+        all.push_back(
+            {"MP4 " + cut + " first", Way::Encode, {cutShort(h264("b.mp4", "green", 2), share), h264("a.mp4", "red")}});
+        copied("MP4 " + cut + " second", {h264("a.mp4", "red"), cutShort(h264("b.mp4", "green", 2), share)},
+               "MP4 Container [.mp4]");
+        copied("MKV " + cut + " second", {h264("a.mkv", "red"), cutShort(h264("b.mkv", "green", 2), share)},
+               "MP4 Container [.mp4]");
+        copied("MP3 " + cut + " second", {songOnly("a.mp3"), cutShort(songOnly("b.mp3", 3), share)}, "MP3 [.mp3]");
+        copied("WAV " + cut + " second", {songOnly("a.wav"), cutShort(songOnly("b.wav", 3), share)}, "WAV [.wav]");
+        all.push_back({"DVD, MKV " + cut + " second",
+                       Way::Dvd,
+                       {h264("a.mkv", "red"), cutShort(h264("b.mkv", "green", 2), share)},
+                       "VOB Container [.vob]"});
+    }
+    const std::pair<const char*, std::function<Part(const QString&)>> odd[] = {
+        {"a late clock", lateClock},
+        {"sound outlasting the picture", [](const QString& c) { return soundOutlasting(c, true); }},
+        {"a picture outlasting the sound", [](const QString& c) { return soundOutlasting(c, false); }},
+        {"sound that steps back", jumpingOgg},
+        {"a commentary of 44.1 kHz", commentary},
+        {"a raw stream", rawStream},
+    };
+    for (const auto& [name, oddPart] : odd) {
+        const QString kind(name);
+        all.push_back(
+            {kind + " in the middle", Way::Encode, {h264("a.mp4", "red"), oddPart("green"), h264("c.mp4", "yellow")}});
+        all.push_back({kind + " first", Way::Encode, {oddPart("green"), h264("a.mp4", "red")}});
+        all.push_back({kind + " in the middle, into MKV",
+                       Way::Encode,
+                       {h264("a.mp4", "red"), oddPart("green"), h264("c.mp4", "yellow")},
+                       "Matroska Container [.mkv]"});
+        all.push_back(
+            {kind + " second, on a DVD", Way::Dvd, {h264("a.mp4", "red"), oddPart("green")}, "VOB Container [.vob]"});
+        copied(kind + " second", {h264("a.mp4", "red"), oddPart("green")}, "MP4 Container [.mp4]");
+    }
+    copied("two of sound that steps back", {jumpingOgg("red"), jumpingOgg("green")}, "OGG Container [.ogg]");
+    copied("two raw streams", {rawStream("red"), rawStream("green")}, "MP4 Container [.mp4]");
+    copied("two songs of 48 and 44.1 kHz", {songOnly("a.m4a", 1.5), songOnly("b.m4a", 1.5, 44100)}, "AAC [.m4a]");
+    copied("two films with sound of 48 and 44.1 kHz", {landscape("red"), phonePortrait("green")},
+           "MP4 Container [.mp4]");
+    copied("two films with sound of 48 and 44.1 kHz, the same way up",
+           {h264("a.mp4", "red"), part("b44-green.mp4", "green",
+                                       {.seconds = 1.2,
+                                        .size = "320x180",
+                                        .rate = "25",
+                                        .sounds = {"sine=sample_rate=44100"},
+                                        .options = {"-c:v", "libx264", "-c:a", "aac", "-ac", "2"}})},
+           "MP4 Container [.mp4]");
+    all.push_back({"two songs of 48 and 44.1 kHz",
+                   Way::Encode,
+                   {songOnly("a.m4a", 1.5), songOnly("b.m4a", 1.5, 44100)},
+                   "AAC [.m4a]"});
     return all;
 }
+
+QString madeWhole(const Part& part);
 
 QString made(const Part& part)
 {
     const QString path = scratchPath("clips/" + part.name);
     if (QFileInfo::exists(path))
         return path;
+    madeWhole(part);
+    if (part.bytesLeft < 1) {
+        QFile file(path);
+        file.resize(static_cast<qint64>(static_cast<double>(file.size()) * part.bytesLeft));
+    }
+    return path;
+}
+
+QString madeWhole(const Part& part)
+{
+    const QString path = scratchPath("clips/" + part.name);
     if (!part.remux.isEmpty()) {
         const QString base = makeClip("clips/" + part.baseName, part.clip);
         runFFmpeg(QStringList{"-i", base, "-c", "copy"} + part.remux + QStringList{path});
@@ -678,6 +837,7 @@ struct Row {
     bool refusedInPanel = false;
     bool ready = false;
     bool failed = false;
+    bool judged = false; ///< Its file was looked at, done or failed
 };
 
 bool near(const QColor& a, const QColor& b);
@@ -783,7 +943,9 @@ public:
     Sweep(QString frames, QString only, int shard, int shards)
         : m_frames(std::move(frames)), m_only(std::move(only)), m_shard(shard), m_shards(shards)
     {
-        m_preferences.SelectedFFmpegBinary = testFFmpeg();
+        // TOVICUT_SWEEP_NO_COUNTS runs every join by an ffmpeg that prints none of its counts at the end of a run.
+        m_preferences.SelectedFFmpegBinary =
+            qEnvironmentVariableIsSet("TOVICUT_SWEEP_NO_COUNTS") ? ffmpegWithoutCounts() : testFFmpeg();
         m_preferences.PrefDeleteTargetFileafterError = false;
         QDir().mkpath(m_frames);
     }
@@ -791,16 +953,17 @@ public:
     int run()
     {
         std::printf("%s\n%3s %-52s | %-6s | %5s | %5s | %-22s | %-5s | %-5s | %5s | %5s | %s\n",
-                    qPrintable(testFFmpeg()), "#", "mix", "way", "file", "asked", "frame", "pic", "sound", "start",
-                    "sync", "verdict");
+                    qPrintable(m_preferences.SelectedFFmpegBinary), "#", "mix", "way", "file", "asked", "frame", "pic",
+                    "sound", "start", "sync", "verdict");
         int wrong = 0;
         int right = 0;
         int refused = 0;
+        int whole = 0;
         int failed = 0;
         int number = 0;
         for (const Mix& mix : mixes()) {
             ++number;
-            if (!mix.name.contains(m_only) || number % m_shards != m_shard)
+            if (!QRegularExpression(m_only).match(mix.name).hasMatch() || number % m_shards != m_shard)
                 continue;
             const Row row = runMix(mix, number);
             // A disc's files are each a title of its own, whose container may claim a frame or two more.
@@ -810,21 +973,26 @@ public:
                               : mix.way == Way::Dvd    ? "DVD"
                               : mix.way == Way::Images ? "images"
                                                        : "encode";
-            const bool ready = row.ready;
-            const bool isWrong = ready
-                                 && (!lengthRight || row.partsRight != row.partsLooked
-                                     || row.soundsRight != row.soundsHeard || !row.faults.isEmpty());
-            const char* judged = isWrong ? "WRONG" : ready ? "right" : row.failed ? "FAILED" : "refused";
+            const bool isRight = row.judged && lengthRight && row.partsRight == row.partsLooked
+                                 && row.soundsRight == row.soundsHeard && row.faults.isEmpty();
+            const bool isWrong = row.ready && !isRight;
+            const bool isWhole = row.failed && isRight;
+            const char* judged = isWrong      ? "WRONG"
+                                 : isWhole    ? "WHOLE"
+                                 : row.ready  ? "right"
+                                 : row.failed ? "FAILED"
+                                              : "refused";
             std::printf("%3d %-52s | %-6s | %5.2f | %5.2f | %-22s | %d/%d   | %d/%d   | %5.0f | %5.0f | %s: %s%s%s\n",
                         number, qPrintable(mix.name), way, row.seconds, row.asked, qPrintable(row.frame),
                         row.partsRight, row.partsLooked, row.soundsRight, row.soundsHeard, row.worstStart * 1000,
                         row.worstSync * 1000, judged, qPrintable(row.verdict), lengthRight ? "" : "  (length differs)",
                         row.faults.isEmpty() ? "" : qPrintable("  " + row.faults));
             std::fflush(stdout);
-            (isWrong ? wrong : ready ? right : row.failed ? failed : refused) += 1;
+            (isWrong ? wrong : isWhole ? whole : row.ready ? right : row.failed ? failed : refused) += 1;
         }
-        std::printf("right %d, wrong but done %d, failed %d, refused %d\n", right, wrong, failed, refused);
-        return wrong == 0 && failed == 0 ? 0 : 1;
+        std::printf("right %d, wrong but done %d, whole but failed %d, rightly failed %d, refused %d\n", right, wrong,
+                    whole, failed, refused);
+        return wrong == 0 && whole == 0 ? 0 : 1;
     }
 
 private:
@@ -861,6 +1029,7 @@ private:
         const QString folder = scratchPath(QString("out/%1").arg(number));
         QDir().mkpath(folder);
         double asked = 0;
+        std::vector<double> holds; // Of each part
         if (mix.way == Way::Images) {
             for (std::size_t i = 0; i < mix.parts.size(); ++i)
                 makePhotograph(mix.parts[i], QString("%1/p%2.jpg").arg(folder).arg(i + 1));
@@ -878,7 +1047,10 @@ private:
             }
             const JobPtr job = makeJob(source, mix.preset);
             batch.add(job);
-            asked += secondsOf(job->PlayTime);
+            holds.push_back(part.holds > 0   ? part.holds
+                            : part.holds < 0 ? packetSeconds(source)
+                                             : secondsOf(job->PlayTime));
+            asked += holds.back();
         }
         batchObject& first = *batch.jobAt(0);
         if (mix.settings)
@@ -928,9 +1100,14 @@ private:
             const QString log = first.EncodeTerminalOutput.trimmed();
             row.verdict += ": " + log.section('\n', -1).left(90);
         }
-        if (end->outcome != Outcome::Ready)
+        keep(first, end->output, number);
+        row.ready = end->outcome == Outcome::Ready;
+        // A failed run's file is left where it was written, and judged as a done one is: whole, it should not have
+        // failed.
+        const QString written = mix.way == Way::Dvd ? folder + "/makeisotemp0.vob" : end->output;
+        if (!row.ready && (end->outcome != Outcome::Failed || !QFileInfo(written).isFile()))
             return row;
-        row.ready = true;
+        row.judged = true;
         // Of a sound format, by the preset's choice; a movie's container takes the picture of any part.
         static const QStringList soundFormats{".mp3", ".flac", ".m4a", ".wav", ".ac3", ".ogg", ".wma"};
         const bool writesPicture = !soundFormats.contains(QFileInfo(end->output).suffix().prepend('.').toLower());
@@ -955,7 +1132,7 @@ private:
         const std::size_t count = mix.parts.size();
         for (std::size_t i = 0; i < count; ++i) {
             const Part& part = mix.parts[i];
-            double length = mix.way == Way::Images ? 1 : secondsOf(batch.jobAt(static_cast<int>(i))->PlayTime);
+            double length = mix.way == Way::Images ? 1 : holds[i];
             if (i == 0 && trimmed)
                 length = trimmed->length;
             else if (i == 0 && mix.firstSeconds >= 0)
@@ -984,10 +1161,10 @@ private:
             const ProbedFile probed = ffprobe(file);
             const QString which = QString("part %1").arg(i + 1);
             // Away from the fades: the whole join's, or each part's own on a disc.
-            const auto cleanMiddle = [&](double in, double out) {
+            const auto cleanMiddle = [&](double in, double out, double lasts) {
                 const double from = begins + (eachOwn || i == 0 ? in : 0);
-                const double to = begins + length - (eachOwn || i + 1 == count ? out : 0);
-                return to > from ? (from + to) / 2 : begins + length / 2;
+                const double to = begins + std::min(lasts, length) - (eachOwn || i + 1 == count ? out : 0);
+                return to > from ? (from + to) / 2 : begins + lasts / 2;
             };
 
             if (!part.clip.picture.isEmpty()) {
@@ -995,7 +1172,10 @@ private:
                     if (summary.note.isEmpty() && writesPicture)
                         row.faults += which + " has no picture; ";
                 } else if (mix.way == Way::Images || !mix.changesPictures) {
-                    const double middle = mix.way == Way::Images ? begins + 0.5 : cleanMiddle(pictureIn, pictureOut);
+                    const double middle = mix.way == Way::Images
+                                              ? begins + 0.5
+                                              : cleanMiddle(pictureIn, pictureOut,
+                                                            part.pictureSeconds > 0 ? part.pictureSeconds : length);
                     const QImage frame = frameAt(file, middle);
                     middles.push_back(frame);
                     ++row.partsLooked;
@@ -1023,7 +1203,8 @@ private:
             if (!silences.contains(file))
                 silences[file] = silencesOf(file);
             const std::vector<Silence>& quiet = silences[file];
-            const double middle = cleanMiddle(soundIn, soundOut);
+            // A sound that ends before its picture is heard in the middle of its own length.
+            const double middle = cleanMiddle(soundIn, soundOut, part.soundSeconds > 0 ? part.soundSeconds : length);
             if (!hasSound) {
                 if (!isSilentAt(quiet, middle))
                     row.faults += which + " is not silent; ";
@@ -1070,6 +1251,20 @@ private:
             row.verdict += " (said: " + summary.note + ')';
         saveSheet(middles, QString("%1/%2.png").arg(m_frames).arg(number, 2, 10, QChar('0')));
         return row;
+    }
+
+    /// The output and all that ffmpeg and the verdict said of it, kept in TOVICUT_SWEEP_KEEP past the scratch folder.
+    static void keep(const batchObject& first, const QString& output, int number)
+    {
+        const QString kept = qEnvironmentVariable("TOVICUT_SWEEP_KEEP");
+        if (kept.isEmpty())
+            return;
+        QDir().mkpath(kept);
+        const QString stem = QString("%1/%2").arg(kept).arg(number, 3, 10, QChar('0'));
+        QFile::copy(output, stem + '.' + QFileInfo(output).suffix());
+        QFile log(stem + ".log");
+        if (log.open(QIODevice::WriteOnly))
+            log.write(first.EncodeTerminalOutput.toUtf8());
     }
 
     static void saveSheet(const std::vector<QImage>& frames, const QString& path)

@@ -42,10 +42,11 @@ void planDvdFiles(BuildState& build, const DvdSettings& dvd)
     plan.dvd = dvd;
     plan.outputFile = dvd.ISOOutputFile;
     // In the order of the sources. The first job's trimming cuts its own source alone.
-    plan.VOBSeconds = {secondsWithin(build.clock.range, secondsOf(build.job.PlayTime))};
+    const int version = build.context.capabilities.majorVersion;
+    plan.VOBSeconds = {secondsWithin(build.clock.range, ownSecondsOf(build.job, version))};
     for (const JobPtr& other : build.context.BatchList) {
         if (other.get() != &build.job)
-            plan.VOBSeconds.push_back(secondsOf(other->PlayTime));
+            plan.VOBSeconds.push_back(ownSecondsOf(*other, version));
     }
     for (qsizetype i = 0; i < plan.AllSourceFiles.size(); ++i) {
         const QString stem = "makeisotemp" + QString::number(i);
@@ -233,13 +234,54 @@ std::optional<OutputPromise> promiseOf(const BuildState& build)
     promise.mayRunLonger = mayRunLonger(build);
     promise.readsWholeSource = build.plan.kind == RunKind::Conversion && !build.clock.range && !promise.mayEndEarly;
     promise.joinsSources = build.plan.kind == RunKind::Merge && !promise.mayEndEarly;
-    promise.sourceStart = std::max(build.clock.sourceStart, 0.0);
+    // A join begins at 0, whatever clock its sources begin on.
+    promise.sourceStart = build.plan.kind == RunKind::Merge ? 0 : std::max(build.clock.sourceStart, 0.0);
     promise.sourceIsTimed = build.plan.kind != RunKind::Conversion || secondsOf(build.job.PlayTime) > 0;
-    const bool sourceHasPicture = !build.job.VideoStreams.isEmpty() && !isCoverPicture(build.job.VideoStreams);
-    promise.claimMayBeLeftOut =
-        (sourceHasPicture && !promise.promises(PromisedStream::Kind::Video))
-        || (!build.job.AudioStreams.isEmpty() && !promise.promises(PromisedStream::Kind::Audio));
+    const auto leavesOutOf = [&](const batchObject& source) {
+        const bool hasPicture = !source.VideoStreams.isEmpty() && !isCoverPicture(source.VideoStreams);
+        return (hasPicture && !promise.promises(PromisedStream::Kind::Video))
+               || (!source.AudioStreams.isEmpty() && !promise.promises(PromisedStream::Kind::Audio));
+    };
+    promise.claimMayBeLeftOut = leavesOutOf(build.job);
+    // The segments are the first job's, then the others' in the batch's order.
+    std::vector<const batchObject*> sources{&build.job};
+    for (const JobPtr& other : build.context.BatchList) {
+        if (other.get() != &build.job)
+            sources.push_back(other.get());
+    }
+    for (std::size_t i = 0; promise.joinsSources && i < build.mergeSegments.size() && i < sources.size(); ++i) {
+        const MergeSegment& segment = build.mergeSegments[i];
+        promise.parts.push_back({.name = QFileInfo(sources[i]->sourcePath).fileName(),
+                                 .input = segment.input,
+                                 .seconds = segment.seconds,
+                                 .claimMayBeLeftOut = leavesOutOf(*sources[i])});
+    }
     return promise;
+}
+
+/// Each source of a disc is converted into a VOB file of its own by one line, which writes the standard's constant
+/// rate: each file is held to its own source's length, counted at that rate.
+std::vector<OutputPromise> titlePromisesOf(const BuildState& build)
+{
+    std::vector<PromisedStream> streams = promisedStreams(build);
+    for (PromisedStream& stream : streams)
+        stream.averageRate = 0;
+    std::vector<const batchObject*> sources{&build.job};
+    for (const JobPtr& other : build.context.BatchList) {
+        if (other.get() != &build.job)
+            sources.push_back(other.get());
+    }
+    std::vector<OutputPromise> promises;
+    const bool endsEarly = mayEndEarly(build);
+    for (std::size_t i = 0; i < build.plan.VOBSeconds.size() && i < sources.size(); ++i) {
+        promises.push_back({.streams = streams,
+                            .seconds = build.plan.VOBSeconds[i],
+                            .mayEndEarly = endsEarly,
+                            .mayRunLonger = mayRunLonger(build),
+                            .readsWholeSource = (i > 0 || !build.clock.range) && !endsEarly,
+                            .sourceIsTimed = secondsOf(sources[i]->PlayTime) > 0});
+    }
+    return promises;
 }
 
 } // namespace
@@ -265,6 +307,8 @@ RunPlan BuildCommandLine(const batchObject& job, const BuildContext& context, co
         storeLines(build);
         refuseWhatFFmpegLacks(build);
         build.plan.promise = promiseOf(build);
+        if (build.is<DvdRequest>())
+            build.plan.VOBPromises = titlePromisesOf(build);
     }
     if (build.plan.refusal) {
         // The page asks whether its size reaches the picture of a job that is refused for something else too.
@@ -291,6 +335,7 @@ void takeEditedLine(RunPlan& plan, const QString& line)
     plan.encode_FFmpegCommandLine = line;
     if (plan.promise)
         plan.promise = OutputPromise{};
+    plan.VOBPromises.clear();
     // The line of a disc is run once for each source, and the run adds the file that each writes.
     if (plan.kind != RunKind::Conversion && plan.kind != RunKind::Merge && plan.kind != RunKind::ImagesToMovie)
         return;

@@ -133,7 +133,8 @@ void FFmpegEngine::begin(const Step& step)
     const StepRules rules = rulesOf(step.kind);
     // What ffmpeg counts as it writes the output is what the output is held against, and it tells that only at the
     // verbose level; the user sees what the usual level shows.
-    const bool tellsCounts = m_plan.promise && step.outputs.contains(m_plan.outputFile);
+    const bool tellsCounts = (m_plan.promise && step.outputs.contains(m_plan.outputFile))
+                             || (step.kind == StepKind::DvdSource && !m_plan.VOBPromises.empty());
     QStringList arguments = m_staging.arguments(step.arguments(m_plan, m_scans));
     if (tellsCounts)
         arguments = statisticsOptions() + arguments;
@@ -228,6 +229,8 @@ void FFmpegEngine::endStep(const ProcessResult& result)
     } else if (hasFailed(state, result)) {
         print(state.hiddenText);
         fail(failureOf(state, result));
+    } else if (const QString lost = titleShortfall(state); !lost.isEmpty()) {
+        fail(lost);
     } else {
         takeScanResult(state, result);
         advance();
@@ -281,6 +284,24 @@ std::optional<QString> FFmpegEngine::bunchedSound()
                "sound, so that it is stamped anew from its samples.";
     }
     return std::nullopt;
+}
+
+/// Each title of a disc is held to its own source as it is written, by what ffmpeg counted: a source that ended early
+/// is not made into a disc that lacks its end.
+QString FFmpegEngine::titleShortfall(const StepState& state)
+{
+    if (state.step.kind != StepKind::DvdSource || !state.tellsCounts)
+        return {};
+    const auto title = static_cast<std::size_t>(m_titlesWritten++);
+    if (title >= m_plan.VOBPromises.size())
+        return {};
+    const WritingRun run{
+        .counts = state.counts, .damage = state.errors.damage(), .guessedLength = state.errors.guessedLength()};
+    const auto shortfall = countedShortfallOf(m_plan.VOBPromises[title], run);
+    if (!shortfall)
+        return {};
+    return QString("The title of \"%1\": %2")
+        .arg(QFileInfo(m_plan.AllSourceFiles.value(static_cast<qsizetype>(title))).fileName(), shortfall->reason);
 }
 
 qint64 FFmpegEngine::sourceSize() const

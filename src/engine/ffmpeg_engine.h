@@ -100,6 +100,7 @@ private:
     void clearConsole();
 
     [[nodiscard]] QString obstacle() const;
+    [[nodiscard]] QString titleShortfall(const StepState& state);
     [[nodiscard]] qint64 sourceSize() const;
     [[nodiscard]] static bool pushesSoundForward(const StepState& state);
     std::optional<QString> bunchedSound();
@@ -129,6 +130,7 @@ private:
     bool m_runsAgain = false;
     bool m_pushedSoundForward = false; ///< As it wrote the output, ffmpeg moved a sound's timestamps forward
     bool m_hasEnded = false;
+    int m_titlesWritten = 0; ///< Of a disc, the sources whose VOB files have been written
 };
 
 } // namespace tovicut

@@ -174,19 +174,47 @@ QString sourceGrew(const OutputPromise& promise, const WritingRun& run)
         .arg(FormatByteSize(run.sourceBytesAtStart), FormatByteSize(run.sourceBytes), FormatByteSize(read));
 }
 
-/// The longest of the source's streams that ffmpeg decoded, by its frames or samples at the rate that the source's
-/// report tells.
-std::optional<double> decodedSeconds(const OutputPromise& promise, const EndStatistics& counts)
+/// The longest of the streams of an input that ffmpeg decoded, by its frames or samples at the rate that the input's
+/// report tells. The frames of a source without times of its own are not counted.
+std::optional<double> decodedSeconds(const EndStatistics& counts, int input, bool isTimed)
 {
-    const FileCount* source = counts.input(0);
+    const FileCount* source = counts.input(input);
     if (!source)
         return std::nullopt;
     std::optional<double> longest;
     for (const StreamCount& stream : source->streams) {
-        if (promise.sourceIsTimed || stream.type != typeOf(Kind::Video))
+        if (isTimed || stream.type != typeOf(Kind::Video))
             longest = std::max(longest, stream.seconds(stream.rate));
     }
     return longest;
+}
+
+std::optional<double> decodedSeconds(const OutputPromise& promise, const EndStatistics& counts)
+{
+    return decodedSeconds(counts, 0, promise.sourceIsTimed);
+}
+
+/// Each source of a join is an input of its own, counted as ffmpeg decoded it: one that holds clearly less than the
+/// line takes it for ended early, and the output, which the line writes of each as much as it holds up to that
+/// length, must hold their sum. A source of unknown length, or that was not counted, leaves the sum to the claim.
+QString lostFromJoin(const OutputPromise& promise, const EndStatistics& counts, double held, double leeway)
+{
+    double sum = 0;
+    bool counted = true;
+    for (const PromisedPart& part : promise.parts) {
+        const auto decoded = decodedSeconds(counts, part.input, part.seconds > 0);
+        if (decoded && part.seconds > 0 && !part.claimMayBeLeftOut && *decoded < part.seconds - leeway) {
+            return QString("The output holds %1 of the %2 of \"%3\": it ended early or is damaged.")
+                .arg(secondsText(*decoded), secondsText(part.seconds), part.name);
+        }
+        counted = counted && decoded && part.seconds > 0;
+        sum += decoded ? std::min(*decoded, part.seconds) : 0;
+    }
+    if (!counted || promise.parts.empty() || held >= sum - leeway)
+        return {};
+    return QString("The output holds %1 of the %2 that FFmpeg read of the joined files: the rest was lost as the file "
+                   "was written.")
+        .arg(secondsText(held), secondsText(sum));
 }
 
 /// The first stream that holds clearly less than ffmpeg decoded of the source's stream that it was made from.
@@ -340,8 +368,9 @@ std::optional<Shortfall> uncountedShortfall(const OutputPromise& promise, const 
     }
     constexpr double timestampsShare = 0.9;
     const double share = written.clock == WrittenFile::Clock::FromTimestamps ? timestampsShare : 1;
+    // A join is held to the sum of its sources' lengths, so that one that loses a source half-way is not done.
     if (const double claimed = leastClaimed(promise, run);
-        promise.readsWholeSource && clock < claimed * share - leeway) {
+        (promise.readsWholeSource || promise.joinsSources) && clock < claimed * share - leeway) {
         return endsEarly(promise, clock, claimed, run.counts, leeway);
     }
     const bool holdsSubtitles = written.holdsSubtitles;
@@ -404,6 +433,10 @@ std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const Writing
     // them may be that stream's alone, as GXF's and AVI's are the picture's.
     const double shortest = std::ranges::min(lengths);
     const double held = clock > 0 && clock < shortest - leeway ? clock : seconds;
+    if (promise.joinsSources) {
+        if (const QString lost = lostFromJoin(promise, run.counts, held, leeway); !lost.isEmpty())
+            return Shortfall{lost, true};
+    }
 
     // What ffmpeg decoded of the source, counted as the output is: frames and samples at the source's own rates. A
     // stream that holds less lost some of it, and an output that holds more than all of the source repeated frames or
@@ -451,6 +484,20 @@ std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const Writing
                          true};
     }
     return std::nullopt;
+}
+
+std::optional<Shortfall> countedShortfallOf(const OutputPromise& promise, const WritingRun& run)
+{
+    const FileCount* counts = run.counts.output(0);
+    if (!counts)
+        return std::nullopt;
+    // The file as ffmpeg says it wrote it: its bytes and streams, and no clock of its own.
+    WrittenFile written{.bytes = run.counts.bytesWritten().size() == 1 ? run.counts.bytesWritten().front() : 0,
+                        .sounds = static_cast<int>(countsOf(*counts, Kind::Audio).size())};
+    written.video = countsOf(*counts, Kind::Video).empty() ? WrittenFile::Video::None : WrittenFile::Video::Picture;
+    if (written.bytes == 0)
+        written.bytes = counts->bytes;
+    return shortfallOf(promise, run, written);
 }
 
 } // namespace tovicut

@@ -36,4 +36,7 @@ struct Shortfall {
 [[nodiscard]] std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const WritingRun& run,
                                                    const WrittenFile& written);
 
+/// Holds a file that is not looked at, as each title of a disc, by what ffmpeg counted as it wrote it alone.
+[[nodiscard]] std::optional<Shortfall> countedShortfallOf(const OutputPromise& promise, const WritingRun& run);
+
 } // namespace tovicut

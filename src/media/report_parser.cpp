@@ -177,6 +177,8 @@ SourceInfo parseReport(const QString& report)
             languages << ParseStreamLanguage(line);
         } else if (startsWithText(line.trimmed(), "Duration: ")) {
             readDuration(line, source);
+        } else if (startsWithText(line, "Input #0, ") && source.InputFormat.isEmpty()) {
+            source.InputFormat = line.sliced(10).section(", from ", 0, 0);
         } else if (const auto turn = turnOf(line); turn && latestStream == source.VideoStreams) {
             source.VideoRotation = *turn;
         }

@@ -106,6 +106,19 @@ inline constexpr int gxfSamplesInSoundPacket = 32768;
     return frameRate > 0 ? std::max(leastLeeway, fewFrames / frameRate) : leastLeeway;
 }
 
+/// One source of a join that encodes, as its line reads it.
+struct PromisedPart {
+    QString name;  ///< Its file's, for the user
+    int input = 0; ///< Its number among the line's inputs
+    /// How long the line takes it for: the first one as its trimming leaves it. 0 where that is not known, as of a raw
+    /// stream, whose frames ffmpeg counts at a rate of its own guess.
+    double seconds = 0;
+    /// The join leaves out its picture or its sound, and its length may be that of the one left out.
+    bool claimMayBeLeftOut = false;
+
+    bool operator==(const PromisedPart&) const = default;
+};
+
 /// What the written output must hold for a run to count as done. Each field asks only what the job settles: a file that
 /// holds all that ffmpeg wrote, with these streams, each about as long as the job asks.
 struct OutputPromise {
@@ -122,6 +135,9 @@ struct OutputPromise {
     bool readsWholeSource = false;
     /// ffmpeg reads the sources of a merge one after another, each whole but for a trim of the first.
     bool joinsSources = false;
+    /// The sources of a join that encodes, in the order in which they are joined: each is read as an input of its own,
+    /// and held to its own length.
+    std::vector<PromisedPart> parts;
     /// Where the source's timestamps begin. A container may count its length from there or from 0, as Matroska does,
     /// and ffmpeg 5 for MP4: `seconds` then holds that start as well.
     double sourceStart = 0;
@@ -198,6 +214,8 @@ struct RunPlan {
     QStringList VOBFiles; ///< One for each source of a DVD image
     /// How long each source's VOB file lasts: the first one's as its trimming leaves it. 0 where it is not known.
     std::vector<double> VOBSeconds;
+    /// What each VOB file must hold, as the output of a conversion of its source; none where the line is the user's.
+    std::vector<OutputPromise> VOBPromises;
     /// The first job's trimming of a DVD image, which cuts its own source alone: the options of that input and of its
     /// VOB file. The line of all sources holds neither.
     QStringList firstSourceStart;

@@ -9,6 +9,7 @@ namespace tovicut {
 struct SourceInfo {
     QString PlayTime;     ///< "00:03:25.04", or "N/A"
     QString StartTime;    ///< "11.378667": where the timestamps of the earliest stream begin
+    QString InputFormat;  ///< The names of the format that ffmpeg read it as: "matroska,webm"
     QString TotalBitRate; ///< "1205 kb/s"
     QString Filesize;     ///< "1.50 MB"
 

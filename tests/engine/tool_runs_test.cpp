@@ -162,6 +162,55 @@ TEST_F(ToolRun, AMovieFromPhotographsSaysWhichCouldNotBeTurned)
     EXPECT_THAT(namesIn(QDir::tempPath()), IsEmpty());
 }
 
+/// A join, copied or encoded, and a disc hold each source to its own length: one cut short is never done.
+TEST_F(ToolRun, AJoinOrADiscOfAClipCutShortFailsAndNamesIt)
+{
+    const Clip whole{.seconds = 2, .options = {"-movflags", "+faststart"}};
+    const QString first = makeClip("sources/a.mp4", whole);
+    const QString cut = makeClip("sources/cut.mp4", whole);
+    QFile::resize(cut, QFileInfo(cut).size() * 7 / 10);
+    const auto start = [this](int way) {
+        if (way == 0)
+            scheduler.StartComplexFilterMerge();
+        else if (way == 1)
+            scheduler.StartConcatMerge();
+        else
+            scheduler.StartMakeISO({.ISOOutputFile = outputFolder + "/disc.iso"});
+    };
+    for (const int way : {0, 1, 2}) {
+        SCOPED_TRACE(way);
+        batch.removeAll();
+        const JobPtr lead = addJobFor(first, way == 2 ? "VOB Container [.vob]" : "MP4 Container [.mp4]");
+        if (way == 2)
+            lead->EncodeGeneralObject.EncodeOption_TargetType = "PAL-DVD";
+        addJobFor(cut);
+        start(way);
+        ASSERT_EQ(nextOutcome(), Failed);
+        EXPECT_THAT(batch.jobAt(0)->EncodeTerminalOutput.toStdString(),
+                    testing::ContainsRegex(way == 1 ? "holds [0-9.]+ s of 4.0 s: the source ended early"
+                                                    : "cut.mp4.*it ended early|cut.mp4.*source ended early"));
+    }
+}
+
+/// A clip whose clock begins late, and a camera's Ogg whose sound steps back, are joined whole: each lasts as long as
+/// it holds, and the next one begins where it ends.
+TEST_F(ToolRun, AJoinHoldsEachSourceForAsLongAsItIs)
+{
+    addJob("sources/a.mp4", {.seconds = 1});
+    addJob("sources/late.mp4", {.seconds = 1, .options = {"-output_ts_offset", "11.4"}});
+    Clip camera = jumpingSound(2);
+    camera.options << "-ac"
+                   << "2";
+    addJob("sources/camera.ogv", camera);
+    for (const JobPtr& job : batch.BatchList())
+        job->outputFile = outputFolder + "/joined.mp4";
+    scheduler.StartComplexFilterMerge();
+    ASSERT_EQ(nextOutcome(), Ready) << batch.jobAt(0)->EncodeTerminalOutput;
+    const ProbedFile joined = ffprobe(outputFolder + "/joined.mp4");
+    EXPECT_NEAR(joined.seconds, 4, 0.1);
+    EXPECT_NEAR(packetSeconds(outputFolder + "/joined.mp4", "audio"), 4, 0.1);
+}
+
 TEST_F(ToolRun, ARefusedMergeSaysWhyAndEnds)
 {
     addJob("a.mov");

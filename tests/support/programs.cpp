@@ -4,6 +4,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "platform/special_folders.h"
+#include "support/scratch.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -45,6 +46,18 @@ bool isProcessAlive(qint64 processId)
 {
     // A process that has ended but has not been collected yet keeps its folder, without the link.
     return !QFileInfo(QString("/proc/%1/exe").arg(processId)).symLinkTarget().isEmpty();
+}
+
+QString ffmpegWithoutCounts()
+{
+    const QString path = makeFile("ffmpeg-without-counts",
+                                  QString("#!/bin/bash\nexec \"%1\" \"$@\" 2> >(grep --line-buffered -v -E "
+                                          "'packets muxed|muxed \\(|bytes written|bytes read|frames decoded|samples "
+                                          "decoded' >&2)\n")
+                                      .arg(testFFmpeg())
+                                      .toUtf8());
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+    return path;
 }
 
 } // namespace tovicut

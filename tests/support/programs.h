@@ -23,4 +23,8 @@ QByteArray runFFmpeg(const QStringList& arguments);
 
 bool isProcessAlive(qint64 processId);
 
+/// An ffmpeg in the scratch home that runs the one under test but leaves out the counts that it prints as it ends, and
+/// the bytes that it wrote: as one built without them, or whose last lines came too late.
+QString ffmpegWithoutCounts();
+
 } // namespace tovicut

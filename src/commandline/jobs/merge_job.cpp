@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "base/time_text.h"
 #include "catalog/format_limits.h"
+#include "commandline/state/output_clock.h"
 #include "commandline/state/output_muxer.h"
 #include "commandline/streams/audio_source.h"
 #include "commandline/streams/video_options.h"
@@ -74,7 +75,9 @@ MergeSegment addLaterSegment(BuildState& build, const batchObject& job, const Me
 {
     const AudioSource sound = first.audio.isEmpty() ? AudioSource() : laterSound(job);
     const int input = build.addInput(job.sourcePath, layoutNamingOptions(sound, sound.streamId.section(':', 1)));
-    MergeSegment segment{.seconds = secondsOf(job.PlayTime)};
+    MergeSegment segment{.seconds = ownSecondsOf(job, build.context.capabilities.majorVersion),
+                         .input = input,
+                         .restampsSound = job.SoundNeedsStamping};
     if (const QString unjoinable = unjoinableBecause(build.job, job); !unjoinable.isEmpty())
         refuseMerge(build, unjoinable);
     if (!first.video.isEmpty()) {
@@ -261,9 +264,11 @@ void mergeByCopying(BuildState& build)
 
 void mergeByEncoding(BuildState& build)
 {
-    const MergeSegment first{.video = build.video ? ParseStreamId(build.job.VideoStreams) : QString(),
-                             .audio = build.audioStreams.empty() ? QString() : build.audioStreams.front().specifier,
-                             .seconds = secondsWithin(build.clock.range, secondsOf(build.job.PlayTime))};
+    const MergeSegment first{
+        .video = build.video ? ParseStreamId(build.job.VideoStreams) : QString(),
+        .audio = build.audioStreams.empty() ? QString() : build.audioStreams.front().specifier,
+        .seconds = secondsWithin(build.clock.range, ownSecondsOf(build.job, build.context.capabilities.majorVersion)),
+        .restampsSound = build.job.SoundNeedsStamping};
     if (first.video.isEmpty() && first.audio.isEmpty())
         refuseMerge(build, "The first job has neither a video nor an audio stream.");
 
@@ -306,8 +311,10 @@ QStringList mergeGraph(const BuildState& build, MergedAudio audio)
         const QString ownEnd = firstSourceEnd(build, i, "atrim");
         const QString wholeLength =
             ownEnd.isEmpty() && segment.seconds > 0 ? ",atrim=duration=" + numberText(segment.seconds) : QString();
+        // A sound whose timestamps step back would be cut short by its own length: each clip's is stamped anew.
+        const QString stamping = segment.restampsSound ? soundStampedFromSamples + ',' : QString();
         graph += segment.audio.isEmpty() ? silence(sound, segment.seconds)
-                                         : label(segment.audio) + ownEnd + soundFitting(sound) + wholeLength;
+                                         : label(segment.audio) + stamping + ownEnd + soundFitting(sound) + wholeLength;
         segment.audio = "sound" + number;
         graph += label(segment.audio) + ';';
     }

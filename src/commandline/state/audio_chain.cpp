@@ -10,7 +10,7 @@ QString AudioChain::text() const
 {
     QStringList filters;
     if (m_restamps)
-        filters << "asetpts=N/SR/TB+STARTPTS";
+        filters << soundStampedFromSamples;
     if (m_normalises)
         filters << detectedGainFilter();
     if (!m_syncFilter.isEmpty())

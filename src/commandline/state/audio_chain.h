@@ -19,6 +19,9 @@ struct OutputAudioStream {
     QString layout;
 };
 
+/// Stamps a sound anew from its samples, from its first timestamp on.
+inline const QString soundStampedFromSamples = "asetpts=N/SR/TB+STARTPTS";
+
 /// All that happens to a job's sound. ffmpeg honours only the last "-af", so everything has to be in this one chain.
 class AudioChain {
 public:

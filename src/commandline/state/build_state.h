@@ -22,6 +22,9 @@ struct MergeSegment {
     QString video;
     QString audio;
     double seconds = 0; ///< As long as the probe found it; 0 when that is not known
+    int input = 0;      ///< Its file's number among the line's inputs
+    /// Its sound's timestamps do not follow its samples, and are made anew from them: see `SoundNeedsStamping`.
+    bool restampsSound = false;
 };
 
 /// What the option builders of one build share. Every `...Args` is a list of ffmpeg's arguments, without any quoting.

@@ -34,7 +34,7 @@ double inputSeconds(const batchObject& job, const BuildContext& context, const B
 
     double sum = 0;
     for (const JobPtr& source : context.BatchList)
-        sum += secondsOf(source->PlayTime);
+        sum += ownSecondsOf(*source, context.capabilities.majorVersion);
     return sum;
 }
 
@@ -151,6 +151,18 @@ QString secondsText(double seconds)
 
 } // namespace
 
+double ownSecondsOf(const batchObject& job, int ffmpegVersion)
+{
+    const double stated = secondsOf(job.PlayTime);
+    const double start = leadingNumber(job.StartTime);
+    const QStringList formats = job.InputFormat.split(',');
+    // As ffmpeg 5 reads an MP4, not as 7 does.
+    constexpr int lastCountingMp4Start = 5;
+    const bool countsStart =
+        formats.contains("matroska") || (formats.contains("mp4") && ffmpegVersion <= lastCountingMp4Start);
+    return countsStart && start > 0 && stated > start ? stated - start : stated;
+}
+
 OutputClock clockOf(const batchObject& job, const BuildContext& context, const BuildRequest& request)
 {
     OutputClock clock;
@@ -158,9 +170,10 @@ OutputClock clockOf(const batchObject& job, const BuildContext& context, const B
     clock.sourceSeconds = inputSeconds(job, context, request);
     clock.seconds = secondsWithin(clock.range, clock.sourceSeconds);
     // The first job's trimming cuts its own source, and the later ones are joined whole.
-    if (std::holds_alternative<ComplexFilterMergeRequest>(request))
-        clock.seconds =
-            secondsWithin(clock.range, secondsOf(job.PlayTime)) + clock.sourceSeconds - secondsOf(job.PlayTime);
+    if (std::holds_alternative<ComplexFilterMergeRequest>(request)) {
+        const double first = ownSecondsOf(job, context.capabilities.majorVersion);
+        clock.seconds = secondsWithin(clock.range, first) + clock.sourceSeconds - first;
+    }
     clock.sourceStart = leadingNumber(job.StartTime);
     if (const auto* preview = std::get_if<PreviewRequest>(&request))
         clock.range = {.start = 1.0 * preview->startSeconds, .length = 1.0 * preview->lengthSeconds};

@@ -69,6 +69,10 @@ struct OutputClock {
 
 [[nodiscard]] OutputClock clockOf(const batchObject& job, const BuildContext& context, const BuildRequest& request);
 
+/// How long a source lasts from its first timestamp. Matroska states a length that counts the time before a late first
+/// timestamp in, and ffmpeg 5 reads an MP4's so: that time holds nothing of the source.
+[[nodiscard]] double ownSecondsOf(const batchObject& job, int ffmpegVersion);
+
 /// The rate that ffmpeg reads from the timestamps ("tbr"), which is the rate that a recording was made at.
 [[nodiscard]] double nominalFrameRateOf(const batchObject& job);
 

@@ -6,6 +6,7 @@
 #include "base/typed_values.h"
 #include "catalog/format_limits.h"
 #include "catalog/menus.h"
+#include "commandline/state/output_clock.h"
 #include "commandline/state/output_muxer.h"
 #include "commandline/state/stored_line.h"
 #include "commandline/state/target_type.h"
@@ -263,7 +264,7 @@ void fillSilentDvdCells(BuildState& build)
     QStringList silence;
     for (const batchObject* source : sources) {
         // The first job's trimming cuts its own source alone.
-        const double whole = secondsOf(source->PlayTime);
+        const double whole = ownSecondsOf(*source, build.context.capabilities.majorVersion);
         const double seconds = source == &build.job ? secondsWithin(build.clock.range, whole) : whole;
         const bool silent = linesOf(source->AudioStreams).isEmpty() && seconds > 0;
         streams << (silent ? QString("1:a:0") : sound.specifier);
