@@ -410,20 +410,6 @@ void copyEveryStream(batchObject& job)
         sound.codec = Stored::PassThru;
 }
 
-/// An ffmpeg that runs the real one, but leaves out the counts that it prints as it ends, and the bytes that it wrote:
-/// as one built without them, or whose last lines came too late.
-QString ffmpegWithoutCounts()
-{
-    const QString path = scratchPath("sources/ffmpeg-without-counts");
-    makeFile("sources/ffmpeg-without-counts",
-             QString("#!/bin/bash\nexec \"%1\" \"$@\" 2> >(grep --line-buffered -v -E "
-                     "'packets muxed|muxed \\(|bytes written|bytes read|frames decoded|samples decoded' >&2)\n")
-                 .arg(testFFmpeg())
-                 .toUtf8());
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
-    return path;
-}
-
 void setUp(batchObject& job, Setting setting)
 {
     switch (setting) {
