@@ -201,6 +201,14 @@ std::vector<Source> recordings()
          lavfi(picture.arg("640x360", "30"), 10) + lavfi(stereo, 1)
              + QStringList{"-c:v", "libx264", "-c:a", "aac", "-output_ts_offset", "11.4"},
          10, 1},
+        // In a transport stream, whose clock begins at 1.4 s, and in a copy that stopped.
+        {"long-sound.ts",
+         lavfi(picture.arg("320x240", "25"), 1) + lavfi(stereo, 10) + QStringList{"-c:v", "libx264", "-c:a", "aac"}, 1,
+         10},
+        {"long-sound70.mp4",
+         lavfi(picture.arg("640x360", "25"), 4) + lavfi(stereo, 10)
+             + QStringList{"-c:v", "libx264", "-c:a", "aac", "-movflags", "+faststart"},
+         4, 10, Shape::CutTo70},
 
         // Copies that stopped, of each container that a camera or a recorder writes. Matroska, MOV and AVI tell their
         // length before their packets; an Ogg tells none, and ffmpeg counts a WAV by its bytes rather than its

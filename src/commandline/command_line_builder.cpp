@@ -81,6 +81,9 @@ double expectedSeconds(const BuildState& build)
 {
     if (build.is<ConcatMergeRequest>())
         return std::max(build.clock.sourceSeconds - build.clock.range.value_or(TimeRange()).start, 0.0);
+    // A conversion lasts as long as the picture and sound that it writes, where that is known.
+    if (build.is<ConversionRequest>() && build.clock.streamsSeconds > 0)
+        return build.clock.streamsSeconds;
     if (!build.is<DvdRequest>())
         return build.clock.seconds;
 
@@ -211,15 +214,17 @@ std::vector<PromisedStream> promisedStreams(const BuildState& build)
                            .rate = sound.copied ? 0 : static_cast<double>(sound.sampleRate),
                            .start = start,
                            .padded = !sound.copied && build.audioChain.text().contains("apad"),
+                           .endsWithPicture = build.writesDv(),
                            .samplesInPacket = build.containerIs("GXF") ? gxfSamplesInSoundPacket : 0});
     }
     return streams;
 }
 
-/// The length that a conversion asks for is the source's as its container claims it. A container's length is that of
-/// its longest stream, and a subtitle's last cue may begin long after the picture has ended, so the claim holds for the
-/// streams that the job writes only where the source holds no subtitles. A merge asks for the sum of its sources'
-/// lengths, so that one that loses a source half-way is not done.
+/// The length that a conversion asks for is that of the source's picture and sound by its own index, where that was
+/// counted, or else the source's as its container claims it. A container's length is that of its longest stream, and
+/// a subtitle's last cue may begin long after the picture has ended, so the claim holds for the streams that the job
+/// writes only where the source holds no subtitles. A merge asks for the sum of its sources' lengths, so that one that
+/// loses a source half-way is not done.
 std::optional<OutputPromise> promiseOf(const BuildState& build)
 {
     if (build.is<PreviewRequest>() || build.is<DvdRequest>())
@@ -228,14 +233,18 @@ std::optional<OutputPromise> promiseOf(const BuildState& build)
     OutputPromise promise{.streams = promisedStreams(build)};
     if (build.plan.kind != RunKind::Conversion && build.plan.kind != RunKind::Merge)
         return promise;
-    const bool claimHolds = build.plan.kind == RunKind::Merge || build.job.SubtitlesStreams.isEmpty();
+    promise.sourceCounted = build.is<ConversionRequest>() && build.job.StreamsSeconds > 0;
+    const bool claimHolds =
+        build.plan.kind == RunKind::Merge || build.job.SubtitlesStreams.isEmpty() || promise.sourceCounted;
     promise.seconds = claimHolds ? build.plan.expectedSeconds : 0;
     promise.mayEndEarly = mayEndEarly(build);
     promise.mayRunLonger = mayRunLonger(build);
     promise.readsWholeSource = build.plan.kind == RunKind::Conversion && !build.clock.range && !promise.mayEndEarly;
     promise.joinsSources = build.plan.kind == RunKind::Merge && !promise.mayEndEarly;
-    // A join begins at 0, whatever clock its sources begin on.
-    promise.sourceStart = build.plan.kind == RunKind::Merge ? 0 : std::max(build.clock.sourceStart, 0.0);
+    // A join begins at 0, whatever clock its sources begin on, and the index's length counts from where the clock
+    // begins already.
+    promise.sourceStart =
+        build.plan.kind == RunKind::Merge || promise.sourceCounted ? 0 : std::max(build.clock.sourceStart, 0.0);
     promise.sourceIsTimed = build.plan.kind != RunKind::Conversion || secondsOf(build.job.PlayTime) > 0;
     const auto leavesOutOf = [&](const batchObject& source) {
         const bool hasPicture = !source.VideoStreams.isEmpty() && !isCoverPicture(source.VideoStreams);

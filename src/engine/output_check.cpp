@@ -112,6 +112,26 @@ std::optional<double> writtenSeconds(const StreamCount& written, const PromisedS
     return static_cast<double>(std::min(*written.frames, written.packets)) / rate;
 }
 
+/// How long the output's stream `index` is by ffmpeg's count (see `writtenSeconds`). A sound that the muxer carries
+/// inside the frames of the picture ends with them, however much of it ffmpeg handed over.
+std::optional<double> countedSecondsOf(const OutputPromise& promise, const EndStatistics& counts, int index)
+{
+    const FileCount& file = *counts.output(0);
+    const PromisedStream* promised = promisedAs(promise, file, index);
+    auto seconds = promised ? writtenSeconds(file.streams[index], *promised, counts) : std::nullopt;
+    if (!seconds || !promised->endsWithPicture)
+        return seconds;
+    for (int other = 0; other < static_cast<int>(file.streams.size()); ++other) {
+        const PromisedStream* picture = promisedAs(promise, file, other);
+        const auto lasts = picture && picture->kind == Kind::Video
+                               ? writtenSeconds(file.streams[other], *picture, counts)
+                               : std::nullopt;
+        if (lasts)
+            seconds = std::min(*seconds, *lasts);
+    }
+    return seconds;
+}
+
 /// How long ffmpeg's count says that it decoded of the source's stream from which the output's stream `index` was made.
 std::optional<double> decodedSecondsOf(const EndStatistics& counts, int index)
 {
@@ -133,7 +153,7 @@ std::vector<double> countedSeconds(const OutputPromise& promise, const EndStatis
     const FileCount& file = *counts.output(0);
     for (int index = 0; index < static_cast<int>(file.streams.size()); ++index) {
         const PromisedStream* promised = promisedAs(promise, file, index);
-        const auto counted = promised ? writtenSeconds(file.streams[index], *promised, counts) : std::nullopt;
+        const auto counted = countedSecondsOf(promise, counts, index);
         if (!counted)
             continue;
         auto decoded = promised->padded ? decodedSecondsOf(counts, index) : std::nullopt;
@@ -142,6 +162,12 @@ std::vector<double> countedSeconds(const OutputPromise& promise, const EndStatis
         seconds.push_back(decoded ? std::min(*counted, *decoded) : *counted);
     }
     return seconds;
+}
+
+/// Whether the file's clock tells nothing of how long all of it is: a guess from the bitrate, or one stream's length.
+bool tellsNoLength(WrittenFile::Clock clock)
+{
+    return clock == WrittenFile::Clock::FromBitrate || clock == WrittenFile::Clock::OfPicture;
 }
 
 bool padsAny(const OutputPromise& promise)
@@ -234,7 +260,7 @@ QString lostPart(const OutputPromise& promise, const EndStatistics& counts, doub
         const PromisedStream* promised = promisedAs(promise, *output, index);
         if (!promised)
             continue;
-        const auto wrote = writtenSeconds(written, *promised, counts);
+        const auto wrote = countedSecondsOf(promise, counts, index);
         const auto decoded = read.seconds(read.rate);
         if (wrote && decoded && *wrote < *decoded - leeway) {
             return QString("The output's %1 holds %2 of the %3 that FFmpeg read of the source.")
@@ -350,8 +376,9 @@ Shortfall endsEarly(const OutputPromise& promise, double holds, double claimed, 
 std::optional<Shortfall> uncountedShortfall(const OutputPromise& promise, const WritingRun& run,
                                             const WrittenFile& written)
 {
-    // A clock guessed from the bitrate gives way to the file's own packets, once they have been counted.
-    const bool isGuessed = written.clock == WrittenFile::Clock::FromBitrate;
+    // A clock guessed from the bitrate, or one stream's alone, gives way to the file's own packets, once they have been
+    // counted.
+    const bool isGuessed = tellsNoLength(written.clock);
     if (promise.seconds <= 0 || run.guessedLength || (isGuessed && !written.packetSeconds))
         return std::nullopt;
     const double clock = ownClock(promise, isGuessed ? *written.packetSeconds : written.seconds, 0);
@@ -359,11 +386,19 @@ std::optional<Shortfall> uncountedShortfall(const OutputPromise& promise, const 
         return std::nullopt;
     const double leeway = leewayFor(promise);
     // Streams padded to the job's end are as long as it asks, whatever they hold: only ffmpeg's word that it could not
-    // read all of the source tells that the padding stands for what was lost.
+    // read all of the source, or the source's own packets, tell that the padding stands for what was lost.
     if (padsAny(promise) && !run.damage.isEmpty() && promise.readsWholeSource) {
         return Shortfall{QString("FFmpeg could not read all of the source, and the output's picture and sound are "
                                  "padded to %1, so that they may stand for what was lost: %2")
                              .arg(secondsText(promise.seconds), run.damage),
+                         true};
+    }
+    if (const double claimed = leastClaimed(promise, run);
+        padsAny(promise) && run.sourcePacketSeconds && *run.sourcePacketSeconds < claimed - leeway) {
+        return Shortfall{QString("The source's packets last %1 of the %2 that it claims, and the output's picture and "
+                                 "sound are padded to %2, so that they stand for what it lacks: the source ended early "
+                                 "or is damaged.")
+                             .arg(secondsText(*run.sourcePacketSeconds), secondsText(claimed)),
                          true};
     }
     constexpr double timestampsShare = 0.9;
@@ -389,8 +424,16 @@ std::optional<Shortfall> uncountedShortfall(const OutputPromise& promise, const 
 bool needsPacketCount(const OutputPromise& promise, const WritingRun& run, const WrittenFile& written)
 {
     const FileCount* counts = run.counts.output(0);
-    return written.clock == WrittenFile::Clock::FromBitrate && !written.packetSeconds && promise.seconds > 0
-           && !run.guessedLength && (!counts || countedSeconds(promise, run.counts).empty());
+    return tellsNoLength(written.clock) && !written.packetSeconds && promise.seconds > 0 && !run.guessedLength
+           && (!counts || countedSeconds(promise, run.counts).empty());
+}
+
+bool needsSourceCount(const OutputPromise& promise, const WritingRun& run)
+{
+    const FileCount* counts = run.counts.output(0);
+    return padsAny(promise) && promise.readsWholeSource && !promise.sourceCounted && promise.seconds > 0
+           && !run.guessedLength && run.damage.isEmpty() && !run.sourcePacketSeconds
+           && (!counts || countedSeconds(promise, run.counts).empty());
 }
 
 std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const WritingRun& run, const WrittenFile& written)

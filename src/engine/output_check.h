@@ -19,6 +19,9 @@ struct WritingRun {
     /// no such source.
     qint64 sourceBytesAtStart = 0;
     qint64 sourceBytes = 0;
+    /// How long the source is by its own packets, from the first to the end of the last, where they were counted
+    /// (`needsSourceCount`).
+    std::optional<double> sourcePacketSeconds;
 };
 
 /// Why a run that ffmpeg ended well has not made what the job asked for.
@@ -31,6 +34,11 @@ struct Shortfall {
 /// Whether nothing but the file's own packets can tell how long it is: ffmpeg counted nothing of what it wrote, as
 /// for a copy or an ffmpeg that prints no counts, and the file's header has no length but one guessed from its bitrate.
 [[nodiscard]] bool needsPacketCount(const OutputPromise& promise, const WritingRun& run, const WrittenFile& written);
+
+/// Whether nothing but the source's own packets can tell how much of it the output holds: ffmpeg counted nothing of
+/// what it read or wrote, the line pads the output's streams to the job's end, and the source's index was not counted
+/// as it was probed.
+[[nodiscard]] bool needsSourceCount(const OutputPromise& promise, const WritingRun& run);
 
 /// Holds the written file against what ffmpeg counted as it wrote it, and those counts against what the job promised.
 [[nodiscard]] std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const WritingRun& run,

@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <limits>
 #include <map>
 #include <optional>
 #include <ranges>
@@ -77,15 +78,17 @@ std::optional<WrittenFile> countedFile(const QString& path)
     return counted ? std::optional(writtenFileOf(*counted, bytes.size())) : std::nullopt;
 }
 
-/// The span of the longest stream in ffmpeg's "framecrc" list of a file's packets: a line of "#tb N: 1/25" for each
-/// stream, then one line for each packet, "stream, dts, pts, duration, size, checksum", in the stream's time base.
-std::optional<double> longestSpanOf(const QByteArray& packets)
+/// Where a stream's packets begin and end in ffmpeg's "framecrc" list of a file's packets, in its time base.
+struct Span {
+    double timeBase = 0;
+    std::optional<qint64> first;
+    qint64 end = 0;
+};
+
+/// The streams of a "framecrc" list: a line of "#tb N: 1/25" for each stream, then one line for each packet, "stream,
+/// dts, pts, duration, size, checksum", in the stream's time base.
+std::map<int, Span> spansOf(const QByteArray& packets)
 {
-    struct Span {
-        double timeBase = 0;
-        std::optional<qint64> first;
-        qint64 end = 0;
-    };
     std::map<int, Span> streams;
     for (const QByteArray& line : packets.split('\n')) {
         if (line.startsWith("#tb ")) {
@@ -99,19 +102,40 @@ std::optional<double> longestSpanOf(const QByteArray& packets)
         const QList<QByteArray> fields = line.split(',');
         if (line.startsWith('#') || fields.size() < 4)
             continue;
+        // A packet without a time of its own to be shown, as GXF writes its picture, is listed with the least number.
         bool known = false;
         const qint64 pts = fields[2].trimmed().toLongLong(&known);
-        const qint64 time = known ? pts : fields[1].trimmed().toLongLong();
+        const qint64 time = known && pts != std::numeric_limits<qint64>::min() ? pts : fields[1].trimmed().toLongLong();
         Span& span = streams[fields[0].trimmed().toInt()];
         span.first = std::min(span.first.value_or(time), time);
         span.end = std::max(span.end, time + fields[3].trimmed().toLongLong());
     }
+    return streams;
+}
+
+/// The span of the longest stream of a "framecrc" list.
+std::optional<double> longestSpanOf(const QByteArray& packets)
+{
     std::optional<double> longest;
-    for (const Span& span : streams | std::views::values) {
+    for (const Span& span : spansOf(packets) | std::views::values) {
         if (span.first && span.timeBase > 0)
             longest = std::max(longest.value_or(0), static_cast<double>(span.end - *span.first) * span.timeBase);
     }
     return longest;
+}
+
+/// The span of all streams of a "framecrc" list together, from the first packet of any to the end of the last.
+std::optional<double> wholeSpanOf(const QByteArray& packets)
+{
+    std::optional<double> first;
+    std::optional<double> end;
+    for (const Span& span : spansOf(packets) | std::views::values) {
+        if (!span.first || span.timeBase <= 0)
+            continue;
+        first = std::min(first.value_or(*span.first * span.timeBase), *span.first * span.timeBase);
+        end = std::max(end.value_or(0), static_cast<double>(span.end) * span.timeBase);
+    }
+    return first && end ? std::optional(*end - *first) : std::nullopt;
 }
 
 } // namespace
@@ -153,6 +177,8 @@ struct OutputLook::State {
                 written.clock = WrittenFile::Clock::FromBitrate;
             else if (written.clock == WrittenFile::Clock::Stated && opensTimedInput(line))
                 written.clock = WrittenFile::Clock::FromTimestamps;
+            else if (written.clock == WrittenFile::Clock::Stated && line.startsWith(u"Input #1, gxf, from "))
+                written.clock = WrittenFile::Clock::OfPicture;
             if (written.damage.isEmpty() && tellsOfDamage(line))
                 written.damage = line.trimmed();
         }
@@ -245,31 +271,47 @@ void OutputLook::read(std::function<void(const WrittenFile&)> done)
 
 void OutputLook::countEveryPacket(WrittenFile written, std::function<void(const WrittenFile&)> done)
 {
+    listPackets(m_state->file.absoluteFilePath(),
+                [written, done = std::move(done)](const QByteArray& packets, const QString& unread) mutable {
+                    written.unread = unread;
+                    if (unread.isEmpty())
+                        written.packetSeconds = longestSpanOf(packets);
+                    done(written);
+                });
+}
+
+void OutputLook::countPacketsOf(const QString& path, std::function<void(std::optional<double>, const QString&)> done)
+{
+    listPackets(path, [done = std::move(done)](const QByteArray& packets, const QString& unread) {
+        done(unread.isEmpty() ? wholeSpanOf(packets) : std::nullopt, unread);
+    });
+}
+
+void OutputLook::listPackets(const QString& path, std::function<void(const QByteArray&, const QString&)> done)
+{
     auto delivered = std::make_shared<bool>(false);
-    const auto deliver = [delivered, done = std::move(done)](const WrittenFile& counted) {
+    const auto deliver = [delivered, done = std::move(done)](const QByteArray& packets, const QString& unread) {
         if (!std::exchange(*delivered, true))
-            done(counted);
+            done(packets, unread);
     };
-    const QStringList arguments{"-hide_banner", "-nostdin", "-v",   "error", "-i", m_state->file.absoluteFilePath(),
+    const QStringList arguments{"-hide_banner", "-nostdin", "-v",   "error", "-i", QFileInfo(path).absoluteFilePath(),
                                 "-map",         "0:v?",     "-map", "0:a?",  "-c", "copy",
                                 "-f",           "framecrc", "-"};
     m_child = runProgram({.program = m_ffmpeg, .arguments = arguments, .outputIsData = true}, m_state->owner,
-                         [written, deliver](const ProcessResult& result, const QString&) mutable {
+                         [deliver](const ProcessResult& result, const QString&) {
                              // A list cut at the most that is kept of a child's data would tell a length that the file
                              // does not have.
                              if (!result.succeeded())
-                                 written.unread = endingOf("FFmpeg", result);
+                                 deliver({}, endingOf("FFmpeg", result));
                              else if (result.data.size() >= ChildProcess::largestData)
-                                 written.unread = "It holds more packets than can be counted.";
+                                 deliver({}, "It holds more packets than can be counted.");
                              else
-                                 written.packetSeconds = longestSpanOf(result.data);
-                             deliver(written);
+                                 deliver(result.data, {});
                          });
-    QTimer::singleShot(m_patience, m_child, [child = m_child, written, deliver, patience = m_patience]() mutable {
+    QTimer::singleShot(m_patience, m_child, [child = m_child, deliver, patience = m_patience] {
         child->kill();
-        written.unread = QString("FFmpeg did not count its packets within %1 s.")
-                             .arg(std::chrono::duration_cast<std::chrono::seconds>(patience).count());
-        deliver(written);
+        deliver({}, QString("FFmpeg did not count its packets within %1 s.")
+                        .arg(std::chrono::duration_cast<std::chrono::seconds>(patience).count()));
     });
 }
 

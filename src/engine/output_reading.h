@@ -28,8 +28,9 @@ struct WrittenFile {
     /// The first line in which ffmpeg said that it could not read the file to its end, or empty.
     QString damage;
     /// Where ffmpeg took the file's length from: its header, its first and last timestamps (as for MPEG and Ogg, which
-    /// a few packets may put a little short), or its bitrate (as for raw sound, which tells little of what it holds).
-    enum class Clock { Stated, FromTimestamps, FromBitrate };
+    /// a few packets may put a little short), its bitrate (as for raw sound, which tells little of what it holds), or
+    /// a header that tells the picture's length for every stream (as GXF's, whose sound may outlast its picture).
+    enum class Clock { Stated, FromTimestamps, FromBitrate, OfPicture };
     Clock clock = Clock::Stated;
     /// Why the look did not end in a report: it was killed, crashed, took too long or failed before it opened the
     /// file. Nothing else then tells anything about the file.
@@ -68,6 +69,10 @@ public:
     /// the file is: ffmpeg told no counts as it wrote it, and the header's length is a guess from the bitrate. `done`
     /// follows as for `read`, with the reason in `unread` where the count did not end well.
     void countEveryPacket(WrittenFile written, std::function<void(const WrittenFile&)> done);
+    /// Counts the packets of the whole of another file the same way, as the source of the output, where nothing else
+    /// tells how much of it the output holds. `done` follows as for `read`, with the span of all its streams from the
+    /// first packet to the end of the last, or nothing and the reason why the count did not end well.
+    void countPacketsOf(const QString& path, std::function<void(std::optional<double>, const QString&)> done);
     /// Ends the look: one that reads then ends as killed.
     void stop();
 
@@ -75,6 +80,8 @@ private:
     struct State;
 
     void startFFmpeg();
+    /// Has ffmpeg list every packet of a file, and hands the list on, or why it could not be had.
+    void listPackets(const QString& path, std::function<void(const QByteArray&, const QString&)> done);
 
     std::shared_ptr<State> m_state;
     QString m_ffmpeg;

@@ -215,25 +215,36 @@ private:
         if (!ticks)
             return false;
         const double mediaScale = static_cast<double>(*scale);
-        const double shift = shiftOf(track, mediaScale);
+        const Placing placing = placingOf(track, mediaScale);
         if (stream.packets > 0) {
-            stream.begins = shift;
-            stream.ends = shift + static_cast<double>(*ticks) / mediaScale;
+            stream.begins = placing.shift;
+            stream.ends = placing.shift + static_cast<double>(*ticks) / mediaScale;
+            // The samples' ticks count their decoding, which a picture with frames out of order begins before it
+            // plays: the edit tells where it ends as it plays.
+            if (placing.plays > 0)
+                stream.ends = placing.delay + placing.plays;
         }
         counted.streams.push_back(stream);
         return true;
     }
 
+    /// Where a track plays on the movie's clock, in seconds.
+    struct Placing {
+        double shift = 0; ///< Where its first sample plays
+        double delay = 0; ///< Where the edit that plays its media begins
+        double plays = 0; ///< How long that edit plays it; 0 where no edit says
+    };
+
     /// Where the track's first sample plays on the movie's clock, by its list of edits: an empty edit first delays it,
     /// and an edit that begins inside the media moves it back, as the sound that an encoder primes.
-    double shiftOf(const Box& track, double mediaScale)
+    Placing placingOf(const Box& track, double mediaScale)
     {
         const auto edits = childOf(track, "edts");
         const auto list = edits ? childOf(*edits, "elst") : std::nullopt;
         const auto version = list ? m_bytes.bigEndian(list->data, 1) : std::nullopt;
         const auto entries = list ? m_bytes.bigEndian(list->data + 4, 4) : std::nullopt;
         if (!version || !entries || *version > 1)
-            return 0;
+            return {};
         const int width = *version == 0 ? 4 : 8;
         const std::int64_t entrySize = 2 * width + 4;
         double delay = 0;
@@ -242,13 +253,19 @@ private:
             const auto duration = at + entrySize <= list->end ? m_bytes.bigEndian(at, width) : std::nullopt;
             const auto start = duration ? m_bytes.bigEndian(at + width, width) : std::nullopt;
             if (!start)
-                return delay;
+                return {.shift = delay, .delay = delay};
             const bool isEmpty = width == 4 ? *start == 0xFFFFFFFF : *start == ~std::uint64_t{0};
-            if (!isEmpty)
-                return delay - static_cast<double>(*start) / mediaScale;
-            delay += static_cast<double>(*duration) / m_movieScale;
+            const double lasts = static_cast<double>(*duration) / m_movieScale;
+            if (!isEmpty) {
+                // One edit that plays the media to its end; a list of several cuts it, which only ffmpeg can tell.
+                const bool isLast = entry + 1 == *entries;
+                return {.shift = delay - static_cast<double>(*start) / mediaScale,
+                        .delay = delay,
+                        .plays = isLast ? lasts : 0};
+            }
+            delay += lasts;
         }
-        return delay;
+        return {.shift = delay, .delay = delay};
     }
 
     /// Counts the samples of a track and their ticks on its clock, and proves that each chunk of them lies within the

@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "media/packet_count.h"
 #include "media/report_parser.h"
 #include "media/stream_line.h"
 #include "platform/child_process.h"
@@ -34,6 +35,29 @@ bool isFirstVideo(const QString& report, const QString& video)
 /// it copies it.
 constexpr int checkedSeconds = 2;
 
+/// The length of a file's picture and sound from its own index, where it can be counted here: from where ffmpeg begins
+/// its clock, at its earliest stream, to the end of the last picture or sound.
+double streamsSecondsOf(const QString& path, const SourceInfo& source)
+{
+    if (!mayCountPackets(path))
+        return 0;
+    FileBytes bytes(path);
+    const auto counted = bytes.isOpen() ? countPackets(bytes) : std::nullopt;
+    if (!counted)
+        return 0;
+    std::optional<double> begins;
+    double ends = 0;
+    for (const CountedStream& stream : counted->streams) {
+        if (stream.packets == 0)
+            continue;
+        begins = std::min(begins.value_or(stream.begins), stream.begins);
+        if (stream.kind == StreamKind::Video || stream.kind == StreamKind::Audio)
+            ends = std::max(ends, stream.ends);
+    }
+    const double start = source.StartTime.isEmpty() ? begins.value_or(0) : leadingNumber(source.StartTime);
+    return std::max(ends - start, 0.0);
+}
+
 } // namespace
 
 QStringList probeArguments(const QString& path)
@@ -54,6 +78,7 @@ SourceInfo probedSource(const QString& path, QString text, const QByteArray& che
     source.ProbedModified = file.lastModified();
     const QString copied = QString::fromUtf8(checksums);
     source.SoundNeedsStamping = soundNeedsStampingIn(text, copied);
+    source.StreamsSeconds = streamsSecondsOf(path, source);
     // The video, where there is one, is the first stream of the checksums.
     if (!source.VideoStreams.isEmpty() && isFirstVideo(report, source.VideoStreams))
         source.VideoCodecParameters = codecParametersIn(copied);

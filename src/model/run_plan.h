@@ -87,6 +87,9 @@ struct PromisedStream {
     /// The line pads it to the job's end, a picture with its last frame and a sound with silence, as DV needs both in
     /// every frame: its length then tells nothing of how much of the source it holds.
     bool padded = false;
+    /// The muxer carries it inside the frames of the picture and ends it with them, as DV does: it holds no more than
+    /// the picture lasts, however much of it ffmpeg handed over.
+    bool endsWithPicture = false;
     /// The muxer writes the sound in packets of this many samples and fills the last with silence, as GXF does: 0 for
     /// none.
     int samplesInPacket = 0;
@@ -141,6 +144,9 @@ struct OutputPromise {
     /// Where the source's timestamps begin. A container may count its length from there or from 0, as Matroska does,
     /// and ffmpeg 5 for MP4: `seconds` then holds that start as well.
     double sourceStart = 0;
+    /// The source's own index was counted as it was probed, and added up: a file cut short has none that does.
+    /// `seconds` is then the length of its picture and sound by that index, from where its clock begins.
+    bool sourceCounted = false;
     /// The source's frames carry times of their own. Those of a raw stream are ffmpeg's guess, as is the rate that its
     /// report tells, which ffmpeg 7 gives as 25 for any: its frames are not counted by that rate.
     bool sourceIsTimed = true;

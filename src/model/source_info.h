@@ -7,9 +7,13 @@ namespace tovicut {
 
 /// What probing found in a source file. A value that the file lacks is empty.
 struct SourceInfo {
-    QString PlayTime;     ///< "00:03:25.04", or "N/A"
-    QString StartTime;    ///< "11.378667": where the timestamps of the earliest stream begin
-    QString InputFormat;  ///< The names of the format that ffmpeg read it as: "matroska,webm"
+    QString PlayTime;    ///< "00:03:25.04", or "N/A"
+    QString StartTime;   ///< "11.378667": where the timestamps of the earliest stream begin
+    QString InputFormat; ///< The names of the format that ffmpeg read it as: "matroska,webm"
+    /// How long its picture and sound last, from where `StartTime` begins the clock to the end of the last of them, as
+    /// the file's own index tells it: a subtitle's last cue may come long after them, and a container may count a clock
+    /// that begins late from 0 into `PlayTime`. 0 where the index was not counted.
+    double StreamsSeconds = 0;
     QString TotalBitRate; ///< "1205 kb/s"
     QString Filesize;     ///< "1.50 MB"
 

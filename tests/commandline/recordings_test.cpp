@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 // Jobs on sources shaped like real recordings, and what the files that they write hold by the word of ffprobe.
 
@@ -279,6 +280,33 @@ TEST_P(RecordingConversion, WritesWhatWasAsked)
 
 INSTANTIATE_TEST_SUITE_P(Recordings, RecordingConversion, testing::ValuesIn(recordings),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// DV carries its sound inside the frames of its picture, and MXF ends both with the shorter one: the last picture is
+// held, or the sound padded with silence, to the length of the picture and sound, whatever the source's own length
+// counts beside them, as a subtitle's late cue or a clock that begins late.
+TEST(Recordings, DvAndMxfKeepAllOfAPictureAndASoundOfOtherLengths)
+{
+    const QString late = makeSubtitles("late.srt", "Late", 20, 21);
+    const Clip longSound{.seconds = 0.4, .size = "160x120", .soundEndsEarly = -1.6};
+    Clip subtitled = longSound;
+    subtitled.subtitleFiles = {late};
+    Clip lateClock = longSound;
+    lateClock.options = {"-output_ts_offset", "11.4"};
+    const std::tuple<QString, const char*> cases[]{
+        {makeClip("subtitled.mkv", subtitled), "DV PAL [.dv]"},
+        {makeClip("late.mp4", lateClock), "DV PAL [.dv]"},
+        {makeClip("broadcast.ts", longSound), "DV NTSC [.dv]"},
+        {makeClip("sound.mp4", longSound), "MXF Container [.mxf]"},
+        {makeClip("picture.mp4", {.seconds = 2, .size = "160x120", .soundEndsEarly = 1.6}), "MXF Container [.mxf]"},
+    };
+    for (const auto& [source, preset] : cases) {
+        SCOPED_TRACE(QString("%1 %2").arg(source, preset).toStdString());
+        const Conversion conversion = convert(*makeJob(source, preset));
+        ASSERT_TRUE(conversion.succeeded) << conversion.log;
+        EXPECT_NEAR(packetSeconds(conversion.output, "video"), 2, 0.1);
+        EXPECT_NEAR(packetSeconds(conversion.output, "audio"), 2, 0.1);
+    }
+}
 
 // Two recordings joined with `cat`, as an Ogg may chain them: the second begins its clock again, at another rate, which
 // ffmpeg took for the first one's.

@@ -626,9 +626,11 @@ TEST_F(Converting, EachStreamIsHeldToWhatTheLineWritesOfIt)
 /// length unknown before the run, the count of what was written tells.
 TEST_F(Converting, AGxfSoundThatItsLastPacketRunsPastTheSourceFails)
 {
-    const QString source =
-        makeClip("subtitled.mkv",
-                 {.seconds = 1, .size = "160x120", .subtitleFiles = {makeSubtitles("late.srt", "Late", 50, 60)}});
+    // The program counts no index of an MP4 with subtitles, and a Matroska file's tells the length before the run.
+    const QString source = makeClip("subtitled.mp4", {.seconds = 1,
+                                                      .size = "160x120",
+                                                      .subtitleFiles = {makeSubtitles("late.srt", "Late", 50, 60)},
+                                                      .options = {"-c:s", "mov_text"}});
     const JobPtr job = makeJob(source, "GXF Container [.gxf]");
     batch.add(job);
     ASSERT_EQ(convert(job), Failed) << job->EncodeTerminalOutput;
@@ -655,6 +657,8 @@ TEST_F(Converting, WithoutCountsTheOutputsClockIsHeldToTheSource)
     const QString phone =
         makeClip("phone.mp4", {.seconds = 6, .size = "160x120", .options = {"-movflags", "+faststart"}});
     QFile(phone).resize(QFileInfo(phone).size() / 3);
+    // Two whole packets of GXF's sound beside 0.4 s of picture.
+    const QString longSound = makeClip("long sound.mp4", {.size = "160x120", .soundEndsEarly = -0.96});
     const std::tuple<QString, const char*, Outcome, const char*> cases[]{
         {whole, "MP3 [.mp3]", Ready, ""},
         {whole, "AAC [.m4a]", Ready, ""},
@@ -667,11 +671,45 @@ TEST_F(Converting, WithoutCountsTheOutputsClockIsHeldToTheSource)
         // DV pads both to the job's end.
         {phone, "DV PAL [.dv]", Failed,
          R"(FFmpeg could not read all of the source, and the output's picture and sound)"},
+        // GXF's header tells the length of its picture for its sound too, which here lasts longer.
+        {longSound, "GXF Container [.gxf]", Ready, ""},
     };
     for (const auto& [source, preset, outcome, reason] : cases) {
         const JobPtr job = makeJob(source, preset);
         batch.add(job);
         SCOPED_TRACE(QString("%1 %2").arg(source, preset).toStdString());
+        ASSERT_EQ(convert(job), outcome) << job->EncodeTerminalOutput;
+        if (outcome == Failed) {
+            EXPECT_THAT(errorLogs.last().toStdString(), ContainsRegex(reason));
+        }
+    }
+}
+
+/// Streams that the line pads to the job's end are as long as the job asks, whatever they hold: without ffmpeg's counts
+/// and its word that the source is damaged, the source's own packets tell that it ended early.
+TEST_F(Converting, WithoutCountsAPaddedOutputIsHeldToTheSourcesOwnPackets)
+{
+    preferences.SelectedFFmpegBinary = makeScript("silent", QString(R"(
+        for out; do :; done
+        case "$out" in /proc/*/fd/*) ;; *) exec '%1' "$@" ;; esac
+        ended=$(mktemp)
+        exec 3>&1
+        { '%1' "$@" 2>&1 1>&3 3>&-; echo $? > "$ended"; } | grep -v -E 'packets muxed|bytes written|partial file|corrupt|Invalid|Error while' >&2
+        status=$(cat "$ended"); rm -f "$ended"; exit "$status")")
+                                                                .arg(testFFmpeg())
+                                                                .toUtf8());
+    const QString camera = makeClip("camera.avi", {.seconds = 2, .size = "160x120"});
+    const QString phone =
+        makeClip("phone.mp4", {.seconds = 6, .size = "160x120", .options = {"-movflags", "+faststart"}});
+    QFile(phone).resize(QFileInfo(phone).size() / 3);
+    const std::tuple<QString, Outcome, const char*> cases[]{
+        {camera, Ready, ""},
+        {phone, Failed, R"(The source's packets last [0-3]\.[0-9] s of the 6\.0 s that it claims)"},
+    };
+    for (const auto& [source, outcome, reason] : cases) {
+        const JobPtr job = makeJob(source, "DV PAL [.dv]");
+        batch.add(job);
+        SCOPED_TRACE(source.toStdString());
         ASSERT_EQ(convert(job), outcome) << job->EncodeTerminalOutput;
         if (outcome == Failed) {
             EXPECT_THAT(errorLogs.last().toStdString(), ContainsRegex(reason));

@@ -314,14 +314,13 @@ void refusePassesUnderConstantQuality(BuildState& build)
 }
 
 /// GXF writes sound in packets of 32768 samples and fills the last with silence, so that a sound as long as the job
-/// runs on past its end by what that packet lacks, up to 0.68 s: no line can end it sooner. The job's length is that of
-/// its picture and sound only where the source holds no subtitles, whose last cue may come long after them; elsewhere
-/// the verdict counts what GXF wrote. A preview is a stretch to look at, which no one holds to the source.
+/// runs on past its end by what that packet lacks, up to 0.68 s: no line can end it sooner. Where the length of the
+/// picture and sound is not known before the run, as beside subtitles whose last cue may come long after them, the
+/// verdict counts what GXF wrote. A preview is a stretch to look at, which no one holds to the source.
 void refuseGxfSoundPastTheEnd(BuildState& build)
 {
-    const double seconds = build.clock.seconds;
-    if (!build.containerIs("GXF") || build.audioStreams.empty() || build.is<PreviewRequest>() || seconds <= 0
-        || !build.job.SubtitlesStreams.isEmpty())
+    const double seconds = build.clock.streamsSeconds;
+    if (!build.containerIs("GXF") || build.audioStreams.empty() || build.is<PreviewRequest>() || seconds <= 0)
         return;
     for (const OutputAudioStream& sound : build.audioStreams) {
         if (sound.sampleRate <= 0)

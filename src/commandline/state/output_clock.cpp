@@ -9,6 +9,7 @@
 #include "commandline/state/target_type.h"
 #include "media/stream_line.h"
 #include "model/filter_kind.h"
+#include "model/run_plan.h"
 
 #include <QRegularExpression>
 
@@ -144,6 +145,24 @@ void settleFrameRates(OutputClock& clock, const batchObject& job, const BuildReq
     }
 }
 
+/// See `OutputClock::streamsSeconds`. A merge's length is its sources', each of which may begin late.
+double streamsSecondsOf(const batchObject& job, const OutputClock& clock, const BuildRequest& request, int version)
+{
+    const bool isConversion = std::holds_alternative<ConversionRequest>(request);
+    if (isConversion && job.StreamsSeconds > 0)
+        return secondsWithin(clock.range, job.StreamsSeconds);
+    if (!job.SubtitlesStreams.isEmpty() || std::holds_alternative<ConcatMergeRequest>(request))
+        return 0;
+    if (clock.sourceStart <= endingLeeway(clock.frameRate))
+        return clock.seconds;
+    // ffmpeg takes the length of these from the first and the last of their timestamps, and that of Matroska and an
+    // MP4 from 0 or from where the clock begins, as `ownSecondsOf` knows.
+    static const QStringList known{"mpegts", "mpeg", "ogg", "flv", "matroska", "mp4"};
+    const QStringList formats = job.InputFormat.split(',');
+    const bool isKnown = std::ranges::any_of(known, [&](const QString& format) { return formats.contains(format); });
+    return isConversion && isKnown ? secondsWithin(clock.range, ownSecondsOf(job, version)) : 0;
+}
+
 QString secondsText(double seconds)
 {
     return numberText(std::round(seconds * 1000) / 1000);
@@ -182,6 +201,7 @@ OutputClock clockOf(const batchObject& job, const BuildContext& context, const B
     clock.copiesTimestamps = copiesTimestamps(job, request, hasVideo);
     if (hasVideo)
         settleFrameRates(clock, job, request);
+    clock.streamsSeconds = streamsSecondsOf(job, clock, request, context.capabilities.majorVersion);
     return clock;
 }
 

@@ -179,28 +179,40 @@ double dvFrameRate(const BuildState& build)
     return target && target->name.startsWith("ntsc") ? 30000 / 1001.0 : 25;
 }
 
-/// A change of rate can give the picture one frame more than the source's length holds, and sound padded only that far
-/// leaves that frame without the sound that the muxer needs. So the sound is padded without end, and the output ends at
-/// the last whole frame, rounded down to the microsecond that "-t" counts in. A DV file carries its sound inside the
-/// frames of its picture, and ends with them: so the last picture is held for as long as the sound outlasts it, which
-/// a recording's sound often does. That needs the job's length to be its picture's and its sound's: a subtitle's last
-/// cue may come long after them, and a source whose clock begins late may count that start into its length.
-void endDvAtWholeFrames(BuildState& build)
+/// Whether the output's muxer ends its picture and its sound together, so that a stream that outlasts the other is cut
+/// with it: DV carries its sound inside the frames of its picture and ends with them, and MXF ends both with the
+/// shorter one and begins the sound with the picture. A recording's sound often outlasts its picture; a sound of
+/// another file given to begin later would play early in MXF, which is refused, and copied timestamps that it begins
+/// at once are left as they are.
+bool endsStreamsTogether(const BuildState& build, bool soundIsTheSources)
 {
-    const double seconds = build.clock.seconds;
-    if (seconds <= 0)
-        return;
-    const double rate = dvFrameRate(build);
-    const double frames = std::floor(seconds * rate + 1e-6);
-    build.audioChain.append("apad");
-    const bool lengthIsTheStreams =
-        build.job.SubtitlesStreams.isEmpty() && build.clock.sourceStart <= endingLeeway(rate);
-    if (build.video && !build.VideoIsCopied && lengthIsTheStreams)
-        build.videoGraph.append("tpad=stop_mode=clone:stop=-1");
-    build.TrimDurationArgs = {"-t", numberText(std::floor(frames / rate * 1e6) / 1e6)};
+    if (build.writesDv())
+        return true;
+    return outputMuxerOf(build).startsWith("mxf") && soundIsTheSources && build.video && !build.VideoIsCopied
+           && !build.clock.copiesTimestamps && build.clock.streamsSeconds > 0;
 }
 
-void startChain(BuildState& build, const AudioStream& first, bool isAllCopied)
+/// A change of rate can give the picture one frame more than the source's length holds, and sound padded only that far
+/// leaves that frame without the sound that the muxer needs. So the sound is padded without end, the last picture is
+/// held for as long as the sound outlasts it, and the output ends at the last whole frame of the streams' length,
+/// rounded down to the microsecond that "-t" counts in. That length is the streams' own, not the source's: a subtitle's
+/// last cue may come long after them, and a source whose clock begins late may count that start into its length.
+/// Where it is not known before the run, DV ends with its picture.
+void padToStreamsEnd(BuildState& build)
+{
+    const OutputClock& clock = build.clock;
+    const double seconds = clock.streamsSeconds > 0 ? clock.streamsSeconds : clock.seconds;
+    if (seconds <= 0)
+        return;
+    const double rate = build.writesDv() ? dvFrameRate(build) : clock.frameRate;
+    build.audioChain.append("apad");
+    if (build.video && !build.VideoIsCopied && clock.streamsSeconds > 0)
+        build.videoGraph.append("tpad=stop_mode=clone:stop=-1");
+    const double frames = std::floor(seconds * rate + 1e-6);
+    build.TrimDurationArgs = {"-t", numberText(rate > 0 ? std::floor(frames / rate * 1e6) / 1e6 : seconds)};
+}
+
+void startChain(BuildState& build, const AudioStream& first, bool isAllCopied, bool soundIsTheSources)
 {
     const auto sync = static_cast<AudioSync>(build.job.EncodeAudioSyncType);
     if (sync == AudioSync::OnStart)
@@ -219,10 +231,10 @@ void startChain(BuildState& build, const AudioStream& first, bool isAllCopied)
 
     // The DV muxer gives up on a picture that has no sound, which recordings often lack at their start and end.
     // ffmpeg 5 even reports success then. A DV file's sound is never copied, so it can always be padded.
-    if (build.writesDv() && !isAllCopied) {
+    if (endsStreamsTogether(build, soundIsTheSources) && !isAllCopied) {
         if (sync != AudioSync::OnStart && sync != AudioSync::EveryTimestamp)
             build.audioChain.synchronise("aresample=async=1:first_pts=0");
-        endDvAtWholeFrames(build);
+        padToStreamsEnd(build);
     }
 }
 
@@ -312,7 +324,9 @@ QStringList BuildAudioOptions(BuildState& build)
     const bool isAllCopied = !ownTargetOf(job) && std::ranges::all_of(streams, [](const MappedStream& mapped) {
         return mapped.stream.encoder().copies();
     });
-    startChain(build, streams.front().stream, isAllCopied);
+    const bool soundIsTheSources = std::ranges::all_of(
+        streams, [](const MappedStream& mapped) { return mapped.stream.record().ExternalFile.isEmpty(); });
+    startChain(build, streams.front().stream, isAllCopied, soundIsTheSources);
     if (build.allStreams)
         streams = withAllSourceStreams(build, streams);
 
