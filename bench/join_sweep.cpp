@@ -1089,13 +1089,13 @@ private:
         row.verdict = end->outcome == Outcome::Ready ? "Ready" : end->outcome == Outcome::Failed ? "Failed" : "refused";
         row.failed = end->outcome == Outcome::Failed;
         if (end->outcome == Outcome::Abandoned && first.plan && first.plan->refusal)
-            row.verdict += ": " + first.plan->refusal->text.left(100);
+            row.verdict += ": " + (first.plan->refusal->text + ' ' + first.plan->refusal->explanation).left(140);
         else if (end->outcome == Outcome::Abandoned && mix.way == Way::Dvd) {
             // The scheduler tells the refusal to the desktop; the plan says it again.
             const RunPlan plan = planOf(
                 batch.BatchList(), DvdRequest{.ISOOutputFile = folder + "/disc.iso", .RemoveVOBFilesAfterISO = false});
             if (plan.refusal)
-                row.verdict += ": " + plan.refusal->text.left(100);
+                row.verdict += ": " + (plan.refusal->text + ' ' + plan.refusal->explanation).left(140);
         } else if (end->outcome == Outcome::Failed || end->outcome == Outcome::Abandoned) {
             const QString log = first.EncodeTerminalOutput.trimmed();
             row.verdict += ": " + log.section('\n', -1).left(90);

@@ -48,6 +48,11 @@ void planDvdFiles(BuildState& build, const DvdSettings& dvd)
         if (other.get() != &build.job)
             plan.VOBSeconds.push_back(ownSecondsOf(*other, version));
     }
+    // A title without sound leaves the disc's sound short of its picture, and silence in its place needs its length.
+    for (const batchObject* source : build.sourcesInOrder()) {
+        if (const QString unjoinable = unjoinableBecause(build.job, *source); !unjoinable.isEmpty())
+            build.refuse("The DVD image cannot be made.", unjoinable);
+    }
     for (qsizetype i = 0; i < plan.AllSourceFiles.size(); ++i) {
         const QString stem = "makeisotemp" + QString::number(i);
         plan.VOBFiles << (dvd.RemoveVOBFilesAfterISO
@@ -252,12 +257,7 @@ std::optional<OutputPromise> promiseOf(const BuildState& build)
                || (!source.AudioStreams.isEmpty() && !promise.promises(PromisedStream::Kind::Audio));
     };
     promise.claimMayBeLeftOut = leavesOutOf(build.job);
-    // The segments are the first job's, then the others' in the batch's order.
-    std::vector<const batchObject*> sources{&build.job};
-    for (const JobPtr& other : build.context.BatchList) {
-        if (other.get() != &build.job)
-            sources.push_back(other.get());
-    }
+    const std::vector<const batchObject*> sources = build.sourcesInOrder();
     for (std::size_t i = 0; promise.joinsSources && i < build.mergeSegments.size() && i < sources.size(); ++i) {
         const MergeSegment& segment = build.mergeSegments[i];
         promise.parts.push_back({.name = QFileInfo(sources[i]->sourcePath).fileName(),
@@ -275,11 +275,7 @@ std::vector<OutputPromise> titlePromisesOf(const BuildState& build)
     std::vector<PromisedStream> streams = promisedStreams(build);
     for (PromisedStream& stream : streams)
         stream.averageRate = 0;
-    std::vector<const batchObject*> sources{&build.job};
-    for (const JobPtr& other : build.context.BatchList) {
-        if (other.get() != &build.job)
-            sources.push_back(other.get());
-    }
+    const std::vector<const batchObject*> sources = build.sourcesInOrder();
     std::vector<OutputPromise> promises;
     const bool endsEarly = mayEndEarly(build);
     for (std::size_t i = 0; i < build.plan.VOBSeconds.size() && i < sources.size(); ++i) {

@@ -230,6 +230,9 @@ struct RunPlan {
     /// for the sound of a source that has none; empty where the line maps the sound itself.
     QStringList VOBSoundStreams;
     QStringList VOBSilence;
+    /// For each source of a DVD image, the filter that its sound begins with: stamped anew from its samples where its
+    /// timestamps may step back, "anull" where not; empty where no source's may.
+    QStringList VOBSoundStamps;
 
     /// Holds the temporary files that the plan names, the preview among them. Null when there are none.
     std::shared_ptr<PrivateFolder> privateFolder;

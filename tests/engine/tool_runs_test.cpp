@@ -193,22 +193,36 @@ TEST_F(ToolRun, AJoinOrADiscOfAClipCutShortFailsAndNamesIt)
 }
 
 /// A clip whose clock begins late, and a camera's Ogg whose sound steps back, are joined whole: each lasts as long as
-/// it holds, and the next one begins where it ends.
+/// it holds, and the next one begins where it ends; on a disc, each is a title of its own.
 TEST_F(ToolRun, AJoinHoldsEachSourceForAsLongAsItIs)
 {
-    addJob("sources/a.mp4", {.seconds = 1});
-    addJob("sources/late.mp4", {.seconds = 1, .options = {"-output_ts_offset", "11.4"}});
+    const QString first = makeClip("sources/a.mp4", {.seconds = 1});
+    const QString late = makeClip("sources/late.mp4", {.seconds = 1, .options = {"-output_ts_offset", "11.4"}});
     Clip camera = jumpingSound(2);
     camera.options << "-ac"
                    << "2";
-    addJob("sources/camera.ogv", camera);
-    for (const JobPtr& job : batch.BatchList())
-        job->outputFile = outputFolder + "/joined.mp4";
+    const QString ogg = makeClip("sources/camera.ogv", camera);
+    const auto add = [&](const QString& preset) {
+        batch.removeAll();
+        for (const QString& source : {first, late, ogg})
+            addJobFor(source, preset)->outputFile = outputFolder + "/joined.mp4";
+    };
+
+    add("MP4 Container [.mp4]");
     scheduler.StartComplexFilterMerge();
     ASSERT_EQ(nextOutcome(), Ready) << batch.jobAt(0)->EncodeTerminalOutput;
-    const ProbedFile joined = ffprobe(outputFolder + "/joined.mp4");
-    EXPECT_NEAR(joined.seconds, 4, 0.1);
+    EXPECT_NEAR(ffprobe(outputFolder + "/joined.mp4").seconds, 4, 0.1);
     EXPECT_NEAR(packetSeconds(outputFolder + "/joined.mp4", "audio"), 4, 0.1);
+
+    add("VOB Container [.vob]");
+    batch.jobAt(0)->EncodeGeneralObject.EncodeOption_TargetType = "PAL-DVD";
+    scheduler.StartMakeISO({.ISOOutputFile = outputFolder + "/disc.iso", .RemoveVOBFilesAfterISO = false});
+    ASSERT_EQ(nextOutcome(), Ready) << batch.jobAt(0)->EncodeTerminalOutput;
+    for (const auto& [title, seconds] : {std::pair{1, 1.0}, {2, 2.0}}) {
+        const QString vob = scratchPath(QString("sources/makeisotemp%1.vob").arg(title));
+        EXPECT_NEAR(packetSeconds(vob, "audio"), seconds, 0.1) << title;
+        EXPECT_NEAR(packetSeconds(vob, "video"), seconds, 0.1) << title;
+    }
 }
 
 TEST_F(ToolRun, ARefusedMergeSaysWhyAndEnds)

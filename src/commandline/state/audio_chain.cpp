@@ -9,8 +9,8 @@ namespace tovicut {
 QString AudioChain::text() const
 {
     QStringList filters;
-    if (m_restamps)
-        filters << soundStampedFromSamples;
+    if (!m_restamp.isEmpty())
+        filters << m_restamp;
     if (m_normalises)
         filters << detectedGainFilter();
     if (!m_syncFilter.isEmpty())

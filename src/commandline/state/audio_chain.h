@@ -28,7 +28,9 @@ public:
     /// Puts the gain that the loudness scan finds at the head of the chain.
     void normalise() { m_normalises = true; }
     /// Stamps the sound anew from its samples, from its first timestamp on, ahead of all else.
-    void restamp() { m_restamps = true; }
+    void restamp() { m_restamp = soundStampedFromSamples; }
+    /// The same with a filter of the caller's, as a placeholder that each source of a disc fills.
+    void restampWith(const QString& filter) { m_restamp = filter; }
     void synchronise(const QString& filter) { m_syncFilter = filter; }
     void append(const QString& filter) { m_filters.append(filter); }
 
@@ -41,7 +43,7 @@ public:
 
 private:
     bool m_normalises = false;
-    bool m_restamps = false;
+    QString m_restamp; ///< The filter that stamps the sound anew; empty for none
     QString m_syncFilter;
     QStringList m_filters;
 };

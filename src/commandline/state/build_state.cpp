@@ -45,6 +45,16 @@ bool BuildState::writesDv() const
     return sameText(QFileInfo(plan.outputFile).suffix(), "dv");
 }
 
+std::vector<const batchObject*> BuildState::sourcesInOrder() const
+{
+    std::vector<const batchObject*> sources{&job};
+    for (const JobPtr& other : context.BatchList) {
+        if (other.get() != &job)
+            sources.push_back(other.get());
+    }
+    return sources;
+}
+
 int BuildState::addInput(const QString& path, const QStringList& options)
 {
     // An absolute path is neither an option nor one of ffmpeg's protocols, whatever a preset file has put there.

@@ -103,6 +103,9 @@ struct BuildState {
     /// A DVD image and a movie made from images have no outputs beside their main one.
     [[nodiscard]] bool allowsExtraOutputs() const { return !is<DvdRequest>() && !is<ImagesRequest>(); }
 
+    /// The job's own source, then those of the other jobs in the batch's order: the parts of a merge and the titles of
+    /// a disc, as their lines read them.
+    [[nodiscard]] std::vector<const batchObject*> sourcesInOrder() const;
     /// Adds an input behind the source, and returns its number.
     int addInput(const QString& path, const QStringList& options = {});
     /// Adds an audio file to the run, under the first free name.

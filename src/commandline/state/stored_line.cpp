@@ -16,6 +16,7 @@ constexpr char cropPlaceholder[] = "***detectedcropsize***";
 constexpr char gainPlaceholder[] = "***detectedaudionormalisation***";
 constexpr char inputPlaceholder[] = "***inputfileString***";
 constexpr char soundPlaceholder[] = "***dvdsoundstream***";
+constexpr char stampPlaceholder[] = "***dvdsoundstamp***";
 /// Followed by the seconds before the end and "***".
 constexpr char sourceEndPlaceholder[] = "***sourceendless";
 
@@ -30,7 +31,7 @@ QString storedWord(const QString& word)
     QString text;
     for (const QString& piece : word.split(mark, Qt::SkipEmptyParts))
         text += piece == cropPlaceholder || piece == gainPlaceholder || piece == soundPlaceholder
-                        || piece.startsWith(sourceEndPlaceholder)
+                        || piece == stampPlaceholder || piece.startsWith(sourceEndPlaceholder)
                     ? piece
                     : quoteWord(piece);
     return text.isEmpty() ? quoteWord({}) : text;
@@ -177,8 +178,9 @@ QStringList dvdArgumentsOf(const RunPlan& plan, qsizetype index, const ScanResul
                << "lavfi"
                << "-i" << silence;
     const double seconds = index < std::ssize(plan.VOBSeconds) ? plan.VOBSeconds[static_cast<std::size_t>(index)] : 0;
-    const QString line =
+    QString line =
         filledSourceEnds(filled(plan.encode_FFmpegCommandLine, inputPlaceholder, joinWords(inputs)), seconds);
+    line = filled(line, stampPlaceholder, quoteWord(plan.VOBSoundStamps.value(index)));
     return argumentsOf(filled(line, soundPlaceholder, quoteWord(plan.VOBSoundStreams.value(index))), plan, scans)
            << (isFirst ? plan.firstSourceEnd : QStringList()) << plan.VOBFiles.at(index);
 }
@@ -196,6 +198,11 @@ QString detectedGainFilter()
 QString dvdSoundStream()
 {
     return mark + QString(soundPlaceholder) + mark;
+}
+
+QString dvdSoundStamp()
+{
+    return mark + QString(stampPlaceholder) + mark;
 }
 
 QString dvdSourceEndLess(double before)

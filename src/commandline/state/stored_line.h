@@ -31,6 +31,8 @@ struct ScanResults {
 [[nodiscard]] QString detectedGainFilter();
 /// The stream of a DVD line that each source fills with its own sound, or with its silence.
 [[nodiscard]] QString dvdSoundStream();
+/// The filter that each source's sound of a disc begins with, which `RunPlan::VOBSoundStamps` holds.
+[[nodiscard]] QString dvdSoundStamp();
 /// The moment of a DVD line that lies `before` seconds before the end of each source, which each fills with its own:
 /// a fade out ends with each title. It stands for a number where a filter's option takes one.
 [[nodiscard]] QString dvdSourceEndLess(double before);

@@ -222,8 +222,17 @@ void startChain(BuildState& build, const AudioStream& first, bool isAllCopied, b
 
     // Where the source's sound steps back in time or begins its clock again, ffmpeg pushes each packet forward past the
     // one before, and the sound plays bunched up and short, or is cut where the picture is held to it, as in DV.
-    if (build.job.SoundNeedsStamping && !isAllCopied)
+    // Each title of a disc is its own source's, written by the one line.
+    if (build.is<DvdRequest>() && !isAllCopied) {
+        const std::vector<const batchObject*> sources = build.sourcesInOrder();
+        if (std::ranges::any_of(sources, &batchObject::SoundNeedsStamping)) {
+            for (const batchObject* source : sources)
+                build.plan.VOBSoundStamps << (source->SoundNeedsStamping ? soundStampedFromSamples : "anull");
+            build.audioChain.restampWith(dvdSoundStamp());
+        }
+    } else if (build.job.SoundNeedsStamping && !isAllCopied) {
         build.audioChain.restamp();
+    }
 
     // The audio page greys normalisation out for copied sound, so there it has no say.
     if (build.job.EncodeAudioNormalisation && !isAllCopied)
@@ -267,14 +276,9 @@ void fillSilentDvdCells(BuildState& build)
     if (!build.is<DvdRequest>() || build.audioStreams.empty() || !build.ExtraInputArgs.isEmpty())
         return;
     OutputAudioStream& sound = build.audioStreams.front();
-    std::vector<const batchObject*> sources{&build.job};
-    for (const JobPtr& other : build.context.BatchList) {
-        if (other.get() != &build.job)
-            sources.push_back(other.get());
-    }
     QStringList streams;
     QStringList silence;
-    for (const batchObject* source : sources) {
+    for (const batchObject* source : build.sourcesInOrder()) {
         // The first job's trimming cuts its own source alone.
         const double whole = ownSecondsOf(*source, build.context.capabilities.majorVersion);
         const double seconds = source == &build.job ? secondsWithin(build.clock.range, whole) : whole;
