@@ -79,6 +79,7 @@ SourceInfo probedSource(const QString& path, QString text, const QByteArray& che
     const QString copied = QString::fromUtf8(checksums);
     source.SoundNeedsStamping = soundNeedsStampingIn(text, copied);
     source.StreamsSeconds = streamsSecondsOf(path, source);
+    source.SoundStepsBack = soundStepsBackIn(text, copied);
     // The video, where there is one, is the first stream of the checksums.
     if (!source.VideoStreams.isEmpty() && isFirstVideo(report, source.VideoStreams))
         source.VideoCodecParameters = codecParametersIn(copied);

@@ -231,15 +231,21 @@ QString codecParametersIn(const QString& checksums)
 bool soundNeedsStampingIn(const QString& text, const QString& checksums)
 {
     static const QRegularExpression sound(R"(^#media_type (\d+): audio\s*$)", QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch found = sound.match(checksums);
-    if (!found.hasMatch())
+    if (!sound.match(checksums).hasMatch())
         return false;
     // An Ogg stamps its sound by its samples, and each recording of a chain, as `cat` joins them, begins that count
     // again, at a rate that may be another one's: ffmpeg goes on at the first rate, or pushes the restarted stamps
     // forward, and the sound plays short. Stamped anew from its samples, a file that is one recording stays as it was.
     static const QRegularExpression ogg(R"(^Input #0, ogg, )", QRegularExpression::MultilineOption);
-    if (ogg.match(text).hasMatch())
-        return true;
+    return ogg.match(text).hasMatch() || soundStepsBackIn(text, checksums);
+}
+
+bool soundStepsBackIn(const QString& text, const QString& checksums)
+{
+    static const QRegularExpression sound(R"(^#media_type (\d+): audio\s*$)", QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch found = sound.match(checksums);
+    if (!found.hasMatch())
+        return false;
     const int stream = found.captured(1).toInt();
     return std::ranges::any_of(linesOf(text), [&](const QString& line) {
         const auto pushed = streamPushedForward(line);

@@ -45,6 +45,8 @@ struct SourceInfo {
     /// cameras write them, or the file is an Ogg, in which recordings of other rates may follow one another, each on a
     /// clock of its own. ffmpeg then moves the sound out of place, so the line stamps it anew from its samples.
     bool SoundNeedsStamping = false;
+    /// Of those, ffmpeg had to move them forward as it read its first seconds: they step back in time.
+    bool SoundStepsBack = false;
     /// The file as it was probed: its size and when it was last written. One that differs from this as it is converted
     /// has been written since, as a recording still is while its recorder runs. -1 where it was never probed.
     qint64 ProbedBytes = -1;

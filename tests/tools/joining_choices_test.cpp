@@ -123,6 +123,15 @@ TEST(BatchSummary, ShowsWhatIsSharedAndNamesWhatDiffers)
     EXPECT_EQ(CheckMergeCompatibility(std::vector{pcm, pcm}, 5).copyUnfitBecause,
               "MP4 files cannot hold PCM_S16LE audio with this FFmpeg.");
     EXPECT_EQ(CheckMergeCompatibility(std::vector{pcm, pcm}, 7).copyUnfitBecause, "");
+
+    // A copy keeps the timestamps of a sound that steps back, and ffmpeg pushes them on: an Ogg alone copies well.
+    JobPtr camera = probedJob();
+    camera->sourcePath = "/films/camera.ogv";
+    camera->SoundNeedsStamping = true;
+    EXPECT_EQ(CheckMergeCompatibility(std::vector{camera, camera}).copyUnfitBecause, "");
+    camera->SoundStepsBack = true;
+    EXPECT_EQ(CheckMergeCompatibility(std::vector{camera, camera}).copyUnfitBecause,
+              "The sound of \"camera.ogv\" steps back in time.");
 }
 
 TEST(MergeContainer, FollowsTheExtensionOfTheSource)

@@ -205,6 +205,13 @@ QStringList copyCannotJoinBecause(std::span<const JobPtr> sources, int version)
         reasons << "Different Time Bases Found.";
     if (!alike(containerFamilyOf, false))
         reasons << "Different Containers Found.";
+    // A copy keeps each file's timestamps, and ffmpeg pushes those of a sound that steps back on past the one before:
+    // the join runs far too long, as two camera Oggs joined for 27 hours.
+    for (const JobPtr& job : sources) {
+        const QString stepsBack = "The sound of " + nameOf(job->sourcePath) + " steps back in time.";
+        if (job->SoundStepsBack && !reasons.contains(stepsBack))
+            reasons << stepsBack;
+    }
 
     const QString muxer = outputMuxerOf(first);
     QStringList unheld;
