@@ -762,6 +762,8 @@ std::vector<Mix> mixes()
         all.push_back(
             {kind + " second, on a DVD", Way::Dvd, {h264("a.mp4", "red"), oddPart("green")}, "VOB Container [.vob]"});
         copied(kind + " second", {h264("a.mp4", "red"), oddPart("green")}, "MP4 Container [.mp4]");
+        all.push_back(
+            {kind + " second, sound only", Way::Encode, {h264("a.mp4", "red"), oddPart("green")}, "MP3 [.mp3]"});
     }
     copied("two of sound that steps back", {jumpingOgg("red"), jumpingOgg("green")}, "OGG Container [.ogg]");
     copied("two raw streams", {rawStream("red"), rawStream("green")}, "MP4 Container [.mp4]");
@@ -1047,9 +1049,13 @@ private:
             }
             const JobPtr job = makeJob(source, mix.preset);
             batch.add(job);
-            holds.push_back(part.holds > 0   ? part.holds
-                            : part.holds < 0 ? packetSeconds(source)
-                                             : secondsOf(job->PlayTime));
+            // A join of sound alone holds each part's sound as long as it is.
+            const bool soundAlone =
+                QRegularExpression(R"(\[\.(mp3|m4a|flac|wav|ac3|ogg|wma)\]$)").match(mix.preset).hasMatch();
+            holds.push_back(soundAlone && part.soundSeconds > 0 ? part.soundSeconds
+                            : part.holds > 0                    ? part.holds
+                            : part.holds < 0                    ? packetSeconds(source)
+                                                                : secondsOf(job->PlayTime));
             asked += holds.back();
         }
         batchObject& first = *batch.jobAt(0);

@@ -264,6 +264,8 @@ std::optional<OutputPromise> promiseOf(const BuildState& build)
                                  .input = segment.input,
                                  .seconds = segment.seconds,
                                  .claimMayBeLeftOut = leavesOutOf(*sources[i])});
+        // The sum of the sources' lengths is then a claim of the same kind.
+        promise.claimMayBeLeftOut = promise.claimMayBeLeftOut || promise.parts.back().claimMayBeLeftOut;
     }
     return promise;
 }
