@@ -264,8 +264,10 @@ std::optional<OutputPromise> promiseOf(const BuildState& build)
                                  .input = segment.input,
                                  .seconds = segment.seconds,
                                  .claimMayBeLeftOut = leavesOutOf(*sources[i])});
-        // The sum of the sources' lengths is then a claim of the same kind.
+        // The sum of the sources' lengths is then a claim of the same kind; and a source whose length is not known, as
+        // a raw stream, makes the join longer than that sum.
         promise.claimMayBeLeftOut = promise.claimMayBeLeftOut || promise.parts.back().claimMayBeLeftOut;
+        promise.mayRunLonger = promise.mayRunLonger || segment.seconds <= 0;
     }
     return promise;
 }

@@ -229,8 +229,8 @@ void FFmpegEngine::endStep(const ProcessResult& result)
     } else if (hasFailed(state, result)) {
         print(state.hiddenText);
         fail(failureOf(state, result));
-    } else if (const QString lost = titleShortfall(state); !lost.isEmpty()) {
-        fail(lost);
+    } else if (state.step.kind == StepKind::DvdSource && !m_plan.VOBPromises.empty()) {
+        judgeTitle(state);
     } else {
         takeScanResult(state, result);
         advance();
@@ -286,22 +286,52 @@ std::optional<QString> FFmpegEngine::bunchedSound()
     return std::nullopt;
 }
 
-/// Each title of a disc is held to its own source as it is written, by what ffmpeg counted: a source that ended early
-/// is not made into a disc that lacks its end.
-QString FFmpegEngine::titleShortfall(const StepState& state)
+/// Each title of a disc is held to its own source as it is written: by what ffmpeg counted, or where it counted
+/// nothing, by the VOB file's own packets. A source that ended early is not made into a disc that lacks its end.
+void FFmpegEngine::judgeTitle(const StepState& state)
 {
-    if (state.step.kind != StepKind::DvdSource || !state.tellsCounts)
-        return {};
     const auto title = static_cast<std::size_t>(m_titlesWritten++);
-    if (title >= m_plan.VOBPromises.size())
-        return {};
+    if (title >= m_plan.VOBPromises.size()) {
+        advance();
+        return;
+    }
+    const OutputPromise& promise = m_plan.VOBPromises[title];
     const WritingRun run{
         .counts = state.counts, .damage = state.errors.damage(), .guessedLength = state.errors.guessedLength()};
-    const auto shortfall = countedShortfallOf(m_plan.VOBPromises[title], run);
-    if (!shortfall)
-        return {};
-    return QString("The title of \"%1\": %2")
-        .arg(QFileInfo(m_plan.AllSourceFiles.value(static_cast<qsizetype>(title))).fileName(), shortfall->reason);
+    const QString name = QFileInfo(m_plan.AllSourceFiles.value(static_cast<qsizetype>(title))).fileName();
+    const auto judged = [this, name](const std::optional<Shortfall>& shortfall) {
+        if (shortfall)
+            fail(QString("The title of \"%1\": %2").arg(name, shortfall->reason));
+        else
+            advance();
+    };
+    if (run.counts.output(0)) {
+        judged(countedShortfallOf(promise, run));
+        return;
+    }
+    m_isChecking = true;
+    m_look.emplace(m_ffmpegPath, m_staging.stagedPath(m_plan.VOBFiles.value(static_cast<qsizetype>(title))), this);
+    // An MPEG file's clock runs from its first timestamp to its last, which may fall a few packets short: the span of
+    // its packets, counted to the last one's end, is its length.
+    const auto decide = [this, promise, run, judged](WrittenFile written) {
+        m_isChecking = false;
+        if (written.packetSeconds) {
+            written.seconds = *written.packetSeconds;
+            written.clock = WrittenFile::Clock::Stated;
+        }
+        if (m_isStopping)
+            end(Outcome::Canceled);
+        else if (!written.unread.isEmpty())
+            judged(Shortfall{"It could not be read back: " + written.unread});
+        else
+            judged(shortfallOf(promise, run, written));
+    };
+    m_look->read([this, decide](const WrittenFile& written) {
+        if (!m_isStopping && written.unread.isEmpty())
+            m_look->countEveryPacket(written, decide);
+        else
+            decide(written);
+    });
 }
 
 qint64 FFmpegEngine::sourceSize() const

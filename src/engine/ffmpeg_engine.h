@@ -100,7 +100,7 @@ private:
     void clearConsole();
 
     [[nodiscard]] QString obstacle() const;
-    [[nodiscard]] QString titleShortfall(const StepState& state);
+    void judgeTitle(const StepState& state);
     [[nodiscard]] qint64 sourceSize() const;
     [[nodiscard]] static bool pushesSoundForward(const StepState& state);
     std::optional<QString> bunchedSound();

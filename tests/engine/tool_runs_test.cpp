@@ -177,18 +177,23 @@ TEST_F(ToolRun, AJoinOrADiscOfAClipCutShortFailsAndNamesIt)
         else
             scheduler.StartMakeISO({.ISOOutputFile = outputFolder + "/disc.iso"});
     };
-    for (const int way : {0, 1, 2}) {
-        SCOPED_TRACE(way);
-        batch.removeAll();
-        const JobPtr lead = addJobFor(first, way == 2 ? "VOB Container [.vob]" : "MP4 Container [.mp4]");
-        if (way == 2)
-            lead->EncodeGeneralObject.EncodeOption_TargetType = "PAL-DVD";
-        addJobFor(cut);
-        start(way);
-        ASSERT_EQ(nextOutcome(), Failed);
-        EXPECT_THAT(batch.jobAt(0)->EncodeTerminalOutput.toStdString(),
-                    testing::ContainsRegex(way == 1 ? "holds [0-9.]+ s of 4.0 s: the source ended early"
-                                                    : "cut.mp4.*it ended early|cut.mp4.*source ended early"));
+    // Where ffmpeg counts nothing, the files' own packets tell.
+    for (const QString& ffmpeg : {testFFmpeg(), ffmpegWithoutCounts()}) {
+        preferences.SelectedFFmpegBinary = ffmpeg;
+        for (const int way : {0, 1, 2}) {
+            SCOPED_TRACE(ffmpeg + QString::number(way));
+            batch.removeAll();
+            const JobPtr lead = addJobFor(first, way == 2 ? "VOB Container [.vob]" : "MP4 Container [.mp4]");
+            if (way == 2)
+                lead->EncodeGeneralObject.EncodeOption_TargetType = "PAL-DVD";
+            addJobFor(cut);
+            start(way);
+            ASSERT_EQ(nextOutcome(), Failed);
+            EXPECT_THAT(batch.jobAt(0)->EncodeTerminalOutput.toStdString(),
+                        testing::ContainsRegex(way == 2 ? "The title of \"cut.mp4\": .* the source ended early"
+                                                        : "of \"cut.mp4\": it ended early|of 4.0 s: the source ended "
+                                                          "early"));
+        }
     }
 }
 
