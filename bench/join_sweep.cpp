@@ -278,7 +278,10 @@ Part jumpingOgg(const QString& c)
     clip.size = "320x180";
     clip.options << "-ac"
                  << "2";
-    return part("jumping-" + c + ".ogv", c, clip);
+    // Its timestamps tell less than its samples hold, by how much depends on the ffmpeg that wrote it.
+    Part jumping = part("jumping-" + c + ".ogv", c, clip);
+    jumping.holds = clip.seconds;
+    return jumping;
 }
 /// A film with a commentary of 44.1 kHz beside its sound of 48 kHz.
 Part commentary(const QString& c)

@@ -316,8 +316,10 @@ QStringList mergeGraph(const BuildState& build, MergedAudio audio)
         // before a sound that begins late keeps it where its picture has it. A decoder gives the whole of a sound's
         // last frame, which at 8 kHz lasts 128 ms: the next source would begin that much after its picture.
         const QString ownEnd = firstSourceEnd(build, i, "atrim");
-        const QString wholeLength =
-            ownEnd.isEmpty() && segment.seconds > 0 ? ",atrim=duration=" + numberText(segment.seconds) : QString();
+        // A sound stamped anew lasts as long as its samples, which the length that its timestamps tell falls short of.
+        const QString wholeLength = ownEnd.isEmpty() && segment.seconds > 0 && !segment.restampsSound
+                                        ? ",atrim=duration=" + numberText(segment.seconds)
+                                        : QString();
         // A sound whose timestamps step back would be cut short by its own length: each clip's is stamped anew.
         const QString stamping = segment.restampsSound ? soundStampedFromSamples + ',' : QString();
         graph += segment.audio.isEmpty() ? silence(sound, segment.seconds)
