@@ -172,6 +172,9 @@ QString secondsText(double seconds)
 
 double ownSecondsOf(const batchObject& job, int ffmpegVersion)
 {
+    // The source's own index, where it was counted, tells how long its picture and sound last.
+    if (job.StreamsSeconds > 0)
+        return job.StreamsSeconds;
     const double stated = secondsOf(job.PlayTime);
     const double start = leadingNumber(job.StartTime);
     const QStringList formats = job.InputFormat.split(',');

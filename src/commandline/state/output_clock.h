@@ -75,8 +75,8 @@ struct OutputClock {
 
 [[nodiscard]] OutputClock clockOf(const batchObject& job, const BuildContext& context, const BuildRequest& request);
 
-/// How long a source lasts from its first timestamp. Matroska states a length that counts the time before a late first
-/// timestamp in, and ffmpeg 5 reads an MP4's so: that time holds nothing of the source.
+/// How long a source's picture and sound last from its first timestamp: as its own index tells, where it was counted,
+/// or else its length less a late start that it counts in, as Matroska states it and ffmpeg 5 reads an MP4's.
 [[nodiscard]] double ownSecondsOf(const batchObject& job, int ffmpegVersion);
 
 /// The rate that ffmpeg reads from the timestamps ("tbr"), which is the rate that a recording was made at.
