@@ -1099,10 +1099,14 @@ private:
         row.failed = end->outcome == Outcome::Failed;
         if (end->outcome == Outcome::Abandoned && first.plan && first.plan->refusal)
             row.verdict += ": " + (first.plan->refusal->text + ' ' + first.plan->refusal->explanation).left(140);
-        else if (end->outcome == Outcome::Abandoned && mix.way == Way::Dvd) {
+        else if (end->outcome == Outcome::Abandoned && mix.way != Way::Images) {
             // The scheduler tells the refusal to the desktop; the plan says it again.
-            const RunPlan plan = planOf(
-                batch.BatchList(), DvdRequest{.ISOOutputFile = folder + "/disc.iso", .RemoveVOBFilesAfterISO = false});
+            const BuildRequest request =
+                mix.way == Way::Dvd
+                    ? BuildRequest{DvdRequest{.ISOOutputFile = folder + "/disc.iso", .RemoveVOBFilesAfterISO = false}}
+                : mix.way == Way::Copy ? BuildRequest{ConcatMergeRequest{}}
+                                       : BuildRequest{ComplexFilterMergeRequest{}};
+            const RunPlan plan = planOf(batch.BatchList(), request);
             if (plan.refusal)
                 row.verdict += ": " + (plan.refusal->text + ' ' + plan.refusal->explanation).left(140);
         } else if (end->outcome == Outcome::Failed || end->outcome == Outcome::Abandoned) {
