@@ -622,6 +622,22 @@ TEST_F(Converting, EachStreamIsHeldToWhatTheLineWritesOfIt)
     EXPECT_THAT(errorLogs, IsEmpty());
 }
 
+/// DV carries its sound inside the frames of its picture. Where the length of both is not known before the run, as
+/// beside the subtitles of an MP4, whose index the program does not count, the picture is not held, and a sound that
+/// outlasts it is cut with it: however much of it ffmpeg handed over, the file holds no more than the picture lasts.
+TEST_F(Converting, ADvSoundIsHeldToNoMoreThanItsPictureLasts)
+{
+    const QString source = makeClip("subtitled.mp4", {.size = "160x120",
+                                                      .subtitleFiles = {makeSubtitles("late.srt", "Late", 20, 21)},
+                                                      .options = {"-c:s", "mov_text"},
+                                                      .soundEndsEarly = -1.6});
+    const JobPtr job = makeJob(source, "DV PAL [.dv]");
+    batch.add(job);
+    ASSERT_EQ(convert(job), Failed) << job->EncodeTerminalOutput;
+    EXPECT_THAT(errorLogs.last().toStdString(),
+                ContainsRegex(R"(The output's sound holds 0\.[3-5] s of the 2\.0 s that FFmpeg read of the source\.)"));
+}
+
 /// GXF fills the last packet of its sound, of 32768 samples, with silence. Where the source's subtitles leave its
 /// length unknown before the run, the count of what was written tells.
 TEST_F(Converting, AGxfSoundThatItsLastPacketRunsPastTheSourceFails)
