@@ -4,15 +4,16 @@
 // of the one before. Each is counted against the program's verdict: right and Ready, wrong but Ready, whole but failed,
 // rightly failed. Beside the recordings as they are, each is converted with every setting that moves the output's clock
 // and that applies to it (copied timestamps, a sound of another file with an offset where the preset writes sound, a
-// chosen rate where it writes a picture), with every stream copied rather than encoded, and by an ffmpeg that prints no
-// counts. A row is a recording, with "+" and its setting where it has one. A preset whose line for a row is the line of
-// another preset (the devices of one size, the copies into one container) is not run again: it is counted with that
-// one's output and verdict. Not part of the tests, since it takes minutes; scripts/preset-sweep runs it in shards:
-// [TOVICUT_TEST_FFMPEG=PATH] build/bench/preset_sweep [ROWS.tsv [ROWS [SHARD/SHARDS]]], where ROWS is a pattern of the
-// names of the rows to try, such as "phone|takes|\\+", and SHARD/SHARDS takes every SHARDS-th of those rows from the
-// SHARD-th (from 0) on. TOVICUT_SWEEP_PRESETS is a pattern of the presets to try and TOVICUT_SWEEP_JOBS the number of
-// jobs that run at once. TOVICUT_SWEEP_KEEP names a folder into which each output is copied beside what ffmpeg and the
-// verdict said of it.
+// chosen rate where it writes a picture), with every stream copied rather than encoded, with its sound alone copied,
+// and by ffmpegs that print no counts, print everything only once they have ended, print the bytes that they wrote but
+// no stream's counts, or are killed part of the way by a wrapper that ends well. A row is a recording, with "+" and its
+// setting where it has one. A preset whose line for a row is the line of another preset (the devices of one size, the
+// copies into one container) is not run again: it is counted with that one's output and verdict. Not part of the tests,
+// since it takes minutes; scripts/preset-sweep runs it in shards: [TOVICUT_TEST_FFMPEG=PATH] build/bench/preset_sweep
+// [ROWS.tsv [ROWS [SHARD/SHARDS]]], where ROWS is a pattern of the names of the rows to try, such as "phone|takes|\\+",
+// and SHARD/SHARDS takes every SHARDS-th of those rows from the SHARD-th (from 0) on. TOVICUT_SWEEP_PRESETS is a
+// pattern of the presets to try and TOVICUT_SWEEP_JOBS the number of jobs that run at once. TOVICUT_SWEEP_KEEP names a
+// folder into which each output is copied beside what ffmpeg and the verdict said of it.
 
 #include "base/numbers.h"
 #include "engine/scheduler.h"
@@ -43,6 +44,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ranges>
+#include <set>
 #include <utility>
 
 using namespace tovicut;
@@ -82,11 +85,24 @@ enum class Setting {
     FarSound,         ///< The same, typed 99999 s after it, long past the job's end
     ChosenRate,       ///< 50 frames a second, which GXF, DV and the discs' formats do not take
     NoCounts,         ///< An ffmpeg that prints none of its counts at the end of a run
-    Copies            ///< Every stream copied into the preset's container rather than encoded
+    LateCounts,       ///< One that says all it has to say only once it has ended, as a wrapper that holds it back
+    BytesOnly,        ///< One that tells the bytes that it wrote, but nothing of each stream
+    Killed,           ///< One killed part of the way, before its last lines, whose wrapper still ends well
+    Copies,           ///< Every stream copied into the preset's container rather than encoded
+    CopiedSound       ///< The sound copied as it is, the picture as the preset has it
 };
 
-constexpr std::array everySetting{Setting::None,       Setting::CopiedTimestamps, Setting::LateSound, Setting::FarSound,
-                                  Setting::ChosenRate, Setting::NoCounts,         Setting::Copies};
+constexpr std::array everySetting{Setting::None,       Setting::CopiedTimestamps, Setting::LateSound,
+                                  Setting::FarSound,   Setting::ChosenRate,       Setting::NoCounts,
+                                  Setting::LateCounts, Setting::BytesOnly,        Setting::Killed,
+                                  Setting::Copies,     Setting::CopiedSound};
+
+/// Whether the setting is an ffmpeg of its own, which leaves out or holds back what the real one says.
+bool isWrapped(Setting setting)
+{
+    return setting == Setting::NoCounts || setting == Setting::LateCounts || setting == Setting::BytesOnly
+           || setting == Setting::Killed;
+}
 
 QString nameOf(Setting setting)
 {
@@ -97,6 +113,10 @@ QString nameOf(Setting setting)
     case Setting::FarSound: return "sound+99999";
     case Setting::ChosenRate: return "50fps";
     case Setting::NoCounts: return "no counts";
+    case Setting::LateCounts: return "late counts";
+    case Setting::BytesOnly: return "bytes only";
+    case Setting::Killed: return "killed";
+    case Setting::CopiedSound: return "copied sound";
     case Setting::Copies: return "copy";
     }
     return {};
@@ -267,7 +287,8 @@ bool appliesTo(const Source& source, Setting setting)
     switch (setting) {
     case Setting::ChosenRate: return source.pictureSeconds > 0;
     case Setting::LateSound:
-    case Setting::FarSound: return source.soundSeconds > 0;
+    case Setting::FarSound:
+    case Setting::CopiedSound: return source.soundSeconds > 0;
     default: return true;
     }
 }
@@ -279,7 +300,8 @@ bool appliesTo(const batchObject& job, Setting setting)
     switch (setting) {
     case Setting::ChosenRate: return job.EncodeVideoStreamsObjects.has_value();
     case Setting::LateSound:
-    case Setting::FarSound: return !job.EncodeAudioStreamsObjects.empty();
+    case Setting::FarSound:
+    case Setting::CopiedSound: return !job.EncodeAudioStreamsObjects.empty();
     default: return true;
     }
 }
@@ -418,12 +440,56 @@ void copyEveryStream(batchObject& job)
         sound.codec = Stored::PassThru;
 }
 
+/// An ffmpeg that runs the real one, but as `setting` says: it leaves out the counts that it prints as it ends and the
+/// bytes that it wrote, as one built without them; it says everything only once the real one has ended; it tells the
+/// bytes written but no stream's counts; or the run that writes the output (the one at the verbose level) is killed
+/// after a moment, before its last lines, and the wrapper ends well all the same.
+QString wrappedFFmpeg(Setting setting)
+{
+    const QString name = "sources/ffmpeg-" + nameOf(setting).replace(' ', '-');
+    // What the real ffmpeg says goes through a filter, and the wrapper ends only once the filter has passed on all of
+    // it: a reader that is told that the wrapper has ended has all that it will ever say.
+    const auto filtered = [real = testFFmpeg()](const QString& run, const QString& leftOut) {
+        return QString("exec 3>&1\n%1 \"%2\" \"$@\" 2>&1 1>&3 3>&- | grep --line-buffered -v -E '%3' >&2\n")
+            .arg(run, real, leftOut);
+    };
+    const QString counts = "packets muxed|muxed \\(|bytes written|bytes read|frames decoded|samples decoded";
+    QString script;
+    switch (setting) {
+    case Setting::LateCounts:
+        script = QString("held=$(mktemp)\n\"%1\" \"$@\" 2>\"$held\"\ncode=$?\ncat \"$held\" >&2\nrm -f \"$held\"\n"
+                         "exit $code\n")
+                     .arg(testFFmpeg());
+        break;
+    case Setting::BytesOnly:
+        script = filtered("", "(Input|Output) stream #|packets read|packets muxed|demuxed$|muxed$")
+                 + "exit ${PIPESTATUS[0]}\n";
+        break;
+    case Setting::Killed:
+        script = QString("case \"$*\" in *level+verbose*) ;; *) exec \"%1\" \"$@\" ;; esac\n").arg(testFFmpeg())
+                 + filtered("timeout --signal=KILL 0.4", counts) + "exit 0\n";
+        break;
+    default: return ffmpegWithoutCounts();
+    }
+    const QString path = scratchPath(name);
+    makeFile(name, ("#!/bin/bash\n" + script).toUtf8());
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+    return path;
+}
+
 void setUp(batchObject& job, Setting setting)
 {
     switch (setting) {
     case Setting::None:
-    case Setting::NoCounts: break;
+    case Setting::NoCounts:
+    case Setting::LateCounts:
+    case Setting::BytesOnly:
+    case Setting::Killed: break;
     case Setting::Copies: copyEveryStream(job); break;
+    case Setting::CopiedSound:
+        for (AudioObject& sound : job.EncodeAudioStreamsObjects)
+            sound.codec = Stored::PassThru;
+        break;
     case Setting::CopiedTimestamps: job.EncodeAdvancedObject.EncodeOption_CopyTimestamp = true; break;
     case Setting::ChosenRate:
         if (job.EncodeVideoStreamsObjects)
@@ -551,7 +617,9 @@ public:
             const QString& path = made[source];
             if (sources[source].shape == Shape::Growing && !m_growers.contains(path))
                 m_growers[path] = nullptr;
-            Runner& runner = setting == Setting::NoCounts ? *m_withoutCounts : m_runner;
+            if (isWrapped(setting) && !m_wrapped.contains(setting))
+                m_wrapped[setting] = std::make_unique<Runner>(wrappedFFmpeg(setting), jobsAtOnce());
+            Runner& runner = isWrapped(setting) ? *m_wrapped[setting] : m_runner;
             QHash<QString, std::size_t> lines;
             for (const BuiltInPreset& preset : builtInPresets()) {
                 if (!presets.match(preset.name).hasMatch())
@@ -572,9 +640,10 @@ public:
                 }
                 if (!line.isEmpty())
                     lines[line] = m_jobs.size();
-                // Each scheduler hands out names of its own, so the two must not write into one folder.
-                if (setting == Setting::NoCounts)
-                    job->destinationPath = QFileInfo(scratchPath("out-without-counts/file")).absolutePath();
+                // Each scheduler hands out names of its own, so no two may write into one folder.
+                if (isWrapped(setting))
+                    job->destinationPath =
+                        QFileInfo(scratchPath("out-" + nameOf(setting).replace(' ', '-') + "/file")).absolutePath();
                 runner.batch.add(job);
                 m_jobs.push_back(entry);
             }
@@ -585,7 +654,10 @@ public:
                 m_indexOf[m_jobs[index].job.get()] = index;
         }
         // Each output is judged as soon as it is settled, while the next jobs run.
-        for (Runner* runner : {&m_runner, m_withoutCounts.get()}) {
+        std::vector<Runner*> runners{&m_runner};
+        for (const auto& wrapped : m_wrapped | std::views::values)
+            runners.push_back(wrapped.get());
+        for (Runner* runner : runners) {
             connect(&runner->scheduler, &Scheduler::runEnded, this, [this](const RunEnd& end) {
                 const auto index = m_indexOf.constFind(end.job.get());
                 if (index == m_indexOf.cend())
@@ -595,17 +667,22 @@ public:
                 judgeWaiting();
             });
         }
-        // The jobs without counts run once the others have, so that no more run at once than were asked for.
+        // The jobs of each ffmpeg of its own run once those before them have, so that no more run at once than were
+        // asked for.
         connect(&m_watch, &QTimer::timeout, this, [this] {
             judgeWaiting();
             if (!m_runner.scheduler.isIdle())
                 return;
-            if (!m_withoutCountsStarted && !m_withoutCounts->batch.BatchList().empty()) {
-                m_withoutCountsStarted = true;
-                m_withoutCounts->scheduler.convertOrStop();
+            for (auto& [setting, wrapped] : m_wrapped) {
+                if (m_started.contains(setting) && wrapped->scheduler.isIdle())
+                    continue;
+                if (!m_started.contains(setting)) {
+                    m_started.insert(setting);
+                    wrapped->scheduler.convertOrStop();
+                }
                 return;
             }
-            if (m_withoutCounts->scheduler.isIdle() && m_waiting.empty() && m_judging.empty())
+            if (m_waiting.empty() && m_judging.empty())
                 QCoreApplication::quit();
         });
     }
@@ -793,8 +870,9 @@ private:
     std::vector<std::optional<Row>> m_judged;
     QHash<QString, Grower*> m_growers;
     Runner m_runner{testFFmpeg(), jobsAtOnce()};
-    std::unique_ptr<Runner> m_withoutCounts = std::make_unique<Runner>(ffmpegWithoutCounts(), jobsAtOnce());
-    bool m_withoutCountsStarted = false;
+    /// The runners of the ffmpegs that leave out or hold back their counts, each with its own scheduler and folder.
+    std::map<Setting, std::unique_ptr<Runner>> m_wrapped;
+    std::set<Setting> m_started;
     QTimer m_watch;
 };
 

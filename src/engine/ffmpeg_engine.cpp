@@ -260,8 +260,9 @@ bool FFmpegEngine::pushesSoundForward(const StepState& state)
 }
 
 /// What becomes of a run whose sound ffmpeg bunched up. Beyond the seconds that the probe read, the steps are found
-/// only as the output is written: a sound that the line encodes is then stamped anew from its samples in a run of its
-/// own. A copy keeps the source's timestamps whatever the line does.
+/// only as the output is written: the sound is then stamped anew in a run of its own, from its samples where the line
+/// encodes it, packet after packet where it copies it. A copy whose packets tell no length keeps the source's
+/// timestamps whatever the line does.
 std::optional<QString> FFmpegEngine::bunchedSound()
 {
     const auto soundThatIs = [](bool copied) {
@@ -277,6 +278,12 @@ std::optional<QString> FFmpegEngine::bunchedSound()
         m_runsAgain = true;
         return "The source's sound steps back in time, and FFmpeg has bunched it up. It is converted again, its sound "
                "stamped anew from its samples.";
+    }
+    if (!m_job->SoundNeedsStamping && std::ranges::any_of(promised, soundThatIs(true))) {
+        m_job->SoundNeedsStamping = true;
+        m_runsAgain = true;
+        return "The source's sound steps back in time, and FFmpeg has bunched up the copy of it. It is converted "
+               "again, each packet of its sound stamped where the one before ends.";
     }
     if (std::ranges::any_of(promised, soundThatIs(true))) {
         return "The source's sound steps back in time, and FFmpeg has bunched up the copy of it. Choose a codec for "

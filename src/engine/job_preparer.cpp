@@ -2,8 +2,11 @@
 
 #include "commandline/command_line_builder.h"
 #include "media/ffmpeg_in_use.h"
+#include "media/probe.h"
+#include "media/report_parser.h"
 #include "model/batch.h"
 
+#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
 
@@ -77,7 +80,31 @@ bool JobPreparer::mayStart(const Start& start) const
 
 void JobPreparer::beginNextSoon()
 {
-    QTimer::singleShot(0, this, [this] { buildOnceKnown({}); });
+    QTimer::singleShot(0, this, [this] { probeAgainIfWritten(); });
+}
+
+/// A recording added while its recorder was still writing it has grown since: its conversion asks for the length that
+/// it has now, and is judged against that.
+void JobPreparer::probeAgainIfWritten()
+{
+    const Start& start = m_starts.front();
+    const JobPtr& job = start.job;
+    const QFileInfo source(job->sourcePath);
+    const bool isAsProbed = job->ProbedBytes < 0 || !source.isFile()
+                            || (source.size() == job->ProbedBytes && source.lastModified() == job->ProbedModified);
+    if (isAsProbed || runKindOf(start.request) != RunKind::Conversion || !mayStart(start)) {
+        buildOnceKnown({});
+        return;
+    }
+    ProbeMediaFile(m_preferences.SelectedFFmpegBinary, job->sourcePath, this, [this, job](const SourceInfo& now) {
+        if (isMedia(now)) {
+            job->PlayTime = now.PlayTime;
+            job->Filesize = now.Filesize;
+            job->ProbedBytes = now.ProbedBytes;
+            job->ProbedModified = now.ProbedModified;
+        }
+        buildOnceKnown({});
+    });
 }
 
 void JobPreparer::buildOnceKnown(const QStringList& encoders)

@@ -49,6 +49,7 @@ private:
     };
 
     void beginNextSoon();
+    void probeAgainIfWritten();
     void buildOnceKnown(const QStringList& encoders);
     void build(const FFmpegCapabilities& capabilities);
     void review(const RunPlan& plan);

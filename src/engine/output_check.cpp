@@ -4,6 +4,7 @@
 #include "base/text.h"
 
 #include <algorithm>
+#include <map>
 #include <ranges>
 
 namespace tovicut {
@@ -79,6 +80,45 @@ QString cutShort(const EndStatistics& counts, const WrittenFile& written)
         return {};
     return QString("FFmpeg wrote %1 into the output, but the file holds %2.")
         .arg(FormatByteSize(counts.seeks().front() == 0 ? wrote : packets), FormatByteSize(written.bytes));
+}
+
+QString kindOf(StreamKind kind)
+{
+    return kind == StreamKind::Video ? "video" : kind == StreamKind::Audio ? "audio" : "subtitle";
+}
+
+/// Whether the file holds each packet that ffmpeg handed its muxer, by the program's own count of the file's headers
+/// and index: each stream of a kind against ffmpeg's stream of that kind in the same place. Sound whose samples are all
+/// of one size, as PCM in MOV, is counted by its samples, and held to ffmpeg's bytes. A count that disagrees either way
+/// is no proof of anything the file holds: one that finds fewer packets finds a file that lost some, one that finds
+/// more a file that something else has written.
+QString unheldPackets(const EndStatistics& counts, const WrittenFile& written)
+{
+    const FileCount* output = counts.output(0);
+    if (!output || written.counted.empty())
+        return {};
+    std::map<QString, int> ordinals;
+    for (const CountedStream& stream : written.counted) {
+        if (stream.kind == StreamKind::Other)
+            continue;
+        const QString type = kindOf(stream.kind);
+        const int ordinal = ordinals[type]++;
+        const auto muxed = std::ranges::find_if(output->streams, [&, seen = 0](const StreamCount& each) mutable {
+            return each.type == type && seen++ == ordinal;
+        });
+        if (muxed == output->streams.end())
+            continue;
+        const bool bySamples = stream.sampleBytes > 0 && stream.packets != muxed->packets;
+        const qint64 held = bySamples ? stream.packets * stream.sampleBytes : stream.packets;
+        const qint64 wrote = bySamples ? muxed->bytes : muxed->packets;
+        if (held == wrote)
+            continue;
+        const QString part = type == "video" ? "picture" : type == "audio" ? "sound" : "subtitles";
+        const QString unit = bySamples ? "bytes" : "packets";
+        return QString("FFmpeg wrote %1 %2 of the output's %3, but the file holds %4.")
+            .arg(QString::number(wrote), unit, part, QString::number(held));
+    }
+    return {};
 }
 
 /// The promised stream that the output's stream `index` is: the promise lists the streams of each kind in the order of
@@ -443,6 +483,8 @@ std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const Writing
     const FileCount* counts = run.counts.output(0);
     if (const QString cut = cutShort(run.counts, written); !cut.isEmpty())
         return Shortfall{cut, true};
+    if (const QString unheld = unheldPackets(run.counts, written); !unheld.isEmpty())
+        return Shortfall{unheld, true};
     if (const QString missing = missingStreams(promise, written, counts); !missing.isEmpty())
         return Shortfall{missing, true};
     if (!written.damage.isEmpty())

@@ -58,7 +58,7 @@ void readReport(const QString& report, WrittenFile& written)
 /// What the count of the file's packets tells of the same: it counts no cover, and gives up on a file that has one.
 WrittenFile writtenFileOf(const PacketCount& counted, qint64 bytes)
 {
-    WrittenFile written{.bytes = bytes, .seconds = counted.statedSeconds};
+    WrittenFile written{.bytes = bytes, .seconds = counted.statedSeconds, .counted = counted.streams};
     for (const CountedStream& stream : counted.streams) {
         if (stream.kind == StreamKind::Video)
             written.video = WrittenFile::Video::Picture;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/packet_count.h"
+
 #include <QPointer>
 #include <QString>
 
@@ -38,6 +40,9 @@ struct WrittenFile {
     /// How long the longest stream is by the file's own packets, from the first to the end of the last, where they were
     /// counted (`OutputLook::countEveryPacket`).
     std::optional<double> packetSeconds;
+    /// Each stream as the file's own headers and index count its packets, where the program counted them itself: held
+    /// against what ffmpeg says that it wrote.
+    std::vector<CountedStream> counted;
 };
 
 /// Whether it holds a video or an audio stream.

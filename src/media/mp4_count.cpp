@@ -334,6 +334,7 @@ private:
         if (chunk != *chunkCount || sample != *sampleCount)
             return std::nullopt;
         stream.packets = static_cast<std::int64_t>(*sampleCount);
+        stream.sampleBytes = static_cast<std::int64_t>(*fixedSize);
         return ticks;
     }
 

@@ -17,6 +17,8 @@ struct CountedStream {
     /// As ffmpeg reads them, but for sound whose samples are all of one size, as PCM in MOV, which ffmpeg reads in
     /// bunches of samples: those count their samples.
     std::int64_t packets = 0;
+    /// Where every sample has this one size, in bytes, as PCM has in MOV; 0 where each has its own.
+    std::int64_t sampleBytes = 0;
     /// Where its first packet begins and where its last one ends on the file's clock, in seconds, where the file tells
     /// how long the last one lasts, and else where it begins; both 0 where it has no packet.
     double begins = 0;

@@ -393,6 +393,7 @@ TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
     const QString pcm48k = makeClip("48k.wav", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}});
     const QString pcm44k = makeClip("44k.wav", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=44100"}});
     const QString ac3 = makeClip("sound.ac3", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}});
+    const QString aacInMp4 = makeClip("sound.mp4", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}});
     const struct {
         const char* name;
         QString source;
@@ -434,6 +435,14 @@ TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
          ""},
         {"copied PCM of 44.1 kHz in FLV", pcm44k, "FLV Container [.flv]", {.codec = "PassThru"}, "", "44100 1"},
         {"copied AC3 in a transport stream", ac3, "MPEG TS Container [.ts]", {.codec = "PassThru"}, "", "48000 1"},
+        // WAV writes AAC without the setup that MP4 keeps apart from its packets, and it decodes to nothing.
+        {"copied AAC of an MP4 in WAV",
+         aacInMp4,
+         "WAV [.wav]",
+         {.codec = "PassThru"},
+         "WAV files cannot hold the source's AAC audio.",
+         ""},
+        {"copied AAC of an MP4 in AVI", aacInMp4, "AVI Container [.avi]", {.codec = "PassThru"}, "", "48000 1"},
     };
     for (const auto& [name, source, preset, audio, refusal, written] : cases) {
         SCOPED_TRACE(name);

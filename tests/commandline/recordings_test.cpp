@@ -198,6 +198,20 @@ const Recording recordings[] = {
          EXPECT_THAT(conversion.plan.lines().join(' '), Holds("asetpts=N/SR/TB+STARTPTS,aresample=async=1"));
          EXPECT_NEAR(packetSeconds(conversion.output, "audio"), 4, 0.1);
      }},
+    // A copy cannot be filtered: its packets are stamped anew, each where the one before ends.
+    {"MatroskaCopyOfACameraWhoseSoundStepsBackHoldsAllItsSound", jumpingSound(4), ".ogv", "Matroska Container [.mkv]",
+     [](batchObject& job) { job.EncodeAudioStreamsObjects.at(0).codec = "PassThru"; },
+     [](const Conversion& conversion) {
+         EXPECT_THAT(conversion.plan.lines().join(' '), Holds("-c:a:0 copy -bsf:a:0 'setts="));
+         EXPECT_EQ(ffprobe(conversion.output).audio.at(0)["codec_name"], "vorbis");
+         EXPECT_NEAR(packetSeconds(conversion.output, "audio"), 4, 0.1);
+     }},
+    {"OggCopyOfACameraWhoseSoundStepsBackHoldsAllItsSound", jumpingSound(4), ".ogv", "OGG Container [.ogg]",
+     [](batchObject& job) { job.EncodeAudioStreamsObjects.at(0).codec = "PassThru"; },
+     [](const Conversion& conversion) {
+         EXPECT_EQ(ffprobe(conversion.output).audio.at(0)["codec_name"], "vorbis");
+         EXPECT_NEAR(packetSeconds(conversion.output, "audio"), 4, 0.1);
+     }},
     {"CustomCroppingKeepsTheChosenSize",
      {.size = "640x360"},
      ".mp4",

@@ -454,6 +454,33 @@ TEST_F(Converting, AMatroskaOrMp4OutputIsCountedWithoutAnotherFFmpegUnlessTheCou
     }
 }
 
+// The program's count of a Matroska or MP4 output is held to what ffmpeg says that it muxed into it, stream by stream.
+TEST_F(Converting, AnOutputThatHoldsFewerPacketsThanFFmpegWroteFails)
+{
+    // An ffmpeg that says that it wrote ten packets more of each stream than the file holds, as where it lost them.
+    preferences.SelectedFFmpegBinary = makeScript("claiming", QString(R"(
+        ended=$(mktemp)
+        exec 3>&1
+        { '%1' "$@" 2>&1 1>&3 3>&-; echo $? > "$ended"; } | perl -pe 's/(\d+) packets muxed/($1 + 10) . " packets muxed"/e' >&2
+        status=$(cat "$ended"); rm -f "$ended"; exit "$status")")
+                                                                  .arg(testFFmpeg())
+                                                                  .toUtf8());
+    const QString source = makeClip("a.mov", {.seconds = 1});
+    const std::pair<const char*, const char*> cases[]{
+        {"Matroska Container [.mkv]", "FFmpeg wrote 35 packets of the output's picture, but the file holds 25."},
+        {"MOV Container [.mov]", "FFmpeg wrote 35 packets of the output's picture, but the file holds 25."},
+        {"AAC [.m4a]", "FFmpeg wrote [0-9]+ packets of the output's sound, but the file holds [0-9]+\\."},
+    };
+    for (const auto& [preset, reason] : cases) {
+        const JobPtr job = addJobFor(source, preset);
+        EXPECT_EQ(convert(job), Failed) << preset << job->EncodeTerminalOutput;
+        EXPECT_THAT(errorLogs.last().toStdString(), ContainsRegex(reason));
+    }
+    // PCM in MOV is counted by its samples, which are held to ffmpeg's bytes.
+    preferences.SelectedFFmpegBinary = testFFmpeg();
+    EXPECT_EQ(convert(addJobFor(source, "PRORES Standard Profile [.mov]")), Ready);
+}
+
 TEST_F(Converting, ALookAtTheOutputThatFailsGivesNoVerdictAndKeepsIt)
 {
     const JobPtr job = addJobFor(makeClip("a.mov"), readByFFmpeg);
@@ -575,10 +602,18 @@ TEST_F(Converting, ASoundThatStepsBackLateIsConvertedAgainWithAllOfIt)
     EXPECT_NEAR(packetSeconds(job->outputFile, "audio"), 6, 0.1);
     EXPECT_THAT(namesIn(outputFolder), ElementsAre("stepping.mp4"));
 
-    // A copy keeps the steps, whatever the line does.
+    // A copy is stamped anew packet after packet, on its first run where the job knows of the steps already, and else
+    // on a run of its own once ffmpeg has found them.
     job->EncodeAudioStreamsObjects.at(0).codec = Stored::PassThru;
-    EXPECT_EQ(convert(job), Failed);
-    EXPECT_THAT(errorLogs.value(0), Holds("FFmpeg has bunched up the copy of it. Choose a codec for the sound"));
+    for (const bool known : {true, false}) {
+        outcomes.clear();
+        job->SoundNeedsStamping = known;
+        ASSERT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
+        EXPECT_THAT(outcomes, ElementsAre(Ready));
+        EXPECT_THAT(job->EncodeTerminalOutput, Holds("-c:a:0 copy -bsf:a:0 'setts="));
+        EXPECT_NEAR(packetSeconds(job->outputFile, "audio"), 6, 0.1);
+    }
+    EXPECT_THAT(errorLogs, IsEmpty());
 }
 
 /// Each stream is held to what the line writes of it: at its own rate, from where its timestamps begin, beside the
@@ -699,6 +734,19 @@ TEST_F(Converting, WithoutCountsTheOutputsClockIsHeldToTheSource)
             EXPECT_THAT(errorLogs.last().toStdString(), ContainsRegex(reason));
         }
     }
+
+    // A recording that its recorder finished after it was added is held to the length that it has now.
+    const QString take = makeClip("take.wav", {.seconds = 3, .picture = "", .options = {"-c:a", "pcm_s16le"}});
+    const QByteArray recorded = contentOf(take);
+    QFile(take).resize(recorded.size() / 3);
+    const JobPtr job = makeJob(take, "MP3 [.mp3]");
+    batch.add(job);
+    QFile finished(take);
+    ASSERT_TRUE(finished.open(QIODevice::Append));
+    finished.write(recorded.mid(finished.size()));
+    ASSERT_TRUE(finished.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    finished.close();
+    EXPECT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
 }
 
 /// Streams that the line pads to the job's end are as long as the job asks, whatever they hold: without ffmpeg's counts

@@ -50,10 +50,12 @@ bool isProcessAlive(qint64 processId)
 
 QString ffmpegWithoutCounts()
 {
+    // The wrapper ends only once the filter has passed on all that ffmpeg said: a reader that is told that it has ended
+    // has all that it will ever say.
     const QString path = makeFile("ffmpeg-without-counts",
-                                  QString("#!/bin/bash\nexec \"%1\" \"$@\" 2> >(grep --line-buffered -v -E "
-                                          "'packets muxed|muxed \\(|bytes written|bytes read|frames decoded|samples "
-                                          "decoded' >&2)\n")
+                                  QString("#!/bin/bash\nexec 3>&1\n\"%1\" \"$@\" 2>&1 1>&3 3>&- | grep --line-buffered "
+                                          "-v -E 'packets muxed|muxed \\(|bytes written|bytes read|frames decoded|"
+                                          "samples decoded' >&2\nexit ${PIPESTATUS[0]}\n")
                                       .arg(testFFmpeg())
                                       .toUtf8());
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);

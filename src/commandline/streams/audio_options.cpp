@@ -247,6 +247,19 @@ void startChain(BuildState& build, const AudioStream& first, bool isAllCopied, b
     }
 }
 
+/// A copy of a sound whose timestamps step back, stamped anew packet by packet: each begins where the one before ended,
+/// as its samples follow one another. A packet that tells no length keeps its own timestamp, and ffmpeg's word that it
+/// moved it forward then fails the copy after the run.
+constexpr const char* copyStampedAnew = R"(setts=ts=if(N*PREV_OUTDURATION\,PREV_OUTPTS+PREV_OUTDURATION\,PTS))";
+
+/// Whether a copied stream is of the job's own source, whose sound steps back in time or begins its clock again: ffmpeg
+/// would push each packet forward past the one before, and the sound would play bunched up. A merge copies many
+/// sources, each on a clock of its own.
+bool stepsBackInCopy(const BuildState& build, const AudioStream& stream)
+{
+    return build.job.SoundNeedsStamping && stream.record().ExternalFile.isEmpty() && build.is<ConversionRequest>();
+}
+
 /// A bitrate or a sample rate that is no number would leave the stream at the source's without a word.
 void refuseUntypedSound(BuildState& build, const AudioStream& stream)
 {
@@ -350,6 +363,8 @@ QStringList BuildAudioOptions(BuildState& build)
             usesEncoderOf(build, stream);
         }
         const bool copied = !targetDecides && stream.encoder().copies();
+        if (copied && stepsBackInCopy(build, stream))
+            options << "-bsf:a:" + QString::number(build.audioStreams.size()) << copyStampedAnew;
         build.audioStreams.push_back({.specifier = specifier,
                                       .copied = copied,
                                       .ownFilter = targetDecides ? QString() : stream.ownFilter(),
