@@ -180,13 +180,18 @@ bool mayEndEarly(const BuildState& build)
            || build.audioChain.text().contains("atempo");
 }
 
+/// Whether a sound of the output is one of the source's, rather than of another file.
+bool isFromSource(const OutputAudioStream& stream)
+{
+    return stream.specifier.startsWith("0:");
+}
+
 /// Whether the output may rightly last longer than the part of the source that the job reads: sound from another file,
 /// which may be longer or begin later, a slower tempo, a source read at a forced rate, and the user's own options, of
 /// which any may loop or stretch.
 bool mayRunLonger(const BuildState& build)
 {
     const GeneralObject& general = build.job.EncodeGeneralObject;
-    const auto isFromSource = [](const OutputAudioStream& stream) { return stream.specifier.startsWith("0:"); };
     return !general.EncodeOption_Customdecodeoptions.trimmed().isEmpty()
            || !general.EncodeOption_CustomEncodeoptions.trimmed().isEmpty()
            || !std::ranges::all_of(build.audioStreams, isFromSource) || build.audioChain.text().contains("atempo")
@@ -256,7 +261,14 @@ std::optional<OutputPromise> promiseOf(const BuildState& build)
         return (hasPicture && !promise.promises(PromisedStream::Kind::Video))
                || (!source.AudioStreams.isEmpty() && !promise.promises(PromisedStream::Kind::Audio));
     };
-    promise.claimMayBeLeftOut = leavesOutOf(build.job);
+    // What a file that was cut short claims is the length of each of its streams that the job reads: none of them is
+    // whole. A job that reads none, as the sound of another file alone, claims nothing of it.
+    const bool readsCutSource =
+        build.job.IsCutShort
+        && (promise.promises(PromisedStream::Kind::Video) || std::ranges::any_of(build.audioStreams, isFromSource));
+    promise.claimMayBeLeftOut = leavesOutOf(build.job) && !readsCutSource;
+    if (promise.readsWholeSource && readsCutSource)
+        promise.cutSourceSeconds = ownSecondsOf(build.job, build.context.capabilities.majorVersion);
     const std::vector<const batchObject*> sources = build.sourcesInOrder();
     for (std::size_t i = 0; promise.joinsSources && i < build.mergeSegments.size() && i < sources.size(); ++i) {
         const MergeSegment& segment = build.mergeSegments[i];

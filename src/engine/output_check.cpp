@@ -406,6 +406,18 @@ Shortfall endsEarly(const OutputPromise& promise, double holds, double claimed, 
             true};
 }
 
+/// A source cut short holds less than it claims in every stream that the line reads of it, whatever the job's own
+/// length, as where a sound of another file runs on past the picture.
+std::optional<Shortfall> cutSourceShortfall(const OutputPromise& promise, const EndStatistics& counts, double leeway)
+{
+    const auto decoded = decodedSeconds(promise, counts);
+    if (!decoded || promise.cutSourceSeconds <= 0 || *decoded >= promise.cutSourceSeconds - leeway)
+        return std::nullopt;
+    return Shortfall{QString("FFmpeg read %1 of the %2 that the source claims: it ended early or is damaged.")
+                         .arg(secondsText(*decoded), secondsText(promise.cutSourceSeconds)),
+                     true};
+}
+
 /// Where ffmpeg counted nothing of what it wrote, the file's own clock, which ffmpeg's muxer wrote from the packets
 /// that it was handed, tells how much reached the file: as for a stream that is copied packet by packet, which goes
 /// through no decoder, or an ffmpeg that tells no counts, or tells them only after it has ended. It is held to the
@@ -441,8 +453,11 @@ std::optional<Shortfall> uncountedShortfall(const OutputPromise& promise, const 
                              .arg(secondsText(*run.sourcePacketSeconds), secondsText(claimed)),
                          true};
     }
+    // A clock from the first to the last timestamp may lack the last packets of a whole source, and never all that one
+    // cut short claims.
     constexpr double timestampsShare = 0.9;
-    const double share = written.clock == WrittenFile::Clock::FromTimestamps ? timestampsShare : 1;
+    const bool mayLackLast = written.clock == WrittenFile::Clock::FromTimestamps && promise.cutSourceSeconds <= 0;
+    const double share = mayLackLast ? timestampsShare : 1;
     // A join is held to the sum of its sources' lengths, so that one that loses a source half-way is not done.
     if (const double claimed = leastClaimed(promise, run);
         (promise.readsWholeSource || promise.joinsSources) && clock < claimed * share - leeway) {
@@ -554,7 +569,7 @@ std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const Writing
     // Streams that begin apart, as a camera's picture after its sound, each hold less than the claim; the clock that
     // the output states, written from the packets that ffmpeg handed its muxer, spans them all.
     if (promise.seconds <= 0 || run.guessedLength)
-        return std::nullopt;
+        return cutSourceShortfall(promise, run.counts, leeway);
     const double spans =
         written.clock == WrittenFile::Clock::Stated && !padsAny(promise) ? std::max(held, clock) : held;
     if (const double claimed = leastClaimed(promise, run); !promise.mayEndEarly && spans < claimed - leeway)
@@ -568,7 +583,7 @@ std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const Writing
                              .arg(secondsText(held), secondsText(promise.seconds)),
                          true};
     }
-    return std::nullopt;
+    return cutSourceShortfall(promise, run.counts, leeway);
 }
 
 std::optional<Shortfall> countedShortfallOf(const OutputPromise& promise, const WritingRun& run)

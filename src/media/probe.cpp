@@ -2,6 +2,8 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "base/time_text.h"
+#include "media/cut_files.h"
 #include "media/packet_count.h"
 #include "media/report_parser.h"
 #include "media/stream_line.h"
@@ -11,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tovicut {
 namespace {
@@ -58,6 +61,24 @@ double streamsSecondsOf(const QString& path, const SourceInfo& source)
     return std::max(ends - start, 0.0);
 }
 
+/// Whether the file is cut short. ffmpeg takes the length of an AVI so cut from what is left of it, and a conversion of
+/// that would pass for all of it: such a file claims what its header counts, as a cut MP4 or Matroska file does.
+void claimWhatACutFileCounts(const QString& path, SourceInfo& source)
+{
+    FileBytes bytes(path);
+    source.IsCutShort = bytes.isOpen() && endsBeforeItsStructure(bytes);
+    if (!source.IsCutShort || !source.InputFormat.split(',').contains("avi"))
+        return;
+    const auto claimed = claimedSecondsOfCutAvi(bytes);
+    if (!claimed || *claimed <= secondsOf(source.PlayTime))
+        return;
+    // As ffmpeg writes a length: "00:00:04.00".
+    const auto hundredths = static_cast<long long>(std::round(*claimed * 100));
+    constexpr long long perSecond = 100;
+    source.PlayTime = clockText(static_cast<int>(hundredths / perSecond)) + '.'
+                      + QString::number(hundredths % perSecond).rightJustified(2, '0');
+}
+
 } // namespace
 
 QStringList probeArguments(const QString& path)
@@ -80,6 +101,7 @@ SourceInfo probedSource(const QString& path, QString text, const QByteArray& che
     source.SoundNeedsStamping = soundNeedsStampingIn(text, copied);
     source.StreamsSeconds = streamsSecondsOf(path, source);
     source.SoundStepsBack = soundStepsBackIn(text, copied);
+    claimWhatACutFileCounts(path, source);
     // The video, where there is one, is the first stream of the checksums.
     if (!source.VideoStreams.isEmpty() && isFirstVideo(report, source.VideoStreams))
         source.VideoCodecParameters = codecParametersIn(copied);

@@ -147,6 +147,10 @@ struct OutputPromise {
     /// The source's own index was counted as it was probed, and added up: a file cut short has none that does.
     /// `seconds` is then the length of its picture and sound by that index, from where its clock begins.
     bool sourceCounted = false;
+    /// Where the one source is shorter than its own structure says, the length that it claims, which every stream that
+    /// the job reads of it must reach: also where the job's length is another's, as a sound of another file that runs
+    /// on longer. 0 for a source that is whole, or not read from its start to its end.
+    double cutSourceSeconds = 0;
     /// The source's frames carry times of their own. Those of a raw stream are ffmpeg's guess, as is the rate that its
     /// report tells, which ffmpeg 7 gives as 25 for any: its frames are not counted by that rate.
     bool sourceIsTimed = true;

@@ -14,6 +14,9 @@ struct SourceInfo {
     /// the file's own index tells it: a subtitle's last cue may come long after them, and a container may count a clock
     /// that begins late from 0 into `PlayTime`. 0 where the index was not counted.
     double StreamsSeconds = 0;
+    /// The file is shorter than its own structure says, as a copy that stopped: the length that it claims, which
+    /// `PlayTime` tells, is that of every stream of it, and what ffmpeg reads of it falls short of that.
+    bool IsCutShort = false;
     QString TotalBitRate; ///< "1205 kb/s"
     QString Filesize;     ///< "1.50 MB"
 

@@ -211,6 +211,13 @@ TEST_F(Converting, AnOutputThatEndsBeforeItsSourceFailsAndIsKept)
     const QString phone =
         makeClip("phone.mp4", {.seconds = 1.6, .size = "320x240", .options = {"-movflags", "+faststart"}});
     QFile(phone).resize(QFileInfo(phone).size() * 7 / 10);
+    // ffmpeg takes the length of an AVI that stopped from what is left of it; its header counts all of its frames.
+    const QString camera = makeClip("camera.avi", {.seconds = 4,
+                                                   .size = "160x120",
+                                                   .rate = "30",
+                                                   .sounds = {"sine=frequency=300:sample_rate=32000"},
+                                                   .options = {"-c:v", "mjpeg", "-c:a", "pcm_s16le"}});
+    QFile(camera).resize(QFileInfo(camera).size() * 7 / 10);
     // A copy counts no frames or samples, and its file's own clock tells how much of the source it holds.
     const std::tuple<QString, const char*, bool, const char*> quietlyCut[]{
         {song, "MP3 [.mp3]", false, R"(The output holds 1\.[0-9] s of 5\.4 s: the source ended early)"},
@@ -220,6 +227,9 @@ TEST_F(Converting, AnOutputThatEndsBeforeItsSourceFailsAndIsKept)
         // DV pads its picture and its sound to the job's end, and only the count of what it read tells what they hold.
         {phone, "DV PAL [.dv]", false, R"(The output holds 1\.[0-2] s of 1\.6 s: the source ended early)"},
         {song, "MPEG Container [.mpg]", true, R"(The output holds 1\.[0-9] s of 5\.4 s: the source ended early)"},
+        {camera, "H264 Main Profile [.mp4]", false, R"(The output holds 2\.[0-9] s of 4\.0 s: the source ended early)"},
+        {camera, "WAV [.wav]", false, R"(The output holds 2\.[0-9] s of 4\.0 s: the source ended early)"},
+        {camera, "Matroska Container [.mkv]", true, R"(The output holds 2\.[0-9] s of 4\.0 s: the source ended early)"},
     };
     for (const auto& [source, preset, copies, reason] : quietlyCut) {
         const JobPtr job = copies ? copyingJob(source, preset) : makeJob(source, preset);
@@ -228,6 +238,30 @@ TEST_F(Converting, AnOutputThatEndsBeforeItsSourceFailsAndIsKept)
         EXPECT_THAT(errorLogs.last().toStdString(), ContainsRegex(reason));
         EXPECT_TRUE(QFileInfo(job->outputFile).isFile());
     }
+    // A sound of another file that runs on past the claim makes the job long enough: what ffmpeg read of the source
+    // must still reach all that it claims.
+    const QString voice = makeClip("voice.wav", {.seconds = 10, .picture = ""});
+    const auto besideVoice = [&](const QString& source, const char* preset) {
+        const JobPtr job = makeJob(source, preset);
+        AudioObject& sound = job->EncodeAudioStreamsObjects.front();
+        sound.ExternalFile = voice;
+        sound.AudioExternalFileDisplay = "voice.wav";
+        sound.ExternalaudioStreams = "Stream #0:0: Audio: pcm_s16le, 48000 Hz, mono, s16, 768 kb/s\n";
+        sound.streamID = 0;
+        sound.AudioItOffset = "0.5";
+        batch.add(job);
+        return job;
+    };
+    for (const auto& [source, reason] :
+         {std::pair{phone, R"(FFmpeg read 1\.[0-2] s of the 1\.6 s that the source claims)"},
+          std::pair{halved, R"(FFmpeg read [3-4]\.[0-9] s of the 8\.0 s that the source)"}}) {
+        const JobPtr job = besideVoice(source, "H264 Main Profile [.mp4]");
+        ASSERT_EQ(convert(job), Failed) << job->EncodeTerminalOutput;
+        EXPECT_THAT(errorLogs.last().toStdString(), ContainsRegex(reason));
+    }
+    // A job that reads nothing of the source, the sound of another file alone, holds all that it asks for.
+    const JobPtr voiceAlone = besideVoice(camera, "MP3 [.mp3]");
+    EXPECT_EQ(convert(voiceAlone), Ready) << voiceAlone->EncodeTerminalOutput;
     // A recorder that goes on writing the source while ffmpeg reads it: ffmpeg stops at what was then its end.
     const JobPtr growing = makeJob(makeClip("take.wav", {.seconds = 4, .picture = ""}), "WAV [.wav]");
     batch.add(growing);
@@ -249,8 +283,10 @@ TEST_F(Converting, AnOutputThatEndsBeforeItsSourceFailsAndIsKept)
     ASSERT_EQ(convert(sound), Failed);
     EXPECT_THAT(errorLogs.last().toStdString(),
                 ContainsRegex(R"(The output holds [3-4]\.[0-9] s of 8\.0 s: the source ended early)"));
-    EXPECT_THAT(namesIn(outputFolder), ElementsAre("cut.mp4", "halved.mp3", "phone.dv", "phone.mkv", "phone.mp4",
-                                                   "song.mp3", "song.mpg", "song_0.mp3", "take.wav", "trimmed.mp4"));
+    EXPECT_THAT(namesIn(outputFolder),
+                ElementsAre("camera.mkv", "camera.mp3", "camera.mp4", "camera.wav", "cut.mp4", "halved.mp3",
+                            "halved.mp4", "phone.dv", "phone.mkv", "phone.mp4", "phone_0.mp4", "song.mp3", "song.mpg",
+                            "song_0.mp3", "take.wav", "trimmed.mp4"));
     EXPECT_FALSE(cut->IsConverted);
 
     // Judged short, it is no more the job's output under its name than one that ffmpeg broke off.
