@@ -787,7 +787,9 @@ private:
         if (*outcome == Outcome::Ready)
             row.verdict = isRight ? Verdict::RightAndReady : Verdict::WrongButReady;
         else if (*outcome == Outcome::Failed)
-            row.verdict = isRight ? Verdict::WholeButFailed : Verdict::RightlyFailed;
+            // A recording still being written when its job was made is no longer the file that the job was made of,
+            // whatever the output holds: only a failure is sure to be right.
+            row.verdict = isRight && source.shape != Shape::Growing ? Verdict::WholeButFailed : Verdict::RightlyFailed;
         row.why = *outcome == Outcome::Failed ? lastLineOf(ended.terminal)
                   : !hasStreams               ? QString("streams: ") + probed.codecs()
                   : !holdsPicture             ? QString("a picture of repeats")

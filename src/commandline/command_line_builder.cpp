@@ -266,7 +266,10 @@ std::optional<OutputPromise> promiseOf(const BuildState& build)
     const bool readsCutSource =
         build.job.IsCutShort
         && (promise.promises(PromisedStream::Kind::Video) || std::ranges::any_of(build.audioStreams, isFromSource));
-    promise.claimMayBeLeftOut = leavesOutOf(build.job) && !readsCutSource;
+    // A sound of another file in place of all of the source's leaves the source's sound out too.
+    const bool replacesSound = build.plan.kind == RunKind::Conversion && !build.job.AudioStreams.isEmpty()
+                               && !build.audioStreams.empty() && std::ranges::none_of(build.audioStreams, isFromSource);
+    promise.claimMayBeLeftOut = (leavesOutOf(build.job) || replacesSound) && !readsCutSource;
     if (promise.readsWholeSource && readsCutSource)
         promise.cutSourceSeconds = ownSecondsOf(build.job, build.context.capabilities.majorVersion);
     const std::vector<const batchObject*> sources = build.sourcesInOrder();

@@ -105,16 +105,25 @@ TEST(TypedValuesInLines, AnOffsetInMillisecondsFollowsTheTrimAsSecondsDo)
     job->EncodeAudioStreamsObjects[0].AudioItOffset = "2.9";
     EXPECT_FALSE(planOf(*job).refusal);
 
-    // MXF starts each stream at the file's start, and would play the voice from there.
-    const JobPtr mxf = makeJob(film, "MXF Container [.mxf]");
-    mxf->EncodeAudioStreamsObjects = {{.codec = "PCM_S16LE", .ExternalFile = voice, .AudioItOffset = "0.5"}};
-    const RunPlan early = planOf(*mxf);
-    ASSERT_TRUE(early.refusal);
-    EXPECT_EQ(early.refusal->text,
-              "MXF begins every stream at once: the sound of voice.wav, given to begin at 0.5 s, would play from the "
-              "start.");
-    mxf->EncodeAudioStreamsObjects[0].AudioItOffset = "0";
-    EXPECT_FALSE(planOf(*mxf).refusal);
+    // MXF, AVI and RealMedia start each stream at the file's start, and would play the voice from there.
+    const std::tuple<const char*, const char*, const char*> formats[]{
+        {"MXF Container [.mxf]", "MXF", "PCM_S16LE"},
+        {"AVI Container [.avi]", "AVI", "AC3"},
+        {"RealMedia Container [.rm]", "RealMedia", "AC3"},
+    };
+    for (const auto& [preset, format, codec] : formats) {
+        SCOPED_TRACE(preset);
+        const JobPtr early = makeJob(film, preset);
+        early->EncodeAudioStreamsObjects = {{.codec = codec, .ExternalFile = voice, .AudioItOffset = "0.5"}};
+        const RunPlan refused = planOf(*early);
+        ASSERT_TRUE(refused.refusal);
+        EXPECT_EQ(refused.refusal->text,
+                  QString(format)
+                      + " begins every stream at once: the sound of voice.wav, given to begin at 0.5 s, would play "
+                        "from the start.");
+        early->EncodeAudioStreamsObjects[0].AudioItOffset = "0";
+        EXPECT_FALSE(planOf(*early).refusal);
+    }
 }
 
 TEST(TypedValuesInLines, AWidthWithoutAHeightIsNoSize)

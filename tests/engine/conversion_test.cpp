@@ -709,6 +709,29 @@ TEST_F(Converting, ADvSoundIsHeldToNoMoreThanItsPictureLasts)
                 ContainsRegex(R"(The output's sound holds 0\.[3-5] s of the 2\.0 s that FFmpeg read of the source\.)"));
 }
 
+/// A sound of another file in place of all of the source's is the output's sound: the source's own length, that of a
+/// sound that the job leaves out, is no measure of it.
+TEST_F(Converting, ASoundOfAnotherFileInPlaceOfTheSourcesIsNotHeldToTheSourcesLength)
+{
+    const QString song = makeClip("song.mp3", {.seconds = 4, .picture = ""});
+    const QString longSound = makeClip("long sound.mp4", {.seconds = 0.5, .size = "160x120", .soundEndsEarly = -3});
+    const QString voice = makeClip("voice.wav", {.seconds = 1.5, .picture = ""});
+    const std::tuple<QString, const char*, const char*, double> cases[]{
+        {song, "AAC [.m4a]", "AAC", 1.5},
+        {song, "WAV [.wav]", "PCM_S16LE", 1.5},
+        {longSound, "MP4 Container [.mp4]", "AAC", 2},
+    };
+    for (const auto& [source, preset, codec, seconds] : cases) {
+        const JobPtr job = makeJob(source, preset);
+        job->EncodeAudioStreamsObjects = {{.codec = codec, .ExternalFile = voice, .AudioItOffset = "0.5"}};
+        batch.add(job);
+        SCOPED_TRACE(QString("%1 %2").arg(source, preset).toStdString());
+        ASSERT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
+        EXPECT_NEAR(packetSeconds(job->outputFile), seconds, 0.3);
+    }
+    EXPECT_THAT(errorLogs, IsEmpty());
+}
+
 /// GXF fills the last packet of its sound, of 32768 samples, with silence. Where the source's subtitles leave its
 /// length unknown before the run, the count of what was written tells.
 TEST_F(Converting, AGxfSoundThatItsLastPacketRunsPastTheSourceFails)

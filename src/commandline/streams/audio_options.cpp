@@ -19,6 +19,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace tovicut {
@@ -66,11 +67,17 @@ QString specifierOf(BuildState& build, const AudioStream& stream)
                          .arg(QFileInfo(record.ExternalFile).fileName(), numberText(*offset),
                               numberText(std::round(ends * 10) / 10)),
                      "Give it a time offset within the length of the source, or none.");
-    // MXF begins each of its streams at the file's start: a sound given to begin later would play that much early.
-    if (offset && *offset > 0 && outputMuxerOf(build).startsWith("mxf"))
-        build.refuse(QString("MXF begins every stream at once: the sound of %1, given to begin at %2 s, would play "
+    // MXF, AVI and RealMedia begin each of their streams at the file's start, as measured on both versions: a sound
+    // given to begin later would play that much early beside the picture.
+    static constexpr std::array<std::pair<const char*, const char*>, 3> startAtOnce{
+        {{"mxf", "MXF"}, {"avi", "AVI"}, {"rm", "RealMedia"}}};
+    const QString muxer = outputMuxerOf(build);
+    const auto format =
+        std::ranges::find_if(startAtOnce, [&](const auto& each) { return muxer.startsWith(each.first); });
+    if (offset && *offset > 0 && format != startAtOnce.end() && build.video)
+        build.refuse(QString("%1 begins every stream at once: the sound of %2, given to begin at %3 s, would play "
                              "from the start.")
-                         .arg(QFileInfo(record.ExternalFile).fileName(), numberText(*offset)),
+                         .arg(format->second, QFileInfo(record.ExternalFile).fileName(), numberText(*offset)),
                      "Give it no time offset, or choose another container, such as MOV.");
     const QString number = stream.source().streamId.section(':', 1);
     // A preset names its external file, but not the streams in it.
