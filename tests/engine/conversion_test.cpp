@@ -749,18 +749,25 @@ TEST_F(Converting, AGxfSoundThatItsLastPacketRunsPastTheSourceFails)
                               R"(filled with silence\.)"));
 }
 
-/// An ffmpeg that prints none of its counts as it ends, or prints them after it has exited, as one of another build.
-TEST_F(Converting, WithoutCountsTheOutputsClockIsHeldToTheSource)
+/// An ffmpeg whose writing run leaves out the lines of its messages that `dropped` matches, as one of another build;
+/// its other runs, such as the look at the output, are the real one's.
+QString writerWithout(const QString& name, const QString& dropped)
 {
-    preferences.SelectedFFmpegBinary = makeScript("uncounted", QString(R"(
+    return makeScript(name, QString(R"(
         for out; do :; done
         case "$out" in /proc/*/fd/*) ;; *) exec '%1' "$@" ;; esac
         ended=$(mktemp)
         exec 3>&1
-        { '%1' "$@" 2>&1 1>&3 3>&-; echo $? > "$ended"; } | grep -v -E 'packets muxed|bytes written' >&2
+        { '%1' "$@" 2>&1 1>&3 3>&-; echo $? > "$ended"; } | grep -v -E '%2' >&2
         status=$(cat "$ended"); rm -f "$ended"; exit "$status")")
-                                                                   .arg(testFFmpeg())
-                                                                   .toUtf8());
+                                .arg(testFFmpeg(), dropped)
+                                .toUtf8());
+}
+
+/// An ffmpeg that prints none of its counts as it ends, or prints them after it has exited, as one of another build.
+TEST_F(Converting, WithoutCountsTheOutputsClockIsHeldToTheSource)
+{
+    preferences.SelectedFFmpegBinary = writerWithout("uncounted", "packets muxed|bytes written");
     const QString whole = makeClip("whole.mp3", {.seconds = 5.4, .picture = ""});
     const QString song = makeClip("song.mp3", {.seconds = 5.4, .picture = ""});
     QFile(song).resize(QFileInfo(song).size() / 2);
@@ -812,15 +819,8 @@ TEST_F(Converting, WithoutCountsTheOutputsClockIsHeldToTheSource)
 /// and its word that the source is damaged, the source's own packets tell that it ended early.
 TEST_F(Converting, WithoutCountsAPaddedOutputIsHeldToTheSourcesOwnPackets)
 {
-    preferences.SelectedFFmpegBinary = makeScript("silent", QString(R"(
-        for out; do :; done
-        case "$out" in /proc/*/fd/*) ;; *) exec '%1' "$@" ;; esac
-        ended=$(mktemp)
-        exec 3>&1
-        { '%1' "$@" 2>&1 1>&3 3>&-; echo $? > "$ended"; } | grep -v -E 'packets muxed|bytes written|partial file|corrupt|Invalid|Error while' >&2
-        status=$(cat "$ended"); rm -f "$ended"; exit "$status")")
-                                                                .arg(testFFmpeg())
-                                                                .toUtf8());
+    preferences.SelectedFFmpegBinary =
+        writerWithout("silent", "packets muxed|bytes written|partial file|corrupt|Invalid|Error while");
     const QString camera = makeClip("camera.avi", {.seconds = 2, .size = "160x120"});
     const QString phone =
         makeClip("phone.mp4", {.seconds = 6, .size = "160x120", .options = {"-movflags", "+faststart"}});
