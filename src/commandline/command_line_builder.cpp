@@ -272,6 +272,8 @@ std::optional<OutputPromise> promiseOf(const BuildState& build)
     promise.claimMayBeLeftOut = (leavesOutOf(build.job) || replacesSound) && !readsCutSource;
     if (promise.readsWholeSource && readsCutSource)
         promise.cutSourceSeconds = ownSecondsOf(build.job, build.context.capabilities.majorVersion);
+    if (promise.readsWholeSource && promise.sourceCounted)
+        promise.sourceStreams = build.job.IndexedStreams;
     const std::vector<const batchObject*> sources = build.sourcesInOrder();
     for (std::size_t i = 0; promise.joinsSources && i < build.mergeSegments.size() && i < sources.size(); ++i) {
         const MergeSegment& segment = build.mergeSegments[i];

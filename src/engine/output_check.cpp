@@ -111,7 +111,9 @@ QString unheldPackets(const EndStatistics& counts, const WrittenFile& written)
         const bool bySamples = stream.sampleBytes > 0 && stream.packets != muxed->packets;
         const qint64 held = bySamples ? stream.packets * stream.sampleBytes : stream.packets;
         const qint64 wrote = bySamples ? muxed->bytes : muxed->packets;
-        if (held == wrote)
+        // A source cut within its last sample hands the muxer a few bytes more, which it cannot store as a sample.
+        const bool isPartOfASample = bySamples && wrote > held && wrote - held < stream.sampleBytes;
+        if (held == wrote || isPartOfASample)
             continue;
         const QString part = type == "video" ? "picture" : type == "audio" ? "sound" : "subtitles";
         const QString unit = bySamples ? "bytes" : "packets";
@@ -152,13 +154,87 @@ std::optional<double> writtenSeconds(const StreamCount& written, const PromisedS
     return static_cast<double>(std::min(*written.frames, written.packets)) / rate;
 }
 
-/// How long the output's stream `index` is by ffmpeg's count (see `writtenSeconds`). A sound that the muxer carries
-/// inside the frames of the picture ends with them, however much of it ffmpeg handed over.
+/// A copied stream of the output, held packet by packet: what ffmpeg muxed of it against what it read of the source's
+/// stream, and that against what the source's own index holds of that stream, where the source was counted.
+struct Copy {
+    const StreamCount* muxed = nullptr;
+    const StreamCount* read = nullptr;
+    const IndexedStream* indexed = nullptr;
+
+    /// How long the packets that ffmpeg read but did not mux last, each as long as the average: of the stream by the
+    /// source's index, or else of the length that the job asks for. 0 where neither is known.
+    [[nodiscard]] double unmuxedSeconds(const OutputPromise& promise) const
+    {
+        const double seconds = indexed ? indexed->seconds : std::max(promise.seconds, 0.0);
+        const qint64 unmuxed = read->packets - muxed->packets;
+        return unmuxed > 0 ? seconds * static_cast<double>(unmuxed) / static_cast<double>(read->packets) : 0;
+    }
+    /// How long the part of the stream that the index holds and ffmpeg did not read lasts. Sound whose samples are all
+    /// of one size is held by its bytes, as ffmpeg reads it in bunches of samples.
+    [[nodiscard]] double unreadSeconds() const
+    {
+        if (!indexed)
+            return 0;
+        const bool bySamples = indexed->sampleBytes > 0 && indexed->packets != read->packets;
+        const double holds =
+            static_cast<double>(bySamples ? indexed->packets * indexed->sampleBytes : indexed->packets);
+        const double wasRead = static_cast<double>(bySamples ? read->bytes : read->packets);
+        return holds > wasRead ? indexed->seconds * (holds - wasRead) / holds : 0;
+    }
+};
+
+/// The output's stream `index` as a copy of a stream of the source, where it is one and ffmpeg said where from.
+std::optional<Copy> copyOf(const OutputPromise& promise, const EndStatistics& counts, int index)
+{
+    const FileCount& file = *counts.output(0);
+    const PromisedStream* promised = promisedAs(promise, file, index);
+    const auto source = counts.sourceOf(0, index);
+    const FileCount* input = source ? counts.input(source->first) : nullptr;
+    if (!promised || !promised->copied || !input || source->second >= static_cast<int>(input->streams.size()))
+        return std::nullopt;
+    Copy copy{&file.streams[index], &input->streams[source->second]};
+    // Only the one source was counted: a sound of another file is an input of its own.
+    const auto stream = static_cast<std::size_t>(source->second);
+    if (source->first == 0 && stream < promise.sourceStreams.size()
+        && promise.sourceStreams[stream].type == copy.read->type)
+        copy.indexed = &promise.sourceStreams[stream];
+    return copy;
+}
+
+/// The first copied stream that lacks more than a few frames of what ffmpeg read of the source, as where a muxer
+/// dropped packets, or of what the source's index holds, as where the source ended before its index does.
+QString lostPackets(const OutputPromise& promise, const EndStatistics& counts, double leeway)
+{
+    const FileCount* output = counts.output(0);
+    for (int index = 0; output && index < static_cast<int>(output->streams.size()); ++index) {
+        const auto copy = copyOf(promise, counts, index);
+        if (!copy)
+            continue;
+        const QString part = copy->read->type == "video" ? "picture" : "sound";
+        if (copy->unmuxedSeconds(promise) > leeway) {
+            return QString("FFmpeg read %1 packets of the source's %2, but wrote %3 of them into the output.")
+                .arg(QString::number(copy->read->packets), part, QString::number(copy->muxed->packets));
+        }
+        if (const double unread = copy->unreadSeconds(); unread > leeway) {
+            return QString(
+                       "FFmpeg read %1 of the %2 of %3 that the source's index holds: it ended early or is damaged.")
+                .arg(secondsText(copy->indexed->seconds - unread), secondsText(copy->indexed->seconds), part);
+        }
+    }
+    return {};
+}
+
+/// How long the output's stream `index` is by ffmpeg's count (see `writtenSeconds`). A copied stream that holds every
+/// packet that ffmpeg read of the source's stream, which are all that the source's index holds of it, is as long as
+/// that stream is by its index. A sound that the muxer carries inside the frames of the picture ends with them, however
+/// much of it ffmpeg handed over.
 std::optional<double> countedSecondsOf(const OutputPromise& promise, const EndStatistics& counts, int index)
 {
     const FileCount& file = *counts.output(0);
     const PromisedStream* promised = promisedAs(promise, file, index);
     auto seconds = promised ? writtenSeconds(file.streams[index], *promised, counts) : std::nullopt;
+    if (const auto copy = copyOf(promise, counts, index); copy && copy->indexed)
+        seconds = std::max(copy->indexed->seconds - copy->unreadSeconds() - copy->unmuxedSeconds(promise), 0.0);
     if (!seconds || !promised->endsWithPicture)
         return seconds;
     for (int other = 0; other < static_cast<int>(file.streams.size()); ++other) {
@@ -183,10 +259,10 @@ std::optional<double> decodedSecondsOf(const EndStatistics& counts, int index)
     return read.seconds(read.rate);
 }
 
-/// How long each promised stream is by ffmpeg's count of what it encoded: frames at their rate, samples at theirs. A
-/// copied stream and one of unknown rate have no such length. A stream that the line pads holds no more of the source
-/// than ffmpeg decoded of it, and a picture also the copies of its first frame that fill the time before it, where it
-/// begins after the sound.
+/// How long each promised stream is by ffmpeg's count of what it encoded: frames at their rate, samples at theirs, and
+/// a copy by its packets against the source's index. A copy of a source that was not counted, and a stream of unknown
+/// rate, have no such length. A stream that the line pads holds no more of the source than ffmpeg decoded of it, and a
+/// picture also the copies of its first frame that fill the time before it, where it begins after the sound.
 std::vector<double> countedSeconds(const OutputPromise& promise, const EndStatistics& counts)
 {
     std::vector<double> seconds;
@@ -418,6 +494,50 @@ std::optional<Shortfall> cutSourceShortfall(const OutputPromise& promise, const 
                      true};
 }
 
+/// Without ffmpeg's counts, the program's own count of the output's packets against its count of the source's: where
+/// every stream of a kind is copied, the output holds as many packets of that kind as the source, in whatever order.
+/// Sound whose samples are all of one size is counted by its samples in one container and its packets in another.
+QString unheldSourcePackets(const OutputPromise& promise, const WrittenFile& written, double leeway)
+{
+    if (!promise.readsWholeSource || promise.sourceStreams.empty() || written.counted.empty())
+        return {};
+    for (const Kind kind : {Kind::Video, Kind::Audio}) {
+        const QString type = typeOf(kind);
+        const auto promised = std::ranges::count(promise.streams, kind, &PromisedStream::kind);
+        const bool copiesAll = std::ranges::all_of(
+            promise.streams, [kind](const PromisedStream& stream) { return stream.kind != kind || stream.copied; });
+        qint64 held = 0;
+        qint64 outputs = 0;
+        bool byPackets = true;
+        for (const CountedStream& stream : written.counted) {
+            if (kindOf(stream.kind) != type)
+                continue;
+            held += stream.packets;
+            ++outputs;
+            byPackets = byPackets && stream.sampleBytes == 0;
+        }
+        qint64 holds = 0;
+        qint64 sources = 0;
+        double seconds = 0;
+        for (const IndexedStream& stream : promise.sourceStreams) {
+            if (stream.type != type)
+                continue;
+            holds += stream.packets;
+            ++sources;
+            seconds = std::max(seconds, stream.seconds);
+            byPackets = byPackets && stream.sampleBytes == 0;
+        }
+        if (promised == 0 || !copiesAll || !byPackets || outputs != promised || sources != outputs || holds <= held)
+            continue;
+        if (seconds * static_cast<double>(holds - held) / static_cast<double>(holds) > leeway) {
+            return QString("The output holds %1 of the %2 packets of the source's %3: the rest were lost as the file "
+                           "was written.")
+                .arg(QString::number(held), QString::number(holds), kind == Kind::Video ? "picture" : "sound");
+        }
+    }
+    return {};
+}
+
 /// Where ffmpeg counted nothing of what it wrote, the file's own clock, which ffmpeg's muxer wrote from the packets
 /// that it was handed, tells how much reached the file: as for a stream that is copied packet by packet, which goes
 /// through no decoder, or an ffmpeg that tells no counts, or tells them only after it has ended. It is held to the
@@ -453,6 +573,8 @@ std::optional<Shortfall> uncountedShortfall(const OutputPromise& promise, const 
                              .arg(secondsText(*run.sourcePacketSeconds), secondsText(claimed)),
                          true};
     }
+    if (const QString unheld = unheldSourcePackets(promise, written, leeway); !unheld.isEmpty())
+        return Shortfall{unheld, true};
     // A clock from the first to the last timestamp may lack the last packets of a whole source, and never all that one
     // cut short claims.
     constexpr double timestampsShare = 0.9;
@@ -500,6 +622,10 @@ std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const Writing
         return Shortfall{cut, true};
     if (const QString unheld = unheldPackets(run.counts, written); !unheld.isEmpty())
         return Shortfall{unheld, true};
+    if (const QString lost =
+            promise.readsWholeSource ? lostPackets(promise, run.counts, leewayFor(promise)) : QString();
+        !lost.isEmpty())
+        return Shortfall{lost, true};
     if (const QString missing = missingStreams(promise, written, counts); !missing.isEmpty())
         return Shortfall{missing, true};
     if (!written.damage.isEmpty())

@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "base/time_text.h"
 #include "media/cut_files.h"
+#include "media/ogg_links.h"
 #include "media/packet_count.h"
 #include "media/report_parser.h"
 #include "media/stream_line.h"
@@ -38,27 +39,35 @@ bool isFirstVideo(const QString& report, const QString& video)
 /// it copies it.
 constexpr int checkedSeconds = 2;
 
-/// The length of a file's picture and sound from its own index, where it can be counted here: from where ffmpeg begins
-/// its clock, at its earliest stream, to the end of the last picture or sound.
-double streamsSecondsOf(const QString& path, const SourceInfo& source)
+/// Each stream of a file, and the length of its picture and sound, from its own index, where it can be counted here:
+/// from where ffmpeg begins its clock, at its earliest stream, to the end of the last picture or sound.
+void countStreamsOf(const QString& path, SourceInfo& source)
 {
     if (!mayCountPackets(path))
-        return 0;
+        return;
     FileBytes bytes(path);
     const auto counted = bytes.isOpen() ? countPackets(bytes) : std::nullopt;
     if (!counted)
-        return 0;
+        return;
     std::optional<double> begins;
     double ends = 0;
     for (const CountedStream& stream : counted->streams) {
+        const bool isTimed = stream.kind == StreamKind::Video || stream.kind == StreamKind::Audio;
+        source.IndexedStreams.push_back({.type = stream.kind == StreamKind::Video      ? "video"
+                                                 : stream.kind == StreamKind::Audio    ? "audio"
+                                                 : stream.kind == StreamKind::Subtitle ? "subtitle"
+                                                                                       : QString(),
+                                         .packets = stream.packets,
+                                         .sampleBytes = stream.sampleBytes,
+                                         .seconds = std::max(stream.ends - stream.begins, 0.0)});
         if (stream.packets == 0)
             continue;
         begins = std::min(begins.value_or(stream.begins), stream.begins);
-        if (stream.kind == StreamKind::Video || stream.kind == StreamKind::Audio)
+        if (isTimed)
             ends = std::max(ends, stream.ends);
     }
     const double start = source.StartTime.isEmpty() ? begins.value_or(0) : leadingNumber(source.StartTime);
-    return std::max(ends - start, 0.0);
+    source.StreamsSeconds = std::max(ends - start, 0.0);
 }
 
 /// Whether the file is cut short. ffmpeg takes the length of an AVI so cut from what is left of it, and a conversion of
@@ -99,8 +108,12 @@ SourceInfo probedSource(const QString& path, QString text, const QByteArray& che
     source.ProbedModified = file.lastModified();
     const QString copied = QString::fromUtf8(checksums);
     source.SoundNeedsStamping = soundNeedsStampingIn(text, copied);
-    source.StreamsSeconds = streamsSecondsOf(path, source);
+    countStreamsOf(path, source);
     source.SoundStepsBack = soundStepsBackIn(text, copied);
+    if (source.InputFormat.split(',').contains("ogg")) {
+        FileBytes bytes(path);
+        source.SoundChainsOtherKinds = bytes.isOpen() && chainsOtherKindsOfSound(bytes);
+    }
     claimWhatACutFileCounts(path, source);
     // The video, where there is one, is the first stream of the checksums.
     if (!source.VideoStreams.isEmpty() && isFirstVideo(report, source.VideoStreams))

@@ -2,6 +2,7 @@
 
 #include "base/ratio.h"
 #include "base/user_message.h"
+#include "model/source_info.h"
 
 #include <QStringList>
 
@@ -157,6 +158,9 @@ struct OutputPromise {
     /// The job leaves out the source's picture or its sound, and the length that the source claims, that of its
     /// longest stream, may be that of the one left out: a picture that outlasts its sound.
     bool claimMayBeLeftOut = false;
+    /// The streams of the one source, in ffmpeg's order, as the source's own index counts them, where a conversion
+    /// reads it whole: what a copy of each must hold. Empty where the source was not counted.
+    std::vector<IndexedStream> sourceStreams;
 
     [[nodiscard]] bool promises(PromisedStream::Kind kind) const
     {

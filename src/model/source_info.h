@@ -3,7 +3,21 @@
 #include <QDateTime>
 #include <QString>
 
+#include <vector>
+
 namespace tovicut {
+
+/// One stream of a source as the file's own headers and index count it, without ffmpeg.
+struct IndexedStream {
+    QString type; ///< "video", "audio", "subtitle", or empty for another kind, as ffmpeg's counts name them
+    /// As ffmpeg reads them, but for sound whose samples are all of one size, as PCM in MOV, which ffmpeg reads in
+    /// bunches of samples: those count their samples, of `sampleBytes` each.
+    qint64 packets = 0;
+    qint64 sampleBytes = 0;
+    double seconds = 0; ///< From its first packet to the end of its last
+
+    bool operator==(const IndexedStream&) const = default;
+};
 
 /// What probing found in a source file. A value that the file lacks is empty.
 struct SourceInfo {
@@ -14,6 +28,8 @@ struct SourceInfo {
     /// the file's own index tells it: a subtitle's last cue may come long after them, and a container may count a clock
     /// that begins late from 0 into `PlayTime`. 0 where the index was not counted.
     double StreamsSeconds = 0;
+    /// Each of its streams in ffmpeg's order, by that same count; empty where it was not counted.
+    std::vector<IndexedStream> IndexedStreams;
     /// The file is shorter than its own structure says, as a copy that stopped: the length that it claims, which
     /// `PlayTime` tells, is that of every stream of it, and what ffmpeg reads of it falls short of that.
     bool IsCutShort = false;
@@ -50,6 +66,9 @@ struct SourceInfo {
     bool SoundNeedsStamping = false;
     /// Of those, ffmpeg had to move them forward as it read its first seconds: they step back in time.
     bool SoundStepsBack = false;
+    /// The file is an Ogg of recordings of other kinds of sound one after another, as `cat` joins them: a copy of its
+    /// sound would carry the first one's headers for all of them.
+    bool SoundChainsOtherKinds = false;
     /// The file as it was probed: its size and when it was last written. One that differs from this as it is converted
     /// has been written since, as a recording still is while its recorder runs. -1 where it was never probed.
     qint64 ProbedBytes = -1;

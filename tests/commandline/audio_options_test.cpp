@@ -394,6 +394,16 @@ TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
     const QString pcm44k = makeClip("44k.wav", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=44100"}});
     const QString ac3 = makeClip("sound.ac3", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}});
     const QString aacInMp4 = makeClip("sound.mp4", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}});
+    // Recordings joined with `cat`, as Oggs are chained: of other kinds, whose copy would carry the first one's
+    // headers for both, and of one kind.
+    const QByteArray stereo = contentOf(
+        makeClip("stereo.ogg", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}, .options = {"-ac", "2"}}));
+    const QByteArray mono =
+        contentOf(makeClip("mono.ogg", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=44100"}}));
+    const QString chained = makeFile("chained.ogg", stereo + mono);
+    const QString twice = makeFile("twice.ogg", mono + mono);
+    const char* chainedRefusal = "The source's sound is several recordings one after another, each with headers of its "
+                                 "own, and a copy would play them all as the first one.";
     const struct {
         const char* name;
         QString source;
@@ -443,6 +453,14 @@ TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
          "WAV files cannot hold the source's AAC audio.",
          ""},
         {"copied AAC of an MP4 in AVI", aacInMp4, "AVI Container [.avi]", {.codec = "PassThru"}, "", "48000 1"},
+        {"copied chain of other kinds in Ogg", chained, "OGG [.ogg]", {.codec = "PassThru"}, chainedRefusal, ""},
+        {"copied chain of other kinds in Matroska",
+         chained,
+         "Matroska Container [.mkv]",
+         {.codec = "PassThru"},
+         chainedRefusal,
+         ""},
+        {"copied chain of one kind in Ogg", twice, "OGG [.ogg]", {.codec = "PassThru"}, "", "44100 1"},
     };
     for (const auto& [name, source, preset, audio, refusal, written] : cases) {
         SCOPED_TRACE(name);

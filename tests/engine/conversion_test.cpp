@@ -693,6 +693,68 @@ TEST_F(Converting, EachStreamIsHeldToWhatTheLineWritesOfIt)
     EXPECT_THAT(errorLogs, IsEmpty());
 }
 
+/// A copied stream goes through no decoder: it holds what ffmpeg read of the source's stream where ffmpeg muxed every
+/// packet that it read, and ffmpeg read all of the source where that is every packet of the source's own index.
+TEST_F(Converting, ACopyIsHeldPacketByPacketToWhatFFmpegReadAndToTheSourcesIndex)
+{
+    // Half a second of picture beside two of sound, whose copy a transport stream holds whole beside a picture that
+    // the count of what was encoded makes half a second long.
+    const QString longSound = makeClip("long sound.mp4", {.seconds = 0.5, .size = "160x120", .soundEndsEarly = -1.5});
+    // A WAV cut within its last sample, whose copy a MOV holds to the last whole one.
+    const QString take = makeClip("take.wav", {.seconds = 1, .picture = {}});
+    QFile(take).resize(QFileInfo(take).size() - 1);
+    const auto copySound = [&](const QString& source, const char* preset) {
+        const JobPtr job = makeJob(source, preset);
+        for (AudioObject& sound : job->EncodeAudioStreamsObjects)
+            sound.codec = Stored::PassThru;
+        batch.add(job);
+        return job;
+    };
+    for (const auto& [source, preset] :
+         {std::pair{longSound, "MPEG TS Container [.ts]"}, std::pair{longSound, "Matroska Container [.mkv]"},
+          std::pair{take, "MOV Container [.mov]"}}) {
+        SCOPED_TRACE(QString("%1 %2").arg(source, preset).toStdString());
+        const JobPtr job = copySound(source, preset);
+        EXPECT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
+    }
+    EXPECT_THAT(errorLogs, IsEmpty());
+
+    // ffmpegs that say that they read 40 packets fewer of the sound than the index holds, as of a source that ended
+    // before it, and 40 more than they muxed, as where a muxer dropped them.
+    const std::pair<const char*, const char*> cases[]{
+        {"- 40", "FFmpeg read 1.[0-9] s of the 2.0 s of sound that the source's index holds: it ended early or is "
+                 "damaged."},
+        {"+ 40", "FFmpeg read [0-9]+ packets of the source's sound, but wrote [0-9]+ of them into the output."},
+    };
+    for (const auto& [change, reason] : cases) {
+        preferences.SelectedFFmpegBinary = makeScript("reading", QString(R"(
+            ended=$(mktemp)
+            exec 3>&1
+            { '%1' "$@" 2>&1 1>&3 3>&-; echo $? > "$ended"; } | perl -pe 's/(\(audio\): )(\d+) packets read/$1 . ($2 %2) . " packets read"/e' >&2
+            status=$(cat "$ended"); rm -f "$ended"; exit "$status")")
+                                                                     .arg(testFFmpeg(), change)
+                                                                     .toUtf8());
+        const JobPtr job = copySound(longSound, "MPEG TS Container [.ts]");
+        EXPECT_EQ(convert(job), Failed) << change << job->EncodeTerminalOutput;
+        EXPECT_THAT(errorLogs.value(errorLogs.size() - 1).toStdString(), ContainsRegex(reason));
+    }
+
+    // Without counts, the program's count of the output's packets is held to its count of the source's: a line that
+    // drops every other packet of the sound leaves a clock as long as the source's.
+    preferences.SelectedFFmpegBinary = makeScript("dropping", QString(R"(
+        if [ "$2" = level+verbose ] && [ "$3" = -i ]; then
+            input=$4; shift 4
+            exec '%1' -loglevel level+verbose -i "$input" -bsf:a 'noise=drop=mod(n\,2)' "$@"
+        fi
+        exec '%1' "$@")")
+                                                                  .arg(ffmpegWithoutCounts())
+                                                                  .toUtf8());
+    const JobPtr dropped = copySound(longSound, "Matroska Container [.mkv]");
+    EXPECT_EQ(convert(dropped), Failed) << dropped->EncodeTerminalOutput;
+    EXPECT_THAT(errorLogs.value(errorLogs.size() - 1).toStdString(),
+                ContainsRegex("The output holds [0-9]+ of the [0-9]+ packets of the source's sound"));
+}
+
 /// DV carries its sound inside the frames of its picture. Where the length of both is not known before the run, as
 /// beside the subtitles of an MP4, whose index the program does not count, the picture is not held, and a sound that
 /// outlasts it is cut with it: however much of it ffmpeg handed over, the file holds no more than the picture lasts.

@@ -210,6 +210,12 @@ std::optional<UserMessage> unheldCopyOf(const batchObject& job, const AudioObjec
                                         const FFmpegCapabilities& ffmpeg)
 {
     const SoundDestination destination = soundDestinationOf(job, audio, ffmpeg);
+    const QString instead = "Choose an audio codec to convert it to";
+    if (destination.encoder.copies() && job.SoundChainsOtherKinds && audio.ExternalFile.isEmpty()) {
+        return UserMessage{"The source's sound is several recordings one after another, each with headers of its own, "
+                           "and a copy would play them all as the first one.",
+                           instead + '.'};
+    }
     if (!destination.encoder.copies() || audio.EncodeAudioSaveSeperate)
         return std::nullopt;
     const AudioSource source = audioSourceOf(job, audio);
@@ -223,7 +229,6 @@ std::optional<UserMessage> unheldCopyOf(const batchObject& job, const AudioObjec
         refusal = muxerRefusal(muxer, codec, version);
     const QString text =
         QString("%1 files cannot hold the source's %2 audio").arg(job.EncodeContainer, codec.toUpper());
-    const QString instead = "Choose an audio codec to convert it to";
     if (refusal && refusal->heldFrom == 0)
         return UserMessage{text + '.', instead + ", or another container."};
     if (refusal) {

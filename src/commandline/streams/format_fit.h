@@ -39,7 +39,8 @@ struct SoundDestination {
 
 /// Why a copy of the source's sound that the record takes cannot go where the job writes it: its muxer takes nothing of
 /// the codec, writes it so that it cannot be read back, or takes it at other rates or numbers of channels alone, as
-/// measured. Nothing where the record encodes, goes into a file of its own, or the copy is held.
+/// measured; or the source chains recordings of other kinds, which no one stream of a copy holds, wherever it goes.
+/// Else nothing where the record encodes, goes into a file of its own, or the copy is held.
 [[nodiscard]] std::optional<UserMessage> unheldCopyOf(const batchObject& job, const AudioObject& audio,
                                                       const FFmpegCapabilities& ffmpeg);
 
