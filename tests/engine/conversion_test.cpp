@@ -588,23 +588,31 @@ TEST_F(Converting, AnOutputFarLongerThanTheJobAsksFails)
     EXPECT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
 }
 
-/// A recorder adds a little to its file every moment, which ffmpeg and the look at the output may not see while they
-/// read what there is. A source that was added to after it was probed, but long before it is converted, is judged as it
-/// is.
-TEST_F(Converting, ASourceThatIsStillBeingWrittenFailsAndOneThatWasFinishedEarlierDoesNot)
+/// A job of 3 s of sound made while its recorder had written only the first second, added to the batch: the recorder
+/// has finished it since, long enough ago that it stands still.
+JobPtr addJobOfARecordingFinishedSince(Batch& batch)
 {
     const QString path = makeClip("take.wav", {.seconds = 3, .picture = "", .options = {"-c:a", "pcm_s16le"}});
     const QByteArray whole = contentOf(path);
     QFile(path).resize(whole.size() / 3);
     const JobPtr job = makeJob(path, "MP3 [.mp3]");
     batch.add(job);
+    QFile finished(path);
+    EXPECT_TRUE(finished.open(QIODevice::Append));
+    finished.write(whole.mid(finished.size()));
+    EXPECT_TRUE(finished.flush());
+    EXPECT_TRUE(finished.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    return job;
+}
 
-    {
-        QFile finished(path);
-        ASSERT_TRUE(finished.open(QIODevice::Append));
-        finished.write(whole.mid(finished.size()));
-        ASSERT_TRUE(finished.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
-    }
+/// A recorder adds a little to its file every moment, which ffmpeg and the look at the output may not see while they
+/// read what there is. A source that was added to after it was probed, but long before it is converted, is judged as it
+/// is.
+TEST_F(Converting, ASourceThatIsStillBeingWrittenFailsAndOneThatWasFinishedEarlierDoesNot)
+{
+    const JobPtr job = addJobOfARecordingFinishedSince(batch);
+    const QString& path = job->sourcePath;
+    const QByteArray whole = contentOf(path);
     EXPECT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
     EXPECT_NEAR(packetSeconds(outputFolder + "/take.mp3", "audio"), 3, 0.1);
 
@@ -864,16 +872,7 @@ TEST_F(Converting, WithoutCountsTheOutputsClockIsHeldToTheSource)
     }
 
     // A recording that its recorder finished after it was added is held to the length that it has now.
-    const QString take = makeClip("take.wav", {.seconds = 3, .picture = "", .options = {"-c:a", "pcm_s16le"}});
-    const QByteArray recorded = contentOf(take);
-    QFile(take).resize(recorded.size() / 3);
-    const JobPtr job = makeJob(take, "MP3 [.mp3]");
-    batch.add(job);
-    QFile finished(take);
-    ASSERT_TRUE(finished.open(QIODevice::Append));
-    finished.write(recorded.mid(finished.size()));
-    ASSERT_TRUE(finished.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
-    finished.close();
+    const JobPtr job = addJobOfARecordingFinishedSince(batch);
     EXPECT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
 }
 
