@@ -37,8 +37,7 @@ QStringList filesToStage(const RunPlan& plan)
     return files;
 }
 
-/// A recorder adds to its file every moment or so: a source that has been written since it was probed, and this
-/// lately, may be written still.
+/// A recorder adds to its file every moment or so: a source written this lately may be written still.
 constexpr qint64 settleMilliseconds = 2000;
 
 QStringList stagedPaths(const OutputStaging& staging, const QStringList& files)
@@ -484,35 +483,43 @@ void FFmpegEngine::judgeOutput(const WrittenFile& written)
 }
 
 /// The output holds all that ffmpeg read, and the source may still be growing however slowly: a recorder that writes a
-/// little every moment may not have written while ffmpeg read and the output was looked at. A source that has been
-/// written since it was probed, and only just, is looked at once more when it has stood still for a moment.
+/// little every moment may not have written while ffmpeg read and the output was looked at, nor since the source was
+/// probed, so that the file looks as it did. A source written this lately is looked at once more when it has stood
+/// still for a moment, and must then be what the output was held against.
 void FFmpegEngine::awaitSettledSource()
 {
     const QString path = m_plan.kind == RunKind::Conversion ? m_plan.AllSourceFiles.value(0) : QString();
     const QFileInfo source(path);
-    const bool isAsProbed = source.size() == m_job->ProbedBytes && source.lastModified() == m_job->ProbedModified;
-    const qint64 age = source.lastModified().msecsTo(QDateTime::currentDateTime());
-    if (path.isEmpty() || m_job->ProbedBytes < 0 || !source.isFile() || isAsProbed || age >= settleMilliseconds) {
+    if (path.isEmpty() || m_job->ProbedBytes < 0 || !source.isFile()) {
         advance();
         return;
     }
-    m_isSettling = true;
-    const auto wait = std::chrono::milliseconds(settleMilliseconds - std::max<qint64>(age, 0));
-    QTimer::singleShot(wait, this, [this, path, bytes = source.size(), modified = source.lastModified()] {
-        m_isSettling = false;
-        if (m_hasEnded)
-            return;
+    // The size that the verdict saw, where it counted what ffmpeg read.
+    const qint64 held = m_writing.sourceBytes > 0 ? m_writing.sourceBytes : source.size();
+    const auto holdToSource = [this, path, held, modified = source.lastModified()] {
         const QFileInfo now(path);
-        if (m_isStopping || (now.size() == bytes && now.lastModified() == modified)) {
+        if (m_isStopping || (now.size() == held && now.lastModified() == modified)) {
             advance();
             return;
         }
         m_keepsOutputs = false;
-        fail(now.size() > bytes ? QString("The source grew from %1 to %2 after FFmpeg had read it: it is still being "
-                                          "written. Convert it once it is finished.")
-                                      .arg(FormatByteSize(bytes), FormatByteSize(now.size()))
-                                : QString("The source was written again after FFmpeg had read it: it is still being "
-                                          "written. Convert it once it is finished."));
+        fail(now.size() > held ? QString("The source grew from %1 to %2 after FFmpeg had read it: it is still being "
+                                         "written. Convert it once it is finished.")
+                                     .arg(FormatByteSize(held), FormatByteSize(now.size()))
+                               : QString("The source was written again after FFmpeg had read it: it is still being "
+                                         "written. Convert it once it is finished."));
+    };
+    const qint64 age = source.lastModified().msecsTo(QDateTime::currentDateTime());
+    if (age >= settleMilliseconds) {
+        holdToSource();
+        return;
+    }
+    m_isSettling = true;
+    const auto wait = std::chrono::milliseconds(settleMilliseconds - std::max<qint64>(age, 0));
+    QTimer::singleShot(wait, this, [this, holdToSource] {
+        m_isSettling = false;
+        if (!m_hasEnded)
+            holdToSource();
     });
 }
 

@@ -626,6 +626,15 @@ TEST_F(Converting, ASourceThatIsStillBeingWrittenFailsAndOneThatWasFinishedEarli
     recorder.start(100);
     EXPECT_EQ(convert(job), Failed);
     EXPECT_THAT(errorLogs.value(0).toStdString(), ContainsRegex("after FFmpeg had read it: it is still being written"));
+
+    // A recorder that writes once a second may write nothing while the source is probed, ffmpeg reads it and the
+    // output is looked at, so that the file looks as it was probed; it stands still once the recorder has stopped.
+    recorder.start(1000);
+    EXPECT_EQ(convert(job), Failed);
+    EXPECT_THAT(errorLogs.value(1).toStdString(),
+                ContainsRegex("FFmpeg (had )?read .*it (is|was) still being written"));
+    recorder.stop();
+    EXPECT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
 }
 
 /// A sound whose timestamps step back after the seconds that the probe reads, which ffmpeg bunches up: the job is

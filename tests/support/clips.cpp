@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QColor>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -100,6 +101,12 @@ QString makeClip(const QString& name, const Clip& clip)
                   << "vfr";
     const QString path = scratchPath(name);
     runFFmpeg(arguments + clip.options + QStringList{path});
+    // As a recording finished a while ago: one written a moment ago may still be being written, and its conversion is
+    // judged only once it has stood still for a moment.
+    QFile made(path);
+    if (!made.open(QIODevice::ReadOnly)
+        || !made.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime))
+        throw std::runtime_error(("Cannot date " + path).toStdString());
     return path;
 }
 
