@@ -170,7 +170,10 @@ struct OutputLook::State {
         written.bytes = QFileInfo(file.absoluteFilePath()).size();
         // The report repeats the file's name, and a line break in that would start a line of its own.
         text.remove(file.absoluteFilePath());
+        static const QRegularExpression sampledSound(R"(^\s*Stream #1:\d+.*: Audio: (pcm|adpcm)_)");
         bool refused = false;
+        bool isAvi = false;
+        bool holdsSamples = false;
         for (const QString& line : text.split(QRegularExpression("[\r\n]"), Qt::SkipEmptyParts)) {
             refused |= refusesToOpen(line);
             if (line.contains(u"Estimating duration from bitrate"))
@@ -179,9 +182,15 @@ struct OutputLook::State {
                 written.clock = WrittenFile::Clock::FromTimestamps;
             else if (written.clock == WrittenFile::Clock::Stated && line.startsWith(u"Input #1, gxf, from "))
                 written.clock = WrittenFile::Clock::OfPicture;
+            isAvi |= line.startsWith(u"Input #1, avi, from ");
+            holdsSamples |= line.contains(sampledSound);
             if (written.damage.isEmpty() && tellsOfDamage(line))
                 written.damage = line.trimmed();
         }
+        // ffmpeg gives an AVI the length of its picture where its sound is stored as samples, as PCM is, however long
+        // that sound is.
+        if (written.clock == WrittenFile::Clock::Stated && isAvi && holdsSamples)
+            written.clock = WrittenFile::Clock::OfPicture;
         const QString report = reportOfInput(text, 1);
         if (tookTooLong)
             written.unread = QString("FFmpeg did not read it within %1 s.")

@@ -31,7 +31,8 @@ struct WrittenFile {
     QString damage;
     /// Where ffmpeg took the file's length from: its header, its first and last timestamps (as for MPEG and Ogg, which
     /// a few packets may put a little short), its bitrate (as for raw sound, which tells little of what it holds), or
-    /// a header that tells the picture's length for every stream (as GXF's, whose sound may outlast its picture).
+    /// a header that tells the picture's length for every stream (as GXF's, and AVI's beside a sound of PCM samples,
+    /// whose sound may outlast its picture).
     enum class Clock { Stated, FromTimestamps, FromBitrate, OfPicture };
     Clock clock = Clock::Stated;
     /// Why the look did not end in a report: it was killed, crashed, took too long or failed before it opened the

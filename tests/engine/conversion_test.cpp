@@ -867,8 +867,11 @@ TEST_F(Converting, WithoutCountsTheOutputsClockIsHeldToTheSource)
         // DV pads both to the job's end.
         {phone, "DV PAL [.dv]", Failed,
          R"(FFmpeg could not read all of the source, and the output's picture and sound)"},
-        // GXF's header tells the length of its picture for its sound too, which here lasts longer.
+        // GXF's header, and that of an AVI whose sound is PCM, tell the length of the picture for the sound too, which
+        // here lasts longer.
         {longSound, "GXF Container [.gxf]", Ready, ""},
+        {longSound, "Nintendo Wii [.avi]", Ready, ""},
+        {phone, "Nintendo Wii [.avi]", Failed, R"(The output holds [0-4]\.[0-9] s of 6\.0 s: the source ended early)"},
     };
     for (const auto& [source, preset, outcome, reason] : cases) {
         const JobPtr job = makeJob(source, preset);
