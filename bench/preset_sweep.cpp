@@ -808,6 +808,8 @@ private:
             if (log.open(QIODevice::WriteOnly))
                 log.write(ended.terminal.toUtf8());
         }
+        // The whole axis writes some 17 GB of outputs a version; each is gone once it is judged.
+        QFile::remove(output);
         return row;
     }
 
