@@ -567,10 +567,12 @@ QString lineOf(const batchObject& job)
     if (plan.refusal)
         return {};
     QString line = plan.lines().join('\n');
-    for (const QString& name : QStringList{plan.outputFile, plan.passLogPrefix}) {
-        if (!name.isEmpty())
-            line.replace(name, "OUTPUT");
-    }
+    // The extension stays: where no "-f" names the muxer, it chooses one, and lines that differ by it alone write
+    // different files.
+    if (!plan.outputFile.isEmpty())
+        line.replace(plan.outputFile, "OUTPUT." + QFileInfo(plan.outputFile).suffix());
+    if (!plan.passLogPrefix.isEmpty())
+        line.replace(plan.passLogPrefix, "OUTPUT");
     if (plan.privateFolder)
         line.replace(plan.privateFolder->path(), "PRIVATE");
     return line;
