@@ -197,14 +197,17 @@ std::optional<MuxerRefusal> muxerRefusal(const QString& muxer, const QString& en
     return refusalIn("refused", muxer, encoder, version);
 }
 
-QStringList measuredCopyCandidates()
+bool copyMeasured(const QString& codec)
 {
-    return valuesOf("candidates", "copies", anyMuxer, 0).value_or(QStringList());
+    return valuesOf("candidates", "copies", anyMuxer, 0).value_or(QStringList()).contains(codec);
 }
 
-std::optional<MuxerRefusal> copyRefusal(const QString& muxer, const QString& codec, int version)
+std::optional<MuxerRefusal> copyRefusal(const QString& muxer, const QString& codec, const QString& sourceFormat,
+                                        int version)
 {
-    return refusalIn("uncopied", muxer, codec, version);
+    // A picture's codec is tried in the kinds of file that hold it, as "h264/matroska".
+    const QString ofItsFile = codec + '/' + sourceFormat;
+    return refusalIn("uncopied", muxer, copyMeasured(ofItsFile) ? ofItsFile : codec, version);
 }
 
 } // namespace tovicut::catalog

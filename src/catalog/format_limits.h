@@ -72,10 +72,13 @@ struct MuxerRefusal {
 /// newest. An encoder that this ffmpeg lacks is no refusal of the muxer's: that is for the capability check to say.
 [[nodiscard]] std::optional<MuxerRefusal> muxerRefusal(const QString& muxer, const QString& encoder, int version);
 
-/// The codecs of sound, as ffmpeg names a source's, whose copies were tried in every muxer.
-[[nodiscard]] QStringList measuredCopyCandidates();
-/// Whether the muxer takes nothing of a copied sound of that codec, at any rate or number of channels that was tried,
-/// or writes one that cannot be read back, in `version` of ffmpeg.
-[[nodiscard]] std::optional<MuxerRefusal> copyRefusal(const QString& muxer, const QString& codec, int version);
+/// The codecs of sound and pictures, as ffmpeg names a source's, whose copies were tried in every muxer.
+[[nodiscard]] bool copyMeasured(const QString& codec);
+/// Whether the muxer takes nothing of a copied stream of that codec, or writes one that cannot be read back, in
+/// `version` of ffmpeg: a sound at any rate or number of channels that was tried; a picture of a source that ffmpeg
+/// reads as `sourceFormat` (the first name of its format, "matroska", "h264" for a raw stream) where that kind of file
+/// was tried, and else of every kind that was.
+[[nodiscard]] std::optional<MuxerRefusal> copyRefusal(const QString& muxer, const QString& codec,
+                                                      const QString& sourceFormat, int version);
 
 } // namespace tovicut::catalog

@@ -511,6 +511,51 @@ TEST(VideoOptions, PassThruLeavesThePacketsUnchanged)
     EXPECT_EQ(digest(converted(*job)), digest(job->sourcePath));
 }
 
+TEST(VideoOptions, APictureCopyThatWouldFailOrNotPlayIsRefusedBeforeTheRunAndOneThatWorksPlaysWhole)
+{
+    const struct {
+        const char* name;
+        const char* source; ///< Its kind of file tells ffmpeg how to read it
+        const char* codec;
+        const char* preset;
+        const char* refusal; ///< Empty where it converts
+    } cases[] = {
+        {"Theora into MP4", "theora.ogv", "libtheora", "MP4 Container [.mp4]",
+         "MP4 files cannot hold the source's THEORA video."},
+        // The file is written, but reads back as data or as another codec, without the source's pictures.
+        {"H.264 of MP4 into MPEG-PS", "h264.mp4", "libx264", "MPEG PS Container [.ps]",
+         "MPEG PS files cannot hold the source's H264 video."},
+        {"MJPEG into GIF", "mjpeg.avi", "mjpeg", "Animated GIF [.gif]",
+         "GIF files cannot hold the source's MJPEG video."},
+        // A raw stream carries no times, which a transport stream needs.
+        {"raw H.264 into MPEG TS", "raw.h264", "libx264", "MPEG TS Container [.ts]",
+         "MPEG TS files cannot hold the source's H264 video."},
+        // Nor its B-frames, whose pictures MP4 would show out of order.
+        {"raw H.264 into MP4", "raw.h264", "libx264", "MP4 Container [.mp4]",
+         "MP4 files cannot hold the source's H264 video."},
+        {"Theora into Matroska", "theora.ogv", "libtheora", "Matroska Container [.mkv]", ""},
+        // AVI holds H.264 with its setup in each packet, which Matroska keeps apart.
+        {"H.264 of Matroska into AVI", "h264.mkv", "libx264", "AVI Container [.avi]", ""},
+        {"H.264 of MP4 into MPEG TS", "h264.mp4", "libx264", "MPEG TS Container [.ts]", ""},
+    };
+    for (const auto& [name, source, codec, preset, refusal] : cases) {
+        SCOPED_TRACE(name);
+        const QString clip = makeClip(
+            source, {.seconds = 0.5, .size = "320x240", .rate = "30", .sounds = {}, .options = {"-c:v", codec}});
+        const JobPtr job = makeJob(clip, preset);
+        job->EncodeVideoStreamsObjects->codec = Stored::PassThru;
+        const Conversion conversion = convert(*job);
+        if (*refusal) {
+            ASSERT_TRUE(conversion.plan.refusal);
+            EXPECT_EQ(conversion.plan.refusal->text, refusal);
+            continue;
+        }
+        ASSERT_TRUE(conversion.succeeded) << conversion.log;
+        EXPECT_NEAR(packetSeconds(conversion.output, "video"), 0.5, 1.0 / 30 + 0.001);
+        EXPECT_TRUE(decodesCleanly(conversion.output));
+    }
+}
+
 TEST(VideoOptions, EncodesACoverAsVideo)
 {
     const QString song = scratchPath("song.mp3");

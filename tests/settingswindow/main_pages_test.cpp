@@ -211,6 +211,43 @@ TEST_F(MainPages, ACopyOfSoundThatTheContainerCannotHoldIsGreyedWithTheReason)
     }
 }
 
+TEST_F(MainPages, ACopyOfAPictureThatTheContainerCannotHoldIsGreyedWithTheReason)
+{
+    const struct {
+        const char* codec;
+        const char* inputFormat;
+        const char* container;
+        const char* extension;
+        const char* reason;
+    } cases[] = {
+        {"THEORA", "ogg", "MP4", ".mp4", "MP4 files cannot hold the source's THEORA video."},
+        {"THEORA", "ogg", "Matroska", ".mkv", ""},
+        // A raw stream carries no times, which a transport stream needs; the same codec of an MP4 has them.
+        {"H264", "h264", "MPEG TS", ".ts", "MPEG TS files cannot hold the source's H264 video."},
+        {"H264", "mov,mp4,m4a,3gp,3g2,mj2", "MPEG TS", ".ts", ""},
+    };
+    job->EncodeFilterObjects.clear();
+    job->EncodeSubtitleObjects.clear();
+    for (const auto& [codec, inputFormat, container, extension, reason] : cases) {
+        job->VideoStreams = QString("Stream #0:0: Video: %1, yuv420p, 1280x720, 25 fps").arg(QString(codec).toLower());
+        job->VideoCodec = codec;
+        job->InputFormat = inputFormat;
+        job->EncodeContainer = container;
+        job->EncodeFileExtension = extension;
+        chooseVideoCodec(*job, "H264");
+        openPage(SettingsPage::Video);
+        auto& popup = control<QComboBox>("Convert_VideoCodec");
+        const auto* item =
+            qobject_cast<const QStandardItemModel*>(popup.model())->item(popup.findText(Stored::PassThru));
+        ASSERT_TRUE(item) << container;
+        EXPECT_EQ(item->isEnabled() ? QString() : item->toolTip(), reason) << codec << ' ' << container;
+
+        chooseVideoCodec(*job, Stored::PassThru);
+        const RunPlan plan = planOf(*job);
+        EXPECT_EQ(plan.refusal ? plan.refusal->text : QString(), reason) << codec << ' ' << container;
+    }
+}
+
 TEST_F(MainPages, TheAudioBitrateIsGreyedWhereItChangesNoPacket)
 {
     const struct {

@@ -173,6 +173,16 @@ void refuseCodecThatTheExtensionRefuses(BuildState& build)
         build.refuse(text, QString("Choose the codec %1, or another extension.").arg(*codec));
 }
 
+/// A copy keeps the source's picture, which the muxer may take nothing of, as MP4 takes no Theora: it would fail
+/// half-way, or write a file that plays no picture, as MPEG-PS does of H.264.
+void refuseUnheldPictureCopy(BuildState& build)
+{
+    if (!build.video || !build.VideoIsCopied)
+        return;
+    if (const auto refusal = unheldPictureCopyOf(build.job, build.context.capabilities))
+        build.refuse(refusal->text, refusal->explanation);
+}
+
 void refuseCollidingPids(BuildState& build)
 {
     if (!build.containerIs("MPEG TS") && !build.containerIs("AVCHD"))
@@ -366,6 +376,7 @@ void refuseContradictions(BuildState& build)
     if (build.video && !build.VideoIsCopied)
         refuseH264ProfileAgainstPixels(build);
     refuseCodecThatTheExtensionRefuses(build);
+    refuseUnheldPictureCopy(build);
     refuseCollidingPids(build);
     refuseFiltersOfCopies(build);
     refuseUnfitChoices(build);

@@ -176,6 +176,34 @@ PixelTraits traitsOf(const QString& format)
     return traits;
 }
 
+/// The first name of the format that ffmpeg reads the job's source as: "matroska" of "matroska,webm".
+QString sourceFormatOf(const batchObject& job)
+{
+    return job.InputFormat.section(',', 0, 0).trimmed();
+}
+
+/// Why the job's muxer cannot take a copy of the source's stream of `codec`, as ffmpeg names it, of the `kind`
+/// ("audio", "video"): it takes nothing of it, or writes it so that it cannot be read back, as measured.
+std::optional<UserMessage> copyRefused(const batchObject& job, const QString& muxer, const QString& codec,
+                                       const QString& kind, const FFmpegCapabilities& ffmpeg)
+{
+    const int version = ffmpeg.majorVersion;
+    std::optional<MuxerRefusal> refusal;
+    if (copyMeasured(codec))
+        refusal = copyRefusal(muxer, codec, sourceFormatOf(job), version);
+    else if (encodersTriedIn(muxer).contains(codec))
+        refusal = muxerRefusal(muxer, codec, version);
+    if (!refusal)
+        return std::nullopt;
+    const QString text =
+        QString("%1 files cannot hold the source's %2 %3").arg(job.EncodeContainer, codec.toUpper(), kind);
+    const QString instead = QString("Choose %1 %2 codec to convert it to").arg(kind == "audio" ? "an" : "a", kind);
+    if (refusal->heldFrom == 0)
+        return UserMessage{text + '.', instead + ", or another container."};
+    return UserMessage{text + " with this FFmpeg.",
+                       QString("%1, another container, or FFmpeg %2.").arg(instead).arg(refusal->heldFrom)};
+}
+
 } // namespace
 
 int Fit::nearest(int value) const
@@ -222,19 +250,10 @@ std::optional<UserMessage> unheldCopyOf(const batchObject& job, const AudioObjec
     const QString codec = source.codec.section(' ', 0, 0).toLower();
     const QString& muxer = destination.muxer;
     const int version = ffmpeg.majorVersion;
-    std::optional<MuxerRefusal> refusal;
-    if (measuredCopyCandidates().contains(codec))
-        refusal = copyRefusal(muxer, codec, version);
-    else if (encodersTriedIn(muxer).contains(codec))
-        refusal = muxerRefusal(muxer, codec, version);
+    if (auto refusal = copyRefused(job, muxer, codec, "audio", ffmpeg))
+        return refusal;
     const QString text =
         QString("%1 files cannot hold the source's %2 audio").arg(job.EncodeContainer, codec.toUpper());
-    if (refusal && refusal->heldFrom == 0)
-        return UserMessage{text + '.', instead + ", or another container."};
-    if (refusal) {
-        return UserMessage{text + " with this FFmpeg.",
-                           QString("%1, another container, or FFmpeg %2.").arg(instead).arg(refusal->heldFrom)};
-    }
     // What the muxer takes of the codec as the program writes it, it takes of a copy.
     if (const int rate = leadingInt(source.sampleRate);
         rate > 0 && !measuredSampleRates(muxer, codec, version).value_or(QList<int>{rate}).contains(rate))
@@ -243,6 +262,13 @@ std::optional<UserMessage> unheldCopyOf(const batchObject& job, const AudioObjec
         channels > 0 && !measuredChannelCounts(muxer, codec, version).value_or(QList<int>{channels}).contains(channels))
         return UserMessage{text + QString(" in %1.").arg(channelsName(channels)), instead + ", or another container."};
     return std::nullopt;
+}
+
+std::optional<UserMessage> unheldPictureCopyOf(const batchObject& job, const FFmpegCapabilities& ffmpeg)
+{
+    if (!job.EncodeVideoStreamsObjects)
+        return std::nullopt;
+    return copyRefused(job, outputMuxerOf(job), job.VideoCodec.section(' ', 0, 0).toLower(), "video", ffmpeg);
 }
 
 Fit sampleRatesFitting(const SoundDestination& destination, const FFmpegCapabilities& ffmpeg)

@@ -44,6 +44,10 @@ struct SoundDestination {
 [[nodiscard]] std::optional<UserMessage> unheldCopyOf(const batchObject& job, const AudioObject& audio,
                                                       const FFmpegCapabilities& ffmpeg);
 
+/// Why a copy of the source's picture could not go where the job writes it, whether it copies or encodes: its muxer
+/// takes nothing of the codec, or writes it so that it cannot be read back, as measured of a source of its kind.
+[[nodiscard]] std::optional<UserMessage> unheldPictureCopyOf(const batchObject& job, const FFmpegCapabilities& ffmpeg);
+
 [[nodiscard]] Fit sampleRatesFitting(const SoundDestination& destination, const FFmpegCapabilities& ffmpeg);
 [[nodiscard]] Fit channelCountsFitting(const SoundDestination& destination, const FFmpegCapabilities& ffmpeg);
 

@@ -5,6 +5,7 @@
 #include "base/typed_values.h"
 #include "catalog/fixed_formats.h"
 #include "catalog/menus.h"
+#include "commandline/state/output_muxer.h"
 #include "commandline/state/target_type.h"
 #include "commandline/streams/format_fit.h"
 #include "commandline/streams/rate_control.h"
@@ -58,6 +59,15 @@ QStringList codecOptions(BuildState& build)
     if (build.videoEncoder == "amv" || (build.videoEncoder == "mpeg1video" && build.clock.frameRate < 20))
         options << QStringList{"-strict:v", "-1"};
     options << "-c:v" << build.videoEncoder;
+    // AVI holds H.264 and HEVC with their setup in each packet, which Matroska and MP4 keep apart: ffmpeg refuses the
+    // copy of such a source unless the setup is moved in.
+    static const std::pair<const char*, const char*> copyFilters[] = {{"h264", "h264_mp4toannexb"},
+                                                                      {"hevc", "hevc_mp4toannexb"}};
+    const QString sourceCodec = build.job.VideoCodec.section(' ', 0, 0).toLower();
+    for (const auto& [codec, filter] : copyFilters) {
+        if (build.VideoIsCopied && sourceCodec == codec && outputMuxerOf(build) == "avi")
+            options << "-bsf:v" << filter;
+    }
 
     // A target replaces the codecs named before it. VOB always has one, yet offers a choice of codecs.
     if (const auto target = targetOf(build.job); target && !target->ownsCodecs)

@@ -177,7 +177,15 @@ Page videoPage()
 {
     using namespace Translations;
     return {
-        textMenu("Convert_VideoCodec", "Codec", &V::codec, catalogRows(&Menus::videoCodecs)).storedBy(chooseCodec),
+        textMenu("Convert_VideoCodec", "Codec", &V::codec, catalogRows(&Menus::videoCodecs))
+            .storedBy(chooseCodec)
+            .rowUnavailableWhen([](const Subject& subject, int row) {
+                // A copy keeps the source's codec, which the container may not hold.
+                if (!sameText(menusFor(subject.job).videoCodecs.value(row), Stored::PassThru))
+                    return QString();
+                const auto refusal = unheldPictureCopyOf(subject.job, subject.ffmpeg);
+                return refusal ? refusal->text : QString();
+            }),
         sideBySide({
             textMenu("VideoResolution", "Resolution", &V::resolution, catalogRows(&Menus::sizes))
                 .width(17)
