@@ -505,6 +505,7 @@ void setUp(batchObject& job, Setting setting)
             audio.ExternalFile = sound;
             audio.AudioExternalFileDisplay = "beside.wav";
             audio.ExternalaudioStreams = "Stream #0:0: Audio: pcm_s16le, 48000 Hz, stereo, s16, 1536 kb/s\n";
+            audio.ExternalSeconds = externalSeconds;
             audio.streamID = 0;
             audio.AudioItOffset = setting == Setting::LateSound ? "0.5" : "99999";
         }

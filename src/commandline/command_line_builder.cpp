@@ -270,6 +270,8 @@ std::optional<OutputPromise> promiseOf(const BuildState& build)
     const bool replacesSound = build.plan.kind == RunKind::Conversion && !build.job.AudioStreams.isEmpty()
                                && !build.audioStreams.empty() && std::ranges::none_of(build.audioStreams, isFromSource);
     promise.claimMayBeLeftOut = (leavesOutOf(build.job) || replacesSound) && !readsCutSource;
+    promise.sourceStepsBack = build.job.SoundStepsBack;
+    promise.sourceMayStepBack = build.job.SoundNeedsStamping;
     if (promise.readsWholeSource && readsCutSource)
         promise.cutSourceSeconds = ownSecondsOf(build.job, build.context.capabilities.majorVersion);
     if (promise.readsWholeSource && promise.sourceCounted)

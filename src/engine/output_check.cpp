@@ -538,6 +538,33 @@ QString unheldSourcePackets(const OutputPromise& promise, const WrittenFile& wri
     return {};
 }
 
+/// Whether nothing but the source's own packets tell how long it is, where ffmpeg counted nothing at all: ffmpeg took
+/// its length from its timestamps or its bitrate, or found none, as a killed run or a build without counts leaves it.
+bool lacksClaim(const OutputPromise& promise, const WritingRun& run)
+{
+    const bool uncounted = !run.counts.output(0) || countedSeconds(promise, run.counts).empty();
+    return uncounted && (run.guessedLength || promise.seconds <= 0) && promise.readsWholeSource
+           && !promise.claimMayBeLeftOut && !promise.sourceStepsBack && run.damage.isEmpty();
+}
+
+/// An output that holds less than the source's own packets last, where nothing else tells how long the source is.
+std::optional<Shortfall> shortOfSourcePackets(const OutputPromise& promise, const WritingRun& run,
+                                              const WrittenFile& written)
+{
+    if (!run.sourcePacketSeconds || !lacksClaim(promise, run))
+        return std::nullopt;
+    const double clock = ownClock(promise, written.packetSeconds.value_or(written.seconds), 0);
+    constexpr double timestampsShare = 0.9;
+    const double share =
+        !written.packetSeconds && written.clock == WrittenFile::Clock::FromTimestamps ? timestampsShare : 1;
+    if (clock >= *run.sourcePacketSeconds * share - leewayFor(promise))
+        return std::nullopt;
+    return Shortfall{QString("The output holds %1 of the %2 that the source's packets last: the rest was lost as the "
+                             "file was written.")
+                         .arg(secondsText(clock), secondsText(*run.sourcePacketSeconds)),
+                     true};
+}
+
 /// Where ffmpeg counted nothing of what it wrote, the file's own clock, which ffmpeg's muxer wrote from the packets
 /// that it was handed, tells how much reached the file: as for a stream that is copied packet by packet, which goes
 /// through no decoder, or an ffmpeg that tells no counts, or tells them only after it has ended. It is held to the
@@ -551,7 +578,11 @@ std::optional<Shortfall> uncountedShortfall(const OutputPromise& promise, const 
     // A clock guessed from the bitrate, or one stream's alone, gives way to the file's own packets, once they have been
     // counted.
     const bool isGuessed = tellsNoLength(written.clock);
-    if (promise.seconds <= 0 || run.guessedLength || (isGuessed && !written.packetSeconds))
+    if (isGuessed && !written.packetSeconds)
+        return std::nullopt;
+    if (const auto shortfall = shortOfSourcePackets(promise, run, written); shortfall || promise.seconds <= 0)
+        return shortfall;
+    if (run.guessedLength)
         return std::nullopt;
     const double clock = ownClock(promise, isGuessed ? *written.packetSeconds : written.seconds, 0);
     if (clock <= 0)
@@ -586,11 +617,13 @@ std::optional<Shortfall> uncountedShortfall(const OutputPromise& promise, const 
         return endsEarly(promise, clock, claimed, run.counts, leeway);
     }
     const bool holdsSubtitles = written.holdsSubtitles;
-    // A trim of a copy begins at the key frame before it, which may be far before.
+    // A trim of a copy begins at the key frame before it, which may be far before. A source's own packets, where they
+    // were counted, may last longer than its clock claims, as that of takes joined end to end.
     const bool readsAll = promise.readsWholeSource || promise.joinsSources;
-    if (readsAll && !promise.mayRunLonger && !holdsSubtitles && clock > promise.seconds * gapShare + leeway) {
+    const double asked = std::max(promise.seconds, run.sourcePacketSeconds.value_or(0));
+    if (readsAll && !promise.mayRunLonger && !holdsSubtitles && clock > asked * gapShare + leeway) {
         return Shortfall{QString("The output holds %1 where the job asks for %2: FFmpeg has written it far too long.")
-                             .arg(secondsText(clock), secondsText(promise.seconds)),
+                             .arg(secondsText(clock), secondsText(asked)),
                          true};
     }
     return std::nullopt;
@@ -601,16 +634,19 @@ std::optional<Shortfall> uncountedShortfall(const OutputPromise& promise, const 
 bool needsPacketCount(const OutputPromise& promise, const WritingRun& run, const WrittenFile& written)
 {
     const FileCount* counts = run.counts.output(0);
-    return tellsNoLength(written.clock) && !written.packetSeconds && promise.seconds > 0 && !run.guessedLength
+    const bool isClaimed = promise.seconds > 0 && !run.guessedLength;
+    return tellsNoLength(written.clock) && !written.packetSeconds && (isClaimed || lacksClaim(promise, run))
            && (!counts || countedSeconds(promise, run.counts).empty());
 }
 
 bool needsSourceCount(const OutputPromise& promise, const WritingRun& run)
 {
     const FileCount* counts = run.counts.output(0);
-    return padsAny(promise) && promise.readsWholeSource && !promise.sourceCounted && promise.seconds > 0
-           && !run.guessedLength && run.damage.isEmpty() && !run.sourcePacketSeconds
-           && (!counts || countedSeconds(promise, run.counts).empty());
+    const bool padsToClaim = padsAny(promise) && promise.readsWholeSource && !promise.sourceCounted
+                             && promise.seconds > 0 && run.damage.isEmpty()
+                             && ((run.guessedLength && !promise.sourceMayStepBack) || !counts
+                                 || countedSeconds(promise, run.counts).empty());
+    return !run.sourcePacketSeconds && (padsToClaim || lacksClaim(promise, run));
 }
 
 std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const WritingRun& run, const WrittenFile& written)
@@ -694,6 +730,15 @@ std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const Writing
     // claims ends early, although ffmpeg may not say so.
     // Streams that begin apart, as a camera's picture after its sound, each hold less than the claim; the clock that
     // the output states, written from the packets that ffmpeg handed its muxer, spans them all.
+    // A clock read from timestamps may claim less than the source holds, as that of takes joined end to end, and a
+    // line that pads to that claim ends there: ffmpeg then reads no further, and only the source's packets tell.
+    if (run.sourcePacketSeconds && padsAny(promise) && promise.readsWholeSource && !promise.claimMayBeLeftOut
+        && !promise.sourceMayStepBack && held < *run.sourcePacketSeconds - leeway) {
+        return Shortfall{QString("The output holds %1 of the %2 that the source's packets last: the rest was lost as "
+                                 "the file was written.")
+                             .arg(secondsText(held), secondsText(*run.sourcePacketSeconds)),
+                         true};
+    }
     if (promise.seconds <= 0 || run.guessedLength)
         return cutSourceShortfall(promise, run.counts, leeway);
     const double spans =

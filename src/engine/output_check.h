@@ -36,8 +36,8 @@ struct Shortfall {
 [[nodiscard]] bool needsPacketCount(const OutputPromise& promise, const WritingRun& run, const WrittenFile& written);
 
 /// Whether nothing but the source's own packets can tell how much of it the output holds: ffmpeg counted nothing of
-/// what it read or wrote, the line pads the output's streams to the job's end, and the source's index was not counted
-/// as it was probed.
+/// what it read or wrote, and the line pads the output's streams to the job's end where the source's index was not
+/// counted as it was probed, or ffmpeg found the source's length only in its timestamps, its bitrate or not at all.
 [[nodiscard]] bool needsSourceCount(const OutputPromise& promise, const WritingRun& run);
 
 /// Holds the written file against what ffmpeg counted as it wrote it, and those counts against what the job promised.

@@ -51,6 +51,7 @@ void countStreamsOf(const QString& path, SourceInfo& source)
         return;
     std::optional<double> begins;
     double ends = 0;
+    double pictureEnds = 0;
     for (const CountedStream& stream : counted->streams) {
         const bool isTimed = stream.kind == StreamKind::Video || stream.kind == StreamKind::Audio;
         source.IndexedStreams.push_back({.type = stream.kind == StreamKind::Video      ? "video"
@@ -65,9 +66,12 @@ void countStreamsOf(const QString& path, SourceInfo& source)
         begins = std::min(begins.value_or(stream.begins), stream.begins);
         if (isTimed)
             ends = std::max(ends, stream.ends);
+        if (stream.kind == StreamKind::Video)
+            pictureEnds = std::max(pictureEnds, stream.ends);
     }
     const double start = source.StartTime.isEmpty() ? begins.value_or(0) : leadingNumber(source.StartTime);
     source.StreamsSeconds = std::max(ends - start, 0.0);
+    source.PictureSeconds = pictureEnds > 0 ? std::max(pictureEnds - start, 0.0) : 0;
 }
 
 /// Whether the file is cut short. ffmpeg takes the length of an AVI so cut from what is left of it, and a conversion of

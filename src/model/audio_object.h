@@ -15,6 +15,7 @@ struct AudioObject {
     QString ExternalFile;                 ///< Supplies the stream in place of the source; empty for none
     QString AudioExternalFileDisplay;     ///< That file's name
     QString ExternalaudioStreams;         ///< That file's audio stream lines
+    double ExternalSeconds = 0;           ///< How long that file lasts, as its probe told; 0 where it is not known
     bool EncodeAudioSaveSeperate = false; ///< The stream goes into a file of its own
     QString AudioItOffset;                ///< Delay of the external file, in ffmpeg's time syntax
 

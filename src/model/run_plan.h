@@ -158,6 +158,10 @@ struct OutputPromise {
     /// The job leaves out the source's picture or its sound, and the length that the source claims, that of its
     /// longest stream, may be that of the one left out: a picture that outlasts its sound.
     bool claimMayBeLeftOut = false;
+    /// The source's sound steps back in time, so that the span of its packets tells nothing of how long it is.
+    bool sourceStepsBack = false;
+    /// Its sound may step back further on, as an Ogg's may, unseen by the probe.
+    bool sourceMayStepBack = false;
     /// The streams of the one source, in ffmpeg's order, as the source's own index counts them, where a conversion
     /// reads it whole: what a copy of each must hold. Empty where the source was not counted.
     std::vector<IndexedStream> sourceStreams;

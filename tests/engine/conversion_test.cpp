@@ -773,19 +773,33 @@ TEST_F(Converting, ACopyIsHeldPacketByPacketToWhatFFmpegReadAndToTheSourcesIndex
 }
 
 /// DV carries its sound inside the frames of its picture. Where the length of both is not known before the run, as
-/// beside the subtitles of an MP4, whose index the program does not count, the picture is not held, and a sound that
-/// outlasts it is cut with it: however much of it ffmpeg handed over, the file holds no more than the picture lasts.
+/// beside the subtitles of an MP4, whose index the program does not count, or of a transport stream's picture beside a
+/// sound of another file, the picture is not held, and a sound that outlasts it is cut with it: however much of it
+/// ffmpeg handed over, the file holds no more than the picture lasts.
 TEST_F(Converting, ADvSoundIsHeldToNoMoreThanItsPictureLasts)
 {
-    const QString source = makeClip("subtitled.mp4", {.size = "160x120",
-                                                      .subtitleFiles = {makeSubtitles("late.srt", "Late", 20, 21)},
-                                                      .options = {"-c:s", "mov_text"},
-                                                      .soundEndsEarly = -1.6});
-    const JobPtr job = makeJob(source, "DV PAL [.dv]");
-    batch.add(job);
-    ASSERT_EQ(convert(job), Failed) << job->EncodeTerminalOutput;
-    EXPECT_THAT(errorLogs.last().toStdString(),
-                ContainsRegex(R"(The output's sound holds 0\.[3-5] s of the 2\.0 s that FFmpeg read of the source\.)"));
+    const QString subtitled = makeClip("subtitled.mp4", {.size = "160x120",
+                                                         .subtitleFiles = {makeSubtitles("late.srt", "Late", 20, 21)},
+                                                         .options = {"-c:s", "mov_text"},
+                                                         .soundEndsEarly = -1.6});
+    const QString broadcast = makeClip("broadcast.ts", {.size = "160x120", .soundEndsEarly = -1.6});
+    const QString voice = makeClip("voice.wav", {.seconds = 1.5, .picture = ""});
+    for (const auto& [source, beside, read] :
+         {std::tuple{subtitled, QString(), "2\\.0"}, {broadcast, voice, "1\\.5"}}) {
+        const JobPtr job = makeJob(source, "DV PAL [.dv]");
+        if (!beside.isEmpty()) {
+            job->EncodeAudioStreamsObjects.front().ExternalFile = beside;
+            job->EncodeAudioStreamsObjects.front().ExternalSeconds = 1.5;
+        }
+        batch.add(job);
+        SCOPED_TRACE(source.toStdString());
+        ASSERT_EQ(convert(job), Failed) << job->EncodeTerminalOutput;
+        EXPECT_THAT(errorLogs.last().toStdString(),
+                    ContainsRegex(QString(R"(The output's sound holds 0\.[3-5] s of the %1 s that FFmpeg read of the )"
+                                          R"(source\.)")
+                                      .arg(read)
+                                      .toStdString()));
+    }
 }
 
 /// A sound of another file in place of all of the source's is the output's sound: the source's own length, that of a
@@ -809,6 +823,62 @@ TEST_F(Converting, ASoundOfAnotherFileInPlaceOfTheSourcesIsNotHeldToTheSourcesLe
         EXPECT_NEAR(packetSeconds(job->outputFile), seconds, 0.3);
     }
     EXPECT_THAT(errorLogs, IsEmpty());
+}
+
+/// A recording of two takes joined end to end, as `cat` joins them: its clock begins again with the second.
+QString takesJoined(const QString& name)
+{
+    const QString take = makeClip("take of " + name, {.seconds = 1, .size = "160x120"});
+    const QString takes = scratchPath(name);
+    QFile joined(takes);
+    if (!joined.open(QIODevice::WriteOnly) || joined.write(contentOf(take) + contentOf(take)) < 0)
+        return {};
+    return takes;
+}
+
+/// The formats that end their picture and sound together, or give the picture a rate of their own, are held to what
+/// the line writes: the rate of GXF's size rather than the one chosen, a picture held for as long as a sound of another
+/// file lasts from its offset, and takes joined end to end, whose clock begins again with each, held to what the
+/// source's packets last rather than to the length that the clock claims.
+TEST_F(Converting, PaddedHeldAndForcedStreamsAreHeldToWhatTheLineWrites)
+{
+    // Two of GXF's packets of sound, which it would otherwise fill up with silence.
+    const QString clip = makeClip("clip.mp4", {.seconds = 1.36, .size = "160x120"});
+    // Its picture ends after half a second of its two of sound, which the voice takes the place of.
+    const QString longSound = makeClip("long sound.mp4", {.seconds = 0.5, .size = "160x120", .soundEndsEarly = -1.5});
+    const QString voice = makeClip("voice.wav", {.seconds = 1.5, .picture = ""});
+    const QString takes = takesJoined("takes.ts");
+    const std::tuple<QString, const char*, const char*, bool, double> cases[]{
+        {clip, "GXF Container [.gxf]", "50", false, 1.36},
+        {clip, "DV PAL [.dv]", "", true, 2},
+        {longSound, "DV PAL [.dv]", "", true, 2},
+    };
+    for (const auto& [source, preset, rate, beside, seconds] : cases) {
+        const JobPtr job = makeJob(source, preset);
+        if (*rate != '\0')
+            job->EncodeVideoStreamsObjects->fps = rate;
+        if (beside) {
+            AudioObject& sound = job->EncodeAudioStreamsObjects.front();
+            sound.ExternalFile = voice;
+            sound.ExternalSeconds = 1.5;
+            sound.AudioItOffset = "0.5";
+        }
+        batch.add(job);
+        SCOPED_TRACE(QString("%1 %2 %3").arg(source, preset, rate).toStdString());
+        ASSERT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
+        EXPECT_NEAR(packetSeconds(job->outputFile, "video"), seconds, 0.1);
+        EXPECT_NEAR(packetSeconds(job->outputFile, "audio"), seconds, 0.1);
+    }
+    EXPECT_THAT(errorLogs, IsEmpty());
+
+    // Their clock claims the first take alone, and padded to that the output ends there.
+    for (const char* preset : {"DV PAL [.dv]", "MXF Container [.mxf]"}) {
+        const JobPtr job = makeJob(takes, preset);
+        batch.add(job);
+        ASSERT_EQ(convert(job), Failed) << job->EncodeTerminalOutput;
+        EXPECT_THAT(errorLogs.last().toStdString(),
+                    ContainsRegex(R"(The output holds 1\.[0-9] s of the 2\.[0-9] s that the source's packets last)"));
+    }
 }
 
 /// GXF fills the last packet of its sound, of 32768 samples, with silence. Where the source's subtitles leave its
@@ -888,6 +958,40 @@ TEST_F(Converting, WithoutCountsTheOutputsClockIsHeldToTheSource)
     EXPECT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
 }
 
+/// An ffmpeg whose writing run is killed once it has written the first frames of the output, and whose wrapper ends
+/// well all the same, as a build that another program wraps: nothing that it said tells how far it came.
+TEST_F(Converting, ARunKilledPartOfTheWayFailsWhateverItsWrapperSays)
+{
+    preferences.SelectedFFmpegBinary = makeScript("killed", QString(R"sh(
+        for out; do :; done
+        case "$out" in /proc/*/fd/*) ;; *) exec '%1' "$@" ;; esac
+        '%1' "$@" &
+        writer=$!
+        while kill -0 $writer 2>/dev/null && [ "$(stat -c %s "$out" 2>/dev/null || echo 0)" -lt 400000 ]; do
+            sleep 0.02
+        done
+        kill -9 $writer
+        wait $writer
+        exit 0)sh")
+                                                                .arg(testFFmpeg())
+                                                                .toUtf8());
+    const QString ogg = makeClip("camera.ogv", {.seconds = 6,
+                                                .size = "320x240",
+                                                .sounds = {"sine=sample_rate=44100"},
+                                                .options = {"-c:v", "libtheora", "-c:a", "libvorbis"}});
+    const QString clip = makeClip("clip.mp4", {.seconds = 6, .size = "320x240"});
+    const QString raw =
+        makeClip("raw.h264", {.seconds = 6, .size = "320x240", .sounds = {}, .options = {"-f", "h264"}});
+    for (const QString& source : {ogg, clip, raw}) {
+        const JobPtr job = makeJob(source, "DV PAL [.dv]");
+        batch.add(job);
+        SCOPED_TRACE(source.toStdString());
+        ASSERT_EQ(convert(job), Failed) << job->EncodeTerminalOutput;
+        EXPECT_THAT(errorLogs.last().toStdString(),
+                    ContainsRegex(R"(The output holds [0-2]\.[0-9] s of (the )?[56]\.[0-9] s)"));
+    }
+}
+
 /// Streams that the line pads to the job's end are as long as the job asks, whatever they hold: without ffmpeg's counts
 /// and its word that the source is damaged, the source's own packets tell that it ended early.
 TEST_F(Converting, WithoutCountsAPaddedOutputIsHeldToTheSourcesOwnPackets)
@@ -901,6 +1005,9 @@ TEST_F(Converting, WithoutCountsAPaddedOutputIsHeldToTheSourcesOwnPackets)
     const std::tuple<QString, Outcome, const char*> cases[]{
         {camera, Ready, ""},
         {phone, Failed, R"(The source's packets last [0-3]\.[0-9] s of the 6\.0 s that it claims)"},
+        // Its packets last longer than its clock claims.
+        {takesJoined("takes.ts"), Failed,
+         R"(The output holds 1\.[0-9] s of the 2\.[0-9] s that the source's packets last)"},
     };
     for (const auto& [source, outcome, reason] : cases) {
         const JobPtr job = makeJob(source, "DV PAL [.dv]");

@@ -507,6 +507,8 @@ TEST_F(MainPages, AnExternalFileListsItsOwnStreamsUntilItIsCleared)
     chooseFile("PushButton4", dub);
     batch.select(other);
     ASSERT_TRUE(waitUntil([&] { return !audio.ExternalaudioStreams.isEmpty(); }));
+    // Its length, to which DV and MXF hold their last picture beside it.
+    EXPECT_NEAR(audio.ExternalSeconds, 0.4, 0.05);
     EXPECT_TRUE(other->settings() == untouched);
 
     batch.select(job);

@@ -6,6 +6,7 @@
 #include "base/time_text.h"
 #include "base/typed_values.h"
 #include "catalog/fixed_formats.h"
+#include "catalog/menus.h"
 #include "commandline/state/target_type.h"
 #include "media/stream_line.h"
 #include "model/filter_kind.h"
@@ -106,7 +107,9 @@ double chosenRate(const VideoObject& video)
 
 void settleFrameRates(OutputClock& clock, const batchObject& job, const BuildRequest& request)
 {
-    const double chosen = chosenRate(*job.EncodeVideoStreamsObjects);
+    // Where the rate follows the size, the line writes that of the size whatever the job holds, and the frames are
+    // counted at it: a chosen 50 fps in GXF is 25.
+    const double chosen = rateFollowsSize(job) ? 0 : chosenRate(*job.EncodeVideoStreamsObjects);
     const double average = leadingNumber(job.VideoFPS);
     const double nominal = nominalFrameRateOf(job);
     const int syncRow = job.EncodeVideoStreamsObjects->VSync;
@@ -145,10 +148,15 @@ void settleFrameRates(OutputClock& clock, const batchObject& job, const BuildReq
     }
 }
 
-/// See `OutputClock::streamsSeconds`. A merge's length is its sources', each of which may begin late.
-double streamsSecondsOf(const batchObject& job, const OutputClock& clock, const BuildRequest& request, int version)
+/// How long the source's own picture and sound that the job writes last: see `OutputClock::streamsSeconds`. A merge's
+/// length is its sources', each of which may begin late. Where the job writes the source's picture beside the sound of
+/// another file alone, only the picture counts, and only the source's index tells its length apart from its sound's.
+double ownStreamsSecondsOf(const batchObject& job, const OutputClock& clock, const BuildRequest& request, int version,
+                           bool leavesOutSound)
 {
     const bool isConversion = std::holds_alternative<ConversionRequest>(request);
+    if (leavesOutSound && !job.AudioStreams.isEmpty())
+        return isConversion && job.PictureSeconds > 0 ? secondsWithin(clock.range, job.PictureSeconds) : 0;
     if (isConversion && job.StreamsSeconds > 0)
         return secondsWithin(clock.range, job.StreamsSeconds);
     if (!job.SubtitlesStreams.isEmpty() || std::holds_alternative<ConcatMergeRequest>(request))
@@ -161,6 +169,37 @@ double streamsSecondsOf(const batchObject& job, const OutputClock& clock, const 
     const QStringList formats = job.InputFormat.split(',');
     const bool isKnown = std::ranges::any_of(known, [&](const QString& format) { return formats.contains(format); });
     return isConversion && isKnown ? secondsWithin(clock.range, ownSecondsOf(job, version)) : 0;
+}
+
+/// See `OutputClock::streamsSeconds`: the longest of the streams that the line writes, the source's own and each sound
+/// of another file from where its offset puts it on, or 0 where one of them is not known.
+double streamsSecondsOf(const batchObject& job, const OutputClock& clock, const BuildRequest& request, int version,
+                        bool hasVideo)
+{
+    double besides = 0;
+    bool writesOwnSound = false;
+    for (const AudioObject& audio : job.EncodeAudioStreamsObjects) {
+        if (audio.ExternalFile.isEmpty()) {
+            writesOwnSound = true;
+            continue;
+        }
+        // Copied timestamps and a join move a file beside on clocks of their own.
+        const QString typed = audio.AudioItOffset.trimmed();
+        const std::optional<double> offset = typed.isEmpty() ? 0.0 : typedSeconds(typed);
+        if (!offset || audio.ExternalSeconds <= 0 || clock.copiesTimestamps
+            || !std::holds_alternative<ConversionRequest>(request))
+            return 0;
+        besides = std::max(besides, secondsWithin(clock.range, std::max(*offset + audio.ExternalSeconds, 0.0)));
+    }
+    if (!hasVideo && !writesOwnSound && besides > 0)
+        return besides;
+    const bool leavesOutSound = besides > 0 && !writesOwnSound;
+    const double own = ownStreamsSecondsOf(job, clock, request, version, leavesOutSound);
+    if (own > 0 || !leavesOutSound)
+        return own > 0 ? std::max(own, besides) : 0;
+    // A picture lasts no longer than all of its source, so a sound that outlasts that is what the job lasts.
+    const double whole = ownStreamsSecondsOf(job, clock, request, version, false);
+    return whole > 0 && whole <= besides ? besides : 0;
 }
 
 QString secondsText(double seconds)
@@ -204,7 +243,7 @@ OutputClock clockOf(const batchObject& job, const BuildContext& context, const B
     clock.copiesTimestamps = copiesTimestamps(job, request, hasVideo);
     if (hasVideo)
         settleFrameRates(clock, job, request);
-    clock.streamsSeconds = streamsSecondsOf(job, clock, request, context.capabilities.majorVersion);
+    clock.streamsSeconds = streamsSecondsOf(job, clock, request, context.capabilities.majorVersion, hasVideo);
     return clock;
 }
 

@@ -22,11 +22,12 @@ struct OutputClock {
     /// count back from it.
     double seconds = 0;
     double sourceStart = 0; ///< Where the source's timestamps begin, which copied ones keep
-    /// How long the picture and sound that the job reads last, from where the output's clock begins, trimmed as
-    /// `seconds` is: the length that a format which ends with its picture or its shortest stream is padded to. It is
-    /// the source's own index, where the program counted it, or else the source's length only where it holds no
-    /// subtitles, whose last cue may come long after them, and its clock begins at 0 or its container is known to count
-    /// the length from 0 or from where it begins. 0 where it is not known before the run.
+    /// How long the picture and sound that the line writes last, from where the output's clock begins, trimmed as
+    /// `seconds` is: the length that a format which ends with its picture or its shortest stream is padded to. The
+    /// source's part is its own index, where the program counted it, or else the source's length only where it holds
+    /// no subtitles, whose last cue may come long after them, and its clock begins at 0 or its container is known to
+    /// count the length from 0 or from where it begins; a sound of another file lasts from its offset to its end. 0
+    /// where one of them is not known before the run.
     double streamsSeconds = 0;
 
     /// The rate at which the output's frames are stamped: the chosen one, the target's, the one that the source is read

@@ -204,16 +204,22 @@ bool endsStreamsTogether(const BuildState& build, bool soundIsTheSources)
 /// held for as long as the sound outlasts it, and the output ends at the last whole frame of the streams' length,
 /// rounded down to the microsecond that "-t" counts in. That length is the streams' own, not the source's: a subtitle's
 /// last cue may come long after them, and a source whose clock begins late may count that start into its length.
-/// Where it is not known before the run, DV ends with its picture.
+/// Where it is not known before the run, DV ends with its picture, and its sound is padded to the length that the
+/// source claims and no further: the claim may fall short of the picture or the sound, as that of takes joined end to
+/// end, whose clock begins again with each, and ffmpeg then reads both to their end, so that its counts tell what DV
+/// left out.
 void padToStreamsEnd(BuildState& build)
 {
     const OutputClock& clock = build.clock;
-    const double seconds = clock.streamsSeconds > 0 ? clock.streamsSeconds : clock.seconds;
-    if (seconds <= 0)
+    if (clock.streamsSeconds <= 0) {
+        if (clock.seconds > 0)
+            build.audioChain.append("apad=whole_dur=" + numberText(clock.seconds));
         return;
+    }
+    const double seconds = clock.streamsSeconds;
     const double rate = build.writesDv() ? dvFrameRate(build) : clock.frameRate;
     build.audioChain.append("apad");
-    if (build.video && !build.VideoIsCopied && clock.streamsSeconds > 0)
+    if (build.video && !build.VideoIsCopied)
         build.videoGraph.append("tpad=stop_mode=clone:stop=-1");
     const double frames = std::floor(seconds * rate + 1e-6);
     build.TrimDurationArgs = {"-t", numberText(rate > 0 ? std::floor(frames / rate * 1e6) / 1e6 : seconds)};

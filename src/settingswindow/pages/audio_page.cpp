@@ -1,4 +1,5 @@
 #include "base/text.h"
+#include "base/time_text.h"
 #include "base/translations.h"
 #include "commandline/streams/audio_encoder.h"
 #include "commandline/streams/format_fit.h"
@@ -31,19 +32,23 @@ void addExternalFile(const Editor& editor, const QString& path)
     editor.edit([&](A& audio) {
         audio.ExternalFile = path;
         audio.ExternalaudioStreams.clear();
+        audio.ExternalSeconds = 0;
         audio.streamID = 0;
     });
 
     // By the time of the answer the stream may have another file, or another place in the job.
-    ProbeMediaFile(editor.preferences().SelectedFFmpegBinary, path, editor.page(),
-                   [editor, path](const SourceInfo& found) {
-                       editor.edit([&](JobSettings& job) {
-                           for (A& audio : job.EncodeAudioStreamsObjects) {
-                               if (audio.ExternalFile == path)
-                                   audio.ExternalaudioStreams = found.AudioStreams;
-                           }
-                       });
-                   });
+    ProbeMediaFile(
+        editor.preferences().SelectedFFmpegBinary, path, editor.page(), [editor, path](const SourceInfo& found) {
+            editor.edit([&](JobSettings& job) {
+                for (A& audio : job.EncodeAudioStreamsObjects) {
+                    if (audio.ExternalFile != path)
+                        continue;
+                    audio.ExternalaudioStreams = found.AudioStreams;
+                    // A sound that DV or MXF holds the last picture beside is padded to its end.
+                    audio.ExternalSeconds = found.StreamsSeconds > 0 ? found.StreamsSeconds : secondsOf(found.PlayTime);
+                }
+            });
+        });
 }
 
 void removeExternalFile(const Subject& subject)
