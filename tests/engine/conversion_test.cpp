@@ -848,10 +848,15 @@ TEST_F(Converting, PaddedHeldAndForcedStreamsAreHeldToWhatTheLineWrites)
     const QString longSound = makeClip("long sound.mp4", {.seconds = 0.5, .size = "160x120", .soundEndsEarly = -1.5});
     const QString voice = makeClip("voice.wav", {.seconds = 1.5, .picture = ""});
     const QString takes = takesJoined("takes.ts");
+    // A camera's AVI, whose length is not known before the run: at 25 fps its picture gets a frame more than it lasts.
+    const QString camera =
+        makeClip("camera.avi",
+                 {.seconds = 2.4, .size = "160x120", .rate = "30", .options = {"-c:v", "mjpeg", "-c:a", "pcm_s16le"}});
     const std::tuple<QString, const char*, const char*, bool, double> cases[]{
         {clip, "GXF Container [.gxf]", "50", false, 1.36},
         {clip, "DV PAL [.dv]", "", true, 2},
         {longSound, "DV PAL [.dv]", "", true, 2},
+        {camera, "DV PAL [.dv]", "", true, 2.4},
     };
     for (const auto& [source, preset, rate, beside, seconds] : cases) {
         const JobPtr job = makeJob(source, preset);
@@ -871,13 +876,16 @@ TEST_F(Converting, PaddedHeldAndForcedStreamsAreHeldToWhatTheLineWrites)
     }
     EXPECT_THAT(errorLogs, IsEmpty());
 
-    // Their clock claims the first take alone, and padded to that the output ends there.
+    // Their clock claims the first take alone, and padded to that the output ends there. ffmpeg 7.1 decodes the first
+    // frames of the second take, and its counts tell the loss before the source's packets do.
     for (const char* preset : {"DV PAL [.dv]", "MXF Container [.mxf]"}) {
         const JobPtr job = makeJob(takes, preset);
         batch.add(job);
         ASSERT_EQ(convert(job), Failed) << job->EncodeTerminalOutput;
         EXPECT_THAT(errorLogs.last().toStdString(),
-                    ContainsRegex(R"(The output holds 1\.[0-9] s of the 2\.[0-9] s that the source's packets last)"));
+                    ContainsRegex(
+                        R"(The output holds 1\.[0-9] s of the 2\.[0-9] s that the source's packets last)"
+                        R"(|The output's picture holds 1\.[0-9] s of the 1\.[0-9] s that FFmpeg read of the source)"));
     }
 }
 

@@ -204,16 +204,18 @@ bool endsStreamsTogether(const BuildState& build, bool soundIsTheSources)
 /// held for as long as the sound outlasts it, and the output ends at the last whole frame of the streams' length,
 /// rounded down to the microsecond that "-t" counts in. That length is the streams' own, not the source's: a subtitle's
 /// last cue may come long after them, and a source whose clock begins late may count that start into its length.
-/// Where it is not known before the run, DV ends with its picture, and its sound is padded to the length that the
-/// source claims and no further: the claim may fall short of the picture or the sound, as that of takes joined end to
-/// end, whose clock begins again with each, and ffmpeg then reads both to their end, so that its counts tell what DV
-/// left out.
+/// Where it is not known before the run, DV ends with its picture, and its sound is padded to a second past the length
+/// that the source claims and no further: the claim may fall short of the picture or the sound, as that of takes joined
+/// end to end, whose clock begins again with each, and ffmpeg then reads both to their end, so that its counts tell
+/// what DV left out. The second covers the frame or two that a change of rate adds to the picture (a 4 s clip at 30 fps
+/// gives 102 frames at 25): DV's muxer fails at its end where the sound stops before the picture, and drops what sound
+/// is left past the last picture, as the verdict counts it.
 void padToStreamsEnd(BuildState& build)
 {
     const OutputClock& clock = build.clock;
     if (clock.streamsSeconds <= 0) {
         if (clock.seconds > 0)
-            build.audioChain.append("apad=whole_dur=" + numberText(clock.seconds));
+            build.audioChain.append("apad=whole_dur=" + numberText(clock.seconds + 1));
         return;
     }
     const double seconds = clock.streamsSeconds;
