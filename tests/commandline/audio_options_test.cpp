@@ -467,12 +467,8 @@ TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
         const JobPtr job = makeJob(source, preset);
         job->EncodeAudioStreamsObjects = {audio};
         const Conversion conversion = convert(*job);
-        if (*refusal) {
-            ASSERT_TRUE(conversion.plan.refusal);
-            EXPECT_EQ(conversion.plan.refusal->text, refusal);
+        if (!isDoneAsTabled(conversion, refusal))
             continue;
-        }
-        ASSERT_TRUE(conversion.succeeded) << conversion.log;
         const ProbedFields sound = conversion.probed().audio.at(0);
         EXPECT_EQ(sound["sample_rate"] + ' ' + sound["channels"], written);
     }

@@ -185,4 +185,17 @@ QString converted(const batchObject& job, const BuildRequest& request)
     return conversion.output;
 }
 
+bool isDoneAsTabled(const Conversion& conversion, const char* refusal)
+{
+    if (*refusal != '\0') {
+        EXPECT_TRUE(conversion.plan.refusal) << conversion.log.toStdString();
+        if (conversion.plan.refusal) {
+            EXPECT_EQ(conversion.plan.refusal->text.toStdString(), refusal);
+        }
+        return false;
+    }
+    EXPECT_TRUE(conversion.succeeded) << conversion.log.toStdString();
+    return conversion.succeeded;
+}
+
 } // namespace tovicut

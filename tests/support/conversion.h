@@ -49,4 +49,8 @@ Conversion convert(const batchObject& job, const BuildRequest& request = {});
 /// The same for a job that has to succeed. Returns its output, or throws with the log.
 QString converted(const batchObject& job, const BuildRequest& request = {});
 
+/// For a table of jobs each refused or done: whether this one was done, to be read further. One whose `refusal` is not
+/// empty must have been refused before the run with that text, and any other must have succeeded.
+bool isDoneAsTabled(const Conversion& conversion, const char* refusal);
+
 } // namespace tovicut
