@@ -221,6 +221,7 @@ std::vector<PromisedStream> promisedStreams(const BuildState& build)
     for (const OutputAudioStream& sound : build.audioStreams) {
         streams.push_back({.kind = Audio,
                            .copied = sound.copied,
+                           .fromSource = isFromSource(sound),
                            .rate = sound.copied ? 0 : static_cast<double>(sound.sampleRate),
                            .start = start,
                            .padded = !sound.copied && build.audioChain.text().contains("apad"),

@@ -435,18 +435,19 @@ void FFmpegEngine::checkOutput()
     // Streams that the line pads to the job's end tell nothing of what they hold: without ffmpeg's counts, the source's
     // own packets are counted as the output's are.
     const auto countSource = [this, judge](const WrittenFile& written) {
-        if (m_isStopping || !written.unread.isEmpty() || !needsSourceCount(*m_plan.promise, m_writing)) {
+        if (m_isStopping || !written.unread.isEmpty() || !isMedia(written)
+            || !needsSourceCount(*m_plan.promise, m_writing)) {
             judge(written);
             return;
         }
-        m_look->countPacketsOf(m_plan.AllSourceFiles.value(0),
-                               [this, judge, written = WrittenFile(written)](std::optional<double> seconds,
-                                                                             const QString& unread) mutable {
-                                   if (!unread.isEmpty())
-                                       written.unread = "Its source's packets could not be counted: " + unread;
-                                   m_writing.sourcePacketSeconds = seconds;
-                                   judge(written);
-                               });
+        m_look->countPacketsOf(
+            m_plan.AllSourceFiles.value(0),
+            [this, judge, written = WrittenFile(written)](const PacketLengths& lengths, const QString& unread) mutable {
+                if (!unread.isEmpty())
+                    written.unread = "Its source's packets could not be counted: " + unread;
+                m_writing.sourcePackets = lengths;
+                judge(written);
+            });
     };
     m_look->read([this, countSource](const WrittenFile& written) {
         if (!m_isStopping && written.unread.isEmpty() && needsPacketCount(*m_plan.promise, m_writing, written))

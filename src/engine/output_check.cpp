@@ -547,21 +547,62 @@ bool lacksClaim(const OutputPromise& promise, const WritingRun& run)
            && !promise.claimMayBeLeftOut && !promise.sourceStepsBack && run.damage.isEmpty();
 }
 
+/// Whether ffmpeg told nothing of the output's streams, as a build without counts or a run killed part of the way
+/// leaves it, of a line that reads the whole source: the output's own packets and the source's then tell.
+bool toldNoStreams(const OutputPromise& promise, const WritingRun& run)
+{
+    const FileCount* counts = run.counts.output(0);
+    return (!counts || counts->streams.empty()) && promise.readsWholeSource;
+}
+
+/// Where ffmpeg told nothing of the output's streams, its own packets are held to the source's, kind by kind and
+/// counted the same way on both: a run killed part of the way, whose wrapper ends well, holds the start of the source
+/// alone, whatever the source claims, and whether or not it claims anything. A kind counts where the line makes each
+/// of its streams of the source: a sound of another file may rightly end first. A picture whose frames have no times of
+/// their own is timed by ffmpeg's guess, and a sound that the muxer ends with the picture lasts no longer than the
+/// source's picture.
+QString lostBesideSourcePackets(const OutputPromise& promise, const WritingRun& run, const WrittenFile& written)
+{
+    if (!toldNoStreams(promise, run))
+        return {};
+    const PacketLengths& source = run.sourcePackets;
+    const double leeway = leewayFor(promise);
+    for (const Kind kind : {Kind::Video, Kind::Audio}) {
+        const auto isOfKind = [kind](const PromisedStream& stream) { return stream.kind == kind; };
+        auto streams = promise.streams | std::views::filter(isOfKind);
+        if (streams.empty() || !std::ranges::all_of(streams, &PromisedStream::fromSource)
+            || (kind == Kind::Video && !promise.sourceIsTimed))
+            continue;
+        const auto whole = kind == Kind::Video ? source.video : source.audio;
+        const auto held = kind == Kind::Video ? written.packetLengths.video : written.packetLengths.audio;
+        if (!whole || !held)
+            continue;
+        const bool endsWithPicture = std::ranges::any_of(streams, &PromisedStream::endsWithPicture);
+        const double lasts = endsWithPicture && source.video ? std::min(*whole, *source.video) : *whole;
+        if (*held < lasts - leeway) {
+            return QString("The output's %1 holds %2 of the %3 that the source's packets of it last: the rest was lost "
+                           "as the file was written.")
+                .arg(kind == Kind::Video ? "picture" : "sound", secondsText(*held), secondsText(lasts));
+        }
+    }
+    return {};
+}
+
 /// An output that holds less than the source's own packets last, where nothing else tells how long the source is.
 std::optional<Shortfall> shortOfSourcePackets(const OutputPromise& promise, const WritingRun& run,
                                               const WrittenFile& written)
 {
-    if (!run.sourcePacketSeconds || !lacksClaim(promise, run))
+    if (!run.sourcePackets.whole || !lacksClaim(promise, run))
         return std::nullopt;
     const double clock = ownClock(promise, written.packetSeconds.value_or(written.seconds), 0);
     constexpr double timestampsShare = 0.9;
     const double share =
         !written.packetSeconds && written.clock == WrittenFile::Clock::FromTimestamps ? timestampsShare : 1;
-    if (clock >= *run.sourcePacketSeconds * share - leewayFor(promise))
+    if (clock >= *run.sourcePackets.whole * share - leewayFor(promise))
         return std::nullopt;
     return Shortfall{QString("The output holds %1 of the %2 that the source's packets last: the rest was lost as the "
                              "file was written.")
-                         .arg(secondsText(clock), secondsText(*run.sourcePacketSeconds)),
+                         .arg(secondsText(clock), secondsText(*run.sourcePackets.whole)),
                      true};
 }
 
@@ -575,6 +616,8 @@ std::optional<Shortfall> shortOfSourcePackets(const OutputPromise& promise, cons
 std::optional<Shortfall> uncountedShortfall(const OutputPromise& promise, const WritingRun& run,
                                             const WrittenFile& written)
 {
+    if (const QString lost = lostBesideSourcePackets(promise, run, written); !lost.isEmpty())
+        return Shortfall{lost, true};
     // A clock guessed from the bitrate, or one stream's alone, gives way to the file's own packets, once they have been
     // counted.
     const bool isGuessed = tellsNoLength(written.clock);
@@ -597,15 +640,16 @@ std::optional<Shortfall> uncountedShortfall(const OutputPromise& promise, const 
                          true};
     }
     if (const double claimed = leastClaimed(promise, run);
-        padsAny(promise) && run.sourcePacketSeconds && *run.sourcePacketSeconds < claimed - leeway) {
+        padsAny(promise) && run.sourcePackets.whole && *run.sourcePackets.whole < claimed - leeway) {
         return Shortfall{QString("The source's packets last %1 of the %2 that it claims, and the output's picture and "
                                  "sound are padded to %2, so that they stand for what it lacks: the source ended early "
                                  "or is damaged.")
-                             .arg(secondsText(*run.sourcePacketSeconds), secondsText(claimed)),
+                             .arg(secondsText(*run.sourcePackets.whole), secondsText(claimed)),
                          true};
     }
     if (const QString unheld = unheldSourcePackets(promise, written, leeway); !unheld.isEmpty())
         return Shortfall{unheld, true};
+
     // A clock from the first to the last timestamp may lack the last packets of a whole source, and never all that one
     // cut short claims.
     constexpr double timestampsShare = 0.9;
@@ -620,7 +664,7 @@ std::optional<Shortfall> uncountedShortfall(const OutputPromise& promise, const 
     // A trim of a copy begins at the key frame before it, which may be far before. A source's own packets, where they
     // were counted, may last longer than its clock claims, as that of takes joined end to end.
     const bool readsAll = promise.readsWholeSource || promise.joinsSources;
-    const double asked = std::max(promise.seconds, run.sourcePacketSeconds.value_or(0));
+    const double asked = std::max(promise.seconds, run.sourcePackets.whole.value_or(0));
     if (readsAll && !promise.mayRunLonger && !holdsSubtitles && clock > asked * gapShare + leeway) {
         return Shortfall{QString("The output holds %1 where the job asks for %2: FFmpeg has written it far too long.")
                              .arg(secondsText(clock), secondsText(asked)),
@@ -635,8 +679,9 @@ bool needsPacketCount(const OutputPromise& promise, const WritingRun& run, const
 {
     const FileCount* counts = run.counts.output(0);
     const bool isClaimed = promise.seconds > 0 && !run.guessedLength;
-    return tellsNoLength(written.clock) && !written.packetSeconds && (isClaimed || lacksClaim(promise, run))
-           && (!counts || countedSeconds(promise, run.counts).empty());
+    const bool isGuessed = tellsNoLength(written.clock) && (isClaimed || lacksClaim(promise, run))
+                           && (!counts || countedSeconds(promise, run.counts).empty());
+    return isMedia(written) && !written.packetSeconds && (isGuessed || toldNoStreams(promise, run));
 }
 
 bool needsSourceCount(const OutputPromise& promise, const WritingRun& run)
@@ -646,7 +691,7 @@ bool needsSourceCount(const OutputPromise& promise, const WritingRun& run)
                              && promise.seconds > 0 && run.damage.isEmpty()
                              && ((run.guessedLength && !promise.sourceMayStepBack) || !counts
                                  || countedSeconds(promise, run.counts).empty());
-    return !run.sourcePacketSeconds && (padsToClaim || lacksClaim(promise, run));
+    return !run.sourcePackets.whole && (padsToClaim || lacksClaim(promise, run) || toldNoStreams(promise, run));
 }
 
 std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const WritingRun& run, const WrittenFile& written)
@@ -732,11 +777,11 @@ std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const Writing
     // the output states, written from the packets that ffmpeg handed its muxer, spans them all.
     // A clock read from timestamps may claim less than the source holds, as that of takes joined end to end, and a
     // line that pads to that claim ends there: ffmpeg then reads no further, and only the source's packets tell.
-    if (run.sourcePacketSeconds && padsAny(promise) && promise.readsWholeSource && !promise.claimMayBeLeftOut
-        && !promise.sourceMayStepBack && held < *run.sourcePacketSeconds - leeway) {
+    if (run.sourcePackets.whole && padsAny(promise) && promise.readsWholeSource && !promise.claimMayBeLeftOut
+        && !promise.sourceMayStepBack && held < *run.sourcePackets.whole - leeway) {
         return Shortfall{QString("The output holds %1 of the %2 that the source's packets last: the rest was lost as "
                                  "the file was written.")
-                             .arg(secondsText(held), secondsText(*run.sourcePacketSeconds)),
+                             .arg(secondsText(held), secondsText(*run.sourcePackets.whole)),
                          true};
     }
     if (promise.seconds <= 0 || run.guessedLength)

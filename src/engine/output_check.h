@@ -19,9 +19,9 @@ struct WritingRun {
     /// no such source.
     qint64 sourceBytesAtStart = 0;
     qint64 sourceBytes = 0;
-    /// How long the source is by its own packets, from the first to the end of the last, where they were counted
+    /// How long the source and its picture and sound are by its own packets, where they were counted
     /// (`needsSourceCount`).
-    std::optional<double> sourcePacketSeconds;
+    PacketLengths sourcePackets;
 };
 
 /// Why a run that ffmpeg ended well has not made what the job asked for.
@@ -31,12 +31,13 @@ struct Shortfall {
     bool keepsOutput = false;
 };
 
-/// Whether nothing but the file's own packets can tell how long it is: ffmpeg counted nothing of what it wrote, as
-/// for a copy or an ffmpeg that prints no counts, and the file's header has no length but one guessed from its bitrate.
+/// Whether nothing but the file's own packets can tell how long it is: ffmpeg counted nothing of the output's streams,
+/// or nothing of what it wrote, as for a copy, and the file's header has no length but one guessed from its bitrate.
 [[nodiscard]] bool needsPacketCount(const OutputPromise& promise, const WritingRun& run, const WrittenFile& written);
 
 /// Whether nothing but the source's own packets can tell how much of it the output holds: ffmpeg counted nothing of
-/// what it read or wrote, and the line pads the output's streams to the job's end where the source's index was not
+/// the output's streams, as a build without counts or a run killed part of the way leaves it, or counted nothing of
+/// what it read or wrote and the line pads the output's streams to the job's end where the source's index was not
 /// counted as it was probed, or ffmpeg found the source's length only in its timestamps, its bitrate or not at all.
 [[nodiscard]] bool needsSourceCount(const OutputPromise& promise, const WritingRun& run);
 

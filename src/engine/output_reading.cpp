@@ -78,64 +78,98 @@ std::optional<WrittenFile> countedFile(const QString& path)
     return counted ? std::optional(writtenFileOf(*counted, bytes.size())) : std::nullopt;
 }
 
-/// Where a stream's packets begin and end in ffmpeg's "framecrc" list of a file's packets, in its time base.
+/// A stream of ffmpeg's "framecrc" list of a file's packets, in its time base.
 struct Span {
     double timeBase = 0;
+    QByteArray type; ///< "video", "audio", ...
     std::optional<qint64> first;
     qint64 end = 0;
+    std::optional<qint64> lastDts;
+    bool stepsBack = false; ///< A packet is to be decoded before the one listed before it
+    qint64 durations = 0;   ///< The sum of its packets' lengths
+
+    /// How long it is: from its first packet to the end of its last, or the sum of its packets' lengths where its
+    /// timestamps step back and its span tells nothing.
+    [[nodiscard]] std::optional<double> seconds() const
+    {
+        if (!first || timeBase <= 0)
+            return std::nullopt;
+        const qint64 lasts = stepsBack && durations > 0 ? durations : end - *first;
+        return static_cast<double>(lasts) * timeBase;
+    }
 };
 
-/// The streams of a "framecrc" list: a line of "#tb N: 1/25" for each stream, then one line for each packet, "stream,
-/// dts, pts, duration, size, checksum", in the stream's time base.
+/// The streams of a "framecrc" list: lines of "#tb N: 1/25" and "#media_type N: video" for each stream, then one line
+/// for each packet, "stream, dts, pts, duration, size, checksum", in the stream's time base.
 std::map<int, Span> spansOf(const QByteArray& packets)
 {
+    // No packet of picture or sound lasts this long: a length beyond it is a demuxer's guess gone wrong, as of the last
+    // packet of an Ogg whose timestamps stepped back.
+    constexpr double longestPacket = 10;
     std::map<int, Span> streams;
     for (const QByteArray& line : packets.split('\n')) {
-        if (line.startsWith("#tb ")) {
-            const QList<QByteArray> parts = line.mid(4).split(':');
-            const QList<QByteArray> ratio = parts.value(1).trimmed().split('/');
-            const double denominator = ratio.value(1).toDouble();
-            if (parts.size() == 2 && denominator > 0)
-                streams[parts[0].toInt()].timeBase = ratio.value(0).toDouble() / denominator;
+        if (line.startsWith('#')) {
+            const qsizetype colon = line.indexOf(':');
+            const QList<QByteArray> head = line.left(colon).split(' ');
+            const QByteArray value = line.mid(colon + 1).trimmed();
+            if (colon < 0 || head.size() != 2)
+                continue;
+            Span& stream = streams[head[1].toInt()];
+            if (head[0] == "#tb") {
+                const QList<QByteArray> ratio = value.split('/');
+                const double denominator = ratio.value(1).toDouble();
+                if (denominator > 0)
+                    stream.timeBase = ratio.value(0).toDouble() / denominator;
+            } else if (head[0] == "#media_type") {
+                stream.type = value;
+            }
             continue;
         }
         const QList<QByteArray> fields = line.split(',');
-        if (line.startsWith('#') || fields.size() < 4)
+        if (fields.size() < 4)
             continue;
+        Span& span = streams[fields[0].trimmed().toInt()];
         // A packet without a time of its own to be shown, as GXF writes its picture, is listed with the least number.
         bool known = false;
+        const qint64 dts = fields[1].trimmed().toLongLong();
         const qint64 pts = fields[2].trimmed().toLongLong(&known);
-        const qint64 time = known && pts != std::numeric_limits<qint64>::min() ? pts : fields[1].trimmed().toLongLong();
-        Span& span = streams[fields[0].trimmed().toInt()];
+        const qint64 time = known && pts != std::numeric_limits<qint64>::min() ? pts : dts;
+        const auto longest = span.timeBase > 0 ? static_cast<qint64>(longestPacket / span.timeBase) : 0;
+        const qint64 duration = std::clamp<qint64>(fields[3].trimmed().toLongLong(), 0, longest);
         span.first = std::min(span.first.value_or(time), time);
-        span.end = std::max(span.end, time + fields[3].trimmed().toLongLong());
+        span.end = std::max(span.end, time + duration);
+        span.stepsBack = span.stepsBack || (span.lastDts && dts < *span.lastDts);
+        span.lastDts = dts;
+        span.durations += duration;
     }
     return streams;
 }
 
-/// The span of the longest stream of a "framecrc" list.
-std::optional<double> longestSpanOf(const QByteArray& packets)
+/// What the lists of a file's picture and of its sound tell, each listed alone: ffmpeg moves every stream of a file on
+/// by a jump in the timestamps of any, so that a sound that steps back would move the picture along. Where a file
+/// lacks the kind that a list asks for, ffmpeg lists the other, which counts only in its own list.
+PacketLengths lengthsOf(const QByteArray& pictures, const QByteArray& sounds)
 {
-    std::optional<double> longest;
-    for (const Span& span : spansOf(packets) | std::views::values) {
-        if (span.first && span.timeBase > 0)
-            longest = std::max(longest.value_or(0), static_cast<double>(span.end - *span.first) * span.timeBase);
-    }
-    return longest;
-}
-
-/// The span of all streams of a "framecrc" list together, from the first packet of any to the end of the last.
-std::optional<double> wholeSpanOf(const QByteArray& packets)
-{
+    PacketLengths lengths;
     std::optional<double> first;
     std::optional<double> end;
-    for (const Span& span : spansOf(packets) | std::views::values) {
-        if (!span.first || span.timeBase <= 0)
-            continue;
-        first = std::min(first.value_or(*span.first * span.timeBase), *span.first * span.timeBase);
-        end = std::max(end.value_or(0), static_cast<double>(span.end) * span.timeBase);
+    for (const auto& [packets, kind] : {std::pair(pictures, "video"), std::pair(sounds, "audio")}) {
+        for (const Span& span : spansOf(packets) | std::views::values) {
+            const auto seconds = span.seconds();
+            if (span.type != kind || !seconds)
+                continue;
+            std::optional<double>& ofKind = span.type == "video" ? lengths.video : lengths.audio;
+            ofKind = std::max(ofKind.value_or(0), *seconds);
+            const double begins = static_cast<double>(*span.first) * span.timeBase;
+            const double ends = static_cast<double>(span.end) * span.timeBase;
+            lengths.longest = std::max(lengths.longest.value_or(0), ends - begins);
+            first = std::min(first.value_or(begins), begins);
+            end = std::max(end.value_or(ends), ends);
+        }
     }
-    return first && end ? std::optional(*end - *first) : std::nullopt;
+    if (first && end)
+        lengths.whole = *end - *first;
+    return lengths;
 }
 
 } // namespace
@@ -154,6 +188,7 @@ struct OutputLook::State {
     std::optional<WrittenFile> counted;
     std::function<void(const WrittenFile&)> done;
     std::optional<std::chrono::milliseconds> tookTooLong; ///< The patience that ran out
+    bool isGone = false;                                  ///< The look has ended, and what it began tells no one
 
     void deliver()
     {
@@ -248,6 +283,7 @@ void OutputLook::startFFmpeg()
 OutputLook::~OutputLook()
 {
     m_state->done = nullptr;
+    m_state->isGone = true;
     stop();
 }
 
@@ -280,32 +316,46 @@ void OutputLook::read(std::function<void(const WrittenFile&)> done)
 
 void OutputLook::countEveryPacket(WrittenFile written, std::function<void(const WrittenFile&)> done)
 {
-    listPackets(m_state->file.absoluteFilePath(),
-                [written, done = std::move(done)](const QByteArray& packets, const QString& unread) mutable {
-                    written.unread = unread;
-                    if (unread.isEmpty())
-                        written.packetSeconds = longestSpanOf(packets);
-                    done(written);
-                });
+    countKinds(m_state->file.absoluteFilePath(),
+               [written, done = std::move(done)](const PacketLengths& lengths, const QString& unread) mutable {
+                   written.unread = unread;
+                   written.packetSeconds = lengths.longest;
+                   written.packetLengths = lengths;
+                   done(written);
+               });
 }
 
-void OutputLook::countPacketsOf(const QString& path, std::function<void(std::optional<double>, const QString&)> done)
+void OutputLook::countPacketsOf(const QString& path, std::function<void(const PacketLengths&, const QString&)> done)
 {
-    listPackets(path, [done = std::move(done)](const QByteArray& packets, const QString& unread) {
-        done(unread.isEmpty() ? wholeSpanOf(packets) : std::nullopt, unread);
-    });
+    countKinds(path, std::move(done));
 }
 
-void OutputLook::listPackets(const QString& path, std::function<void(const QByteArray&, const QString&)> done)
+void OutputLook::countKinds(const QString& path, std::function<void(const PacketLengths&, const QString&)> done)
+{
+    listPackets(
+        path, "0:v?",
+        [this, state = m_state, path, done = std::move(done)](const QByteArray& pictures, const QString& unread) {
+            if (!unread.isEmpty() || state->isGone) {
+                done({}, unread);
+                return;
+            }
+            listPackets(path, "0:a?", [pictures, done](const QByteArray& sounds, const QString& unread) {
+                done(unread.isEmpty() ? lengthsOf(pictures, sounds) : PacketLengths(), unread);
+            });
+        });
+}
+
+void OutputLook::listPackets(const QString& path, const QString& map,
+                             std::function<void(const QByteArray&, const QString&)> done)
 {
     auto delivered = std::make_shared<bool>(false);
     const auto deliver = [delivered, done = std::move(done)](const QByteArray& packets, const QString& unread) {
         if (!std::exchange(*delivered, true))
             done(packets, unread);
     };
-    const QStringList arguments{"-hide_banner", "-nostdin", "-v",   "error", "-i", QFileInfo(path).absoluteFilePath(),
-                                "-map",         "0:v?",     "-map", "0:a?",  "-c", "copy",
-                                "-f",           "framecrc", "-"};
+    const QStringList arguments{
+        "-hide_banner", "-nostdin", "-v", "error",    "-i", QFileInfo(path).absoluteFilePath(), "-map", map,
+        "-c",           "copy",     "-f", "framecrc", "-"};
     m_child = runProgram({.program = m_ffmpeg, .arguments = arguments, .outputIsData = true}, m_state->owner,
                          [deliver](const ProcessResult& result, const QString&) {
                              // A list cut at the most that is kept of a child's data would tell a length that the file

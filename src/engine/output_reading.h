@@ -16,6 +16,18 @@ namespace tovicut {
 
 class ChildProcess;
 
+/// How long a file's picture and its sound are by its own packets: the longest stream of each kind, from its first
+/// packet to the end of its last, or, where its timestamps step back, as where recordings were joined end to end or a
+/// camera's sound jumps, the sum of its packets' own lengths.
+struct PacketLengths {
+    std::optional<double> video;
+    std::optional<double> audio;
+    /// The longest stream, from its first packet to the end of its last.
+    std::optional<double> longest;
+    /// All streams together, from the first packet of any to the end of the last.
+    std::optional<double> whole;
+};
+
 /// What a cheap look at a written file finds: its size, its header, and whether it can be read packet by packet to its
 /// end. It costs as little for an hour of film as for a clip.
 struct WrittenFile {
@@ -41,6 +53,8 @@ struct WrittenFile {
     /// How long the longest stream is by the file's own packets, from the first to the end of the last, where they were
     /// counted (`OutputLook::countEveryPacket`).
     std::optional<double> packetSeconds;
+    /// Its picture and its sound by the same count.
+    PacketLengths packetLengths;
     /// Each stream as the file's own headers and index count its packets, where the program counted them itself: held
     /// against what ffmpeg says that it wrote.
     std::vector<CountedStream> counted;
@@ -76,9 +90,9 @@ public:
     /// follows as for `read`, with the reason in `unread` where the count did not end well.
     void countEveryPacket(WrittenFile written, std::function<void(const WrittenFile&)> done);
     /// Counts the packets of the whole of another file the same way, as the source of the output, where nothing else
-    /// tells how much of it the output holds. `done` follows as for `read`, with the span of all its streams from the
-    /// first packet to the end of the last, or nothing and the reason why the count did not end well.
-    void countPacketsOf(const QString& path, std::function<void(std::optional<double>, const QString&)> done);
+    /// tells how much of it the output holds. `done` follows as for `read`, with what the count found, or nothing and
+    /// the reason why the count did not end well.
+    void countPacketsOf(const QString& path, std::function<void(const PacketLengths&, const QString&)> done);
     /// Ends the look: one that reads then ends as killed.
     void stop();
 
@@ -86,8 +100,12 @@ private:
     struct State;
 
     void startFFmpeg();
-    /// Has ffmpeg list every packet of a file, and hands the list on, or why it could not be had.
-    void listPackets(const QString& path, std::function<void(const QByteArray&, const QString&)> done);
+    /// Has ffmpeg list every packet of the streams of a file that `map` names, and hands the list on, or why it could
+    /// not be had.
+    void listPackets(const QString& path, const QString& map,
+                     std::function<void(const QByteArray&, const QString&)> done);
+    /// Lists a file's picture and its sound, each alone, and hands on what the lists tell.
+    void countKinds(const QString& path, std::function<void(const PacketLengths&, const QString&)> done);
 
     std::shared_ptr<State> m_state;
     QString m_ffmpeg;

@@ -72,6 +72,8 @@ struct PromisedStream {
     enum class Kind { Video, Audio };
     Kind kind = Kind::Video;
     bool copied = false;
+    /// It is made of a stream of the one source, rather than of another file, as a sound that the user added is.
+    bool fromSource = true;
     /// Frames a second of the written picture, or samples a second of the written sound, by which ffmpeg's count of
     /// what it encoded becomes a length. 0 where it is not known.
     double rate = 0;

@@ -990,13 +990,27 @@ TEST_F(Converting, ARunKilledPartOfTheWayFailsWhateverItsWrapperSays)
     const QString clip = makeClip("clip.mp4", {.seconds = 6, .size = "320x240"});
     const QString raw =
         makeClip("raw.h264", {.seconds = 6, .size = "320x240", .sounds = {}, .options = {"-f", "h264"}});
-    for (const QString& source : {ogg, clip, raw}) {
-        const JobPtr job = makeJob(source, "DV PAL [.dv]");
+    // Its sound steps back every 40 packets, so that the span of its packets tells nothing; a picture alone of a
+    // camera's AVI leaves out its sound, whose length may be what the file claims.
+    const QString jumping =
+        makeClip("jumping.ogv",
+                 {.seconds = 6,
+                  .size = "320x240",
+                  .sounds = {"sine=frequency=500:sample_rate=44100"},
+                  .options = {"-c:v", "libtheora", "-c:a", "libvorbis", "-bsf:a", "setts=ts='PTS-floor(N/40)*20000'"}});
+    const QString camera =
+        makeClip("camera.avi", {.seconds = 6, .size = "320x240", .options = {"-c:v", "mjpeg", "-c:a", "pcm_s16le"}});
+    const std::pair<QString, const char*> cases[]{
+        {ogg, "DV PAL [.dv]"},     {clip, "DV PAL [.dv]"},          {raw, "DV PAL [.dv]"},
+        {jumping, "DV PAL [.dv]"}, {camera, "Animated GIF [.gif]"},
+    };
+    for (const auto& [source, preset] : cases) {
+        const JobPtr job = makeJob(source, preset);
         batch.add(job);
-        SCOPED_TRACE(source.toStdString());
+        SCOPED_TRACE(QString("%1 %2").arg(source, preset).toStdString());
         ASSERT_EQ(convert(job), Failed) << job->EncodeTerminalOutput;
         EXPECT_THAT(errorLogs.last().toStdString(),
-                    ContainsRegex(R"(The output holds [0-2]\.[0-9] s of (the )?[56]\.[0-9] s)"));
+                    ContainsRegex(R"(The output('s picture)? holds [0-2]\.[0-9] s of (the )?[56]\.[0-9] s)"));
     }
 }
 
@@ -1015,7 +1029,7 @@ TEST_F(Converting, WithoutCountsAPaddedOutputIsHeldToTheSourcesOwnPackets)
         {phone, Failed, R"(The source's packets last [0-3]\.[0-9] s of the 6\.0 s that it claims)"},
         // Its packets last longer than its clock claims.
         {takesJoined("takes.ts"), Failed,
-         R"(The output holds 1\.[0-9] s of the 2\.[0-9] s that the source's packets last)"},
+         R"(The output('s picture)? holds 1\.[0-9] s of the 2\.[0-9] s that the source's packets (of it )?last)"},
     };
     for (const auto& [source, outcome, reason] : cases) {
         const JobPtr job = makeJob(source, "DV PAL [.dv]");
