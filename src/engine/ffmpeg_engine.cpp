@@ -355,6 +355,9 @@ QString FFmpegEngine::failureOf(const StepState& state, const ProcessResult& res
         reason += reason.isEmpty() ? QString("%1 could not write the output: %2.").arg(name, refused)
                                    : QString(" It could not write the output: %1.").arg(refused);
     }
+    // A source cut short or damaged stops a copy of it at the first packet that cannot be handed on whole.
+    if (const QString& damage = state.errors.damage(); !damage.isEmpty() && !result.succeeded())
+        reason += QString(" It could not read all of the source, which may be damaged: %1").arg(damage.trimmed());
     // ffmpeg 5 ends so where most of what it decoded failed, although it went on and wrote all that it could decode.
     constexpr int tooManyDecodingErrors = 69;
     if (result.ending == ProcessResult::Ending::Exited && result.exitCode == tooManyDecodingErrors

@@ -106,6 +106,12 @@ TEST_F(Converting, AFailureSaysHowFFmpegEnded)
         // The disk filled up, which ffmpeg says well before its last line.
         {"echo '[mp4 @ 0x1] av_interleaved_write_frame(): No space left on device'; echo 'Conversion failed!'; exit 1",
          "FFmpeg ended with exit status 1. It could not write the output: No space left on device.\n"},
+        // A copy of a source cut short ends at its first broken packet.
+        {"echo 'a.mov: corrupt input packet in stream 0'; echo '[mpegts @ 0x1] Error applying bitstream filters to "
+         "an output packet for stream #0: Invalid data found when processing input'; exit 183",
+         "FFmpeg ended with exit status 183. It could not read all of the source, which may be damaged: [mpegts @ "
+         "0x1] Error applying bitstream filters to an output packet for stream #0: Invalid data found when "
+         "processing input\n"},
     };
     for (const auto& [body, reason] : cases) {
         preferences.SelectedFFmpegBinary = makeScript("ending", body);
