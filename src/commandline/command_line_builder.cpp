@@ -206,8 +206,9 @@ std::vector<PromisedStream> promisedStreams(const BuildState& build)
     const OutputClock& clock = build.clock;
     const double start = clock.copiesTimestamps ? clock.sourceStart : 0;
     if (build.video && !build.VideoIsCopied) {
-        // Frames that keep their timing come at the rate that the filters give them.
-        const double averageRate = clock.averageFrameRate * clock.filterRateFactor;
+        // Frames that keep their timing come at the rate that the filters give them; a rate in the graph gives each
+        // frame a time of its own, and ffmpeg counts none that it repeats or drops for it.
+        const double averageRate = clock.ratesInGraph() ? 0 : clock.averageFrameRate * clock.filterRateFactor;
         const bool countsRepeats = !clock.ratesInGraph() && clock.decodingRate <= 0;
         streams.push_back({.kind = Video,
                            .rate = clock.frameRate,

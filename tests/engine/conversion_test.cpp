@@ -858,15 +858,20 @@ TEST_F(Converting, PaddedHeldAndForcedStreamsAreHeldToWhatTheLineWrites)
     const QString camera =
         makeClip("camera.avi",
                  {.seconds = 2.4, .size = "160x120", .rate = "30", .options = {"-c:v", "mjpeg", "-c:a", "pcm_s16le"}});
+    // Four of GXF's packets of sound, at 30 fps: with copied timestamps the line writes GXF's 25 fps in the graph.
+    const QString clip30 = makeClip("clip30.mp4", {.seconds = 2.7, .size = "160x120", .rate = "30"});
     const std::tuple<QString, const char*, const char*, bool, double> cases[]{
         {clip, "GXF Container [.gxf]", "50", false, 1.36},
+        {clip30, "GXF Container [.gxf]", "copied timestamps", false, 2.7},
         {clip, "DV PAL [.dv]", "", true, 2},
         {longSound, "DV PAL [.dv]", "", true, 2},
         {camera, "DV PAL [.dv]", "", true, 2.4},
     };
     for (const auto& [source, preset, rate, beside, seconds] : cases) {
         const JobPtr job = makeJob(source, preset);
-        if (*rate != '\0')
+        if (QString(rate) == "copied timestamps")
+            job->EncodeAdvancedObject.EncodeOption_CopyTimestamp = true;
+        else if (*rate != '\0')
             job->EncodeVideoStreamsObjects->fps = rate;
         if (beside) {
             AudioObject& sound = job->EncodeAudioStreamsObjects.front();
