@@ -665,7 +665,18 @@ public:
                 const auto index = m_indexOf.constFind(end.job.get());
                 if (index == m_indexOf.cend())
                     return;
-                m_ended[*index] = Ended{end.outcome, end.output, end.job->EncodeTerminalOutput};
+                // A failed job leaves its name free, and the next job may write a file of that name before this
+                // one is judged: each output is judged under a name of its own, taken as its job ends.
+                QString output = end.output;
+                if (const QFileInfo written(output); written.isFile()) {
+                    const QString own = written.absolutePath()
+                                        + QString("/judged-%1.%2").arg(QString::number(*index), written.suffix());
+                    if (QFile::rename(output, own))
+                        output = own;
+                } else {
+                    output.clear();
+                }
+                m_ended[*index] = Ended{end.outcome, output, end.job->EncodeTerminalOutput};
                 m_waiting.push_back(*index);
                 judgeWaiting();
             });
