@@ -822,9 +822,12 @@ TEST_F(Converting, ASoundOfAnotherFileInPlaceOfTheSourcesIsNotHeldToTheSourcesLe
     };
     for (const auto& [source, preset, codec, seconds] : cases) {
         const JobPtr job = makeJob(source, preset);
-        job->EncodeAudioStreamsObjects = {{.codec = codec, .ExternalFile = voice, .AudioItOffset = "0.5"}};
+        // Its length, as the audio page probes it: without the source's picture, its offset begins the output.
+        job->EncodeAudioStreamsObjects = {
+            {.codec = codec, .ExternalFile = voice, .ExternalSeconds = 1.5, .AudioItOffset = "0.5"}};
         batch.add(job);
         SCOPED_TRACE(QString("%1 %2").arg(source, preset).toStdString());
+        EXPECT_NEAR(planOf(*job).expectedSeconds, seconds, 0.05);
         ASSERT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
         EXPECT_NEAR(packetSeconds(job->outputFile), seconds, 0.3);
     }

@@ -177,6 +177,11 @@ double streamsSecondsOf(const batchObject& job, const OutputClock& clock, const 
                         bool hasVideo)
 {
     double besides = 0;
+    // Where the line writes nothing of the source, the output begins with the first of the other files' sounds.
+    std::optional<double> firstBegins;
+    const auto within = [&](double seconds) {
+        return clock.range ? std::clamp(seconds - clock.range->start, 0.0, clock.range->length) : seconds;
+    };
     bool writesOwnSound = false;
     for (const AudioObject& audio : job.EncodeAudioStreamsObjects) {
         if (audio.ExternalFile.isEmpty()) {
@@ -190,9 +195,11 @@ double streamsSecondsOf(const batchObject& job, const OutputClock& clock, const 
             || !std::holds_alternative<ConversionRequest>(request))
             return 0;
         besides = std::max(besides, secondsWithin(clock.range, std::max(*offset + audio.ExternalSeconds, 0.0)));
+        const double begins = within(std::max(*offset, 0.0));
+        firstBegins = std::min(firstBegins.value_or(begins), begins);
     }
     if (!hasVideo && !writesOwnSound && besides > 0)
-        return besides;
+        return besides - firstBegins.value_or(0);
     const bool leavesOutSound = besides > 0 && !writesOwnSound;
     const double own = ownStreamsSecondsOf(job, clock, request, version, leavesOutSound);
     if (own > 0 || !leavesOutSound)
