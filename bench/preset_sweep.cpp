@@ -817,13 +817,15 @@ private:
             const QString stem =
                 QString(entry.label + " " + entry.preset).replace(QRegularExpression("[^\\w.+-]+"), "_");
             QDir().mkpath(kept);
-            QFile::copy(output, kept + "/" + stem + "." + QFileInfo(output).suffix());
+            if (!output.isEmpty())
+                QFile::copy(output, kept + "/" + stem + "." + QFileInfo(output).suffix());
             QFile log(kept + "/" + stem + ".log");
             if (log.open(QIODevice::WriteOnly))
                 log.write(ended.terminal.toUtf8());
         }
         // The whole axis writes some 17 GB of outputs a version; each is gone once it is judged.
-        QFile::remove(output);
+        if (!output.isEmpty())
+            QFile::remove(output);
         return row;
     }
 
