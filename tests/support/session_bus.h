@@ -8,7 +8,8 @@ namespace tovicut {
 /// A session bus of the test's own, for itself and the programs that it starts, which ends with it.
 class SessionBus {
 public:
-    /// Listens on a socket at `path`. Throws where the bus cannot start.
+    /// Listens on a socket at `path`, or where that is too long for a socket, on one of its own choosing. Throws where
+    /// the bus cannot start.
     explicit SessionBus(const QString& path);
     ~SessionBus();
     SessionBus(const SessionBus&) = delete;
