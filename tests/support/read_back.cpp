@@ -6,6 +6,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <limits>
@@ -91,6 +93,33 @@ ReadBack readBack(const QString& path, const QList<double>& tones, const QString
     result.errorsAfterSeek = seek["errors"].toInt();
     result.seekExit = seek["exit"].toInt();
     return result;
+}
+
+StoredChannels readBackChannels(const QString& path, const QList<double>& tones, const QString& ffmpeg)
+{
+    const QString program = ffmpeg.isEmpty() ? testFFmpeg() : ffmpeg;
+    StoredChannels stored{.file = readBack(path, {}, program)};
+    const auto sounds = stored.file.ofKind("audio");
+    if (sounds.empty())
+        return stored;
+    // ffprobe of another version may name the layout otherwise: the version that decodes it says what a player hears.
+    const QString told = runAndWait(program, {"-hide_banner", "-i", path}).messages;
+    static const QRegularExpression layout(R"(Audio: .*? Hz, ([^,]+),)");
+    stored.layout = layout.match(told).captured(1).trimmed();
+    const QTemporaryDir folder;
+    const QString unnamed = folder.path() + "/channels.mkv";
+    // Matroska's PCM names no layout, which the reader takes channel by channel as they are.
+    const ProgramOutput decoded = runAndWait(
+        program, {"-v", "error", "-nostdin", "-i", path, "-map", "0:a:0", "-c:a", "pcm_f32le", "-y", unnamed});
+    const ReadBack channels = readBack(unnamed, tones, program);
+    if (decoded.exitCode != 0 || channels.ofKind("audio").empty())
+        return stored;
+    stored.sound = *channels.ofKind("audio").front();
+    stored.sound.layout = stored.layout;
+    stored.sound.errors = sounds.front()->errors;
+    stored.sound.seconds = sounds.front()->seconds;
+    stored.sound.start = sounds.front()->start;
+    return stored;
 }
 
 } // namespace tovicut

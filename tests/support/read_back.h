@@ -55,6 +55,16 @@ struct ReadBack {
 /// Reads `path` back with the ffmpeg under test (or `ffmpeg`), with each of `tones` (Hz) measured in every channel.
 ReadBack readBack(const QString& path, const QList<double>& tones = {}, const QString& ffmpeg = {});
 
+/// The first audio stream of a file, each channel in the order that the file stores it. The reader decodes a stream to
+/// as many channels of the usual layout of that count, which folds a layout of an order of its own or with speakers
+/// above into that usual one; so the sound is first decoded into channels without names, then read back.
+struct StoredChannels {
+    QString layout;   ///< as the ffmpeg under test names it: "5.1(side)", "8 channels (FL+FR+...)", "6 channels"
+    ReadBack file;    ///< the file itself, without tones: its streams' errors and its decode after a seek
+    ReadStream sound; ///< with each channel's level and tones; `channels` is 0 where the file holds no sound
+};
+StoredChannels readBackChannels(const QString& path, const QList<double>& tones, const QString& ffmpeg = {});
+
 /// The reader itself: TOVICUT_READBACK, or readback in the shared folder beside the source tree.
 QString readBackProgram();
 
