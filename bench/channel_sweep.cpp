@@ -1,12 +1,16 @@
-// Every channel layout of ffmpeg's list, from WAV, FLAC, MOV and Matroska, into every sound format and container that
-// the program offers, with "Original" and with every count of the channels menu. Each source channel plays a tone of
-// its own pitch; the output is decoded, and each tone is looked for in every output channel. Each row is as itself
-// (every channel in the channel of its name), right (some mixed among the source's own names, as a downmix does),
-// moved (heard under another name, or merged by the program's own rule of a count where the notes say where each
-// went), merged (two channels in the same speakers where the output could keep them apart), lost (a tone heard
-// nowhere), failed half-way or refused. A file that names no layout, as Matroska's PCM, holds channels without names.
-// Then merges and DVD images of clips of mixed layouts and clips without sound, read back the same way. Not part of the
-// tests, since it takes minutes; scripts/channel-sweep runs it in shards: [TOVICUT_TEST_FFMPEG=PATH]
+// Channel layouts of every family (floor, wides, speakers above, two LFEs, an order of the file's own, channels without
+// names) from sources of every kind that holds them, into every sound format and container that the program offers,
+// with "Original" and with the counts of the channels menu; then merges and DVD images of clips of mixed layouts. Each
+// source channel plays a tone of its own pitch, and each output is read back as a player reads it
+// (support/read_back.h), channel by channel in the file's own order: every source channel's tone is looked for in every
+// output channel.
+//
+// A row is as itself (every channel in the channel of its name), right (folded among its neighbours where the output
+// has no channel of its name, as a downmix does, and told), moved with a true note (heard elsewhere, a swap of two
+// channels among them, or channels that lose or gain their names, where the notes say where each went), moved without
+// one, merged (two channels in the same speakers alone where the output could keep them apart), lost (a tone heard
+// nowhere), undecodable (decoding errors, short of the source, or failing after a seek), failed half-way or refused.
+// Not part of the tests, since it takes minutes; scripts/channel-sweep runs it in shards: [TOVICUT_TEST_FFMPEG=PATH]
 // build/bench/channel_sweep SHARD SHARDS [joins] > ROWS.tsv
 
 #include "base/numbers.h"
@@ -22,13 +26,16 @@
 #include "support/conversion.h"
 #include "support/inspection.h"
 #include "support/programs.h"
+#include "support/read_back.h"
 #include "support/scratch.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
+#include <cmath>
 #include <cstdio>
 #include <set>
 
@@ -36,20 +43,102 @@ using namespace tovicut;
 
 namespace {
 
-constexpr double seconds = 0.6;
+constexpr double seconds = 1.2;
 constexpr double amplitude = 0.3;
 
-/// The pitch of the tone of a channel. The LFE's is low, as encoders cut what lies above 120 Hz there.
-double pitchOf(int channel, bool isLfe)
+/// The pitch of the tone of the channel at `index` of a source. An LFE's is low, as encoders cut what lies above 120 Hz
+/// there; a second LFE has one of its own.
+double pitchOf(int index, const QString& name)
 {
-    return isLfe ? 70 : 310 + 170.0 * channel;
+    if (name == "LFE2")
+        return 100;
+    if (name.startsWith("LFE"))
+        return 70;
+    return 310 + 150.0 * index;
 }
 
-const QStringList layouts{
-    "mono",      "stereo",     "2.1", "3.0",        "3.0(back)", "4.0",       "quad",           "quad(side)", "3.1",
-    "5.0",       "5.0(side)",  "4.1", "5.1",        "5.1(side)", "6.0",       "6.0(front)",     "hexagonal",  "6.1",
-    "6.1(back)", "6.1(front)", "7.0", "7.0(front)", "7.1",       "7.1(wide)", "7.1(wide-side)", "octagonal",  "8c",
-    "16c"};
+struct SweptLayout {
+    QString name;     ///< As the rows name it
+    QString family;   ///< Its row of the table
+    QString speakers; ///< "FL+FR+LFE"; empty for channels without names
+    int count = 0;    ///< Of channels without names
+    QString ownOrder; ///< A "channelmap" that writes the channels in an order of the file's own, into MOV
+    QString written;  ///< The speakers in the order that the file stores them, for the tones
+};
+
+/// Every family of layout, each by a few of its members: what either version names, and what neither does.
+const std::vector<SweptLayout>& sweptLayouts()
+{
+    static const std::vector<SweptLayout> all = [] {
+        std::vector<SweptLayout> layouts{
+            {"mono", "mono, stereo", "FC"},
+            {"stereo", "mono, stereo", "FL+FR"},
+            {"2.1", "2.1 to 4.1", "FL+FR+LFE"},
+            {"3.1", "2.1 to 4.1", "FL+FR+FC+LFE"},
+            {"quad(side)", "2.1 to 4.1", "FL+FR+SL+SR"},
+            {"4.1", "2.1 to 4.1", "FL+FR+FC+LFE+BC"},
+            {"5.0", "5.x", "FL+FR+FC+BL+BR"},
+            {"5.1", "5.x", "FL+FR+FC+LFE+BL+BR"},
+            {"5.1(side)", "5.x", "FL+FR+FC+LFE+SL+SR"},
+            {"6.0(front)", "6.x, 7.0", "FL+FR+FLC+FRC+SL+SR"},
+            {"6.1", "6.x, 7.0", "FL+FR+FC+LFE+BC+SL+SR"},
+            {"6.1(front)", "6.x, 7.0", "FL+FR+LFE+FLC+FRC+SL+SR"},
+            {"7.0", "6.x, 7.0", "FL+FR+FC+BL+BR+SL+SR"},
+            {"7.1", "7.1, octagonal", "FL+FR+FC+LFE+BL+BR+SL+SR"},
+            {"7.1(wide)", "7.1, octagonal", "FL+FR+FC+LFE+BL+BR+FLC+FRC"},
+            {"octagonal", "7.1, octagonal", "FL+FR+FC+BL+BR+BC+SL+SR"},
+            {"3.1.2", "above", "FL+FR+FC+LFE+TFL+TFR"},
+            {"7.1(top)", "above", "FL+FR+FC+LFE+BL+BR+TFL+TFR"},
+            {"cube", "above", "FL+FR+BL+BR+TFL+TFR+TBL+TBR"},
+            {"5.1.4", "above", "FL+FR+FC+LFE+BL+BR+TFL+TFR+TBL+TBR"},
+            {"7.1.2", "above", "FL+FR+FC+LFE+BL+BR+SL+SR+TFL+TFR"},
+            {"7.1.4", "above", "FL+FR+FC+LFE+BL+BR+SL+SR+TFL+TFR+TBL+TBR"},
+            {"7.2.3", "above", "FL+FR+FC+LFE+BL+BR+SL+SR+TFL+TFR+TBC+LFE2"},
+            {"9.1.4", "above", "FL+FR+FC+LFE+BL+BR+FLC+FRC+SL+SR+TFL+TFR+TBL+TBR"},
+            {"hexadecagonal", "16 and more", "FL+FR+FC+BL+BR+BC+SL+SR+TFL+TFC+TFR+TBL+TBC+TBR+WL+WR"},
+            {"22.2", "16 and more",
+             "FL+FR+FC+LFE+BL+BR+FLC+FRC+BC+SL+SR+TC+TFL+TFC+TFR+TBL+TBC+TBR+LFE2+TSL+TSR+BFC+BFL+BFR"},
+            // ffmpeg 7 reads these in the MOV's own order, ffmpeg 5 as the usual layout of the count.
+            {"own FR+FL", "own order", "FL+FR", 0, "map=1|0:channel_layout=FR+FL", "FR+FL"},
+            {"own FL+FR+LFE+FC+BL+BR", "own order", "FL+FR+FC+LFE+BL+BR", 0,
+             "map=0|1|3|2|4|5:channel_layout=FL+FR+LFE+FC+BL+BR", "FL+FR+LFE+FC+BL+BR"},
+            {"own FL+FR+FC+LFE+SL+SR+BL+BR", "own order", "FL+FR+FC+LFE+BL+BR+SL+SR", 0,
+             "channel_layout=FL+FR+FC+LFE+SL+SR+BL+BR", "FL+FR+FC+LFE+BL+BR+SL+SR"},
+        };
+        for (const int count : {3, 4, 6, 8, 12, 16})
+            layouts.push_back({QString::number(count) + 'c', "no names", {}, count});
+        for (SweptLayout& layout : layouts) {
+            if (layout.written.isEmpty())
+                layout.written = layout.speakers;
+        }
+        return layouts;
+    }();
+    return all;
+}
+
+int countOf(const SweptLayout& layout)
+{
+    return layout.speakers.isEmpty() ? layout.count : int(layout.speakers.count('+') + 1);
+}
+
+/// Every tone that any source plays, to be measured in every output channel.
+QList<double> allTones()
+{
+    QList<double> tones{70, 100};
+    for (int channel = 0; channel < 24; ++channel)
+        tones << pitchOf(channel, {});
+    return tones;
+}
+
+QString sourceFilter(const SweptLayout& layout, double length)
+{
+    const QStringList names = layout.speakers.isEmpty() ? QStringList() : layout.speakers.split('+');
+    QStringList expressions;
+    for (int channel = 0; channel < countOf(layout); ++channel)
+        expressions << QString("%1*sin(2*PI*%2*t)").arg(amplitude).arg(pitchOf(channel, names.value(channel)));
+    const QString channels = layout.speakers.isEmpty() ? QString::number(layout.count) + 'c' : layout.speakers;
+    return QString("aevalsrc=%1:s=48000:c=%2:d=%3").arg(expressions.join('|'), channels).arg(length);
+}
 
 /// The channels of each named layout, as the ffmpeg under test lists them.
 QHash<QString, QStringList> channelNames()
@@ -76,24 +165,12 @@ QStringList channelsOf(const QString& layout, int count)
     static const QRegularExpression own(R"(^\d+ channels \((.*)\)$)");
     if (const auto match = own.match(layout); match.hasMatch())
         return match.captured(1).split('+');
-    if (const QStringList named = namesOfLayouts().value(layout); !named.isEmpty())
+    if (const QStringList named = namesOfLayouts().value(layout); named.size() == count)
         return named;
     QStringList unnamed;
     for (int channel = 0; channel < count; ++channel)
         unnamed << 'c' + QString::number(channel);
     return unnamed;
-}
-
-QString sourceFilter(const QString& layout)
-{
-    const int count = layout.endsWith('c') ? layout.chopped(1).toInt() : int(namesOfLayouts().value(layout).size());
-    const QStringList names = channelsOf(layout, count);
-    QStringList expressions;
-    for (int channel = 0; channel < names.size(); ++channel) {
-        expressions
-            << QString("%1*sin(2*PI*%2*t)").arg(amplitude).arg(pitchOf(channel, names[channel].startsWith("LFE")));
-    }
-    return QString("aevalsrc=%1:s=48000:c=%2:d=%3").arg(expressions.join('|'), layout).arg(seconds);
 }
 
 struct Channel {
@@ -104,57 +181,50 @@ struct Channel {
 struct Heard {
     QString layout;
     std::vector<Channel> channels;
-    QString error;
+    double seconds = 0;
+    QString fault; ///< Why a player cannot take it whole: unreadable, decoding errors, after a seek
 };
 
-/// Which tones each channel of the first audio stream holds between `from` and `to` seconds of the sound.
-Heard listen(const QString& path, int sourceChannels, double from, double to)
+/// Which of the source's tones each channel of the first audio stream holds. A tone is heard above -34 dBFS, or, in a
+/// channel into which many are mixed at a level that cannot clip, within 12 dB of the loudest there.
+Heard listen(const QString& path, const QList<double>& tones, bool wholeFile = true)
 {
     Heard heard;
-    const DecodedSound sound = decodedSound(path);
-    if (sound.channels.empty()) {
-        heard.error = "unreadable";
+    const StoredChannels stored = readBackChannels(path, allTones());
+    if (!stored.file.readable || stored.sound.channels == 0) {
+        heard.fault = "unreadable: " + stored.file.error.left(80);
         return heard;
     }
-    // A file that names no layout holds channels without names, whatever ffmpeg guesses of their count.
-    heard.layout = sound.layoutGuessed && sound.channels.size() > 2 ? QString("%1 channels").arg(sound.channels.size())
-                                                                    : sound.layout;
-    const QStringList names = channelsOf(heard.layout, int(sound.channels.size()));
-    for (qsizetype channel = 0; channel < names.size() && channel < qsizetype(sound.channels.size()); ++channel) {
-        const std::vector<float>& own = sound.channels[std::size_t(channel)];
-        Channel heardChannel{names[channel]};
+    heard.layout = stored.layout;
+    heard.seconds = stored.sound.seconds;
+    if (stored.sound.errors > 0)
+        heard.fault = QString("%1 decoding errors").arg(stored.sound.errors);
+    else if (wholeFile && !stored.file.decodesAfterSeek())
+        heard.fault =
+            QString("%1 errors after a seek to %2 s").arg(stored.file.errorsAfterSeek).arg(stored.file.seekAt);
+    const QStringList names = channelsOf(heard.layout, stored.sound.channels);
+    for (int channel = 0; channel < stored.sound.channels && channel < int(stored.sound.tonesDb.size()); ++channel) {
+        const std::map<double, double>& levels = stored.sound.tonesDb[std::size_t(channel)];
+        Channel own{names.value(channel)};
+        double loudest = 0;
         std::vector<std::pair<int, double>> amplitudes;
-        for (int tone = 0; tone < sourceChannels; ++tone) {
-            for (const bool lfe : {false, true})
-                amplitudes.emplace_back(lfe ? -1 : tone, toneAmplitude(own, sound.rate, pitchOf(tone, lfe), from, to));
+        for (int tone = 0; tone < tones.size(); ++tone) {
+            const auto level = levels.find(tones[tone]);
+            const double linear = level == levels.end() ? 0 : std::pow(10, level->second / 20);
+            amplitudes.emplace_back(tone, linear);
+            loudest = std::max(loudest, linear);
         }
-        // A tone is heard above -34 dBFS, or, in a channel into which many are mixed at a level that cannot clip,
-        // within 12 dB of the loudest there.
-        const double loudest = std::ranges::max(amplitudes, {}, &std::pair<int, double>::second).second;
         const double threshold = std::max(0.003, std::min(0.02, loudest / 4));
-        for (const auto& [tone, amplitude] : amplitudes) {
-            if (amplitude > threshold)
-                heardChannel.tones.insert(tone);
+        for (const auto& [tone, linear] : amplitudes) {
+            if (linear > threshold)
+                own.tones.insert(tone);
         }
-        heard.channels.push_back(heardChannel);
+        heard.channels.push_back(own);
     }
     return heard;
 }
 
-struct Verdict {
-    QString outcome; ///< "itself", "right", "moved", "merged", "lost", "failed", "refused"
-    QString detail;
-    std::vector<QStringList> merged; ///< The channels heard in the same speakers alone, group by group
-};
-
-/// Whether a channel's name is one of a layout's, rather than "c3" of one without names.
-bool isNamed(const QString& channel)
-{
-    static const QRegularExpression unnamed(R"(^c\d+$)");
-    return !unnamed.match(channel).hasMatch();
-}
-
-QStringList channelsOf(const Heard& heard)
+QStringList namesOf(const Heard& heard)
 {
     QStringList names;
     for (const Channel& channel : heard.channels)
@@ -162,44 +232,92 @@ QStringList channelsOf(const Heard& heard)
     return names;
 }
 
+bool isNamed(const QString& channel)
+{
+    static const QRegularExpression unnamed(R"(^c\d+$)");
+    return !unnamed.match(channel).hasMatch();
+}
+
+bool hasNames(const Heard& heard)
+{
+    return !heard.channels.empty() && isNamed(heard.channels.front().name);
+}
+
+bool isLfeName(const QString& name)
+{
+    return name.startsWith("LFE");
+}
+
 /// How many of the source's channels `speakers` can hold apart: each in a speaker of the full band, and an LFE of the
 /// source in an LFE.
 int channelsApart(const Heard& source, const QStringList& speakers)
 {
-    const auto isLfe = [](const QString& name) { return name.startsWith("LFE"); };
-    const auto lfes = std::ranges::count_if(speakers, isLfe);
-    const auto sourceLfes = std::ranges::count_if(channelsOf(source), isLfe);
+    const auto lfes = std::ranges::count_if(speakers, isLfeName);
+    const auto sourceLfes = std::ranges::count_if(namesOf(source), isLfeName);
     return int(speakers.size() - lfes + std::min(lfes, sourceLfes));
 }
 
-/// What became of the source's channels. Each is heard as itself in the output channel of its name, or, where the
-/// output has no such channel, in a downmix into those of the source's names beside it; a channel without a name may go
-/// anywhere. A channel heard only under a name that the source lacks, such as a side as a back, has moved; one whose
-/// tone is heard nowhere, an LFE as much as any other, is lost. Two channels heard in the same speakers alone are
-/// merged where the output could have kept them apart: it has as many channels as they need, or, for `capacity`, the
-/// format holds that many; of a chosen count, as many as the format's layouts of that count hold, `chosenCapacity`.
-/// Silent channels that the output adds are told, and lose nothing.
-Verdict judgedChannels(const Heard& source, const Heard& output, int capacity = 0, int chosenCapacity = 0)
+/// The side of the room that a speaker stands on: -1 left, 1 right, 0 in the middle.
+int sideOf(const QString& speaker)
 {
-    QSet<QString> sourceNames;
-    for (const Channel& channel : source.channels)
-        sourceNames << channel.name;
-    // An output of channels without names keeps each in its place.
-    const bool unnamedOutput = !output.channels.empty() && !isNamed(output.channels.front().name);
-    const auto find = [&](const QString& name) {
-        if (unnamedOutput) {
-            const auto index = std::ranges::find(source.channels, name, &Channel::name) - source.channels.begin();
-            return index < std::ssize(output.channels) ? output.channels.begin() + index : output.channels.end();
-        }
-        return std::ranges::find(output.channels, name, &Channel::name);
-    };
+    if (speaker.endsWith('L') || speaker.endsWith("LC"))
+        return -1;
+    if (speaker.endsWith('R') || speaker.endsWith("RC"))
+        return 1;
+    return 0;
+}
+
+/// Where a downmix may put a channel that the output has no speaker of its name for: anywhere on its own side of the
+/// room or in the middle; a channel of the middle, an LFE among them, anywhere.
+bool isNeighbour(const QString& channel, const QString& speaker)
+{
+    return sideOf(channel) == 0 || sideOf(speaker) == 0 || sideOf(channel) == sideOf(speaker);
+}
+
+struct Verdict {
+    QString outcome;
+    QString detail;
+    std::vector<QStringList> merged; ///< The channels heard in the same speakers alone, group by group
+};
+
+/// Whether the notes say that `channel` went into `speakers`: "SL goes into FL and BL", in any order.
+bool toldGoing(const QString& notes, const QString& channel, const QStringList& speakers)
+{
+    const QRegularExpression told("(?:^|[ ,.:])" + QRegularExpression::escape(channel)
+                                  + R"( goes into ([A-Z0-9]+(?: and [A-Z0-9]+)*))");
+    for (auto found = told.globalMatch(notes); found.hasNext();) {
+        QStringList into = found.next().captured(1).split(" and ");
+        QStringList heard = speakers;
+        into.sort();
+        heard.sort();
+        if (into == heard)
+            return true;
+    }
+    return false;
+}
+
+/// What became of the source's channels in `output`. `capacity` is how many the format could hold apart of them, for
+/// a row that leaves the count to the program; a chosen count folds as the user asked, `chosen`.
+Verdict judgedChannels(const Heard& source, const Heard& output, const QString& notes, int capacity, bool chosen)
+{
+    if (!output.fault.isEmpty())
+        return {"undecodable", output.fault};
+    if (source.seconds > 0 && output.seconds < source.seconds - 0.15)
+        return {"undecodable", QString("%1 s of %2 s").arg(output.seconds).arg(source.seconds)};
+    const bool namedSource = hasNames(source);
+    const bool namedOutput = hasNames(output);
     QStringList lost;
-    QStringList moved;
+    QStringList movedTold;
+    QStringList movedUntold;
+    QStringList folded;
+    QStringList foldedUntold;
     QStringList mixed;
-    QStringList silent;
-    QHash<QString, QStringList> bySpeakers; ///< The source's channels by the output's channels that they are heard in
+    QHash<QString, QStringList> bySpeakers;
     int tonesHeard = 0;
-    for (const Channel& channel : source.channels) {
+    const bool toldChange = notes.contains(" becomes ");
+    const bool toldNames = notes.contains("names");
+    for (std::size_t index = 0; index < source.channels.size(); ++index) {
+        const Channel& channel = source.channels[index];
         if (channel.tones.size() != 1)
             continue;
         ++tonesHeard;
@@ -214,72 +332,120 @@ Verdict judgedChannels(const Heard& source, const Heard& output, int capacity = 
             continue;
         }
         bySpeakers[speakers.join('+')] << channel.name;
-        if (const auto own = find(channel.name); own != output.channels.end() && own->tones.contains(tone)) {
-            if (speakers.size() > 1)
-                mixed << channel.name;
+        const auto atIndex = [&](std::size_t at) {
+            return at < output.channels.size() && output.channels[at].tones.contains(tone);
+        };
+        if (!namedSource || !namedOutput) {
+            // Channels without names, on either side, keep their places; a name lost or given is a change to tell.
+            if (speakers.size() == 1 && atIndex(index)) {
+                if (namedSource != namedOutput && channel.tones.size() == 1 && source.channels.size() > 2)
+                    (toldNames ? movedTold : movedUntold) << channel.name + " as " + speakers.join('+');
+                continue;
+            }
+            const bool told = toldGoing(notes, channel.name, speakers)
+                              || notes.contains(QRegularExpression(R"(Channels 1 to \d+, which have no names)"));
+            (told ? movedTold : movedUntold) << channel.name + " as " + speakers.join('+');
             continue;
         }
-        const bool amongOwn = std::ranges::any_of(
-            speakers, [&](const QString& out) { return sourceNames.contains(out) || !isNamed(channel.name); });
-        if (amongOwn)
-            mixed << channel.name;
+        const auto own = std::ranges::find(output.channels, channel.name, &Channel::name);
+        if (own != output.channels.end()) {
+            if (own->tones.contains(tone)) {
+                if (speakers.size() > 1)
+                    mixed << channel.name;
+                continue;
+            }
+            // Its own speaker is there and silent of it: a swap, or a move.
+            (toldGoing(notes, channel.name, speakers) ? movedTold : movedUntold)
+                << channel.name + " as " + speakers.join('+');
+            continue;
+        }
+        const bool neighbours =
+            std::ranges::all_of(speakers, [&](const QString& speaker) { return isNeighbour(channel.name, speaker); });
+        const bool toldHere = toldGoing(notes, channel.name, speakers);
+        if (neighbours && (toldHere || chosen || toldChange))
+            folded << channel.name;
+        else if (neighbours)
+            foldedUntold << channel.name + " as " + speakers.join('+');
         else
-            moved << channel.name + " as " + speakers.join('+');
+            (toldHere ? movedTold : movedUntold) << channel.name + " as " + speakers.join('+');
     }
-    // As many distinct sets of speakers as the output can tell apart: an LFE, cut to the lowest tones, keeps apart
-    // only an LFE of the source.
-    int apart = std::min<int>(tonesHeard, std::max<int>(channelsApart(source, channelsOf(output)), capacity));
-    // A chosen count holds apart what the format's layouts of that count can, whatever the file names.
-    if (chosenCapacity > 0)
-        apart = std::min(apart, chosenCapacity);
+    int apart = std::min<int>(tonesHeard, std::max<int>(channelsApart(source, namesOf(output)), capacity));
     QStringList merged;
-    std::vector<QStringList> mergedGroups;
+    std::vector<QStringList> groups;
     if (bySpeakers.size() < apart) {
         for (auto group = bySpeakers.cbegin(); group != bySpeakers.cend(); ++group) {
             if (group.value().size() > 1) {
                 merged << group.value().join('+') + " in " + group.key();
-                mergedGroups.push_back(group.value());
+                groups.push_back(group.value());
             }
         }
     }
-    for (const Channel& out : output.channels) {
-        if (!sourceNames.contains(out.name) && out.tones.empty())
-            silent << out.name;
-    }
     QStringList detail{output.layout};
-    if (!lost.isEmpty())
-        detail << "lost " + lost.join(' ');
-    if (!merged.isEmpty())
-        detail << "merged " + merged.join(' ');
-    if (!moved.isEmpty())
-        detail << "moved " + moved.join(' ');
-    if (!mixed.isEmpty())
-        detail << "mixed " + mixed.join(' ');
-    if (!silent.isEmpty())
-        detail << "silent " + silent.join(' ');
-    const QString outcome = !lost.isEmpty()     ? "lost"
-                            : !merged.isEmpty() ? "merged"
-                            : !moved.isEmpty()  ? "moved"
-                            : !mixed.isEmpty()  ? "right"
-                                                : "itself";
-    return {outcome, detail.join("; "), mergedGroups};
+    const auto add = [&](const char* what, const QStringList& list) {
+        if (!list.isEmpty())
+            detail << QString(what) + ' ' + list.join(' ');
+    };
+    add("lost", lost);
+    add("merged", merged);
+    add("moved untold", movedUntold + foldedUntold);
+    add("moved told", movedTold);
+    add("folded", folded);
+    add("mixed", mixed);
+    const QString outcome = !lost.isEmpty()                                     ? "lost"
+                            : !merged.isEmpty()                                 ? "merged"
+                            : !movedUntold.isEmpty() || !foldedUntold.isEmpty() ? "moved untold"
+                            : !movedTold.isEmpty()                              ? "moved told"
+                            : !folded.isEmpty() || !mixed.isEmpty()             ? "right"
+                                                                                : "itself";
+    return {outcome, detail.join("; "), groups};
 }
 
 /// Whether channels were merged by the program's own rule of a count, "7.1 into AAC is 5.1 unless 7.1 is chosen", and
 /// the job's notes say where each of them went: all but one of each group, which may stay as itself.
-bool isToldMerge(const Verdict& verdict, const QStringList& notes)
+bool isToldMerge(const Verdict& verdict, const QString& told)
 {
-    const QString told = notes.join(' ');
     if (verdict.outcome != "merged" || !told.contains("unless 7.1 is chosen"))
         return false;
     return std::ranges::all_of(verdict.merged, [&](const QStringList& group) {
-        const auto noted = std::ranges::count_if(group, [&](const QString& channel) {
-            return isNamed(channel) ? told.contains(channel + " goes into")
-                                    : told.contains(QRegularExpression(R"(Channels 1 to \d+, which have no names)"));
-        });
+        const auto noted =
+            std::ranges::count_if(group, [&](const QString& channel) { return told.contains(channel + " goes into"); });
         return noted >= group.size() - 1;
     });
 }
+
+struct SourceKind {
+    const char* name;
+    const char* extension;
+    QStringList options;
+    int most = 64;         ///< The most channels that the kind holds
+    bool unnamed = false;  ///< Whether it holds channels without names
+    bool ownOrder = false; ///< Whether it holds an order of its own
+    bool everyDestination = false;
+};
+
+const std::vector<SourceKind>& sourceKinds()
+{
+    static const std::vector<SourceKind> kinds{
+        {"WAV", "wav", {"-c:a", "pcm_s16le"}, 64, true, false, true},
+        {"W64", "w64", {"-c:a", "pcm_s16le"}, 64, false, false, true},
+        {"AIFF", "aiff", {"-c:a", "pcm_s16be"}, 64, false, false, true},
+        {"CAF", "caf", {"-c:a", "pcm_s16le"}, 64, false, false, true},
+        {"AVI", "avi", {"-c:a", "pcm_s16le"}, 64, false, false, true},
+        {"MOV", "mov", {"-c:a", "pcm_s16le"}, 64, false, true, true},
+        {"MKV", "mkv", {"-c:a", "pcm_s16le"}, 64, true, false, true},
+        {"FLAC", "flac", {"-c:a", "flac"}, 8},
+        {"Ogg Vorbis", "ogg", {"-c:a", "libvorbis", "-q:a", "6"}, 8},
+        {"Opus", "opus", {"-c:a", "libopus", "-b:a", "384k"}, 8},
+        {"MP4 AAC", "m4a", {"-c:a", "aac", "-b:a", "768k"}, 48},
+        {"AC3", "ac3", {"-c:a", "ac3", "-b:a", "640k"}, 6},
+        {"E-AC3", "eac3", {"-c:a", "eac3", "-b:a", "640k"}, 6},
+        {"TS", "ts", {"-c:a", "ac3", "-b:a", "640k"}, 6},
+    };
+    return kinds;
+}
+
+/// What a source of sound alone becomes where the container needs a picture.
+const SourceKind withPicture{"pictured MKV", "pictured.mkv", {"-c:a", "pcm_s16le"}, 64, true};
 
 struct Destination {
     QString preset;
@@ -315,25 +481,7 @@ std::vector<Destination> destinations()
     return all;
 }
 
-struct SourceKind {
-    const char* extension;
-    QStringList options;
-    bool everyDestination; ///< Or those of the most common formats alone
-    bool chosenCounts;     ///< Whether the counts of the menu are tried too: FLAC names its layouts as WAV does
-    bool picture = false;  ///< For the containers that need one
-};
-
-/// What a source of sound alone becomes where the container needs a picture.
-const SourceKind withPicture{"pictured.mkv", {"-c:a", "pcm_s16le"}, false, false, true};
-
-const SourceKind sourceKinds[] = {
-    {"wav", {"-c:a", "pcm_s16le"}, true, true},
-    {"flac", {"-c:a", "flac"}, false, false},
-    {"mov", {"-c:a", "pcm_s16le"}, false, true},
-    {"mkv", {"-c:a", "pcm_s16le"}, false, true},
-};
-
-/// What sources of the other kinds go into: the formats that hold surround.
+/// The formats that hold surround, which every kind of source goes into.
 bool isCommon(const Destination& destination)
 {
     static const QStringList common{"FLAC [.flac]", "WAV [.wav]",  "AAC [.m4a]",
@@ -341,41 +489,45 @@ bool isCommon(const Destination& destination)
     return common.contains(destination.preset) && destination.codec != Stored::PassThru;
 }
 
-/// Whether a kind of file can hold channels without names that ffmpeg would take as a layout with an LFE: MOV and FLAC
-/// state the usual layout of their count, which makes such a source one of that layout.
-bool holdsUnnamed(const QString& layout, const SourceKind& kind)
+bool holds(const SourceKind& kind, const SweptLayout& layout)
 {
-    if (!layout.endsWith('c') || layout.chopped(1).toInt() > 8)
-        return true;
-    return QString(kind.extension).endsWith("wav") || QString(kind.extension).endsWith("mkv");
+    if (countOf(layout) > kind.most)
+        return false;
+    if (layout.speakers.isEmpty())
+        return kind.unnamed;
+    return layout.ownOrder.isEmpty() || kind.ownOrder;
 }
 
-QString makeSource(const QString& layout, const SourceKind& kind)
+QString makeSource(const SweptLayout& layout, const SourceKind& kind)
 {
-    if (!holdsUnnamed(layout, kind))
+    if (!holds(kind, layout))
         return {};
-    const QString name = QString("sources/%1.%2").arg(QString(layout).replace('(', '_').remove(')'), kind.extension);
+    const QString name = QString("sources/%1.%2")
+                             .arg(QString(layout.name).replace('(', '_').remove(')').replace(' ', '_'), kind.extension);
     const QString path = scratchPath(name);
-    static QSet<QString> unmade;
-    if (QFileInfo::exists(path) || unmade.contains(path))
-        return unmade.contains(path) ? QString() : path;
-    unmade << path;
+    static QHash<QString, bool> made;
+    if (const auto found = made.find(path); found != made.end())
+        return *found ? path : QString();
     QDir().mkpath(QFileInfo(path).path());
-    QStringList arguments{"-v", "error", "-f", "lavfi", "-i", sourceFilter(layout)};
-    if (kind.picture)
+    QStringList arguments{"-v", "error", "-f", "lavfi", "-i", sourceFilter(layout, seconds)};
+    if (QString(kind.extension).startsWith("pictured"))
         arguments << "-f"
                   << "lavfi"
                   << "-i" << QString("testsrc2=size=64x48:rate=25:duration=%1").arg(seconds) << "-c:v"
                   << "mpeg4";
-    const ProgramOutput made = runAndWait("/usr/bin/ffmpeg", arguments + kind.options + QStringList{"-y", path});
-    if (made.exitCode == 0 && (!layout.endsWith('c') || !path.endsWith(".wav") || clearChannelMask(path))) {
-        unmade.remove(path);
-        return path;
+    if (!layout.ownOrder.isEmpty())
+        arguments << "-af"
+                  << "channelmap=" + layout.ownOrder;
+    const ProgramOutput output = runAndWait("/usr/bin/ffmpeg", arguments + kind.options + QStringList{"-y", path});
+    const bool ok =
+        output.exitCode == 0 && (!layout.speakers.isEmpty() || !path.endsWith(".wav") || clearChannelMask(path));
+    if (!ok) {
+        // Such a kind of file cannot hold the layout: there is no such source to convert.
+        std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(output.messages.left(200)));
+        QFile::remove(path);
     }
-    // FLAC holds eight channels at most: there is no such source to convert.
-    std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(made.messages));
-    QFile::remove(path);
-    return {};
+    made.insert(path, ok);
+    return ok ? path : QString();
 }
 
 QString audioOptionsOf(const RunPlan& plan)
@@ -384,7 +536,7 @@ QString audioOptionsOf(const RunPlan& plan)
     QStringList shown;
     for (qsizetype i = 0; i + 1 < words.size(); ++i) {
         if (words[i].startsWith("-ac") || words[i].startsWith("-ch_layout") || words[i] == "-af"
-            || words[i].startsWith("-c:a") || words[i].startsWith("-filter"))
+            || words[i].startsWith("-c:a") || words[i].startsWith("-filter") || words[i].startsWith("-b:a"))
             shown << words[i] + ' ' + words[i + 1];
     }
     return shown.join(' ');
@@ -395,27 +547,13 @@ QString lastLineOf(const QString& text)
     QStringList lines = text.split('\n', Qt::SkipEmptyParts);
     lines.removeIf([](const QString& line) {
         return line.startsWith("Conversion failed") || line.contains("Last message repeated")
-               || line.startsWith("Error closing") || line.startsWith("[out#");
+               || line.startsWith("Error closing") || line.startsWith("[out#") || line.contains("Nothing was written");
     });
     return lines.isEmpty() ? QString() : lines.last().trimmed().left(120);
 }
 
-Verdict judged(const Conversion& conversion, const Heard& source, double from, double to, int capacity,
-               int chosenCapacity)
-{
-    if (conversion.plan.refusal)
-        return {"refused", conversion.plan.refusal->text};
-    if (!conversion.succeeded)
-        return {"failed", lastLineOf(conversion.log)};
-    const Heard output = listen(conversion.output, int(source.channels.size()), from, to);
-    if (!output.error.isEmpty())
-        return {"failed", output.error};
-    return judgedChannels(source, output, capacity, chosenCapacity);
-}
-
-/// The most channels that the format holds of the codec, for a row that leaves the count to the program: a format that
-/// holds as many as the source has could keep every one of them apart. What ffmpeg lists, and what was measured of the
-/// muxer and the encoder, as the layouts that read back as themselves.
+/// The most channels that the format holds apart of the source's, for a row that leaves the count to the program: what
+/// ffmpeg lists, and the layouts that were measured to read back as themselves in the muxer with the encoder.
 int capacityOf(const batchObject& job, const AudioObject& audio, const Heard& source, int count = 0)
 {
     static const FFmpegCapabilities ffmpeg = testCapabilities();
@@ -440,99 +578,169 @@ void print(const QStringList& columns)
     std::fflush(stdout);
 }
 
-/// The layouts whose chosen counts are tried too: a chosen count writes what it always wrote.
-bool triesChosenCount(const QString& layout)
-{
-    return isAnyOf(layout, {"stereo", "2.1", "5.1", "5.1(side)", "7.1", "7.1(wide)", "16c"});
-}
-
 /// "Original", then every count of the channels menu; the matrix encodings are stereo to the ear.
 const QStringList channelRows{Stored::Original, "Mono", "Stereo", "4.0", "5.0", "5.1", "7", "7.1"};
 
-void sweepConversions(int shard, int shards)
+/// The layouts whose chosen counts are tried too, a member of each family.
+bool triesChosenCount(const QString& layout)
 {
-    const std::vector<Destination> all = destinations();
-    int row = 0;
-    for (const SourceKind& kind : sourceKinds) {
-        for (const QString& layout : layouts) {
-            // TOVICUT_SWEEP_LAYOUTS="16c 5.1(side)" sweeps those alone.
-            const QStringList chosen = qEnvironmentVariable("TOVICUT_SWEEP_LAYOUTS").split(' ', Qt::SkipEmptyParts);
-            if (!chosen.isEmpty() && !chosen.contains(layout))
-                continue;
-            std::optional<Heard> heard;
-            QHash<QString, JobPtr> jobs; ///< Of each preset, as it was made for the source
-            // TOVICUT_SWEEP_PRESETS="GXF Container [.gxf]|MXF Container [.mxf]" sweeps those alone.
-            const QStringList presets = qEnvironmentVariable("TOVICUT_SWEEP_PRESETS").split('|', Qt::SkipEmptyParts);
-            for (const Destination& destination : all) {
-                if (!presets.isEmpty() && !presets.contains(destination.preset))
-                    continue;
-                for (const QString& channels : channelRows) {
-                    const bool original = channels == Stored::Original;
-                    const bool wanted = (kind.everyDestination || isCommon(destination))
-                                        && (original
-                                            || (kind.chosenCounts && destination.codec != Stored::PassThru
-                                                && isCommon(destination) && triesChosenCount(layout)));
-                    if (!wanted || row++ % shards != shard)
-                        continue;
-                    const QString source = makeSource(layout, kind);
-                    if (source.isEmpty())
-                        continue;
-                    if (!heard)
-                        heard = listen(source, 16, 0.1, seconds - 0.1);
-                    QDir(scratchPath("out")).removeRecursively();
-                    QDir().mkpath(scratchPath("out"));
-                    JobPtr& made = jobs[destination.preset];
-                    if (!made)
-                        made = makeJob(source, destination.preset);
-                    const auto job = std::make_shared<batchObject>(*made);
-                    if (job->EncodeAudioStreamsObjects.empty())
-                        continue;
-                    AudioObject& audio = job->EncodeAudioStreamsObjects.front();
-                    audio.codec = destination.codec;
-                    audio.channels = channels;
-                    Conversion conversion = convert(*job);
-                    if (conversion.plan.refusal && conversion.plan.refusal->text.contains("needs a picture")) {
-                        // The same sound, beside a picture.
-                        const JobPtr pictured = makeJob(makeSource(layout, withPicture), destination.preset);
-                        if (!pictured->EncodeAudioStreamsObjects.empty()) {
-                            pictured->EncodeAudioStreamsObjects.front().codec = audio.codec;
-                            pictured->EncodeAudioStreamsObjects.front().channels = audio.channels;
-                            conversion = convert(*pictured);
-                        }
-                    }
-                    Verdict verdict =
-                        judged(conversion, *heard, 0.1, seconds - 0.1, original ? capacityOf(*job, audio, *heard) : 0,
-                               original ? 0 : capacityOf(*job, audio, *heard, channelCountOf(channels)));
-                    if (isToldMerge(verdict, conversion.plan.StatusAudioNotes)) {
-                        verdict.outcome = "moved";
-                        verdict.detail += "; told in the notes";
-                    }
-                    print({kind.extension, layout, destination.preset, destination.codec, audio.channels,
-                           verdict.outcome, verdict.detail, audioOptionsOf(conversion.plan),
-                           conversion.plan.StatusAudioText.section('\n', 0, 0),
-                           conversion.plan.StatusAudioNotes.join(' ')});
+    return isAnyOf(layout, {"stereo", "2.1", "5.1(side)", "7.1", "7.1(top)", "7.1.4", "6c", "16c"});
+}
+
+QString notesOf(const RunPlan& plan)
+{
+    return plan.StatusAudioNotes.join(' ');
+}
+
+Verdict judged(const Conversion& conversion, const Heard& source, int capacity, bool chosen)
+{
+    if (conversion.plan.refusal)
+        return {"refused", conversion.plan.refusal->text};
+    if (!conversion.succeeded)
+        return {"failed", lastLineOf(conversion.log)};
+    const Heard output = listen(conversion.output, allTones());
+    Verdict verdict = judgedChannels(source, output, notesOf(conversion.plan), capacity, chosen);
+    if (isToldMerge(verdict, notesOf(conversion.plan))) {
+        verdict.outcome = "moved told";
+        verdict.detail += "; told in the notes";
+    }
+    return verdict;
+}
+
+struct SweptRow {
+    std::size_t kind;
+    std::size_t layout;
+    std::size_t destination;
+    QString channels;
+};
+
+/// The rows, chosen so that every class is met in a run of minutes: every destination takes a member of every family
+/// of layout, in turn, from a kind of file of sound on the floor, in turn; every kind of source takes every layout that
+/// it holds into one of the formats that hold surround, in turn; and a member of each family takes every count of the
+/// channels menu into WAV and AAC.
+std::vector<SweptRow> sweptRows(const std::vector<Destination>& all)
+{
+    std::vector<SweptRow> rows;
+    QStringList families;
+    for (const SweptLayout& layout : sweptLayouts()) {
+        if (!families.contains(layout.family))
+            families << layout.family;
+    }
+    const auto membersOf = [](const QString& family) {
+        std::vector<std::size_t> members;
+        for (std::size_t l = 0; l < sweptLayouts().size(); ++l) {
+            if (sweptLayouts()[l].family == family)
+                members.push_back(l);
+        }
+        return members;
+    };
+    std::vector<std::size_t> pcm;
+    for (std::size_t k = 0; k < sourceKinds().size(); ++k) {
+        if (sourceKinds()[k].everyDestination)
+            pcm.push_back(k);
+    }
+    for (std::size_t d = 0; d < all.size(); ++d) {
+        for (qsizetype f = 0; f < families.size(); ++f) {
+            const std::vector<std::size_t> members = membersOf(families[f]);
+            const std::size_t l = members[(d + std::size_t(f)) % members.size()];
+            // The first kind in turn that holds the layout.
+            for (std::size_t turn = 0; turn < pcm.size(); ++turn) {
+                const std::size_t k = pcm[(d + std::size_t(f) + turn) % pcm.size()];
+                if (holds(sourceKinds()[k], sweptLayouts()[l])) {
+                    rows.push_back({k, l, d, Stored::Original});
+                    break;
                 }
             }
         }
     }
+    std::vector<std::size_t> common;
+    for (std::size_t d = 0; d < all.size(); ++d) {
+        if (isCommon(all[d]))
+            common.push_back(d);
+    }
+    std::size_t turn = 0;
+    for (std::size_t k = 0; k < sourceKinds().size(); ++k) {
+        for (std::size_t l = 0; l < sweptLayouts().size(); ++l) {
+            if (holds(sourceKinds()[k], sweptLayouts()[l]))
+                rows.push_back({k, l, common[turn++ % common.size()], Stored::Original});
+        }
+    }
+    for (std::size_t l = 0; l < sweptLayouts().size(); ++l) {
+        if (!triesChosenCount(sweptLayouts()[l].name))
+            continue;
+        for (std::size_t d = 0; d < all.size(); ++d) {
+            if (!isAnyOf(all[d].preset, {"WAV [.wav]", "AAC [.m4a]"}) || all[d].codec == "PCM_S24LE")
+                continue;
+            for (const QString& channels : channelRows.mid(1))
+                rows.push_back({0, l, d, channels});
+        }
+    }
+    return rows;
 }
 
-/// A clip of a second with a picture, and a tone in each channel of its sound; no sound for an empty layout.
-QString makeClipOf(const QString& name, const QString& layout, const QStringList& options)
+void sweepConversions(int shard, int shards)
 {
-    const QString path = scratchPath("clips/" + name);
-    QDir().mkpath(QFileInfo(path).path());
-    QStringList arguments{"-v", "error", "-f", "lavfi", "-i", "testsrc2=size=64x48:rate=25:duration=1"};
-    if (!layout.isEmpty())
-        arguments << "-f"
-                  << "lavfi"
-                  << "-i" << sourceFilter(layout).replace(QString(":d=%1").arg(seconds), ":d=1");
-    arguments << "-c:v"
-              << "mpeg4" << options << "-y" << path;
-    const ProgramOutput made = runAndWait("/usr/bin/ffmpeg", arguments);
-    if (made.exitCode != 0)
-        std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(made.messages));
-    return path;
+    const std::vector<Destination> all = destinations();
+    const QStringList onlyLayouts = qEnvironmentVariable("TOVICUT_SWEEP_LAYOUTS").split('|', Qt::SkipEmptyParts);
+    const QStringList onlyPresets = qEnvironmentVariable("TOVICUT_SWEEP_PRESETS").split('|', Qt::SkipEmptyParts);
+    const QStringList onlyKinds = qEnvironmentVariable("TOVICUT_SWEEP_KINDS").split('|', Qt::SkipEmptyParts);
+    std::vector<SweptRow> rows = sweptRows(all);
+    // A source's rows together, so that each is made and heard once.
+    std::ranges::stable_sort(rows, {}, [](const SweptRow& row) { return std::pair(row.kind, row.layout); });
+    if (qEnvironmentVariableIsSet("TOVICUT_SWEEP_COUNT")) {
+        std::printf("%zu rows\n", rows.size());
+        return;
+    }
+    QHash<QString, Heard> heardSources;
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const SweptRow& row = rows[index];
+        const SourceKind& kind = sourceKinds()[row.kind];
+        const SweptLayout& layout = sweptLayouts()[row.layout];
+        const Destination& destination = all[row.destination];
+        if (int(index % std::size_t(shards)) != shard || (!onlyKinds.isEmpty() && !onlyKinds.contains(kind.name))
+            || (!onlyLayouts.isEmpty() && !onlyLayouts.contains(layout.name))
+            || (!onlyPresets.isEmpty() && !onlyPresets.contains(destination.preset)))
+            continue;
+        const QString source = makeSource(layout, kind);
+        if (source.isEmpty())
+            continue;
+        if (!heardSources.contains(source))
+            heardSources.insert(source, listen(source, allTones()));
+        const Heard& heard = heardSources[source];
+        QDir(scratchPath("out")).removeRecursively();
+        QDir().mkpath(scratchPath("out"));
+        const JobPtr job = makeJob(source, destination.preset);
+        if (job->EncodeAudioStreamsObjects.empty())
+            continue;
+        const bool original = row.channels == Stored::Original;
+        AudioObject& audio = job->EncodeAudioStreamsObjects.front();
+        audio.codec = destination.codec;
+        audio.channels = row.channels;
+        Conversion conversion = convert(*job);
+        std::optional<Heard> pictured;
+        if (conversion.plan.refusal && conversion.plan.refusal->text.contains("needs a picture")) {
+            // The same sound, beside a picture.
+            const QString withVideo = makeSource(layout, withPicture);
+            const JobPtr other = withVideo.isEmpty() ? nullptr : makeJob(withVideo, destination.preset);
+            if (other && !other->EncodeAudioStreamsObjects.empty()) {
+                other->EncodeAudioStreamsObjects.front().codec = audio.codec;
+                other->EncodeAudioStreamsObjects.front().channels = audio.channels;
+                conversion = convert(*other);
+                pictured = listen(withVideo, allTones());
+            }
+        }
+        const Heard& from = pictured ? *pictured : heard;
+        const int capacity = capacityOf(*job, audio, from, original ? 0 : channelCountOf(row.channels));
+        const Verdict verdict = judged(conversion, from, capacity, !original);
+        print({kind.name, layout.name, layout.family, destination.preset, destination.codec, audio.channels,
+               verdict.outcome, verdict.detail, audioOptionsOf(conversion.plan),
+               conversion.plan.StatusAudioText.section('\n', 0, 0), notesOf(conversion.plan), from.layout});
+    }
+}
+
+const SweptLayout& sweptLayout(const QString& name)
+{
+    return *std::ranges::find(sweptLayouts(), name, &SweptLayout::name);
 }
 
 struct JoinClip {
@@ -541,38 +749,106 @@ struct JoinClip {
     QStringList options;
 };
 
-/// Each second of the joined sound against its clip's own: "right", the verdict of its channels, or "silent".
-QString segmentsOf(const QString& output, const std::vector<JoinClip>& clips, const std::vector<Heard>& heard)
+/// A clip of a second with a picture, and a tone in each channel of its sound; no sound for an empty layout.
+QString makeClipOf(const JoinClip& clip)
 {
+    const QString path = scratchPath("clips/" + clip.name);
+    if (QFileInfo::exists(path))
+        return path;
+    QDir().mkpath(QFileInfo(path).path());
+    QStringList arguments{"-v", "error", "-f", "lavfi", "-i", "testsrc2=size=64x48:rate=25:duration=1"};
+    if (!clip.layout.isEmpty()) {
+        const SweptLayout& layout = sweptLayout(clip.layout);
+        arguments << "-f"
+                  << "lavfi"
+                  << "-i" << sourceFilter(layout, 1);
+        if (!layout.ownOrder.isEmpty())
+            arguments << "-af"
+                      << "channelmap=" + layout.ownOrder;
+    }
+    arguments << "-c:v"
+              << "mpeg4" << clip.options << "-y" << path;
+    const ProgramOutput made = runAndWait("/usr/bin/ffmpeg", arguments);
+    if (made.exitCode != 0)
+        std::fprintf(stderr, "%s: %s\n", qPrintable(clip.name), qPrintable(made.messages));
+    return path;
+}
+
+/// The sound of `path` from `from` for `length` seconds, as channels without names beside the file's own layout.
+Heard segmentOf(const QString& path, const QString& layout, double from, double length)
+{
+    const QTemporaryDir folder;
+    const QString segment = folder.path() + "/segment.mkv";
+    runAndWait(testFFmpeg(), {"-v", "error", "-nostdin", "-ss", QString::number(from), "-t", QString::number(length),
+                              "-i", path, "-map", "0:a:0", "-c:a", "pcm_f32le", "-y", segment});
+    Heard heard = listen(segment, allTones(), false);
+    heard.seconds = 0;
+    const QStringList names = channelsOf(layout, int(heard.channels.size()));
+    for (std::size_t channel = 0; channel < heard.channels.size(); ++channel)
+        heard.channels[channel].name = names.value(qsizetype(channel));
+    heard.layout = layout;
+    return heard;
+}
+
+/// Each clip's part of the joined sound against the clip's own: its verdict, or "silent" for a clip without sound.
+QString segmentsOf(const QString& output, const std::vector<JoinClip>& clips, const std::vector<Heard>& heard,
+                   const QString& notes, QStringList& outcomes)
+{
+    const Heard whole = listen(output, allTones());
+    if (!whole.fault.isEmpty()) {
+        outcomes << "undecodable";
+        return "undecodable: " + whole.fault;
+    }
     QStringList verdicts;
     for (std::size_t i = 0; i < clips.size(); ++i) {
-        const Heard segment = listen(output, 16, double(i) + 0.2, double(i) + 0.8);
-        if (!segment.error.isEmpty()) {
-            verdicts << "unreadable";
-            continue;
-        }
+        const Heard segment = segmentOf(output, whole.layout, double(i) + 0.15, 0.7);
         if (clips[i].layout.isEmpty()) {
             const bool quiet =
                 std::ranges::all_of(segment.channels, [](const Channel& channel) { return channel.tones.empty(); });
-            verdicts << (quiet ? "silent" : "not silent");
+            outcomes << (quiet ? "itself" : "moved untold");
+            verdicts << clips[i].name + (quiet ? " silent" : " not silent");
             continue;
         }
-        const Verdict verdict = judgedChannels(heard[i], segment);
+        Heard source = heard[i];
+        source.seconds = 0;
+        const Verdict verdict = judgedChannels(source, segment, notes, 0, false);
+        outcomes << verdict.outcome;
         const bool right = isAnyOf(verdict.outcome, {"itself", "right"});
         verdicts << clips[i].name + ' ' + verdict.outcome + (right ? QString() : " (" + verdict.detail + ')');
     }
     return verdicts.join(" | ");
 }
 
+/// The worst of the outcomes of a join's clips, as the row's own.
+QString worstOf(const QStringList& outcomes)
+{
+    static const QStringList order{"failed",     "undecodable", "lost",  "merged", "moved untold",
+                                   "moved told", "refused",     "right", "itself"};
+    for (const QString& outcome : order) {
+        if (outcomes.contains(outcome))
+            return outcome;
+    }
+    return "itself";
+}
+
 void sweepJoins(int shard, int shards)
 {
-    // The 7.1 of a MOV that ffmpeg 7 reads in an order of its own.
-    const QStringList ownOrder{"-af", "channelmap=channel_layout=FL+FR+FC+LFE+SL+SR+BL+BR", "-c:a", "pcm_s16le"};
     const JoinClip side{"side.mov", "5.1(side)", {"-c:a", "pcm_s16le"}};
     const JoinClip stereo{"stereo.mkv", "stereo", {"-c:a", "flac"}};
     const JoinClip none{"none.mov", "", {}};
-    const JoinClip seven{"seven.mov", "7.1", ownOrder};
+    // The 7.1 of a MOV that ffmpeg 7 reads in an order of its own.
+    const JoinClip seven{"seven.mov", "own FL+FR+FC+LFE+SL+SR+BL+BR", {"-c:a", "pcm_s16le"}};
     const JoinClip flac{"seven.mkv", "7.1", {"-c:a", "flac", "-sample_fmt", "s32"}};
+    const JoinClip mono{"mono.mov", "mono", {"-c:a", "pcm_s16le"}};
+    const JoinClip floor71{"71.mov", "7.1", {"-c:a", "pcm_s16le"}};
+    const JoinClip floor51{"51.mov", "5.1", {"-c:a", "pcm_s16le"}};
+    const JoinClip two1{"21.mov", "2.1", {"-c:a", "pcm_s16le"}};
+    const JoinClip front61{"61front.mov", "6.1(front)", {"-c:a", "pcm_s16le"}};
+    const JoinClip quadSide{"quadside.mov", "quad(side)", {"-c:a", "pcm_s16le"}};
+    const JoinClip top{"top.mov", "7.1(top)", {"-c:a", "pcm_s16le"}};
+    const JoinClip avi71{"71.avi", "7.1", {"-c:a", "pcm_s16le"}};
+    const JoinClip aviMono{"mono.avi", "mono", {"-c:a", "pcm_s16le"}};
+    const JoinClip avi21{"21.avi", "2.1", {"-c:a", "pcm_s16le"}};
     const struct {
         std::vector<JoinClip> clips;
         QString preset;
@@ -584,6 +860,18 @@ void sweepJoins(int shard, int shards)
         {{seven, side}, "MOV Container [.mov]", "AAC"},
         {{flac, flac}, "MPEG TS Container [.ts]", "SMPTE 302M"},
         {{none, side}, "Matroska Container [.mkv]", "AC3"},
+        {{mono, floor71, floor51}, "H264 Main Profile [.mp4]", "AAC"},
+        {{two1, front61, quadSide}, "Matroska Container [.mkv]", "AC3"},
+        {{two1, front61, quadSide}, "MPEG TS Container [.ts]", "AAC"},
+        {{top, floor51}, "MOV Container [.mov]", "PCM_S16LE"},
+        {{avi71, aviMono, avi21}, "AVI Container [.avi]", Stored::PassThru},
+    };
+    const struct {
+        std::vector<JoinClip> clips;
+        QString codec;
+    } discs[] = {
+        {{side, none, stereo}, "AC3"},           {{two1}, "PCM_S16LE"},    {{mono, front61}, "MP2"},
+        {{mono, front61, floor71}, "PCM_S16LE"}, {{mono, front61}, "DTS"},
     };
     int row = 0;
     for (const auto& [clips, preset, codec] : merges) {
@@ -592,9 +880,9 @@ void sweepJoins(int shard, int shards)
         std::vector<JobPtr> batch;
         std::vector<Heard> heard;
         for (const JoinClip& clip : clips) {
-            const QString path = makeClipOf(clip.name, clip.layout, clip.options);
+            const QString path = makeClipOf(clip);
             batch.push_back(makeJob(path, batch.empty() ? preset : QString("MOV Container [.mov]")));
-            heard.push_back(listen(path, 16, 0.2, 0.8));
+            heard.push_back(listen(path, allTones()));
         }
         if (!batch.front()->EncodeAudioStreamsObjects.empty()) {
             batch.front()->EncodeAudioStreamsObjects.front().codec = codec;
@@ -606,39 +894,80 @@ void sweepJoins(int shard, int shards)
         QDir(scratchPath("out")).removeRecursively();
         QDir().mkpath(scratchPath("out"));
         const Conversion conversion = runPlan(planOf(batch, ComplexFilterMergeRequest{}));
-        const QString outcome = conversion.plan.refusal ? "refused: " + conversion.plan.refusal->text
-                                : !conversion.succeeded ? "failed: " + lastLineOf(conversion.log)
-                                                        : segmentsOf(conversion.output, clips, heard);
-        print({"merge", names.join('+'), preset, codec, outcome});
+        QStringList outcomes;
+        const QString detail = conversion.plan.refusal ? conversion.plan.refusal->text
+                               : !conversion.succeeded
+                                   ? lastLineOf(conversion.log)
+                                   : segmentsOf(conversion.output, clips, heard, notesOf(conversion.plan), outcomes);
+        const QString outcome = conversion.plan.refusal ? "refused"
+                                : !conversion.succeeded ? "failed"
+                                                        : worstOf(outcomes);
+        print({"merge",
+               names.join('+'),
+               "join",
+               preset,
+               codec,
+               Stored::Original,
+               outcome,
+               detail,
+               audioOptionsOf(conversion.plan),
+               conversion.plan.StatusAudioText.section('\n', 0, 0),
+               notesOf(conversion.plan),
+               {}});
     }
-    if (row++ % shards != shard)
-        return;
-    // A DVD image of clips of mixed layouts and one without sound: each cell's sound against its picture.
-    const std::vector<JoinClip> clips{side, none, stereo};
-    std::vector<JobPtr> batch;
-    std::vector<Heard> heard;
-    for (const JoinClip& clip : clips) {
-        const QString path = makeClipOf(clip.name, clip.layout, clip.options);
-        batch.push_back(
-            makeJob(path, batch.empty() ? QString("VOB Container [.vob]") : QString("MOV Container [.mov]")));
-        heard.push_back(listen(path, 16, 0.2, 0.8));
+    for (const auto& [clips, codec] : discs) {
+        if (row++ % shards != shard)
+            continue;
+        // A DVD image of clips of mixed layouts and one without sound: each title's sound against its clip.
+        std::vector<JobPtr> batch;
+        std::vector<Heard> heard;
+        QStringList names;
+        for (const JoinClip& clip : clips) {
+            const QString path = makeClipOf(clip);
+            batch.push_back(
+                makeJob(path, batch.empty() ? QString("VOB Container [.vob]") : QString("MOV Container [.mov]")));
+            heard.push_back(listen(path, allTones()));
+            names << clip.name;
+        }
+        if (!batch.front()->EncodeAudioStreamsObjects.empty())
+            batch.front()->EncodeAudioStreamsObjects.front().codec = codec;
+        QDir(scratchPath("out")).removeRecursively();
+        QDir().mkpath(scratchPath("out"));
+        const Conversion conversion = runPlan(
+            planOf(batch, DvdRequest{.ISOOutputFile = scratchPath("out/disc.iso"), .RemoveVOBFilesAfterISO = false}));
+        QStringList cells;
+        QStringList outcomes;
+        for (qsizetype i = 0; conversion.succeeded && i < conversion.plan.VOBFiles.size(); ++i) {
+            const QString vob = conversion.plan.VOBFiles[i];
+            const std::vector<JoinClip> one{clips[std::size_t(i)]};
+            const std::vector<Heard> own{heard[std::size_t(i)]};
+            const ProbedFile probed = ffprobe(vob);
+            if (probed.audio.empty()) {
+                outcomes << (clips[std::size_t(i)].layout.isEmpty() ? "itself" : "lost");
+                cells << clips[std::size_t(i)].name + ": no sound";
+                continue;
+            }
+            cells << segmentsOf(vob, one, own, notesOf(conversion.plan), outcomes);
+        }
+        const QString outcome = conversion.plan.refusal ? "refused"
+                                : !conversion.succeeded ? "failed"
+                                                        : worstOf(outcomes);
+        const QString detail = conversion.plan.refusal ? conversion.plan.refusal->text
+                               : !conversion.succeeded ? lastLineOf(conversion.log)
+                                                       : cells.join(" | ");
+        print({"dvd",
+               names.join('+'),
+               "join",
+               "VOB Container [.vob]",
+               codec,
+               Stored::Original,
+               outcome,
+               detail,
+               audioOptionsOf(conversion.plan),
+               conversion.plan.StatusAudioText.section('\n', 0, 0),
+               notesOf(conversion.plan),
+               {}});
     }
-    const Conversion conversion = runPlan(
-        planOf(batch, DvdRequest{.ISOOutputFile = scratchPath("out/disc.iso"), .RemoveVOBFilesAfterISO = false}));
-    QStringList cells;
-    for (qsizetype i = 0; i < conversion.plan.VOBFiles.size(); ++i) {
-        const QString vob = conversion.plan.VOBFiles[i];
-        const ProbedFile probed = ffprobe(vob);
-        const double sound = probed.audio.empty() ? 0 : probed.audio[0]["duration"].toDouble();
-        const double picture = probed.video.empty() ? 0 : probed.video[0]["duration"].toDouble();
-        const std::vector<JoinClip> one{clips[std::size_t(i)]};
-        const std::vector<Heard> own{heard[std::size_t(i)]};
-        cells << QString("%1: picture %2 s, sound %3 s, %4")
-                     .arg(clips[std::size_t(i)].name, numberText(picture), numberText(sound),
-                          probed.audio.empty() ? QString("no sound") : segmentsOf(vob, one, own));
-    }
-    print({"dvd", "side.mov+none.mov+stereo.mkv", "VOB Container [.vob]", "AC3",
-           conversion.succeeded ? cells.join(" | ") : "failed: " + lastLineOf(conversion.log)});
 }
 
 } // namespace
