@@ -81,25 +81,37 @@ void Tovicut::start(const QStringList& files)
     }
     m_filesAfterGuide = files;
     m_guide = new WindowHowToInstall(m_workspace.desktop, &m_window);
-    connect(m_guide, &QDialog::finished, this, [this] { open(std::exchange(m_filesAfterGuide, {})); });
+    connect(m_guide, &QDialog::finished, this, [this] {
+        open(std::exchange(m_filesAfterGuide, {}));
+        m_intake.answerOnceImported(std::exchange(m_handOversAfterGuide, {}));
+    });
     m_guide->show();
 }
 
-void Tovicut::takeOver(const QStringList& files)
+void Tovicut::takeOver(const QStringList& files, const HandOverPtr& handOver)
 {
     // While the guide is up, the main window and the files wait behind it.
     QWidget* front = &m_window;
     if (m_guide && m_guide->isVisible()) {
         m_filesAfterGuide += files;
+        if (handOver)
+            m_handOversAfterGuide.push_back(handOver);
         front = m_guide;
     } else {
         m_window.show();
-        if (!files.isEmpty())
-            m_intake.OpenDocuments(files);
+        m_intake.OpenDocuments(files, handOver);
     }
     front->setWindowState((front->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     front->raise();
     front->activateWindow();
+}
+
+void Tovicut::refuseHandOvers()
+{
+    // Files that are not jobs yet would never be converted by a program that ends.
+    for (const HandOverPtr& handOver : std::exchange(m_handOversAfterGuide, {}))
+        handOver->refuse();
+    m_intake.refuseHandOvers();
 }
 
 void Tovicut::leavePreferencesAlone(const UserMessage& reason)
@@ -117,6 +129,7 @@ void Tovicut::end()
 {
     if (std::exchange(m_isEnding, true))
         return;
+    refuseHandOvers();
     emit ending();
     const auto conclude = [this] {
         savePreferences();
@@ -232,6 +245,7 @@ void Tovicut::connectQuitting()
     connect(&m_window, &MainWindow::closed, this, [this] {
         if (std::exchange(m_isEnding, true))
             return;
+        refuseHandOvers();
         savePreferences();
         emit finished();
     });

@@ -37,7 +37,7 @@ public:
 
     /// Files that another start of the program has handed over, which are taken as a file manager's documents. With
     /// none, that start only asked for the window.
-    void takeOver(const QStringList& files);
+    void takeOver(const QStringList& files, const tovicut::HandOverPtr& handOver = {});
 
     /// For a program that runs beside another of the same preferences: it tells the user why, once its window shows,
     /// and leaves the preferences to the other.
@@ -67,6 +67,7 @@ private:
     void connectQuitting();
     void connectUpdates();
     void linkMenuItem(MenuCommand command, const QString& address);
+    void refuseHandOvers();
 
     WindowPreferences* makePreferencesWindow();
 
@@ -95,6 +96,7 @@ private:
     LazyWindow<WindowAbout> m_about;
     QPointer<QDialog> m_guide;
     QStringList m_filesAfterGuide;
+    std::vector<HandOverPtr> m_handOversAfterGuide;
     bool m_isEnding = false;
     bool m_writesPreferences = true;
 };

@@ -14,6 +14,9 @@
 
 #include <QFileDialog>
 
+#include <algorithm>
+#include <iterator>
+
 namespace tovicut {
 
 FileIntake::FileIntake(MainWindow& window, const Workspace& workspace, FFmpegSetup& ffmpegSetup)
@@ -36,12 +39,21 @@ FileIntake::FileIntake(MainWindow& window, const Workspace& workspace, FFmpegSet
         m_workspace.batch.select(nullptr);
         // The import holds the batch's end from here on, until the jobs of these files exist.
         ImportFiles(withFoldersWalked(std::exchange(m_openedDocuments, {})));
+        answerOnceImported(std::exchange(m_gatheredHandOvers, {}));
         delete m_gatheringHold;
     });
 }
 
-void FileIntake::OpenDocuments(const QStringList& paths)
+void FileIntake::OpenDocuments(const QStringList& paths, const HandOverPtr& handOver)
 {
+    // A start that only asks for the window has its answer.
+    if (paths.isEmpty()) {
+        if (handOver)
+            handOver->take();
+        return;
+    }
+    if (handOver)
+        m_gatheredHandOvers.push_back(handOver);
     // A later start that handed these over has ended: the batch that ends while they gather is not the end, even where
     // an import that is under way ends first.
     if (!m_gatheringHold)
@@ -49,6 +61,24 @@ void FileIntake::OpenDocuments(const QStringList& paths)
     m_openedDocuments += paths;
     if (!m_openDocumentTimer.isActive())
         m_openDocumentTimer.start();
+}
+
+void FileIntake::answerOnceImported(std::vector<HandOverPtr> handOvers)
+{
+    if (m_importer.isImporting()) {
+        std::ranges::move(handOvers, std::back_inserter(m_importHandOvers));
+        return;
+    }
+    for (const HandOverPtr& handOver : handOvers)
+        handOver->take();
+}
+
+void FileIntake::refuseHandOvers()
+{
+    for (auto* waiting : {&m_gatheredHandOvers, &m_importHandOvers}) {
+        for (const HandOverPtr& handOver : std::exchange(*waiting, {}))
+            handOver->refuse();
+    }
 }
 
 void FileIntake::AddFiles()
@@ -104,7 +134,8 @@ void FileIntake::queueIdleJobs()
         return;
     const std::vector<JobPtr> jobs = m_workspace.batch.BatchList();
     for (const JobPtr& job : jobs) {
-        if (job->status == JobStatus::Idle && !job->IsConverting && m_queuedInImport.insert(job).second)
+        if (job->status == JobStatus::Idle && !job->IsConverting && !job->IsConverted
+            && m_queuedInImport.insert(job).second)
             m_workspace.scheduler.PrepareJob(job);
     }
 }
@@ -120,6 +151,9 @@ void FileIntake::finishImport()
     }
     m_queuedInImport.clear();
     delete m_importHold;
+    // The files handed over are jobs now, or the import has said why not.
+    for (const HandOverPtr& handOver : std::exchange(m_importHandOvers, {}))
+        handOver->take();
 }
 
 } // namespace tovicut

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/importer.h"
+#include "platform/single_program.h"
 #include "tools/workspace.h"
 
 #include <QDir>
@@ -28,14 +29,20 @@ public:
     void ImportFiles(const QStringList& paths);
 
     /// Files opened from outside while the program runs. Those that come within a moment of each other are imported
-    /// together, and the settings of the job that happens to be selected are no template for them.
-    void OpenDocuments(const QStringList& paths);
+    /// together, and the settings of the job that happens to be selected are no template for them. The start that
+    /// handed them over is answered once their import has made them jobs, or told the user why not.
+    void OpenDocuments(const QStringList& paths, const HandOverPtr& handOver = {});
+    /// Answers these once the import under way is over, and at once where none is.
+    void answerOnceImported(std::vector<HandOverPtr> handOvers);
+    /// For a program that ends: the starts that wait for an answer convert their files themselves.
+    void refuseHandOvers();
 
 private:
     /// With `PrefStartEncodingAfterAddingFiles`, holds the action after the batch until the returned object goes.
     [[nodiscard]] QObject* holdTheBatchsEnd();
-    /// With `PrefStartEncodingAfterAddingFiles`, queues the idle jobs in the order of the list, each once in an import:
-    /// a job that has been converted meanwhile is idle again, and done.
+    /// With `PrefStartEncodingAfterAddingFiles`, queues the idle jobs that are not converted yet in the order of the
+    /// list, each once in an import: a job that has been converted, in this import or before it, is idle again, and
+    /// done.
     void queueIdleJobs();
     void finishImport();
 
@@ -51,6 +58,8 @@ private:
     QPointer<QObject> m_importHold;
     /// Lives while files handed over wait to be imported together.
     QPointer<QObject> m_gatheringHold;
+    std::vector<HandOverPtr> m_gatheredHandOvers;
+    std::vector<HandOverPtr> m_importHandOvers; ///< Answered as the import under way ends
 };
 
 } // namespace tovicut

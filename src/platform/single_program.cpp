@@ -249,7 +249,7 @@ public:
     };
 
     BusHandOver(QDBusConnection bus, const QString& service, const QStringList& files)
-        : m_nameWatcher(service, bus, QDBusServiceWatcher::WatchForOwnerChange)
+        : m_nameWatcher(service, bus, QDBusServiceWatcher::WatchForOwnerChange), m_bus(bus), m_service(service)
     {
         // Watched before the owner is asked for, so that no change after that goes unseen.
         QObject::connect(&m_nameWatcher, &QDBusServiceWatcher::serviceOwnerChanged,
@@ -292,16 +292,24 @@ public:
             m_loop.exec(QEventLoop::ExcludeUserInputEvents);
         }
         m_patience.stop();
-        // A reply comes before the change of owner that follows it, so a finished call holds it.
-        if (m_call->isFinished() && m_call->isError())
+        // The reply reaches the call on the bus's own thread, so it is looked at once: a call that finishes between
+        // two looks would pass for taken with an error in it. A reply comes before the change of owner that follows it,
+        // so a finished call holds it.
+        if (m_call->isFinished()) {
+            if (!m_call->isError())
+                return Answer::Taken;
             return m_call->error().name() == quittingError ? Answer::Refused : Answer::Lost;
-        if (m_call->isFinished())
-            return Answer::Taken;
-        return m_ownerHasGone ? Answer::Lost : Answer::None;
+        }
+        // The change of owner may still be on its way: only a program that still has the name may yet answer.
+        if (m_ownerHasGone || m_bus.interface()->serviceOwner(m_service).value() != m_owner)
+            return Answer::Lost;
+        return Answer::None;
     }
 
 private:
     QDBusServiceWatcher m_nameWatcher;
+    QDBusConnection m_bus;
+    QString m_service;
     QString m_owner;
     bool m_ownerHasGone = false;
     std::optional<QDBusPendingCall> m_call;
@@ -458,16 +466,19 @@ void SingleProgram::receive()
             continue;
         }
         // A list comes at once. A connection that brings none holds a descriptor for nothing.
-        QTimer::singleShot(m_patience.message, socket, [socket] {
+        auto* const listPatience = new QTimer(socket);
+        listPatience->setSingleShot(true);
+        connect(listPatience, &QTimer::timeout, socket, [socket] {
             socket->abort();
             socket->deleteLater();
         });
+        listPatience->start(m_patience.message);
         // What all connections hold together has a bound, however many there are: Qt keeps no more than this of
         // each, and a connection that would go beyond the whole is dropped.
         socket->setReadBufferSize(readSlice);
         auto reader = std::make_shared<ListReader>();
         connect(socket, &QObject::destroyed, this, [this, reader] { m_pendingBytes -= reader->release(); });
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket, reader] {
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, reader, listPatience] {
             const qsizetype room = std::min({reader->room(), largestPending - m_pendingBytes, readSlice});
             const QByteArray bytes = socket->read(std::max<qsizetype>(room, 0));
             m_pendingBytes += bytes.size();
@@ -480,14 +491,23 @@ void SingleProgram::receive()
                 socket->abort();
                 socket->deleteLater();
                 break;
-            case ListReader::State::Complete:
-                // At once: a start waits for it, and this program may quit before its next turn.
-                socket->write(m_isEnding ? &refused : &received, 1);
-                socket->flush();
-                socket->disconnectFromServer();
-                if (!m_isEnding)
-                    emit opened(reader->files());
+            case ListReader::State::Complete: {
+                // The start waits for the answer for as long as the program takes to make the files its jobs.
+                listPatience->stop();
+                const QPointer<QLocalSocket> connection = socket;
+                const auto answer = [connection](bool isTaken) {
+                    if (!connection)
+                        return;
+                    connection->write(isTaken ? &received : &refused, 1);
+                    connection->flush();
+                    connection->disconnectFromServer();
+                };
+                if (m_isEnding)
+                    answer(false);
+                else
+                    handOn(reader->files(), answer);
                 break;
+            }
             }
         });
     }
@@ -562,25 +582,45 @@ bool SingleProgram::waitUntilTaken(std::chrono::milliseconds patience)
 
 void SingleProgram::takeFromBus(const QStringList& files, const QDBusMessage& call)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    // A start that hears this waits for the lock, which this program lets go of once it has ended.
-    if (m_isEnding) {
-        bus.send(call.createErrorReply(quittingError, "This Tovicut is quitting."));
-        return;
+    // The reply says that the files are taken, and an error that they are not: a start that hears it waits for the
+    // lock, which this program lets go of once it has ended.
+    const auto answer = [call](bool isTaken) {
+        QDBusConnection::sessionBus().send(isTaken ? call.createReply()
+                                                   : call.createErrorReply(quittingError, "This Tovicut is quitting."));
+    };
+    if (m_isEnding)
+        answer(false);
+    else
+        handOn(files, answer);
+}
+
+void SingleProgram::handOn(const QStringList& files, std::function<void(bool)> answer)
+{
+    const auto handOver = std::make_shared<HandOver>(std::move(answer));
+    std::erase_if(m_owed, [](const std::weak_ptr<HandOver>& owed) { return owed.expired(); });
+    m_owed.push_back(handOver);
+    emit opened(files, handOver);
+}
+
+void SingleProgram::refuseWhatIsOwed()
+{
+    for (const std::weak_ptr<HandOver>& owed : std::exchange(m_owed, {})) {
+        if (const HandOverPtr handOver = owed.lock())
+            handOver->refuse();
     }
-    // The reply says that the files are taken, which they are once the program has them.
-    emit opened(files);
-    bus.send(call.createReply());
 }
 
 void SingleProgram::stopTaking()
 {
     m_isEnding = true;
+    refuseWhatIsOwed();
 }
 
 void SingleProgram::release()
 {
     m_isEnding = true;
+    // Answered while the program can still be reached.
+    refuseWhatIsOwed();
     // The name goes first, so that no later call reaches a program that would not read it.
     if (m_busObject) {
         QDBusConnection bus = QDBusConnection::sessionBus();

@@ -6,7 +6,10 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QDBusMessage;
 class QLocalServer;
@@ -16,6 +19,31 @@ class QLockFile;
 namespace tovicut {
 
 class SocketAddress;
+
+/// What the program owes a later start that has handed it files. The start waits for the answer, and ends only once
+/// the files are the program's jobs, or the user has been told why not (`take`). Where the last copy goes unanswered,
+/// or the program begins to end first, the files are refused: the start then claims again and converts them itself,
+/// so that a file is neither lost nor converted twice.
+class HandOver {
+public:
+    explicit HandOver(std::function<void(bool isTaken)> answer) : m_answer(std::move(answer)) {}
+    HandOver(const HandOver&) = delete;
+    HandOver& operator=(const HandOver&) = delete;
+    ~HandOver() { refuse(); }
+
+    void take() { answer(true); }
+    void refuse() { answer(false); }
+
+private:
+    void answer(bool isTaken)
+    {
+        if (const auto answer = std::exchange(m_answer, nullptr))
+            answer(isTaken);
+    }
+
+    std::function<void(bool)> m_answer;
+};
+using HandOverPtr = std::shared_ptr<HandOver>;
 
 /// Keeps one running program to each preferences file, so that two batches do not both take all processors and no
 /// two programs write one preferences file. A lock beside the file decides, whatever session a start comes from: its
@@ -57,7 +85,7 @@ public:
     bool waitUntilTaken(std::chrono::milliseconds patience = std::chrono::minutes(1));
 
     /// From now on what a later start hands over is refused, and that start waits for the lock: this program is
-    /// ending, and would not convert what it took.
+    /// ending, and would not convert what it took. So are the lists that it has not answered yet.
     void stopTaking();
 
     /// From now on a new start becomes the program: this one is on its way out.
@@ -74,8 +102,9 @@ public:
     [[nodiscard]] const UserMessage& problem() const { return m_problem; }
 
 signals:
-    /// Another start has handed these absolute paths over. With none, it asks for the window.
-    void opened(const QStringList& files);
+    /// Another start has handed these absolute paths over. With none, it asks for the window. The start waits until
+    /// `handOver` is answered.
+    void opened(const QStringList& files, const tovicut::HandOverPtr& handOver);
 
 private:
     class BusHandOver;
@@ -94,6 +123,9 @@ private:
     Delivery deliverOnBus(const QStringList& files);
     Delivery deliverBySocket(const QStringList& files);
     void takeFromBus(const QStringList& files, const QDBusMessage& call);
+    /// Hands the files on to the program, which answers the start through the returned hand-over.
+    void handOn(const QStringList& files, std::function<void(bool)> answer);
+    void refuseWhatIsOwed();
 
     QString m_key;
     QString m_lockPath;
@@ -107,6 +139,7 @@ private:
     std::unique_ptr<BusHandOver> m_waitingOnBus; ///< The same on the bus
     std::unique_ptr<SocketAddress> m_address;    ///< While the server listens
     qsizetype m_pendingBytes = 0;                ///< Of lists that have not come whole yet
+    std::vector<std::weak_ptr<HandOver>> m_owed; ///< Lists taken in that the program has not answered yet
     bool m_isEnding = false;
 };
 

@@ -479,7 +479,18 @@ TEST_F(AppTest, QuittingWritesThePreferences)
     EXPECT_EQ(stored.mainWindowSize, QSize(1000, 555));
 }
 
-// A later start hands its file over as the last run of the batch ends, and has ended by the time that it is converted.
+/// What the program answers the start that handed files over.
+struct StartsAnswer {
+    StartsAnswer() = default;
+    StartsAnswer(const StartsAnswer&) = delete;
+    StartsAnswer& operator=(const StartsAnswer&) = delete;
+
+    std::optional<bool> isTaken;
+    HandOverPtr handOver = std::make_shared<HandOver>([this](bool taken) { isTaken = taken; });
+};
+
+// A later start hands its file over as the last run of the batch ends, and ends once its file is a job. Each file is
+// converted once: the first one's job, idle again once it is done, is not queued again with the file handed over.
 TEST_F(AppTest, AFileHandedOverAsTheBatchEndsIsConvertedBeforeTheProgramQuits)
 {
     preferences.PrefStartEncodingAfterAddingFiles = true;
@@ -490,11 +501,32 @@ TEST_F(AppTest, AFileHandedOverAsTheBatchEndsIsConvertedBeforeTheProgramQuits)
     app.takeOver({makeClip("first.mov")});
     ASSERT_TRUE(waitUntil([&] { return batch.size() == 1 && batch.jobAt(0)->IsConverting; }));
 
-    app.takeOver({makeClip("handed over.mov")});
+    StartsAnswer answer;
+    app.takeOver({makeClip("handed over.mov")}, std::exchange(answer.handOver, {}));
     releaseConversions();
+    ASSERT_TRUE(waitUntil([&] { return answer.isTaken.has_value(); }));
+    EXPECT_EQ(answer.isTaken, true);
+    EXPECT_EQ(batch.size(), 2);
     ASSERT_TRUE(waitUntil([&] { return finished; }));
     EXPECT_EQ(ffprobe(preferences.OutputFolder + "/first.mp4").codecs(), "h264 aac");
     EXPECT_EQ(ffprobe(preferences.OutputFolder + "/handed over.mp4").codecs(), "h264 aac");
+    EXPECT_THAT(QDir(preferences.OutputFolder).entryList(QDir::Files),
+                testing::UnorderedElementsAre("first.mp4", "handed over.mp4"));
+}
+
+// A program that ends before the files handed over are its jobs would never convert them: the start is told, and
+// converts them itself.
+TEST_F(AppTest, FilesHandedOverAsTheProgramEndsAreLeftToTheStart)
+{
+    preferences.PrefStartEncodingAfterAddingFiles = true;
+    bool finished = false;
+    QObject::connect(&app, &Tovicut::finished, [&] { finished = true; });
+    StartsAnswer answer;
+    app.takeOver({makeClip("handed over.mov")}, std::exchange(answer.handOver, {}));
+    EXPECT_FALSE(answer.isTaken.has_value());
+    app.end();
+    ASSERT_TRUE(waitUntil([&] { return finished; }));
+    EXPECT_EQ(answer.isTaken, false);
 }
 
 // The first file's job may be converted before the file handed over while that file was examined is imported: the

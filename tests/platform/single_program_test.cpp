@@ -19,6 +19,10 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <tuple>
+#include <vector>
+
 #include <QDir>
 #include <QLockFile>
 
@@ -45,7 +49,14 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(first.claim({}), SingleProgram::Start::First);
-        QObject::connect(&first, &SingleProgram::opened, [this](const QStringList& files) { opened << files; });
+        // As the program does once the files are its jobs, unless a test holds the answer back.
+        QObject::connect(&first, &SingleProgram::opened, [this](const QStringList& files, const HandOverPtr& handOver) {
+            opened << files;
+            if (holdsAnswers)
+                handOvers.push_back(handOver);
+            else
+                handOver->take();
+        });
     }
 
     /// Sends bytes as a start would, and returns the answer once the program has closed the connection.
@@ -74,6 +85,8 @@ protected:
     const QString preferences = scratchPath("config/preferences.plist");
     SingleProgram first{preferences, {.answer = 100ms, .message = 300ms}};
     QList<QStringList> opened;
+    bool holdsAnswers = false;
+    std::vector<HandOverPtr> handOvers;
 };
 
 TEST_F(SingleProgramTest, OnlyAWholeListOfAbsolutePathsIsOpened)
@@ -155,6 +168,33 @@ TEST_F(SingleProgramTest, AProgramThatQuitsBeforeItReadsAHandOverLeavesTheStartT
     EXPECT_FALSE(later.waitUntilTaken(10s));
     EXPECT_EQ(later.claim({"/a/late.mov"}), SingleProgram::Start::First);
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// A start ends only once its files are the program's jobs: one that the program lets go of, or that it has not
+// answered as it begins to end, is refused, and the start converts it itself.
+TEST_F(SingleProgramTest, AStartWaitsForItsFilesToBeTakenAndClaimsAgainWhereTheyAreNot)
+{
+    holdsAnswers = true;
+    const struct {
+        const char* what;
+        std::function<void()> answer;
+        bool isTaken;
+    } cases[] = {
+        {"taken", [this] { handOvers.back()->take(); }, true},
+        {"let go of", [this] { handOvers.clear(); }, false},
+        // Last, as it lets go of the lock too.
+        {"the program quits", [this] { first.release(); }, false},
+    };
+    for (const auto& [what, answer, isTaken] : cases) {
+        SingleProgram later(preferences, {.answer = 100ms});
+        ASSERT_EQ(later.claim({"/a/late.mov"}), SingleProgram::Start::HandedOver) << what;
+        ASSERT_TRUE(waitUntil([&] { return !handOvers.empty(); })) << what;
+        answer();
+        EXPECT_EQ(later.waitUntilTaken(10s), isTaken) << what;
+        handOvers.clear();
+    }
+    SingleProgram after(preferences, {.answer = 100ms});
+    EXPECT_EQ(after.claim({"/a/late.mov"}), SingleProgram::Start::First);
 }
 
 TEST_F(SingleProgramTest, AProgramThatHasBegunToEndRefusesWhatIsHandedOver)
@@ -354,7 +394,10 @@ TEST_P(ASocketPath, OfAnyLengthIsReachedByALaterStart)
     }
     ASSERT_EQ(first.claim({}), SingleProgram::Start::First);
     QStringList opened;
-    QObject::connect(&first, &SingleProgram::opened, [&](const QStringList& files) { opened << files; });
+    QObject::connect(&first, &SingleProgram::opened, [&](const QStringList& files, const HandOverPtr& handOver) {
+        opened << files;
+        handOver->take();
+    });
     EXPECT_TRUE(QFileInfo(first.socketName()).absolutePath().startsWith(QFileInfo(preferences).absolutePath()));
 
     SingleProgram later(preferences, {.answer = 100ms});
@@ -500,7 +543,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BusHandOver{"StaysBusy", Answer::StaysBusy, SingleProgram::Start::HandedOver, true}),
     [](const testing::TestParamInfo<BusHandOver>& handOver) { return handOver.param.name; });
 
-// The program answers a list once it has the files, and refuses what reaches it once it has begun to end.
+// The program answers a list once the files are its jobs, and refuses what it has not answered, or what reaches it,
+// once it has begun to end.
 TEST(SingleProgram, OnTheBusTheProgramAnswersOnceItHasTheFilesAndRefusesThemOnceItEnds)
 {
     const SessionBus bus(scratchPath("bus"));
@@ -508,7 +552,11 @@ TEST(SingleProgram, OnTheBusTheProgramAnswersOnceItHasTheFilesAndRefusesThemOnce
     SingleProgram first(scratchPath("config/preferences.plist"));
     ASSERT_EQ(first.claim({}), SingleProgram::Start::First);
     QList<QStringList> opened;
-    QObject::connect(&first, &SingleProgram::opened, [&](const QStringList& files) { opened << files; });
+    std::vector<HandOverPtr> handOvers;
+    QObject::connect(&first, &SingleProgram::opened, [&](const QStringList& files, const HandOverPtr& handOver) {
+        opened << files;
+        handOvers.push_back(handOver);
+    });
     QDBusConnection start = QDBusConnection::connectToBus(bus.address(), "start");
     const QString owner = start.interface()->serviceOwner(first.serviceName()).value();
     ASSERT_FALSE(owner.isEmpty());
@@ -520,14 +568,23 @@ TEST(SingleProgram, OnTheBusTheProgramAnswersOnceItHasTheFilesAndRefusesThemOnce
     };
 
     QDBusPendingCall taken = open("/a/one.mov");
+    ASSERT_TRUE(waitUntil([&] { return !handOvers.empty(); }));
+    // A round trip on the bus shows that no answer was on its way.
+    std::ignore = start.interface()->isServiceRegistered(first.serviceName());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(taken.isFinished());
+    handOvers.back()->take();
     ASSERT_TRUE(waitUntil([&] { return taken.isFinished(); }));
     EXPECT_FALSE(taken.isError()) << taken.error().message().toStdString();
     EXPECT_EQ(opened, QList<QStringList>{{"/a/one.mov"}});
 
+    QDBusPendingCall unanswered = open("/a/two.mov");
+    ASSERT_TRUE(waitUntil([&] { return opened.size() == 2; }));
     // Sent as the program begins to end, which runs no event loop before it does.
     QDBusPendingCall late = open("/a/late.mov");
     first.stopTaking();
-    ASSERT_TRUE(waitUntil([&] { return late.isFinished(); }));
+    ASSERT_TRUE(waitUntil([&] { return late.isFinished() && unanswered.isFinished(); }));
+    EXPECT_EQ(unanswered.error().name(), "org.tovicut.Tovicut.Error.Quitting");
     EXPECT_EQ(late.error().name(), "org.tovicut.Tovicut.Error.Quitting");
     // Once it quits, it has no name that a call could reach.
     QDBusPendingCall after = open("/a/after.mov");
@@ -535,7 +592,7 @@ TEST(SingleProgram, OnTheBusTheProgramAnswersOnceItHasTheFilesAndRefusesThemOnce
     EXPECT_FALSE(start.interface()->isServiceRegistered(first.serviceName()).value());
     ASSERT_TRUE(waitUntil([&] { return after.isFinished(); }));
     EXPECT_TRUE(after.isError());
-    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.size(), 2);
     QDBusConnection::disconnectFromBus("start");
 }
 
