@@ -122,6 +122,8 @@ QString FFmpegEngine::obstacle() const
 {
     if (m_steps.empty())
         return "A temporary folder could not be made.";
+    if (!m_staging.problem().isEmpty())
+        return m_staging.problem();
 
     const auto lacking = std::ranges::find_if(m_steps, [](const Step& step) { return step.program.path.isEmpty(); });
     return lacking == m_steps.end() ? QString() : QString("No %1 binary found.").arg(lacking->program.name);

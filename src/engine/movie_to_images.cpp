@@ -105,6 +105,10 @@ void MTIMainEngine::StartMTIEngine(const JobPtr& job, const ExtractionRequest& r
     const QString stem = freeImageStem(*job, m_preferences, imageExtension);
     // The pictures are written where no one else can name them, and take their names as the run ends.
     auto staging = std::make_shared<OutputStaging>(QStringList(), QStringList{stem});
+    if (!staging->problem().isEmpty()) {
+        emit errorLogRaised(staging->problem());
+        return;
+    }
     const Command command{m_preferences.SelectedFFmpegBinary,
                           argumentsOf(job->sourcePath, request,
                                       literalInPattern(staging->stagedPrefix(stem)) + "-%05d" + imageExtension)};

@@ -2,15 +2,19 @@
 
 #include "platform/made_folders.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <optional>
 #include <utility>
 
 namespace tovicut {
@@ -58,17 +62,63 @@ bool isFreshAndOurs(int folder)
            && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0 && namesThrough(folder).isEmpty();
 }
 
-/// How this program and its children name the folder open at `folder`: the children inherit no descriptor of ours, so
-/// it is this process's own entry in /proc, not /proc/self, which they may enter while its user may inspect this
-/// process. Where that does not lead to the folder itself, as with no /proc, the folder's path.
-QByteArray reachOf(int folder, const QByteArray& path)
+/// Whether no one but this user and the superuser can change what `path` names: every folder on the way is theirs,
+/// and written by no one else, unless it is sticky, where only the owner of an entry may rename it.
+bool isNamedByUsAlone(const QByteArray& path)
 {
-    const QByteArray reach = "/proc/" + QByteArray::number(::getpid()) + "/fd/" + QByteArray::number(folder);
-    struct stat through {};
+    // A link on the way could be changed by whoever may write the folder that holds it.
+    char* const resolved = ::realpath(path.constData(), nullptr);
+    const bool isCanonical = resolved != nullptr && path == resolved;
+    ::free(resolved);
+    if (!isCanonical)
+        return false;
+    const auto isTrusted = [](const struct stat& entry) { return entry.st_uid == 0 || entry.st_uid == ::geteuid(); };
+    // Whoever else may write a folder may rename what is in it, unless it is sticky.
+    const auto othersMayRenameIn = [](const struct stat& folder) {
+        return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (folder.st_mode & S_ISVTX) == 0;
+    };
+    struct stat above {};
+    if (::lstat("/", &above) != 0 || !isTrusted(above))
+        return false;
+    for (qsizetype from = 1; from < path.size();) {
+        const qsizetype slash = path.indexOf('/', from);
+        struct stat entry {};
+        if (::lstat((slash < 0 ? path : path.first(slash)).constData(), &entry) != 0 || !isTrusted(entry)
+            || othersMayRenameIn(above))
+            return false;
+        above = entry;
+        from = slash < 0 ? path.size() : slash + 1;
+    }
+    return true;
+}
+
+/// How this program and its children name the folder open at `folder`. The children inherit no descriptor of ours, so
+/// it is this process's own entry in /proc, not /proc/self, which they may enter while its user may inspect this
+/// process. Where they may not, as in a session that makes the program not dumpable, the children inherit the
+/// descriptor and each reaches it through its own entry. Without /proc, the folder's path, where no one else can
+/// change what it names; else nothing, and the folder is not to be written.
+std::optional<QByteArray> reachOf(int folder, const QByteArray& path)
+{
     struct stat held {};
-    const bool isReached = ::prctl(PR_GET_DUMPABLE) == 1 && ::stat(reach.constData(), &through) == 0
-                           && ::fstat(folder, &held) == 0 && isSameFile(through, held);
-    return isReached ? reach : path;
+    if (::fstat(folder, &held) != 0)
+        return std::nullopt;
+    const auto leadsToIt = [&held](const QByteArray& reach) {
+        struct stat through {};
+        return ::stat(reach.constData(), &through) == 0 && isSameFile(through, held);
+    };
+    const QByteArray number = QByteArray::number(folder);
+    if (const QByteArray reach = "/proc/" + QByteArray::number(::getpid()) + "/fd/" + number;
+        ::prctl(PR_GET_DUMPABLE) == 1 && leadsToIt(reach))
+        return reach;
+    // A process may always enter its own entry, and the children have the descriptor under the same number.
+    if (const QByteArray reach = "/proc/self/fd/" + number; leadsToIt(reach)) {
+        const int flags = ::fcntl(folder, F_GETFD);
+        if (flags >= 0 && ::fcntl(folder, F_SETFD, flags & ~FD_CLOEXEC) == 0)
+            return reach;
+    }
+    if (isNamedByUsAlone(path))
+        return path;
+    return std::nullopt;
 }
 
 } // namespace
@@ -90,11 +140,20 @@ HeldFolder::HeldFolder(const QByteArray& parent, const QByteArray& stem)
         // folder opened must be this user's alone and empty, as only a fresh one is.
         const int folder = ::openat(m_parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (folder >= 0 && isFreshAndOurs(folder)) {
-            m_folder = folder;
-            m_path = (parent.endsWith('/') ? parent : parent + '/') + name;
-            m_reach = reachOf(m_folder, m_path);
-            noteMadeFolder(m_path, m_folder);
-            return;
+            const QByteArray path = (parent.endsWith('/') ? parent : parent + '/') + name;
+            if (const std::optional<QByteArray> reach = reachOf(folder, path)) {
+                m_folder = folder;
+                m_path = path;
+                m_reach = *reach;
+                noteMadeFolder(m_path, m_folder);
+                return;
+            }
+            ::unlinkat(m_parent, name.constData(), AT_REMOVEDIR);
+            ::close(folder);
+            m_problem = QString("Tovicut does not write into %1: others may change what that name leads to, and "
+                                "without /proc this system gives no way to hold a folder of its own there.")
+                            .arg(QFile::decodeName(parent));
+            break;
         }
         if (folder >= 0) {
             // A folder of this user's alone that only a file system without owners gives to everyone is removed; one
@@ -121,7 +180,8 @@ HeldFolder::HeldFolder(HeldFolder&& other) noexcept
     : m_path(std::exchange(other.m_path, {})),
       m_parent(std::exchange(other.m_parent, -1)),
       m_folder(std::exchange(other.m_folder, -1)),
-      m_reach(std::exchange(other.m_reach, {}))
+      m_reach(std::exchange(other.m_reach, {})),
+      m_problem(std::exchange(other.m_problem, {}))
 {
 }
 
@@ -133,6 +193,7 @@ HeldFolder& HeldFolder::operator=(HeldFolder&& other) noexcept
         m_parent = std::exchange(other.m_parent, -1);
         m_folder = std::exchange(other.m_folder, -1);
         m_reach = std::exchange(other.m_reach, {});
+        m_problem = std::exchange(other.m_problem, {});
     }
     return *this;
 }
@@ -156,6 +217,21 @@ QByteArrayList HeldFolder::names() const
 bool HeldFolder::moveOut(const QByteArray& name, const QByteArray& target) const
 {
     return isValid() && ::renameat(m_folder, name.constData(), m_parent, target.constData()) == 0;
+}
+
+bool HeldFolder::moveOutAsNew(const QByteArray& name, const QByteArray& target) const
+{
+    if (!isValid())
+        return false;
+    if (::renameat2(m_folder, name.constData(), m_parent, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system that cannot rename so still makes a second name only where none is.
+    if (::linkat(m_folder, name.constData(), m_parent, target.constData(), 0) != 0)
+        return false;
+    ::unlinkat(m_folder, name.constData(), 0);
+    return true;
 }
 
 void HeldFolder::remove()

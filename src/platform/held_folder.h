@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 namespace tovicut {
 
@@ -15,7 +16,8 @@ public:
     /// Not valid.
     HeldFolder() = default;
     /// Made inside `parent`, named `stem` and six characters chosen at random. Not valid where the folder could not be
-    /// made, or cannot be this user's alone, as on a file system without owners.
+    /// made, or cannot be this user's alone, as on a file system without owners, or where neither this program nor
+    /// its children could reach it but by a name that someone else may change: `problem` then says so.
     HeldFolder(const QByteArray& parent, const QByteArray& stem);
     ~HeldFolder();
     HeldFolder(HeldFolder&& other) noexcept;
@@ -24,12 +26,15 @@ public:
     HeldFolder& operator=(const HeldFolder&) = delete;
 
     [[nodiscard]] bool isValid() const { return m_folder >= 0; }
+    /// Why nothing is to be written in `parent`, where that is why the folder is not valid.
+    [[nodiscard]] const QString& problem() const { return m_problem; }
 
     /// Its path as it was made: what a person is shown, and the name that the list of made folders keeps.
     [[nodiscard]] const QByteArray& path() const { return m_path; }
 
     /// The path of `name` in this folder as this program and the programs that it starts reach it: through the
-    /// descriptor that holds the folder, so that no rename of the folder or of those above it leads elsewhere.
+    /// descriptor that holds the folder, so that no rename of the folder or of those above it leads elsewhere; without
+    /// /proc, the folder's path, which no one else can change then.
     [[nodiscard]] QByteArray pathOf(const QByteArray& name) const;
 
     /// Whether the folder holds an entry of this name.
@@ -42,6 +47,10 @@ public:
     /// target, a link included, and never writes through it.
     [[nodiscard]] bool moveOut(const QByteArray& name, const QByteArray& target) const;
 
+    /// Renames `name` to `target` in the folder that this one was made in, only where nothing has that name: nothing
+    /// there is replaced, and no link is written through. False, with `errno` EEXIST, where the name is taken.
+    [[nodiscard]] bool moveOutAsNew(const QByteArray& name, const QByteArray& target) const;
+
     /// Removes the folder and all it holds now, as this object's end would.
     void remove();
 
@@ -50,6 +59,7 @@ private:
     int m_parent = -1;  ///< The folder that it was made in
     int m_folder = -1;  ///< Holds the folder, and a lock on it while it is used
     QByteArray m_reach; ///< What names its entries: the descriptor's path, or where there is none, the folder's own
+    QString m_problem;
 };
 
 /// Removes all that the folder open at `folder` holds, through that descriptor: links are removed, never followed.

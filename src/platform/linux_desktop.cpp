@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <utility>
 
 namespace tovicut {
@@ -122,8 +123,15 @@ void LinuxDesktop::addToMusicLibrary(const QString& file, std::function<void()> 
     const QString copy = staging->filePath("copy");
     const auto moveIntoPlace = [=, done = std::move(done)](const ProcessResult& result, const QString&) {
         const QFileInfo source(file);
-        if (result.succeeded())
-            QFile::rename(copy, firstFreeName(music.filePath(source.completeBaseName()), '.' + source.suffix()));
+        // Others may write the library, and put a link at the name at any moment: the copy takes a name only where
+        // nothing is, and else the next one, so that nothing there is replaced or written through.
+        constexpr int mostTries = 100;
+        for (int attempt = 0; result.succeeded() && attempt < mostTries; ++attempt) {
+            const QString name =
+                QFileInfo(firstFreeName(music.filePath(source.completeBaseName()), '.' + source.suffix())).fileName();
+            if (staging->moveOutAsNew("copy", name) || errno != EEXIST)
+                break;
+        }
         staging->remove();
         done();
     };

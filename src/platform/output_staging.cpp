@@ -37,6 +37,8 @@ OutputStaging::OutputStaging(const QStringList& files, const QStringList& prefix
         const QByteArray folder = folderBytesOf(bytes);
         if (!privateFolders.contains(folder)) {
             HeldFolder made(folder, ".tovicut-");
+            if (!made.problem().isEmpty() && m_problem.isEmpty())
+                m_problem = made.problem();
             privateFolders.insert(folder, made.isValid() ? std::optional(m_folders.size()) : std::nullopt);
             if (made.isValid())
                 m_folders.push_back(std::move(made));

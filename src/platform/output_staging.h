@@ -21,7 +21,8 @@ public:
     OutputStaging() = default;
     /// `files` are the program's paths of the final names, and `prefixes` those that a program adds endings of its own
     /// to (the log of passes). Where a folder cannot be made, its files are written in place, as they always were: the
-    /// program that writes them then tells why it cannot.
+    /// program that writes them then tells why it cannot. Where one could be made but not reached by a name that only
+    /// this user can change, nothing is to be written: `problem` says why.
     explicit OutputStaging(const QStringList& files, const QStringList& prefixes = {});
     ~OutputStaging() = default;
     OutputStaging(OutputStaging&& other) noexcept = default;
@@ -55,6 +56,9 @@ public:
     /// The private folders, as the bytes of their paths as they were made.
     [[nodiscard]] QByteArrayList folders() const;
 
+    /// Why the run must not write its files, or nothing.
+    [[nodiscard]] const QString& problem() const { return m_problem; }
+
 private:
     struct Staged {
         QString finalPath;
@@ -66,6 +70,7 @@ private:
     QHash<QString, Staged> m_staged;    ///< By staged path
     QHash<QString, QString> m_final;    ///< Staged path by final path
     QHash<QString, QString> m_prefixes; ///< The same for prefixes
+    QString m_problem;
 };
 
 } // namespace tovicut

@@ -2,6 +2,7 @@
 
 #include "platform/held_folder.h"
 
+#include <QFile>
 #include <QString>
 
 namespace tovicut {
@@ -24,6 +25,13 @@ public:
     /// Both are empty when the folder could not be made, so nothing is ever written elsewhere in its place.
     [[nodiscard]] QString path() const { return m_path; }
     [[nodiscard]] QString filePath(const QString& name) const { return isValid() ? m_path + '/' + name : QString(); }
+
+    /// Renames `name` out of the folder into its parent as `target`, only where nothing has that name there. False,
+    /// with `errno` EEXIST, where the name is taken.
+    [[nodiscard]] bool moveOutAsNew(const QString& name, const QString& target) const
+    {
+        return m_folder.moveOutAsNew(QFile::encodeName(name), QFile::encodeName(target));
+    }
 
     /// Removes the folder now, as this object's end would.
     void remove();

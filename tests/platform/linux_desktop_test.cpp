@@ -1,4 +1,5 @@
 #include "platform/linux_desktop.h"
+#include "platform/private_folder.h"
 
 #include "platform/special_folders.h"
 #include "support/clips.h"
@@ -10,6 +11,9 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
+#include <QDir>
+
+#include <cerrno>
 
 namespace tovicut {
 namespace {
@@ -84,18 +88,44 @@ TEST(LinuxDesktop, EachNotificationRevealsItsOwnFile)
                                           QUrl::fromLocalFile(first).toString()}));
 }
 
+// Others may write the library: a link at a name, even one that leads nowhere, takes that name, and nothing is
+// written through it.
 TEST(LinuxDesktop, TheMusicLibraryGetsAWholeCopyUnderAFreeName)
 {
     const QString earlier = makeFile(musicFolder() + "/song.flac", "earlier");
+    const QString elsewhere = makeFile("private/only copy.flac", "only copy");
+    ASSERT_TRUE(QFile::link(elsewhere, musicFolder() + "/song_0.flac"));
+    ASSERT_TRUE(QFile::link(scratchPath("private/not yet.flac"), musicFolder() + "/song_1.flac"));
     LinuxDesktop desktop;
     int done = 0;
     desktop.addToMusicLibrary(makeClip("song.flac", {.picture = ""}), [&] { ++done; });
     desktop.addToMusicLibrary(scratchPath("missing.flac"), [&] { ++done; });
     ASSERT_TRUE(waitUntil([&] { return done == 2; }));
 
-    EXPECT_EQ(namesIn(musicFolder()), (QStringList{"song.flac", "song_0.flac"}));
+    EXPECT_EQ(namesIn(musicFolder()), (QStringList{"song.flac", "song_0.flac", "song_1.flac", "song_2.flac"}));
     EXPECT_EQ(contentOf(earlier), "earlier");
-    EXPECT_EQ(ffprobe(musicFolder() + "/song_0.flac").codecs(), "flac");
+    EXPECT_EQ(contentOf(elsewhere), "only copy");
+    EXPECT_FALSE(QFileInfo::exists(scratchPath("private/not yet.flac")));
+    EXPECT_EQ(ffprobe(musicFolder() + "/song_2.flac").codecs(), "flac");
+}
+
+// A link put at the name after it was found free is neither replaced nor followed.
+TEST(LinuxDesktop, ACopyIsPlacedOnlyUnderANameThatNothingHas)
+{
+    const QString library = scratchPath("library");
+    ASSERT_TRUE(QDir().mkpath(library));
+    const PrivateFolder folder(library);
+    makeFile(folder.filePath("copy"), "the copy");
+    const QString elsewhere = makeFile("private/only copy.flac", "only copy");
+    ASSERT_TRUE(QFile::link(elsewhere, library + "/song.flac"));
+
+    errno = 0;
+    EXPECT_FALSE(folder.moveOutAsNew("copy", "song.flac"));
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(contentOf(elsewhere), "only copy");
+    EXPECT_EQ(QFileInfo(library + "/song.flac").symLinkTarget(), elsewhere);
+    EXPECT_TRUE(folder.moveOutAsNew("copy", "song_0.flac"));
+    EXPECT_EQ(contentOf(library + "/song_0.flac"), "the copy");
 }
 
 } // namespace

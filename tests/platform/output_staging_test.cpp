@@ -10,8 +10,14 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <tuple>
 
 namespace tovicut {
 namespace {
@@ -26,10 +32,23 @@ void writeWithFFmpeg(const QString& path)
     runFFmpeg({"-f", "lavfi", "-i", "testsrc2=size=64x48:rate=25:duration=0.2", "-y", path});
 }
 
+/// The program as it runs: as usual, or not dumpable, as some hardened sessions run it, where its children may not
+/// enter its entry in /proc.
+class ForEachWayOfRunning : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam()) {
+            ASSERT_EQ(::prctl(PR_SET_DUMPABLE, 0), 0);
+        }
+    }
+    void TearDown() override { ::prctl(PR_SET_DUMPABLE, 1); }
+};
+
 // In a shared folder without the sticky bit, anyone of its group may rename the private folder of a run and put a
 // folder at its name: one of their own, with a link at the output's name to a file of this user's elsewhere, or one of
 // this user's own, as private as the run's.
-TEST(OutputStaging, AFolderPutAtThePrivateFoldersNameSteersNoWriteAndLosesNothing)
+TEST_P(ForEachWayOfRunning, AFolderPutAtThePrivateFoldersNameSteersNoWriteAndLosesNothing)
 {
     for (const bool isOwnFolder : {false, true}) {
         SCOPED_TRACE(isOwnFolder ? "the user's own folder" : "a folder with a link");
@@ -67,6 +86,49 @@ TEST(OutputStaging, AFolderPutAtThePrivateFoldersNameSteersNoWriteAndLosesNothin
         // The run's own folder, wherever it went, is emptied.
         EXPECT_TRUE(namesIn(share + "/.away").isEmpty());
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(OutputStaging, ForEachWayOfRunning, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& way) { return way.param ? "NotDumpable" : "AsUsual"; });
+
+// Without /proc nothing but a name reaches the private folder: it is used only where no one else can change what that
+// name leads to, and a shared folder is not written at all.
+TEST(OutputStaging, WithoutProcOnlyAFolderThatNoOneElseCanChangeIsWritten)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "Only the superuser can hide /proc from a process of its own.";
+    const ScratchHome home;
+    const QString share = scratchPath("share");
+    const QString own = scratchPath("own");
+    ASSERT_TRUE(QDir().mkpath(share) && QDir().mkpath(own));
+    ASSERT_EQ(::chmod(bytes(share).constData(), 02775), 0);
+    ASSERT_EQ(::chmod(bytes(own).constData(), 0700), 0);
+
+    int answer[2];
+    ASSERT_EQ(::pipe(answer), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // In a mount namespace of its own, with nothing at /proc.
+        const bool hidden = ::unshare(CLONE_NEWNS) == 0
+                            && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+                            && ::mount("none", "/proc", "tmpfs", 0, nullptr) == 0;
+        const OutputStaging shared(QStringList{share + "/clip.mp4"});
+        const OutputStaging ours(QStringList{own + "/clip.mp4"});
+        const char result[] = {
+            hidden ? 'h' : '-',
+            shared.folders().isEmpty() && !shared.problem().isEmpty() ? 'r' : '-',
+            ours.problem().isEmpty() && ours.stagedPath(own + "/clip.mp4").startsWith(own + "/.tovicut-") ? 'w' : '-',
+        };
+        std::ignore = ::write(answer[1], result, sizeof result);
+        ::_exit(0);
+    }
+    ::close(answer[1]);
+    char result[3] = {};
+    EXPECT_EQ(::read(answer[0], result, sizeof result), 3);
+    ::close(answer[0]);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_EQ(QByteArray(result, 3), "hrw") << "h: /proc hidden, r: the share refused, w: the own folder staged";
 }
 
 } // namespace
