@@ -198,6 +198,14 @@ bool mayRunLonger(const BuildState& build)
            || build.clock.decodingRate > 0;
 }
 
+/// The packets at the end of an encoder's stream that ffmpeg counts as muxed, but that hold nothing but the stream's
+/// header, which the muxer writes back into the file's: FLAC's last packet carries its header with the stream's
+/// length and checksum. Every other encoder of the menus writes each packet that ffmpeg counts.
+int headerPacketsOf(const QString& encoder)
+{
+    return encoder == "flac" ? 1 : 0;
+}
+
 /// The streams of the output in their order, as the builder described them.
 std::vector<PromisedStream> promisedStreams(const BuildState& build)
 {
@@ -227,7 +235,8 @@ std::vector<PromisedStream> promisedStreams(const BuildState& build)
                            .start = start,
                            .padded = !sound.copied && build.audioChain.text().contains("apad"),
                            .endsWithPicture = build.writesDv(),
-                           .samplesInPacket = build.containerIs("GXF") ? gxfSamplesInSoundPacket : 0});
+                           .samplesInPacket = build.containerIs("GXF") ? gxfSamplesInSoundPacket : 0,
+                           .headerPackets = headerPacketsOf(sound.encoder)});
     }
     return streams;
 }

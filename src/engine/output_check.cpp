@@ -87,12 +87,25 @@ QString kindOf(StreamKind kind)
     return kind == StreamKind::Video ? "video" : kind == StreamKind::Audio ? "audio" : "subtitle";
 }
 
+/// The promised stream that the output's stream `index` is: the promise lists the streams of each kind in the order of
+/// the output.
+const PromisedStream* promisedAs(const OutputPromise& promise, const FileCount& output, int index)
+{
+    const QString& type = output.streams[index].type;
+    const auto ordinal = std::count_if(output.streams.begin(), output.streams.begin() + index,
+                                       [&](const StreamCount& stream) { return stream.type == type; });
+    auto ofKind =
+        promise.streams | std::views::filter([&](const PromisedStream& stream) { return typeOf(stream.kind) == type; });
+    const auto found = std::ranges::next(ofKind.begin(), ordinal, ofKind.end());
+    return found == ofKind.end() ? nullptr : &*found;
+}
+
 /// Whether the file holds each packet that ffmpeg handed its muxer, by the program's own count of the file's headers
 /// and index: each stream of a kind against ffmpeg's stream of that kind in the same place. Sound whose samples are all
 /// of one size, as PCM in MOV, is counted by its samples, and held to ffmpeg's bytes. A count that disagrees either way
 /// is no proof of anything the file holds: one that finds fewer packets finds a file that lost some, one that finds
 /// more a file that something else has written.
-QString unheldPackets(const EndStatistics& counts, const WrittenFile& written)
+QString unheldPackets(const OutputPromise& promise, const EndStatistics& counts, const WrittenFile& written)
 {
     const FileCount* output = counts.output(0);
     if (!output || written.counted.empty())
@@ -113,7 +126,11 @@ QString unheldPackets(const EndStatistics& counts, const WrittenFile& written)
         const qint64 wrote = bySamples ? muxed->bytes : muxed->packets;
         // A source cut within its last sample hands the muxer a few bytes more, which it cannot store as a sample.
         const bool isPartOfASample = bySamples && wrote > held && wrote - held < stream.sampleBytes;
-        if (held == wrote || isPartOfASample)
+        // What ffmpeg counts as muxed may hold a packet that the muxer writes into the stream's header.
+        const PromisedStream* promised =
+            promisedAs(promise, *output, static_cast<int>(std::distance(output->streams.begin(), muxed)));
+        const qint64 inHeader = promised && !bySamples ? promised->headerPackets : 0;
+        if (held == wrote || held == wrote - inHeader || isPartOfASample)
             continue;
         const QString part = type == "video" ? "picture" : type == "audio" ? "sound" : "subtitles";
         const QString unit = bySamples ? "bytes" : "packets";
@@ -121,19 +138,6 @@ QString unheldPackets(const EndStatistics& counts, const WrittenFile& written)
             .arg(QString::number(wrote), unit, part, QString::number(held));
     }
     return {};
-}
-
-/// The promised stream that the output's stream `index` is: the promise lists the streams of each kind in the order of
-/// the output.
-const PromisedStream* promisedAs(const OutputPromise& promise, const FileCount& output, int index)
-{
-    const QString& type = output.streams[index].type;
-    const auto ordinal = std::count_if(output.streams.begin(), output.streams.begin() + index,
-                                       [&](const StreamCount& stream) { return stream.type == type; });
-    auto ofKind =
-        promise.streams | std::views::filter([&](const PromisedStream& stream) { return typeOf(stream.kind) == type; });
-    const auto found = std::ranges::next(ofKind.begin(), ordinal, ofKind.end());
-    return found == ofKind.end() ? nullptr : &*found;
 }
 
 /// How long a written stream is by ffmpeg's count: the frames that reached the file at the rate at which they were
@@ -701,7 +705,7 @@ std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const Writing
     const FileCount* counts = run.counts.output(0);
     if (const QString cut = cutShort(run.counts, written); !cut.isEmpty())
         return Shortfall{cut, true};
-    if (const QString unheld = unheldPackets(run.counts, written); !unheld.isEmpty())
+    if (const QString unheld = unheldPackets(promise, run.counts, written); !unheld.isEmpty())
         return Shortfall{unheld, true};
     if (const QString lost =
             promise.readsWholeSource ? lostPackets(promise, run.counts, leewayFor(promise)) : QString();

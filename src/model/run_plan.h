@@ -96,6 +96,9 @@ struct PromisedStream {
     /// The muxer writes the sound in packets of this many samples and fills the last with silence, as GXF does: 0 for
     /// none.
     int samplesInPacket = 0;
+    /// Packets that ffmpeg counts as muxed which the muxer writes into the stream's header rather than as packets of
+    /// their own: FLAC's encoder ends with one that carries its header alone.
+    int headerPackets = 0;
 
     bool operator==(const PromisedStream&) const = default;
 };

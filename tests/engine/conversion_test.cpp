@@ -1,5 +1,7 @@
 #include "running_batch.h"
 
+#include "support/read_back.h"
+
 #include "engine/output_reading.h"
 #include "model/filter_kind.h"
 #include "model/stored_text.h"
@@ -521,6 +523,27 @@ TEST_F(Converting, AnOutputThatHoldsFewerPacketsThanFFmpegWroteFails)
     // PCM in MOV is counted by its samples, which are held to ffmpeg's bytes.
     preferences.SelectedFFmpegBinary = testFFmpeg();
     EXPECT_EQ(convert(addJobFor(source, "PRORES Standard Profile [.mov]")), Ready);
+}
+
+// FLAC's encoder ends with a packet that carries its header alone, which ffmpeg counts as muxed, and which Matroska and
+// MP4 write back into the header rather than as a packet.
+TEST_F(Converting, FlacSoundInMatroskaOrMp4IsDoneWhole)
+{
+    const QString source = makeClip("stereo.mp4", {.seconds = 2, .size = "160x120", .options = {"-ac", "2"}});
+    // ffmpeg 5 writes FLAC in MP4 only when asked to.
+    const std::pair<const char*, const char*> cases[]{{"Matroska Container [.mkv]", ""},
+                                                      {"MP4 Container [.mp4]", "-strict -2"}};
+    for (const auto& [preset, options] : cases) {
+        const JobPtr job = addJobFor(source, preset);
+        job->EncodeAudioStreamsObjects.at(0).codec = "FLAC";
+        job->EncodeGeneralObject.EncodeOption_CustomEncodeoptions = options;
+        EXPECT_EQ(convert(job), Ready) << preset << job->EncodeTerminalOutput.toStdString();
+        const ReadBack read = readBack(job->outputFile);
+        ASSERT_EQ(read.ofKind("audio").size(), 1U) << preset;
+        EXPECT_EQ(read.ofKind("audio").front()->codec, "flac") << preset;
+        EXPECT_NEAR(read.ofKind("audio").front()->seconds, 2, 0.05) << preset;
+    }
+    EXPECT_THAT(errorLogs, IsEmpty());
 }
 
 TEST_F(Converting, ALookAtTheOutputThatFailsGivesNoVerdictAndKeepsIt)

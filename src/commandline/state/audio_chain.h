@@ -11,6 +11,7 @@ namespace tovicut {
 struct OutputAudioStream {
     QString specifier; ///< Where it comes from: "0:1"
     bool copied = false;
+    QString encoder;    ///< ffmpeg's name of its encoder: "flac"; empty for a copy
     QString ownFilter;  ///< What its encoder needs after the job's chain, such as frames of a size that it takes
     int sampleRate = 0; ///< As written, in Hz; 0 where it is not known
     int channels = 0;   ///< As written; 0 where it is not known

@@ -382,6 +382,9 @@ QStringList BuildAudioOptions(BuildState& build)
             options << "-bsf:a:" + QString::number(build.audioStreams.size()) << copyStampedAnew;
         build.audioStreams.push_back({.specifier = specifier,
                                       .copied = copied,
+                                      .encoder = copied          ? QString()
+                                                 : targetDecides ? target->audioEncoder
+                                                                 : stream.encoder().name,
                                       .ownFilter = targetDecides ? QString() : stream.ownFilter(),
                                       .sampleRate = stream.sampleRate(),
                                       .channels = targetDecides ? 0 : stream.channels(),
