@@ -1,9 +1,13 @@
-// Every key of a preset that takes a number, from the program's own list of keys, against every class of what people
-// type: plain numbers, units in small and capital letters, spaces, a comma, a fraction, a ratio, a sign, zero, a huge
-// number, nothing and a word. Each key is tried in the first of a few jobs where two plain values give two lines; each
-// text is put into a preset of that job, loaded and built, and the line is run with the real ffmpeg. A row is read as
-// meant (its line is that of the number that the text means, and that number reaches ffmpeg), refused before the run
-// with its reason, changed with a note of the job that says so, failed half-way, changed without a word, or of no
+// Every key of a preset that holds a number, from the program's own list of keys, against every class of what people
+// type: plain numbers, units in small and capital letters and with spaces, a comma, a fraction, a ratio, a sign, zero,
+// the ends of each range and one past them, numbers beyond what 32 and 64 bits hold, forms that only a programmer
+// writes, digits of another script, nothing and a word. Each key is tried in the first of a few jobs where two plain
+// values give two lines; each text is put into a preset of that job, loaded and built, the line is run with the real
+// ffmpeg and its output is read back. A row is meant (the file is whole and is what the number that the text means
+// makes, as far as the file and the encoder's own report of what it used tell), refused before the run with its
+// reason, noted (changed, and the job says so), failed half-way (ffmpeg failed, or wrote a file that does not read
+// back whole), changed without a word (the line is not that of the number meant), changed by the encoder without a
+// word (it reported that it changed or ignored the value, or its file is that of the neighbouring value), or of no
 // effect (a key that no job of the sweep writes). Not part of the tests, since it takes minutes; scripts/key-sweep runs
 // it in shards: [TOVICUT_TEST_FFMPEG=PATH] build/bench/key_sweep SHARD SHARDS > ROWS.tsv
 
@@ -18,10 +22,13 @@
 #include "presets/preset_text.h"
 #include "support/conversion.h"
 #include "support/programs.h"
+#include "support/read_back.h"
 #include "support/scratch.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -29,6 +36,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <optional>
 
 using namespace tovicut;
@@ -161,32 +169,146 @@ std::optional<double> heldNumber(const batchObject& job, const QString& key, con
     return std::nullopt;
 }
 
-bool ranWell(const Built& line)
+/// What a line made: whether ffmpeg ended well, what it said, the file read back, the hash of its packets, and the
+/// encoder's own report of the options that it used, where it writes one into the file.
+struct Ran {
+    bool ended = false;
+    QString log;
+    ReadBack back;
+    QString hash;
+    QString report;
+};
+
+QString reportIn(const QString& path)
 {
-    static QHash<QString, bool> known;
-    if (const auto found = known.constFind(line.line); found != known.constEnd())
-        return *found;
-    return known[line.line] = runPlan(line.plan).succeeded;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.read(4 << 20);
+    for (const char* mark : {"x264 - core", "x265 (build"}) {
+        const qsizetype at = bytes.indexOf(mark);
+        if (at < 0)
+            continue;
+        const qsizetype options = bytes.indexOf("options: ", at);
+        if (options < 0)
+            continue;
+        const qsizetype end = bytes.indexOf('\0', options);
+        return QString::fromLatin1(bytes.mid(options + 9, end < 0 ? 2000 : end - options - 9));
+    }
+    return {};
+}
+
+const Ran& ranOf(const Built& line)
+{
+    // Its nodes stay where they are as it grows, so that one row may hold several of them at once.
+    static std::map<QString, Ran> known;
+    if (const auto found = known.find(line.line); found != known.end())
+        return found->second;
+    Ran ran;
+    const Conversion conversion = runPlan(line.plan);
+    ran.ended = conversion.succeeded;
+    ran.log = conversion.log;
+    if (ran.ended && QFile::exists(conversion.output)) {
+        ran.back = readBack(conversion.output);
+        ran.report = reportIn(conversion.output);
+        const ProgramOutput hashed = runAndWait(testFFmpeg(), {"-v", "error", "-i", conversion.output, "-map", "0",
+                                                               "-c", "copy", "-f", "streamhash", "-hash", "md5", "-"});
+        // A muxer's own header holds the time and the name of the file: the packets alone say what was encoded.
+        ran.hash = QString::fromLatin1(hashed.data);
+    }
+    return known[line.line] = ran;
+}
+
+/// Where a file does not read back whole, as its reference (the job without the key) does: why.
+QString faultOf(const Ran& ran, const Ran& reference)
+{
+    if (!ran.ended)
+        return "ffmpeg failed";
+    if (!ran.back.readable)
+        return "unreadable: " + ran.back.error.left(120);
+    for (const QString kind : {"video", "audio"}) {
+        const auto streams = ran.back.ofKind(kind);
+        const auto meant = reference.back.ofKind(kind);
+        if (streams.size() < meant.size())
+            return QString("%1 of %2 %3 streams").arg(streams.size()).arg(meant.size()).arg(kind);
+        for (std::size_t i = 0; i < streams.size(); ++i) {
+            const ReadStream& stream = *streams[i];
+            if (stream.errors > 0 && (i >= meant.size() || meant[i]->errors == 0))
+                return QString("%1 errors decoding the %2").arg(stream.errors).arg(kind);
+            if ((kind == "video" && stream.frames == 0) || stream.seconds <= 0)
+                return "no " + kind + " decoded";
+            if (i < meant.size() && stream.seconds < 0.3 * meant[i]->seconds)
+                return QString("%1 s of %2 decoded, of %3 s").arg(stream.seconds).arg(kind).arg(meant[i]->seconds);
+        }
+    }
+    return {};
+}
+
+/// What the encoders said that they changed or left out, beyond what they say of the job without the key.
+QStringList encoderWarnings(const Ran& ran, const Ran& reference)
+{
+    static const QRegularExpression told(
+        R"(clamp|ignor|out of range|too many bits|capping|exceed|not supported|adjust|reduc|too (?:high|low|large|small))",
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression address(R"(0x[0-9a-f]+|\d+(?:\.\d+)?)");
+    const auto warnings = [](const QString& log) {
+        QStringList found;
+        for (const QString& line : log.split('\n')) {
+            if (line.startsWith('[') || line.startsWith("x264 [") || line.startsWith("x265 ["))
+                if (told.match(line).hasMatch())
+                    found << QString(line).replace(address, "#");
+        }
+        return found;
+    };
+    const QStringList before = warnings(reference.log);
+    QStringList beyond;
+    for (const QString& line : warnings(ran.log)) {
+        if (!before.contains(line))
+            beyond << line;
+    }
+    return beyond;
 }
 
 struct Candidate {
     QString name;
     TypedRule rule;
     bool holdsText = false; ///< An empty text is then the field's own empty text, as the window holds it too
+    bool hasReader = true;  ///< A text field that holds a number and that no reader of the program reads has none
 };
 
-/// The keys that take a number in a job, by their names with the index of their records.
+/// The keys that hold a number in a job, by their names with the index of their records: every key with a reader, and
+/// every text key whose value there is a number, which a reader ought to read.
 std::vector<Candidate> numberKeysOf(batchObject& job)
 {
     std::vector<Candidate> keys;
     for (const IndexedKey& key : everyKeyOf(job)) {
-        if (const std::optional<TypedRule> rule = key.key.rule();
-            rule && rule->kind != TypedKind::Timecode && rule->kind != TypedKind::Tag)
-            keys.push_back({key.name(), *rule,
-                            std::holds_alternative<QString*>(key.key.field)
-                                || std::holds_alternative<Field::OriginalAsZero>(key.key.field)});
+        const bool holdsText = std::holds_alternative<QString*>(key.key.field)
+                               || std::holds_alternative<Field::OriginalAsZero>(key.key.field);
+        if (const std::optional<TypedRule> rule = key.key.rule(); rule && rule->kind != TypedKind::Tag)
+            keys.push_back({key.name(), *rule, holdsText});
+        else if (!rule && std::holds_alternative<QString*>(key.key.field) && !key.key.text().trimmed().isEmpty()
+                 && (typedDecimal(key.key.text()) || isTypedTimecode(key.key.text())))
+            keys.push_back({key.name(),
+                            TypedRule{.kind = typedDecimal(key.key.text()) ? TypedKind::Decimal : TypedKind::Timecode},
+                            true, false});
     }
     return keys;
+}
+
+std::vector<Input> timecodeInputs()
+{
+    return {
+        {"plain", "01:00:00:00", 3600, false, "01:00:00:00"},
+        {"spaces", " 01:00:00:00 ", 3600, false, "01:00:00:00"},
+        {"four parts", "1:2:3:4", 3723, false, "01:02:03:04"},
+        {"frames over", "00:00:00:30", std::nullopt},
+        {"fields over", "99:99:99:99", std::nullopt},
+        {"dropped", "00:00:10;00", std::nullopt},
+        {"clock 90", "00:00:90", std::nullopt},
+        {"empty", "", std::nullopt, true},
+        {"text", "abc", std::nullopt},
+        {"tab", "\t01:00:00:00", 3600, false, "01:00:00:00"},
+    };
 }
 
 /// The keys that hold the row of a menu of the settings pages. A text of one is read as meant where the job holds the
@@ -246,6 +368,11 @@ void sweep(int shard, int shards)
     });
     const QSet<QString> menuKeys = filtered == jobs.end() ? QSet<QString>() : menuKeysOf(*filtered);
 
+    if (qEnvironmentVariableIsSet("TOVICUT_KEY_SWEEP_LIST")) {
+        for (const Candidate& key : keys)
+            print({key.name, key.hasReader ? nameOf(key.rule.kind) : "none"});
+        return;
+    }
     for (std::size_t k = 0; k < keys.size(); ++k) {
         if (int(k) % shards != shard)
             continue;
@@ -253,6 +380,7 @@ void sweep(int shard, int shards)
         // The first job that has the key and writes two values of it apart, the typical first.
         std::optional<std::size_t> where;
         double a = plainValuesOf(key.rule).front();
+        const bool isTimecode = key.rule.kind == TypedKind::Timecode;
         for (const double plain : plainValuesOf(key.rule)) {
             const double b = plain + stepOf(key.rule.kind) <= key.rule.most ? plain + stepOf(key.rule.kind)
                                                                             : plain - stepOf(key.rule.kind);
@@ -260,8 +388,8 @@ void sweep(int shard, int shards)
                 const auto names = numberKeysOf(jobs[i]);
                 if (std::ranges::find(names, key.name, &Candidate::name) == names.end())
                     continue;
-                const Built first = built(jobs[i], key.name, numberText(plain));
-                const Built second = built(jobs[i], key.name, numberText(b));
+                const Built first = built(jobs[i], key.name, isTimecode ? "01:00:00:00" : numberText(plain));
+                const Built second = built(jobs[i], key.name, isTimecode ? "02:00:00:00" : numberText(b));
                 if (first.refusal.isEmpty() && second.refusal.isEmpty() && first.line != second.line) {
                     where = i;
                     a = plain;
@@ -279,61 +407,113 @@ void sweep(int shard, int shards)
             return std::size_t{0};
         }());
         const batchObject& job = jobs[at];
+        const bool timecode = key.rule.kind == TypedKind::Timecode;
+        const double step = stepOf(key.rule.kind);
         const Built absent = built(job, key.name, std::nullopt);
-        const Built typical = built(job, key.name, numberText(a));
-        for (const Input& input : inputsFor(key.rule.kind, a)) {
+        const Built typical = built(job, key.name, timecode ? "01:00:00:00" : numberText(a));
+        const Ran& reference = ranOf(absent);
+        // Whether the file shows the key at all: where a step of it writes the same packets, a value that the encoder
+        // changes cannot be told from one that it honours.
+        const Built stepped = built(job, key.name, numberText(a + step <= key.rule.most ? a + step : a - step));
+        const bool visible = !timecode && where && stepped.refusal.isEmpty() && stepped.line != typical.line
+                             && ranOf(typical).hash != ranOf(stepped).hash && !ranOf(typical).hash.isEmpty();
+        // A menu's row that writes what no row writes has dropped its option.
+        constexpr int noRow = 987654;
+        const Built dropped = built(job, key.name, QString::number(noRow));
+        const std::vector<Input> inputs = timecode ? timecodeInputs() : inputsFor(key.rule, a, step);
+        for (const Input& input : inputs) {
             const Built line = built(job, key.name, input.text);
             QString outcome;
             QString detail;
+            const auto judgeFile = [&] {
+                const Ran& ran = ranOf(line);
+                if (const QString fault = faultOf(ran, reference); !fault.isEmpty()) {
+                    outcome = "failed";
+                    detail = fault + " | " + line.line.section('\n', 1);
+                    return false;
+                }
+                return true;
+            };
             if (!line.refusal.isEmpty()) {
                 outcome = "refused";
                 detail = line.refusal;
-            } else if (!ranWell(line)) {
-                outcome = "failed";
-                detail = line.line.section('\n', 1);
+            } else if (!judgeFile()) {
             } else if (input.asAbsent) {
                 outcome = line.line == absent.line || key.holdsText ? "meant" : "changed";
             } else if (!input.meaning) {
                 // A text field holds what was typed, and only a job that it reaches is refused for it.
                 outcome = !where && key.holdsText ? "no effect" : "changed";
-            } else if (!where) {
+                detail = line.line.section('\n', 1);
+            } else if (!where && !timecode) {
                 outcome = "no effect";
-            } else if (menuKeys.contains(key.name)) {
-                const double meant = *input.meaning;
-                const Built canonical = built(job, key.name, numberText(meant));
-                outcome = canonical.refusal.isEmpty() && line.line == canonical.line
-                                  && heldNumber(job, key.name, input.text) == meant
-                              ? "meant"
-                              : "changed";
-                if (outcome == "changed")
-                    detail = line.line.section('\n', 1);
             } else {
-                // The number reaches the line where its neighbours give other lines: one that was cut or dropped
-                // gives the line of its neighbour. A code for a choice, such as -1 for a side that follows the other,
-                // is no neighbour of an amount.
                 const double meant = *input.meaning;
-                const double step = input.name == "huge" ? 1 : stepOf(key.rule.kind);
-                const Built canonical = built(job, key.name, numberText(meant));
+                const QString meantText = input.canonical.isEmpty() ? numberText(meant) : input.canonical;
+                const Built canonical = built(job, key.name, meantText);
                 bool apart = true;
-                for (const double neighbour : {meant + step, meant - step}) {
-                    if ((meant == 0 && neighbour < 0) || neighbour < key.rule.leastAmount)
-                        continue;
-                    // A neighbour that the builder fits to this number, and says so, leaves this one as it is.
-                    const Built next = built(job, key.name, numberText(neighbour));
-                    apart = apart
-                            && (!next.refusal.isEmpty() || next.line != canonical.line
-                                || !next.notesBeyond(canonical).isEmpty());
+                if (menuKeys.contains(key.name)) {
+                    // Which option each row writes is the menu's own table, and two rows may name one search; a row
+                    // that writes what no row writes has dropped the option.
+                    apart = heldNumber(job, key.name, input.text) == meant
+                            && (line.line != dropped.line || meant == heldNumber(job, key.name, "0"));
+                } else if (!timecode) {
+                    // The number reaches the line where its neighbours give other lines: one that was cut or dropped
+                    // gives the line of its neighbour. A code for a choice, such as -1 for a side that follows the
+                    // other, is no neighbour of an amount.
+                    const double near = input.name.contains("huge") || std::abs(meant) > 1e9 ? 1 : step;
+                    for (const double neighbour : {meant + near, meant - near}) {
+                        if ((meant == 0 && neighbour < 0) || neighbour < key.rule.leastAmount)
+                            continue;
+                        // A neighbour that the builder fits to this number, and says so, leaves this one as it is.
+                        const Built next = built(job, key.name, numberText(neighbour));
+                        apart = apart
+                                && (!next.refusal.isEmpty() || next.line != canonical.line
+                                    || !next.notesBeyond(canonical).isEmpty());
+                    }
                 }
                 outcome = canonical.refusal.isEmpty() && line.line == canonical.line && apart ? "meant" : "changed";
-                if (outcome == "changed" && !line.notesBeyond(typical).isEmpty()) {
+                // A rate is written in its unit: the kbit/s typed, or their bits.
+                static const QRegularExpression number(R"((?<![\w.])(\d+(?:\.\d+)?)(k|M)?(?![\w.]))");
+                if (outcome == "meant" && key.rule.kind == TypedKind::Kilobits && meant > 0
+                    && line.line != absent.line) {
+                    bool inUnit = false;
+                    for (const auto& match : number.globalMatch(line.line)) {
+                        const double written = match.captured(1).toDouble()
+                                               * (match.captured(2) == "k"   ? 1e3
+                                                  : match.captured(2) == "M" ? 1e6
+                                                                             : 1);
+                        inUnit = inUnit || std::abs(written - meant * 1000) < 0.5;
+                    }
+                    if (!inUnit)
+                        outcome = "changed";
+                }
+                if (outcome == "meant") {
+                    // The line means what was typed: the encoder may still change it.
+                    const QStringList told = encoderWarnings(ranOf(line), reference);
+                    const Ran& ran = ranOf(line);
+                    if (!told.isEmpty()) {
+                        outcome = "encoder";
+                        detail = told.join(" | ");
+                    } else if (visible && !menuKeys.contains(key.name) && meant >= key.rule.leastAmount) {
+                        // Its file is that of the neighbour toward the middle of the range: the encoder cut it there.
+                        const double middle = (std::max(key.rule.least, -1e12) + std::min(key.rule.most, 1e12)) / 2;
+                        const double inward = meant > middle ? meant - step : meant + step;
+                        const Built next = built(job, key.name, numberText(inward));
+                        if (next.refusal.isEmpty() && next.line != line.line && ranOf(next).hash == ran.hash) {
+                            outcome = "encoder";
+                            detail = "the file of " + numberText(inward) + " | " + ran.report.left(200);
+                        }
+                    }
+                }
+                if ((outcome == "changed" || outcome == "encoder") && !line.notesBeyond(typical).isEmpty()) {
                     outcome = "noted";
                     detail = line.notesBeyond(typical).join(' ');
                 } else if (outcome == "changed") {
                     detail = line.line.section('\n', 1);
                 }
             }
-            print({key.name, nameOf(key.rule.kind), all[at].name, input.name, '"' + input.text + '"', outcome,
-                   detail.left(300)});
+            print({key.name, key.hasReader ? nameOf(key.rule.kind) : "none", all[at].name, input.name,
+                   '"' + input.text + '"', outcome, detail.left(300)});
         }
     }
 }

@@ -78,6 +78,7 @@ struct Input {
     QString text;
     std::optional<double> meaning;
     bool asAbsent = false;
+    QString canonical = {}; ///< The text of the meaning where it is no number, as for a timecode
 };
 
 inline std::vector<Input> inputsFor(TypedKind kind, double plain)
@@ -98,16 +99,29 @@ inline std::vector<Input> inputsFor(TypedKind kind, double plain)
                             : kind == TypedKind::Hertz     ? a + "Hz"
                             : kind == TypedKind::FrameRate ? a + "FPS"
                                                            : a + "M";
+    // A unit in another case and with a space, and one that belongs to another kind: "25 kHz" is no frame rate.
+    const QString spaced = kind == TypedKind::Kilobits    ? a + " KBit/S"
+                           : kind == TypedKind::Megabytes ? a + " Mib"
+                           : seconds                      ? a + " S"
+                           : kind == TypedKind::Hertz     ? numberText(plain / 1000) + " KHZ"
+                           : kind == TypedKind::FrameRate ? a + " kHz"
+                                                          : a + " Hz";
+    const std::optional<double> spacedMeaning =
+        kind == TypedKind::FrameRate || !hasUnits ? std::nullopt : std::optional(plain);
     const std::optional<double> unitMeaning = hasUnits ? std::optional(plain) : std::nullopt;
     const double fraction = kind == TypedKind::Level ? 0 : plain + 0.5;
+    const bool wholeKind = isIntegral(kind) || kind == TypedKind::Level;
+    // Digits of another script: "٣" is 3 to whoever types it, and no reader of ours is asked to know that.
+    QString otherDigits;
+    for (const QChar digit : a)
+        otherDigits += digit.isDigit() ? QChar(0x0660 + digit.digitValue()) : digit;
     return {
         {"plain", a, plain},
         {"unit", small, unitMeaning},
         {"UNIT", capital, unitMeaning},
         {"spaces", "  " + a + " ", plain},
         {"comma", "1,5", std::nullopt},
-        {"fraction", numberText(fraction),
-         isIntegral(kind) || kind == TypedKind::Level ? std::nullopt : std::optional(fraction)},
+        {"fraction", numberText(fraction), wholeKind ? std::nullopt : std::optional(fraction)},
         {"ratio", "3/2", kind == TypedKind::FrameRate ? std::optional(1.5) : std::nullopt},
         {"negative", "-" + a, -plain},
         {"zero", "0", 0},
@@ -115,7 +129,41 @@ inline std::vector<Input> inputsFor(TypedKind kind, double plain)
         {"empty", "", std::nullopt, true},
         {"text", "abc", std::nullopt},
         {"clock", "00:00:01.5", seconds ? std::optional(1.5) : std::nullopt},
+        {"plus", "+" + a, plain},
+        {"exponent", "1e3", std::nullopt},
+        {"hex", "0x10", std::nullopt},
+        {"underscore", "1_000", std::nullopt},
+        {"two points", "1.5.2", std::nullopt},
+        {"other digits", otherDigits, std::nullopt},
+        {"spaced unit", spaced, spacedMeaning},
+        {"tab", "\t" + a, plain},
+        {"newline", a + "\n", plain},
+        {"nan", "nan", std::nullopt},
+        {"inf", "inf", std::nullopt},
+        {"2^31", "2147483648", 2147483648.0},
+        {"2^63", "9223372036854775808", 9223372036854775808.0},
+        {"2^63+1", "9223372036854775809", 9223372036854775808.0},
+        {"least negative", "-9223372036854775808", -9223372036854775808.0},
+        {"clock 90", "00:00:90", std::nullopt},
+        {"four parts", "1:2:3:4", std::nullopt},
+        {"-0", "-0", 0},
     };
+}
+
+/// The same with each end of the rule's range and one step past each, where the range has ends.
+inline std::vector<Input> inputsFor(const TypedRule& rule, double plain, double step)
+{
+    std::vector<Input> inputs = inputsFor(rule.kind, plain);
+    constexpr double far = 1e15;
+    if (rule.least > -far) {
+        inputs.push_back({"least", numberText(rule.least), rule.least});
+        inputs.push_back({"below least", numberText(rule.least - step), rule.least - step});
+    }
+    if (rule.most < far) {
+        inputs.push_back({"most", numberText(rule.most), rule.most});
+        inputs.push_back({"above most", numberText(rule.most + step), rule.most + step});
+    }
+    return inputs;
 }
 
 /// One row of a sweep's table, its fields apart by tabs, each on one line, and at once, so that a sweep that is stopped
