@@ -70,6 +70,16 @@ TimeSelector::TimeSelector(QWidget* parent)
     setFrames("0");
 }
 
+TimeSelector::~TimeSelector()
+{
+    // The fields outlive this part of the selector: a field that loses the focus as it is deleted ends its editing, and
+    // its handlers would run on a selector that is no longer one.
+    for (QLineEdit* field : {m_clockFields[0], m_clockFields[1], m_clockFields[2], m_frames}) {
+        field->removeEventFilter(this);
+        field->disconnect(this);
+    }
+}
+
 QLineEdit* TimeSelector::makeField(const QString& name, int textHeight)
 {
     auto* field = new QLineEdit(this);

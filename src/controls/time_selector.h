@@ -16,6 +16,9 @@ class TimeSelector : public QWidget {
 
 public:
     explicit TimeSelector(QWidget* parent = nullptr);
+    ~TimeSelector() override;
+    TimeSelector(const TimeSelector&) = delete;
+    TimeSelector& operator=(const TimeSelector&) = delete;
 
     /// In seconds, and always within the limits.
     [[nodiscard]] int time() const { return m_time; }
