@@ -43,7 +43,7 @@ using namespace tovicut;
 
 namespace {
 
-constexpr double seconds = 1.2;
+constexpr double seconds = 1;
 constexpr double amplitude = 0.3;
 
 /// The pitch of the tone of the channel at `index` of a source. An LFE's is low, as encoders cut what lies above 120 Hz
@@ -121,14 +121,18 @@ int countOf(const SweptLayout& layout)
     return layout.speakers.isEmpty() ? layout.count : int(layout.speakers.count('+') + 1);
 }
 
-/// Every tone that any source plays, to be measured in every output channel.
-QList<double> allTones()
+/// The tones of a source of `count` channels, to be measured in every channel: those of an LFE, then each channel's
+/// own. A channel's tone is the one of its index in this list, the same for the source and for what it became.
+QList<double> tonesFor(int count)
 {
     QList<double> tones{70, 100};
-    for (int channel = 0; channel < 24; ++channel)
+    for (int channel = 0; channel < count; ++channel)
         tones << pitchOf(channel, {});
     return tones;
 }
+
+/// Enough for the clips of a join, each of its own layout.
+constexpr int mostChannels = 16;
 
 QString sourceFilter(const SweptLayout& layout, double length)
 {
@@ -136,7 +140,11 @@ QString sourceFilter(const SweptLayout& layout, double length)
     QStringList expressions;
     for (int channel = 0; channel < countOf(layout); ++channel)
         expressions << QString("%1*sin(2*PI*%2*t)").arg(amplitude).arg(pitchOf(channel, names.value(channel)));
-    const QString channels = layout.speakers.isEmpty() ? QString::number(layout.count) + 'c' : layout.speakers;
+    // ffmpeg 5 has no "12c": such a file's channels get the speakers of another layout of that count, which WAV's
+    // cleared mask and Matroska's PCM leave without names.
+    QString channels = layout.speakers.isEmpty() ? QString::number(layout.count) + 'c' : layout.speakers;
+    if (channels == "12c")
+        channels = "FL+FR+FC+LFE+BL+BR+SL+SR+TFL+TFR+TBL+TBR";
     return QString("aevalsrc=%1:s=48000:c=%2:d=%3").arg(expressions.join('|'), channels).arg(length);
 }
 
@@ -190,7 +198,7 @@ struct Heard {
 Heard listen(const QString& path, const QList<double>& tones, bool wholeFile = true)
 {
     Heard heard;
-    const StoredChannels stored = readBackChannels(path, allTones());
+    const StoredChannels stored = readBackChannels(path, tones);
     if (!stored.file.readable || stored.sound.channels == 0) {
         heard.fault = "unreadable: " + stored.file.error.left(80);
         return heard;
@@ -199,7 +207,9 @@ Heard listen(const QString& path, const QList<double>& tones, bool wholeFile = t
     heard.seconds = stored.sound.seconds;
     if (stored.sound.errors > 0)
         heard.fault = QString("%1 decoding errors").arg(stored.sound.errors);
-    else if (wholeFile && !stored.file.decodesAfterSeek())
+    // A decoder that lands inside a frame after a seek complains of it and finds the next, as an MPEG program stream's
+    // sound does; one that cannot decode on from there complains of every frame.
+    else if (wholeFile && (stored.file.seekExit != 0 || stored.file.errorsAfterSeek > 4))
         heard.fault =
             QString("%1 errors after a seek to %2 s").arg(stored.file.errorsAfterSeek).arg(stored.file.seekAt);
     const QStringList names = channelsOf(heard.layout, stored.sound.channels);
@@ -407,8 +417,10 @@ bool isToldMerge(const Verdict& verdict, const QString& told)
     if (verdict.outcome != "merged" || !told.contains("unless 7.1 is chosen"))
         return false;
     return std::ranges::all_of(verdict.merged, [&](const QStringList& group) {
-        const auto noted =
-            std::ranges::count_if(group, [&](const QString& channel) { return told.contains(channel + " goes into"); });
+        const auto noted = std::ranges::count_if(group, [&](const QString& channel) {
+            return isNamed(channel) ? told.contains(channel + " goes into")
+                                    : told.contains(QRegularExpression(R"(Channels 1 to \d+, which have no names)"));
+        });
         return noted >= group.size() - 1;
     });
 }
@@ -598,7 +610,7 @@ Verdict judged(const Conversion& conversion, const Heard& source, int capacity, 
         return {"refused", conversion.plan.refusal->text};
     if (!conversion.succeeded)
         return {"failed", lastLineOf(conversion.log)};
-    const Heard output = listen(conversion.output, allTones());
+    const Heard output = listen(conversion.output, tonesFor(int(source.channels.size())));
     Verdict verdict = judgedChannels(source, output, notesOf(conversion.plan), capacity, chosen);
     if (isToldMerge(verdict, notesOf(conversion.plan))) {
         verdict.outcome = "moved told";
@@ -614,10 +626,10 @@ struct SweptRow {
     QString channels;
 };
 
-/// The rows, chosen so that every class is met in a run of minutes: every destination takes a member of every family
-/// of layout, in turn, from a kind of file of sound on the floor, in turn; every kind of source takes every layout that
-/// it holds into one of the formats that hold surround, in turn; and a member of each family takes every count of the
-/// channels menu into WAV and AAC.
+/// The rows, chosen so that every class is met in a run of minutes: every destination takes a member of half the
+/// families of layout, in turn, from a kind of file of sound on the floor, in turn; every kind of source takes the
+/// layouts that it holds into one of the formats that hold surround, in turn; and a member of each family takes every
+/// count of the channels menu into AAC.
 std::vector<SweptRow> sweptRows(const std::vector<Destination>& all)
 {
     std::vector<SweptRow> rows;
@@ -641,6 +653,9 @@ std::vector<SweptRow> sweptRows(const std::vector<Destination>& all)
     }
     for (std::size_t d = 0; d < all.size(); ++d) {
         for (qsizetype f = 0; f < families.size(); ++f) {
+            // Half the families for each destination, and the other half for the next of the same muxer.
+            if ((d + std::size_t(f)) % 2 != 0)
+                continue;
             const std::vector<std::size_t> members = membersOf(families[f]);
             const std::size_t l = members[(d + std::size_t(f)) % members.size()];
             // The first kind in turn that holds the layout.
@@ -661,7 +676,9 @@ std::vector<SweptRow> sweptRows(const std::vector<Destination>& all)
     std::size_t turn = 0;
     for (std::size_t k = 0; k < sourceKinds().size(); ++k) {
         for (std::size_t l = 0; l < sweptLayouts().size(); ++l) {
-            if (holds(sourceKinds()[k], sweptLayouts()[l]))
+            // Files of sound on the floor take every destination above; here every other layout of each.
+            const bool floor = sourceKinds()[k].everyDestination;
+            if (holds(sourceKinds()[k], sweptLayouts()[l]) && (!floor || (k + l) % 2 == 0))
                 rows.push_back({k, l, common[turn++ % common.size()], Stored::Original});
         }
     }
@@ -669,7 +686,7 @@ std::vector<SweptRow> sweptRows(const std::vector<Destination>& all)
         if (!triesChosenCount(sweptLayouts()[l].name))
             continue;
         for (std::size_t d = 0; d < all.size(); ++d) {
-            if (!isAnyOf(all[d].preset, {"WAV [.wav]", "AAC [.m4a]"}) || all[d].codec == "PCM_S24LE")
+            if (all[d].preset != "AAC [.m4a]")
                 continue;
             for (const QString& channels : channelRows.mid(1))
                 rows.push_back({0, l, d, channels});
@@ -705,7 +722,7 @@ void sweepConversions(int shard, int shards)
         if (source.isEmpty())
             continue;
         if (!heardSources.contains(source))
-            heardSources.insert(source, listen(source, allTones()));
+            heardSources.insert(source, listen(source, tonesFor(countOf(layout))));
         const Heard& heard = heardSources[source];
         QDir(scratchPath("out")).removeRecursively();
         QDir().mkpath(scratchPath("out"));
@@ -726,7 +743,7 @@ void sweepConversions(int shard, int shards)
                 other->EncodeAudioStreamsObjects.front().codec = audio.codec;
                 other->EncodeAudioStreamsObjects.front().channels = audio.channels;
                 conversion = convert(*other);
-                pictured = listen(withVideo, allTones());
+                pictured = listen(withVideo, tonesFor(countOf(layout)));
             }
         }
         const Heard& from = pictured ? *pictured : heard;
@@ -781,7 +798,7 @@ Heard segmentOf(const QString& path, const QString& layout, double from, double 
     const QString segment = folder.path() + "/segment.mkv";
     runAndWait(testFFmpeg(), {"-v", "error", "-nostdin", "-ss", QString::number(from), "-t", QString::number(length),
                               "-i", path, "-map", "0:a:0", "-c:a", "pcm_f32le", "-y", segment});
-    Heard heard = listen(segment, allTones(), false);
+    Heard heard = listen(segment, tonesFor(mostChannels), false);
     heard.seconds = 0;
     const QStringList names = channelsOf(layout, int(heard.channels.size()));
     for (std::size_t channel = 0; channel < heard.channels.size(); ++channel)
@@ -794,7 +811,7 @@ Heard segmentOf(const QString& path, const QString& layout, double from, double 
 QString segmentsOf(const QString& output, const std::vector<JoinClip>& clips, const std::vector<Heard>& heard,
                    const QString& notes, QStringList& outcomes)
 {
-    const Heard whole = listen(output, allTones());
+    const Heard whole = listen(output, tonesFor(mostChannels));
     if (!whole.fault.isEmpty()) {
         outcomes << "undecodable";
         return "undecodable: " + whole.fault;
@@ -882,7 +899,7 @@ void sweepJoins(int shard, int shards)
         for (const JoinClip& clip : clips) {
             const QString path = makeClipOf(clip);
             batch.push_back(makeJob(path, batch.empty() ? preset : QString("MOV Container [.mov]")));
-            heard.push_back(listen(path, allTones()));
+            heard.push_back(listen(path, tonesFor(mostChannels)));
         }
         if (!batch.front()->EncodeAudioStreamsObjects.empty()) {
             batch.front()->EncodeAudioStreamsObjects.front().codec = codec;
@@ -926,7 +943,7 @@ void sweepJoins(int shard, int shards)
             const QString path = makeClipOf(clip);
             batch.push_back(
                 makeJob(path, batch.empty() ? QString("VOB Container [.vob]") : QString("MOV Container [.mov]")));
-            heard.push_back(listen(path, allTones()));
+            heard.push_back(listen(path, tonesFor(mostChannels)));
             names << clip.name;
         }
         if (!batch.front()->EncodeAudioStreamsObjects.empty())

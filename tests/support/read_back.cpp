@@ -106,6 +106,14 @@ StoredChannels readBackChannels(const QString& path, const QList<double>& tones,
     const QString told = runAndWait(program, {"-hide_banner", "-i", path}).messages;
     static const QRegularExpression layout(R"(Audio: .*? Hz, ([^,]+),)");
     stored.layout = layout.match(told).captured(1).trimmed();
+    // A file that names no layout holds channels without names, whatever ffmpeg guesses of their count.
+    // ffmpeg 5 tells "Guessed Channel Layout for Input Stream #0.1 : 5.1", ffmpeg 7 "[aist#0:1/pcm_s16le @ ...] Guessed
+    // Channel Layout: 5.1".
+    const QRegularExpression guessed(
+        QString(R"(Guessed Channel Layout for Input Stream #0\.%1 :|aist#0:%1/[^\]]*\] Guessed Channel Layout)")
+            .arg(sounds.front()->index));
+    if (told.contains(guessed) && sounds.front()->channels > 2)
+        stored.layout = QString("%1 channels").arg(sounds.front()->channels);
     const QTemporaryDir folder;
     const QString unnamed = folder.path() + "/channels.mkv";
     // Matroska's PCM names no layout, which the reader takes channel by channel as they are.

@@ -59,7 +59,9 @@ ReadBack readBack(const QString& path, const QList<double>& tones = {}, const QS
 /// as many channels of the usual layout of that count, which folds a layout of an order of its own or with speakers
 /// above into that usual one; so the sound is first decoded into channels without names, then read back.
 struct StoredChannels {
-    QString layout;   ///< as the ffmpeg under test names it: "5.1(side)", "8 channels (FL+FR+...)", "6 channels"
+    /// As the ffmpeg under test names it: "5.1(side)", "8 channels (FL+FR+...)"; "6 channels" where the file names
+    /// none, whatever ffmpeg guesses of more than two.
+    QString layout;
     ReadBack file;    ///< the file itself, without tones: its streams' errors and its decode after a seek
     ReadStream sound; ///< with each channel's level and tones; `channels` is 0 where the file holds no sound
 };
