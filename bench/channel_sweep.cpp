@@ -11,7 +11,7 @@
 // one, merged (two channels in the same speakers alone where the output could keep them apart), lost (a tone heard
 // nowhere), undecodable (decoding errors, short of the source, or failing after a seek), failed half-way or refused.
 // Not part of the tests, since it takes minutes; scripts/channel-sweep runs it in shards: [TOVICUT_TEST_FFMPEG=PATH]
-// build/bench/channel_sweep SHARD SHARDS [joins] > ROWS.tsv
+// build/bench/channel_sweep SHARD SHARDS [joins|cases] > ROWS.tsv
 
 #include "base/numbers.h"
 #include "base/text.h"
@@ -46,15 +46,20 @@ namespace {
 constexpr double seconds = 1;
 constexpr double amplitude = 0.3;
 
+/// The lowest pitch of the channels of the full band. A source of high tones starts far above it, where an encoder
+/// that starves its channels falls silent first.
+constexpr double lowPitch = 310;
+constexpr double highPitch = 5000;
+
 /// The pitch of the tone of the channel at `index` of a source. An LFE's is low, as encoders cut what lies above 120 Hz
 /// there; a second LFE has one of its own.
-double pitchOf(int index, const QString& name)
+double pitchOf(int index, const QString& name, double lowest = lowPitch)
 {
     if (name == "LFE2")
         return 100;
     if (name.startsWith("LFE"))
         return 70;
-    return 310 + 150.0 * index;
+    return lowest + 150.0 * index;
 }
 
 struct SweptLayout {
@@ -123,29 +128,51 @@ int countOf(const SweptLayout& layout)
 
 /// The tones of a source of `count` channels, to be measured in every channel: those of an LFE, then each channel's
 /// own. A channel's tone is the one of its index in this list, the same for the source and for what it became.
-QList<double> tonesFor(int count)
+QList<double> tonesFor(int count, double lowest = lowPitch)
 {
     QList<double> tones{70, 100};
     for (int channel = 0; channel < count; ++channel)
-        tones << pitchOf(channel, {});
+        tones << pitchOf(channel, {}, lowest);
     return tones;
 }
+
+/// What a source is besides its layout: its sample rate, the pitch of its lowest tone and how many sound records it
+/// holds, each the same.
+struct SourceShape {
+    int rate = 48000;
+    double lowest = lowPitch;
+    int records = 1;
+
+    [[nodiscard]] QString suffix() const
+    {
+        QString text;
+        if (rate != 48000)
+            text += '_' + QString::number(rate);
+        if (lowest != lowPitch)
+            text += "_high";
+        if (records > 1)
+            text += QString("_%1records").arg(records);
+        return text;
+    }
+};
 
 /// Enough for the clips of a join, each of its own layout.
 constexpr int mostChannels = 16;
 
-QString sourceFilter(const SweptLayout& layout, double length)
+QString sourceFilter(const SweptLayout& layout, double length, const SourceShape& shape = {})
 {
     const QStringList names = layout.speakers.isEmpty() ? QStringList() : layout.speakers.split('+');
     QStringList expressions;
-    for (int channel = 0; channel < countOf(layout); ++channel)
-        expressions << QString("%1*sin(2*PI*%2*t)").arg(amplitude).arg(pitchOf(channel, names.value(channel)));
+    for (int channel = 0; channel < countOf(layout); ++channel) {
+        expressions
+            << QString("%1*sin(2*PI*%2*t)").arg(amplitude).arg(pitchOf(channel, names.value(channel), shape.lowest));
+    }
     // ffmpeg 5 has no "12c": such a file's channels get the speakers of another layout of that count, which WAV's
     // cleared mask and Matroska's PCM leave without names.
     QString channels = layout.speakers.isEmpty() ? QString::number(layout.count) + 'c' : layout.speakers;
     if (channels == "12c")
         channels = "FL+FR+FC+LFE+BL+BR+SL+SR+TFL+TFR+TBL+TBR";
-    return QString("aevalsrc=%1:s=48000:c=%2:d=%3").arg(expressions.join('|'), channels).arg(length);
+    return QString("aevalsrc=%1:s=%2:c=%3:d=%4").arg(expressions.join('|')).arg(shape.rate).arg(channels).arg(length);
 }
 
 /// The channels of each named layout, as the ffmpeg under test lists them.
@@ -190,6 +217,7 @@ struct Heard {
     QString layout;
     std::vector<Channel> channels;
     double seconds = 0;
+    int sampleRate = 0;
     QString fault; ///< Why a player cannot take it whole: unreadable, decoding errors, after a seek
 };
 
@@ -205,6 +233,7 @@ Heard listen(const QString& path, const QList<double>& tones, bool wholeFile = t
     }
     heard.layout = stored.layout;
     heard.seconds = stored.sound.seconds;
+    heard.sampleRate = stored.sound.sampleRate;
     if (stored.sound.errors > 0)
         heard.fault = QString("%1 decoding errors").arg(stored.sound.errors);
     // A decoder that lands inside a frame after a seek complains of it and finds the next, as an MPEG program stream's
@@ -510,23 +539,31 @@ bool holds(const SourceKind& kind, const SweptLayout& layout)
     return layout.ownOrder.isEmpty() || kind.ownOrder;
 }
 
-QString makeSource(const SweptLayout& layout, const SourceKind& kind)
+QString makeSource(const SweptLayout& layout, const SourceKind& kind, const SourceShape& shape = {})
 {
     if (!holds(kind, layout))
         return {};
-    const QString name = QString("sources/%1.%2")
-                             .arg(QString(layout.name).replace('(', '_').remove(')').replace(' ', '_'), kind.extension);
+    const QString name =
+        QString("sources/%1%2.%3")
+            .arg(QString(layout.name).replace('(', '_').remove(')').replace(' ', '_'), shape.suffix(), kind.extension);
     const QString path = scratchPath(name);
     static QHash<QString, bool> made;
     if (const auto found = made.find(path); found != made.end())
         return *found ? path : QString();
     QDir().mkpath(QFileInfo(path).path());
-    QStringList arguments{"-v", "error", "-f", "lavfi", "-i", sourceFilter(layout, seconds)};
-    if (QString(kind.extension).startsWith("pictured"))
+    QStringList arguments{"-v", "error"};
+    for (int record = 0; record < shape.records; ++record)
+        arguments << "-f"
+                  << "lavfi"
+                  << "-i" << sourceFilter(layout, seconds, shape);
+    const bool pictured = QString(kind.extension).startsWith("pictured");
+    if (pictured)
         arguments << "-f"
                   << "lavfi"
                   << "-i" << QString("testsrc2=size=64x48:rate=25:duration=%1").arg(seconds) << "-c:v"
                   << "mpeg4";
+    for (int input = 0; shape.records > 1 && input < shape.records + int{pictured}; ++input)
+        arguments << "-map" << QString::number(input);
     if (!layout.ownOrder.isEmpty())
         arguments << "-af"
                   << "channelmap=" + layout.ownOrder;
@@ -604,17 +641,40 @@ QString notesOf(const RunPlan& plan)
     return plan.StatusAudioNotes.join(' ');
 }
 
-Verdict judged(const Conversion& conversion, const Heard& source, int capacity, bool chosen)
+/// How a row's output is judged besides its channels.
+struct Judging {
+    int capacity = 0;
+    bool chosen = false;     ///< The count of channels is the user's
+    bool rateChosen = false; ///< So is the sample rate
+    double lowest = lowPitch;
+};
+
+Verdict judged(const Conversion& conversion, const Heard& source, const Judging& judging)
 {
     if (conversion.plan.refusal)
         return {"refused", conversion.plan.refusal->text};
     if (!conversion.succeeded)
         return {"failed", lastLineOf(conversion.log)};
-    const Heard output = listen(conversion.output, tonesFor(int(source.channels.size())));
-    Verdict verdict = judgedChannels(source, output, notesOf(conversion.plan), capacity, chosen);
-    if (isToldMerge(verdict, notesOf(conversion.plan))) {
+    const QString notes = notesOf(conversion.plan);
+    const Heard output = listen(conversion.output, tonesFor(int(source.channels.size()), judging.lowest));
+    Verdict verdict = judgedChannels(source, output, notes, judging.capacity, judging.chosen);
+    if (isToldMerge(verdict, notes)) {
         verdict.outcome = "moved told";
         verdict.detail += "; told in the notes";
+    }
+    // High tones that an encoder starved of its bitrate cuts away are a narrowed band, which is to be told.
+    static const QRegularExpression band(R"(band ends at [\d.]+ kHz)");
+    if (judging.lowest != lowPitch && verdict.outcome == "lost" && notes.contains(band)) {
+        verdict.outcome = "moved told";
+        verdict.detail += "; the band told";
+    }
+    // A rate that the output changes is a change to tell, unless the user chose it.
+    const bool heardWhole = isAnyOf(verdict.outcome, {"itself", "right", "moved told"});
+    if (heardWhole && !judging.rateChosen && source.sampleRate > 0 && output.sampleRate > 0
+        && output.sampleRate != source.sampleRate
+        && !notes.contains(QString("%1Hz becomes %2Hz").arg(source.sampleRate).arg(output.sampleRate))) {
+        verdict.outcome = "moved untold";
+        verdict.detail += QString("; %1 Hz as %2 Hz untold").arg(source.sampleRate).arg(output.sampleRate);
     }
     return verdict;
 }
@@ -686,7 +746,7 @@ std::vector<SweptRow> sweptRows(const std::vector<Destination>& all)
         if (!triesChosenCount(sweptLayouts()[l].name))
             continue;
         for (std::size_t d = 0; d < all.size(); ++d) {
-            if (all[d].preset != "AAC [.m4a]")
+            if (all[d].preset != "AAC [.m4a]" || all[d].codec == Stored::PassThru)
                 continue;
             for (const QString& channels : channelRows.mid(1))
                 rows.push_back({0, l, d, channels});
@@ -748,7 +808,7 @@ void sweepConversions(int shard, int shards)
         }
         const Heard& from = pictured ? *pictured : heard;
         const int capacity = capacityOf(*job, audio, from, original ? 0 : channelCountOf(row.channels));
-        const Verdict verdict = judged(conversion, from, capacity, !original);
+        const Verdict verdict = judged(conversion, from, {.capacity = capacity, .chosen = !original});
         print({kind.name, layout.name, layout.family, destination.preset, destination.codec, audio.channels,
                verdict.outcome, verdict.detail, audioOptionsOf(conversion.plan),
                conversion.plan.StatusAudioText.section('\n', 0, 0), notesOf(conversion.plan), from.layout});
@@ -758,6 +818,118 @@ void sweepConversions(int shard, int shards)
 const SweptLayout& sweptLayout(const QString& name)
 {
     return *std::ranges::find(sweptLayouts(), name, &SweptLayout::name);
+}
+
+const SourceKind& sourceKind(const QString& name)
+{
+    if (name == withPicture.name)
+        return withPicture;
+    return *std::ranges::find_if(sourceKinds(), [&](const SourceKind& kind) { return name == kind.name; });
+}
+
+/// A job of a kind that the table of kinds into formats meets only by chance: a rate, a bitrate or a number of sound
+/// records that a format cannot take, a layout that a format could keep, a source of high tones.
+struct SweptCase {
+    QString kind;
+    QString layout;
+    QString preset;
+    QString codec;
+    SourceShape shape = {};
+    QString sampleRate = Stored::Original;
+    QString bitrate = {};
+};
+
+const std::vector<SweptCase>& sweptCases()
+{
+    const SourceShape high{.lowest = highPitch};
+    static const std::vector<SweptCase> cases{
+        // Speakers above into formats that hold fewer channels, or every one.
+        {"W64", "7.1(top)", "MOV Container [.mov]", "AC3"},
+        {"W64", "7.1(top)", "MOV Container [.mov]", "PCM_S16LE"},
+        {"W64", "7.1(top)", "MOV Container [.mov]", "ALAC"},
+        {"AVI", "cube", "MPEG Container [.mpg]", "PCM_S16LE"},
+        {"AVI", "cube", "AVI Container [.avi]", "PCM_S16LE"},
+        {"AVI", "cube", "AVI Container [.avi]", "AAC"},
+        {"AVI", "cube", "MP3 [.mp3]", "MP3"},
+        {"W64", "7.1.4", "MOV Container [.mov]", "PCM_S16LE"},
+        {"W64", "5.1.4", "Matroska Container [.mkv]", "FLAC"},
+        // A layout that the format keeps as it is.
+        {"AC3", "3.1", "VOB Container [.vob]", "AC3"},
+        {"AC3", "3.1", "VOB Container [.vob]", "DTS"},
+        {"AC3", "3.1", "AVCHD Container [.m2ts]", "AC3"},
+        // AAC in MPEG TS names some layouts in its first frame alone.
+        {"Ogg Vorbis", "7.0", "MPEG TS Container [.ts]", "AAC"},
+        {"WAV", "16c", "MPEG TS Container [.ts]", "AAC"},
+        {"WAV", "2.1", "MPEG TS Container [.ts]", "AAC"},
+        {"WAV", "6.1", "MPEG TS Container [.ts]", "AAC"},
+        // Rates, bitrates and records that a format cannot take.
+        {"WAV", "stereo", "MPEG Container [.mpg]", "MP2", {.rate = 8000}, Stored::Original, "192kbit/s"},
+        {"WAV", "stereo", "MPEG Container [.mpg]", "MP2", {.rate = 11025}, Stored::Original, "192kbit/s"},
+        {"WAV", "stereo", "MPEG Container [.mpg]", "MP2", {.rate = 22050}, Stored::Original, "192kbit/s"},
+        {"WAV", "stereo", "AC3 [.ac3]", "AC3", {}, "24000Hz"},
+        {"WAV", "stereo", "Matroska Container [.mkv]", "EAC3", {}, "24000Hz"},
+        {"WAV", "5.1", "AC3 [.ac3]", "AC3", {}, Stored::Original, "24kbit/s"},
+        {"WAV", "5.1", "Matroska Container [.mkv]", "EAC3", {}, Stored::Original, "24kbit/s"},
+        {"WAV", "stereo", "Matroska Container [.mkv]", "AC3", {}, Stored::Original, "24kbit/s"},
+        {"pictured MKV", "stereo", "FLV Container [.flv]", {}, {.records = 2}},
+        {"WAV", "5.1", "MPEG TS Container [.ts]", "SMPTE 302M", {.rate = 384000}},
+        {"WAV", "stereo", "Matroska Container [.mkv]", "OPUS"},
+        {"WAV", "5.1", "Matroska Container [.mkv]", "OPUS"},
+        // Changes that are to be told.
+        {"WAV", "6c", "WAV [.wav]", "PCM_S24LE"},
+        {"MKV", "6c", "WAV [.wav]", "PCM_S24LE"},
+        {"WAV", "4c", "WAV [.wav]", "PCM_S16LE"},
+        {"WAV", "12c", "MOV Container [.mov]", "PCM_S16LE"},
+        {"WAV", "6c", "VOB Container [.vob]", "AC3"},
+        {"AIFF", "2.1", "Matroska Container [.mkv]", "PCM_S16LE"},
+        {"WAV", "6.1", "MP4 Container [.mp4]", "AAC"},
+        {"WAV", "stereo", "VOB Container [.vob]", "AC3", {.rate = 88200}},
+        {"WAV", "stereo", "VOB Container [.vob]", "AC3", {.rate = 384000}},
+        {"WAV", "5.1", "OGG [.ogg]", "OGG", {.rate = 11025}},
+        {"WAV", "5.1", "AAC [.m4a]", "AAC", high, Stored::Original, "64kbit/s"},
+        {"WAV", "7.1", "AAC [.m4a]", "AAC", high, Stored::Original, "64kbit/s"},
+        {"WAV", "16c", "AAC [.m4a]", "AAC", high, Stored::Original, "64kbit/s"},
+    };
+    return cases;
+}
+
+void sweepCases(int shard, int shards)
+{
+    int row = 0;
+    for (const SweptCase& swept : sweptCases()) {
+        if (row++ % shards != shard)
+            continue;
+        const SweptLayout& layout = sweptLayout(swept.layout);
+        const QString source = makeSource(layout, sourceKind(swept.kind), swept.shape);
+        if (source.isEmpty())
+            continue;
+        const Heard heard = listen(source, tonesFor(countOf(layout), swept.shape.lowest));
+        QDir(scratchPath("out")).removeRecursively();
+        QDir().mkpath(scratchPath("out"));
+        const JobPtr job = makeJob(source, swept.preset);
+        if (job->EncodeAudioStreamsObjects.empty())
+            continue;
+        AudioObject& audio = job->EncodeAudioStreamsObjects.front();
+        if (!swept.codec.isEmpty())
+            audio.codec = swept.codec;
+        audio.sampelrate = swept.sampleRate;
+        if (!swept.bitrate.isEmpty())
+            audio.bitrate = swept.bitrate;
+        // Each of the source's records, as the first is set.
+        for (int record = int(job->EncodeAudioStreamsObjects.size()); record < swept.shape.records; ++record) {
+            AudioObject later = job->EncodeAudioStreamsObjects.front();
+            later.streamID = record;
+            job->EncodeAudioStreamsObjects.push_back(later);
+        }
+        const Conversion conversion = convert(*job);
+        const Verdict verdict = judged(conversion, heard,
+                                       {.capacity = capacityOf(*job, audio, heard),
+                                        .rateChosen = !sameText(swept.sampleRate, Stored::Original),
+                                        .lowest = swept.shape.lowest});
+        print({swept.kind + swept.shape.suffix(), layout.name, "cases", swept.preset, audio.codec, audio.channels,
+               verdict.outcome, verdict.detail, audioOptionsOf(conversion.plan),
+               conversion.plan.StatusAudioText.section('\n', 0, 0), notesOf(conversion.plan), heard.layout});
+    }
 }
 
 struct JoinClip {
@@ -1001,6 +1173,10 @@ int main(int argc, char* argv[])
     }
     if (argc > 3 && QByteArray(argv[3]) == "joins") {
         sweepJoins(shard, shards);
+        return 0;
+    }
+    if (argc > 3 && QByteArray(argv[3]) == "cases") {
+        sweepCases(shard, shards);
         return 0;
     }
     sweepConversions(shard, shards);
