@@ -1,5 +1,6 @@
 #include "media/report_parser.h"
 
+#include "base/numbers.h"
 #include "base/text.h"
 #include "media/ffmpeg_check.h"
 #include "media/stream_line.h"
@@ -60,13 +61,31 @@ void readDuration(const QString& line, SourceInfo& source)
     source.TotalBitRate = bitrate.isEmpty() ? QString() : bitrate + "kb/s";
 }
 
-QString frameRateOf(const QStringList& fields)
+/// "29.97" of the field that holds `unit`, "60k" as ffmpeg writes a thousand and more; empty where there is none.
+QString rateWith(const QStringList& fields, const char* unit)
 {
-    for (const char* unit : {" FPS", " TBR"}) {
-        if (const QString field = fieldWith(fields, unit); !field.isEmpty())
-            return field.section(' ', 0, 0) + " FPS";
+    return fieldWith(fields, unit).section(' ', 0, 0);
+}
+
+/// The rate at which ffmpeg converts the picture, as every version of it reports the file. The average ("fps") is
+/// what a variable rate plays at, but some demuxers fill it with what is not the picture's rate: ffmpeg 7 gives DV of
+/// any container the rate of its time base, "60k fps", beside "29.97 tbr"; GIF's average comes from its first delays
+/// alone, in which each version reads another; and ffmpeg 7 puts its default of 25 in the place of a raw H.264 or HEVC
+/// stream's own rate, which it then counts from the codec: in fields for H.264, twice the rate.
+QString frameRateOf(const QStringList& fields, const QString& inputFormat)
+{
+    const QString average = rateWith(fields, " FPS");
+    const QString base = rateWith(fields, " TBR");
+    const QStringList formats = inputFormat.toLower().split(',');
+    const bool guessed = average.endsWith('K') || formats.contains("gif");
+    const bool rawStream = formats.contains("h264") || formats.contains("hevc");
+    if (rawStream && !base.isEmpty() && base != average) {
+        const double counted = base.toDouble() / (fields.value(0).startsWith("H264") ? 2 : 1);
+        if (counted > 0 && average == "25")
+            return numberText(std::round(counted * 100) / 100) + " FPS";
     }
-    return {};
+    const QString rate = guessed || average.isEmpty() ? base : average;
+    return rate.isEmpty() ? QString() : rate + " FPS";
 }
 
 void readVideo(const QString& line, SourceInfo& source)
@@ -77,7 +96,7 @@ void readVideo(const QString& line, SourceInfo& source)
     source.VideoResolution = ParseResolution(line).toUpper();
     source.VideoSARDAR = ParseSARDAR(line).toUpper();
     source.VideoBitrate = fieldWith(fields, "KB/S").remove("MAX.").trimmed();
-    source.VideoFPS = frameRateOf(fields);
+    source.VideoFPS = frameRateOf(fields, source.InputFormat);
 
     if (fields.size() > 1) {
         const bool isSize = !source.VideoResolution.isEmpty() && fields[1].startsWith(source.VideoResolution);

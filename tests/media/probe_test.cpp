@@ -58,6 +58,27 @@ TEST_P(ProbeOfAContainer, AgreesWithFFprobe)
 
 INSTANTIATE_TEST_SUITE_P(Usual, ProbeOfAContainer, testing::Values("mp4", "webm", "ts", "vob", "avi", "wmv"));
 
+TEST(Probe, ReadsTheRateThatFFmpegConvertsAtOnEveryVersion)
+{
+    // ffmpeg 7 reports DV as "60k fps", a GIF's first delays and a raw stream as its default of 25 fps.
+    const struct {
+        const char* name;
+        Clip clip;
+        const char* rate;
+    } cases[] = {
+        {"ntsc.dv", {.size = "720x480", .rate = "30000/1001", .options = {"-target", "ntsc-dv"}}, "29.97 FPS"},
+        {"pal.dv", {.size = "720x576", .options = {"-target", "pal-dv"}}, "25 FPS"},
+        {"ntsc-dv.avi", {.size = "720x480", .rate = "30000/1001", .options = {"-target", "ntsc-dv"}}, "29.97 FPS"},
+        {"pal-dv.mov", {.size = "720x576", .options = {"-target", "pal-dv"}}, "25 FPS"},
+        {"film.gif", {.seconds = 1, .rate = "24000/1001", .sounds = {}}, "23.98 FPS"},
+        {"raw.h264", {.rate = "30", .sounds = {}, .options = {"-c:v", "libx264"}}, "30 FPS"},
+        {"raw.hevc", {.rate = "50", .sounds = {}, .options = {"-c:v", "libx265"}}, "50 FPS"},
+        {"phone.mp4", variableRate(1), "27 FPS"},
+    };
+    for (const auto& [name, clip, rate] : cases)
+        EXPECT_EQ(probe(makeClip(name, clip)).VideoFPS, rate) << name;
+}
+
 TEST(Probe, ListsEveryAudioAndSubtitleStream)
 {
     const QString subtitles = makeSubtitles("a.srt");
