@@ -12,6 +12,7 @@
 #include "media/dropped_items.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
+#include "platform/held_folder.h"
 #include "platform/special_folders.h"
 #include "preferences/preferences_file.h"
 #include "tools/installation_guide.h"
@@ -59,6 +60,7 @@ Tovicut::Tovicut(Desktop& desktop, const UpdateSetup& updates)
       m_about([this] { return new WindowAbout(&m_window); })
 {
     std::ignore = makePrivatePath(applicationFolder());
+    holdOutputFolder(m_preferences.OutputFolder);
     // Many systems have no such folder, and ffmpeg creates none.
     if (m_preferences.OutputFolder == moviesFolder())
         QDir().mkpath(moviesFolder());

@@ -6,6 +6,7 @@
 #include "media/probe.h"
 #include "media/report_parser.h"
 #include "media/thumbnail.h"
+#include "platform/held_folder.h"
 #include "platform/special_folders.h"
 #include "presets/preset_file.h"
 #include "presets/video_record.h"
@@ -187,6 +188,10 @@ JobPtr Importer::jobOf(const QString& path, const SourceInfo& source) const
 {
     const JobPtr job = newJob(path, source);
     job->destinationPath = m_preferences.OutputFolder;
+    // The folder that the output goes to is the one that it is now, whatever is put at its name later.
+    if (!path.isEmpty())
+        holdOutputFolder(m_preferences.PrefOutputFolderSameAsSource ? QFileInfo(path).absolutePath()
+                                                                    : job->destinationPath);
     loadDefaultPreset(*job, m_batch.defaults());
     applyTemplate(m_batch, *job);
     return job;

@@ -3,6 +3,7 @@
 #include "platform/made_folders.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRandomGenerator>
 
 #include <dirent.h>
@@ -121,11 +122,46 @@ std::optional<QByteArray> reachOf(int folder, const QByteArray& path)
     return std::nullopt;
 }
 
+QByteArray withoutEndingSlashes(QByteArray path)
+{
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    return path;
+}
+
+/// The output folders held since they were chosen, by their paths as they were then. The program's one table of them,
+/// as the folders are chosen in one place and written in many.
+QHash<QByteArray, int>& heldOutputFolders()
+{
+    static QHash<QByteArray, int> held;
+    return held;
+}
+
+/// The folder that `path` names to write in: the one held since it was chosen, or else the one that it names now.
+int openParent(const QByteArray& path)
+{
+    if (const int held = heldOutputFolders().value(withoutEndingSlashes(path), -1); held >= 0)
+        return ::fcntl(held, F_DUPFD_CLOEXEC, 0);
+    return ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
 } // namespace
+
+void holdOutputFolder(const QString& folder)
+{
+    // Each is one descriptor for the program's life: a person chooses only so many.
+    constexpr qsizetype mostHeld = 64;
+    const QByteArray path = withoutEndingSlashes(QFile::encodeName(folder));
+    QHash<QByteArray, int>& held = heldOutputFolders();
+    if (!path.startsWith('/') || held.contains(path) || held.size() >= mostHeld || isNamedByUsAlone(path))
+        return;
+    if (const int opened = ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC); opened >= 0)
+        held.insert(path, opened);
+}
 
 HeldFolder::HeldFolder(const QByteArray& parent, const QByteArray& stem)
 {
-    m_parent = ::open(parent.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    m_parent = openParent(parent);
     if (m_parent < 0)
         return;
     constexpr int mostTries = 100;

@@ -62,6 +62,11 @@ private:
     QString m_problem;
 };
 
+/// Keeps the output folder that a person has chosen open from now on, where others could rename it and put another
+/// folder, or a link to one, at its name: the private folders of runs are then made in the folder that was chosen, by
+/// its name or not. A folder that only this user can change stays unheld, so that nothing keeps its disk busy.
+void holdOutputFolder(const QString& folder);
+
 /// Removes all that the folder open at `folder` holds, through that descriptor: links are removed, never followed.
 void removeContents(int folder);
 

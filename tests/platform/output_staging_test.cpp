@@ -88,6 +88,31 @@ TEST_P(ForEachWayOfRunning, AFolderPutAtThePrivateFoldersNameSteersNoWriteAndLos
     }
 }
 
+// A group member of a shared folder may rename the output folder chosen in it, and put a link to a folder of this
+// user's at its name, while the program starts: the output still goes where the user chose, and nothing of theirs
+// elsewhere is replaced.
+TEST(OutputStaging, TheOutputFolderIsTheOneThatWasChosenWhateverIsPutAtItsNameLater)
+{
+    const ScratchHome home;
+    const QString share = scratchPath("share");
+    const QString chosen = share + "/out";
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    ASSERT_EQ(::chmod(bytes(share).constData(), 02775), 0);
+    const QString own = makeFile("own/clip.mp4", "only copy");
+    ASSERT_EQ(::chmod(bytes(scratchPath("own")).constData(), 0700), 0);
+    holdOutputFolder(chosen);
+
+    ASSERT_EQ(::rename(bytes(chosen).constData(), bytes(share + "/moved").constData()), 0);
+    ASSERT_TRUE(QFile::link(scratchPath("own"), chosen));
+    OutputStaging staging(QStringList{chosen + "/clip.mp4"});
+    writeWithFFmpeg(staging.stagedPath(chosen + "/clip.mp4"));
+    EXPECT_FALSE(staging.place(staging.stagedPath(chosen + "/clip.mp4")).isEmpty());
+
+    EXPECT_EQ(contentOf(own), "only copy");
+    EXPECT_EQ(namesIn(scratchPath("own")), QStringList{"clip.mp4"});
+    EXPECT_GT(QFileInfo(share + "/moved/clip.mp4").size(), 1000);
+}
+
 INSTANTIATE_TEST_SUITE_P(OutputStaging, ForEachWayOfRunning, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& way) { return way.param ? "NotDumpable" : "AsUsual"; });
 
