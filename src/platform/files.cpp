@@ -74,7 +74,8 @@ std::optional<QByteArray> linkTarget(const QByteArray& link)
 
 /// The name that a write replaces: where `path` is a link to a regular file, that file's own name, and else `path`
 /// itself. Nothing when the name, or what it leads to, is no regular file. A link that leads nowhere is replaced
-/// itself, so that nothing is made where it points.
+/// itself, so that nothing is made where it points, and so is a link that someone else has made: whoever may write the
+/// folder could have put it there, to have a file of this user's that it leads to written over.
 std::optional<QByteArray> nameToReplace(const QByteArray& path)
 {
     constexpr int mostLinks = 40;
@@ -87,6 +88,8 @@ std::optional<QByteArray> nameToReplace(const QByteArray& path)
             return name;
         if (!S_ISLNK(entry.st_mode))
             return std::nullopt;
+        if (entry.st_uid != ::geteuid() && entry.st_uid != 0)
+            return name;
         struct stat target {};
         if (::stat(name.constData(), &target) != 0)
             return errno == ENOENT ? std::optional(name) : std::nullopt;

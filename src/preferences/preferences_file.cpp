@@ -268,10 +268,14 @@ void SavePreferences(const Preferences& preferences, const NewJobDefaults& defau
 
 std::optional<UserMessage> preferencesFileProblem()
 {
-    if (isReplaceable(preferencesPath()))
-        return std::nullopt;
-    return UserMessage{QString("Tovicut cannot save its preferences: %1 is not a file.").arg(preferencesPath()),
-                       "What is changed in them now is not kept."};
+    if (!isReplaceable(preferencesPath()))
+        return UserMessage{QString("Tovicut cannot save its preferences: %1 is not a file.").arg(preferencesPath()),
+                           "What is changed in them now is not kept."};
+    if (QFileInfo::exists(preferencesPath()) && !readSmallFile(preferencesPath()))
+        return UserMessage{QString("Tovicut cannot read its preferences: %1 cannot be opened.").arg(preferencesPath()),
+                           "The window shows the defaults, and the file is left as it is: what is changed now is not "
+                           "kept."};
+    return std::nullopt;
 }
 
 QSize mainWindowSizeOnScreen(QSize stored, QSize screen)

@@ -19,7 +19,8 @@ void LoadPreferences(Preferences& preferences, NewJobDefaults& defaults);
 void SavePreferences(const Preferences& preferences, const NewJobDefaults& defaults);
 
 /// Why the preferences cannot be saved, when their name is taken by something that is never replaced: a device, a pipe
-/// or a folder, or a link to one. Said at the start, as the quit that would save them is silent.
+/// or a folder, or a link to one; or why they are not to be, when the file is there but cannot be read, and a save
+/// would put defaults in place of what it holds. Said at the start, as the quit that would save them is silent.
 [[nodiscard]] std::optional<UserMessage> preferencesFileProblem();
 
 /// The size at which the main window opens on a screen that may be smaller than the one it was last on.

@@ -102,6 +102,16 @@ TEST(SafeWriting, ALinkThatLeadsNowhereIsReplacedItselfAndNothingIsMadeWhereItPo
     EXPECT_FALSE(QFileInfo::exists(elsewhere));
     EXPECT_EQ(namesIn(folder), QStringList{"settings"}) << "no temporary file is left";
 
+    // A link that someone else has made, to a file of this user's, is replaced too, and the file is left as it was.
+    if (geteuid() == 0) {
+        const QString own = makeFile("elsewhere/own", "own");
+        ASSERT_TRUE(QFile::remove(folder + "/settings") && QFile::link(own, folder + "/settings"));
+        ASSERT_EQ(::lchown(QFile::encodeName(folder + "/settings").constData(), 65534, 65534), 0);
+        ASSERT_TRUE(writeFileSafely(folder + "/settings", "new"));
+        EXPECT_EQ(kindAt(folder + "/settings"), S_IFREG);
+        EXPECT_EQ(contentOf(own), "own");
+    }
+
     // A file that is replaced keeps who may read it.
     ASSERT_TRUE(QFile::setPermissions(folder + "/settings", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     ASSERT_TRUE(writeFileSafely(folder + "/settings", "newer"));

@@ -7,7 +7,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace tovicut {
 namespace {
@@ -177,6 +180,51 @@ TEST_F(PreferencesFileTest, AFileThatIsNoFileOfOursIsNeverReplacedAndTheStartSay
     const std::optional<UserMessage> problem = preferencesFileProblem();
     ASSERT_TRUE(problem);
     EXPECT_EQ(problem->text, "Tovicut cannot save its preferences: " + preferencesPath() + " is not a file.");
+}
+
+/// The superuser reads any file: for as long as this lives, the thread may read only what the file's mode lets it.
+class ModesHold {
+public:
+    ModesHold()
+    {
+        if (::syscall(SYS_capget, &m_header, m_kept) != 0)
+            return;
+        __user_cap_data_struct held[2] = {m_kept[0], m_kept[1]};
+        held[0].effective &= ~((1U << CAP_DAC_OVERRIDE) | (1U << CAP_DAC_READ_SEARCH));
+        m_isChanged = ::syscall(SYS_capset, &m_header, held) == 0;
+    }
+    ~ModesHold()
+    {
+        if (m_isChanged)
+            ::syscall(SYS_capset, &m_header, m_kept);
+    }
+    ModesHold(const ModesHold&) = delete;
+    ModesHold& operator=(const ModesHold&) = delete;
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_kept[2] = {};
+    bool m_isChanged = false;
+};
+
+// The window would show defaults, and the quit would save them over what the user chose.
+TEST_F(PreferencesFileTest, AFileThatCannotBeReadIsLeftAsItIsAndTheStartSaysSo)
+{
+    restartWith({"PrefAfterFinished 2"});
+    ASSERT_EQ(preferences.PrefAfterFinished, AfterFinished::Quit);
+    const QByteArray stored = contentOf(preferencesPath());
+    ASSERT_EQ(::chmod(QFile::encodeName(preferencesPath()).constData(), 0), 0);
+    {
+        const ModesHold modes;
+        restart();
+        EXPECT_EQ(preferences.PrefAfterFinished, Preferences().PrefAfterFinished);
+        const std::optional<UserMessage> problem = preferencesFileProblem();
+        ASSERT_TRUE(problem);
+        EXPECT_EQ(problem->text, "Tovicut cannot read its preferences: " + preferencesPath() + " cannot be opened.");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(preferencesPath()).constData(), 0600), 0);
+    EXPECT_EQ(contentOf(preferencesPath()), stored);
+    EXPECT_EQ(preferencesFileProblem(), std::nullopt);
 }
 
 TEST(MainWindowSize, ShrinksOnlyWhereItWouldFillTheScreen)
