@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -90,15 +91,29 @@ int showWindowOnce()
     return EXIT_SUCCESS;
 }
 
-void measureStart()
+/// Whether `value` is within its target; a miss is told by name, so that no figure above a target passes unseen.
+bool holds(const char* what, double value, double target)
+{
+    if (value <= target)
+        return true;
+    std::printf("MISSED: %s, %.2f against a target of %.2f\n", what, value, target);
+    return false;
+}
+
+bool measureStart()
 {
     QElapsedTimer clock;
     clock.start();
     const ProgramOutput child = runAndWait(QApplication::applicationFilePath(), {showOnly});
-    std::printf("Start: %.2f s (target: 0.50) and %.0f MB (target: 100)\n", secondsOn(clock), child.data.toDouble());
+    const double seconds = secondsOn(clock);
+    const double megabytes = child.data.toDouble();
+    std::printf("Start: %.2f s (target: 0.50) and %.0f MB (target: 100)\n", seconds, megabytes);
+    // A child that could not show the window tells no size at all.
+    const bool isQuick = holds("the start's seconds", seconds, 0.50);
+    return holds("the start's megabytes", child.data.isEmpty() ? HUGE_VAL : megabytes, 100) && isQuick;
 }
 
-void measureManyJobs()
+bool measureManyJobs()
 {
     constexpr int jobCount = 1000;
     const QStringList paths = copiesOf({.size = "320x240"}, "many", jobCount);
@@ -113,8 +128,12 @@ void measureManyJobs()
         bar->triggerAction(QScrollBar::SliderPageStepAdd);
         return bar->value() == bar->maximum();
     });
+    const double megabytes = peakMegabytes();
     std::printf("%d jobs: %.0f MB (target: 250); longest wait %.0f ms importing, %.0f ms scrolling (target: 100)\n",
-                jobCount, peakMegabytes(), importWait * 1000, scrollWait * 1000);
+                jobCount, megabytes, importWait * 1000, scrollWait * 1000);
+    const bool isSmall = holds("megabytes with a thousand jobs", megabytes, 250);
+    const bool importsAnswering = holds("the longest wait importing, in ms", importWait * 1000, 100);
+    return holds("the longest wait scrolling, in ms", scrollWait * 1000, 100) && isSmall && importsAnswering;
 }
 
 /// The lines that the program would run, taken from their review.
@@ -352,7 +371,8 @@ bool measureWholeBatch()
                 medianOf(firstStarts, &ProgramRun::pauses), medianOf(laterStarts, &ProgramRun::pauses),
                 medianOf(firstStarts, &ProgramRun::besideConversions),
                 medianOf(laterStarts, &ProgramRun::besideConversions));
-    return true;
+    const bool firstHolds = holds("the batch at a first start, against a plain loop", median(firstRatios), 1.20);
+    return holds("the batch at a later start, against a plain loop", median(laterRatios), 1.20) && firstHolds;
 }
 
 } // namespace
@@ -369,10 +389,12 @@ int main(int argc, char* argv[])
         return showWindowOnce();
 
     storePreferences({});
-    // TOVICUT_BENCH_BATCH_ONLY goes straight to the batch.
+    // TOVICUT_BENCH_BATCH_ONLY goes straight to the batch. Every measure runs, even after one that missed.
+    bool held = true;
     if (!qEnvironmentVariableIsSet("TOVICUT_BENCH_BATCH_ONLY")) {
-        measureStart();
-        measureManyJobs();
+        held &= measureStart();
+        held &= measureManyJobs();
     }
-    return measureWholeBatch() ? EXIT_SUCCESS : EXIT_FAILURE;
+    held &= measureWholeBatch();
+    return held ? EXIT_SUCCESS : EXIT_FAILURE;
 }
