@@ -57,7 +57,8 @@ constexpr std::array otherPhrases{"Invalid value",
                                   "Invalid data found when processing input",
                                   "File ended prematurely",
                                   "Non-monoton",
-                                  "Queue input is backward in time"};
+                                  "Queue input is backward in time",
+                                  "Error while decoding stream #"};
 
 /// Whether `line` begins with the ASCII `prefix`: ffmpeg's own words, compared where they stand, without a call.
 template <std::size_t size>
@@ -280,8 +281,9 @@ void ErrorWatch::read(QStringView line)
     refusal("Disk quota exceeded");
     refusal("File too large");
     refusal("Read-only file system");
-    // "Error while decoding stream #0:1: Invalid argument", once for each packet.
-    if (const auto at = line.indexOf(u"Error while decoding stream #"); at >= 0) {
+    // "Error while decoding stream #0:1: Invalid argument", once for each packet. Only a line that holds one of the
+    // phrases is searched again: a flood of warnings holds none.
+    if (const auto at = found == 0 ? -1 : line.indexOf(u"Error while decoding stream #"); at >= 0) {
         if (m_undecodedPackets++ == 0)
             m_undecodedStream = line.sliced(at + 28).toString().section(u':', 0, 1);
     }
