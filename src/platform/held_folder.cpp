@@ -137,12 +137,25 @@ QHash<QByteArray, int>& heldOutputFolders()
     return held;
 }
 
-/// The folder that `path` names to write in: the one held since it was chosen, or else the one that it names now.
-int openParent(const QByteArray& path)
+/// Whether a link that someone else has made lies on the way to `path`: whoever made it may point it anywhere, at a
+/// folder of this user's too.
+bool passesOthersLink(const QByteArray& path)
 {
-    if (const int held = heldOutputFolders().value(withoutEndingSlashes(path), -1); held >= 0)
-        return ::fcntl(held, F_DUPFD_CLOEXEC, 0);
-    return ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    for (qsizetype slash = path.indexOf('/', 1);; slash = path.indexOf('/', slash + 1)) {
+        struct stat entry {};
+        if (::lstat((slash < 0 ? path : path.first(slash)).constData(), &entry) == 0 && S_ISLNK(entry.st_mode)
+            && entry.st_uid != ::geteuid() && entry.st_uid != 0)
+            return true;
+        if (slash < 0)
+            return false;
+    }
+}
+
+/// The folder held since it was chosen as an output folder, as a descriptor of its own; -1 where it is not held.
+int heldParent(const QByteArray& path)
+{
+    const int held = heldOutputFolders().value(withoutEndingSlashes(path), -1);
+    return held < 0 ? -1 : ::fcntl(held, F_DUPFD_CLOEXEC, 0);
 }
 
 } // namespace
@@ -153,7 +166,8 @@ void holdOutputFolder(const QString& folder)
     constexpr qsizetype mostHeld = 64;
     const QByteArray path = withoutEndingSlashes(QFile::encodeName(folder));
     QHash<QByteArray, int>& held = heldOutputFolders();
-    if (!path.startsWith('/') || held.contains(path) || held.size() >= mostHeld || isNamedByUsAlone(path))
+    if (!path.startsWith('/') || held.contains(path) || held.size() >= mostHeld || isNamedByUsAlone(path)
+        || passesOthersLink(path))
         return;
     if (const int opened = ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC); opened >= 0)
         held.insert(path, opened);
@@ -161,7 +175,14 @@ void holdOutputFolder(const QString& folder)
 
 HeldFolder::HeldFolder(const QByteArray& parent, const QByteArray& stem)
 {
-    m_parent = openParent(parent);
+    m_parent = heldParent(parent);
+    if (m_parent < 0 && passesOthersLink(withoutEndingSlashes(parent))) {
+        m_problem = QString("Tovicut does not write into %1: someone else has put a link on the way to it.")
+                        .arg(QFile::decodeName(parent));
+        return;
+    }
+    if (m_parent < 0)
+        m_parent = ::open(parent.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (m_parent < 0)
         return;
     constexpr int mostTries = 100;

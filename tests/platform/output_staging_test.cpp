@@ -111,6 +111,20 @@ TEST(OutputStaging, TheOutputFolderIsTheOneThatWasChosenWhateverIsPutAtItsNameLa
     EXPECT_EQ(contentOf(own), "only copy");
     EXPECT_EQ(namesIn(scratchPath("own")), QStringList{"clip.mp4"});
     EXPECT_GT(QFileInfo(share + "/moved/clip.mp4").size(), 1000);
+
+    // A folder that was put there before the program held the name is someone else's link: nothing goes through it.
+    if (geteuid() == 0) {
+        const QString planted = share + "/planted";
+        ASSERT_TRUE(QFile::link(scratchPath("own"), planted));
+        ASSERT_EQ(::lchown(bytes(planted).constData(), 65534, 65534), 0);
+        holdOutputFolder(planted);
+        const OutputStaging through(QStringList{planted + "/clip.mp4"});
+        EXPECT_TRUE(through.folders().isEmpty());
+        EXPECT_EQ(through.problem(), "Tovicut does not write into " + planted
+                                         + ": someone else has put a link on the way "
+                                           "to it.");
+        EXPECT_EQ(namesIn(scratchPath("own")), QStringList{"clip.mp4"});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(OutputStaging, ForEachWayOfRunning, testing::Values(false, true),
