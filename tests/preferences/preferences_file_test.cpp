@@ -216,6 +216,10 @@ TEST_F(PreferencesFileTest, AFileThatCannotBeReadIsLeftAsItIsAndTheStartSaysSo)
     ASSERT_EQ(::chmod(QFile::encodeName(preferencesPath()).constData(), 0), 0);
     {
         const ModesHold modes;
+        if (readSmallFile(preferencesPath())) {
+            ASSERT_EQ(::chmod(QFile::encodeName(preferencesPath()).constData(), 0600), 0);
+            GTEST_SKIP() << "This process reads any file, whatever its mode.";
+        }
         restart();
         EXPECT_EQ(preferences.PrefAfterFinished, Preferences().PrefAfterFinished);
         const std::optional<UserMessage> problem = preferencesFileProblem();
