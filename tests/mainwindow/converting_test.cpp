@@ -125,6 +125,35 @@ TEST_F(ConvertingTest, ADoubleClickOnStopLeavesAPausedJobAbleToStartAgain)
     EXPECT_TRUE(waitForAllConverted());
 }
 
+TEST_F(ConvertingTest, AStopButtonThatTheRowStillShowsNeverStartsTheJobAgain)
+{
+    addClips(1);
+    holdConversions();
+    const JobPtr job = batch.jobAt(0);
+    int clicks = 0;
+    QObject::connect(&list, &JobList::stateButtonClicked, [&] { ++clicks; });
+    clickRow(0, RowPart::StateButton);
+    ASSERT_TRUE(waitUntil([&] { return job->status == JobStatus::Encoding; }));
+    list.viewport()->repaint();
+
+    // A busy machine paints the row again only after the job has ended: the stop button is still there.
+    list.viewport()->setUpdatesEnabled(false);
+    clickRow(0, RowPart::StateButton);
+    ASSERT_TRUE(waitUntil([&] { return job->status == JobStatus::Idle; }));
+    clickRow(0, RowPart::StateButton);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_FALSE(job->IsConverting);
+    EXPECT_EQ(job->status, JobStatus::Idle);
+
+    // Once its start button shows, a click starts it.
+    list.viewport()->setUpdatesEnabled(true);
+    list.viewport()->repaint();
+    releaseConversions();
+    clickRow(0, RowPart::StateButton);
+    EXPECT_EQ(clicks, 3);
+    EXPECT_TRUE(waitForAllConverted());
+}
+
 TEST_F(ConvertingTest, FailuresShareOneErrorLogThatKeepsEachOutput)
 {
     addClips(2);

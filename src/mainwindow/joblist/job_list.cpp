@@ -43,6 +43,7 @@ JobList::JobList(Batch& batch, QWidget* parent)
     connect(&batch, &Batch::jobStateChanged, this, &JobList::repaintJob);
     connect(&batch, &Batch::jobSettingsChanged, this, &JobList::repaintJob);
     connect(&m_slides, &ProgressSlides::moved, this, &JobList::repaintJob);
+    connect(&batch, &Batch::jobRemoved, this, [this](const JobPtr& job) { m_delegate.forget(*job); });
 }
 
 std::vector<JobPtr> JobList::selectedJobs() const
@@ -172,7 +173,11 @@ void JobList::activate(const RowHit& hit)
     const bool encoding = job->status == JobStatus::Encoding;
 
     if (hit.part == RowPart::StateButton) {
-        emit stateButtonClicked(job);
+        // A click answers the button that the row shows: one on a stop button whose job has ended meanwhile would
+        // start the job again, and one on a start button whose job has started would stop it.
+        const bool stops = job->IsConverting || job->status == JobStatus::Queued;
+        if (m_delegate.showsStop(*job).value_or(stops) == stops)
+            emit stateButtonClicked(job);
     } else if (hit.part == RowPart::PresetBox && !encoding) {
         emit presetBoxClicked(job, below(geometry.presetBox));
     } else if (hit.part == RowPart::SummaryButton && encoding) {

@@ -25,12 +25,18 @@ struct StateButton {
     const char* name;
 };
 
+bool stopsJob(const batchObject& job)
+{
+    return job.status == JobStatus::Queued || job.status == JobStatus::Encoding
+           || job.status == JobStatus::StopRequested;
+}
+
 StateButton stateButtonOf(const batchObject& job)
 {
     using enum Picture;
     if (job.status == JobStatus::Queued)
         return {time_cue_84, time_cue_84_over, "Take out of the queue"};
-    if (job.status == JobStatus::Encoding || job.status == JobStatus::StopRequested)
+    if (stopsJob(job))
         return {time_stop_84, time_stop_84_over, "Stop"};
     if (job.IsConverted)
         return {time_play_green_84, time_play_green84_over, "Convert again"};
@@ -182,6 +188,13 @@ void JobRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     const RowPainter row{*painter, *job, geometryOf(job, option.rect.width()), hover};
     row.paint(option.state.testFlag(QStyle::State_Selected));
     painter->restore();
+    m_stopShown[job.get()] = stopsJob(*job);
+}
+
+std::optional<bool> JobRowDelegate::showsStop(const batchObject& job) const
+{
+    const auto shown = m_stopShown.find(&job);
+    return shown == m_stopShown.end() ? std::nullopt : std::optional(shown->second);
 }
 
 QSize JobRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
