@@ -39,6 +39,19 @@ TEST_F(ImagesToMovie, ShowsEachImageOfTheRangeForItsDuration)
     EXPECT_LT(frameAt(result.output, 7).pixelColor(8, 8).red(), 50);
 }
 
+TEST_F(ImagesToMovie, PassesOverANumberThatTheFolderLacks)
+{
+    // ffmpeg stops reading at the first gap of the numbers.
+    ASSERT_TRUE(QFile::remove(scratchPath("100%/f5.PNG")));
+    images.frameDuration = "1 seconds";
+    const Conversion result = convert(*job, images);
+
+    ASSERT_TRUE(result.succeeded) << result.log;
+    EXPECT_NEAR(result.probed().seconds, 3, 0.1);
+    EXPECT_LT(frameAt(result.output, 0.5).pixelColor(8, 8).blue(), 50);
+    EXPECT_LT(frameAt(result.output, 2.5).pixelColor(8, 8).red(), 50);
+}
+
 TEST_F(ImagesToMovie, TakesASingleImageAndEndsALoop)
 {
     images.lastNumber = 3;

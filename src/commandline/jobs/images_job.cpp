@@ -20,30 +20,28 @@ QString literalInPattern(QString text)
 
 namespace {
 
-QString imagePath(const QString& pathBeforeCounter, const ImagesRequest& images, qint64 number)
+/// Where a number of the range has no image, or a picture asks to be turned, the line reads a sequence in the private
+/// folder, numbered without gaps: ffmpeg stops at the first number that it does not find, and ffmpeg 7 goes on turning
+/// the pictures that follow a turned one. There each picture that asks to be turned is turned upright beforehand,
+/// alone, and the others are links to the user's.
+void laySequenceOut(BuildState& build, const ImagesRequest& images)
 {
-    // ffmpeg pads the number with zeros to the counter's width.
-    const int width = images.counterFormat.mid(1).chopped(1).toInt();
-    return pathBeforeCounter + QString::number(number).rightJustified(width, '0') + images.extension;
-}
-
-/// Where a picture asks to be turned, the line reads a sequence in the private folder in which such pictures are
-/// turned upright beforehand, each alone, and the others are links to the user's: ffmpeg 7 goes on turning the
-/// pictures that follow a turned one.
-void turnPicturesUpright(BuildState& build, const ImagesRequest& images)
-{
+    const std::vector<qint64> present = imageNumbers(images);
+    // A copy keeps each picture as it is stored.
     std::vector<qint64> turned;
-    for (qint64 number = images.firstNumber; number <= images.lastNumber; ++number) {
-        if (exifOrientationOf(imagePath(images.pathBeforeCounter, images, number)) != 1)
+    for (const qint64 number : present) {
+        if (!build.VideoIsCopied && exifOrientationOf(imagePathOf(images.pathBeforeCounter, images, number)) != 1)
             turned.push_back(number);
     }
-    if (turned.empty())
+    const bool hasGaps =
+        !present.empty() && static_cast<qint64>(present.size()) < qint64{images.lastNumber} - images.firstNumber + 1;
+    if (turned.empty() && !hasGaps)
         return;
     const QString folder = build.temporaryFile("upright");
     if (build.plan.refusal)
         return;
     const auto unmade = [&](const QString& path) {
-        build.refuse("The turned pictures could not be prepared.",
+        build.refuse("The pictures could not be prepared.",
                      "Check that " + QDir::toNativeSeparators(path) + " can be written to.");
     };
     if (!QDir().mkpath(folder)) {
@@ -52,17 +50,18 @@ void turnPicturesUpright(BuildState& build, const ImagesRequest& images)
     }
 
     const QString inFolder = folder + "/p";
-    for (qint64 number = images.firstNumber; number <= images.lastNumber; ++number) {
-        const QString source = imagePath(images.pathBeforeCounter, images, number);
-        const QString upright = imagePath(inFolder, images, number);
+    qint64 next = images.firstNumber;
+    for (const qint64 number : present) {
+        const QString source = imagePathOf(images.pathBeforeCounter, images, number);
+        const QString laid = imagePathOf(inFolder, images, next++);
         if (!std::ranges::binary_search(turned, number)) {
-            if (!QFile::link(QFileInfo(source).absoluteFilePath(), upright)) {
-                unmade(upright);
+            if (!QFile::link(QFileInfo(source).absoluteFilePath(), laid)) {
+                unmade(laid);
                 return;
             }
         } else {
             build.plan.pictureTurns.push_back(
-                {.arguments = {"-i", source, "-frames:v", "1", "-q:v", "1", "-y", upright}, .picture = source});
+                {.arguments = {"-i", source, "-frames:v", "1", "-q:v", "1", "-y", laid}, .picture = source});
         }
     }
     build.InputArgs = {"-i", literalInPattern(inFolder) + images.counterFormat + literalInPattern(images.extension)};
@@ -108,8 +107,8 @@ void readImageSequence(BuildState& build, const ImagesRequest& images)
     if (endsByCount)
         build.videoGraph.append("tpad=stop_mode=clone:stop=1");
 
-    if (!build.VideoIsCopied && !build.plan.refusal)
-        turnPicturesUpright(build, images);
+    if (!build.plan.refusal)
+        laySequenceOut(build, images);
 
     const double rate = build.clock.frameRate > 0 ? build.clock.frameRate : defaultImageRate;
     build.plan.expectedFrames = truncatedInt(std::round(build.plan.expectedSeconds * rate));

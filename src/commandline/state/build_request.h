@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <variant>
+#include <vector>
 
 namespace tovicut {
 
@@ -39,7 +40,11 @@ struct ImagesRequest {
 
 constexpr double defaultImageRate = 25; ///< ffmpeg's, for a sequence without a rate
 
-/// The number of images that the sequence reads; at least one.
+/// The path of the image of that number.
+[[nodiscard]] QString imagePathOf(const QString& pathBeforeCounter, const ImagesRequest& images, qint64 number);
+/// The numbers of the range whose images are there, in order.
+[[nodiscard]] std::vector<qint64> imageNumbers(const ImagesRequest& images);
+/// The number of images that the sequence reads, those of the range that are there; at least one.
 [[nodiscard]] qint64 imageCount(const ImagesRequest& images);
 /// The length of the movie; 0 for a loop without an end.
 [[nodiscard]] double movieSeconds(const ImagesRequest& images);
