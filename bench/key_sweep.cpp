@@ -368,9 +368,18 @@ void sweep(int shard, int shards)
     });
     const QSet<QString> menuKeys = filtered == jobs.end() ? QSet<QString>() : menuKeysOf(*filtered);
 
+    // A run may take the keys of a list, one name a line, in place of all: the same keys before and after a change.
+    if (const QString list = qEnvironmentVariable("TOVICUT_KEY_SWEEP_KEYS"); !list.isEmpty()) {
+        QFile file(list);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QStringList chosen = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+            std::erase_if(keys, [&chosen](const Candidate& key) { return !chosen.contains(key.name); });
+        }
+    }
     if (qEnvironmentVariableIsSet("TOVICUT_KEY_SWEEP_LIST")) {
         for (const Candidate& key : keys)
-            print({key.name, key.hasReader ? nameOf(key.rule.kind) : "none"});
+            print(
+                {key.name, key.hasReader ? nameOf(key.rule.kind) : "none", menuKeys.contains(key.name) ? "menu" : ""});
         return;
     }
     for (std::size_t k = 0; k < keys.size(); ++k) {
