@@ -84,8 +84,11 @@ std::vector<Context> contexts(const QString& source)
             job.EncodeVideoStreamsObjects->resolutionX = "320";
             job.EncodeVideoStreamsObjects->resolutionY = "240";
         }
-        for (AudioObject& audio : job.EncodeAudioStreamsObjects)
+        // As the page sets it, with the length that the probe of the chosen file tells.
+        for (AudioObject& audio : job.EncodeAudioStreamsObjects) {
             audio.ExternalFile = job.sourcePath;
+            audio.ExternalSeconds = 1;
+        }
     };
     const auto manual = [opened](batchObject& job) {
         opened(job);
@@ -450,9 +453,14 @@ void sweep(int shard, int shards)
             } else if (input.asAbsent) {
                 outcome = line.line == absent.line || key.holdsText ? "meant" : "changed";
             } else if (!input.meaning) {
-                // A text field holds what was typed, and only a job that it reaches is refused for it.
+                // A text field holds what was typed, and only a job that it reaches is refused for it. A text that the
+                // job fits to what ffmpeg takes, and says so, is noted.
                 outcome = !where && key.holdsText ? "no effect" : "changed";
                 detail = line.line.section('\n', 1);
+                if (outcome == "changed" && !line.notesBeyond(absent).isEmpty()) {
+                    outcome = "noted";
+                    detail = line.notesBeyond(absent).join(' ');
+                }
             } else if (!where && !timecode) {
                 outcome = "no effect";
             } else {
@@ -514,9 +522,10 @@ void sweep(int shard, int shards)
                         }
                     }
                 }
-                if ((outcome == "changed" || outcome == "encoder") && !line.notesBeyond(typical).isEmpty()) {
+                // What the job says beyond what it says without the key: the typical value may need a note itself.
+                if ((outcome == "changed" || outcome == "encoder") && !line.notesBeyond(absent).isEmpty()) {
                     outcome = "noted";
-                    detail = line.notesBeyond(typical).join(' ');
+                    detail = line.notesBeyond(absent).join(' ');
                 } else if (outcome == "changed") {
                     detail = line.line.section('\n', 1);
                 }

@@ -5,12 +5,21 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tovicut {
 namespace {
 
 constexpr auto anyCase = QRegularExpression::CaseInsensitiveOption;
+
+/// The text without one leading "+", which every reader takes as ffmpeg does: "+5" is 5 in every field.
+QString withoutPlus(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.startsWith('+') && trimmed.size() > 1 && trimmed[1] != '+' && trimmed[1] != '-' ? trimmed.mid(1)
+                                                                                                   : text;
+}
 
 /// The number of a match's first group in the units of `plain`, which a number without a unit has. The second group
 /// holds the unit, one of `units` in steps of `step`.
@@ -30,7 +39,7 @@ std::optional<double> typedKilobits(const QString& text)
     if (text.trimmed().isEmpty())
         return 0;
     static const QRegularExpression form(R"(^\s*(\d+(?:\.\d*)?|\.\d+)\s*(?:([km])(?:bit/s|b/s|bps)?)?\s*$)", anyCase);
-    return scaledNumber(form.match(text), "km", 'k', 1000);
+    return scaledNumber(form.match(withoutPlus(text)), "km", 'k', 1000);
 }
 
 std::optional<double> typedMegabytes(const QString& text)
@@ -38,11 +47,12 @@ std::optional<double> typedMegabytes(const QString& text)
     if (text.trimmed().isEmpty())
         return 0;
     static const QRegularExpression form(R"(^\s*(\d+(?:\.\d*)?|\.\d+)\s*(?:([kmgt])(?:i?b)?)?\s*$)", anyCase);
-    return scaledNumber(form.match(text), "kmgt", 'm', 1024);
+    return scaledNumber(form.match(withoutPlus(text)), "kmgt", 'm', 1024);
 }
 
-std::optional<double> typedSeconds(const QString& text)
+std::optional<double> typedSeconds(const QString& typed)
 {
+    const QString text = withoutPlus(typed);
     if (text.trimmed().isEmpty())
         return 0;
     // ffmpeg's minutes and seconds after a colon run to 59; its hours have no end.
@@ -67,7 +77,7 @@ std::optional<qint64> typedCount(const QString& text)
     if (text.trimmed().isEmpty())
         return 0;
     static const QRegularExpression form(R"(^\s*(\d{1,18})\s*$)");
-    const QRegularExpressionMatch match = form.match(text);
+    const QRegularExpressionMatch match = form.match(withoutPlus(text));
     return match.hasMatch() ? std::optional(match.captured(1).toLongLong()) : std::nullopt;
 }
 
@@ -102,7 +112,7 @@ std::optional<int> typedSide(const QString& text)
 std::optional<double> typedLevel(const QString& text)
 {
     static const QRegularExpression form(R"(^\s*([1-6])(?:\.?([0-3]))?\s*$)");
-    const QRegularExpressionMatch match = form.match(text);
+    const QRegularExpressionMatch match = form.match(withoutPlus(text));
     if (!match.hasMatch())
         return std::nullopt;
     const int major = match.captured(1).toInt();
@@ -116,8 +126,9 @@ std::optional<double> typedLevel(const QString& text)
 std::optional<double> typedFrameRate(const QString& text)
 {
     static const QRegularExpression form(
-        R"(^\s*(\d+(?:\.\d*)?|\.\d+)(?:/(\d+(?:\.\d*)?))?\s*(?:fps)?(?:\s+[A-Za-z][A-Za-z ]*)?\s*$)", anyCase);
-    const QRegularExpressionMatch match = form.match(text);
+        R"(^\s*(\d+(?:\.\d*)?|\.\d+)(?:/(\d+(?:\.\d*)?))?\s*(?:fps(?:\s+[A-Za-z][A-Za-z ]*)?)?\s*$)", anyCase);
+    // Words follow the unit, as in "25fps PAL": "25 kHz" is no frame rate.
+    const QRegularExpressionMatch match = form.match(withoutPlus(text));
     if (!match.hasMatch())
         return std::nullopt;
     const double divisor = match.captured(2).isEmpty() ? 1 : match.captured(2).toDouble();
@@ -129,7 +140,7 @@ std::optional<double> typedFrameRate(const QString& text)
 std::optional<qint64> typedHertz(const QString& text)
 {
     static const QRegularExpression form(R"(^\s*(\d{1,9})\s*(?:hz)?\s*$)", anyCase);
-    const QRegularExpressionMatch match = form.match(text);
+    const QRegularExpressionMatch match = form.match(withoutPlus(text));
     return match.hasMatch() ? std::optional(match.captured(1).toLongLong()) : std::nullopt;
 }
 
@@ -141,8 +152,39 @@ bool isTypedTag(const QString& text)
 
 bool isTypedTimecode(const QString& text)
 {
-    static const QRegularExpression form(R"(^\s*(\d+:\d+:\d+[:;.]\d+)?\s*$)");
+    // Minutes and seconds run to 59; what lies beyond is no time of a clock, which ffmpeg would carry into the next.
+    static const QRegularExpression form(R"(^\s*(\d{1,2}:[0-5]?\d:[0-5]?\d[:;.]\d{1,2})?\s*$)");
     return form.match(text).hasMatch();
+}
+
+QString timecodeText(const QString& text)
+{
+    static const QRegularExpression form(R"(^\s*(\d+):(\d+):(\d+)([:;.])(\d+)\s*$)");
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return text.trimmed();
+    const auto field = [&match](int group) { return match.captured(group).rightJustified(2, '0'); };
+    return field(1) + ':' + field(2) + ':' + field(3) + match.captured(4) + field(5);
+}
+
+QString timecodeMisfit(const QString& text, double rate)
+{
+    static const QRegularExpression form(R"(^\s*\d+:\d+:\d+([:;.])(\d+)\s*$)");
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch() || rate <= 0)
+        return {};
+    const bool drops = match.captured(1) != ":";
+    const bool dropRate = std::abs(rate - 30000.0 / 1001) < 0.01 || std::abs(rate - 60000.0 / 1001) < 0.01;
+    if (drops && !dropRate)
+        return QString("Frames are dropped only at 29.97 or 59.94 frames a second, and this picture has %1: type a "
+                       "colon before the frames.")
+            .arg(numberText(std::round(rate * 1000) / 1000));
+    const int frames = match.captured(2).toInt();
+    if (const int perSecond = static_cast<int>(std::ceil(rate - 0.01)); frames >= perSecond)
+        return QString("A second of this picture has %1 frames, numbered from 0 to %2.")
+            .arg(perSecond)
+            .arg(perSecond - 1);
+    return {};
 }
 
 QSize typedFrameSize(const QString& width, const QString& height)
@@ -202,6 +244,24 @@ QString howToType(const TypedRule& rule)
 {
     constexpr double endless = 1e300;
     QString how = howToType(rule.kind);
+    // The examples of the kind are numbers that this field takes, or else the ends of its range.
+    const auto takes = [&rule](double number) { return number >= rule.least && number <= rule.most; };
+    const auto example = [&](double usual, double other) {
+        return takes(usual) ? usual : takes(other) ? other : rule.least > -endless ? rule.least : rule.most;
+    };
+    if (rule.kind == TypedKind::Whole && !(takes(16) && takes(-1))) {
+        const double first = example(16, rule.least);
+        const double second = example(-1, rule.most);
+        how = first == second ? QString("Type a whole number, such as %1.").arg(numberText(first))
+                              : QString("Type a whole number, such as %1 or %2.")
+                                    .arg(numberText(std::min(first, second)), numberText(std::max(first, second)));
+    } else if (rule.kind == TypedKind::Count && !takes(250)) {
+        how = QString("Type a whole number with digits alone, such as %1.")
+                  .arg(numberText(std::clamp(250.0, rule.least, rule.most)));
+    } else if (rule.kind == TypedKind::Decimal && !takes(1.5)) {
+        const double middle = rule.least > -endless && rule.most < endless ? (rule.least + rule.most) / 2 : 0.5;
+        how = QString("Type a number with a point for its fraction, such as %1.").arg(numberText(example(middle, 0)));
+    }
     const bool fromLeast = rule.least > -endless;
     const bool toMost = rule.most < endless;
     if (fromLeast && toMost)

@@ -46,6 +46,14 @@ namespace tovicut {
 /// counts as none.
 [[nodiscard]] bool isTypedTimecode(const QString& text);
 
+/// A timecode that its reader takes as ffmpeg writes it, each field of two digits: " 1:2:3:4" is "01:02:03:04".
+[[nodiscard]] QString timecodeText(const QString& text);
+
+/// Why a timecode that its reader takes does not fit a picture of `rate` frames a second: its frames make a second or
+/// more, or it drops frames, which only 29.97 and 59.94 frames a second do. Empty where it fits, and where the rate is
+/// not known.
+[[nodiscard]] QString timecodeMisfit(const QString& text, double rate);
+
 /// A picture's size typed as its two sides. Invalid unless both are positive: a width alone is no size at all.
 [[nodiscard]] QSize typedFrameSize(const QString& width, const QString& height);
 

@@ -99,6 +99,13 @@ void BuildTrimmingOptions(BuildState& build)
 {
     if (!build.clock.range)
         return;
+    // A trim that begins where the source has ended leaves nothing of it: ffmpeg fails half-way, or writes a file
+    // without a frame and calls it done. A new job takes the trim of the job selected before it, from a longer source.
+    if (const OutputClock& clock = build.clock;
+        !build.is<PreviewRequest>() && clock.sourceSeconds > 0 && clock.range->start >= clock.sourceSeconds)
+        build.refuse(QString("The trimming starts at %1, past the end of the source, which lasts %2.")
+                         .arg(seekText(clock.range->start), seekText(clock.sourceSeconds)),
+                     "Choose a start within the source in the trimming window, or turn the trimming off.");
     build.TrimStartArgs = {"-ss", seekText(build.clock.range->start)};
     // The joining graph ends the first source, and a copy can only seek in the joined ones.
     if (build.is<ConcatMergeRequest>() || build.is<ComplexFilterMergeRequest>())
@@ -126,6 +133,17 @@ void giveWayToTarget(BuildState& build)
                   [](const FFmpegPart& part) { return part.kind == FFmpegPart::Kind::SubtitleEncoder; });
 }
 
+/// x264 keeps to a constant quantizer, and would leave a bitrate and its buffer unheeded with no more than a warning.
+void giveWayToConstantQuantizer(BuildState& build)
+{
+    if (build.videoEncoder != "libx264" || !build.AdvancedArgs.contains("-qp"))
+        return;
+    for (const QString option : {"-b:v", "-minrate:v", "-maxrate:v", "-bufsize:v"})
+        removeOption(build.VideoOptionArgs, option);
+    build.plan.StatusVideoNotes
+        << "A constant quantizer sets the quality: x264 keeps to it, and no bitrate is written.";
+}
+
 /// The order matters: each builder may read what those before it have left in the state.
 void runOptionBuilders(BuildState& build)
 {
@@ -138,6 +156,7 @@ void runOptionBuilders(BuildState& build)
     build.VideoOptionArgs = BuildVideoOptions(build);
     build.AudioArgs = BuildAudioOptions(build);
     build.AdvancedArgs = BuildAdvancedOptions(build);
+    giveWayToConstantQuantizer(build);
     if (build.is<PreviewRequest>())
         build.AdvancedArgs.removeOne("-copyts");
     build.MetadataArgs = BuildMetadataOptions(build.job);

@@ -26,7 +26,7 @@ struct AdvancedObject {
     int EncodeOption_QConstant = 0;
     double EncodeOption_Qcompress = 0; ///< 0 to 1
     double EncodeOption_QBlur = 0;     ///< 0 to 1
-    double EncodeOption_QDiff = 0;     ///< A whole number, 0 to 100
+    double EncodeOption_QDiff = 0;     ///< A whole number, 0 to 69; 0 writes none
     bool EncodeOption_NonLinearQuantizer = false;
     bool EncodeOption_NAQ = false;
     bool EncodeOption_UseMPEGQuantizer = false;

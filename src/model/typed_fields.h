@@ -13,12 +13,15 @@ namespace tovicut::typed {
 inline constexpr double mostInt = INT_MAX;
 
 // Counts of frames and packets
-inline constexpr TypedRule gopLength{.kind = TypedKind::Count, .most = mostInt, .standIn = "Auto", .takesEmpty = true};
+/// x264 counts a GOP of 2^30 frames or more as one without end.
+inline constexpr TypedRule gopLength{
+    .kind = TypedKind::Count, .most = (1 << 30) - 1, .standIn = "Auto", .takesEmpty = true};
 inline constexpr TypedRule leastGopLength{.kind = TypedKind::Whole, .least = 0, .most = 250};
 inline constexpr TypedRule lookAhead{.kind = TypedKind::Count, .most = 250, .standIn = "Auto", .takesEmpty = true};
 inline constexpr TypedRule sceneChange{.kind = TypedKind::Whole, .least = 0, .most = 500};
 inline constexpr TypedRule packetCount{.kind = TypedKind::Count, .most = mostInt, .takesEmpty = true};
-inline constexpr TypedRule payloadBytes{.kind = TypedKind::Count, .most = mostInt, .takesEmpty = true};
+/// The muxer rounds the payload up to whole packets of 184 bytes, with its 14 of header, in an int.
+inline constexpr TypedRule payloadBytes{.kind = TypedKind::Count, .most = INT_MAX - 197, .takesEmpty = true};
 
 // Identifiers
 inline constexpr TypedRule packetId{.kind = TypedKind::Count, .least = 32, .most = 8186, .takesEmpty = true};
@@ -28,27 +31,33 @@ inline constexpr TypedRule tag{.kind = TypedKind::Tag, .takesEmpty = true};
 inline constexpr TypedRule vendor{.kind = TypedKind::Tag, .standIn = "-", .takesEmpty = true};
 
 // Quantizers and ratios
-inline constexpr TypedRule quantizer{.kind = TypedKind::Whole, .least = 0, .most = 52}; ///< 0 writes none
+/// 0 writes none. x264 goes no coarser than 51.
+inline constexpr TypedRule quantizer{.kind = TypedKind::Whole, .least = 0, .most = 51};
 inline constexpr TypedRule constantQuantizer{.kind = TypedKind::Whole, .least = 0, .most = 125};
 inline constexpr TypedRule constantRateFactor{.kind = TypedKind::Whole, .least = -1, .most = 50};
 inline constexpr TypedRule share{.kind = TypedKind::Decimal, .least = 0, .most = 1};
-inline constexpr TypedRule quantizerStep{.kind = TypedKind::Decimal, .least = 0, .most = 100};
+/// Encoders step the quantizer by whole steps: x264 takes "1.5" as 2, and no step beyond its coarsest quantizer, 69.
+inline constexpr TypedRule quantizerStep{.kind = TypedKind::Whole, .least = 0, .most = 69};
 inline constexpr TypedRule level{.kind = TypedKind::Level, .standIn = "Disable", .takesEmpty = true};
 
 // Rates
 inline constexpr TypedRule kilobits{.kind = TypedKind::Kilobits, .least = 0, .most = 2'000'000, .takesEmpty = true};
 inline constexpr TypedRule rateLimit{
     .kind = TypedKind::Kilobits, .least = 0, .most = 2'000'000, .standIn = "Auto", .takesEmpty = true};
-inline constexpr TypedRule muxRate{.kind = TypedKind::Kilobits, .least = 0, .most = mostInt, .takesEmpty = true};
+/// ffmpeg holds it in bits, in an int.
+inline constexpr TypedRule muxRate{.kind = TypedKind::Kilobits, .least = 0, .most = 2'147'483, .takesEmpty = true};
 inline constexpr TypedRule soundKilobits{
     .kind = TypedKind::Kilobits, .least = 1, .most = 10'000, .standIn = "Original", .takesEmpty = true};
+/// No encoder of the menus codes sound of fewer than 8000 samples a second: Vorbis fails on them half-way.
 inline constexpr TypedRule sampleRate{
-    .kind = TypedKind::Hertz, .least = 1, .most = 768'000, .standIn = "Original", .takesEmpty = true};
+    .kind = TypedKind::Hertz, .least = 8000, .most = 768'000, .standIn = "Original", .takesEmpty = true};
 inline constexpr TypedRule frameRate{
     .kind = TypedKind::FrameRate, .least = 0.001, .most = 1000, .standIn = "Original", .takesEmpty = true};
 
 // Times
-inline constexpr TypedRule offset{.kind = TypedKind::Seconds, .takesEmpty = true};
+/// ffmpeg counts a time in microseconds, in 64 bits.
+inline constexpr TypedRule offset{
+    .kind = TypedKind::Seconds, .least = -9'223'372'036'854, .most = 9'223'372'036'854, .takesEmpty = true};
 inline constexpr TypedRule fade{.kind = TypedKind::Seconds, .least = 0, .most = 86'400};
 inline constexpr TypedRule timecode{.kind = TypedKind::Timecode, .takesEmpty = true};
 
@@ -60,6 +69,14 @@ inline constexpr TypedRule fileMegabytes{.kind = TypedKind::Megabytes, .least = 
 inline constexpr TypedRule probeMegabytes{
     .kind = TypedKind::Decimal, .least = 0.000032, .most = 1 << 30, .standIn = "Auto", .takesEmpty = true};
 
+// Text drawn on the picture
+/// A side's worth of pixels either way: text may begin beyond the picture's left or top edge.
+inline constexpr TypedRule textPosition{
+    .kind = TypedKind::Whole, .least = -(1 << 20), .most = 1 << 20, .takesEmpty = true};
+/// In pixels; ffmpeg draws no text of size 0, nor of one beyond what a glyph of FreeType holds. Empty leaves it its
+/// own.
+inline constexpr TypedRule fontSize{.kind = TypedKind::Count, .least = 1, .most = 1 << 20, .takesEmpty = true};
+
 // Positions of sliders and rows of menus, as the pages offer them: a preset's number beyond them fails ffmpeg or is
 // dropped from the line.
 constexpr TypedRule positions(int least, int most)
@@ -70,6 +87,11 @@ constexpr TypedRule positions(int least, int most)
 constexpr TypedRule positionsWithCodes(int least, int most)
 {
     return {.kind = TypedKind::Whole, .least = double(least), .most = double(most), .leastAmount = 0};
+}
+/// The rows of a menu of `count` rows: a row beyond them would leave its option out of the line.
+constexpr TypedRule rows(int count)
+{
+    return positions(0, count - 1);
 }
 inline constexpr TypedRule percent = positions(0, 100);
 inline constexpr TypedRule denoiseStrength = positions(0, 20);
@@ -98,6 +120,17 @@ inline constexpr TypedRule mergeRow = positions(0, 4);
 inline constexpr TypedRule x265ReferencesRow = positions(0, 15);
 inline constexpr TypedRule penaltyRow = positions(0, 2);
 inline constexpr TypedRule searchRange = positions(0, 100);
+/// bs2b takes these; libbs2b keeps its own level for a cut below 300 Hz or a feed below 1 dB, which the builder
+/// refuses. A record of another filter holds 0.
+inline constexpr TypedRule binauralCut = positions(0, 2000); ///< Hertz
+inline constexpr TypedRule binauralFeed = positions(0, 150); ///< Tenths of a decibel
+inline constexpr int leastBinauralCut = 300;
+inline constexpr int leastBinauralFeed = 10;
+inline constexpr TypedRule aqStrength = positions(0, 300); ///< Hundredths: x264 takes up to 3
+inline constexpr TypedRule hundredths = positions(0, 100); ///< Of a factor up to 1, as its slider offers it
+inline constexpr TypedRule motionRange = positions(0, 16); ///< 0 leaves it to the encoder
+inline constexpr TypedRule deinterlaceQuantizer = positions(0, 20);
+inline constexpr TypedRule vignetteAngle = positions(0, 628); ///< Hundredths of a radian, to a whole turn
 inline constexpr TypedRule vp8Speed = positions(-16, 16);
 inline constexpr TypedRule vp8Frames = positionsWithCodes(-1, 99);       ///< -1 leaves it to the encoder
 inline constexpr TypedRule scaledSide = positionsWithCodes(-2, 1 << 20); ///< -1 and -2 follow from the other side

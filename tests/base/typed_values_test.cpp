@@ -91,8 +91,43 @@ TEST(TypedValues, TimecodesAreHoursMinutesSecondsAndFrames)
     // As ffmpeg parses them for -timecode and drawtext, which refuses the others at its start.
     for (const char* taken : {"01:00:00:00", "1:2:3:4", "00:00:01;12", "00:00:01.12", ""})
         EXPECT_TRUE(isTypedTimecode(taken)) << taken;
-    for (const char* refused : {"1.5", "00:00:01", "abc", "1,5", "01:00:00:00:00"})
+    // Minutes and seconds beyond 59 are no time of a clock: ffmpeg would carry them into the next field.
+    for (const char* refused : {"1.5", "00:00:01", "abc", "1,5", "01:00:00:00:00", "99:99:99:99", "00:60:00:00"})
         EXPECT_FALSE(isTypedTimecode(refused)) << refused;
+    // Frames are counted within a second of the picture, and dropped only at the rates of NTSC.
+    const struct {
+        const char* text;
+        double rate;
+        const char* misfit;
+    } fits[] = {
+        {"00:00:00:24", 25, ""},
+        {"00:00:00:25", 25, "A second of this picture has 25 frames"},
+        {"00:00:00:29", 30000.0 / 1001, ""},
+        {"00:00:10;00", 30000.0 / 1001, ""},
+        {"00:00:10;00", 25, "Frames are dropped only at 29.97 or 59.94"},
+        {"00:00:00:30", 0, ""},
+    };
+    for (const auto& [text, rate, misfit] : fits)
+        EXPECT_TRUE(*misfit ? timecodeMisfit(text, rate).startsWith(misfit) : timecodeMisfit(text, rate).isEmpty())
+            << text << " at " << rate;
+}
+
+TEST(TypedValues, ALeadingPlusMeansTheNumberInEveryReaderAndAnotherKindsUnitIsRefused)
+{
+    EXPECT_EQ(typedKilobits("+1500"), 1500);
+    EXPECT_EQ(typedMegabytes("+700"), 700);
+    EXPECT_EQ(typedSeconds("+1.5"), 1.5);
+    EXPECT_EQ(typedCount("+250"), 250);
+    EXPECT_EQ(typedWholeNumber("+5"), 5);
+    EXPECT_EQ(typedFrameRate("+25"), 25);
+    EXPECT_EQ(typedHertz("+48000"), 48000);
+    for (const char* sign : {"++5", "+-5", "+"}) {
+        EXPECT_EQ(typedCount(sign), std::nullopt) << sign;
+        EXPECT_EQ(typedSeconds(sign), std::nullopt) << sign;
+        EXPECT_EQ(typedKilobits(sign), std::nullopt) << sign;
+    }
+    EXPECT_EQ(typedFrameRate("25 kHz"), refused);
+    EXPECT_EQ(typedFrameRate("25 fps PAL"), 25);
 }
 
 TEST(TypedValues, LevelsFrameRatesSampleRatesAndTagsAreReadByTheirOwnReaders)
@@ -132,6 +167,19 @@ TEST(TypedValues, ARuleTakesItsStandInAndNumbersWithinItsRange)
     EXPECT_FALSE(isTyped(TypedRule{.kind = TypedKind::Seconds, .least = 0}, ""));
     EXPECT_THAT(howToType(pid), Holds("between 32 and 8186"));
     EXPECT_THAT(howToType(pid), Holds("\"Auto\""));
+    // The examples of a refusal are numbers that the field takes.
+    const struct {
+        TypedRule rule;
+        const char* how;
+    } examples[] = {
+        {{.kind = TypedKind::Whole, .least = 0, .most = 4}, "such as 0 or 4. It lies between 0 and 4."},
+        {{.kind = TypedKind::Whole, .least = -100, .most = 100}, "such as 16 or -1. It lies"},
+        {{.kind = TypedKind::Whole, .least = 1, .most = 1}, "such as 1. It lies between 1 and 1."},
+        {{.kind = TypedKind::Count, .least = 32, .most = 100}, "such as 100. It lies between 32 and 100."},
+        {{.kind = TypedKind::Decimal, .least = 0, .most = 1}, "such as 0.5. It lies between 0 and 1."},
+    };
+    for (const auto& [rule, how] : examples)
+        EXPECT_THAT(howToType(rule), Holds(how));
 }
 
 TEST(TypedValues, ReadAPointInEveryLocale)

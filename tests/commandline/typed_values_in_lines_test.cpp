@@ -1,5 +1,6 @@
 #include "base/command_words.h"
 #include "base/key_lines.h"
+#include "commandline/advanced/option_table.h"
 #include "commandline/state/stored_line.h"
 #include "model/filter_kind.h"
 #include "platform/special_folders.h"
@@ -13,6 +14,7 @@
 #include <QJsonDocument>
 
 #include <cmath>
+#include <functional>
 
 // The typed texts that one reader takes, as the line writes them and ffmpeg reads them back.
 
@@ -153,7 +155,7 @@ batchObject withPresetKey(const JobPtr& job, const QString& key, const QString& 
 
 TEST(TypedValuesInLines, EveryNumberKeyOfAPresetIsReadAsMeantOrRefusedWithItsReason)
 {
-    const QString source = makeClip("a.mp4", {.seconds = 1});
+    const QString source = makeClip("a.mp4", {.seconds = 2});
     const JobPtr job = makeJob(source);
     job->EncodeAdvancedObject.EncodeOption_GOPAutoSet = false;
     FilterObject fades = newFilter(FilterKind::AudioFade);
@@ -190,6 +192,14 @@ TEST(TypedValuesInLines, EveryNumberKeyOfAPresetIsReadAsMeantOrRefusedWithItsRea
         {"FPS0", "30000/1001", "-r 30000/1001"},
         {"GeneralVideoFOURCC", "toolong", ""},
         {"VideoMaxrate0", "99999999999", ""},
+        // One answer for one text, whatever the key: a plus is the number's own, and a unit of another kind is none.
+        {"GOPSize", "+30", "-g 30"},
+        {"AudioBitrate0", "+96", "-b:a:0 96k"},
+        {"FPS0", "25 kHz", ""},
+        // A menu's row beyond its rows, and values beyond what the encoder or the muxer takes.
+        {"AdvancedCoderType", "50", ""},
+        {"Videox264AQStrength", "2147483647", ""},
+        {"QDiff", "1.5", ""},
     };
     for (const auto& [key, text, written] : cases) {
         const batchObject loaded = withPresetKey(job, key, text);
@@ -203,6 +213,9 @@ TEST(TypedValuesInLines, EveryNumberKeyOfAPresetIsReadAsMeantOrRefusedWithItsRea
             EXPECT_THAT(line, Holds(written)) << key << ' ' << text;
         }
     }
+    // A mux rate is in kbit/s however large: 250000 are 250 Mbit/s.
+    EXPECT_EQ(option_table::muxRateBits("250000"), 250'000'000);
+    EXPECT_EQ(option_table::muxRateBits("2.5M"), 2'500'000);
     // Set in the window, the field holds its own value again, and the job is no longer refused for the preset's.
     batchObject loaded = withPresetKey(job, "KeyintMin", "2M");
     loaded.EncodeAdvancedObject.EncodeOption_KeyintMin = 3;
@@ -235,6 +248,103 @@ TEST(TypedValuesInLines, ACropBelowZeroOrBeyondThePictureIsRefused)
         job->EncodeFilterObjects = {crop};
         EXPECT_EQ(planOf(*job).refusal.has_value(), refused) << top;
     }
+}
+
+TEST(TypedValuesInLines, AValueWithinItsRangeConvertsOrIsRefusedBeforeTheRun)
+{
+    const QString source = makeClip("range.mp4", {.seconds = 2.5, .size = "320x240"});
+    const QString voice = makeClip("voice.wav", {.seconds = 1, .picture = ""});
+    struct Case {
+        const char* what;
+        std::function<void(batchObject&)> set;
+        const char* refusal; ///< Empty where the job converts
+    };
+    const auto filtered = [](FilterKind kind, const std::function<void(FilterObject&)>& set) {
+        return [kind, set](batchObject& job) {
+            FilterObject filter = newFilter(kind);
+            set(filter);
+            job.EncodeFilterObjects = {filter};
+        };
+    };
+    const Case cases[] = {
+        {"an odd width of the Scale filter", filtered(FilterKind::Scale, [](FilterObject& f) { f.ScaleWidth = 7; }),
+         ""},
+        {"a crop that leaves one line",
+         filtered(FilterKind::Cropping,
+                  [](FilterObject& f) {
+                      f.CropCustom = true;
+                      f.CropTop = 119;
+                      f.CropBottom = 120;
+                  }),
+         "leaves a single line"},
+        {"an audio fade longer than the sound",
+         filtered(FilterKind::AudioFade, [](FilterObject& f) { f.AudioFadeIn = 20; }), "is longer than the"},
+        {"drawn text at a position that is no number",
+         filtered(FilterKind::DrawText, [](FilterObject& f) { f.DrawTextPosX = "abc"; }), "position X"},
+        {"drawn text of a size of 1_000",
+         filtered(FilterKind::DrawText, [](FilterObject& f) { f.DrawTextSize = "1_000"; }), "size of the drawn text"},
+        {"a bs2b cut beyond what it takes",
+         filtered(FilterKind::Binaural,
+                  [](FilterObject& f) {
+                      f.bs2bProfile = 3;
+                      f.bs2bFcut = 2001;
+                  }),
+         "cut frequency of 2001"},
+        {"a trim that starts past the end",
+         [](batchObject& job) {
+             job.EncodeTrimming = true;
+             job.EncodeTrimmingStart = "00:00:05";
+             job.EncodeTrimmingStop = "00:00:08";
+         },
+         "past the end of the source"},
+        {"a sound given to begin before the source by longer than it lasts",
+         [voice](batchObject& job) {
+             job.EncodeAudioStreamsObjects = {
+                 {.codec = "AAC", .ExternalFile = voice, .ExternalSeconds = 1, .AudioItOffset = "-10"}};
+         },
+         "passes all of it"},
+        {"a rendered timecode of 25 frames in a second",
+         filtered(FilterKind::RenderTimecode, [](FilterObject& f) { f.RenderTimeCodeStart = "00:00:00:25"; }),
+         "no time of its clock"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        batchObject job = *makeJob(source);
+        each.set(job);
+        const RunPlan plan = planOf(job);
+        if (QString(each.refusal).isEmpty()) {
+            ASSERT_FALSE(plan.refusal) << plan.refusal->text;
+            const Conversion result = convert(job);
+            ASSERT_TRUE(result.succeeded) << result.log;
+        } else {
+            ASSERT_TRUE(plan.refusal) << joinWords(argumentsOf(plan.encode_FFmpegCommandLine, plan));
+            EXPECT_THAT(plan.refusal->text, Holds(each.refusal));
+            EXPECT_FALSE(plan.refusal->explanation.isEmpty());
+        }
+    }
+    // The odd width is written even, and the job says so.
+    batchObject scaled = *makeJob(source);
+    filtered(FilterKind::Scale, [](FilterObject& f) { f.ScaleWidth = 7; })(scaled);
+    const Conversion result = convert(scaled);
+    ASSERT_TRUE(result.succeeded) << result.log;
+    EXPECT_EQ(result.probed().video.at(0)["width"].toInt(), 8);
+    EXPECT_THAT(result.plan.StatusVideoNotes.join(' '), Holds("width of 7 becomes 8"));
+}
+
+TEST(TypedValuesInLines, AMaximumRateUnderConstantQualityHoldsTheFileToIt)
+{
+    // x264 ignores a maximum rate that has no buffer to hold it to: this clip takes 5.6 Mbit/s at its CRF. Over 4 s, a
+    // buffer of two seconds lets the file run above the maximum by half of it at most.
+    const QString busy = makeClip(
+        "busy.mp4", {.seconds = 4, .size = "320x240", .picture = "testsrc2,noise=alls=20:allf=t", .sounds = {}});
+    const JobPtr job = makeJob(busy);
+    job->EncodeVideoStreamsObjects->Maxrate = "300";
+    job->EncodeVideoStreamsObjects->bufsize = "";
+    const Conversion result = convert(*job);
+    ASSERT_TRUE(result.succeeded) << result.log;
+    EXPECT_EQ(valueOf(argumentsOf(*job), "-bufsize:v"), "600k");
+    EXPECT_THAT(result.plan.StatusVideoNotes.join(' '), Holds("needs a buffer"));
+    EXPECT_LT(result.probed().format["bit_rate"].toDouble(), 450'000) << joinWords(argumentsOf(*job));
 }
 
 } // namespace

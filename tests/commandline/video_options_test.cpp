@@ -86,7 +86,8 @@ TEST(VideoOptions, DerivesTheBitrateAndItsLimits)
         return values.join('|');
     };
 
-    EXPECT_EQ(rates({.codec = "H264", .CRF = 18, .bufsize = "auto", .Maxrate = "3000"}), "18|||3000k|");
+    // x264 ignores a maximum rate without a buffer.
+    EXPECT_EQ(rates({.codec = "H264", .CRF = 18, .bufsize = "auto", .Maxrate = "3000"}), "18|||3000k|6000k");
     EXPECT_EQ(rates({.codec = "VP9", .bitrateManual = "2000", .CRF = 20, .Maxrate = "3000"}), "|2000k||3000k|4000k");
     EXPECT_EQ(rates({.codec = "MPEG4", .bitrateManual = "2000", .CBRMode = true}), "|2000k|2000k|2000k|2000k");
     // As people type them.
@@ -492,7 +493,11 @@ TEST(VideoOptions, ATargetSizeLeavesTheWrittenSoundItsShare)
     EXPECT_EQ(valueOf(argumentsOf(*job), "-b:v"), "6016k");
     EXPECT_NEAR(QFileInfo(converted(*job)).size(), 3 * 1024 * 1024, 400'000);
 
-    for (const char* size : {"-1", "0", "0.001", "MB"}) {
+    // A size of 0 is none, as the page's menu takes it.
+    job->EncodeGeneralObject.EncodeOption_TargetFileSize = "0";
+    EXPECT_FALSE(planOf(*job).refusal);
+    EXPECT_NE(valueOf(argumentsOf(*job), "-b:v"), "6016k");
+    for (const char* size : {"-1", "0.001", "MB"}) {
         job->EncodeGeneralObject.EncodeOption_TargetFileSize = size;
         const RunPlan plan = planOf(*job);
         ASSERT_TRUE(plan.refusal) << size;

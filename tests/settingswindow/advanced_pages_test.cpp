@@ -60,11 +60,12 @@ TEST_F(AdvancedPages, TheQuantizersStopAtEachOtherButAreShownAsStored)
     batch.select(other);
     EXPECT_EQ(pair(), "30 40");
 
+    // The coarsest quantizer of x264 is 51.
     batch.select(job);
-    drag("Convert_AdvancedQmax", 52);
-    drag("Convert_AdvancedQmin", 52);
+    drag("Convert_AdvancedQmax", 51);
+    drag("Convert_AdvancedQmin", 51);
     drag("Convert_AdvancedQmax", 5);
-    EXPECT_EQ(options.EncodeOption_Qmax, 52);
+    EXPECT_EQ(options.EncodeOption_Qmax, 51);
 }
 
 TEST_F(AdvancedPages, SlidersStoreInTheUnitsOfPresetFiles)

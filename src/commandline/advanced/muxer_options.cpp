@@ -56,7 +56,8 @@ QStringList timestampOptions(const BuildState& build)
                             && reaches(build.job, {build.videoEncoder, build.context.capabilities.majorVersion},
                                        &A::EncodeOption_WriteGOPTimeCode);
         options << (inGops ? "-gop_timecode" : "-timecode")
-                << (typed.isEmpty() ? defaultTimecodeStart(advanced.EncodeOption_TimecodeType) : typed);
+                << (typed.trimmed().isEmpty() ? defaultTimecodeStart(advanced.EncodeOption_TimecodeType)
+                                              : timecodeText(typed));
     }
     return options;
 }

@@ -5,6 +5,7 @@
 #include "base/typed_values.h"
 #include "commandline/limits/option_reach.h"
 #include "model/stored_text.h"
+#include "model/timecode.h"
 #include "model/typed_fields.h"
 
 #include <algorithm>
@@ -90,13 +91,10 @@ Value typedCountOf(QString A::*field)
 
 std::optional<qint64> muxRateBits(const QString& text)
 {
-    // The field asks for kbit/s, and ffmpeg counts bits. A plain number too large for kbit/s was typed in bits.
-    constexpr int mostKilobits = 200'000;
+    // The field asks for kbit/s, and ffmpeg counts bits.
     const std::optional<double> rate = typedKilobits(text);
     if (!rate)
         return std::nullopt;
-    if (*rate > mostKilobits && typedCount(text))
-        return *typedCount(text);
     return static_cast<qint64>(std::llround(*rate * 1000));
 }
 
@@ -137,6 +135,29 @@ void refuseUntypedOptions(BuildState& build)
                          howToType(option.rule));
         else
             build.refuse(QString("The %1 \"%2\" %3.").arg(option.name, text, isNot), howToType(option.rule));
+    }
+    // x264 cuts a constant quantizer beyond 69 down to 69 without a word.
+    const auto written = [&build](auto field) {
+        return reaches(build.job, {build.videoEncoder, build.context.capabilities.majorVersion}, field);
+    };
+    if (build.videoEncoder == "libx264") {
+        constexpr int coarsestX264 = 69;
+        const AdvancedObject& advanced = advancedOf(build);
+        if (const QString qp = number(&A::EncodeOption_QConstant, {.from = 1})(build);
+            !qp.isEmpty() && written(&A::EncodeOption_QConstant) && advanced.EncodeOption_QConstant > coarsestX264)
+            build.refuse(QString("x264 takes no constant quantizer of %1.").arg(qp),
+                         QString("Choose one from 1 to %1.").arg(coarsestX264));
+    }
+    // ffmpeg carries frames beyond a second into the timecode, and writes none at all for a drop-frame one at a rate
+    // that drops no frames.
+    if (const AdvancedObject& advanced = advancedOf(build);
+        advanced.EncodeOption_WriteTimeCode && written(&A::EncodeOption_TimeCodeStart)) {
+        const QString typedStart = typedTextOf(build, &A::EncodeOption_TimeCodeStart);
+        const QString text =
+            typedStart.isEmpty() ? defaultTimecodeStart(advanced.EncodeOption_TimecodeType) : typedStart;
+        if (const QString misfit = timecodeMisfit(text, build.clock.frameRate);
+            !misfit.isEmpty() && isTyped(typed::timecode, text))
+            build.refuse(QString("The initial timecode %1 does not fit the picture's rate.").arg(text), misfit);
     }
     if (const std::optional<qint64> bits = muxRateBits(typedTextOf(build, &A::EncodeOption_MpegTSMuxrate));
         bits && *bits > typed::mostInt)

@@ -57,7 +57,7 @@ struct NumberRule {
 /// A typed text that is neither empty nor one of the stand-ins of an emptied field, "Auto" and "-".
 [[nodiscard]] QString typedTextOf(const BuildState& build, QString A::*field);
 
-/// A typed mux rate in bits a second: kbit/s as the field asks, or bits where a plain number is too large for kbit/s.
+/// A typed mux rate in bits a second, from the kbit/s that the field asks for.
 [[nodiscard]] std::optional<qint64> muxRateBits(const QString& text);
 
 /// Refuses the job for each typed option that reaches it and that the reader of its kind does not take.

@@ -13,7 +13,7 @@ QStringList quantizerOptions(const BuildState& build)
     static const std::vector<Option> table{
         {"-qmin", number(&A::EncodeOption_Qmin, {.from = 1})},
         {"-qmax", number(&A::EncodeOption_Qmax, {.from = 1})},
-        {"-qdiff", number(&A::EncodeOption_QDiff, {.unless = 3})},
+        {"-qdiff", number(&A::EncodeOption_QDiff, {.unless = 3, .from = 1})}, // 0 is the page's "Off"
         {"-qcomp", number(&A::EncodeOption_Qcompress, {.unless = 0.5})},
         {"-qblur", number(&A::EncodeOption_QBlur, {.unless = 0, .from = 0})},
         {"-q:v", number(&A::EncodeOption_QConstant, {.from = 1}), allBut({"libx264", "libx265", "prores_ks"})},

@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "commandline/state/stored_line.h"
 #include "model/filter_kind.h"
+#include "model/typed_fields.h"
 
 #include <algorithm>
 #include <array>
@@ -27,6 +28,12 @@ void addFades(BuildState& build, const FilterObject& filter, double soundSeconds
         if (seconds < 0)
             build.refuse(QString("An audio %1 of %2 s is no length.").arg(name, numberText(seconds)),
                          "Type the length of the fade in seconds, such as 1.5, or 0 for none.");
+        // A fade longer than the sound leaves it faint all through, and ffmpeg calls that a success.
+        else if (soundSeconds > 0 && seconds > soundSeconds)
+            build.refuse(
+                QString("The audio %1 of %2 s is longer than the %3 s that it fades.")
+                    .arg(name, numberText(seconds), numberText(std::round(soundSeconds * 100) / 100)),
+                QString("Choose a fade of %1 s or less.").arg(numberText(std::floor(soundSeconds * 100) / 100)));
     }
     if (filter.AudioFadeIn > 0) {
         build.audioChain.append("afade=in:st=0:d=" + numberText(filter.AudioFadeIn));
@@ -55,6 +62,24 @@ QString binauralFilter(const FilterObject& filter)
         return QString("bs2b=fcut=%1:feed=%2").arg(filter.bs2bFcut).arg(filter.bs2bFeed);
     const bool known = filter.bs2bProfile >= 0 && filter.bs2bProfile < userDefined;
     return QString("bs2b=profile=") + profiles.at(known ? filter.bs2bProfile : 0);
+}
+
+/// libbs2b keeps its own level, without a word, for a cut or a feed below the least that it takes.
+void refuseUnheardBinauralLevel(BuildState& build, const FilterObject& filter)
+{
+    constexpr int userDefined = 3;
+    if (filter.bs2bProfile != userDefined)
+        return;
+    if (filter.bs2bFcut < typed::leastBinauralCut || filter.bs2bFcut > typed::binauralCut.most)
+        build.refuse(QString("bs2b takes no cut frequency of %1 Hz.").arg(filter.bs2bFcut),
+                     QString("Choose one from %1 to %2 Hz.")
+                         .arg(typed::leastBinauralCut)
+                         .arg(numberText(typed::binauralCut.most)));
+    if (filter.bs2bFeed < typed::leastBinauralFeed || filter.bs2bFeed > typed::binauralFeed.most)
+        build.refuse(QString("bs2b takes no feed level of %1.").arg(filter.bs2bFeed / 10.0),
+                     QString("Choose one from %1 to %2.")
+                         .arg(typed::leastBinauralFeed / 10.0)
+                         .arg(typed::binauralFeed.most / 10));
 }
 
 /// Where the output ends for a filter that gets the sound at `tempo`. Trimming limits the output, not what is read.
@@ -106,6 +131,7 @@ void BuildAudioFilters(BuildState& build)
             build.audioChain.append(volumeFilter(filter));
             build.addFilterStatus("Adjust Volume");
         } else if (kind == FilterKind::Binaural) {
+            refuseUnheardBinauralLevel(build, filter);
             build.audioChain.append(binauralFilter(filter));
             build.addFilterStatus("Bauer stereo to binaural");
         }

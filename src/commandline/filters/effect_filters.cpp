@@ -135,6 +135,11 @@ QStringList effectAdaptations(const FilterObject& filter)
         noteCount("A codebook length", filter.elbgLength);
         noteCount("A maximum of iterations", filter.elbgSteps);
     }
+    // The 25 frames a second of the rendered timecode drop none.
+    if (kind == FilterKind::RenderTimecode && filter.RenderTimecodeType == 0
+        && filter.RenderTimeCodeStart.contains(';'))
+        notes << QString("The rendered timecode starts at %1: at 25 frames a second it drops no frames.")
+                     .arg(QString(filter.RenderTimeCodeStart).replace(';', ':').trimmed());
     return notes;
 }
 

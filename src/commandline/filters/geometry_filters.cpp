@@ -194,6 +194,15 @@ void refuseUnfitMargins(BuildState& build, const FilterObject& filter)
                 .arg(down)
                 .arg(sizeText(picture)),
             QString("Crop less than %1 pixels across and %2 down.").arg(picture.width()).arg(picture.height()));
+    // A picture's sides are written even, and one of a single line or column would become none.
+    else if (across == picture.width() - 1 || down == picture.height() - 1)
+        build.refuse(QString("Cropping %1 by %2 pixels from a picture of %3 leaves a single line of it.")
+                         .arg(across)
+                         .arg(down)
+                         .arg(sizeText(picture)),
+                     QString("Crop at most %1 pixels across and %2 down, which leave two lines.")
+                         .arg(picture.width() - 2)
+                         .arg(picture.height() - 2));
 }
 
 void addCrop(BuildState& build, const FilterObject& filter, CropSize size)
@@ -506,11 +515,24 @@ void addScaling(BuildState& build, const FilterObject& filter)
     const auto matrices = {"", "bt709", "fcc", "bt601", "smpte240m"};
     const auto ranges = {"", "full", "mpeg", "jpeg", "tv", "pc"};
     const int fit = filter.ScaleforceOriginalAspectRatio;
-    build.frame.scale(scaledSide(filter.ScaleWidth), scaledSide(filter.ScaleHeight), fit == 1 || fit == 2 ? fit : 0);
+    // A typed side that is odd is taken to the even one that every encoder of ours needs, as the page's own size is.
+    const auto evenSide = [&build](int side, const char* name) {
+        if (side <= 0 || side % 2 == 0)
+            return scaledSide(side);
+        build.plan.StatusVideoNotes << QString("The Scale filter's %1 of %2 becomes %3: a picture is written with even "
+                                               "sides, which its encoder needs.")
+                                           .arg(name)
+                                           .arg(side)
+                                           .arg(side + 1);
+        return side + 1;
+    };
+    const int width = evenSide(filter.ScaleWidth, "width");
+    const int height = evenSide(filter.ScaleHeight, "height");
+    build.frame.scale(width, height, fit == 1 || fit == 2 ? fit : 0);
     build.videoGraph.append(
         FilterText("scale")
-            .number("w", scaledSide(filter.ScaleWidth))
-            .number("h", scaledSide(filter.ScaleHeight))
+            .number("w", width)
+            .number("h", height)
             .choice("interl", filter.ScaleInterlacingMode, {"", "1", "-1"})
             .choice("in_color_matrix", filter.ScaleInColorMatrix, matrices)
             .choice("out_color_matrix", filter.ScaleOutColorMatrix, matrices)

@@ -2,8 +2,12 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "base/typed_values.h"
 #include "commandline/state/filter_text.h"
 #include "commandline/state/stored_line.h"
+#include "model/typed_fields.h"
+
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +38,22 @@ const Place* placeAt(int row)
 }
 
 enum class TimecodeRate { Pal, Ntsc };
+
+/// The number typed, as drawtext reads numbers; none for an empty field, which leaves drawtext its own. The builder
+/// refuses a text that the field does not take.
+QString typedText(const QString& text, const TypedRule& rule)
+{
+    const std::optional<double> number = typedNumberOf(rule, text);
+    return number ? numberText(*number) : QString();
+}
+
+/// A position as drawtext reads it: a number is written as the reader takes it, an expression as it stands.
+QString positionText(const QString& text)
+{
+    if (const std::optional<double> number = typedNumberOf(typed::textPosition, text))
+        return numberText(*number);
+    return isTextPosition(text) ? text.trimmed() : QString();
+}
 
 QString colourText(const QColor& colour, int opacity)
 {
@@ -68,6 +88,17 @@ QString fadeFilter(const BuildState& build, const FilterObject& filter, const QS
 
 } // namespace
 
+bool isTextPosition(const QString& text)
+{
+    if (text.trimmed().isEmpty() || isTyped(typed::textPosition, text))
+        return true;
+    static const QRegularExpression expression(
+        R"(^[\s\d.+\-*/()]*(?:(?:main_w|main_h|text_w|text_h|line_h|ascent|descent|max_glyph_[adhw]|tw|th|lh|w|h|W|H|x|y|n|t)(?![\w])[\s\d.+\-*/()]*)*$)");
+    // An expression holds a name or an operator: "1_000" or "abc" is none, and neither is a number beyond the picture.
+    static const QRegularExpression operatorOrName(R"([a-zA-Z+\-*/()])");
+    return expression.match(text).hasMatch() && operatorOrName.match(text.trimmed()).hasMatch();
+}
+
 QString timecodeFilter(const FilterObject& filter)
 {
     const auto rate = static_cast<TimecodeRate>(filter.RenderTimecodeType);
@@ -75,12 +106,12 @@ QString timecodeFilter(const FilterObject& filter)
         return {};
 
     // A ";" asks for dropped frames, which only NTSC has.
-    QString start = filledIn(filter.RenderTimeCodeStart, "00:00:00:00");
+    QString start = timecodeText(filledIn(filter.RenderTimeCodeStart, "00:00:00:00"));
     if (rate == TimecodeRate::Pal)
         start.replace(';', ':');
 
     FilterText timecode("drawtext");
-    timecode.text("fontsize", filter.RenderTimecodeFontSize.trimmed())
+    timecode.text("fontsize", typedText(filter.RenderTimecodeFontSize, typed::fontSize))
         .text("font", "Tahoma")
         .text("timecode", start)
         .number("r", rate == TimecodeRate::Pal ? 25 : 30);
@@ -96,12 +127,12 @@ QString drawTextFilter(const FilterObject& filter)
 
     FilterText drawing("drawtext");
     drawing.text("font", filter.DrawTextFont)
-        .text("fontsize", filter.DrawTextSize.trimmed())
+        .text("fontsize", typedText(filter.DrawTextSize, typed::fontSize))
         .text("fontcolor", colourText(filter.DrawTextColor, filter.DrawTextAlpha))
         .text("expansion", "none") // Else a "%" starts a function
         .text("text", filter.DrawTextText)
-        .text("x", filledIn(filter.DrawTextPosX, "0"))
-        .text("y", filledIn(filter.DrawTextPosY, "0"))
+        .text("x", filledIn(positionText(filter.DrawTextPosX), "0"))
+        .text("y", filledIn(positionText(filter.DrawTextPosY), "0"))
         .number("shadowx", filter.DrawTextShadowX)
         .number("shadowy", filter.DrawTextShadowY)
         .text("shadowcolor", colourText(filter.DrawTextShadowColor, filter.DrawTextAlpha));

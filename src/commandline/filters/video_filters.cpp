@@ -8,6 +8,7 @@
 #include "commandline/filters/overlay_filters.h"
 #include "commandline/state/output_clock.h"
 #include "model/filter_kind.h"
+#include "model/typed_fields.h"
 
 namespace tovicut {
 namespace {
@@ -43,6 +44,32 @@ constexpr PlainFilter plainFilters[] = {
     {RenderTimecode, timecodeFilter, "Render Timecode"},
     {DrawText, drawTextFilter, "Draw Text"},
 };
+
+/// The typed fields of a filter that draws text: drawtext fails half-way on one that it cannot read. A position may be
+/// an expression of drawtext's own.
+void refuseUntypedText(BuildState& build, const FilterObject& filter, FilterKind kind)
+{
+    struct Typed {
+        FilterKind kind;
+        QString FilterObject::*field;
+        const char* name;
+        std::optional<TypedRule> size; ///< None for a position
+    };
+    static const Typed fields[] = {
+        {DrawText, &FilterObject::DrawTextSize, "size of the drawn text", typed::fontSize},
+        {DrawText, &FilterObject::DrawTextPosX, "position X of the drawn text", std::nullopt},
+        {DrawText, &FilterObject::DrawTextPosY, "position Y of the drawn text", std::nullopt},
+        {RenderTimecode, &FilterObject::RenderTimecodeFontSize, "font size of the rendered timecode", typed::fontSize},
+    };
+    for (const Typed& typed : fields) {
+        const QString& text = filter.*typed.field;
+        if (typed.kind == kind && !(typed.size ? isTyped(*typed.size, text) : isTextPosition(text)))
+            build.refuse(QString("The %1 \"%2\" is not one that it takes.").arg(typed.name, text),
+                         typed.size ? howToType(*typed.size)
+                                    : QString("Type a number of pixels, such as 16, or an expression of drawtext's "
+                                              "sizes, such as (w-text_w)/2."));
+    }
+}
 
 void addPlainFilter(BuildState& build, const QString& text, const QString& status)
 {
@@ -81,11 +108,20 @@ void BuildVideoFilters(BuildState& build)
         const std::optional<FilterKind> kind = kindOf(filter);
         if (deinterlacesNothing(build.job, filter))
             continue;
-        // drawtext refuses to start on a timecode that it cannot read.
+        // drawtext refuses to start on a timecode that it cannot read, and carries frames beyond a second into it. A
+        // ";" at 25 frames a second becomes a ":", and the job says so.
         if (kind == RenderTimecode && !isTypedTimecode(filter.RenderTimeCodeStart))
             build.refuse(QString("The start time \"%1\" of the rendered timecode is no timecode.")
                              .arg(filter.RenderTimeCodeStart),
                          howToType(TypedKind::Timecode));
+        else if (const QString misfit =
+                     timecodeMisfit(filter.RenderTimeCodeStart, filter.RenderTimecodeType == 0 ? 25.0 : 30000.0 / 1001);
+                 kind == RenderTimecode && !misfit.isEmpty() && !misfit.startsWith("Frames are dropped"))
+            build.refuse(QString("The start time %1 of the rendered timecode is no time of its clock.")
+                             .arg(filter.RenderTimeCodeStart.trimmed()),
+                         misfit);
+        if (kind)
+            refuseUntypedText(build, filter, *kind);
         const qsizetype filtersBefore = build.videoGraph.filterCount();
         for (const PlainFilter& plain : plainFilters) {
             if (plain.kind == kind) {

@@ -58,6 +58,16 @@ QString specifierOf(BuildState& build, const AudioStream& stream)
     const std::optional<double> offset = typedSeconds(record.AudioItOffset);
     if (!offset)
         build.refuse(QString("The time offset \"%1\" is no time.").arg(record.AudioItOffset), howToType(typed::offset));
+    else if (!isTyped(typed::offset, record.AudioItOffset))
+        build.refuse(QString("The time offset %1 lies beyond what ffmpeg takes.").arg(record.AudioItOffset.trimmed()),
+                     howToType(typed::offset));
+    // A sound that would begin before the source, by as long as it lasts or longer, leaves nothing to hear.
+    if (offset && record.ExternalSeconds > 0 && -*offset >= record.ExternalSeconds)
+        build.refuse(QString("The sound of %1 lasts %2 s: a time offset of %3 s passes all of it before the source "
+                             "begins.")
+                         .arg(QFileInfo(record.ExternalFile).fileName(),
+                              numberText(std::round(record.ExternalSeconds * 10) / 10), numberText(*offset)),
+                     "Give it a time offset shorter than the sound, or none.");
     // The offset counts in the source's time. ffmpeg would fill the time up to a sound that begins after the part of
     // the source that the job reads with the last picture, or with nothing, and write hours of it.
     const OutputClock& clock = build.clock;
@@ -289,6 +299,25 @@ void refuseUntypedSound(BuildState& build, const AudioStream& stream)
                      howToType(typed::sampleRate));
 }
 
+/// ffmpeg's AAC encoder codes at most 6144 bits of a channel in each frame of 1024 samples, and cuts a higher bitrate
+/// down to that with no more than a warning: the job says so. The menus offer bitrates beyond it at low sample rates.
+void noteUncodedAacBitrate(BuildState& build, const AudioStream& stream)
+{
+    constexpr double mostBitsOfAFrame = 6144;
+    constexpr double samplesOfAFrame = 1024;
+    const double kilobits = stream.expectedBitrate();
+    if (stream.encoder().name != "aac" || kilobits <= 0 || stream.channels() <= 0 || stream.sampleRate() <= 0)
+        return;
+    const double most = std::floor(mostBitsOfAFrame * stream.sampleRate() / samplesOfAFrame * stream.channels() / 1000);
+    if (kilobits > most)
+        build.plan.StatusAudioNotes << QString("AAC codes at most %1 kbit/s of %2 channels at %3 Hz: it writes that "
+                                               "in place of %4 kbit/s.")
+                                           .arg(numberText(most))
+                                           .arg(stream.channels())
+                                           .arg(stream.sampleRate())
+                                           .arg(numberText(kilobits));
+}
+
 /// A copy keeps the source's codec, which the muxer may take nothing of, as it takes nothing of PCM in MP4 on ffmpeg 5:
 /// it would fail half-way, or write a file without readable sound, as a chosen codec is refused for.
 void refuseUnheldCopy(BuildState& build, const AudioStream& stream)
@@ -372,6 +401,7 @@ QStringList BuildAudioOptions(BuildState& build)
         if (!targetDecides) {
             refuseUnheldCopy(build, stream);
             refuseUntypedSound(build, stream);
+            noteUncodedAacBitrate(build, stream);
         }
         if (!targetDecides) {
             options << stream.options(build.audioStreams.size());

@@ -54,6 +54,24 @@ double limitOf(BuildState& build, const QString& text, const QString& field, dou
     return text.isEmpty() || sameText(text, Stored::Auto) ? automatic : typedRate(build, text, field);
 }
 
+/// The limit and its buffer. The encoders hold the rate to a maximum only with a buffer, and x264 ignores either alone:
+/// a maximum gets a buffer of two seconds of it, and a buffer without a maximum is left out, and the status says so.
+QStringList limitOptions(BuildState& build, double maxrate, double bufsize)
+{
+    if (maxrate > 0 && !(bufsize > 0)) {
+        bufsize = writtenKilobits(2 * maxrate);
+        build.plan.StatusVideoNotes << QString("A maximum rate of %1 kbit/s needs a buffer: it holds %2 kbit, two "
+                                               "seconds of it.")
+                                           .arg(kilobitText(writtenKilobits(maxrate)), kilobitText(bufsize));
+    } else if (!(maxrate > 0) && bufsize > 0) {
+        build.plan.StatusVideoNotes << QString("A buffer of %1 kbit holds the rate to nothing without a maximum rate: "
+                                               "it is left out.")
+                                           .arg(kilobitText(writtenKilobits(bufsize)));
+        bufsize = 0;
+    }
+    return rateOption("-maxrate:v", maxrate) + rateOption("-bufsize:v", bufsize);
+}
+
 QStringList constantQualityOptions(BuildState& build)
 {
     // A size that the page cannot read does not end constant quality, yet the user asked for one.
@@ -64,8 +82,9 @@ QStringList constantQualityOptions(BuildState& build)
     const VideoObject& video = *build.video;
     const QString level = QString::number(video.CRF);
     build.plan.StatusVideoText += "  CRF " + level;
-    return QStringList{"-crf", level} + rateOption("-maxrate:v", limitOf(build, video.Maxrate, "maximum rate", 0))
-           + rateOption("-bufsize:v", limitOf(build, video.bufsize, "buffer size", 0));
+    return QStringList{"-crf", level}
+           + limitOptions(build, limitOf(build, video.Maxrate, "maximum rate", 0),
+                          limitOf(build, video.bufsize, "buffer size", 0));
 }
 
 int BitrateForTargetSize(double megabytes, double seconds, int audioBitrate)
@@ -113,12 +132,19 @@ std::optional<int> targetBitrate(BuildState& build, const QString& targetSize)
     return BitrateForTargetSize(megabytes, build.clock.seconds, sound);
 }
 
+/// Whether the job asks for a size: a size of 0 is none, as the page's menu takes it, and one that is no size asks and
+/// is refused.
+bool asksForSize(const QString& targetSize)
+{
+    return typedMegabytes(targetSize) != 0.0;
+}
+
 /// A size over a short clip may ask for more than the encoder's buffer holds, and the file would then come out
 /// smaller than asked without a word.
 void refuseUnreachableTarget(BuildState& build, double bitrate)
 {
     const QString& targetSize = build.job.EncodeGeneralObject.EncodeOption_TargetFileSize;
-    if (targetSize.isEmpty() || !(build.clock.seconds > 0) || bitrate <= highestKilobits)
+    if (!asksForSize(targetSize) || !(build.clock.seconds > 0) || bitrate <= highestKilobits)
         return;
     build.refuse(QString("A file of %1 MB over %2 s asks for %3 kbit/s, more than the %4 kbit/s that ffmpeg's buffer "
                          "can hold.")
@@ -136,7 +162,7 @@ double bitrateOf(BuildState& build)
 
     const QString& targetSize = job.EncodeGeneralObject.EncodeOption_TargetFileSize;
     // Only the trimmed part of the source is written, so only its length shares the size.
-    if (!targetSize.isEmpty() && build.clock.seconds > 0)
+    if (asksForSize(targetSize) && build.clock.seconds > 0)
         return targetBitrate(build, targetSize).value_or(0);
     if (video.bitratePreset > sameAsSource) {
         const bool ownSize = !sameText(video.resolution, Stored::Original);
@@ -166,8 +192,9 @@ QStringList bitrateOptions(BuildState& build)
     if (video.CBRMode)
         return options + rateOption("-minrate:v", bitrate) + rateOption("-maxrate:v", bitrate)
                + rateOption("-bufsize:v", bitrate);
-    return options + rateOption("-maxrate:v", limitOf(build, video.Maxrate, "maximum rate", 2 * bitrate))
-           + rateOption("-bufsize:v", limitOf(build, video.bufsize, "buffer size", 2 * bitrate));
+    return options
+           + limitOptions(build, limitOf(build, video.Maxrate, "maximum rate", 2 * bitrate),
+                          limitOf(build, video.bufsize, "buffer size", 2 * bitrate));
 }
 
 } // namespace

@@ -38,7 +38,7 @@ constexpr char slicesHelp[] = "FFmpeg command: -slices\n\n"
                               "compression and efficiency-wise, but adds no encoding latency.";
 
 constexpr int finestQuantizer = 1;
-constexpr int coarsestQuantizer = 52;
+constexpr int coarsestQuantizer = 51;
 
 QStringList sliceRows()
 {
@@ -129,7 +129,10 @@ Page quantizerPage()
         slider("Convert_AdvancedQBlur", OptionQBlur, &A::EncodeOption_QBlur)
             .divisor(100)
             .help("FFmpeg command: -qblur"),
-        slider("Convert_AdvancedQDiff", OptionQdiff, &A::EncodeOption_QDiff).offAt(0).help("FFmpeg command: -qdiff"),
+        slider("Convert_AdvancedQDiff", OptionQdiff, &A::EncodeOption_QDiff)
+            .range(0, int(typed::quantizerStep.most))
+            .offAt(0)
+            .help("FFmpeg command: -qdiff"),
         check("Convert_AdvancedNonLinearQuantizer", OptionNonLinQuant, &A::EncodeOption_NonLinearQuantizer)
             .help("FFmpeg command: -non_linear_q"),
         check("Convert_AdvancedNAQ", "Normalize adaptive quantization", &A::EncodeOption_NAQ)

@@ -34,7 +34,7 @@ Row modeBox(const QString& name, const QString& caption, Flag mode, std::span<co
 
 Row pixels(const QString& name, int F::*field)
 {
-    return textField(name, {}, field).width(pixelsField);
+    return textField(name, {}, field).reads(typed::scaledSide).width(pixelsField);
 }
 
 /// A margin to crop or to pad, which no picture has below 0.

@@ -1,3 +1,4 @@
+#include "model/typed_fields.h"
 #include "settingswindow/pages/filter_pages.h"
 #include "settingswindow/rows.h"
 
@@ -71,9 +72,11 @@ Page binauralPage()
             .leastWidth(30)
             .then(applyBinauralProfile),
         slider("Convert_Filterbs2bFcut", "Cut frequency (in Hz) :", &F::bs2bFcut)
-            .range(0, 1000)
+            .range(typed::leastBinauralCut, int(typed::binauralCut.most))
             .unavailableWhen(unlessOwnProfile),
-        slider("Convert_Filterbs2bFeed", "Feed level (in Hz) :", &F::bs2bFeed).unavailableWhen(unlessOwnProfile),
+        slider("Convert_Filterbs2bFeed", "Feed level (in Hz) :", &F::bs2bFeed)
+            .range(typed::leastBinauralFeed, int(typed::binauralFeed.most))
+            .unavailableWhen(unlessOwnProfile),
     };
 }
 
