@@ -1,21 +1,38 @@
-// Every built-in preset on recordings of the shapes that cameras, phones and sound recorders leave, and on such
-// recordings joined, cut short and mislabelled, each output judged by what its packets hold against what the source
-// really holds (or, for one cut short, claims), within a few frames, and its picture by the frames that are no repeats
-// of the one before. Each is counted against the program's verdict: right and Ready, wrong but Ready, whole but failed,
-// rightly failed. Beside the recordings as they are, each is converted with every setting that moves the output's clock
-// and that applies to it (copied timestamps, a sound of another file with an offset where the preset writes sound, a
-// chosen rate where it writes a picture), with every stream copied rather than encoded, with its sound alone copied,
-// and by ffmpegs that print no counts, print everything only once they have ended, print the bytes that they wrote but
-// no stream's counts, or are killed part of the way by a wrapper that ends well. A row is a recording, with "+" and its
-// setting where it has one. A preset whose line for a row is the line of another preset (the devices of one size, the
-// copies into one container) is not run again: it is counted with that one's output and verdict. Not part of the tests,
-// since it takes minutes; scripts/preset-sweep runs it in shards: [TOVICUT_TEST_FFMPEG=PATH] build/bench/preset_sweep
-// [ROWS.tsv [ROWS [SHARD/SHARDS]]], where ROWS is a pattern of the names of the rows to try, such as "phone|takes|\\+",
-// and SHARD/SHARDS takes every SHARDS-th of those rows from the SHARD-th (from 0) on. TOVICUT_SWEEP_PRESETS is a
-// pattern of the presets to try and TOVICUT_SWEEP_JOBS the number of jobs that run at once. TOVICUT_SWEEP_KEEP names a
-// folder into which each output is copied beside what ffmpeg and the verdict said of it.
+// Every built-in preset, and every codec of the video and audio menus in every container that offers it, encoded and
+// copied, on recordings of the shapes that cameras, phones and sound recorders leave, and on such recordings joined,
+// cut short and mislabelled. Each output is read back as a player reads it (tests/support/read_back.h): every stream on
+// its own, its decoded length within one frame or 40 ms, plus the container's own block of sound, of what the source
+// holds of it, its distinct pictures against the source's, and a decode from the middle after a seek. A refused job is
+// held to the plain ffmpeg line of the same job, which names nothing but the codecs, the container and the trim: where
+// that line writes a whole file, the refusal is wrong. Each row is counted as right and done, wrong but done, whole but
+// failed, rightly failed, rightly refused or refused but possible.
+//
+// Beside the recordings as they are, a few of them, chosen so that every kind of source meets every setting, are
+// converted with the settings that move the output's clock (copied timestamps, a sound of another file with an offset,
+// a chosen rate), with every stream copied, with the sound alone copied, and by ffmpegs that print no counts, print
+// everything only once they have ended, print the bytes that they wrote but no stream's counts, or are killed part of
+// the way by a wrapper that ends well. Each codec of the menus is encoded from a camera's Ogg whose picture and sound
+// clocks step back, cut from 2.0 to 6.5 s, and from a phone's recording of variable rate; each is copied from the
+// first whole output that encoded it. A row is a recording, with "+" and its setting where it has one. A job whose line
+// for a row is the line of another (the devices of one size, the copies into one container) is not run again: it is
+// counted with that one's output and verdict. Not part of the tests, since it takes minutes; scripts/preset-sweep runs
+// it in shards: [TOVICUT_TEST_FFMPEG=PATH] build/bench/preset_sweep [ROWS.tsv [ROWS [SHARD/SHARDS]]], where ROWS is a
+// pattern of the names of the rows to try, such as "phone|takes|\\+", and SHARD/SHARDS takes every SHARDS-th of those
+// rows from the SHARD-th (from 0) on. TOVICUT_SWEEP_PRESETS is a pattern of the presets and codec rows to try,
+// TOVICUT_SWEEP_JOBS the number of jobs that run at once. TOVICUT_SWEEP_KEEP names a folder into which each output is
+// copied beside what ffmpeg and the verdict said of it.
 
 #include "base/numbers.h"
+#include "base/text.h"
+#include "catalog/choices.h"
+#include "catalog/entries.h"
+#include "catalog/menus.h"
+#include "commandline/state/output_frame.h"
+#include "commandline/state/output_muxer.h"
+#include "commandline/state/trimming.h"
+#include "commandline/streams/audio_encoder.h"
+#include "commandline/streams/format_fit.h"
+#include "commandline/streams/video_options.h"
 #include "engine/scheduler.h"
 #include "media/ffmpeg_in_use.h"
 #include "model/batch.h"
@@ -25,6 +42,7 @@
 #include "support/conversion.h"
 #include "support/inspection.h"
 #include "support/programs.h"
+#include "support/read_back.h"
 #include "support/recording_desktop.h"
 #include "support/scratch.h"
 
@@ -38,11 +56,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <ranges>
 #include <set>
@@ -61,7 +82,8 @@ enum class Shape {
     StoppedAt40,   ///< Its first 40 %, with the header that a recorder wrote for the whole
     HeadOfQuarter, ///< A header of its first quarter, before all of it
     Chained,       ///< Followed by another recording of other rates, with `cat`, as chained Oggs are
-    Growing        ///< Its first fifth, to which the rest is added as the sweep runs, as a recorder still writing it
+    Growing,       ///< Its first fifth, to which the rest is added as the sweep runs, as a recorder still writing it
+    Looped         ///< Copied five times over into 8 s, as a phone's clip is looped by `-stream_loop`
 };
 
 /// A recording, and how long its picture and its sound are. For a source that is whole, that is what it holds; for one
@@ -73,8 +95,10 @@ struct Source {
     double soundSeconds = 0;
     Shape shape = Shape::AsMade;
     QStringList chained; ///< For `Shape::Chained`, the recording that follows
-    /// Cut where no header claims a length, as an Ogg: what it holds is what is left, counted once it is made.
+    /// Cut where no header claims a length, as an Ogg, or looped: what it holds is what it decodes to, once it is made.
     bool holdsWhatIsLeft = false;
+    /// Converted by every preset; the others, whose shape no preset treats otherwise, by one of each container.
+    bool everyPreset = false;
 };
 
 /// What a recording is converted with, beside its preset.
@@ -89,13 +113,14 @@ enum class Setting {
     BytesOnly,        ///< One that tells the bytes that it wrote, but nothing of each stream
     Killed,           ///< One killed part of the way, before its last lines, whose wrapper still ends well
     Copies,           ///< Every stream copied into the preset's container rather than encoded
-    CopiedSound       ///< The sound copied as it is, the picture as the preset has it
+    CopiedSound,      ///< The sound copied as it is, the picture as the preset has it
+    Trimmed           ///< From 2.0 to 6.5 s
 };
 
-constexpr std::array everySetting{Setting::None,       Setting::CopiedTimestamps, Setting::LateSound,
-                                  Setting::FarSound,   Setting::ChosenRate,       Setting::NoCounts,
-                                  Setting::LateCounts, Setting::BytesOnly,        Setting::Killed,
-                                  Setting::Copies,     Setting::CopiedSound};
+constexpr std::array everySetting{Setting::None,      Setting::Trimmed,    Setting::CopiedTimestamps,
+                                  Setting::LateSound, Setting::FarSound,   Setting::ChosenRate,
+                                  Setting::NoCounts,  Setting::LateCounts, Setting::BytesOnly,
+                                  Setting::Killed,    Setting::Copies,     Setting::CopiedSound};
 
 /// Whether the setting is an ffmpeg of its own, which leaves out or holds back what the real one says.
 bool isWrapped(Setting setting)
@@ -118,6 +143,7 @@ QString nameOf(Setting setting)
     case Setting::Killed: return "killed";
     case Setting::CopiedSound: return "copied sound";
     case Setting::Copies: return "copy";
+    case Setting::Trimmed: return "trim";
     }
     return {};
 }
@@ -125,7 +151,47 @@ QString nameOf(Setting setting)
 /// The length of the sound of another file that `Setting::LateSound` and `FarSound` put beside the picture.
 constexpr double externalSeconds = 3;
 
-std::vector<Source> recordings()
+/// The recordings that meet each setting beyond their presets as they stand: each kind of source (a picture with
+/// sound, sound alone, one cut short, one whose clocks step back) meets every setting in one of them.
+bool appliesTo(const Source& source, Setting setting)
+{
+    const auto isOneOf = [&](std::initializer_list<const char*> names) {
+        return std::ranges::any_of(names, [&](const char* name) { return source.name == name; });
+    };
+    switch (setting) {
+    case Setting::None: return true;
+    case Setting::Copies: return true;
+    case Setting::Trimmed: return isOneOf({"jumping.ogv", "camera.avi", "song.mp3"});
+    case Setting::CopiedSound:
+        return source.soundSeconds > 0 && source.pictureSeconds > 0
+               && isOneOf({"phone.mp4", "camera.avi", "commentary.mkv", "camera-h264.avi", "flac.mkv", "pcm16.avi",
+                           "jumping.ogv", "lowrate.mp4", "camera.mpg"});
+    case Setting::CopiedTimestamps: return isOneOf({"camera.mpg", "late.mp4", "jumping.ogv"});
+    case Setting::LateSound:
+    case Setting::FarSound: return isOneOf({"phone.mp4", "song.mp3"});
+    case Setting::ChosenRate: return isOneOf({"camera.avi", "phone240.mp4"});
+    case Setting::NoCounts:
+    case Setting::LateCounts:
+    case Setting::BytesOnly:
+    case Setting::Killed: return isOneOf({"camera.avi", "clip70.mp4", "jumping.ogv", "song.mp3"});
+    }
+    return false;
+}
+
+/// Whether it applies to a job of a preset: a rate where the preset writes a picture, a sound beside where it writes
+/// sound.
+bool appliesTo(const batchObject& job, Setting setting)
+{
+    switch (setting) {
+    case Setting::ChosenRate: return job.EncodeVideoStreamsObjects.has_value();
+    case Setting::LateSound:
+    case Setting::FarSound:
+    case Setting::CopiedSound: return !job.EncodeAudioStreamsObjects.empty();
+    default: return true;
+    }
+}
+
+std::vector<Source> madeRecordings()
 {
     const QString picture = "testsrc2=size=%1:rate=%2,format=yuv420p";
     const auto lavfi = [](const QString& source, double seconds) {
@@ -159,12 +225,13 @@ std::vector<Source> recordings()
         {"takes.ts",
          lavfi(picture.arg("320x240", "25"), 6) + lavfi(stereo, 6) + QStringList{"-c:v", "libx264", "-c:a", "aac"}, 12,
          12, Shape::Twice},
-        // The sound's timestamps step back 0.1 s every eighth packet, on pages of 80 ms, 45 times in all, as a camera's
-        // do.
+        // The sound's timestamps step back 0.1 s every eighth packet, on pages of 80 ms, 45 times in all, and the
+        // picture's 0.2 s every 40 frames, as a camera's do.
         {"jumping.ogv",
          lavfi(picture.arg("320x240", "30"), 8.3) + lavfi("sine=frequency=500:sample_rate=44100", 8.3)
              + QStringList{"-c:v", "libtheora", "-q:v", "6", "-c:a", "libvorbis", "-bsf:a",
-                           "setts=ts=PTS-floor(N/8)*4410", "-page_duration", "80000"},
+                           "setts=ts=PTS-floor(N/8)*4410", "-bsf:v", "setts=ts=PTS-floor(N/40)*6", "-page_duration",
+                           "80000"},
          8.3, 8.3},
         {"subtitled.mkv",
          lavfi(picture.arg("320x240", "25"), 5) + lavfi(stereo, 5)
@@ -274,37 +341,83 @@ std::vector<Source> recordings()
         {"take70.wav", lavfi(stereo, 6) + QStringList{"-c:a", "pcm_s16le"}, 0, 6, Shape::CutTo70, {}, true},
         {"take30.wav", lavfi(stereo, 6) + QStringList{"-c:a", "pcm_s16le"}, 0, 6, Shape::CutTo30, {}, true},
 
+        // Shaped like what phones, cameras and recorders of other kinds write. A phone's clip whose frames lie on a
+        // clock of 240 ticks a second at some 25.5 a second, looped into 8 s by copying, as ffmpeg's own
+        // "-stream_loop" does: ffmpeg guesses 240 frames a second for it.
+        {"phone240.mp4",
+         lavfi(picture.arg("320x240", "30"), 1.6) + lavfi(stereo, 1.6)
+             + QStringList{"-vf", "settb=1/240,setpts='floor(N*240/25.5+mod(N,3)*2)'", "-fps_mode", "passthrough",
+                           "-c:v", "libx264", "-c:a", "aac", "-video_track_timescale", "240"},
+         8,
+         8,
+         Shape::Looped,
+         {},
+         true},
+        // Two of a phone's recordings as transport streams, joined with `cat`: their frames lie on a clock of 60 a
+        // second at 30 a second, and the second one's clock begins again. A transport stream keeps the AAC encoder's
+        // first frame, which a player plays: each part's sound decodes to 2.837 s.
+        {"phones.ts",
+         lavfi(picture.arg("320x240", "60") + R"(,select=lt(mod(n\,4)\,2))", 2.8) + lavfi(stereo, 2.8)
+             + QStringList{"-fps_mode", "vfr", "-c:v", "libx264", "-c:a", "aac", "-f", "mpegts"},
+         5.533, 5.675, Shape::Chained,
+         lavfi(picture.arg("320x240", "60") + R"(,hue=h=90,select=lt(mod(n\,4)\,2))", 2.8) + lavfi(stereo, 2.8)
+             + QStringList{"-fps_mode", "vfr", "-c:v", "libx264", "-c:a", "aac", "-f", "mpegts"}},
+        {"flac.mkv",
+         lavfi(picture.arg("320x240", "25"), 2) + lavfi(stereo, 2) + QStringList{"-c:v", "libx264", "-c:a", "flac"}, 2,
+         2},
+        {"pcm16.avi",
+         lavfi(picture.arg("320x240", "25"), 3.5)
+             + lavfi("sine=frequency=300:sample_rate=48000,aformat=channel_layouts=hexadecagonal", 3.5)
+             + QStringList{"-c:v", "mjpeg", "-q:v", "3", "-c:a", "pcm_s16le"},
+         3.5, 3.5},
+        // A dictaphone's rate, which AC3 does not take.
+        {"lowrate.mp4",
+         lavfi(picture.arg("320x240", "25"), 3) + lavfi("sine=frequency=300:sample_rate=16000", 3)
+             + QStringList{"-c:v", "libx264", "-c:a", "aac"},
+         3, 3},
+        // A camera's AVI of H.264 and AAC, whose sound ffmpeg's AVI muxer stamps four packets to a timestamp.
+        {"camera-h264.avi",
+         lavfi(picture.arg("320x240", "30"), 4) + lavfi(stereo, 4) + QStringList{"-c:v", "libx264", "-c:a", "aac"}, 4,
+         4},
+        {"raw.hevc", lavfi(picture.arg("320x240", "25"), 2) + QStringList{"-c:v", "libx265", "-f", "hevc"}, 2, 0},
+
         // Raw streams of sound, whose length ffmpeg guesses from their bitrate, as of raw.h264's picture.
         {"raw.aac", lavfi(stereo, 6) + QStringList{"-c:a", "aac", "-f", "adts"}, 0, 6},
         {"raw.ac3", lavfi(stereo, 6) + QStringList{"-c:a", "ac3"}, 0, 6},
     };
 }
 
-/// Whether a setting applies to a recording at all: a rate where it has a picture, a sound of another file where it
-/// has sound of its own to stand beside.
-bool appliesTo(const Source& source, Setting setting)
+/// Whether the sweep tries the whole axis (TOVICUT_SWEEP_WHOLE), which takes hours, rather than a sample of it in which
+/// each preset, each codec in each container and each kind of source still meets the others.
+bool triesWholeAxis()
 {
-    switch (setting) {
-    case Setting::ChosenRate: return source.pictureSeconds > 0;
-    case Setting::LateSound:
-    case Setting::FarSound:
-    case Setting::CopiedSound: return source.soundSeconds > 0;
-    default: return true;
-    }
+    return qEnvironmentVariableIsSet("TOVICUT_SWEEP_WHOLE");
 }
 
-/// Whether it applies to a job of a preset: a rate where the preset writes a picture, a sound beside where it writes
-/// sound.
-bool appliesTo(const batchObject& job, Setting setting)
+/// The recordings, those that every preset converts marked.
+std::vector<Source> recordings()
 {
-    switch (setting) {
-    case Setting::ChosenRate: return job.EncodeVideoStreamsObjects.has_value();
-    case Setting::LateSound:
-    case Setting::FarSound:
-    case Setting::CopiedSound: return !job.EncodeAudioStreamsObjects.empty();
-    default: return true;
-    }
+    // The shapes that the presets treat each in a way of their own: a picture with sound of each kind of camera and
+    // phone, sound alone, takes joined, two sound tracks, streams of different lengths, a copy that stopped, clocks
+    // that step back, sound of a rate or a count of channels that few formats take. A sample converts with every
+    // preset a phone's clip, a camera's Ogg whose clocks step back and a song; every other recording meets a few
+    // containers, others for each.
+    const QStringList everyPreset =
+        triesWholeAxis()
+            ? QStringList{"phone.mp4", "camera.avi",     "camera.mpg",     "jumping.ogv", "song.mp3",
+                          "takes.ts",  "commentary.mkv", "long-sound.mp4", "clip70.mp4",  "phone240.mp4",
+                          "phones.ts", "flac.mkv",       "pcm16.avi",      "lowrate.mp4", "camera-h264.avi"}
+            : QStringList{"phone.mp4", "jumping.ogv", "song.mp3"};
+    std::vector<Source> sources = madeRecordings();
+    for (Source& source : sources)
+        source.everyPreset = everyPreset.contains(source.name);
+    return sources;
 }
+
+/// The rows on which the codecs of the menus are encoded: a camera's Ogg whose clocks step back, cut and whole, a
+/// phone's clip of variable rate, and a phone's recordings joined with `cat`. The whole axis encodes every codec on
+/// each; a sample encodes each on one of them in turn.
+const QStringList codecRowsOn{"jumping.ogv+trim", "jumping.ogv", "phone240.mp4", "phones.ts"};
 
 /// The first `share` of a file's bytes.
 void cut(const QString& path, double share)
@@ -342,6 +455,15 @@ void shape(const Source& source, const QString& path)
         cut(path, 0.2);
         break;
     }
+    case Shape::Looped: {
+        const QString once = path + ".once." + QFileInfo(path).suffix();
+        QFile::remove(once);
+        QFile::rename(path, once);
+        runAndWait("/usr/bin/ffmpeg",
+                   {"-v", "error", "-y", "-stream_loop", "4", "-i", once, "-t", "8", "-c", "copy", path});
+        QFile::remove(once);
+        break;
+    }
     case Shape::HeadOfQuarter: {
         // Three more quarters of frames, after a first quarter whose header counts only its own.
         const QString rest = path + ".rest.mp3";
@@ -373,63 +495,21 @@ QString make(const Source& source)
     return path;
 }
 
-double rateOf(const ProbedFields& stream, const QString& field)
-{
-    const QStringList parts = stream[field].split('/');
-    const double denominator = parts.value(1, "1").toDouble();
-    return denominator > 0 ? parts.value(0).toDouble() / denominator : 0;
-}
-
-/// How long the picture of the first video stream is by the frames that are not repeats of the one before, at the lower
-/// of the source's rate and its own: a picture that stands still where the source moves holds less of it than it lasts.
-/// GXF tells twice its rate as its average. A rate that is not told (0/0, as an Ogg whose sound jumps has for its
-/// picture's average) is left out.
-double pictureSeconds(const QString& output, const ProbedFields& written, const ProbedFields& source,
-                      double packetsLast)
-{
-    double rate = 0;
-    for (const double told : {rateOf(written, "avg_frame_rate"), rateOf(written, "r_frame_rate"),
-                              rateOf(source, "avg_frame_rate"), rateOf(source, "r_frame_rate")}) {
-        if (told > 0)
-            rate = rate > 0 ? std::min(rate, told) : told;
-    }
-    if (rate <= 0)
-        return 0;
-    const ProgramOutput frames = runAndWait(
-        "/usr/bin/ffmpeg", {"-v", "error", "-i", output, "-map", "0:v:0", "-vf", "mpdecimate", "-f", "framecrc", "-"});
-    const auto distinct = std::ranges::count_if(
-        frames.data.split('\n'), [](const QByteArray& line) { return !line.isEmpty() && !line.startsWith('#'); });
-    // A lossy encoder does not write every repeat of a frame alike, as where a rate is raised: no more of the source
-    // can be told apart than the picture lasts.
-    return std::min(static_cast<double>(distinct) / rate, packetsLast);
-}
-
-/// Whether the output's sound is silent from `seconds` on, or ends before.
-bool isSilentAfter(const QString& output, double seconds)
-{
-    const ProgramOutput levels = runAndWait("/usr/bin/ffmpeg", {"-ss", numberText(seconds), "-i", output, "-map",
-                                                                "0:a:0", "-af", "volumedetect", "-f", "null", "-"});
-    static const QRegularExpression loudest(R"(max_volume: (-?[0-9.]+|-inf) dB)");
-    const QRegularExpressionMatch found = loudest.match(levels.messages);
-    constexpr double silence = -70;
-    return !found.hasMatch() || found.captured(1) == "-inf" || found.captured(1).toDouble() < silence;
-}
-
-enum class Verdict { RightAndReady, WrongButReady, WholeButFailed, RightlyFailed, Refused, Other };
-
-struct Row {
-    QString source;
-    QString preset;
-    Verdict verdict = Verdict::Other;
-    double seconds = 0;
-    double expected = 0;
-    QString why;
-};
-
 QString lastLineOf(const QString& text)
 {
     const QStringList lines = text.split('\n', Qt::SkipEmptyParts);
     return lines.isEmpty() ? QString() : lines.last().trimmed();
+}
+
+/// What ffmpeg said last of why it failed, past the lines that every failure ends with.
+QString lastLinesOf(const QString& text)
+{
+    static const QRegularExpression every("Could not write header|Error initializing output stream|Conversion failed|"
+                                          "Error while opening encoder|Nothing was written|Terminating thread|"
+                                          "Error opening output files|^--");
+    QStringList lines = text.split('\n', Qt::SkipEmptyParts);
+    lines.removeIf([](const QString& line) { return every.match(line.trimmed()).hasMatch(); });
+    return lines.isEmpty() ? lastLineOf(text) : lines.last().simplified().right(160);
 }
 
 void copyEveryStream(batchObject& job)
@@ -485,6 +565,13 @@ void setUp(batchObject& job, Setting setting)
     case Setting::LateCounts:
     case Setting::BytesOnly:
     case Setting::Killed: break;
+    case Setting::Trimmed:
+        job.EncodeTrimming = true;
+        job.EncodeTrimmingStart = "00:00:02";
+        job.EncodeTrimmingStartFrame = "0";
+        job.EncodeTrimmingStop = "00:00:06";
+        job.EncodeTrimmingStopFrame = "5";
+        break;
     case Setting::Copies: copyEveryStream(job); break;
     case Setting::CopiedSound:
         for (AudioObject& sound : job.EncodeAudioStreamsObjects)
@@ -537,11 +624,25 @@ private:
     QTimer m_timer;
 };
 
-/// How many jobs run at once: TOVICUT_SWEEP_JOBS, so that a shared machine is not crowded.
-int jobsAtOnce()
+/// How many ffmpegs the sweep runs at once, its jobs' and its judges' together: TOVICUT_SWEEP_JOBS, so that a shared
+/// machine is not crowded.
+int lanes()
 {
     const int asked = qEnvironmentVariableIntValue("TOVICUT_SWEEP_JOBS");
-    return asked > 0 ? asked : 6;
+    return asked > 0 ? asked : 3;
+}
+
+/// Of those, the jobs that run at once; a judge reads back one file at a time in each of the rest. Reading a file back
+/// decodes each of its streams, and from the middle once more: it takes longer than writing a clip.
+int jobsAtOnce()
+{
+    constexpr int judgesForEachJob = 2;
+    return std::max(1, lanes() / (1 + judgesForEachJob));
+}
+
+int judgesAtOnce()
+{
+    return std::max(1, lanes() - jobsAtOnce());
 }
 
 /// One ffmpeg's batch and scheduler.
@@ -579,12 +680,328 @@ QString lineOf(const batchObject& job)
     return line;
 }
 
+/// "30000/1001" as a number; 0 where it tells none.
+double rateOf(const QString& fraction)
+{
+    const QStringList parts = fraction.split('/');
+    const double denominator = parts.value(1, "1").toDouble();
+    return denominator > 0 ? parts.value(0).toDouble() / denominator : 0;
+}
+
+/// Whether the output's `index`-th sound is silent from `seconds` on, or ends before.
+bool isSilentAfter(const QString& output, int index, double seconds)
+{
+    const ProgramOutput levels =
+        runAndWait(testFFmpeg(), {"-nostdin", "-ss", numberText(seconds), "-i", output, "-map",
+                                  QString("0:a:%1").arg(index), "-af", "volumedetect", "-f", "null", "-"});
+    static const QRegularExpression loudest(R"(max_volume: (-?[0-9.]+|-inf) dB)");
+    const QRegularExpressionMatch found = loudest.match(levels.messages);
+    constexpr double silence = -70;
+    return !found.hasMatch() || found.captured(1) == "-inf" || found.captured(1).toDouble() < silence;
+}
+
+/// What a whole output of a job holds, worked out from its source and what the job asks, never from its line.
+struct Expected {
+    bool picture = false;
+    double pictureSeconds = 0;
+    double distinctPerSecond = 0; ///< Of the source's picture, as it decodes
+    double pictureRate = 0;       ///< The source's, as its picture tells it
+    std::vector<double> sounds;   ///< Each sound track's own length
+    double soundStart = 0;        ///< From the picture's start, for a sound of another file with an offset
+    double longest = 0;           ///< A stream may be held on its last picture, or in silence, up to this
+    /// GXF writes its sound in blocks of 0.68 s, the last filled with silence.
+    double soundBlock = 0;
+    bool possible = true; ///< False where no output holds what the job asks, as a sound set to begin past its end
+    /// ffmpeg's GXF reader ends every file, those of its own muxer too, with "Operation not permitted" once it has read
+    /// all of it: a complaint of each stream that tells nothing of the file.
+    int complaintsOfEveryFile = 0;
+};
+
+/// Why the file is no whole output of what is expected; empty where it is one. Each stream is held on its own, as a
+/// player plays it: its decoded length within a frame (or 40 ms) of its source's, a picture of as many distinct
+/// pictures as its source shows in that time, every packet decoding, and a decode from the middle after a seek.
+QString faultOf(const QString& path, const ReadBack& file, const Expected& expected)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return "no file";
+    if (!file.readable)
+        return "unreadable: " + file.error.simplified().left(100);
+    if (!expected.possible)
+        return "holds a sound that the job cannot";
+    const auto pictures = file.ofKind("video");
+    const auto sounds = file.ofKind("audio");
+    if (expected.picture && pictures.empty())
+        return "no picture";
+    if (sounds.size() < expected.sounds.size())
+        return QString("%1 of %2 sound tracks").arg(sounds.size()).arg(expected.sounds.size());
+    double frame = 0;
+    double pictureStart = 0;
+    if (expected.picture) {
+        const ReadStream& picture = *pictures.front();
+        // A frame as long as the frames decode, not as the stream's rate claims it: a phone's clip claims 240 a
+        // second, GXF the rate of its fields.
+        const double rate =
+            picture.seconds > 0 && picture.frames > 0 ? picture.frames / picture.seconds : rateOf(picture.rate);
+        frame = rate > 0 ? 1 / rate : 0;
+        // A change of rate may end on a repeat of the last frame, past the source's end.
+        const bool rateChanged = expected.pictureRate > 0 && rate > 0 && std::abs(rate - expected.pictureRate) > 0.5;
+        constexpr double rounding = 0.001;
+        const double tolerance = std::max(frame, 0.04) + (rateChanged ? frame : 0) + rounding;
+        if (picture.errors > expected.complaintsOfEveryFile)
+            return QString("picture: %1 decoding errors").arg(picture.errors);
+        const double distinct = std::min(expected.distinctPerSecond * expected.pictureSeconds, 1.0 * picture.frames);
+        // A lossy encoder may write repeats unalike, but a picture that stands still where its source moves is not
+        // its source's.
+        constexpr double distinctShare = 0.7;
+        if (picture.distinct < distinctShare * distinct - 1)
+            return QString("picture: %1 distinct of %2").arg(picture.distinct).arg(qRound(distinct));
+        // A picture shorter than the sound beside it may be held on its last frame until the sound ends.
+        const bool held = picture.seconds > expected.pictureSeconds && picture.seconds <= expected.longest + tolerance;
+        if (std::abs(picture.seconds - expected.pictureSeconds) > tolerance && !held)
+            return QString("picture of %1 s of %2")
+                .arg(picture.seconds, 0, 'f', 2)
+                .arg(expected.pictureSeconds, 0, 'f', 2);
+        pictureStart = picture.start;
+    }
+    for (std::size_t track = 0; track < expected.sounds.size(); ++track) {
+        const ReadStream& sound = *sounds[track];
+        // A codec's frame of sound, up to 2048 samples with the encoder's delay, or a frame of the picture beside it.
+        const double tolerance =
+            std::max({0.04, frame, sound.sampleRate > 0 ? 2048.0 / sound.sampleRate : 0.0}) + expected.soundBlock;
+        if (sound.errors > expected.complaintsOfEveryFile)
+            return QString("sound %1: %2 decoding errors").arg(track).arg(sound.errors);
+        const double own = expected.sounds[track];
+        const double offset = expected.picture ? sound.start - pictureStart : 0;
+        const auto near = [&](double seconds, double wanted) { return std::abs(seconds - wanted) <= tolerance; };
+        // An encoder's delay may start the sound a little after the picture, as WMA's of 50 ms, which no one notices:
+        // sound later than a tenth of a second is out of step.
+        const auto inStep = [&](double at, double wanted) { return std::abs(at - wanted) <= std::max(tolerance, 0.1); };
+        // A sound of another file begins at its offset: as a stream that begins there, or one that is silent until.
+        bool holds =
+            (near(sound.seconds, own) && inStep(offset, expected.soundStart))
+            || (expected.soundStart > 0 && inStep(offset, 0) && near(sound.seconds, own + expected.soundStart));
+        // A format that carries sound in every frame of its picture, or in blocks of its own, fills the rest with
+        // silence, which must not outlast the job.
+        if (!holds && sound.seconds > own)
+            holds = sound.seconds <= std::max(expected.longest, own + expected.soundStart) + tolerance
+                    && isSilentAfter(path, static_cast<int>(track), expected.soundStart + own + tolerance);
+        if (!holds)
+            return QString("sound %1: %2 s of %3%4")
+                .arg(track)
+                .arg(sound.seconds, 0, 'f', 2)
+                .arg(own, 0, 'f', 2)
+                .arg(inStep(offset, expected.soundStart) ? QString() : QString(" at %1 s").arg(offset, 0, 'f', 2));
+    }
+    // A seek into a program stream lands inside a frame of sound, and its decoder finds the next one with a complaint
+    // or two; a file whose middle does not decode complains of every frame.
+    constexpr int resyncComplaints = 3;
+    if (file.seekExit != 0 || file.errorsAfterSeek > resyncComplaints * static_cast<int>(file.streams.size()))
+        return QString("%1 errors after a seek to %2 s").arg(file.errorsAfterSeek).arg(file.seekAt, 0, 'f', 2);
+    return {};
+}
+
+enum class Verdict {
+    RightAndDone,
+    WrongButDone,
+    WholeButFailed,
+    RightlyFailed,
+    RightlyRefused,
+    RefusedButPossible,
+    Other
+};
+
+constexpr std::array verdictNames{"right and done", "wrong but done",  "whole but failed",
+                                  "rightly failed", "rightly refused", "refused but possible",
+                                  "other"};
+
+struct Row {
+    QString source;
+    QString task; ///< A preset's name, or a codec in a container
+    bool isPreset = true;
+    Verdict verdict = Verdict::Other;
+    QString why; ///< What the read-back found wrong, with what the program said
+};
+
+/// How a job's run ended, as the scheduler told it.
+struct Ended {
+    Outcome outcome;
+    QString output;
+    QString terminal;
+};
+
+/// The first built-in preset of the container, of sound alone or not.
+const BuiltInPreset* presetOfContainer(const QString& container, bool audioOnly)
+{
+    const auto presets = builtInPresets();
+    const auto found = std::ranges::find_if(presets, [&](const BuiltInPreset& preset) {
+        return preset.settings.EncodeContainer == container && (preset.group == PresetGroup::AudioFormats) == audioOnly;
+    });
+    return found == presets.end() ? nullptr : &*found;
+}
+
+/// The line of ffmpeg for the same job that names nothing of ours but its codecs, its container and its trim.
+QStringList plainLine(const batchObject& job, const QString& source, Setting setting, const QString& output)
+{
+    QStringList line{"-nostdin", "-v", "error", "-y"};
+    const std::optional<TimeRange> range = trimmingRangeOf(job);
+    if (range)
+        line << "-ss" << numberText(range->start);
+    line << "-i" << source;
+    const bool beside = setting == Setting::LateSound && !job.EncodeAudioStreamsObjects.empty();
+    if (beside)
+        line << "-itsoffset"
+             << "0.5"
+             << "-i" << job.EncodeAudioStreamsObjects.front().ExternalFile;
+    if (range)
+        line << "-t" << numberText(range->length);
+    if (const std::optional<VideoObject>& picture = job.EncodeVideoStreamsObjects) {
+        line << "-map"
+             << "0:v:0?"
+             << "-c:v" << videoEncoderOf(job);
+        // The frame and the rate that the job names are the job's own, as a PAL size is GXF's: without them a muxer
+        // that takes a few sizes alone refuses a line that the job never asked for.
+        if (picture->codec != Stored::PassThru) {
+            const QSize size = sameText(picture->resolution, "Custom")
+                                   ? QSize(picture->resolutionX.toInt(), picture->resolutionY.toInt())
+                                   : sizeOf(picture->resolution);
+            if (size.isValid() && !size.isEmpty())
+                line << "-s" << QString("%1x%2").arg(size.width()).arg(size.height());
+            if (const double rate = leadingNumber(picture->fps); rate > 0)
+                line << "-r" << numberText(rate);
+        }
+    } else
+        line << "-vn";
+    if (job.EncodeAudioStreamsObjects.empty()) {
+        line << "-an";
+    } else {
+        line << "-map" << (beside ? QString("1:a:0") : job.EncodeAudioStreamsObjects.size() > 1 ? "0:a?" : "0:a:0?");
+        const QString container = catalog::audioFormatOf(job) ? QString() : job.EncodeContainer;
+        const AudioEncoder encoder = audioEncoderOf(job.EncodeAudioStreamsObjects.front().codec, container,
+                                                    job.EncodeAdvancedObject, testCapabilities());
+        line << "-c:a" << encoder.name;
+        const AudioObject& sound = job.EncodeAudioStreamsObjects.front();
+        if (sound.codec != Stored::PassThru) {
+            if (const double rate = leadingNumber(sound.sampelrate); rate > 0)
+                line << "-ar" << numberText(rate);
+            if (const int channels = channelCountOf(sound.channels); channels > 0)
+                line << "-ac" << QString::number(channels);
+        }
+        if (encoder.StrictNeeded)
+            line << "-strict"
+                 << "-2";
+    }
+    line << "-sn";
+    if (const QString muxer = forcedMuxerOf(job); !muxer.isEmpty())
+        line << "-f" << muxer;
+    return line << output;
+}
+
+/// Clips of each codec that an encoded row wrote whole, from which the copy rows copy: "video H264", "sound FLAC".
+class CopySources {
+public:
+    void offer(const QString& codec, const QString& output)
+    {
+        const std::scoped_lock lock(m_mutex);
+        if (m_paths.contains(codec))
+            return;
+        const QString kept =
+            scratchPath("copy-sources/" + QString(codec).replace(' ', '-') + "." + QFileInfo(output).suffix());
+        QDir().mkpath(QFileInfo(kept).path());
+        if (QFile::copy(output, kept))
+            m_paths[codec] = kept;
+    }
+
+    [[nodiscard]] QString of(const QString& codec) const
+    {
+        const std::scoped_lock lock(m_mutex);
+        return m_paths.value(codec);
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    QHash<QString, QString> m_paths;
+};
+
+/// A codec row of the menus: a container, and the video or audio codec that it tries, encoded or copied.
+struct CodecRow {
+    QString container;
+    bool audioOnly = false;
+    QString videoCodec; ///< The codec of the picture, which a sound row keeps at the first that offers its sound
+    QString audioCodec; ///< Empty for a picture's row, whose sound is the default of its codec
+    bool copies = false;
+
+    [[nodiscard]] QString name() const
+    {
+        const QString kind = audioCodec.isEmpty() ? "video" : "sound";
+        return QString("%1%2 %3 %4%5")
+            .arg(container, audioOnly ? " audio" : "", kind, copies ? "copy " : "",
+                 audioCodec.isEmpty() ? videoCodec : audioCodec);
+    }
+    /// The key of its clips among the copy sources.
+    [[nodiscard]] QString codecKey() const
+    {
+        return audioCodec.isEmpty() ? "video " + videoCodec : "sound " + audioCodec;
+    }
+};
+
+/// Every codec of the menus in every container that offers it: each picture's codec with its default sound, and each
+/// sound's codec beside the first picture's codec that offers it.
+std::vector<CodecRow> codecRows(const QString& anySource, const SourceInfo& probed)
+{
+    std::vector<CodecRow> rows;
+    for (const catalog::Container& container : catalog::containers()) {
+        const BuiltInPreset* preset = presetOfContainer(container.name, false);
+        if (!preset) {
+            std::fprintf(stderr, "No preset of %s: its codecs are not tried\n", qPrintable(container.name));
+            continue;
+        }
+        const JobPtr start = makeJob(anySource, probed, preset->name);
+        QSet<QString> sounds;
+        for (const QString& videoCodec : menusFor(*start).videoCodecs.mid(1)) {
+            rows.push_back({container.name, false, videoCodec, {}});
+            batchObject job = *start;
+            chooseVideoCodec(job, videoCodec);
+            for (const QString& audioCodec : menusFor(job).audioCodecs.mid(1)) {
+                if (!sounds.contains(audioCodec))
+                    rows.push_back({container.name, false, videoCodec, audioCodec});
+                sounds << audioCodec;
+            }
+        }
+    }
+    for (const catalog::AudioFormat& format : catalog::audioFormats()) {
+        const BuiltInPreset* preset = presetOfContainer(format.name, true);
+        if (!preset) {
+            std::fprintf(stderr, "No preset of %s: its codecs are not tried\n", qPrintable(format.name));
+            continue;
+        }
+        for (const QString& audioCodec : SelectAudioContainer(format.name).audioCodecs.mid(1))
+            rows.push_back({format.name, true, {}, audioCodec});
+    }
+    return rows;
+}
+
+/// The job of a codec row for a source.
+JobPtr jobOf(const CodecRow& row, const QString& source, const SourceInfo& probed)
+{
+    const JobPtr job = makeJob(source, probed, presetOfContainer(row.container, row.audioOnly)->name);
+    if (!row.videoCodec.isEmpty() && job->EncodeVideoStreamsObjects) {
+        chooseVideoCodec(*job, row.videoCodec);
+        if (row.copies && row.audioCodec.isEmpty())
+            job->EncodeVideoStreamsObjects->codec = Stored::PassThru;
+    }
+    if (!row.audioCodec.isEmpty()) {
+        for (AudioObject& sound : job->EncodeAudioStreamsObjects)
+            sound.codec = row.copies ? QString(Stored::PassThru) : row.audioCodec;
+    }
+    return job;
+}
+
 class Sweep : public QObject {
 public:
     /// The rows whose names `names` matches, and of those every `shards`-th from the `shard`-th on.
-    Sweep(const QRegularExpression& names, int shard, int shards)
+    Sweep(const QRegularExpression& names, int shard, int shards) : m_names(names), m_shard(shard), m_shards(shards)
     {
-        const QRegularExpression presets(qEnvironmentVariable("TOVICUT_SWEEP_PRESETS"));
+        m_tasks = QRegularExpression(qEnvironmentVariable("TOVICUT_SWEEP_PRESETS"));
         std::vector<Source> sources = recordings();
         std::vector<std::pair<std::size_t, Setting>> rows;
         for (const Setting setting : everySetting) {
@@ -596,13 +1013,25 @@ public:
         // A growing recording is converted first, while it still grows.
         std::ranges::stable_partition(rows,
                                       [&](const auto& row) { return sources[row.first].shape == Shape::Growing; });
+        // Of a recording that not every preset converts, one preset of each container; in a sample, a few of those,
+        // others for each row.
+        QSet<QString> containersSeen;
+        QStringList representatives;
+        for (const BuiltInPreset& preset : builtInPresets()) {
+            const QString container =
+                preset.settings.EncodeContainer + (preset.group == PresetGroup::AudioFormats ? " audio" : "");
+            if (!containersSeen.contains(container))
+                representatives << preset.name;
+            containersSeen << container;
+        }
+        constexpr int containersOfARow = 2;
+        const qsizetype stride =
+            triesWholeAxis() ? 1 : std::max<qsizetype>(1, representatives.size() / containersOfARow);
+        int rowNumber = 0;
         QHash<std::size_t, QString> made;
-        QHash<std::size_t, SourceInfo> probed;
-        QHash<std::size_t, ProbedFields> pictures;
-        int index = 0;
         for (const auto& [source, setting] : rows) {
             const QString label = sources[source].name + (setting == Setting::None ? "" : "+" + nameOf(setting));
-            if (!names.match(label).hasMatch() || index++ % shards != shard)
+            if (!isOwnRow(label))
                 continue;
             if (!made.contains(source)) {
                 made[source] = make(sources[source]);
@@ -613,9 +1042,7 @@ public:
                     if (left.soundSeconds > 0)
                         left.soundSeconds = packetSeconds(made[source], "audio");
                 }
-                probed[source] = probedForJob(made[source]);
-                const ProbedFile file = ffprobe(made[source]);
-                pictures[source] = file.video.empty() ? ProbedFields() : file.video.front();
+                learn(made[source], sources[source]);
             }
             const QString& path = made[source];
             if (sources[source].shape == Shape::Growing && !m_growers.contains(path))
@@ -623,82 +1050,73 @@ public:
             if (isWrapped(setting) && !m_wrapped.contains(setting))
                 m_wrapped[setting] = std::make_unique<Runner>(wrappedFFmpeg(setting), jobsAtOnce());
             Runner& runner = isWrapped(setting) ? *m_wrapped[setting] : m_runner;
-            QHash<QString, std::size_t> lines;
+            QHash<QString, std::size_t>& lines = m_lines[label];
+            const bool everyPreset =
+                sources[source].everyPreset
+                && (setting == Setting::None || (setting == Setting::Trimmed && sources[source].name == "jumping.ogv"));
+            ++rowNumber;
             for (const BuiltInPreset& preset : builtInPresets()) {
-                if (!presets.match(preset.name).hasMatch())
+                if (!m_tasks.match(preset.name).hasMatch())
+                    continue;
+                const qsizetype container = representatives.indexOf(preset.name);
+                if (!everyPreset && (container < 0 || (container + rowNumber) % stride != 0))
                     continue;
                 // A growing recording is probed as each of its jobs is added, as a user adds it.
                 const JobPtr job = sources[source].shape == Shape::Growing ? makeJob(path, preset.name)
-                                                                           : makeJob(path, probed[source], preset.name);
+                                                                           : makeJob(path, m_probed[path], preset.name);
                 if (!appliesTo(*job, setting))
                     continue;
                 setUp(*job, setting);
-                Entry entry{job, label, sources[source], setting, preset.name, {}, pictures[source]};
-                // A growing source is another file by the time that a twin's line would run.
-                const QString line = sources[source].shape == Shape::Growing ? QString() : lineOf(*job);
-                if (const auto twin = lines.constFind(line); !line.isEmpty() && twin != lines.cend()) {
-                    entry.twin = *twin;
-                    m_jobs.push_back(entry);
-                    continue;
+                add(runner, lines, Entry{job, label, path, sources[source], setting, preset.name, true});
+            }
+            // Each codec of the menus, encoded from the recordings shaped as cameras and phones write them.
+            if (const qsizetype turn = codecRowsOn.indexOf(label); turn >= 0) {
+                int codecRow = 0;
+                for (const CodecRow& row : codecRows(path, m_probed[path])) {
+                    if (!triesWholeAxis() && codecRow++ % codecRowsOn.size() != turn)
+                        continue;
+                    if (!m_tasks.match(row.name()).hasMatch())
+                        continue;
+                    const JobPtr job = jobOf(row, path, m_probed[path]);
+                    setUp(*job, setting);
+                    Entry entry{job, label, path, sources[source], setting, row.name(), false};
+                    entry.keepAs = row.codecKey();
+                    add(runner, lines, entry);
                 }
-                if (!line.isEmpty())
-                    lines[line] = m_jobs.size();
-                // Each scheduler hands out names of its own, so no two may write into one folder.
-                if (isWrapped(setting))
-                    job->destinationPath =
-                        QFileInfo(scratchPath("out-" + nameOf(setting).replace(' ', '-') + "/file")).absolutePath();
-                runner.batch.add(job);
-                m_jobs.push_back(entry);
             }
         }
-        m_judged.resize(m_jobs.size());
+        m_copiesWanted = isOwnRow(copiesLabel);
+        for (const auto& [setting, wrapped] : m_wrapped)
+            m_phases.push_back(wrapped.get());
+        // A refused job is held to the plain line of ffmpeg at once, while the others run.
         for (std::size_t index = 0; index < m_jobs.size(); ++index) {
-            if (!m_jobs[index].twin)
-                m_indexOf[m_jobs[index].job.get()] = index;
+            if (!m_jobs[index].twin && planOf(*m_jobs[index].job).refusal)
+                wait(index, std::nullopt);
         }
-        // Each output is judged as soon as it is settled, while the next jobs run.
-        std::vector<Runner*> runners{&m_runner};
+        connect(&m_runner.scheduler, &Scheduler::runEnded, this, [this](const RunEnd& end) { ended(end); });
+        connect(&m_copies.scheduler, &Scheduler::runEnded, this, [this](const RunEnd& end) { ended(end); });
         for (const auto& wrapped : m_wrapped | std::views::values)
-            runners.push_back(wrapped.get());
-        for (Runner* runner : runners) {
-            connect(&runner->scheduler, &Scheduler::runEnded, this, [this](const RunEnd& end) {
-                const auto index = m_indexOf.constFind(end.job.get());
-                if (index == m_indexOf.cend())
-                    return;
-                // A failed job leaves its name free, and the next job may write a file of that name before this
-                // one is judged: each output is judged under a name of its own, taken as its job ends.
-                QString output = end.output;
-                if (const QFileInfo written(output); written.isFile()) {
-                    const QString own = written.absolutePath()
-                                        + QString("/judged-%1.%2").arg(QString::number(*index), written.suffix());
-                    if (QFile::rename(output, own))
-                        output = own;
-                } else {
-                    output.clear();
-                }
-                m_ended[*index] = Ended{end.outcome, output, end.job->EncodeTerminalOutput};
-                m_waiting.push_back(*index);
-                judgeWaiting();
-            });
+            connect(&wrapped->scheduler, &Scheduler::runEnded, this, [this](const RunEnd& end) { ended(end); });
+        // The jobs of each ffmpeg of its own, and the copies of what the encoded rows wrote, run once those before them
+        // have, so that no more run at once than were asked for.
+        connect(&m_watch, &QTimer::timeout, this, [this] { step(); });
+    }
+
+    /// How many jobs each row holds, and how many of them run, without running any.
+    void count() const
+    {
+        std::map<QString, std::pair<int, int>> rows;
+        for (const Entry& entry : m_jobs) {
+            auto& [jobs, runs] = rows[entry.label + (entry.isPreset ? "" : " (codecs)")];
+            ++jobs;
+            runs += entry.twin ? 0 : 1;
         }
-        // The jobs of each ffmpeg of its own run once those before them have, so that no more run at once than were
-        // asked for.
-        connect(&m_watch, &QTimer::timeout, this, [this] {
-            judgeWaiting();
-            if (!m_runner.scheduler.isIdle())
-                return;
-            for (auto& [setting, wrapped] : m_wrapped) {
-                if (m_started.contains(setting) && wrapped->scheduler.isIdle())
-                    continue;
-                if (!m_started.contains(setting)) {
-                    m_started.insert(setting);
-                    wrapped->scheduler.convertOrStop();
-                }
-                return;
-            }
-            if (m_waiting.empty() && m_judging.empty())
-                QCoreApplication::quit();
-        });
+        int runs = 0;
+        for (const auto& [label, count] : rows) {
+            std::printf("%-40s %5d jobs, %5d run\n", qPrintable(label), count.first, count.second);
+            runs += count.second;
+        }
+        std::printf("%zu jobs, %d run, and the copies of the codecs beside\n", m_jobs.size(), runs);
     }
 
     int run(const QString& rowsFile)
@@ -712,23 +1130,176 @@ public:
     }
 
 private:
+    static constexpr const char* copiesLabel = "encoded outputs+copy";
+
     struct Entry {
         JobPtr job;
         QString label;
+        QString sourcePath;
         Source source;
         Setting setting;
-        QString preset;
+        QString task;
+        bool isPreset = true;
         /// The job of the same row whose line is this one's, and whose output and verdict stand for it.
         std::optional<std::size_t> twin;
-        ProbedFields sourcePicture; ///< The source's first video stream, as ffprobe tells it
+        QString keepAs; ///< For an encoded codec row: the codec whose copy source its whole output becomes
     };
 
-    /// How a job's run ended, as the scheduler told it.
-    struct Ended {
-        Outcome outcome;
-        QString output;
-        QString terminal;
-    };
+    /// What the sweep knows of a source: how the program probes it, and what its picture shows in a second.
+    void learn(const QString& path, const Source& source)
+    {
+        m_probed[path] = probedForJob(path);
+        const ReadBack read = readBack(path);
+        const auto pictures = read.ofKind("video");
+        if (pictures.empty())
+            return;
+        // A recording as it was made plays as long as it was made, even where its clock steps back and the span of
+        // its timestamps is shorter.
+        const ReadStream& picture = *pictures.front();
+        const double seconds =
+            source.shape == Shape::AsMade && source.pictureSeconds > 0 ? source.pictureSeconds : picture.seconds;
+        if (seconds > 0) {
+            m_distinctPerSecond[path] = picture.distinct / seconds;
+            m_pictureRate[path] = picture.frames / seconds;
+        }
+    }
+
+    [[nodiscard]] bool isOwnRow(const QString& label)
+    {
+        if (!m_names.match(label).hasMatch())
+            return false;
+        const int index = m_rowIndex.contains(label) ? m_rowIndex[label] : (m_rowIndex[label] = m_nextRow++);
+        return index % m_shards == m_shard;
+    }
+
+    void add(Runner& runner, QHash<QString, std::size_t>& lines, Entry entry)
+    {
+        // A growing source is another file by the time that a twin's line would run.
+        const QString line = entry.source.shape == Shape::Growing ? QString() : lineOf(*entry.job);
+        if (const auto twin = lines.constFind(line); !line.isEmpty() && twin != lines.cend()) {
+            entry.twin = *twin;
+            m_jobs.push_back(entry);
+            return;
+        }
+        if (!line.isEmpty())
+            lines[line] = m_jobs.size();
+        // Each scheduler hands out names of its own, so no two may write into one folder.
+        if (&runner != &m_runner)
+            entry.job->destinationPath = QFileInfo(scratchPath(QString("out-%1/file").arg(m_folders++))).absolutePath();
+        m_indexOf[entry.job.get()] = m_jobs.size();
+        runner.batch.add(entry.job);
+        m_jobs.push_back(entry);
+    }
+
+    void ended(const RunEnd& end)
+    {
+        const auto index = m_indexOf.constFind(end.job.get());
+        if (index == m_indexOf.cend())
+            return;
+        // A failed job leaves its name free, and the next job may write a file of that name before this one is
+        // judged: each output is judged under a name of its own, taken as its job ends.
+        QString output = end.output;
+        if (const QFileInfo written(output); written.isFile()) {
+            const QString own =
+                written.absolutePath() + QString("/judged-%1.%2").arg(QString::number(*index), written.suffix());
+            if (QFile::rename(output, own))
+                output = own;
+        } else {
+            output.clear();
+        }
+        wait(*index, Ended{end.outcome, output, end.job->EncodeTerminalOutput});
+    }
+
+    /// Queues the judging of an ended job, or of a refused one where nothing ended. What it needs of the job is read
+    /// now: the scheduler may change the job while the judge runs.
+    void wait(std::size_t index, std::optional<Ended> ended)
+    {
+        const Entry& entry = m_jobs[index];
+        const Expected expected = expectedOf(entry);
+        if (ended) {
+            m_waiting.emplace_back(
+                index, [this, index, ended = *ended, expected] { return judge(m_jobs[index], ended, expected); });
+        } else {
+            const RunPlan plan = planOf(*entry.job);
+            QString suffix = QFileInfo(plan.outputFile).suffix();
+            if (suffix.isEmpty())
+                suffix = entry.job->EncodeFileExtension.mid(1);
+            const QString output = scratchPath(QString("plain/%1.%2").arg(index).arg(suffix));
+            const QStringList line = plainLine(*entry.job, entry.sourcePath, entry.setting, output);
+            const QString reason = plan.refusal ? plan.refusal->text : QString();
+            m_waiting.emplace_back(index, [this, index, reason, line, output, expected] {
+                return refused(m_jobs[index], reason, line, output, expected);
+            });
+        }
+        judgeWaiting();
+    }
+
+    /// Starts what comes next once the runs before it have ended: the copies, then each ffmpeg of its own.
+    void step()
+    {
+        judgeWaiting();
+        if (!m_runner.scheduler.isIdle() || !m_copies.scheduler.isIdle())
+            return;
+        if (m_copiesWanted && !m_copiesStarted) {
+            // The copies copy what the encoded rows wrote whole, once all of those are judged.
+            if (!m_waiting.empty() || !m_judging.empty())
+                return;
+            m_copiesStarted = true;
+            addCopies();
+            m_copies.scheduler.convertOrStop();
+            return;
+        }
+        for (Runner* phase : m_phases) {
+            if (m_started.contains(phase) && phase->scheduler.isIdle())
+                continue;
+            if (!m_started.contains(phase)) {
+                m_started.insert(phase);
+                phase->scheduler.convertOrStop();
+            }
+            return;
+        }
+        if (m_waiting.empty() && m_judging.empty())
+            QCoreApplication::quit();
+    }
+
+    /// Every codec of the menus copied into every container that offers it, from a whole output of that codec.
+    void addCopies()
+    {
+        QHash<QString, std::size_t>& lines = m_lines[copiesLabel];
+        std::vector<CodecRow> rows;
+        const QString anySource = m_copySources.of("video H264");
+        if (anySource.isEmpty()) {
+            std::fprintf(stderr, "No whole H.264 output to copy from: no codec is copied\n");
+            return;
+        }
+        learn(anySource, {});
+        for (CodecRow row : codecRows(anySource, m_probed[anySource])) {
+            row.copies = true;
+            if (!m_tasks.match(row.name()).hasMatch())
+                continue;
+            const QString source = m_copySources.of(row.codecKey());
+            if (source.isEmpty()) {
+                std::fprintf(stderr, "%s: no whole output of %s to copy\n", qPrintable(row.name()),
+                             qPrintable(row.codecKey()));
+                continue;
+            }
+            if (!m_probed.contains(source))
+                learn(source, {});
+            const ReadBack read = readBack(source);
+            Source made{.name = QFileInfo(source).fileName()};
+            for (const ReadStream& stream : read.streams) {
+                if (stream.kind == "video" && made.pictureSeconds == 0)
+                    made.pictureSeconds = stream.seconds;
+                if (stream.kind == "audio" && made.soundSeconds == 0)
+                    made.soundSeconds = stream.seconds;
+            }
+            const JobPtr job = jobOf(row, source, m_probed[source]);
+            Entry entry{job, copiesLabel, source, made, Setting::Copies, row.name(), false};
+            add(m_copies, lines, entry);
+            if (!entry.twin && planOf(*job).refusal)
+                wait(m_jobs.size() - 1, std::nullopt);
+        }
+    }
 
     /// Judges the outputs that wait, as many at a time as jobs run, and collects the judged ones.
     void judgeWaiting()
@@ -737,85 +1308,75 @@ private:
             if (judging.second.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
                 return false;
             m_judged[judging.first] = judging.second.get();
+            // A sweep takes many minutes: it tells how far it has come.
+            constexpr std::size_t every = 50;
+            if (m_judged.size() % every == 0)
+                std::fprintf(stderr, "%zu judged, %zu jobs so far\n", m_judged.size(), m_jobs.size());
             return true;
         });
-        while (!m_waiting.empty() && std::cmp_less(m_judging.size(), jobsAtOnce() + 1)) {
-            const std::size_t index = m_waiting.front();
+        while (!m_waiting.empty() && std::cmp_less(m_judging.size(), judgesAtOnce())) {
+            auto [index, work] = std::move(m_waiting.front());
             m_waiting.pop_front();
-            m_judging.emplace_back(index, std::async(std::launch::async, [this, index, ended = m_ended.at(index)] {
-                                       return judge(m_jobs[index], ended);
-                                   }));
+            m_judging.emplace_back(index, std::async(std::launch::async, std::move(work)));
         }
     }
 
-    /// A job that never ran: refused before the run.
-    [[nodiscard]] static Row refused(const Entry& entry)
+    /// What a whole output of the entry's job holds.
+    [[nodiscard]] Expected expectedOf(const Entry& entry) const
     {
-        Row row{entry.label, entry.preset};
-        row.verdict = Verdict::Refused;
-        if (const RunPlan plan = planOf(*entry.job); plan.refusal)
-            row.why = plan.refusal->text;
-        return row;
+        const Source& source = entry.source;
+        const batchObject& job = *entry.job;
+        Expected expected;
+        const std::optional<TimeRange> range = trimmingRangeOf(job);
+        const auto within = [&](double seconds) { return range ? secondsWithin(range, seconds) : seconds; };
+        expected.picture = source.pictureSeconds > 0 && job.EncodeVideoStreamsObjects.has_value();
+        expected.pictureSeconds = expected.picture ? within(source.pictureSeconds) : 0;
+        expected.distinctPerSecond = m_distinctPerSecond.value(entry.sourcePath);
+        expected.pictureRate = m_pictureRate.value(entry.sourcePath);
+        const bool beside = entry.setting == Setting::LateSound || entry.setting == Setting::FarSound;
+        if (source.soundSeconds > 0 || beside) {
+            for (std::size_t track = 0; track < job.EncodeAudioStreamsObjects.size(); ++track)
+                expected.sounds.push_back(beside ? externalSeconds : within(source.soundSeconds));
+        }
+        expected.soundStart = entry.setting == Setting::LateSound && expected.picture ? 0.5 : 0;
+        expected.possible = entry.setting != Setting::FarSound || job.EncodeAudioStreamsObjects.empty();
+        expected.longest = expected.pictureSeconds;
+        for (const double sound : expected.sounds)
+            expected.longest = std::max(expected.longest, sound + expected.soundStart);
+        if (job.EncodeContainer == "GXF") {
+            expected.soundBlock = 0.68;
+            expected.complaintsOfEveryFile = 1;
+        }
+        return expected;
     }
 
     /// Runs in a thread of its own: reads nothing of the job that the scheduler may still change.
-    [[nodiscard]] Row judge(const Entry& entry, const Ended& ended) const
+    [[nodiscard]] Row judge(const Entry& entry, const Ended& ended, const Expected& expected) const
     {
-        const Source& source = entry.source;
-        Row row{entry.label, entry.preset};
-        const batchObject& job = *entry.job;
-        const Outcome* outcome = &ended.outcome;
-        const bool wantsPicture = source.pictureSeconds > 0 && job.EncodeVideoStreamsObjects.has_value();
-        const bool wantsSound = source.soundSeconds > 0 && !job.EncodeAudioStreamsObjects.empty();
+        Row row{entry.label, entry.task, entry.isPreset};
         const QString& output = ended.output;
-        const ProbedFile probed = ffprobe(output);
-        const PacketSpans spans = packetSpans(output);
-        row.seconds = spans.all;
-        // Sound of another file lasts its own length from its offset on. One set to begin after the job's end has no
-        // place in it: only a refusal, or a failure, is right.
-        const bool soundBeside = entry.setting == Setting::LateSound || entry.setting == Setting::FarSound;
-        const double sound = !soundBeside                         ? source.soundSeconds
-                             : entry.setting == Setting::FarSound ? 0
-                             : wantsPicture                       ? 0.5 + externalSeconds
-                                                                  : externalSeconds;
-        row.expected = std::max(wantsPicture ? source.pictureSeconds : 0, wantsSound ? sound : 0);
-        const bool hasNoRightOutput = entry.setting == Setting::FarSound && !job.EncodeAudioStreamsObjects.empty();
-        const bool hasStreams = (!wantsPicture || !probed.video.empty()) && (!wantsSound || !probed.audio.empty());
-        const double tolerance = std::max(0.3, row.expected * 0.03);
-        const auto isNear = [&](double seconds, double expected) { return std::abs(seconds - expected) <= tolerance; };
-        const bool holdsPicture =
-            !wantsPicture || probed.video.empty()
-            || isNear(pictureSeconds(output, probed.video.front(), entry.sourcePicture, spans.video),
-                      source.pictureSeconds);
-        // Sound whose timestamps ffmpeg bunched up plays short beside a picture of the right length. A format that
-        // carries sound in every frame of its picture, or in blocks of its own, fills the rest with silence, which
-        // must not outlast the job.
-        const double soundHeld = wantsSound && !probed.audio.empty() ? spans.audio : 0;
-        const double soundOwn = soundBeside ? externalSeconds : source.soundSeconds;
-        const double soundEnds = (soundBeside && wantsPicture ? 0.5 : 0) + soundOwn;
-        const bool padsSilence = soundHeld > soundOwn && soundHeld <= row.expected + tolerance
-                                 && isSilentAfter(output, soundEnds + tolerance);
-        const bool holdsSound = !wantsSound || probed.audio.empty() || isNear(soundHeld, soundOwn) || padsSilence;
-        const bool isRight = !hasNoRightOutput && QFileInfo(output).isFile() && hasStreams
-                             && isNear(row.seconds, row.expected) && holdsPicture && holdsSound;
-        if (*outcome == Outcome::Ready)
-            row.verdict = isRight ? Verdict::RightAndReady : Verdict::WrongButReady;
-        else if (*outcome == Outcome::Failed)
-            // A recording still being written when its job was made is no longer the file that the job was made of,
-            // whatever the output holds: only a failure is sure to be right.
-            row.verdict = isRight && source.shape != Shape::Growing ? Verdict::WholeButFailed : Verdict::RightlyFailed;
-        row.why = *outcome == Outcome::Failed ? lastLineOf(ended.terminal)
-                  : !hasStreams               ? QString("streams: ") + probed.codecs()
-                  : !holdsPicture             ? QString("a picture of repeats")
-                  : !holdsSound               ? QString("sound of %1 s").arg(soundHeld, 0, 'f', 2)
-                                              : QString();
+        const QString fault = output.isEmpty() ? QString("no file") : faultOf(output, readBack(output), expected);
+        const bool isRight = fault.isEmpty();
+        switch (ended.outcome) {
+        case Outcome::Ready: row.verdict = isRight ? Verdict::RightAndDone : Verdict::WrongButDone; break;
+        // A recording still being written when its job was made is no longer the file that the job was made of,
+        // whatever the output holds: only a failure is sure to be right.
+        case Outcome::Failed:
+            row.verdict =
+                isRight && entry.source.shape != Shape::Growing ? Verdict::WholeButFailed : Verdict::RightlyFailed;
+            break;
+        default: row.verdict = Verdict::Other;
+        }
+        row.why = ended.outcome == Outcome::Failed ? fault + (fault.isEmpty() ? "" : "; ") + lastLineOf(ended.terminal)
+                                                   : fault;
+        if (isRight && ended.outcome == Outcome::Ready && !entry.keepAs.isEmpty())
+            m_copySources.offer(entry.keepAs, output);
         // The line that wrote the output, for a look at why.
         if (qEnvironmentVariableIsSet("TOVICUT_SWEEP_LINES"))
             row.why += "\t" + ended.terminal.section('\n', 0, 0);
         // The output and all that ffmpeg and the verdict said of it, kept past the sweep's scratch folder.
         if (const QString kept = qEnvironmentVariable("TOVICUT_SWEEP_KEEP"); !kept.isEmpty()) {
-            const QString stem =
-                QString(entry.label + " " + entry.preset).replace(QRegularExpression("[^\\w.+-]+"), "_");
+            const QString stem = QString(entry.label + " " + entry.task).replace(QRegularExpression("[^\\w.+-]+"), "_");
             QDir().mkpath(kept);
             if (!output.isEmpty())
                 QFile::copy(output, kept + "/" + stem + "." + QFileInfo(output).suffix());
@@ -823,17 +1384,29 @@ private:
             if (log.open(QIODevice::WriteOnly))
                 log.write(ended.terminal.toUtf8());
         }
-        // The whole axis writes some 17 GB of outputs a version; each is gone once it is judged.
+        // The whole axis writes some GB of outputs a version; each is gone once it is judged.
         if (!output.isEmpty())
             QFile::remove(output);
         return row;
     }
 
+    /// A job refused before the run, held to the plain line of ffmpeg for the same job.
+    [[nodiscard]] static Row refused(const Entry& entry, const QString& reason, const QStringList& line,
+                                     const QString& output, const Expected& expected)
+    {
+        Row row{entry.label, entry.task, entry.isPreset};
+        QDir().mkpath(QFileInfo(output).path());
+        const ProgramOutput ran = runAndWait(testFFmpeg(), line);
+        const QString fault = ran.exitCode != 0 ? QString("ffmpeg: ") + lastLinesOf(ran.messages)
+                                                : faultOf(output, readBack(output), expected);
+        QFile::remove(output);
+        row.verdict = fault.isEmpty() ? Verdict::RefusedButPossible : Verdict::RightlyRefused;
+        row.why = reason + (fault.isEmpty() ? QString(" | the plain line writes it whole") : " | plain: " + fault);
+        return row;
+    }
+
     int report(const QString& rowsFile) const
     {
-        constexpr std::array names{"right and Ready", "wrong but Ready", "whole but failed",
-                                   "rightly failed",  "refused",         "other"};
-        std::map<QString, std::array<int, names.size()>> counts;
         QFile rows(rowsFile);
         const bool writesRows = !rowsFile.isEmpty() && rows.open(QIODevice::WriteOnly | QIODevice::Text);
         std::vector<Row> judged(m_jobs.size());
@@ -842,57 +1415,77 @@ private:
             if (m_jobs[index].twin)
                 continue;
             ++ran;
-            judged[index] = m_judged[index] ? *m_judged[index] : refused(m_jobs[index]);
+            judged[index] = m_judged.contains(index) ? m_judged.at(index)
+                                                     : Row{m_jobs[index].label, m_jobs[index].task,
+                                                           m_jobs[index].isPreset, Verdict::Other, "never judged"};
         }
         for (std::size_t index = 0; index < m_jobs.size(); ++index) {
             if (const auto twin = m_jobs[index].twin) {
                 judged[index] = judged[*twin];
-                judged[index].preset = m_jobs[index].preset;
+                judged[index].task = m_jobs[index].task;
+                judged[index].isPreset = m_jobs[index].isPreset;
             }
         }
+        std::map<QString, std::array<int, verdictNames.size()>> counts;
+        QStringList order;
         for (const Row& row : judged) {
-            const auto isNew = !counts.contains(row.source);
-            if (isNew)
-                m_order.push_back(row.source);
+            if (!counts.contains(row.source))
+                order.push_back(row.source);
             ++counts[row.source][static_cast<std::size_t>(row.verdict)];
             ++counts["all"][static_cast<std::size_t>(row.verdict)];
             if (writesRows) {
-                rows.write(QString("%1\t%2\t%3\t%4\t%5\t%6\n")
-                               .arg(row.source, row.preset, names[static_cast<std::size_t>(row.verdict)],
-                                    QString::number(row.seconds, 'f', 2), QString::number(row.expected, 'f', 2),
-                                    row.why)
+                rows.write(QString("%1\t%2\t%3\t%4\t%5\n")
+                               .arg(row.source, row.task, row.isPreset ? "preset" : "codec",
+                                    verdictNames[static_cast<std::size_t>(row.verdict)], row.why)
                                .toUtf8());
             }
         }
         std::printf("%s, %zu presets, %zu jobs of which %zu ran\n%-28s", qPrintable(testFFmpeg()),
                     builtInPresets().size(), m_jobs.size(), ran, "");
-        for (const char* name : names)
+        for (const char* name : verdictNames)
             std::printf(" | %s", name);
         std::printf("\n");
-        m_order.push_back("all");
-        for (const QString& source : m_order) {
+        order.push_back("all");
+        for (const QString& source : order) {
             const auto& row = counts[source];
             std::printf("%-28s", qPrintable(source));
-            for (std::size_t column = 0; column < names.size(); ++column)
-                std::printf(" | %*d", static_cast<int>(qstrlen(names[column])), row[column]);
+            for (std::size_t column = 0; column < verdictNames.size(); ++column)
+                std::printf(" | %*d", static_cast<int>(qstrlen(verdictNames[column])), row[column]);
             std::printf("\n");
         }
         const auto& all = counts["all"];
-        return all[1] == 0 && all[2] == 0 ? 0 : 1;
+        const auto wrong = [&](Verdict verdict) { return all[static_cast<std::size_t>(verdict)]; };
+        return wrong(Verdict::WrongButDone) + wrong(Verdict::WholeButFailed) + wrong(Verdict::RefusedButPossible) == 0
+                   ? 0
+                   : 1;
     }
 
+    QRegularExpression m_names;
+    QRegularExpression m_tasks;
+    int m_shard = 0;
+    int m_shards = 1;
+    QHash<QString, int> m_rowIndex;
+    int m_nextRow = 0;
     std::vector<Entry> m_jobs;
-    mutable QStringList m_order;
+    QHash<QString, QHash<QString, std::size_t>> m_lines;
+    QHash<QString, SourceInfo> m_probed;
+    QHash<QString, double> m_distinctPerSecond;
+    QHash<QString, double> m_pictureRate;
     QHash<const batchObject*, std::size_t> m_indexOf;
-    std::map<std::size_t, Ended> m_ended;
-    std::deque<std::size_t> m_waiting;
+    std::deque<std::pair<std::size_t, std::function<Row()>>> m_waiting;
     std::vector<std::pair<std::size_t, std::future<Row>>> m_judging;
-    std::vector<std::optional<Row>> m_judged;
+    std::map<std::size_t, Row> m_judged;
     QHash<QString, Grower*> m_growers;
+    mutable CopySources m_copySources;
     Runner m_runner{testFFmpeg(), jobsAtOnce()};
+    Runner m_copies{testFFmpeg(), jobsAtOnce()};
+    bool m_copiesWanted = false;
+    bool m_copiesStarted = false;
+    int m_folders = 0;
     /// The runners of the ffmpegs that leave out or hold back their counts, each with its own scheduler and folder.
     std::map<Setting, std::unique_ptr<Runner>> m_wrapped;
-    std::set<Setting> m_started;
+    std::vector<Runner*> m_phases;
+    std::set<Runner*> m_started;
     QTimer m_watch;
 };
 
@@ -906,5 +1499,9 @@ int main(int argc, char* argv[])
     const int shards = std::max(1, shard.value(1).toInt());
     Sweep sweep(QRegularExpression(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString()),
                 shard.value(0).toInt() % shards, shards);
+    if (qEnvironmentVariableIsSet("TOVICUT_SWEEP_COUNT")) {
+        sweep.count();
+        return 0;
+    }
     return sweep.run(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
 }

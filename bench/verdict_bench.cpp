@@ -1,10 +1,11 @@
 // What the verdict on a finished run costs: each batch converted by the program, which judges every output, against
 // the same lines in a plain loop, as the median ratio of rounds in which the two take turns. Stream copies cost ffmpeg
-// least and so show the verdict most. The limit is on the time on the clock. Beside it stands the processor time of the
-// programs and their children, which a busy machine disturbs less, but which also counts what runs beside the job
-// without making it longer, as the start of the ffmpeg that looks at the output while the output is still written. The
-// sources take a few GB in the scratch folder; a part of a row's name runs only the rows that hold it, and
-// TOVICUT_BENCH_ROUNDS sets the rounds of each (5, and 15 for the hour of MP3):
+// least and so show the verdict most. Both the time on the clock and the processor time of the programs and their
+// children are held to the limit: the clock tells what a user waits, the processor what the verdict costs beside the
+// job, as an ffmpeg started to look at the output while the output is still written, which a machine with cores to
+// spare hides from the clock. The program's own share of the processor time is shown beside. The sources take a few
+// GB in the scratch folder; a part of a row's name runs only the rows that hold it, and TOVICUT_BENCH_ROUNDS sets the
+// rounds of each (5, and 15 for the hour of MP3):
 // [TOVICUT_TEST_FFMPEG=PATH] [TOVICUT_BENCH_ROUNDS=N] build/bench/verdict_bench [ROW]
 
 #include "model/stored_text.h"
@@ -47,6 +48,7 @@ void copyAll(batchObject& job)
 struct Ratios {
     double seconds = 0;
     double processor = 0;
+    double ownProcessor = 0; ///< The program's own processor time, without its children, against the plain loop's
     double plainSeconds = 0; ///< The median time of the plain loop, for scale
 };
 
@@ -64,15 +66,18 @@ Ratios medianRatios(Workshop& workshop, int usualRounds = 5)
                            : usualRounds;
     std::vector<double> seconds;
     std::vector<double> processor;
+    std::vector<double> ownProcessor;
     std::vector<double> plainSeconds;
     for (int round = 0; round < rounds; ++round) {
         double scheduled = 0;
         double scheduledProcessor = 0;
+        double scheduledOwnProcessor = 0;
         double plain = 0;
         double plainProcessor = 0;
         const auto runScheduler = [&] {
             scheduled = workshop.runScheduler();
             scheduledProcessor = workshop.processorSeconds();
+            scheduledOwnProcessor = workshop.ownProcessorSeconds();
             workshop.removeOutputs();
         };
         const auto runPlainLoop = [&] {
@@ -89,17 +94,21 @@ Ratios medianRatios(Workshop& workshop, int usualRounds = 5)
         }
         seconds.push_back(scheduled / plain);
         processor.push_back(scheduledProcessor / plainProcessor);
+        ownProcessor.push_back(scheduledOwnProcessor / plainProcessor);
         plainSeconds.push_back(plain);
     }
-    return {median(seconds), median(processor), median(plainSeconds)};
+    return {median(seconds), median(processor), median(ownProcessor), median(plainSeconds)};
 }
 
 bool report(const char* what, const Ratios& ratios, double limit)
 {
-    std::printf("%-34s %6.3f (at most %.2f); processor time %6.3f; the plain loop took %.2f s\n", what, ratios.seconds,
-                limit, ratios.processor, ratios.plainSeconds);
+    const bool holds = ratios.seconds <= limit && ratios.processor <= limit;
+    std::printf("%-34s clock %6.3f, processor %6.3f (the program itself %5.3f), at most %.2f: %s; the plain loop took "
+                "%.2f s\n",
+                what, ratios.seconds, ratios.processor, ratios.ownProcessor, limit, holds ? "holds" : "TOO SLOW",
+                ratios.plainSeconds);
     std::fflush(stdout);
-    return ratios.seconds <= limit;
+    return holds;
 }
 
 } // namespace

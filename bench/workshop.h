@@ -83,28 +83,30 @@ public:
     /// The processor seconds that the programs took in the last run of either kind: ours and those it ran. Other
     /// programs on a busy machine slow a run down far more than they add to this.
     [[nodiscard]] double processorSeconds() const { return m_processorSeconds; }
+    /// Of those, the seconds of this program alone, without the programs that it ran.
+    [[nodiscard]] double ownProcessorSeconds() const { return m_ownProcessorSeconds; }
 
 private:
-    static double processorSecondsSoFar()
+    static double processorSecondsOf(int who)
     {
+        rusage usage{};
+        getrusage(who, &usage);
         double seconds = 0;
-        for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
-            rusage usage{};
-            getrusage(who, &usage);
-            for (const timeval& time : {usage.ru_utime, usage.ru_stime})
-                seconds += static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
-        }
+        for (const timeval& time : {usage.ru_utime, usage.ru_stime})
+            seconds += static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
         return seconds;
     }
 
     double secondsFor(const std::function<void()>& work)
     {
-        const double processorBefore = processorSecondsSoFar();
+        const double ownBefore = processorSecondsOf(RUSAGE_SELF);
+        const double childrenBefore = processorSecondsOf(RUSAGE_CHILDREN);
         QElapsedTimer timer;
         timer.start();
         work();
         const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-        m_processorSeconds = processorSecondsSoFar() - processorBefore;
+        m_ownProcessorSeconds = processorSecondsOf(RUSAGE_SELF) - ownBefore;
+        m_processorSeconds = m_ownProcessorSeconds + processorSecondsOf(RUSAGE_CHILDREN) - childrenBefore;
         return seconds;
     }
 
@@ -131,6 +133,7 @@ private:
     Scheduler m_scheduler{m_batch, m_preferences, m_ffmpeg, m_desktop};
     bool m_hasLearnt = false;
     double m_processorSeconds = 0;
+    double m_ownProcessorSeconds = 0;
 };
 
 } // namespace tovicut
