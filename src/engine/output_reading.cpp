@@ -247,7 +247,7 @@ OutputLook::OutputLook(const QString& ffmpeg, const QString& path, QObject* owne
 {
     // A count here does not wait on a share of the network that no longer answers: that is for a child, which the
     // patience gives up on.
-    m_mayCount = mayCountPackets(path) && isOnLocalDisk(m_state->file.absolutePath());
+    m_mayCount = mayCountWrittenPackets(path) && isOnLocalDisk(m_state->file.absolutePath());
     if (!m_mayCount)
         startFFmpeg();
 }

@@ -15,6 +15,10 @@ std::optional<PacketCount> countPackets(ByteSource& source)
     constexpr std::uint64_t ebml = 0x1A45DFA3;
     if (*magic == ebml)
         return countMatroska(bytes);
+    constexpr std::uint64_t id3 = 0x494433;
+    constexpr std::uint64_t frameSync = 0xFFE;
+    if (*magic >> 8 == id3 || *magic >> 20 == frameSync)
+        return countMp3(source);
     return countMp4(bytes);
 }
 
@@ -22,6 +26,11 @@ bool mayCountPackets(const QString& path)
 {
     static const QStringList known{"mkv", "mka", "webm", "mp4", "m4a", "m4v", "mov", "3gp", "3g2"};
     return known.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive);
+}
+
+bool mayCountWrittenPackets(const QString& path)
+{
+    return mayCountPackets(path) || QFileInfo(path).suffix().compare("mp3", Qt::CaseInsensitive) == 0;
 }
 
 } // namespace tovicut

@@ -63,13 +63,29 @@ TEST(PacketCount, CountsEachStreamAsFFmpegReadsItAndTheLengthThatItReports)
         {.subtitleFiles = {subtitles}},
         {.pictureStart = 0.3},
         {.options = {"-output_ts_offset", "11.4"}},
+        {.picture = "", .sounds = {"sine=sample_rate=22050"}, .options = {"-ac", "1"}},
+        {.picture = "", .options = {"-write_id3v1", "1", "-metadata", "title=Take"}},
+        {.seconds = 2, .picture = "", .options = {"-q:a", "2"}},
     };
     const std::pair<const char*, int> names[]{
-        {"a.mkv", 0},          {"a.webm", 0},           {"a.mp4", 0},
-        {"a.mov", 0},          {"fast.mp4", 1},         {"sound.m4a", 2},
-        {"sound.mka", 2},      {"two sounds.mkv", 3},   {"two sounds.mp4", 3},
-        {"cued.mkv", 4},       {"late picture.mp4", 5}, {"late picture.mkv", 5},
-        {"late clock.mkv", 6}, {"late clock.mov", 6},
+        {"a.mkv", 0},
+        {"a.webm", 0},
+        {"a.mp4", 0},
+        {"a.mov", 0},
+        {"fast.mp4", 1},
+        {"sound.m4a", 2},
+        {"sound.mka", 2},
+        {"two sounds.mkv", 3},
+        {"two sounds.mp4", 3},
+        {"cued.mkv", 4},
+        {"late picture.mp4", 5},
+        {"late picture.mkv", 5},
+        {"late clock.mkv", 6},
+        {"late clock.mov", 6},
+        {"song.mp3", 2},
+        {"mono.mp3", 7},
+        {"tagged at its end.mp3", 8},
+        {"variable.mp3", 9},
     };
     for (const auto& [name, clip] : names) {
         const QString path = makeClip(name, clips[clip]);
@@ -88,9 +104,10 @@ TEST(PacketCount, CountsEachStreamAsFFmpegReadsItAndTheLengthThatItReports)
 
 TEST(PacketCount, GivesUpOnAFileThatIsCutShortOrRunsOnOrWhoseIndexPointsOutside)
 {
-    for (const char* name : {"whole.mkv", "whole.mp4", "whole fast.mp4", "whole.mov"}) {
+    for (const char* name : {"whole.mkv", "whole.mp4", "whole fast.mp4", "whole.mov", "whole.mp3"}) {
         const QByteArray whole =
-            contentOf(makeClip(name, {.options = QString(name).contains("fast") ? QStringList{"-movflags", "+faststart"}
+            contentOf(makeClip(name, {.picture = QString(name).endsWith("mp3") ? QString() : Clip().picture,
+                                      .options = QString(name).contains("fast") ? QStringList{"-movflags", "+faststart"}
                                                                                 : QStringList{}}));
         ASSERT_TRUE(countOf(whole)) << name;
         // Cut at every few bytes, as a disk that filled up or a copy that was broken off leaves it.
@@ -117,7 +134,8 @@ TEST(PacketCount, LeavesToFFmpegWhatItDoesNotCount)
         {"fragments.mp4", {.options = {"-movflags", "frag_keyframe+empty_moov"}}},
         {"text.mp4", {.subtitleFiles = {cue}, .options = {"-c:s", "mov_text"}}},
         {"a.avi", {}},
-        {"a.mp3", {.picture = ""}},
+        // Without the first frame that tells how many follow, ffmpeg guesses its length from the bitrate.
+        {"guessed.mp3", {.picture = "", .options = {"-write_xing", "0"}}},
         {"a.ts", {}},
     };
     for (const auto& [name, clip] : files) {
@@ -131,6 +149,11 @@ TEST(PacketCount, LeavesToFFmpegWhatItDoesNotCount)
                "-disposition:v", "attached_pic", covered});
     FileBytes coveredBytes(covered);
     EXPECT_FALSE(countPackets(coveredBytes));
+    const QString coveredSong = scratchPath("covered.mp3");
+    runFFmpeg({"-y", "-i", makeClip("song.mp3", {.picture = ""}), "-i", cover, "-map", "0", "-map", "1", "-c", "copy",
+               "-disposition:v", "attached_pic", coveredSong});
+    FileBytes coveredSongBytes(coveredSong);
+    EXPECT_FALSE(countPackets(coveredSongBytes));
 
     // A Matroska file without a packet, as ffmpeg leaves one that it could not write, which it cannot open either.
     const QString empty = scratchPath("empty.mkv");
