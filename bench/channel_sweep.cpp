@@ -895,9 +895,12 @@ const std::vector<SweptCase>& sweptCases()
 
 void sweepCases(int shard, int shards)
 {
+    const QStringList onlyLayouts = qEnvironmentVariable("TOVICUT_SWEEP_LAYOUTS").split('|', Qt::SkipEmptyParts);
+    const QStringList onlyPresets = qEnvironmentVariable("TOVICUT_SWEEP_PRESETS").split('|', Qt::SkipEmptyParts);
     int row = 0;
     for (const SweptCase& swept : sweptCases()) {
-        if (row++ % shards != shard)
+        if (row++ % shards != shard || (!onlyLayouts.isEmpty() && !onlyLayouts.contains(swept.layout))
+            || (!onlyPresets.isEmpty() && !onlyPresets.contains(swept.preset)))
             continue;
         const SweptLayout& layout = sweptLayout(swept.layout);
         const QString source = makeSource(layout, sourceKind(swept.kind), swept.shape);
@@ -912,6 +915,7 @@ void sweepCases(int shard, int shards)
         AudioObject& audio = job->EncodeAudioStreamsObjects.front();
         if (!swept.codec.isEmpty())
             audio.codec = swept.codec;
+        audio.channels = Stored::Original;
         audio.sampelrate = swept.sampleRate;
         if (!swept.bitrate.isEmpty())
             audio.bitrate = swept.bitrate;
