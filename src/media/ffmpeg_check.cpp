@@ -251,6 +251,9 @@ int channelsOfLayout(const QString& layout)
     static const QRegularExpression counted(R"(^(\d+) channels)");
     if (const auto match = counted.match(name); match.hasMatch())
         return match.captured(1).toInt();
+    // A layout without a name, as its speakers: "FL+FR+TFL+TFR".
+    if (name.contains('+'))
+        return static_cast<int>(name.count('+')) + 1;
     return named.value(name);
 }
 

@@ -5,6 +5,7 @@
 #include "support/conversion.h"
 #include "support/inspection.h"
 #include "support/programs.h"
+#include "support/read_back.h"
 #include "support/testing.h"
 
 namespace tovicut {
@@ -353,16 +354,20 @@ TEST(AudioOptions, EveryChannelOfTheSourceIsHeardApartInTheOutput)
         {"5.1", "FL+FR+FC+LFE+BL+BR", "AC3 [.ac3]", "AC3", Stored::Original, "5.0(side)", "mkv"},
         {"7.1", "FL+FR+FC+LFE+BL+BR+SL+SR", "ALAC [.m4a]", "ALAC", "7.1", "7.1(wide)", "mkv"},
         {"3.0", "FL+FR+FC", "AAC [.m4a]", "AAC", Stored::Original, "3.0", "mkv"},
+        // Speakers above, which ffmpeg 5 names no layout of, go into those beneath them where a format has none.
+        {"FL+FR+FC+LFE+BL+BR+TFL+TFR", "FL+FR+FC+LFE+BL+BR+TFL+TFR", "AC3 [.ac3]", "AC3", Stored::Original, "5.1(side)",
+         "w64"},
     };
     for (const auto& [layout, speakers, preset, codec, channels, written, container] : cases) {
         SCOPED_TRACE(QString("%1 of %2 into %3 as %4").arg(layout, container, preset, channels).toStdString());
         const auto [sound, pitches] = tonesIn(layout, speakers.split('+'));
         const bool needsPicture = QString(preset).startsWith("GXF");
         const QString kind = needsPicture ? "mkv" : layout == QString("hexadecagonal") ? "mov" : container;
-        const QString source = makeClip(QString("%1.%2").arg(layout, kind), {.seconds = 0.6,
-                                                                             .picture = needsPicture ? "testsrc2" : "",
-                                                                             .sounds = {sound},
-                                                                             .options = {"-c:a", "pcm_s16le"}});
+        const QString source = makeClip(QString("%1.%2").arg(QString(layout).replace('+', '-'), kind),
+                                        {.seconds = 0.6,
+                                         .picture = needsPicture ? "testsrc2" : "",
+                                         .sounds = {sound},
+                                         .options = {"-c:a", "pcm_s16le"}});
         const JobPtr job = makeJob(source, preset);
         job->EncodeAudioStreamsObjects.at(0).codec = codec;
         job->EncodeAudioStreamsObjects.at(0).channels = channels;
@@ -381,6 +386,28 @@ TEST(AudioOptions, EveryChannelOfTheSourceIsHeardApartInTheOutput)
             apart << heardIn;
         }
         EXPECT_GE(apart.size(), std::min(pitches.size(), output.channels.size()));
+    }
+}
+
+TEST(AudioOptions, AacInMpegTsDecodesFromAnyPoint)
+{
+    // AAC names the other layouts in its first frame alone, and a player that starts later decodes none of them.
+    const struct {
+        const char* layout;
+        const char* written;
+    } cases[] = {{"2.1", "5.1"}, {"6.1", "7.1"}, {"quad(side)", "5.0"}};
+    for (const auto& [layout, written] : cases) {
+        SCOPED_TRACE(layout);
+        const QString source = makeClip(
+            QString("%1.wav").arg(layout),
+            {.seconds = 2, .picture = "", .sounds = {"sine=r=48000,aformat=channel_layouts=" + QString(layout)}});
+        const JobPtr job = makeJob(source, "MPEG TS Container [.ts]");
+        job->EncodeAudioStreamsObjects.at(0).codec = "AAC";
+        job->EncodeAudioStreamsObjects.at(0).channels = Stored::Original;
+        const ReadBack output = readBack(converted(*job));
+        ASSERT_EQ(output.ofKind("audio").size(), 1U);
+        EXPECT_EQ(output.ofKind("audio").front()->layout, written);
+        EXPECT_TRUE(output.decodesAfterSeek()) << output.errorsAfterSeek << " errors after a seek";
     }
 }
 

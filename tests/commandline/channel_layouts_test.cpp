@@ -10,6 +10,8 @@ TEST(ChannelLayouts, TheNearestLayoutKeepsEachChannelAsItselfOrAmongItsNeighbour
     const QStringList alac{"mono", "stereo", "3.0", "4.0", "5.0", "5.1", "6.1(back)", "7.1(wide)"};
     const QStringList dts{"mono", "stereo", "quad(side)", "5.0(side)", "5.1(side)"};
     const QStringList vorbis{"mono", "stereo", "3.0", "quad", "5.0", "5.1", "6.1", "7.1"};
+    const QStringList ac3{"mono",       "stereo", "2.1",       "3.0", "3.0(back)", "4.0",
+                          "quad(side)", "3.1",    "5.0(side)", "4.1", "5.1(side)"};
     const QStringList matroskaPcm{"mono", "stereo", "2.1", "4.0", "5.0", "5.1", "6.1", "7.1"};
     const struct {
         const char* layout;
@@ -37,6 +39,9 @@ TEST(ChannelLayouts, TheNearestLayoutKeepsEachChannelAsItselfOrAmongItsNeighbour
         // An LFE stays one, rather than be mixed into the front pair.
         {"2.1", {"mono", "stereo", "7.1"}, "7.1"},
         {"6.1(back)", {"stereo", "quad(side)", "4.1", "5.1(side)"}, "5.1(side)"},
+        // Speakers above go into those beneath them, and the backs into the sides, where a format holds neither.
+        {"FL+FR+FC+LFE+BL+BR+TFL+TFR", ac3, "5.1(side)"},
+        {"5.1.2", ac3, "5.1(side)"},
     };
     for (const auto& [layout, candidates, nearest] : cases)
         EXPECT_EQ(nearestLayout(layout, candidates), nearest) << layout;

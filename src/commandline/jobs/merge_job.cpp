@@ -7,6 +7,7 @@
 #include "commandline/state/output_clock.h"
 #include "commandline/state/output_muxer.h"
 #include "commandline/streams/audio_source.h"
+#include "commandline/streams/channel_layouts.h"
 #include "commandline/streams/video_options.h"
 #include "media/stream_line.h"
 #include "platform/files.h"
@@ -71,6 +72,39 @@ AudioSource laterSound(const batchObject& job)
     return audioSourceOf(job, {.streamID = records.empty() ? 0 : records.front().streamID});
 }
 
+/// "6c" as the usual layout of six channels, whose names the notes can tell.
+QString namedLayout(const QString& layout)
+{
+    const int count = channelCountOfLayout(layout);
+    return layout.endsWith('c') && count > 0 && count <= 8 ? usualLayoutOf(count) : layout;
+}
+
+/// The first file's layout governs the join. Each later clip is brought into it on its own, by our own downmix where
+/// the resampler would lose a channel or put two into the same speakers; the notes say where each of its channels went.
+QString fitLaterSound(BuildState& build, const batchObject& job, const AudioSource& sound)
+{
+    const OutputAudioStream& output = build.audioStreams.front();
+    const QString own = layoutOf(sound);
+    if (output.copied || output.layout.isEmpty() || own.isEmpty())
+        return sound.reordering;
+    const QString target = namedLayout(output.layout);
+    const Downmix mix = downmixOf(own, target, channelCountOfLayout(target), output.wholeLfe);
+    if (own != target && channelCountOfLayout(own) > 0) {
+        const auto shown = [](const QString& layout) {
+            const int count = channelCountOfLayout(layout);
+            return speakersOf(layout).isEmpty() && count > 2 ? QString("%1 channels").arg(count) : layout;
+        };
+        QString note = QString("%1 of %2 becomes %3, the first file's layout")
+                           .arg(shown(own), nameOf(job.sourcePath), shown(target));
+        if (!mix.moves.isEmpty())
+            note += ": " + mix.moves.join(", ");
+        build.plan.StatusAudioNotes << note + '.';
+    }
+    QStringList filters{sound.reordering, mix.filter};
+    filters.removeAll(QString());
+    return filters.join(',');
+}
+
 MergeSegment addLaterSegment(BuildState& build, const batchObject& job, const MergeSegment& first)
 {
     const AudioSource sound = first.audio.isEmpty() ? AudioSource() : laterSound(job);
@@ -91,8 +125,10 @@ MergeSegment addLaterSegment(BuildState& build, const batchObject& job, const Me
         // A clip without sound is joined with silence, which needs to know how long the clip is.
         if (streamId.isEmpty() && segment.seconds <= 0)
             refuseMerge(build, lacksSound(job));
-        if (!streamId.isEmpty())
+        if (!streamId.isEmpty()) {
             segment.audio = inInput(input, streamId);
+            segment.soundFilter = fitLaterSound(build, job, sound);
+        }
     }
     return segment;
 }
@@ -275,7 +311,8 @@ void mergeByEncoding(BuildState& build)
         .video = build.video ? ParseStreamId(build.job.VideoStreams) : QString(),
         .audio = build.audioStreams.empty() ? QString() : build.audioStreams.front().specifier,
         .seconds = secondsWithin(build.clock.range, ownSecondsOf(build.job, build.context.capabilities.majorVersion)),
-        .restampsSound = build.job.SoundNeedsStamping};
+        .restampsSound = build.job.SoundNeedsStamping,
+        .soundFilter = build.audioStreams.empty() ? QString() : build.audioStreams.front().clipFilter};
     if (first.video.isEmpty() && first.audio.isEmpty())
         refuseMerge(build, "The first job has neither a video nor an audio stream.");
 
@@ -322,8 +359,10 @@ QStringList mergeGraph(const BuildState& build, MergedAudio audio)
                                         : QString();
         // A sound whose timestamps step back would be cut short by its own length: each clip's is stamped anew.
         const QString stamping = segment.restampsSound ? soundStampedFromSamples + ',' : QString();
-        graph += segment.audio.isEmpty() ? silence(sound, segment.seconds)
-                                         : label(segment.audio) + stamping + ownEnd + soundFitting(sound) + wholeLength;
+        const QString own = segment.soundFilter.isEmpty() ? QString() : segment.soundFilter + ',';
+        graph += segment.audio.isEmpty()
+                     ? silence(sound, segment.seconds)
+                     : label(segment.audio) + own + stamping + ownEnd + soundFitting(sound) + wholeLength;
         segment.audio = "sound" + number;
         graph += label(segment.audio) + ';';
     }

@@ -18,6 +18,9 @@ struct OutputAudioStream {
     /// As written, in the names of ffmpeg's filters: "stereo", "5.1(side)", or "6c" for six channels in their usual
     /// order. Empty where it is not known.
     QString layout;
+    /// What brings the first source's sound into `layout` where clips are joined, each on its own.
+    QString clipFilter;
+    bool wholeLfe = false; ///< Whether the encoder keeps an LFE's whole band, as lossless ones do
 };
 
 /// Stamps a sound anew from its samples, from its first timestamp on.

@@ -25,6 +25,8 @@ struct MergeSegment {
     int input = 0;      ///< Its file's number among the line's inputs
     /// Its sound's timestamps do not follow its samples, and are made anew from them: see `SoundNeedsStamping`.
     bool restampsSound = false;
+    /// What brings its sound into the output's layout: ffmpeg's order of its channels, and our own downmix.
+    QString soundFilter;
 };
 
 /// What the option builders of one build share. Every `...Args` is a list of ffmpeg's arguments, without any quoting.

@@ -418,7 +418,9 @@ QStringList BuildAudioOptions(BuildState& build)
                                       .ownFilter = targetDecides ? QString() : stream.ownFilter(),
                                       .sampleRate = stream.sampleRate(),
                                       .channels = targetDecides ? 0 : stream.channels(),
-                                      .layout = targetDecides ? stream.sourceLayout() : stream.layout()});
+                                      .layout = targetDecides ? stream.sourceLayout() : stream.layout(),
+                                      .clipFilter = targetDecides ? QString() : stream.clipFilter(),
+                                      .wholeLfe = !targetDecides && stream.encoder().keepsEveryBand()});
         if (!build.audioStreams.back().ownFilter.isEmpty())
             build.usesFiltersOf(build.audioStreams.back().ownFilter);
     }

@@ -13,12 +13,23 @@ namespace {
 void nameOwnOrder(AudioSource& source)
 {
     // A layout that ffmpeg knows by name, or one of an unknown order, which it guesses, can be converted.
-    static const QRegularExpression ownOrder(R"(^(\d+) CHANNELS \(.*\)$)");
+    static const QRegularExpression ownOrder(R"(^(\d+) CHANNELS \((.*)\)$)");
     const QRegularExpressionMatch match = ownOrder.match(source.channels);
     if (!match.hasMatch())
         return;
-    // ffmpeg 5 gives a MOV's 7.1 the usual layout of its count where ffmpeg 7 reads the same file as "8 channels
-    // (FL+FR+FC+LFE+SL+SR+BL+BR)".
+    // ffmpeg 5 names no layout with speakers above but hexadecagonal and 22.2, and ffmpeg 7 reads a MOV's 7.1 as
+    // "8 channels (FL+FR+FC+LFE+SL+SR+BL+BR)", an order of its own. Their speakers are known all the same: in ffmpeg's
+    // order they make a layout that both versions take, into which a map of channels puts them.
+    if (const std::optional<FileOrder> order = fileOrderOf(match.captured(2).split('+'))) {
+        source.channels = order->layout.toUpper();
+        if (order->reordered) {
+            QStringList map;
+            for (const int channel : order->map)
+                map << QString::number(channel);
+            source.reordering = "channelmap=map=" + map.join('|') + ":channel_layout=" + order->layout;
+        }
+        return;
+    }
     if (const QString usual = usualLayoutOf(match.captured(1).toInt()); !usual.endsWith('c')) {
         source.channels = usual.toUpper();
         source.namesLayout = true;
@@ -45,6 +56,19 @@ AudioSource audioSourceOf(const batchObject& job, const AudioObject& record)
     }
     nameOwnOrder(source);
     return source;
+}
+
+QString layoutOf(const AudioSource& source)
+{
+    // As ffmpeg's report names it, or its count where the layout has no name.
+    const QString named = source.channels.toLower();
+    static const QRegularExpression count(R"(^(\d+) channels$)");
+    if (const auto counted = count.match(named); counted.hasMatch())
+        return counted.captured(1) + 'c';
+    // Speakers without a name keep their names' case: "FL+FR+FC+LFE+BL+BR+TFL+TFR".
+    if (named.contains('+') && !named.contains(' '))
+        return source.channels;
+    return named.contains(' ') ? QString() : named;
 }
 
 QStringList layoutNamingOptions(const AudioSource& source, const QString& stream)

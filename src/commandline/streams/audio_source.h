@@ -14,9 +14,16 @@ struct AudioSource {
     /// The source's channels come in an order of their own, which ffmpeg's resampler refuses, so the decoder has to be
     /// told to read them in `channels`, which is then the usual layout of that many channels.
     bool namesLayout = false;
+    /// The filter that puts channels that the file stores in an order of its own into ffmpeg's, where `channels` is
+    /// that of ffmpeg: "channelmap=map=0|1|2|3|6|7|4|5:channel_layout=7.1". Empty where they are in it.
+    QString reordering;
 };
 
 [[nodiscard]] AudioSource audioSourceOf(const batchObject& job, const AudioObject& record);
+
+/// The source's layout in the names of ffmpeg's filters: "5.1(side)", "FL+FR+TFL+TFR" for speakers without a name, "6c"
+/// for six channels without names; empty where it is not known.
+[[nodiscard]] QString layoutOf(const AudioSource& source);
 
 /// The input options that let the stream of that specifier within its file ("1", "a:0") be decoded, where
 /// `source.namesLayout`.

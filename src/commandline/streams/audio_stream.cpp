@@ -104,7 +104,11 @@ std::optional<QStringList> layoutsKept(const SoundDestination& destination, cons
     const QStringList tried = catalog::measuredLayoutCandidates();
     if (tried.isEmpty())
         return std::nullopt;
-    return catalog::measuredLayouts(destination.muxer, encoder, ffmpeg.majorVersion).value_or(tried);
+    QStringList kept = catalog::measuredLayouts(destination.muxer, encoder, ffmpeg.majorVersion).value_or(tried);
+    // A layout that reads back as itself from the start may still fail a player that starts later.
+    if (const std::optional<QStringList> named = layoutsNamedThroughout(destination))
+        kept.removeIf([&](const QString& layout) { return !named->contains(layout); });
+    return kept;
 }
 
 /// How a layout is named in the status and its notes: as the channel menu names the usual ones, else as ffmpeg does.
@@ -180,8 +184,23 @@ bool AudioStream::layoutIsKept() const
     }
     if (m_layouts->contains(sourceLayout()))
         return true;
-    // What was not tried is known to fail only beyond the most channels that the output keeps.
-    return !catalog::measuredLayoutCandidates().contains(sourceLayout()) && sourceChannels() <= mostChannelsKept();
+    // What was not tried, as speakers above, goes to an encoder that does not take it as a layout that it does: AAC
+    // fails half-way on a cube, and the count alone would fold it into the usual layout of that many. Beyond the most
+    // channels that a layout of its names, the channels are counted, which keeps them apart without their names.
+    const QString own = sourceLayout();
+    const bool tried = catalog::measuredLayoutCandidates().contains(own);
+    if (!tried && !speakersOf(own).isEmpty()) {
+        const QStringList& taken = m_ffmpeg->formatsOf(m_encoder.name).channelLayouts;
+        const bool takes = taken.isEmpty() ? m_encoder.keepsEveryBand() : taken.contains(own);
+        int mostNamed = 0;
+        for (const QString& layout : taken.isEmpty() ? *m_layouts : taken) {
+            if (!speakersOf(layout).isEmpty())
+                mostNamed = std::max(mostNamed, channelCountOfLayout(layout));
+        }
+        if (!takes && sourceChannels() <= mostNamed)
+            return false;
+    }
+    return !tried && sourceChannels() <= mostChannelsKept();
 }
 
 QString AudioStream::writtenLayout() const
@@ -249,12 +268,7 @@ int AudioStream::mostChannelsKept() const
 
 QString AudioStream::sourceLayout() const
 {
-    // As ffmpeg's report names it, or its count where the layout has no name.
-    const QString named = m_source.channels.toLower();
-    static const QRegularExpression count(R"(^(\d+) channels$)");
-    if (const auto counted = count.match(named); counted.hasMatch())
-        return counted.captured(1) + 'c';
-    return named.contains(' ') ? QString() : named;
+    return layoutOf(m_source);
 }
 
 int AudioStream::sourceChannels() const
@@ -298,7 +312,17 @@ int AudioStream::writtenChannels() const
     if (const int fitting = adapted(m_channelCounts, source); fitting > 0)
         return fitting;
     // A layout that was not measured in this output gets the count, which ffmpeg gives the encoder's own layout of it,
-    // unless the decoder is to mix it down.
+    // unless the decoder is to mix it down. An encoder that takes every layout, as PCM, or this one, keeps it: the
+    // count would fold speakers above and orders of the file's own into the usual layout of that many.
+    // Channels without names stay so where the encoder keeps every band: the count would give the fourth of six or
+    // eight the name of an LFE.
+    const QStringList& taken = m_ffmpeg->formatsOf(m_encoder.name).channelLayouts;
+    if (const QString own = sourceLayout();
+        !own.isEmpty() && !speakersOf(own).isEmpty() && (taken.isEmpty() || taken.contains(own)))
+        return 0;
+    if (const QString own = sourceLayout();
+        speakersOf(own).isEmpty() && channelCountOfLayout(own) > 0 && m_encoder.keepsEveryBand() && taken.isEmpty())
+        return 0;
     return source > 2 && !decoderMixesDown() ? source : 0;
 }
 
@@ -331,6 +355,10 @@ QStringList AudioStream::notes() const
         notes << QString("%1Hz becomes %2Hz: %3").arg(sourceRate).arg(rate).arg(m_sampleRates.reason);
     }
     const int sourceCount = sourceChannels();
+    if (!m_source.reordering.isEmpty() && !m_encoder.copies()) {
+        notes << QString("The source's %1 channels, in an order of its own, are each written under its own name")
+                     .arg(sourceCount);
+    }
     if (m_source.namesLayout && !m_encoder.copies()) {
         notes << QString("The source's %1 channels, in an order of its own, are read as %2")
                      .arg(sourceCount)
@@ -507,10 +535,21 @@ QString AudioStream::status() const
     return m_record.ExternalFile.isEmpty() ? line : line + " (External source file)";
 }
 
+QString AudioStream::clipFilter() const
+{
+    if (m_encoder.copies())
+        return {};
+    QStringList filters{m_source.reordering, downmix().filter};
+    filters.removeAll(QString());
+    return filters.join(',');
+}
+
 QString AudioStream::ownFilter() const
 {
     QStringList filters;
-    // A joined sound is brought into the output's layout clip by clip, by the resampler.
+    // A joined sound is brought into the output's layout clip by clip, where each is put in ffmpeg's order too.
+    if (!m_source.reordering.isEmpty() && !m_encoder.copies() && !m_joined)
+        filters << m_source.reordering;
     if (const QString mix = downmix().filter; !mix.isEmpty() && !m_joined)
         filters << mix;
     // SMPTE 302M puts a frame into one packet of at most 64 KiB, which 4608 samples of FLAC in eight channels exceed,

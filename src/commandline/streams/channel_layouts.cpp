@@ -22,7 +22,8 @@ struct Layout {
     const char* speakers;
 };
 
-// ffmpeg's own list, as "ffmpeg -layouts" gives it on both versions, up to the layouts of sixteen channels.
+// ffmpeg's own list, as "ffmpeg -layouts" gives it; those with speakers above, but for hexadecagonal and 22.2, are
+// named by ffmpeg 7 alone, and ffmpeg 5 reads them as their channels: "8 channels (FL+FR+FC+LFE+BL+BR+TFL+TFR)".
 constexpr Layout layouts[] = {
     {"mono", "FC"},
     {"stereo", "FL+FR"},
@@ -51,14 +52,72 @@ constexpr Layout layouts[] = {
     {"7.1(wide-side)", "FL+FR+FC+LFE+FLC+FRC+SL+SR"},
     {"octagonal", "FL+FR+FC+BL+BR+BC+SL+SR"},
     {"hexadecagonal", "FL+FR+FC+BL+BR+BC+SL+SR+TFL+TFC+TFR+TBL+TBC+TBR+WL+WR"},
+    {"3.1.2", "FL+FR+FC+LFE+TFL+TFR"},
+    {"5.1.2", "FL+FR+FC+LFE+BL+BR+TFL+TFR"},
+    {"cube", "FL+FR+BL+BR+TFL+TFR+TBL+TBR"},
+    {"5.1.4", "FL+FR+FC+LFE+BL+BR+TFL+TFR+TBL+TBR"},
+    {"7.1.2", "FL+FR+FC+LFE+BL+BR+SL+SR+TFL+TFR"},
+    {"7.1.4", "FL+FR+FC+LFE+BL+BR+SL+SR+TFL+TFR+TBL+TBR"},
+    {"7.2.3", "FL+FR+FC+LFE+BL+BR+SL+SR+TFL+TFR+TBC+LFE2"},
+    {"9.1.4", "FL+FR+FC+LFE+BL+BR+FLC+FRC+SL+SR+TFL+TFR+TBL+TBR"},
+    {"22.2", "FL+FR+FC+LFE+BL+BR+FLC+FRC+BC+SL+SR+TC+TFL+TFC+TFR+TBL+TBC+TBR+LFE2+TSL+TSR+BFC+BFL+BFR"},
 };
+
+/// ffmpeg's speakers in the order of its own layouts, which its resampler and encoders take: a file may store them in
+/// another.
+constexpr std::array speakerOrder{"FL", "FR", "FC",  "LFE", "BL",   "BR",  "FLC", "FRC", "BC",  "SL",
+                                  "SR", "TC", "TFL", "TFC", "TFR",  "TBL", "TBC", "TBR", "DL",  "DR",
+                                  "WL", "WR", "SDL", "SDR", "LFE2", "TSL", "TSR", "BFC", "BFL", "BFR"};
+
+int rankOf(const QString& speaker)
+{
+    const auto* found = std::ranges::find(speakerOrder, speaker);
+    return found == speakerOrder.end() ? -1 : static_cast<int>(found - speakerOrder.begin());
+}
 
 } // namespace
 
 QStringList speakersOf(const QString& layout)
 {
     const auto* found = std::ranges::find_if(layouts, [&](const Layout& each) { return layout == each.name; });
-    return found == std::end(layouts) ? QStringList() : QString(found->speakers).split('+');
+    if (found != std::end(layouts))
+        return QString(found->speakers).split('+');
+    // A layout without a name, as its speakers: "FL+FR+FC+LFE+BL+BR+TFL+TFR".
+    const QStringList speakers = layout.split('+');
+    const bool known = layout.contains('+')
+                       && std::ranges::all_of(speakers, [](const QString& speaker) { return rankOf(speaker) >= 0; });
+    return known ? speakers : QStringList();
+}
+
+std::optional<FileOrder> fileOrderOf(const QStringList& speakers)
+{
+    std::vector<std::pair<int, int>> ranks; // The rank of each speaker, and where the file has it
+    for (int at = 0; at < speakers.size(); ++at) {
+        const int rank = rankOf(speakers[at]);
+        if (rank < 0)
+            return std::nullopt;
+        ranks.emplace_back(rank, at);
+    }
+    std::ranges::sort(ranks);
+    if (std::ranges::adjacent_find(ranks, {}, &std::pair<int, int>::first) != ranks.end())
+        return std::nullopt;
+    FileOrder order;
+    QStringList sorted;
+    for (const auto& [rank, at] : ranks) {
+        sorted << speakerOrder.at(static_cast<std::size_t>(rank));
+        order.map << at;
+    }
+    const QString joined = sorted.join('+');
+    const auto* named = std::ranges::find_if(layouts, [&](const Layout& each) { return joined == each.speakers; });
+    // The names that ffmpeg 5 lacks are written as their speakers, which both versions read.
+    static const QStringList newer{"3.1.2", "5.1.2", "cube", "5.1.4", "7.1.2", "7.1.4", "7.2.3", "9.1.4"};
+    const bool everyVersion = named != std::end(layouts) && !newer.contains(named->name);
+    order.layout = everyVersion ? QString(named->name) : joined;
+    for (int at = 0; at < order.map.size(); ++at) {
+        if (order.map[at] != at)
+            order.reordered = true;
+    }
+    return order;
 }
 
 QString usualLayoutOf(int channels)
@@ -212,7 +271,9 @@ std::vector<Share> ownShares(const QString& channel, const QStringList& speakers
     }
     if (distances.empty())
         return {};
-    if (where && onLeft && onRight && onLeft->second - onRight->second <= 180) {
+    // Two speakers as far apart as the two sides stand on either hand of the listener, not beside a channel between
+    // them: a back of 5.1 goes into the side of its own hand, rather than across the room into both.
+    if (where && onLeft && onRight && onLeft->second - onRight->second < 180) {
         // Equal power: the nearer speaker gets the more.
         const double towardsLeft = -onRight->second / (onLeft->second - onRight->second);
         return {{onLeft->first, std::sin(towardsLeft * M_PI / 2)}, {onRight->first, std::cos(towardsLeft * M_PI / 2)}};
@@ -295,6 +356,47 @@ struct Plan {
     bool ownFilter = false; ///< Written as our own filter, rather than left to the resampler
 };
 
+/// `mix`, with each channel that would share a speaker alone with another moved into the nearest speaker of the full
+/// band that gets nothing, where there is one: a speaker above goes into the one beneath it unless that holds a channel
+/// of its own and the output has another to spare, as 7.1 has its sides for the speakers above the fronts of 5.1.2.
+Mix spreadMix(const Mix& mix, const QStringList& own, const QStringList& speakers)
+{
+    Mix spread = mix;
+    QSet<int> fed;
+    for (const std::vector<Share>& shares : mix) {
+        for (const Share& share : shares)
+            fed << share.speaker;
+    }
+    QSet<int> held; ///< Speakers that a channel has alone
+    for (std::size_t channel = 0; channel < spread.size(); ++channel) {
+        std::vector<Share>& shares = spread[channel];
+        if (shares.size() != 1)
+            continue;
+        if (!held.contains(shares.front().speaker)) {
+            held << shares.front().speaker;
+            continue;
+        }
+        const std::optional<double> where = azimuthOf(own[static_cast<qsizetype>(channel)]);
+        if (!where || isLfe(own[static_cast<qsizetype>(channel)]))
+            continue;
+        std::optional<std::pair<int, double>> nearest;
+        for (int speaker = 0; speaker < speakers.size(); ++speaker) {
+            const std::optional<double> azimuth = azimuthOf(speakers[speaker]);
+            if (fed.contains(speaker) || isLfe(speakers[speaker]) || !azimuth)
+                continue;
+            const double distance = std::abs(turn(*where, *azimuth));
+            if (!nearest || distance < nearest->second)
+                nearest = std::pair(speaker, distance);
+        }
+        if (nearest) {
+            shares = {{nearest->first, 1}};
+            fed << nearest->first;
+            held << nearest->first;
+        }
+    }
+    return spread;
+}
+
 /// The mix that a layout gets in `target`: the resampler's, unless it loses or merges what our own keeps apart.
 Plan planOf(const QStringList& own, const QStringList& target, int apart, bool wholeLfe)
 {
@@ -310,9 +412,11 @@ Plan planOf(const QStringList& own, const QStringList& target, int apart, bool w
         resampler.push_back(resamplerShares(channel, target));
         ours.push_back(ownShares(channel, target));
     }
-    if (separationOf(resampler, apart) <= separationOf(ours, apart))
+    const Mix spread = spreadMix(ours, own, target);
+    const Separation apartByOurs = std::min(separationOf(ours, apart), separationOf(spread, apart));
+    if (separationOf(resampler, apart) <= apartByOurs)
         return {resampler, false};
-    return {ours, true};
+    return {separationOf(ours, apart) <= separationOf(spread, apart) ? ours : spread, true};
 }
 
 /// How well `speakers` hold the channels of `own`: first that none is lost and none merged that `apart` speakers could

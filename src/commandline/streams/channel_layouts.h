@@ -2,13 +2,25 @@
 
 #include <QStringList>
 
+#include <optional>
+
 // Channel layouts by the names of ffmpeg's filters: "5.1(side)", and "6c" for six channels without names.
 
 namespace tovicut {
 
-/// The channels of a layout of ffmpeg's list, in their order: "5.1(side)" gives FL, FR, FC, LFE, SL and SR. Empty for a
-/// layout without names, such as "6c", and for one that is not known.
+/// The channels of a layout of ffmpeg's list, in their order: "5.1(side)" gives FL, FR, FC, LFE, SL and SR; one without
+/// a name is its speakers, "FL+FR+TFL+TFR". Empty for a layout without names, such as "6c", and for one that is not
+/// known.
 [[nodiscard]] QStringList speakersOf(const QString& layout);
+
+/// A file's speakers in ffmpeg's own order: the layout that they make ("7.1", or "FL+FR+FC+LFE+BL+BR+TFL+TFR" where a
+/// version lacks a name for them), and where each of them is in the file.
+struct FileOrder {
+    QString layout;
+    QList<int> map;         ///< For each speaker of `layout`, its channel in the file
+    bool reordered = false; ///< The file has them in another order, which ffmpeg's resampler refuses
+};
+[[nodiscard]] std::optional<FileOrder> fileOrderOf(const QStringList& speakers);
 
 /// ffmpeg's usual layout of a count of channels, which it gives a count that "-ac" writes and channels whose names a
 /// file does not tell: "5.1" for six, "10c" beyond eight.

@@ -6,6 +6,7 @@
 #include "catalog/format_limits.h"
 #include "commandline/state/output_muxer.h"
 #include "commandline/streams/audio_source.h"
+#include "commandline/streams/channel_layouts.h"
 #include "commandline/streams/video_options.h"
 #include "media/ffmpeg_check.h"
 #include "model/stored_text.h"
@@ -281,14 +282,39 @@ Fit sampleRatesFitting(const SoundDestination& destination, const FFmpegCapabili
                        measuredSampleRateCandidates(), kilohertz);
 }
 
+std::optional<QStringList> layoutsNamedThroughout(const SoundDestination& destination)
+{
+    // Each frame names one of AAC's channel configurations; any other layout is described once, in the first frame,
+    // and a decoder that starts after it fails on every frame. These read back whole after a seek on ffmpeg 5 and 7.
+    if (!isAnyOf(destination.encoder.name, {"aac", "libfdk_aac"}) || !isAnyOf(destination.muxer, {"mpegts", "adts"}))
+        return std::nullopt;
+    return QStringList{"mono", "stereo", "3.0", "3.0(back)", "4.0", "5.0", "5.1", "7.1"};
+}
+
 Fit channelCountsFitting(const SoundDestination& destination, const FFmpegCapabilities& ffmpeg)
 {
     const QString& encoder = destination.encoder.name;
     const auto measured = [&](const QString& muxer) {
         return measuredChannelCounts(muxer, encoder, ffmpeg.majorVersion);
     };
-    return measuredFit(destination, listed(ffmpeg.formatsOf(encoder).channelCounts), measured,
-                       measuredChannelCountCandidates(), channelsText);
+    Fit fit = measuredFit(destination, listed(ffmpeg.formatsOf(encoder).channelCounts), measured,
+                          measuredChannelCountCandidates(), channelsText);
+    if (const std::optional<QStringList> named = layoutsNamedThroughout(destination)) {
+        QList<int> counts;
+        for (const QString& layout : *named) {
+            if (const int count = channelCountOfLayout(layout); fit.takes(count) && !counts.contains(count))
+                counts << count;
+        }
+        std::ranges::sort(counts);
+        fit = {counts, QString("%1 holds %2 that a player can decode from any point in %3 only")
+                           .arg(destination.container, destination.codec, orList([&] {
+                                    QStringList names;
+                                    for (const int count : counts)
+                                        names << channelsName(count).toLower();
+                                    return names;
+                                }()))};
+    }
+    return fit;
 }
 
 Fit bitratesFitting(const SoundDestination& destination, int sampleRate, int channels, const FFmpegCapabilities& ffmpeg)

@@ -48,6 +48,11 @@ struct SoundDestination {
 /// takes nothing of the codec, or writes it so that it cannot be read back, as measured of a source of its kind.
 [[nodiscard]] std::optional<UserMessage> unheldPictureCopyOf(const batchObject& job, const FFmpegCapabilities& ffmpeg);
 
+/// The layouts that a destination names in every frame, where it names the others in its first frame alone, so that a
+/// player that starts anywhere later cannot decode them: AAC in the frames of its own that MPEG TS carries. None where
+/// every layout that it holds is named throughout.
+[[nodiscard]] std::optional<QStringList> layoutsNamedThroughout(const SoundDestination& destination);
+
 [[nodiscard]] Fit sampleRatesFitting(const SoundDestination& destination, const FFmpegCapabilities& ffmpeg);
 [[nodiscard]] Fit channelCountsFitting(const SoundDestination& destination, const FFmpegCapabilities& ffmpeg);
 
