@@ -663,7 +663,7 @@ Verdict judged(const Conversion& conversion, const Heard& source, const Judging&
         verdict.detail += "; told in the notes";
     }
     // High tones that an encoder starved of its bitrate cuts away are a narrowed band, which is to be told.
-    static const QRegularExpression band(R"(band ends at [\d.]+ kHz)");
+    static const QRegularExpression band(R"(band ends at (about )?[\d.]+ kHz)");
     if (judging.lowest != lowPitch && verdict.outcome == "lost" && notes.contains(band)) {
         verdict.outcome = "moved told";
         verdict.detail += "; the band told";
@@ -912,6 +912,12 @@ void sweepCases(int shard, int shards)
         const JobPtr job = makeJob(source, swept.preset);
         if (job->EncodeAudioStreamsObjects.empty())
             continue;
+        // Each of the source's records, as the first is set.
+        for (int record = int(job->EncodeAudioStreamsObjects.size()); record < swept.shape.records; ++record) {
+            AudioObject later = job->EncodeAudioStreamsObjects.front();
+            later.streamID = record;
+            job->EncodeAudioStreamsObjects.push_back(later);
+        }
         AudioObject& audio = job->EncodeAudioStreamsObjects.front();
         if (!swept.codec.isEmpty())
             audio.codec = swept.codec;
@@ -919,11 +925,10 @@ void sweepCases(int shard, int shards)
         audio.sampelrate = swept.sampleRate;
         if (!swept.bitrate.isEmpty())
             audio.bitrate = swept.bitrate;
-        // Each of the source's records, as the first is set.
-        for (int record = int(job->EncodeAudioStreamsObjects.size()); record < swept.shape.records; ++record) {
-            AudioObject later = job->EncodeAudioStreamsObjects.front();
-            later.streamID = record;
-            job->EncodeAudioStreamsObjects.push_back(later);
+        for (std::size_t record = 1; record < job->EncodeAudioStreamsObjects.size(); ++record) {
+            const int stream = job->EncodeAudioStreamsObjects[record].streamID;
+            job->EncodeAudioStreamsObjects[record] = audio;
+            job->EncodeAudioStreamsObjects[record].streamID = stream;
         }
         const Conversion conversion = convert(*job);
         const Verdict verdict = judged(conversion, heard,
