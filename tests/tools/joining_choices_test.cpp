@@ -117,7 +117,7 @@ TEST(BatchSummary, ShowsWhatIsSharedAndNamesWhatDiffers)
     EXPECT_EQ(CheckMergeCompatibility(std::vector{phone, film}).copyUnfitBecause, "Different Containers Found.");
     film->sourcePath = "/films/b.MOV";
     EXPECT_EQ(CheckMergeCompatibility(std::vector{phone, film}).copyUnfitBecause, "");
-    JobPtr pcm = probedJob(&S::AudioCodec, "PCM_S16LE");
+    JobPtr pcm = probedJob(&S::AudioStreams, "Stream #0:1: Audio: pcm_s16le, 48000 Hz, stereo, s16\n");
     pcm->EncodeContainer = "MP4";
     pcm->EncodeFileExtension = ".mp4";
     EXPECT_EQ(CheckMergeCompatibility(std::vector{pcm, pcm}, 5).copyUnfitBecause,
@@ -134,6 +134,67 @@ TEST(BatchSummary, ShowsWhatIsSharedAndNamesWhatDiffers)
               "The sound of \"camera.ogv\" steps back in time.");
 }
 
+TEST(BatchSummary, OffersACopyOnlyWhereTheContainerTakesEveryStreamOfEverySource)
+{
+    const auto source = [](const QString& name, const QString& container, const QString& format, const QString& video,
+                           const QString& audio) {
+        JobPtr job = probedJob();
+        job->sourcePath = "/clips/" + name;
+        job->EncodeContainer = container;
+        job->EncodeFileExtension = '.' + container.toLower();
+        job->InputFormat = format;
+        job->VideoStreams = video.isEmpty() ? QString() : "Stream #0:0: Video: " + video + ", 320x180, 25 fps";
+        job->VideoCodec = video.section(',', 0, 0).toUpper();
+        job->AudioStreams = audio.isEmpty() ? QString() : "Stream #0:1: Audio: " + audio + '\n';
+        job->AudioCodec = audio.section(',', 0, 0).toUpper();
+        return job;
+    };
+    const struct {
+        JobPtr first;
+        JobPtr second;
+        int version;
+        const char* reason;
+    } cases[] = {
+        // Measured of each codec, whatever encoder the menus offer for it.
+        {source("a.flac", "MP4", "flac", "", "flac, 96000 Hz, 5.1, s32"),
+         source("b.flac", "MP4", "flac", "", "flac, 96000 Hz, 5.1, s32"), 5,
+         "MP4 files cannot hold FLAC audio with this FFmpeg."},
+        {source("a.flac", "FLAC", "flac", "", "flac, 96000 Hz, 5.1, s32"),
+         source("b.flac", "FLAC", "flac", "", "flac, 96000 Hz, 5.1, s32"), 5, ""},
+        {source("a.ogv", "MP4", "ogg", "theora, yuv420p", "vorbis, 44100 Hz, stereo, fltp"),
+         source("b.ogv", "MP4", "ogg", "theora, yuv420p", "vorbis, 44100 Hz, stereo, fltp"), 7,
+         "MP4 files cannot hold THEORA video."},
+        {source("a.ogv", "OGG", "ogg", "theora, yuv420p", "vorbis, 44100 Hz, stereo, fltp"),
+         source("b.ogv", "OGG", "ogg", "theora, yuv420p", "vorbis, 44100 Hz, stereo, fltp"), 7, ""},
+        // ffmpeg reads an AVI's AAC without the timestamps that a copy into AVI needs.
+        {source("a.avi", "AVI", "avi", "h264 (High)", "aac (LC), 48000 Hz, stereo, fltp"),
+         source("b.avi", "AVI", "avi", "h264 (High)", "aac (LC), 48000 Hz, stereo, fltp"), 7,
+         "AVI files cannot hold a copy of the AAC audio of an AVI file."},
+    };
+    for (const auto& [first, second, version, reason] : cases) {
+        EXPECT_EQ(CheckMergeCompatibility(std::vector{first, second}, version).copyUnfitBecause, reason)
+            << first->sourcePath;
+    }
+
+    // Every track is copied, each joined with the track of its number in the next file.
+    JobPtr twoTracks = probedJob();
+    twoTracks->AudioStreams += "Stream #0:2: Audio: aac (LC), 44100 Hz, mono, fltp\n";
+    JobPtr otherSecond = probedJob();
+    otherSecond->AudioStreams += "Stream #0:2: Audio: aac (LC), 48000 Hz, mono, fltp\n";
+    EXPECT_EQ(CheckMergeCompatibility(std::vector{twoTracks, twoTracks}).copyUnfitBecause, "");
+    EXPECT_EQ(CheckMergeCompatibility(std::vector{twoTracks, probedJob()}).copyUnfitBecause,
+              "Different Numbers of Audio Tracks Found.");
+    EXPECT_EQ(CheckMergeCompatibility(std::vector{twoTracks, otherSecond}).copyUnfitBecause,
+              "Different Audio Tracks Found.");
+
+    // A photograph would last one frame, first or later.
+    JobPtr photograph = source("p.jpg", "MP4", "jpeg_pipe", "mjpeg (Baseline), yuvj420p", "");
+    const QString still = "\"p.jpg\" is a still picture, which would last a single frame. Make a movie of it with "
+                          "Images to Movie first.";
+    EXPECT_EQ(CheckMergeCompatibility(std::vector{probedJob(), photograph}).refusal, still);
+    EXPECT_EQ(CheckMergeCompatibility(std::vector{photograph, probedJob()}).refusal, still);
+}
+
 TEST(MergeContainer, FollowsTheExtensionOfTheSource)
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -142,6 +203,7 @@ TEST(MergeContainer, FollowsTheExtensionOfTheSource)
         {"vob", "VOB .vob"},     {"mxf", "MXF .mxf"},    {"gxf", "GXF .gxf"},   {"webm", "WEBM .webm"},
         {"flv", "FLV .flv"},     {"asf", "ASF .asf"},    {"WMV", "ASF .wmv"},   {"dvr-ms", "ASF .dvr-ms"},
         {"mpeg", "MOV .as-was"}, {"mov", "MOV .as-was"}, {"dv", "MOV .dv"},     {"wav", "WAV .wav"},
+        {"flac", "FLAC .flac"},  {"ogv", "OGG .ogg"},
     };
     for (const auto& [extension, expected] : cases) {
         batchObject job;

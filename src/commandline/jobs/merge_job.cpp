@@ -9,6 +9,7 @@
 #include "commandline/streams/audio_source.h"
 #include "commandline/streams/channel_layouts.h"
 #include "commandline/streams/video_options.h"
+#include "media/ffmpeg_check.h"
 #include "media/stream_line.h"
 #include "platform/files.h"
 
@@ -223,6 +224,64 @@ QString codecNameOf(const QString& codec)
     return codec.section(' ', 0, 0).section('(', 0, 0).trimmed().toLower();
 }
 
+/// A photograph or a picture of a file of its own, which ffmpeg reads through an image demuxer, without a clock.
+bool isStillPicture(const batchObject& source)
+{
+    const QString format = source.InputFormat.section(',', 0, 0).trimmed();
+    return source.AudioStreams.isEmpty() && !source.VideoStreams.isEmpty()
+           && (format == "image2" || format.endsWith("_pipe"));
+}
+
+/// A stream of a source as a copy takes it: its codec as ffmpeg names it, and for a sound its rate and channels.
+struct CopiedStream {
+    QString codec; ///< "h264", "pcm_s16le"
+    const char* kind;
+    int sampleRate = 0;
+    int channels = 0;
+};
+
+std::vector<CopiedStream> copiedStreamsOf(const batchObject& job)
+{
+    std::vector<CopiedStream> streams;
+    if (!job.VideoStreams.isEmpty())
+        streams.push_back({codecNameOf(job.VideoCodec), "video"});
+    for (const QString& line : linesOf(job.AudioStreams)) {
+        const QStringList fields = streamFieldsOf(line);
+        const QString rate = fields.filter(QRegularExpression(R"(^\d+ Hz$)")).value(0);
+        streams.push_back({codecNameOf(fields.value(0)), "audio", leadingInt(rate),
+                           channelsOfLayout(fields.value(rate.isEmpty() ? 1 : 2))});
+    }
+    return streams;
+}
+
+/// Why the muxer does not take a copy of the stream of that source, as measured of each codec and, for a picture, of
+/// the kind of file that holds it: it takes nothing of it, writes what does not read back, or takes the codec at other
+/// rates or numbers of channels alone. A codec whose copies were not measured is held to its encoder's rows.
+std::optional<QString> copyRefusedBecause(const batchObject& first, const batchObject& source, const QString& muxer,
+                                          const CopiedStream& stream, int version)
+{
+    if (stream.codec.isEmpty())
+        return std::nullopt;
+    std::optional<catalog::MuxerRefusal> refusal;
+    if (catalog::copyMeasured(stream.codec))
+        refusal = catalog::copyRefusal(muxer, stream.codec, source.InputFormat.section(',', 0, 0).trimmed(), version);
+    else if (catalog::encodersTriedIn(muxer).contains(stream.codec))
+        refusal = catalog::muxerRefusal(muxer, stream.codec, version);
+    const QString text =
+        QString("%1 files cannot hold %2 %3").arg(first.EncodeContainer, stream.codec.toUpper(), QString(stream.kind));
+    if (refusal)
+        return text + (refusal->heldFrom > 0 ? " with this FFmpeg." : ".");
+    if (QString(stream.kind) != "audio")
+        return std::nullopt;
+    if (const auto rates = catalog::measuredSampleRates(muxer, stream.codec, version);
+        rates && stream.sampleRate > 0 && !rates->contains(stream.sampleRate))
+        return text + QString(" at %1 Hz.").arg(stream.sampleRate);
+    if (const auto counts = catalog::measuredChannelCounts(muxer, stream.codec, version);
+        counts && stream.channels > 0 && !counts->contains(stream.channels))
+        return text + QString(" of %1 channels.").arg(stream.channels);
+    return std::nullopt;
+}
+
 } // namespace
 
 QStringList copyCannotJoinBecause(std::span<const JobPtr> sources, int version)
@@ -249,30 +308,76 @@ QStringList copyCannotJoinBecause(std::span<const JobPtr> sources, int version)
             reasons << stepsBack;
     }
 
+    // ffmpeg 5 takes the late start of an MP4's edit list into the join's clock, file after file, and leaves a hole
+    // that long before each: two clips of 1.5 s that begin at 1.5 s were joined into 4.5 s.
+    constexpr double lateStart = 0.1;
+    if (version > 0 && version < 7) {
+        for (const JobPtr& job : sources) {
+            const QString late =
+                QString("The clock of %1 begins at %2 s, which this FFmpeg joins with a gap.")
+                    .arg(nameOf(job->sourcePath), numberText(std::round(leadingNumber(job->StartTime) * 100) / 100));
+            if (containerFamilyOf(*job) == "mp4" && leadingNumber(job->StartTime) > lateStart
+                && !reasons.contains(late))
+                reasons << late;
+        }
+    }
+
+    // A copy keeps every sound track of the first file, and joins each with the track of its number in the next.
+    const auto tracksOf = [](const JobPtr& job) {
+        QStringList tracks;
+        for (const CopiedStream& stream : copiedStreamsOf(*job)) {
+            if (QString(stream.kind) == "audio")
+                tracks << QString("%1 %2 %3").arg(stream.codec).arg(stream.sampleRate).arg(stream.channels);
+        }
+        return tracks;
+    };
+    std::vector<QStringList> tracks;
+    for (const JobPtr& job : sources) {
+        if (!job->AudioStreams.isEmpty())
+            tracks.push_back(tracksOf(job));
+    }
+    const auto allLike = [&](auto valueOf) {
+        return std::ranges::all_of(tracks,
+                                   [&](const QStringList& own) { return valueOf(own) == valueOf(tracks.front()); });
+    };
+    if (!allLike([](const QStringList& own) { return own.size(); }))
+        reasons << "Different Numbers of Audio Tracks Found.";
+    else if (!allLike([](const QStringList& own) { return own.mid(1); }))
+        reasons << "Different Audio Tracks Found.";
+
     const QString muxer = outputMuxerOf(first);
     QStringList unheld;
+    const auto add = [&](const QString& reason) {
+        if (!unheld.contains(reason))
+            unheld << reason;
+    };
     for (const JobPtr& job : sources) {
-        const std::pair<QString, const char*> streams[] = {
-            {job->VideoStreams.isEmpty() ? QString() : job->VideoCodec, "video"},
-            {job->AudioStreams.isEmpty() ? QString() : job->AudioCodec, "audio"}};
-        for (const auto& [codec, kind] : streams) {
-            const QString name = codecNameOf(codec);
-            if (name.isEmpty() || !catalog::encodersTriedIn(muxer).contains(name))
-                continue;
-            if (const auto refusal = catalog::muxerRefusal(muxer, name, version)) {
-                const QString text = QString("%1 files cannot hold %2 %3%4.")
-                                         .arg(first.EncodeContainer, name.toUpper(), kind,
-                                              refusal->heldFrom > 0 ? " with this FFmpeg" : "");
-                if (!unheld.contains(text))
-                    unheld << text;
-            }
+        for (const CopiedStream& stream : copiedStreamsOf(*job)) {
+            if (const std::optional<QString> refusal = copyRefusedBecause(first, *job, muxer, stream, version))
+                add(*refusal);
         }
+        // ffmpeg reads the AAC of an AVI file without the timestamps that its packets need: the AVI muxer stamps a copy
+        // of it so that a quarter of the sound plays, and Matroska takes no packet of a picture without them.
+        const bool fromAvi = job->InputFormat.split(',').contains("avi");
+        if (fromAvi && muxer == "avi" && codecNameOf(job->AudioCodec) == "aac" && !job->AudioStreams.isEmpty())
+            add(QString("%1 files cannot hold a copy of the AAC audio of an AVI file.").arg(first.EncodeContainer));
+        if (fromAvi && (muxer == "matroska" || muxer == "webm") && !job->VideoStreams.isEmpty()
+            && codecNameOf(job->VideoCodec) == "h264")
+            add(QString("%1 files cannot hold a copy of the H264 video of an AVI file.").arg(first.EncodeContainer));
     }
     return reasons + unheld;
 }
 
 QString unjoinableBecause(const batchObject& first, const batchObject& later)
 {
+    // ffmpeg reads a photograph as one frame, which a join shows for a twenty-fifth of a second.
+    for (const batchObject* source : {&first, &later}) {
+        if (isStillPicture(*source)) {
+            return nameOf(source->sourcePath)
+                   + " is a still picture, which would last a single frame. Make a movie of it with Images to Movie "
+                     "first.";
+        }
+    }
     const bool joinsVideo = first.EncodeVideoStreamsObjects && !ParseStreamId(first.VideoStreams).isEmpty();
     if (joinsVideo && ParseStreamId(later.VideoStreams).isEmpty())
         return lacksVideo(later);
@@ -295,7 +400,8 @@ void mergeByCopying(BuildState& build)
         refuseMerge(build, "The list of the files could not be written to " + listFile + '.');
 
     build.InputArgs = {"-f", "concat", "-safe", "0", "-i", listFile};
-    build.VideoOptionArgs = {"-c", "copy"};
+    // Every sound track, as the sources all have them: ffmpeg would keep one.
+    build.VideoOptionArgs = {"-map", "0:v:0?", "-map", "0:a?", "-c", "copy"};
     for (QStringList* piece : {&build.TargetArgs, &build.AudioArgs, &build.GeneralArgs, &build.AdvancedArgs,
                                &build.CustomEncodeArgs, &build.x265Params})
         piece->clear();

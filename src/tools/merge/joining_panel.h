@@ -40,9 +40,11 @@ protected:
     /// `path` has the request's extension, whatever the user typed.
     void askForName(const NameRequest& request, std::function<void(const JobPtr& lead, const QString& path)> chosen);
 
+    /// Tells what the sources have in common and what the lead job's format makes of them.
+    void showSummary();
+
 private:
     QLabel* addSummaryRow(const QString& caption, const char* name);
-    void showSummary();
 
     QLabel* m_files;
     QLabel* m_videoCodec;

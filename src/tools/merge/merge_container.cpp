@@ -38,6 +38,10 @@ constexpr SourceType sourceTypes[] = {
     // MP4 holds neither DV's picture nor, in ffmpeg 5, PCM: their copies failed at once.
     {"dv", "DV PAL [.dv]", false, "DV NTSC [.dv]"},
     {"wav", "WAV [.wav]"},
+    // MP4 holds FLAC only from ffmpeg 6 on, and Theora in none.
+    {"flac", "FLAC [.flac]"},
+    {"ogg", "OGG Container [.ogg]"},
+    {"ogv", "OGG Container [.ogg]"},
 };
 
 } // namespace

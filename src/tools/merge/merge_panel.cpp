@@ -42,6 +42,11 @@ ContainerControlMerging::ContainerControlMerging(const Workspace& workspace, QWi
 
     connect(m_sameFormat, &QCheckBox::clicked, this, &ContainerControlMerging::followFormatBox);
     connect(m_chooseFormat, &QPushButton::clicked, this, &ContainerControlMerging::requestFormatMenu);
+    // What a copy can hold depends on the format, which the format menu may change.
+    connect(&workspace.batch, &Batch::jobSettingsChanged, this, [this](const JobPtr& job) {
+        if (isVisible() && !isRunning() && job == leadJob())
+            showSummary();
+    });
 }
 
 void ContainerControlMerging::prepare(const JobPtr&)
@@ -78,6 +83,8 @@ void ContainerControlMerging::followFormatBox()
         SelectMergeContainer(*lead, batch.defaults());
         batch.announceSettings(lead);
     }
+    // Whether a copy fits is a question of the format that the box has just given the lead job.
+    showSummary();
 }
 
 void ContainerControlMerging::requestFormatMenu()
