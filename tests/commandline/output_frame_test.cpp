@@ -184,6 +184,45 @@ TEST(OutputFrame, AWidescreenNtscDvPictureIsPaddedAndCutInTheStepsOfItsChroma)
     }
 }
 
+TEST(OutputFrame, WhereItsPlayersShowEveryPixelSquareAnAnamorphicPictureIsWrittenInSquarePixels)
+{
+    // FLV has no place for a pixel's shape, and viewers of a GIF ignore the one that it holds.
+    const QString dv =
+        makeClip("wide.dv",
+                 {.seconds = 0.2, .size = "720x576", .options = {"-target", "pal-dv", "-aspect", "16:9", "-ac", "2"}});
+    const struct {
+        const char* preset;
+        const char* size;
+        const char* chosen = nullptr;
+    } cases[] = {
+        {"FLV Container [.flv]", "1024x576"},
+        {"Animated GIF [.gif]", "1024x576"},
+        // A chosen size stays, and the picture is shown in its shape between bars.
+        {"FLV Container [.flv]", "640x480", "640x480"},
+        {"MP4 Container [.mp4]", "720x576"},
+    };
+    for (const auto& [preset, size, chosen] : cases) {
+        const JobPtr job = makeJob(dv, preset);
+        if (chosen) {
+            VideoObject& video = *job->EncodeVideoStreamsObjects;
+            video.resolution = "Custom";
+            video.resolutionX = QString(chosen).section('x', 0, 0);
+            video.resolutionY = QString(chosen).section('x', 1);
+        }
+        const RunPlan plan = planOf(*job);
+        const Conversion conversion = convert(*job);
+        SCOPED_TRACE(QString("%1: %2").arg(preset, plan.encode_FFmpegCommandLine).toStdString());
+        ASSERT_TRUE(conversion.succeeded) << conversion.log.right(300).toStdString();
+        const ProbedFile probed = conversion.probed();
+        EXPECT_EQ(probed.size(), size);
+        const QString sar = probed.video.at(0)["sample_aspect_ratio"];
+        EXPECT_THAT(sar, testing::AnyOf(QString("1:1"), QString("N/A"), QString(), QString("64:45")));
+        EXPECT_EQ(sar == "64:45", QString(preset).startsWith("MP4"));
+        ASSERT_TRUE(plan.frame);
+        EXPECT_EQ(QString("%1x%2").arg(plan.frame->size.width()).arg(plan.frame->size.height()), size);
+    }
+}
+
 TEST(OutputFrame, DevicesAndDiscsShowAPortraitRecordingUprightAndWhole)
 {
     const struct {

@@ -241,10 +241,10 @@ bool showsSquarePixelsAlone(const BuildState& build)
 }
 
 /// Where the container shows only square pixels, the picture goes into the frame in its own shape, with bars.
-void fitShapeIntoFrame(BuildState& build)
+void fitShapeIntoFrame(BuildState& build, bool playersSquareThePixels = false)
 {
     OutputFrame& frame = build.frame;
-    if (!showsSquarePixelsAlone(build) || !frame.isKnown())
+    if (!(showsSquarePixelsAlone(build) || playersSquareThePixels) || !frame.isKnown())
         return;
     const QSize size = frame.size();
     const double shape = frame.dar().value();
@@ -261,6 +261,37 @@ void fitShapeIntoFrame(BuildState& build)
     build.FilterAspectArgs.clear();
     frame.setSar({1, 1});
     build.addFilterStatus(QString("Padded to keep %1 in %2").arg(aspect, build.job.EncodeContainer));
+}
+
+/// FLV has no place for the shape of a pixel, and viewers of a GIF ignore the one that it has: their players show each
+/// pixel square, and an anamorphic picture squashed.
+bool playersIgnorePixelShape(const BuildState& build)
+{
+    return build.containerIs("FLV") || build.containerIs("GIF");
+}
+
+/// Where players show each pixel square, the picture is written in square pixels at the shape that it is shown in: as
+/// wide as it is shown, or in the chosen size with bars. A merge fits each of its sources into that frame itself.
+void squarePixelsForPlayers(BuildState& build, bool joinsIntoOutput)
+{
+    OutputFrame& frame = build.frame;
+    if (!playersIgnorePixelShape(build) || !frame.isKnown() || frame.sar() == Ratio{1, 1} || !frame.sar().isKnown())
+        return;
+    if (hasChosenSize(build) && !joinsIntoOutput) {
+        fitShapeIntoFrame(build, true);
+        return;
+    }
+    const QString shown = frame.dar().text();
+    const QSize square(std::max(even(frame.size().height() * frame.dar().value()), 2), frame.size().height());
+    if (!joinsIntoOutput)
+        build.videoGraph.append(scaleFilter(square) + ",setsar=1");
+    frame.scale(square);
+    frame.setSar({1, 1});
+    // The source's own size, which "-s" would scale the picture back to behind the filters.
+    removeOption(build.VideoOptionArgs, "-s");
+    removeOption(build.VideoOptionArgs, "-aspect");
+    build.FilterAspectArgs.clear();
+    build.addFilterStatus(QString("Square pixels at %1 for %2").arg(shown, build.job.EncodeContainer));
 }
 
 /// A size that the filters reach, where the encoder or the muxer cannot take it, becomes the nearest that they take.
@@ -466,6 +497,7 @@ void settleOutputFrame(BuildState& build)
         fitShapeIntoFrame(build);
         fitIntoLevel(build);
     }
+    squarePixelsForPlayers(build, joinsIntoOutput);
 
     if (frame.isKnown())
         build.plan.frame = WrittenFrame{.size = frame.size(), .sar = frame.sar(), .dar = frame.dar()};
