@@ -17,6 +17,7 @@
 #include "base/numbers.h"
 #include "base/time_text.h"
 #include "catalog/choices.h"
+#include "commandline/state/output_names.h"
 #include "commandline/state/trimming.h"
 #include "engine/scheduler.h"
 #include "media/ffmpeg_in_use.h"
@@ -26,6 +27,7 @@
 #include "support/conversion.h"
 #include "support/inspection.h"
 #include "support/programs.h"
+#include "support/read_back.h"
 #include "support/recording_desktop.h"
 #include "support/scratch.h"
 #include "support/testing.h"
@@ -59,6 +61,10 @@ struct Part {
     /// Options of a copy of the clip, made as `baseName` first, into the file of the part's name: another time base.
     QStringList remux = {};
     QString baseName = {};
+    /// A still picture of the part's colours in place of a clip.
+    bool still = false;
+    /// Of a folder of photographs: a number that the folder lacks, which the movie passes over.
+    bool gap = false;
     /// The share of its bytes that is left, as of a copy that stopped: 1 for all of it.
     double bytesLeft = 1;
     /// How long its picture and its sound last from its start, where that is not the clip's length; 0 where it is.
@@ -111,6 +117,10 @@ struct Mix {
     bool sameFormat = false;
     /// The share of each picture's height that the job crops at the top; the part of it that is left is blue.
     double topCrop = 0;
+    /// The sound tracks that a right file holds, each as long as the join: those that every source has.
+    int tracks = 1;
+    /// The picture that a right file holds, "720x480@29.97", where the sources' standard decides it.
+    QString standard = {};
 };
 
 // The clips, 1.2 s each unless they say otherwise. Sizes are small, shapes are those of real recordings.
@@ -300,6 +310,92 @@ Part rawStream(const QString& c)
                     {.seconds = 1.2, .size = "320x180", .rate = "30", .sounds = {}, .options = {"-c:v", "libx264"}});
     raw.holds = raw.clip.seconds;
     return raw;
+}
+
+/// Two DV of one standard, as a camera's tape gives them.
+Part ntscDvOf(const QString& c, const QString& container)
+{
+    Part dv = ntscDv(c);
+    dv.name = "ntsc-" + c + '.' + container;
+    return dv;
+}
+/// A recorder's FLAC of 96 kHz in 5.1.
+Part flacSurround(const QString& name)
+{
+    return {name,
+            {.seconds = 1.5,
+             .picture = "",
+             .sounds = ledSounds({"sine=frequency=440:sample_rate=96000"}),
+             .options = {"-ac", "6", "-c:a", "flac"}},
+            {}};
+}
+/// A camera's Theora and Vorbis in Ogg.
+Part theora(const QString& c)
+{
+    Part recording = part("theora-" + c + ".ogv", c,
+                          {.seconds = 1.2,
+                           .size = "320x180",
+                           .rate = "25",
+                           .sounds = {"sine=sample_rate=44100"},
+                           .options = {"-c:v", "libtheora", "-c:a", "libvorbis", "-ac", "2"}});
+    // A camera's grain: Theora writes no packet for a picture that stands still, which no recording does.
+    recording.clip.picture += ",noise=alls=12:allf=t";
+    return recording;
+}
+/// An MP4 whose clock begins at 1.5 s, as an editor's cut leaves it: an edit list holds the start.
+Part editList(const QString& c)
+{
+    Part edited = h264("edit-list.mp4", c, 1.5);
+    edited.clip.options << "-output_ts_offset"
+                        << "1.5";
+    edited.holds = -1;
+    return edited;
+}
+/// A camera's AVI of H.264 and AAC.
+Part cameraAvi(const QString& c)
+{
+    return h264("camera.avi", c, 2);
+}
+/// PCM in AVI of the layout, as recorders write it.
+Part pcmAvi(const QString& layout, const QString& c)
+{
+    return part(QString("pcm-%1-%2.avi").arg(QString(layout).replace('.', '_'), c), c,
+                {.seconds = 1.2,
+                 .size = "320x180",
+                 .rate = "25",
+                 .sounds = {"sine=sample_rate=48000,aformat=channel_layouts=" + layout},
+                 .options = {"-c:v", "mjpeg", "-c:a", "pcm_s16le"}});
+}
+/// A clip with two sound tracks: 48 kHz stereo and a commentary of 44.1 kHz in mono.
+Part twoTracks(const QString& c, const QString& extension = "mp4")
+{
+    return part("two-tracks-" + c + '.' + extension, c,
+                {.seconds = 1.2,
+                 .size = "320x180",
+                 .rate = "25",
+                 .sounds = {"sine=sample_rate=48000,aformat=channel_layouts=stereo",
+                            "sine=frequency=700:sample_rate=44100,aformat=channel_layouts=mono"},
+                 .options = {"-c:v", "libx264", "-c:a", "aac"}});
+}
+/// A photograph in a merge.
+Part still(const QString& c, const QString& extension = "jpg")
+{
+    Part picture = part("still-" + c + '.' + extension, c, {.size = "320x180"});
+    picture.still = true;
+    picture.clip.sounds.clear();
+    // A photograph is there to be seen: a right join shows it for a second, as a movie of photographs does, not for
+    // the one frame that its file holds.
+    picture.holds = 1;
+    return picture;
+}
+
+/// A number that a folder of photographs lacks.
+Part gap()
+{
+    Part missing;
+    missing.name = "gap";
+    missing.gap = true;
+    return missing;
 }
 
 /// "00:00:00.05" to "00:00:01.00"
@@ -652,6 +748,10 @@ std::vector<Mix> mixes()
          Way::Images,
          {photo("640x480", "red"), photo("640x480", "green"), photo("640x480", "yellow"), photo("640x480", "magenta"),
           photo("640x480", "cyan"), photo("640x480", "white"), photo("640x480", "orange")}},
+        {"photographs 1, 2, 4 and 5 of a folder that lacks 3",
+         Way::Images,
+         {photo("640x480", "red"), photo("640x480", "green"), gap(), photo("640x480", "yellow"),
+          photo("640x480", "cyan")}},
         {"photographs 4:3, at 1280x720",
          Way::Images,
          {photo("640x480", "red"), photo("640x480", "green"), photo("480x640", "yellow")},
@@ -785,6 +885,63 @@ std::vector<Mix> mixes()
                    Way::Encode,
                    {songOnly("a.m4a", 1.5), songOnly("b.m4a", 1.5, 44100)},
                    "AAC [.m4a]"});
+
+    // Sources that each version of ffmpeg reads in its own way, and copies that a container may not take, with the
+    // format of the source as the panel offers it.
+    const auto ntsc = [](Mix mix) {
+        mix.standard = "720x480@29.97";
+        return mix;
+    };
+    const auto pal = [](Mix mix) {
+        mix.standard = "720x576@25";
+        return mix;
+    };
+    const auto sameFormat = [&](const QString& name, Way way, std::vector<Part> parts) {
+        return Mix{name, way, std::move(parts), "MP4 Container [.mp4]", {}, -1, false, true};
+    };
+    all.push_back(ntsc(sameFormat("two NTSC DV, copied", Way::Copy, {ntscDv("red"), ntscDv("green")})));
+    all.push_back(ntsc(sameFormat("two NTSC DV, encoded", Way::Encode, {ntscDv("red"), ntscDv("green")})));
+    all.push_back(pal(sameFormat("two PAL DV, encoded", Way::Encode, {palDv("red"), palDv("green")})));
+    all.push_back(
+        ntsc(sameFormat("two NTSC DV in AVI, copied", Way::Copy, {ntscDvOf("red", "avi"), ntscDvOf("green", "avi")})));
+    all.push_back(ntsc(
+        sameFormat("two NTSC DV in AVI, encoded", Way::Encode, {ntscDvOf("red", "avi"), ntscDvOf("green", "avi")})));
+    all.push_back(
+        ntsc(sameFormat("two NTSC DV in MOV, copied", Way::Copy, {ntscDvOf("red", "mov"), ntscDvOf("green", "mov")})));
+    all.push_back(ntsc({"DVD of two NTSC DV", Way::Dvd, {ntscDv("red"), ntscDv("green")}, "VOB Container [.vob]"}));
+    all.push_back(pal({"DVD of two PAL DV", Way::Dvd, {palDv("red"), palDv("green")}, "VOB Container [.vob]"}));
+    all.push_back(
+        sameFormat("two FLAC of 96 kHz 5.1, copied", Way::Copy, {flacSurround("a.flac"), flacSurround("b.flac")}));
+    all.push_back(
+        sameFormat("two FLAC of 96 kHz 5.1, encoded", Way::Encode, {flacSurround("a.flac"), flacSurround("b.flac")}));
+    all.push_back(sameFormat("two Theora Oggs, copied", Way::Copy, {theora("red"), theora("green")}));
+    all.push_back(sameFormat("two Theora Oggs, encoded", Way::Encode, {theora("red"), theora("green")}));
+    all.push_back(sameFormat("two MP4 with an edit list, copied", Way::Copy, {editList("red"), editList("green")}));
+    all.push_back(sameFormat("two MP4 with an edit list, encoded", Way::Encode, {editList("red"), editList("green")}));
+    all.push_back(
+        sameFormat("two camera AVIs of H.264 and AAC, copied", Way::Copy, {cameraAvi("red"), cameraAvi("green")}));
+    all.push_back(
+        sameFormat("two camera AVIs of H.264 and AAC, encoded", Way::Encode, {cameraAvi("red"), cameraAvi("green")}));
+    for (const char* layout : {"7.1", "mono", "2.1", "stereo"}) {
+        all.push_back(sameFormat(QString("two AVIs of %1 PCM, copied").arg(layout), Way::Copy,
+                                 {pcmAvi(layout, "red"), pcmAvi(layout, "green")}));
+        all.push_back(sameFormat(QString("two AVIs of %1 PCM, encoded").arg(layout), Way::Encode,
+                                 {pcmAvi(layout, "red"), pcmAvi(layout, "green")}));
+    }
+    all.push_back(sameFormat("AVIs of 7.1, mono and 2.1 PCM, copied", Way::Copy,
+                             {pcmAvi("7.1", "red"), pcmAvi("mono", "green"), pcmAvi("2.1", "yellow")}));
+    for (const char* extension : {"mp4", "mkv"}) {
+        Mix tracks = sameFormat(QString("two %1 of two tracks, copied").arg(extension), Way::Copy,
+                                {twoTracks("red", extension), twoTracks("green", extension)});
+        tracks.tracks = 2;
+        all.push_back(tracks);
+    }
+    all.push_back({"two of two tracks, encoded", Way::Encode, {twoTracks("red"), twoTracks("green")}});
+    all.push_back(
+        {"a still first, then two clips", Way::Encode, {still("red"), landscape("green"), landscape("yellow")}});
+    all.push_back(
+        {"a clip, a still, a clip", Way::Encode, {landscape("red"), still("green", "png"), landscape("yellow")}});
+    all.push_back({"DVD of a clip and a still", Way::Dvd, {landscape("red"), still("green")}, "VOB Container [.vob]"});
     return all;
 }
 
@@ -808,7 +965,14 @@ QString madeWhole(const Part& part)
     const QString path = scratchPath("clips/" + part.name);
     if (!part.remux.isEmpty()) {
         const QString base = makeClip("clips/" + part.baseName, part.clip);
-        runFFmpeg(QStringList{"-i", base, "-c", "copy"} + part.remux + QStringList{path});
+        runFFmpeg(QStringList{"-i", base, "-map", "0", "-c", "copy"} + part.remux + QStringList{path});
+        return path;
+    }
+    if (part.still) {
+        const QString& picture = part.clip.picture;
+        runFFmpeg({"-f", "lavfi", "-i",
+                   picture.section(',', 0, 0) + ":size=" + part.clip.size + ',' + picture.section(',', 1), "-frames:v",
+                   "1", path});
         return path;
     }
     if (!part.turned)
@@ -843,6 +1007,8 @@ struct Row {
     bool ready = false;
     bool failed = false;
     bool judged = false; ///< Its file was looked at, done or failed
+    /// Refused, where the plain ffmpeg line of the same join writes a whole file.
+    bool wronglyRefused = false;
 };
 
 bool near(const QColor& a, const QColor& b);
@@ -965,6 +1131,7 @@ public:
         int refused = 0;
         int whole = 0;
         int failed = 0;
+        int wronglyRefused = 0;
         int number = 0;
         for (const Mix& mix : mixes()) {
             ++number;
@@ -982,11 +1149,12 @@ public:
                                  && row.soundsRight == row.soundsHeard && row.faults.isEmpty();
             const bool isWrong = row.ready && !isRight;
             const bool isWhole = row.failed && isRight;
-            const char* judged = isWrong      ? "WRONG"
-                                 : isWhole    ? "WHOLE"
-                                 : row.ready  ? "right"
-                                 : row.failed ? "FAILED"
-                                              : "refused";
+            const char* judged = isWrong              ? "WRONG"
+                                 : row.wronglyRefused ? "REFUSED WRONGLY"
+                                 : isWhole            ? "WHOLE"
+                                 : row.ready          ? "right"
+                                 : row.failed         ? "FAILED"
+                                                      : "refused";
             std::printf("%3d %-52s | %-6s | %5.2f | %5.2f | %-22s | %d/%d   | %d/%d   | %5.0f | %5.0f | %s: %s%s%s\n",
                         number, qPrintable(mix.name), way, row.seconds, row.asked, qPrintable(row.frame),
                         row.partsRight, row.partsLooked, row.soundsRight, row.soundsHeard, row.worstStart * 1000,
@@ -994,10 +1162,13 @@ public:
                         row.faults.isEmpty() ? "" : qPrintable("  " + row.faults));
             std::fflush(stdout);
             (isWrong ? wrong : isWhole ? whole : row.ready ? right : row.failed ? failed : refused) += 1;
+            wronglyRefused += row.wronglyRefused ? 1 : 0;
         }
-        std::printf("right %d, wrong but done %d, whole but failed %d, rightly failed %d, refused %d\n", right, wrong,
-                    whole, failed, refused);
-        return wrong == 0 && whole == 0 ? 0 : 1;
+        std::printf(
+            "right %d, wrong but done %d, whole but failed %d, rightly failed %d, refused %d, refused where the "
+            "plain line writes it %d\n",
+            right, wrong, whole, failed, refused, wronglyRefused);
+        return wrong == 0 && whole == 0 && wronglyRefused == 0 ? 0 : 1;
     }
 
 private:
@@ -1036,10 +1207,12 @@ private:
         double asked = 0;
         std::vector<double> holds; // Of each part
         if (mix.way == Way::Images) {
-            for (std::size_t i = 0; i < mix.parts.size(); ++i)
-                makePhotograph(mix.parts[i], QString("%1/p%2.jpg").arg(folder).arg(i + 1));
+            for (std::size_t i = 0; i < mix.parts.size(); ++i) {
+                if (!mix.parts[i].gap)
+                    makePhotograph(mix.parts[i], QString("%1/p%2.jpg").arg(folder).arg(i + 1));
+            }
             batch.add(makeJob(folder + "/p1.jpg", mix.preset));
-            asked = static_cast<double>(mix.parts.size());
+            asked = static_cast<double>(std::ranges::count_if(mix.parts, [](const Part& p) { return !p.gap; }));
         }
         for (std::size_t i = 0; mix.way != Way::Images && i < mix.parts.size(); ++i) {
             const Part& part = mix.parts[i];
@@ -1064,7 +1237,6 @@ private:
         batchObject& first = *batch.jobAt(0);
         if (mix.settings)
             mix.settings(first);
-        const std::optional<TimeRange> trimmed = trimmingRangeOf(first);
         if (mix.firstSeconds >= 0)
             asked += mix.firstSeconds - secondsOf(first.PlayTime);
         first.outputFile = folder + "/joined";
@@ -1072,8 +1244,10 @@ private:
         Row row;
         BatchSummary summary;
         if (const QString refusal = preparedAsThePanel(mix, batch, summary); !refusal.isEmpty()) {
-            row.verdict = "panel: " + refusal.left(110);
+            row.verdict = "panel: " + refusal.left(170);
             row.refusedInPanel = true;
+            if (mix.way == Way::Copy)
+                holdToThePlainCopy(mix, batch, holds, asked, folder, row);
             return row;
         }
         switch (mix.way) {
@@ -1134,10 +1308,24 @@ private:
         } else
             files = {end->output};
         row.asked = asked;
+        std::vector<QImage> middles;
+        judgeParts(mix, files, holds, asked, first, writesPicture, writesSound, summary, row, middles);
+        if (!summary.note.isEmpty())
+            row.verdict += " (said: " + summary.note + ')';
+        saveSheet(middles, QString("%1/%2.png").arg(m_frames).arg(number, 2, 10, QChar('0')));
+        return row;
+    }
+
+    /// Each part of the file as a player shows it: its picture in its middle, its sound there and where it sets in,
+    /// each stream alone, and the file's length and frame.
+    void judgeParts(const Mix& mix, const QStringList& files, const std::vector<double>& holds, double asked,
+                    const batchObject& first, bool writesPicture, bool writesSound, const BatchSummary& summary,
+                    Row& row, std::vector<QImage>& middles) const
+    {
+        const std::optional<TimeRange> trimmed = trimmingRangeOf(first);
         const bool eachOwn = mix.way == Way::Dvd;
         const auto [pictureIn, pictureOut] = fadesOf(first, FilterKind::VideoFade);
         const auto [soundIn, soundOut] = fadesOf(first, FilterKind::AudioFade);
-        std::vector<QImage> middles;
         std::map<QString, std::vector<Silence>> silences;
         std::map<QString, std::vector<ShownColour>> shown;
         std::size_t searchedTo = 0; // Of the frames of a join, those that earlier parts showed
@@ -1145,6 +1333,8 @@ private:
         const std::size_t count = mix.parts.size();
         for (std::size_t i = 0; i < count; ++i) {
             const Part& part = mix.parts[i];
+            if (part.gap)
+                continue;
             double length = mix.way == Way::Images ? 1 : holds[i];
             if (i == 0 && trimmed)
                 length = trimmed->length;
@@ -1252,6 +1442,7 @@ private:
             probed.video.empty() ? probed.codecs() : probed.size() + ' ' + probed.video[0]["sample_aspect_ratio"];
         if (!probed.audio.empty())
             row.frame += ' ' + probed.audio[0]["channel_layout"];
+        judgeStreams(mix, files, holds, writesPicture, writesSound, summary, row);
         if (mix.way == Way::Images && !probed.video.empty()) {
             const auto frames = static_cast<qsizetype>(frameTimes(files.front()).size());
             const qsizetype expected = std::lround(asked * 25);
@@ -1260,10 +1451,138 @@ private:
             if (const QString sar = probed.video[0]["sample_aspect_ratio"]; !sar.isEmpty() && sar != "1:1")
                 row.faults += "pixels of " + sar + "; ";
         }
-        if (!summary.note.isEmpty())
-            row.verdict += " (said: " + summary.note + ')';
-        saveSheet(middles, QString("%1/%2.png").arg(m_frames).arg(number, 2, 10, QChar('0')));
-        return row;
+    }
+
+    /// What each length of the join is held to: the picture's or the sound's of each part, where it differs.
+    static double askedOf(const Mix& mix, const std::vector<double>& holds, std::size_t from, std::size_t to,
+                          bool picture)
+    {
+        double sum = 0;
+        for (std::size_t i = from; i < to && i < holds.size(); ++i) {
+            const Part& part = mix.parts[i];
+            const double own = picture ? part.pictureSeconds : part.soundSeconds;
+            sum += own > 0 ? std::min(own, holds[i]) : holds[i];
+        }
+        return sum;
+    }
+
+    /// Each stream as a player decodes it, alone: whole, without errors, from its middle, as long as its parts, every
+    /// track that all the sources share, and the frame of the sources' standard.
+    void judgeStreams(const Mix& mix, const QStringList& files, const std::vector<double>& holds, bool writesPicture,
+                      bool writesSound, const BatchSummary& summary, Row& row) const
+    {
+        if (mix.way == Way::Images)
+            return;
+        const bool eachOwn = mix.way == Way::Dvd;
+        const bool trimmed = mix.firstSeconds >= 0;
+        // Where a part's picture or sound ends before the other, a join may pad it, and a copy keeps it as it is.
+        const bool evenParts = std::ranges::all_of(
+            mix.parts, [](const Part& part) { return part.pictureSeconds <= 0 && part.soundSeconds <= 0; });
+        for (qsizetype f = 0; f < files.size(); ++f) {
+            const ReadBack back = readBack(files[f], {}, m_preferences.SelectedFFmpegBinary);
+            const QString which = eachOwn ? QString("title %1 ").arg(f + 1) : QString();
+            if (!back.readable) {
+                row.faults += which + "unreadable: " + back.error.left(60) + "; ";
+                continue;
+            }
+            // A seek into a program stream lands inside a group of pictures, whose first frame the decoder then
+            // complains of: ffmpeg's own DVD files read back so too.
+            if (!back.decodesAfterSeek() && !back.format.split(',').contains("mpeg"))
+                row.faults += which + "does not decode after a seek; ";
+            const auto from = static_cast<std::size_t>(eachOwn ? f : 0);
+            const std::size_t to = eachOwn ? from + 1 : mix.parts.size();
+            const double leeway = 0.12 + 0.04 * static_cast<double>(to - from);
+            const auto held = [&](const ReadStream& stream, double asked) {
+                if (stream.errors > 0)
+                    row.faults += which
+                                  + QString("%1 %2 decodes with %3 errors; ")
+                                        .arg(stream.kind)
+                                        .arg(stream.index)
+                                        .arg(stream.errors);
+                if (!trimmed && evenParts && asked > 0 && std::abs(stream.seconds - asked) > leeway)
+                    row.faults += which
+                                  + QString("%1 %2 lasts %3 s of %4; ")
+                                        .arg(stream.kind)
+                                        .arg(stream.index)
+                                        .arg(stream.seconds, 0, 'f', 2)
+                                        .arg(asked, 0, 'f', 2);
+            };
+            const std::vector<const ReadStream*> pictures = back.ofKind("video");
+            const std::vector<const ReadStream*> sounds = back.ofKind("audio");
+            const bool partsHavePicture =
+                std::ranges::any_of(mix.parts.begin() + static_cast<std::ptrdiff_t>(from),
+                                    mix.parts.begin() + static_cast<std::ptrdiff_t>(to),
+                                    [](const Part& part) { return !part.clip.picture.isEmpty(); });
+            if (writesPicture && partsHavePicture && summary.note.isEmpty() && pictures.empty())
+                row.faults += which + "no picture; ";
+            for (const ReadStream* picture : pictures) {
+                if (!partsHavePicture)
+                    continue;
+                held(*picture, askedOf(mix, holds, from, to, true));
+                if (!mix.standard.isEmpty()) {
+                    const QString frame = QString("%1x%2@%3")
+                                              .arg(picture->width)
+                                              .arg(picture->height)
+                                              .arg(numberText(std::round(rateValue(picture->rate) * 100) / 100));
+                    if (frame != mix.standard)
+                        row.faults += which + "a picture of " + frame + ", not " + mix.standard + "; ";
+                }
+            }
+            if (!writesSound || !summary.note.isEmpty())
+                continue;
+            const bool partsHaveSound =
+                std::ranges::any_of(mix.parts.begin() + static_cast<std::ptrdiff_t>(from),
+                                    mix.parts.begin() + static_cast<std::ptrdiff_t>(to),
+                                    [](const Part& part) { return !part.clip.sounds.isEmpty(); });
+            if (partsHaveSound && static_cast<int>(sounds.size()) < mix.tracks)
+                row.faults += which + QString("%1 sound tracks of %2; ").arg(sounds.size()).arg(mix.tracks);
+            for (const ReadStream* sound : sounds)
+                held(*sound, askedOf(mix, holds, from, to, false));
+        }
+    }
+
+    /// "30000/1001" as a number.
+    static double rateValue(const QString& rate)
+    {
+        const double below = rate.section('/', 1).toDouble();
+        return rate.section('/', 0, 0).toDouble() / (below > 0 ? below : 1);
+    }
+
+    /// A copy that the panel greys is wrong to grey where ffmpeg's own line of the same copy, into the container that
+    /// the panel chose, writes a file that plays whole: each part shown and heard where it belongs, each stream alone.
+    /// A join whose first file is trimmed or filtered is another job than the plain copy of the files.
+    void holdToThePlainCopy(const Mix& mix, Batch& batch, const std::vector<double>& holds, double asked,
+                            const QString& folder, Row& row) const
+    {
+        const batchObject& first = *batch.jobAt(0);
+        if (trimmingRangeOf(first) || mix.firstSeconds >= 0 || mix.changesPictures
+            || !first.EncodeFilterObjects.empty())
+            return;
+        QByteArray list;
+        for (const JobPtr& job : batch.BatchList())
+            list += "file '" + QFile::encodeName(job->sourcePath).replace("'", R"('\'')") + "'\n";
+        const QString listFile = folder + "/plain-list.txt";
+        QFile file(listFile);
+        if (!file.open(QIODevice::WriteOnly) || file.write(list) != list.size())
+            return;
+        file.close();
+        const QString output = folder + "/plain" + outputExtensionOf(first);
+        const ProgramOutput ran =
+            runAndWait(m_preferences.SelectedFFmpegBinary, {"-v", "error", "-y", "-f", "concat", "-safe", "0", "-i",
+                                                            listFile, "-map", "0", "-c", "copy", output});
+        if (ran.exitCode != 0 || !QFileInfo(output).isFile())
+            return;
+        Row plain;
+        std::vector<QImage> middles;
+        const bool writesPicture =
+            std::ranges::any_of(mix.parts, [](const Part& p) { return !p.clip.picture.isEmpty(); });
+        judgeParts(mix, {output}, holds, asked, first, writesPicture, true, {}, plain, middles);
+        const bool whole = plain.faults.isEmpty() && plain.partsRight == plain.partsLooked
+                           && plain.soundsRight == plain.soundsHeard && std::abs(plain.seconds - asked) <= 0.2;
+        if (whole) {
+            row.wronglyRefused = true;
+            row.faults += "the plain copy writes it whole; ";
+        }
     }
 
     /// The output and all that ffmpeg and the verdict said of it, kept in TOVICUT_SWEEP_KEEP past the scratch folder.
