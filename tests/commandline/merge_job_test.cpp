@@ -9,6 +9,7 @@
 #include <QImage>
 
 #include <functional>
+#include <numeric>
 
 namespace tovicut {
 namespace {
@@ -274,6 +275,32 @@ TEST(Merge, ByEncodingKeepsEachSoundThatBeginsLateWhereItsPictureHasIt)
     // The sources' AAC begins 21 ms before its first whole frame.
     EXPECT_NEAR(onsets[0], 1.5, 0.03);
     EXPECT_NEAR(onsets[1], 4.5, 0.03);
+}
+
+TEST(Merge, ByEncodingShowsEachCameraAvisPictureBesideItsSound)
+{
+    // H.264 with B-frames in AVI, which ffmpeg stamps two frames late, and AAC: the picture turns white as the tone
+    // sets in, at 1 s into each clip.
+    const Clip camera{.seconds = 2,
+                      .size = "64x48",
+                      .picture = "color=black,drawbox=c=white:t=fill:enable='gte(t,1)'",
+                      .sounds = {"sine=sample_rate=48000,volume=volume=0:enable='lt(t,1)'"},
+                      .options = {"-c:v", "libx264", "-c:a", "aac"}};
+    const auto batch = batchOf({makeClip("first.avi", camera), makeClip("second.avi", camera)});
+    const Conversion result = runPlan(planOf(batch, ComplexFilterMergeRequest{}));
+    ASSERT_TRUE(result.succeeded) << result.log;
+
+    const std::vector<double> onsets = soundOnsets(result.output);
+    ASSERT_EQ(onsets.size(), 2);
+    std::vector<int> numbers(40);
+    std::iota(numbers.begin(), numbers.end(), 60);
+    const std::vector<QImage> frames = framesNumbered(result.output, numbers);
+    const auto white =
+        std::ranges::find_if(frames, [](const QImage& frame) { return qGray(frame.pixel(32, 24)) > 128; });
+    ASSERT_NE(white, frames.end());
+    const double shown = (60 + static_cast<double>(white - frames.begin())) / 25;
+    // Within a frame of the tone, which sets in 21 ms late in the source too: AVI keeps the AAC encoder's delay.
+    EXPECT_NEAR(shown, onsets[1] - 0.021, 0.04);
 }
 
 TEST(Merge, RefusesWhatWouldComeOutShort)

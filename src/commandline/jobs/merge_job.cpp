@@ -106,13 +106,37 @@ QString fitLaterSound(BuildState& build, const batchObject& job, const AudioSour
     return filters.join(',');
 }
 
+/// "dvvideo" of "DVVIDEO (...)": the codec's own name, which is its encoder's too.
+QString codecNameOf(const QString& codec)
+{
+    return codec.section(' ', 0, 0).section('(', 0, 0).trimmed().toLower();
+}
+
+/// ffmpeg reads the AAC of an AVI file with several packets to one timestamp, so that a join that goes by its
+/// timestamps sets the next file's sound in late: its samples tell where each lies, as of a sound that steps back.
+bool joinsSoundBySamples(const batchObject& job)
+{
+    return job.SoundNeedsStamping
+           || (job.InputFormat.split(',').contains("avi") && codecNameOf(job.AudioCodec) == "aac"
+               && !job.AudioStreams.isEmpty());
+}
+
+/// An AVI file holds no timestamps: each picture has its place in the file's order, from its start. ffmpeg stamps the
+/// pictures of one with B-frames by their order of decoding, two or more frames late, and a join by those timestamps
+/// would show each file's picture late beside its sound.
+bool picturesBeginWithFile(const batchObject& job)
+{
+    return job.InputFormat.split(',').contains("avi");
+}
+
 MergeSegment addLaterSegment(BuildState& build, const batchObject& job, const MergeSegment& first)
 {
     const AudioSource sound = first.audio.isEmpty() ? AudioSource() : laterSound(job);
     const int input = build.addInput(job.sourcePath, layoutNamingOptions(sound, sound.streamId.section(':', 1)));
     MergeSegment segment{.seconds = ownSecondsOf(job, build.context.capabilities.majorVersion),
                          .input = input,
-                         .restampsSound = job.SoundNeedsStamping};
+                         .restampsSound = joinsSoundBySamples(job),
+                         .picturesFromStart = picturesBeginWithFile(job)};
     if (const QString unjoinable = unjoinableBecause(build.job, job); !unjoinable.isEmpty())
         refuseMerge(build, unjoinable);
     if (!first.video.isEmpty()) {
@@ -216,12 +240,6 @@ QString containerFamilyOf(const batchObject& job)
     const QString extension = QFileInfo(job.sourcePath).suffix().toLower();
     static const QStringList isoFiles{"mp4", "m4v", "mov", "3gp", "m4a"};
     return isoFiles.contains(extension) ? QString("mp4") : extension;
-}
-
-/// "dvvideo" of "DVVIDEO (...)": the codec's own name, which is its encoder's too.
-QString codecNameOf(const QString& codec)
-{
-    return codec.section(' ', 0, 0).section('(', 0, 0).trimmed().toLower();
 }
 
 /// A photograph or a picture of a file of its own, which ffmpeg reads through an image demuxer, without a clock.
@@ -417,8 +435,9 @@ void mergeByEncoding(BuildState& build)
         .video = build.video ? ParseStreamId(build.job.VideoStreams) : QString(),
         .audio = build.audioStreams.empty() ? QString() : build.audioStreams.front().specifier,
         .seconds = secondsWithin(build.clock.range, ownSecondsOf(build.job, build.context.capabilities.majorVersion)),
-        .restampsSound = build.job.SoundNeedsStamping,
-        .soundFilter = build.audioStreams.empty() ? QString() : build.audioStreams.front().clipFilter};
+        .restampsSound = joinsSoundBySamples(build.job),
+        .soundFilter = build.audioStreams.empty() ? QString() : build.audioStreams.front().clipFilter,
+        .picturesFromStart = picturesBeginWithFile(build.job)};
     if (first.video.isEmpty() && first.audio.isEmpty())
         refuseMerge(build, "The first job has neither a video nor an audio stream.");
 
@@ -447,10 +466,11 @@ QStringList mergeGraph(const BuildState& build, MergedAudio audio)
         MergeSegment& segment = segments[i];
         const QString number = QString::number(i);
         const QString videoEnd = firstSourceEnd(build, i, "trim");
-        if (hasVideo && (!fitting.isEmpty() || !videoEnd.isEmpty())) {
+        const QString fromStart = segment.picturesFromStart ? QString("setpts=PTS-STARTPTS,") : QString();
+        if (hasVideo && (!fitting.isEmpty() || !videoEnd.isEmpty() || !fromStart.isEmpty())) {
             const QString fitted = "picture" + number;
-            graph +=
-                label(segment.video) + videoEnd + (fitting.isEmpty() ? QString("null") : fitting) + label(fitted) + ';';
+            graph += label(segment.video) + fromStart + videoEnd + (fitting.isEmpty() ? QString("null") : fitting)
+                     + label(fitted) + ';';
             segment.video = fitted;
         }
         if (!hasAudio)

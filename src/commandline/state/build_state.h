@@ -27,6 +27,8 @@ struct MergeSegment {
     bool restampsSound = false;
     /// What brings its sound into the output's layout: ffmpeg's order of its channels, and our own downmix.
     QString soundFilter;
+    /// Its picture is read with timestamps that begin late, and is moved to begin with its file.
+    bool picturesFromStart = false;
 };
 
 /// What the option builders of one build share. Every `...Args` is a list of ffmpeg's arguments, without any quoting.
