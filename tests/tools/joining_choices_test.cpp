@@ -158,9 +158,11 @@ TEST(BatchSummary, OffersACopyOnlyWhereTheContainerTakesEveryStreamOfEverySource
         // Measured of each codec, whatever encoder the menus offer for it.
         {source("a.flac", "MP4", "flac", "", "flac, 96000 Hz, 5.1, s32"),
          source("b.flac", "MP4", "flac", "", "flac, 96000 Hz, 5.1, s32"), 5,
-         "MP4 files cannot hold FLAC audio with this FFmpeg."},
+         "FLAC audio cannot be joined by copying: each file numbers its frames from its own start. MP4 files cannot "
+         "hold FLAC audio with this FFmpeg."},
         {source("a.flac", "FLAC", "flac", "", "flac, 96000 Hz, 5.1, s32"),
-         source("b.flac", "FLAC", "flac", "", "flac, 96000 Hz, 5.1, s32"), 5, ""},
+         source("b.flac", "FLAC", "flac", "", "flac, 96000 Hz, 5.1, s32"), 5,
+         "FLAC audio cannot be joined by copying: each file numbers its frames from its own start."},
         {source("a.ogv", "MP4", "ogg", "theora, yuv420p", "vorbis, 44100 Hz, stereo, fltp"),
          source("b.ogv", "MP4", "ogg", "theora, yuv420p", "vorbis, 44100 Hz, stereo, fltp"), 7,
          "MP4 files cannot hold THEORA video."},

@@ -362,8 +362,17 @@ QStringList copyCannotJoinBecause(std::span<const JobPtr> sources, int version)
         reasons << "Different Numbers of Audio Tracks Found.";
     else if (!allLike([](const QStringList& own) { return own.mid(1); }))
         reasons << "Different Audio Tracks Found.";
-
     const QString muxer = outputMuxerOf(first);
+    // Each FLAC frame tells its own place from the start of its file, which a copy keeps. Where the frames alone tell
+    // the time, as in a FLAC file, the join's second file begins again at 0, and its length is read as the first one's.
+    const bool framesTellTime = std::ranges::any_of(sources, [&](const JobPtr& job) {
+        return muxer == "flac" || job->InputFormat.section(',', 0, 0).trimmed() == "flac";
+    });
+    if (framesTellTime && std::ranges::any_of(tracks, [](const QStringList& own) {
+            return std::ranges::any_of(own, [](const QString& track) { return track.startsWith("flac "); });
+        }))
+        reasons << "FLAC audio cannot be joined by copying: each file numbers its frames from its own start.";
+
     QStringList unheld;
     const auto add = [&](const QString& reason) {
         if (!unheld.contains(reason))
