@@ -15,6 +15,7 @@
 #include "commandline/output/metadata_options.h"
 #include "commandline/scans.h"
 #include "commandline/state/build_state.h"
+#include "commandline/state/output_muxer.h"
 #include "commandline/state/stored_line.h"
 #include "commandline/state/target_type.h"
 #include "commandline/streams/audio_options.h"
@@ -246,6 +247,7 @@ std::vector<PromisedStream> promisedStreams(const BuildState& build)
     } else if (build.video) {
         streams.push_back({.kind = Video, .copied = true, .start = start});
     }
+    const int soundBlock = soundBlockSamplesOf(outputMuxerOf(build));
     for (const OutputAudioStream& sound : build.audioStreams) {
         streams.push_back({.kind = Audio,
                            .copied = sound.copied,
@@ -254,7 +256,7 @@ std::vector<PromisedStream> promisedStreams(const BuildState& build)
                            .start = start,
                            .padded = !sound.copied && build.audioChain.text().contains("apad"),
                            .endsWithPicture = build.writesDv(),
-                           .samplesInPacket = build.containerIs("GXF") ? gxfSamplesInSoundPacket : 0,
+                           .samplesInPacket = soundBlock,
                            .headerPackets = headerPacketsOf(sound.encoder)});
     }
     return streams;

@@ -390,9 +390,10 @@ QString lostPart(const OutputPromise& promise, const EndStatistics& counts, doub
     return {};
 }
 
-/// A muxer that fills the last packet of a sound with silence, as GXF does, runs it on past the end of all that the
-/// source holds by what that packet lacks, which ffmpeg's count of samples does not show.
-QString silencePastTheEnd(const OutputPromise& promise, const EndStatistics& counts, double leeway)
+/// A muxer that writes its sound in blocks and fills the last with silence, as GXF does, runs the sound on past the end
+/// of all that the source holds by what that block lacks: up to one block, which loses nothing. A sound that runs on
+/// further holds more than the source.
+QString soundPastItsLastBlock(const OutputPromise& promise, const EndStatistics& counts, double leeway)
 {
     const FileCount* output = counts.output(0);
     const auto decoded = decodedSeconds(promise, counts);
@@ -401,11 +402,11 @@ QString silencePastTheEnd(const OutputPromise& promise, const EndStatistics& cou
         const auto samples = output->streams[index].samples;
         if (!promised || promised->samplesInPacket <= 0 || promised->rate <= 0 || !samples)
             continue;
-        const double packets = std::ceil(static_cast<double>(*samples) / promised->samplesInPacket);
-        const double lasts = packets * promised->samplesInPacket / promised->rate;
-        if (lasts > *decoded + leeway) {
-            return QString("The output's sound runs for %1 where the source holds %2: its last packet is filled with "
-                           "silence.")
+        const double block = promised->samplesInPacket / promised->rate;
+        const double lasts = std::ceil(static_cast<double>(*samples) / promised->samplesInPacket) * block;
+        if (lasts > *decoded + block + leeway) {
+            return QString("The output's sound runs for %1 where the source holds %2: more than the one block of "
+                           "silence that ends it.")
                 .arg(secondsText(lasts), secondsText(*decoded));
         }
     }
@@ -758,7 +759,7 @@ std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const Writing
         if (const QString repeated = repeatedPart(promise, run.counts, leeway);
             !repeated.isEmpty() && !promise.mayRunLonger)
             return Shortfall{repeated, true};
-        if (const QString silence = silencePastTheEnd(promise, run.counts, leeway);
+        if (const QString silence = soundPastItsLastBlock(promise, run.counts, leeway);
             !silence.isEmpty() && !promise.mayRunLonger)
             return Shortfall{silence, true};
         // Streams that begin apart, as a camera's picture after its sound, span more than the longest of them: as much

@@ -93,8 +93,8 @@ struct PromisedStream {
     /// The muxer carries it inside the frames of the picture and ends it with them, as DV does: it holds no more than
     /// the picture lasts, however much of it ffmpeg handed over.
     bool endsWithPicture = false;
-    /// The muxer writes the sound in packets of this many samples and fills the last with silence, as GXF does: 0 for
-    /// none.
+    /// The muxer writes the sound in blocks of this many samples and fills the last with silence, as GXF does, so that
+    /// the sound may run on past the source's end by up to one block: 0 for none.
     int samplesInPacket = 0;
     /// Packets that ffmpeg counts as muxed which the muxer writes into the stream's header rather than as packets of
     /// their own: FLAC's encoder ends with one that carries its header alone.
@@ -102,9 +102,6 @@ struct PromisedStream {
 
     bool operator==(const PromisedStream&) const = default;
 };
-
-/// GXF writes its sound in packets of this many samples, and fills the last with silence.
-inline constexpr int gxfSamplesInSoundPacket = 32768;
 
 /// A few frames of a picture of that rate, or a few packets of sound where there is none: how far a muxer and an
 /// encoder may end a stream from where it was asked to end, and how far a source's streams may end apart.

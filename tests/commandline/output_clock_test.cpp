@@ -64,21 +64,6 @@ TEST(OutputClock, CopiedTimestampsThatBeginLateAreRefusedWhereTheOutputCountsFro
     }
 }
 
-/// GXF fills its last packet of sound, of 32768 samples, with silence.
-TEST(OutputClock, GxfIsRefusedASoundThatItsLastPacketWouldRunPastTheJobsEnd)
-{
-    const JobPtr refused = makeJob(makeClip("a.mp4", {.seconds = 1.6}), "GXF Container [.gxf]");
-    const RunPlan plan = planOf(*refused);
-    ASSERT_TRUE(plan.refusal);
-    EXPECT_EQ(plan.refusal->text, "GXF writes its sound in blocks of 0.68 s and fills the last with silence: the sound "
-                                  "would run 0.45 s past the job's 1.6 s.");
-
-    // Six packets of sound end 0.1 s after 4 s, within a few frames.
-    const Conversion result = convert(*makeJob(makeClip("b.mp4", {.seconds = 4}), "GXF Container [.gxf]"));
-    ASSERT_TRUE(result.succeeded) << result.log;
-    EXPECT_NEAR(packetSeconds(result.output, "audio"), 4.1, 0.01);
-}
-
 TEST(OutputClock, ATrimWithCopiedTimestampsKeepsItsPartInTheSourcesTimeAndTheExternalSoundBesideIt)
 {
     // The sound sets in after 2 s of silence; the picture begins at 0.5 s, as a camera's does.

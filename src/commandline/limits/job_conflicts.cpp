@@ -323,31 +323,6 @@ void refusePassesUnderConstantQuality(BuildState& build)
                      "Turn the Constant Rate Factor off, or choose 1 Pass Encoding.");
 }
 
-/// GXF writes sound in packets of 32768 samples and fills the last with silence, so that a sound as long as the job
-/// runs on past its end by what that packet lacks, up to 0.68 s: no line can end it sooner. Where the length of the
-/// picture and sound is not known before the run, as beside subtitles whose last cue may come long after them, the
-/// verdict counts what GXF wrote. A preview is a stretch to look at, which no one holds to the source.
-void refuseGxfSoundPastTheEnd(BuildState& build)
-{
-    const double seconds = build.clock.streamsSeconds;
-    if (!build.containerIs("GXF") || build.audioStreams.empty() || build.is<PreviewRequest>() || seconds <= 0)
-        return;
-    for (const OutputAudioStream& sound : build.audioStreams) {
-        if (sound.sampleRate <= 0)
-            continue;
-        const double packet = gxfSamplesInSoundPacket / static_cast<double>(sound.sampleRate);
-        const double past = std::ceil(seconds / packet - 1e-9) * packet - seconds;
-        if (past > endingLeeway(build.clock.frameRate)) {
-            build.refuse(QString("GXF writes its sound in blocks of %1 s and fills the last with silence: the sound "
-                                 "would run %2 s past the job's %3 s.")
-                             .arg(numberText(std::round(packet * 100) / 100), numberText(std::round(past * 100) / 100),
-                                  numberText(std::round(seconds * 100) / 100)),
-                         "Leave the sound out, or choose another container, such as MXF.");
-            return;
-        }
-    }
-}
-
 /// Copied timestamps keep the source's start, which AVI and DV, whose clock is their count of frames, and the constant
 /// rate of a target's standard can only reach from 0: AVI with empty frames, a target with copies of the first picture,
 /// and DV not at all. The output would open with a stretch that the source does not have.
@@ -382,7 +357,6 @@ void refuseContradictions(BuildState& build)
     refuseUnfitChoices(build);
     refusePassesUnderConstantQuality(build);
     refuseUntakenValues(build);
-    refuseGxfSoundPastTheEnd(build);
     refuseCopiedStartFromZero(build);
 }
 

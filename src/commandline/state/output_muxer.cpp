@@ -69,4 +69,10 @@ QString outputMuxerOf(const JobSettings& job)
     return outputMuxerOf(job, job.EncodeFileExtension);
 }
 
+int soundBlockSamplesOf(const QString& muxer)
+{
+    constexpr int gxfBlock = 32768;
+    return muxer == "gxf" ? gxfBlock : 0;
+}
+
 } // namespace tovicut

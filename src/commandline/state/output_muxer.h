@@ -13,5 +13,9 @@ namespace tovicut {
 [[nodiscard]] QString outputMuxerOf(const BuildState& build);
 /// The same for a job that has not been built, whose output has its extension.
 [[nodiscard]] QString outputMuxerOf(const JobSettings& job);
+/// How many samples the muxer writes its sound in blocks of, the last filled with silence, so that a sound runs on past
+/// its end by up to one block: GXF's 32768, which no line can end sooner. 0 for a muxer that writes each packet as the
+/// encoder made it.
+[[nodiscard]] int soundBlockSamplesOf(const QString& muxer);
 
 } // namespace tovicut
