@@ -449,6 +449,48 @@ QString halvingFFmpeg(bool likeAPipe = false)
                                      .toUtf8());
 }
 
+// ffmpeg counts the frames of a phone's recording at a rate of its own guess, which its timestamps mislead: a recording
+// of variable rate stamps them on a fine clock, from which ffmpeg reads 240 fps (here takes of one joined by a copy, as
+// a player's loop leaves them), and one whose frames now and then step by a field, in a transport stream, reads as 60.
+TEST_F(Converting, APhonesRecordingIsDoneWholeWhateverRateItsTimestampsSuggestAndTheBatchEnds)
+{
+    const QString take = scratchPath("take.mp4");
+    const QString lavfi = "-y -f lavfi -i testsrc2=s=320x240:r=60:d=1.4 -f lavfi -i sine=sample_rate=48000:d=1.4";
+    runFFmpeg(
+        lavfi.split(' ')
+        + QString("-vsync vfr -enc_time_base:v 1/90000 -c:v libx264 -c:a aac -video_track_timescale 90000").split(' ')
+        + QStringList{"-vf", "settb=1/90000,setpts='375*floor(N*9.41+2*sin(N*1.7))'", take});
+    const QString looped = scratchPath("looped.mp4");
+    runFFmpeg({"-y", "-stream_loop", "5", "-i", take, "-t", "8", "-c", "copy", looped});
+    const QString joined = scratchPath("joined.ts");
+    QFile both(joined);
+    ASSERT_TRUE(both.open(QIODevice::WriteOnly));
+    // A copy stamps the frames on the transport stream's own clock, as the phone did; its encoder wrote 30 fps.
+    const QString made = scratchPath("made.ts");
+    runFFmpeg(lavfi.split(' ') + QStringList{"-c:v", "libx264", "-bf", "0", "-r", "30", "-c:a", "aac", made});
+    const QString stepped = scratchPath("stepped.ts");
+    runFFmpeg(
+        {"-y", "-i", made, "-c", "copy", "-bsf:v", R"(setts=ts=PTS+if(eq(mod(N\,4)\,1)\,1/(60*TB)\,0))", stepped});
+    QFile part(stepped);
+    ASSERT_TRUE(part.open(QIODevice::ReadOnly));
+    const QByteArray bytes = part.readAll();
+    both.write(bytes + bytes);
+    both.close();
+
+    preferences.PrefAfterFinished = AfterFinished::Quit;
+    for (const auto& [phone, tbr] : {std::pair{looped, "240 tbr"}, {joined, "60 tbr"}}) {
+        const JobPtr job = addJobFor(phone);
+        ASSERT_THAT(job->VideoStreams.toStdString(), testing::HasSubstr(tbr));
+        EXPECT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
+        const ReadBack source = readBack(phone);
+        const ReadBack read = readBack(job->outputFile);
+        ASSERT_EQ(read.ofKind("video").size(), 1U) << phone;
+        EXPECT_NEAR(read.ofKind("video").front()->seconds, source.ofKind("video").front()->seconds, 0.08) << phone;
+        EXPECT_NEAR(read.ofKind("video").front()->frames, source.ofKind("video").front()->frames, 2) << phone;
+    }
+    EXPECT_EQ(quits, 2);
+}
+
 TEST_F(Converting, AnOutputCutShortAfterFFmpegEndedFailsWithTheReason)
 {
     const QString movie = makeClip("movie.mkv", {.seconds = 8, .size = "160x120"});

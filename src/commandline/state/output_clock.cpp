@@ -310,11 +310,28 @@ double nominalFrameRateOf(const batchObject& job)
     const QStringList formats = job.InputFormat.split(',');
     if (formats.contains("h264") || formats.contains("hevc"))
         return leadingNumber(job.VideoFPS);
+    const double average = leadingNumber(job.VideoFPS);
+    double guessed = 0;
     for (const QString& field : streamFieldsOf(job.VideoStreams)) {
-        if (const QRegularExpressionMatch match = nominal.match(field); match.hasMatch())
-            return match.captured(1).toDouble();
+        if (const QRegularExpressionMatch match = nominal.match(field); match.hasMatch()) {
+            guessed = match.captured(1).toDouble();
+            break;
+        }
     }
-    return leadingNumber(job.VideoFPS);
+    if (guessed <= 0 || average <= 0)
+        return guessed > 0 ? guessed : average;
+    // ffmpeg gives the decoded frames a rate of its own guess, and stamps and counts them at it. A phone's recording of
+    // variable rate stamps its frames on a fine clock, from which ffmpeg reads 240 and more: it then takes the average.
+    constexpr double finestGuess = 210;
+    constexpr double highestAverage = 70;
+    if (guessed > finestGuess && average < highestAverage)
+        return average;
+    // A codec that may code each field on its own, where the timestamps step by a field now and then, as a phone's
+    // recording in a transport stream does, reads as twice its rate: ffmpeg then takes the rate that the stream's own
+    // parameters tell, which is the average's.
+    constexpr double fieldShare = 0.7;
+    const bool codesFields = isAnyOf(job.VideoCodec.section(' ', 0, 0), {"h264", "mpeg2video", "mpeg1video", "vc1"});
+    return codesFields && average < guessed * fieldShare ? average : guessed;
 }
 
 } // namespace tovicut
