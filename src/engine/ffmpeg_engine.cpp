@@ -229,6 +229,9 @@ void FFmpegEngine::endStep(const ProcessResult& result)
         end(Outcome::Canceled);
     } else if (hasFailed(state, result)) {
         print(state.hiddenText);
+        // Whatever the preferences say of a failed output, the words say that this one is kept.
+        m_keepsOutputs =
+            m_keepsOutputs || (state.rules.role == Role::Encoding && gaveUpAfterDecodingErrors(state, result));
         fail(failureOf(state, result));
     } else if (state.step.kind == StepKind::DvdSource && !m_plan.VOBPromises.empty()) {
         judgeTitle(state);
@@ -360,13 +363,10 @@ QString FFmpegEngine::failureOf(const StepState& state, const ProcessResult& res
     // A source cut short or damaged stops a copy of it at the first packet that cannot be handed on whole.
     if (const QString& damage = state.errors.damage(); !damage.isEmpty() && !result.succeeded())
         reason += QString(" It could not read all of the source, which may be damaged: %1").arg(damage.trimmed());
-    // ffmpeg 5 ends so where most of what it decoded failed, although it went on and wrote all that it could decode.
-    constexpr int tooManyDecodingErrors = 69;
-    if (result.ending == ProcessResult::Ending::Exited && result.exitCode == tooManyDecodingErrors
-        && state.errors.undecodedPackets() > 0) {
+    if (gaveUpAfterDecodingErrors(state, result)) {
         reason += QString(" It could not decode %1 packets of the source's stream %2, and then gives up although it "
-                          "wrote all the rest: the output may still be whole. To convert the file, leave that stream "
-                          "out or copy it as it is, or choose a later FFmpeg in the preferences.")
+                          "wrote all the rest: the output may still be whole, and is kept. To convert the file, leave "
+                          "that stream out or copy it as it is, or choose a later FFmpeg in the preferences.")
                       .arg(QString::number(state.errors.undecodedPackets()), state.errors.undecodedStream());
     }
     if (!reason.isEmpty() && !state.hasSpoken && result.started())
@@ -374,6 +374,13 @@ QString FFmpegEngine::failureOf(const StepState& state, const ProcessResult& res
     if (!state.step.failure.isEmpty())
         reason += (reason.isEmpty() ? "" : " ") + state.step.failure;
     return reason;
+}
+
+bool FFmpegEngine::gaveUpAfterDecodingErrors(const StepState& state, const ProcessResult& result)
+{
+    constexpr int tooManyDecodingErrors = 69;
+    return result.ending == ProcessResult::Ending::Exited && result.exitCode == tooManyDecodingErrors
+           && state.errors.undecodedPackets() > 0;
 }
 
 bool FFmpegEngine::hasFailed(const StepState& state, const ProcessResult& result)

@@ -106,6 +106,9 @@ private:
     std::optional<QString> bunchedSound();
     [[nodiscard]] static QString failureOf(const StepState& state, const ProcessResult& result);
     [[nodiscard]] static bool hasFailed(const StepState& state, const ProcessResult& result);
+    /// ffmpeg 5 ends so where most of what it decoded of a stream failed, although it went on and wrote all that it
+    /// could decode: the output may still be whole, and is kept for the user to judge.
+    [[nodiscard]] static bool gaveUpAfterDecodingErrors(const StepState& state, const ProcessResult& result);
 
     JobPtr m_job;
     RunPlan m_plan;

@@ -606,7 +606,7 @@ TEST_F(Converting, ALookAtTheOutputThatFailsGivesNoVerdictAndKeepsIt)
     }
 }
 
-TEST_F(Converting, AnFFmpegThatGivesUpOnUndecodablePacketsSaysWhatTheUserCanDo)
+TEST_F(Converting, AnFFmpegThatGivesUpOnUndecodablePacketsKeepsTheOutputAndSaysWhatTheUserCanDo)
 {
     // As ffmpeg 5 ends on a camera's sound of which most packets fail to decode, once it has written the rest.
     preferences.SelectedFFmpegBinary = makeScript("giving-up", QString(R"(for out; do :; done
@@ -624,6 +624,10 @@ exec '%1' "$@")")
                 Holds("FFmpeg ended with exit status 69. It could not decode 3000 packets of the "
                       "source's stream #0:1"));
     EXPECT_THAT(errorLogs.value(errorLogs.size() - 1), Holds("leave that stream out or copy it as it is"));
+    // The words say that it may still be whole: it is kept, whatever a failed output's preference says.
+    ASSERT_TRUE(preferences.PrefDeleteTargetFileafterError);
+    EXPECT_THAT(errorLogs.value(errorLogs.size() - 1), Holds("the output may still be whole, and is kept"));
+    EXPECT_TRUE(QFileInfo(job->outputFile).isFile());
 }
 
 TEST(OutputLook, AReadingThatHangsEndsWhenItsPatienceRunsOutAndSaysWhy)
