@@ -276,8 +276,11 @@ std::optional<OutputPromise> promiseOf(const BuildState& build)
     if (build.plan.kind != RunKind::Conversion && build.plan.kind != RunKind::Merge)
         return promise;
     promise.sourceCounted = build.is<ConversionRequest>() && build.job.StreamsSeconds > 0;
+    // Nor does the claim of a source whose frames are stamped anew: it is the time of its last frame, which may have
+    // jumped ahead or stepped back.
     const bool claimHolds =
-        build.plan.kind == RunKind::Merge || build.job.SubtitlesStreams.isEmpty() || promise.sourceCounted;
+        build.plan.kind == RunKind::Merge
+        || ((build.job.SubtitlesStreams.isEmpty() && !stampsFramesAnew(build.job)) || promise.sourceCounted);
     promise.seconds = claimHolds ? build.plan.expectedSeconds : 0;
     promise.mayEndEarly = mayEndEarly(build);
     promise.mayRunLonger = mayRunLonger(build);

@@ -383,23 +383,25 @@ TEST_F(Converting, AWholeOutputIsDoneWhateverItsSourceGuessesOfItsLength)
     EXPECT_THAT(errorLogs, IsEmpty());
 }
 
-TEST_F(Converting, APictureThatRepeatsFramesInPlaceOfTheSourcesFailsAndAChangeOfRateDoesNot)
+TEST_F(Converting, APictureOfACamerasOggIsWholeAndAChangeOfRateDoesNotFail)
 {
-    // The sound's timestamps step back 0.45 s every 40 packets, as a camera's do: ffmpeg moves the picture on by each
-    // step and fills the gap with the frame before, and the end of the picture falls beyond the length.
+    // The sound's timestamps step back 0.45 s every 40 packets, as a camera's do: ffmpeg moved the picture on by each
+    // step and filled the gap with the frame before, so that the picture held 5 s of its 8.2. Its frames are stamped
+    // from their count, as its sound is from its samples.
     const QString jumping = makeClip("jumping.ogv", {.seconds = 8.2,
                                                      .size = "320x240",
                                                      .rate = "15",
                                                      .sounds = {"sine=frequency=500:sample_rate=44100"},
                                                      .options = {"-c:v", "libtheora", "-q:v", "6", "-c:a", "libvorbis",
                                                                  "-bsf:a", "setts=ts='PTS-floor(N/40)*20000'"}});
-    const JobPtr repeated = makeJob(jumping, "DV PAL [.dv]");
-    batch.add(repeated);
-    ASSERT_EQ(convert(repeated), Failed) << repeated->EncodeTerminalOutput;
-    EXPECT_THAT(errorLogs.value(0).toStdString(),
-                ContainsRegex(R"(The output's picture lasts 8\.[12] s but holds only [5-6]\.[0-9] s of the source's)"));
-    // Failed, it is not left under its name: by default a failed output is deleted.
-    EXPECT_FALSE(QFileInfo::exists(repeated->outputFile));
+    const JobPtr camera = makeJob(jumping, "DV PAL [.dv]");
+    batch.add(camera);
+    ASSERT_EQ(convert(camera), Ready) << camera->EncodeTerminalOutput;
+    const ReadBack read = readBack(camera->outputFile);
+    ASSERT_EQ(read.ofKind("video").size(), 1U);
+    EXPECT_NEAR(read.ofKind("video").front()->seconds, 8.2, 0.1);
+    // Each of its 123 pictures, some of them twice to make 25 fps.
+    EXPECT_NEAR(read.ofKind("video").front()->distinct, 123, 2);
     errorLogs.clear();
 
     // Frames repeated or left out to make another rate, and the frames of each field.
@@ -489,6 +491,31 @@ TEST_F(Converting, APhonesRecordingIsDoneWholeWhateverRateItsTimestampsSuggestAn
         EXPECT_NEAR(read.ofKind("video").front()->frames, source.ofKind("video").front()->frames, 2) << phone;
     }
     EXPECT_EQ(quits, 2);
+}
+
+// A camera's Ogg gives the frames of its Theora times on its pages, which step back or jump ahead as its sound's do:
+// ffmpeg would drop the frames that step back, or hold the last for the jump, and a padded format would end at the time
+// of the last frame. Stamped anew from their count, every frame is there, in a format of any rate.
+TEST_F(Converting, ACamerasOggWhosePictureTimesStepBackOrJumpConvertsWhole)
+{
+    const auto camera = [](const char* pictureTimes) {
+        Clip clip = jumpingSound(3);
+        clip.options << "-bsf:v" << pictureTimes;
+        return clip;
+    };
+    const QString steppingBack = makeClip("stepping.ogv", camera("setts=ts=PTS-floor(N/8)*3"));
+    const QString jumping = makeClip("jumping.ogv", camera(R"(setts=ts=PTS+if(gte(N\,45)\,2800\,0))"));
+    for (const QString& source : {steppingBack, jumping}) {
+        for (const auto& [preset, rate] : {std::pair{"H264 Main Profile [.mp4]", 30}, {"DV PAL [.dv]", 25}}) {
+            const JobPtr job = addJobFor(source, preset);
+            ASSERT_EQ(convert(job), Ready) << source << preset << job->EncodeTerminalOutput;
+            const ReadBack read = readBack(job->outputFile);
+            ASSERT_EQ(read.ofKind("video").size(), 1U) << source << preset;
+            // ffmpeg 5 ends a picture with the shortest stream a frame or two late.
+            EXPECT_NEAR(read.ofKind("video").front()->seconds, 3, 2.01 / rate) << source << preset;
+            EXPECT_NEAR(read.ofKind("video").front()->distinct, 3 * rate, 2) << source << preset;
+        }
+    }
 }
 
 TEST_F(Converting, AnOutputCutShortAfterFFmpegEndedFailsWithTheReason)

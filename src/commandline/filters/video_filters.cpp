@@ -138,6 +138,10 @@ void BuildVideoFilters(BuildState& build)
         if (build.videoGraph.filterCount() > filtersBefore)
             build.actingVideoFilters.push_back(&filter);
     }
+    // First of all, so that every filter sees the frames in their order, as the sound is stamped from its samples.
+    const bool ofOneSource = build.is<ConversionRequest>() || build.is<PreviewRequest>();
+    if (ofOneSource && !build.VideoIsCopied && stampsFramesAnew(build.job))
+        build.videoGraph.prepend(framesStampedFromCount);
 }
 
 } // namespace tovicut

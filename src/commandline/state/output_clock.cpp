@@ -159,7 +159,8 @@ double ownStreamsSecondsOf(const batchObject& job, const OutputClock& clock, con
         return isConversion && job.PictureSeconds > 0 ? secondsWithin(clock.range, job.PictureSeconds) : 0;
     if (isConversion && job.StreamsSeconds > 0)
         return secondsWithin(clock.range, job.StreamsSeconds);
-    if (!job.SubtitlesStreams.isEmpty() || std::holds_alternative<ConcatMergeRequest>(request))
+    // The times of frames that are stamped anew tell nothing of their count, which only the run finds.
+    if (!job.SubtitlesStreams.isEmpty() || std::holds_alternative<ConcatMergeRequest>(request) || stampsFramesAnew(job))
         return 0;
     if (clock.sourceStart <= endingLeeway(clock.frameRate))
         return clock.seconds;
@@ -299,6 +300,11 @@ bool deinterlacesNothing(const batchObject& job, const FilterObject& filter)
                                  || (kind == FilterKind::W3FDeinterlacing && filter.w3fdifDeint == 1);
     // ffmpeg says "progressive" of a stream only where the file says so; nothing is known of the others.
     return interlacedAlone && streamFieldsOf(job.VideoStreams.section('\n', 0, 0)).join(' ').contains("progressive");
+}
+
+bool stampsFramesAnew(const batchObject& job)
+{
+    return job.InputFormat.split(',').contains("ogg") && sameText(job.VideoCodec.section(' ', 0, 0), "theora");
 }
 
 double nominalFrameRateOf(const batchObject& job)

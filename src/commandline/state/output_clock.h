@@ -83,6 +83,11 @@ struct OutputClock {
 /// The rate that ffmpeg reads from the timestamps ("tbr"), which is the rate that a recording was made at.
 [[nodiscard]] double nominalFrameRateOf(const batchObject& job);
 
+/// Whether the source's frames are stamped anew from their count at the source's rate, as the line does: Theora in Ogg
+/// has one rate, set in its header, and a camera's pages may give its frames times that step back or jump ahead, which
+/// ffmpeg would drop them for or fill with copies of the frame before.
+[[nodiscard]] bool stampsFramesAnew(const batchObject& job);
+
 /// A deinterlacer told to take interlaced frames alone, over a source whose frames are progressive: it has nothing to
 /// do, yet ffmpeg 5 doubles every frame where 7 passes them on, so the job leaves it out.
 [[nodiscard]] bool deinterlacesNothing(const batchObject& job, const FilterObject& filter);

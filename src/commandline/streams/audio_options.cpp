@@ -223,6 +223,13 @@ bool endsStreamsTogether(const BuildState& build, bool soundIsTheSources)
 void padToStreamsEnd(BuildState& build)
 {
     const OutputClock& clock = build.clock;
+    // Frames stamped anew end where their count does, which only the run finds: the sound is padded without end, and
+    // the output ends with the picture.
+    if (clock.streamsSeconds <= 0 && stampsFramesAnew(build.job) && build.video && !build.VideoIsCopied) {
+        build.audioChain.append("apad");
+        build.TrimDurationArgs << "-shortest";
+        return;
+    }
     if (clock.streamsSeconds <= 0) {
         if (clock.seconds > 0)
             build.audioChain.append("apad=whole_dur=" + numberText(clock.seconds + 1));
