@@ -488,6 +488,8 @@ TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
          chainedRefusal,
          ""},
         {"copied chain of one kind in Ogg", twice, "OGG [.ogg]", {.codec = "PassThru"}, "", "44100 1"},
+        // A preset's Opus, whose own encoder in ffmpeg is experimental.
+        {"Opus of a preset", pcm48k, "Matroska Container [.mkv]", {.codec = "OPUS"}, "", "48000 1"},
     };
     for (const auto& [name, source, preset, audio, refusal, written] : cases) {
         SCOPED_TRACE(name);
@@ -549,10 +551,18 @@ TEST(AudioOptions, AChosenValueThatTheOutputCannotHoldIsRefusedBeforeTheRun)
         {"OGG [.ogg]",
          {.codec = "OGG", .bitrate = "192kbit/s", .channels = "Stereo", .sampelrate = "22050Hz"},
          "OGG takes 64, 96, 128 or 160 kbit/s at 22.05 kHz in stereo only."},
+        // At half the rates MP2 has bitrates of its own, up to 160 kbit/s.
+        {"MPEG Container [.mpg]",
+         {.codec = "MP2", .bitrate = "192kbit/s", .sampelrate = "22050Hz"},
+         "MP2 takes 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144 or 160 kbit/s at 22.05 kHz only."},
+        {"FLV Container [.flv]", {.codec = "MP3"}, "FLV files hold one audio stream."},
     };
     for (const auto& [preset, audio, text] : cases) {
         const JobPtr job = makeJob(makeClip("a.mkv", {.seconds = 0.3}), preset);
         job->EncodeAudioStreamsObjects = {audio};
+        // The second record of the same stream, which FLV has no room for.
+        if (QString(preset).startsWith("FLV"))
+            job->EncodeAudioStreamsObjects.push_back(audio);
         const RunPlan plan = planOf(*job);
         ASSERT_TRUE(plan.refusal) << preset;
         EXPECT_EQ(plan.refusal->text, text) << preset;

@@ -47,7 +47,12 @@ QString encoderName(const QString& codec, const AdvancedObject& advanced, const 
     }
 
     static constexpr std::pair<const char*, const char*> renamed[] = {
-        {Stored::PassThru, "copy"}, {"MP3", "libmp3lame"}, {"DTS", "dca"}, {"SMPTE 302M", "s302m"}};
+        {Stored::PassThru, "copy"},
+        {"MP3", "libmp3lame"},
+        {"DTS", "dca"},
+        {"SMPTE 302M", "s302m"},
+        // ffmpeg's own Opus encoder is experimental, and refused without "-strict experimental".
+        {"OPUS", "libopus"}};
     for (const auto& [shown, encoder] : renamed) {
         if (sameText(codec, shown))
             return encoder;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 namespace tovicut {
@@ -350,9 +351,13 @@ QStringList AudioStream::notes() const
 {
     QStringList notes;
     const int sourceRate = leadingInt(m_source.sampleRate);
-    if (const int rate = writtenSampleRate(); leadingInt(m_record.sampelrate) <= 0 && sourceRate > 0 && rate > 0
-                                              && rate != sourceRate && !m_sampleRates.reason.isEmpty()) {
-        notes << QString("%1Hz becomes %2Hz: %3").arg(sourceRate).arg(rate).arg(m_sampleRates.reason);
+    // The DVD target writes 48 kHz of its own.
+    const bool isVob = sameText(m_container, "VOB");
+    const QString rateReason = isVob ? QString("VOB holds 48 kHz only") : m_sampleRates.reason;
+    if (const int rate = isVob ? sampleRate() : writtenSampleRate(); leadingInt(m_record.sampelrate) <= 0
+                                                                     && sourceRate > 0 && rate > 0 && rate != sourceRate
+                                                                     && !rateReason.isEmpty()) {
+        notes << QString("%1Hz becomes %2Hz: %3").arg(sourceRate).arg(rate).arg(rateReason);
     }
     const int sourceCount = sourceChannels();
     if (!m_source.reordering.isEmpty() && !m_encoder.copies()) {
@@ -384,6 +389,10 @@ QStringList AudioStream::notes() const
     // Where each channel that the output has no place for is heard.
     if (const QStringList moves = downmix().moves; !moves.isEmpty())
         notes << moves.join(", ");
+    if (const QString band = narrowedBand(); !band.isEmpty())
+        notes << band;
+    if (const QString unnamed = unnamedChannels(); !unnamed.isEmpty())
+        notes << unnamed;
     notes += aacFallback();
     for (QString& note : notes)
         note += '.';
@@ -557,6 +566,46 @@ QString AudioStream::ownFilter() const
     if (m_encoder.name == "s302m")
         filters << "asetnsamples=n=1920:p=0";
     return filters.join(',');
+}
+
+QString AudioStream::unnamedChannels() const
+{
+    // Matroska stores no layout of PCM, and AAC names its channel configurations alone, the others being described
+    // without names: a player takes such channels as the usual layout of their count.
+    const QString written = layout();
+    const int count = channelCountOfLayout(written);
+    if (m_encoder.copies() || count <= 2 || speakersOf(written).isEmpty() || speakersOf(sourceLayout()).isEmpty())
+        return {};
+    const bool pcmInMatroska = m_destination.muxer == "matroska" && m_encoder.name.startsWith("pcm_");
+    const SoundDestination anywhere{"adts", {}, m_encoder, m_destination.codec};
+    const std::optional<QStringList> named = layoutsNamedThroughout(anywhere);
+    const bool unnamedAac = named && !named->contains(written);
+    if (!pcmInMatroska && !unnamedAac)
+        return {};
+    return QString("%1 keeps no names of these %2 channels, which a player takes as %3")
+        .arg(pcmInMatroska ? QString("Matroska's PCM") : m_destination.codec)
+        .arg(count)
+        .arg(usualLayoutOf(count));
+}
+
+QString AudioStream::narrowedBand() const
+{
+    const double bitrate = writtenBitrate();
+    const int count = channels();
+    if (m_encoder.name != "aac" || bitrate <= 0 || count <= 0 || bitrate >= aacBitratePerChannel * count)
+        return {};
+    // The band that ffmpeg's encoder keeps of each channel at what the bitrate leaves it, as its own rule reckons it,
+    // and never below 3 kHz.
+    const double perChannel = bitrate * 1000 / count;
+    const double rate = sampleRate() > 0 ? sampleRate() : 48000;
+    constexpr double narrowest = 3000;
+    const double band =
+        std::max(narrowest, std::min({std::max(perChannel / 5, perChannel * 15 / 32 - 5500), 3000 + perChannel / 4,
+                                      12000 + perChannel / 16, 22000.0, rate / 2}));
+    return QString("At %1 kbit/s for %2 channels, AAC's band ends at about %3 kHz")
+        .arg(numberText(bitrate))
+        .arg(count)
+        .arg(numberText(std::round(band / 100) / 10));
 }
 
 QStringList AudioStream::aacFallback() const

@@ -68,6 +68,11 @@ private:
     /// The bitrate that the encoder takes at the output's rate and channels: `wanted`, or the nearest below.
     [[nodiscard]] double fittingBitrate(double wanted) const;
     [[nodiscard]] QStringList aacOptions(const QString& specifier) const;
+    /// Where the output keeps no names of its channels, which a player takes as it guesses: for the notes.
+    [[nodiscard]] QString unnamedChannels() const;
+    /// Where the bitrate leaves each channel of AAC too little for a band of 15 kHz: where its band ends, for the
+    /// notes.
+    [[nodiscard]] QString narrowedBand() const;
     /// What the AAC choices asked for that this encoder lacks, for the notes.
     [[nodiscard]] QStringList aacFallback() const;
 

@@ -319,6 +319,31 @@ Fit channelCountsFitting(const SoundDestination& destination, const FFmpegCapabi
 
 Fit bitratesFitting(const SoundDestination& destination, int sampleRate, int channels, const FFmpegCapabilities& ffmpeg)
 {
+    if (destination.encoder.name == "mp2" && sampleRate > 0) {
+        // MPEG audio at half the rates has a table of bitrates of its own, which ends at 160 kbit/s, and ffmpeg fails
+        // on any other once the run has begun.
+        constexpr int lowestFullRate = 32000;
+        const QList<int> taken = sampleRate < lowestFullRate
+                                     ? QList<int>{8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}
+                                     : QList<int>{32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384};
+        QStringList texts;
+        for (const int bitrate : taken)
+            texts << QString::number(bitrate);
+        return {
+            taken,
+            QString("%1 takes %2 kbit/s at %3 only").arg(destination.codec, orList(texts), kilohertz({sampleRate}))};
+    }
+    if (destination.encoder.name == "libopus" && channels > 0) {
+        // libopus takes up to 256 kbit/s for each channel, and fails on more once the run has begun.
+        constexpr int mostOfAChannel = 256;
+        QList<int> taken;
+        for (int bitrate = 1; bitrate <= mostOfAChannel * channels; ++bitrate)
+            taken << bitrate;
+        return {taken, QString("%1 takes at most %2 kbit/s in %3")
+                           .arg(destination.codec)
+                           .arg(mostOfAChannel * channels)
+                           .arg(channelsName(channels).toLower())};
+    }
     if (destination.encoder.name != "libvorbis" || sampleRate <= 0 || channels <= 0)
         return {};
     const auto taken = vorbisBitratesTaken(sampleRate, channels, ffmpeg.majorVersion);
