@@ -356,6 +356,9 @@ protected:
             job->EncodeContainer = format.container;
             job->EncodeFileExtension = format.extension;
             chooseVideoCodec(*job, format.codec);
+            // FLV holds one sound, and a job of two is refused whatever its controls say.
+            if (QString(format.container) == "FLV")
+                job->EncodeAudioStreamsObjects.resize(1);
         }
         const JobSettings withFilters = job->settings();
 

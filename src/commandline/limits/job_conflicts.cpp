@@ -8,6 +8,7 @@
 #include "catalog/fixed_formats.h"
 #include "catalog/menus.h"
 #include "commandline/limits/choice_refusals.h"
+#include "commandline/state/output_muxer.h"
 #include "commandline/state/target_type.h"
 #include "commandline/streams/audio_source.h"
 #include "commandline/streams/audio_stream.h"
@@ -340,6 +341,17 @@ void refuseCopiedStartFromZero(BuildState& build)
                  QString("Turn \"%1\" off for this container.").arg(Translations::OptionCopyTimeStamps.text()));
 }
 
+/// FLV and the files of sound alone hold one sound: ffmpeg fails on a second before it writes anything, and ADTS
+/// interleaves the two into one stream that plays as neither.
+void refuseSecondSound(BuildState& build)
+{
+    static const QStringList oneSound{"flv", "mp3", "mp2", "ac3", "eac3", "flac", "wav", "adts"};
+    if (build.audioStreams.size() <= 1 || !oneSound.contains(outputMuxerOf(build)))
+        return;
+    build.refuse(QString("%1 files hold one audio stream.").arg(build.job.EncodeContainer),
+                 "Remove the other audio streams, save them as files of their own, or choose another container.");
+}
+
 } // namespace
 
 void refuseContradictions(BuildState& build)
@@ -358,6 +370,7 @@ void refuseContradictions(BuildState& build)
     refusePassesUnderConstantQuality(build);
     refuseUntakenValues(build);
     refuseCopiedStartFromZero(build);
+    refuseSecondSound(build);
 }
 
 } // namespace tovicut

@@ -362,16 +362,6 @@ void fillSilentDvdCells(BuildState& build)
     build.uses({.kind = FFmpegPart::Kind::Filter, .name = "anullsrc"});
 }
 
-/// FLV and the files of sound alone hold one sound, and ffmpeg fails on a second once the run has begun.
-void refuseSecondSound(BuildState& build, std::size_t sounds)
-{
-    static const QStringList oneSound{"flv", "mp3", "mp2", "ac3", "eac3", "flac", "wav"};
-    if (sounds <= 1 || !oneSound.contains(outputMuxerOf(build.job)))
-        return;
-    build.refuse(QString("%1 files hold one audio stream.").arg(build.job.EncodeContainer),
-                 "Remove the other audio streams, save them as files of their own, or choose another container.");
-}
-
 bool isMuted(const BuildState& build)
 {
     const auto* preview = std::get_if<PreviewRequest>(&build.request);
@@ -407,7 +397,6 @@ QStringList BuildAudioOptions(BuildState& build)
     startChain(build, streams.front().stream, isAllCopied, soundIsTheSources);
     if (build.allStreams)
         streams = withAllSourceStreams(build, streams);
-    refuseSecondSound(build, streams.size());
 
     // A target chooses the codec of the sound and its options.
     QStringList options;
