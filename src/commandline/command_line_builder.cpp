@@ -119,6 +119,17 @@ void BuildTrimmingOptions(BuildState& build)
     }
 }
 
+/// Frames stamped anew from their count are stamped after the input has sought, which seeks by the source's own
+/// times: where those stepped back, it began late on the new clock, and the sound, stamped from its samples, ended half
+/// a second before the picture. The trim then seeks on the output's clock, from the frames and samples as they are
+/// stamped anew.
+void seekOnTheNewClock(BuildState& build)
+{
+    if (build.is<ConversionRequest>() && build.video && !build.VideoIsCopied && stampsFramesAnew(build.job)
+        && !build.TrimStartArgs.isEmpty())
+        build.TrimDurationArgs = std::exchange(build.TrimStartArgs, {}) + build.TrimDurationArgs;
+}
+
 /// A target chooses the codecs, their options and the container, and what the job chose of them would contradict it.
 void giveWayToTarget(BuildState& build)
 {
@@ -155,6 +166,7 @@ void runOptionBuilders(BuildState& build)
     BuildTrimmingOptions(build);
 
     build.VideoOptionArgs = BuildVideoOptions(build);
+    seekOnTheNewClock(build);
     build.AudioArgs = BuildAudioOptions(build);
     build.AdvancedArgs = BuildAdvancedOptions(build);
     giveWayToConstantQuantizer(build);
@@ -186,15 +198,18 @@ void runOptionBuilders(BuildState& build)
         giveWayToTarget(build);
 }
 
+/// Whether an option of ffmpeg's may end an output before the part of the source that it reads.
+bool limitsLength(const QString& option)
+{
+    static const QStringList limits{"-t",      "-to",      "-ss",      "-sseof",   "-fs",
+                                    "-frames", "-vframes", "-aframes", "-shortest"};
+    return limits.contains(option) || option.startsWith("-frames:") || option.startsWith("-t:");
+}
+
 /// Whether the output may rightly end before the part of the source that the job reads: the options of the user's
 /// own that limit a length, and those of the job that end with the shortest stream or change the tempo.
 bool mayEndEarly(const BuildState& build)
 {
-    static const QStringList limits{"-t",      "-to",      "-ss",      "-sseof",   "-fs",
-                                    "-frames", "-vframes", "-aframes", "-shortest"};
-    const auto limitsLength = [](const QString& argument) {
-        return limits.contains(argument) || argument.startsWith("-frames:") || argument.startsWith("-t:");
-    };
     return std::ranges::any_of(build.CustomDecodeArgs + build.CustomEncodeArgs, limitsLength)
            || build.job.EncodeGeneralObject.EncodeOption_FinishShortestStream
            || build.audioChain.text().contains("atempo");
@@ -382,6 +397,62 @@ RunPlan BuildCommandLine(const batchObject& job, const BuildContext& context, co
     return std::move(build.plan);
 }
 
+namespace {
+
+/// The options of a line that decide what its output holds: not those that only tag the file or tell ffmpeg how to
+/// speak.
+std::vector<LineOption> decidingOptions(std::vector<LineOption> options)
+{
+    static const QStringList telling{"-y",        "-n", "-nostats", "-stats",        "-hide_banner", "-nostdin",
+                                     "-loglevel", "-v", "-threads", "-map_metadata", "-map_chapters"};
+    std::erase_if(options, [](const LineOption& option) {
+        return telling.contains(option.name) || option.name == "-metadata" || option.name.startsWith("-metadata:");
+    });
+    return options;
+}
+
+/// What the job's output is held to where the user has edited the options that write it. An edit that changes nothing
+/// of what the file holds, as a title, keeps the built line's promise. One that adds or changes other options is held
+/// as the builder holds options of the user's own: a limit of a length may end it early, and any of them may make it
+/// longer. One that chooses other streams, inputs or codecs, or a format, promises nothing but a readable file that
+/// holds what ffmpeg wrote, as only the line itself knows what it holds.
+OutputPromise promiseOfEdit(OutputPromise promise, const std::vector<LineOption>& built,
+                            const std::vector<LineOption>& edited)
+{
+    const std::vector<LineOption> before = decidingOptions(built);
+    const std::vector<LineOption> after = decidingOptions(edited);
+    std::vector<LineOption> changed;
+    for (const auto& [from, to] : {std::pair{&before, &after}, std::pair{&after, &before}}) {
+        std::vector<LineOption> left = *to;
+        for (const LineOption& option : *from) {
+            if (const auto same = std::ranges::find(left, option); same != left.end())
+                left.erase(same);
+            else
+                changed.push_back(option);
+        }
+    }
+    if (changed.empty())
+        return promise;
+
+    const auto nameOf = [](const LineOption& option) { return option.name.section(':', 0, 0); };
+    static const QStringList choosingStreams =
+        QString(
+            "-i -map -an -vn -sn -dn -c -codec -acodec -vcodec -scodec -f -filter_complex -lavfi -stream_loop -target")
+            .split(' ');
+    if (std::ranges::any_of(changed,
+                            [&](const LineOption& option) { return choosingStreams.contains(nameOf(option)); }))
+        return OutputPromise{};
+    if (std::ranges::any_of(changed, [](const LineOption& option) { return limitsLength(option.name); })) {
+        promise.mayEndEarly = true;
+        promise.readsWholeSource = false;
+        promise.joinsSources = false;
+    }
+    promise.mayRunLonger = true;
+    return promise;
+}
+
+} // namespace
+
 QStringList encodersChosenBy(const JobSettings& job, const FFmpegCapabilities& capabilities)
 {
     QStringList names{videoEncoderOf(job)};
@@ -395,24 +466,44 @@ QStringList encodersChosenBy(const JobSettings& job, const FFmpegCapabilities& c
 
 void takeEditedLine(RunPlan& plan, const QString& line)
 {
+    const std::vector<LineFile> built = filesOf(argumentsOf(plan.encode_FFmpegCommandLine, plan));
+    const auto builtOutput = std::ranges::find(built, plan.outputFile, &LineFile::name);
+    const std::vector<LineOption> builtOptions =
+        builtOutput == built.end() ? std::vector<LineOption>() : builtOutput->options;
+    const auto judgeEdit = [&](const QString& output) {
+        const std::vector<LineFile> edited = filesOf(argumentsOf(line, plan));
+        const auto editedOutput = std::ranges::find(edited, output, &LineFile::name);
+        // ffmpeg tells its counts of the line's first file, which they are held to.
+        const bool bothFirst =
+            !edited.empty() && editedOutput == edited.begin() && !built.empty() && builtOutput == built.begin();
+        if (plan.promise && bothFirst)
+            plan.promise = promiseOfEdit(*plan.promise, builtOptions, editedOutput->options);
+        else if (plan.promise)
+            plan.promise = OutputPromise{};
+    };
     plan.encode_FFmpegCommandLine = line;
-    if (plan.promise)
-        plan.promise = OutputPromise{};
     plan.VOBPromises.clear();
     // The line of a disc is run once for each source, and the run adds the file that each writes.
-    if (plan.kind != RunKind::Conversion && plan.kind != RunKind::Merge && plan.kind != RunKind::ImagesToMovie)
+    if (plan.kind != RunKind::Conversion && plan.kind != RunKind::Merge && plan.kind != RunKind::ImagesToMovie) {
+        if (plan.promise)
+            plan.promise = OutputPromise{};
         return;
+    }
 
     const QStringList outputs = outputsOf(argumentsOf(line, plan));
     // A file of the job's own that the line no longer names is not asked for.
     plan.extraOutputs.removeIf([&](const QString& file) { return !outputs.contains(file); });
-    if (outputs.contains(plan.outputFile))
+    if (outputs.contains(plan.outputFile)) {
+        judgeEdit(plan.outputFile);
         return;
+    }
     // The built line names the main output first, so the first that the job does not know takes its place; without
     // such a one, the first of the job's own that is left.
     const auto users =
         std::ranges::find_if(outputs, [&](const QString& output) { return !plan.extraOutputs.contains(output); });
     if (users == outputs.end()) {
+        if (plan.promise)
+            plan.promise = OutputPromise{};
         if (!plan.extraOutputs.isEmpty())
             plan.jobOutputFile = plan.outputFile = plan.extraOutputs.takeFirst();
         return;
@@ -425,6 +516,7 @@ void takeEditedLine(RunPlan& plan, const QString& line)
         plan.promise.reset();
         return;
     }
+    judgeEdit(*users);
     plan.jobOutputFile = plan.outputFile = file.absoluteFilePath();
     plan.outputIsUsers = true;
 }

@@ -421,6 +421,8 @@ TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
     const QString pcm44k = makeClip("44k.wav", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=44100"}});
     const QString ac3 = makeClip("sound.ac3", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}});
     const QString aacInMp4 = makeClip("sound.mp4", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}});
+    const QString aacInAvi =
+        makeClip("sound.avi", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}, .options = {"-c:a", "aac"}});
     // Recordings joined with `cat`, as Oggs are chained: of other kinds, whose copy would carry the first one's
     // headers for both, and of one kind.
     const QByteArray stereo = contentOf(
@@ -480,6 +482,13 @@ TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
          "WAV files cannot hold the source's AAC audio.",
          ""},
         {"copied AAC of an MP4 in AVI", aacInMp4, "AVI Container [.avi]", {.codec = "PassThru"}, "", "48000 1"},
+        // AVI stamps the AAC that it reads of an AVI four packets to a time, so that it plays a quarter of its length.
+        {"copied AAC of an AVI in AVI",
+         aacInAvi,
+         "AVI Container [.avi]",
+         {.codec = "PassThru"},
+         "AVI files cannot hold the source's AAC audio.",
+         ""},
         {"copied chain of other kinds in Ogg", chained, "OGG [.ogg]", {.codec = "PassThru"}, chainedRefusal, ""},
         {"copied chain of other kinds in Matroska",
          chained,

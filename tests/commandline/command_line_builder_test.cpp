@@ -477,6 +477,44 @@ TEST(CommandLine, AnEditedLineIsJudgedByTheOutputThatItNames)
     }
 }
 
+// An edit is held to what the built line promised as far as it keeps what decides the output, and to what the user's
+// own options are held to where it changes that.
+TEST(CommandLine, AnEditedLineIsHeldToThePromiseOfWhatItKeeps)
+{
+    const QStringList input{"-i", "/s/a.mov"};
+    const QStringList codecs{"-c:v", "libx264", "-c:a", "aac"};
+    const QStringList extra{"-vn", "-y", "/o/a_1.flac"};
+    const OutputPromise built{.streams = {{PromisedStream::Kind::Video}, {PromisedStream::Kind::Audio}},
+                              .seconds = 4,
+                              .readsWholeSource = true};
+    OutputPromise longer = built;
+    longer.mayRunLonger = true;
+    OutputPromise limited = longer;
+    limited.mayEndEarly = true;
+    limited.readsWholeSource = false;
+    const std::pair<QStringList, OutputPromise> cases[]{
+        {input + codecs + QStringList{"-y", "/o/a.mp4"} + extra, built},
+        {input + codecs + QStringList{"-metadata", "title=x", "-y", "/o/a.mp4"} + extra, built},
+        {input + codecs + QStringList{"-y", "/o/b.mp4"} + extra, built},
+        {input + codecs + QStringList{"-y", "/o/a.mp4", "-map", "0:v", "-c", "copy", "/o/picture.mkv"}, built},
+        {input + codecs + QStringList{"-b:v", "1M", "-y", "/o/a.mp4"}, longer},
+        {input + codecs + QStringList{"-t", "2", "-y", "/o/a.mp4"}, limited},
+        // Only the line itself tells which streams it writes, or what ffmpeg's counts of its first file are of.
+        {input + codecs + QStringList{"-an", "-y", "/o/a.mp4"}, OutputPromise{}},
+        {input + QStringList{"-c", "copy", "-y", "/o/a.mp4"}, OutputPromise{}},
+        {input + QStringList{"-c", "copy", "/o/first.mkv"} + codecs + QStringList{"-y", "/o/a.mp4"}, OutputPromise{}},
+    };
+    for (const auto& [words, promise] : cases) {
+        RunPlan plan{.encode_FFmpegCommandLine = storedLine(input + codecs + QStringList{"-y", "/o/a.mp4"} + extra),
+                     .outputFile = "/o/a.mp4",
+                     .extraOutputs = {"/o/a_1.flac"},
+                     .jobOutputFile = "/o/a.mp4"};
+        plan.promise = built;
+        takeEditedLine(plan, storedLine(words));
+        EXPECT_EQ(plan.promise, promise) << words.join(' ');
+    }
+}
+
 TEST(CommandLine, PreviewsItsOwnRangeInAFolderThatGoesWithThePlan)
 {
     const JobPtr job = makeJob(makeClip("a.mov", {.seconds = 3}));

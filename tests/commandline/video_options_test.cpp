@@ -524,6 +524,8 @@ TEST(VideoOptions, APictureCopyThatWouldFailOrNotPlayIsRefusedBeforeTheRunAndOne
         const char* codec;
         const char* preset;
         const char* refusal; ///< Empty where it converts
+        QStringList encoding = {};
+        double seconds = 0.5;
     } cases[] = {
         {"Theora into MP4", "theora.ogv", "libtheora", "MP4 Container [.mp4]",
          "MP4 files cannot hold the source's THEORA video."},
@@ -538,21 +540,44 @@ TEST(VideoOptions, APictureCopyThatWouldFailOrNotPlayIsRefusedBeforeTheRunAndOne
         // Nor its B-frames, whose pictures MP4 would show out of order.
         {"raw H.264 into MP4", "raw.h264", "libx264", "MP4 Container [.mp4]",
          "MP4 files cannot hold the source's H264 video."},
+        // Nor does it in a program stream, which needs them, so that nothing can seek in it or tell its length.
+        {"raw H.264 into MPEG-PS", "raw.h264", "libx264", "MPEG PS Container [.ps]",
+         "MPEG PS files cannot hold the source's H264 video."},
+        // Matroska needs every packet's time: it stops half-way at the first one that has none.
+        {"raw HEVC into Matroska",
+         "raw.hevc",
+         "libx265",
+         "Matroska Container [.mkv]",
+         "MKV files cannot hold the source's HEVC video.",
+         {"-x265-params", "log-level=error"}},
+        {"H.264 of AVI into Matroska", "h264.avi", "libx264", "Matroska Container [.mkv]",
+         "MKV files cannot hold the source's H264 video."},
+        // A program stream leaves some of its B-frames without times, which are read with the times that they imply.
+        {"MPEG-2 with B-frames of a VOB into Matroska",
+         "bframes.vob",
+         "mpeg2video",
+         "Matroska Container [.mkv]",
+         "",
+         {"-bf", "2"},
+         1},
         {"Theora into Matroska", "theora.ogv", "libtheora", "Matroska Container [.mkv]", ""},
         // AVI holds H.264 with its setup in each packet, which Matroska keeps apart.
         {"H.264 of Matroska into AVI", "h264.mkv", "libx264", "AVI Container [.avi]", ""},
         {"H.264 of MP4 into MPEG TS", "h264.mp4", "libx264", "MPEG TS Container [.ts]", ""},
     };
-    for (const auto& [name, source, codec, preset, refusal] : cases) {
+    for (const auto& [name, source, codec, preset, refusal, encoding, seconds] : cases) {
         SCOPED_TRACE(name);
-        const QString clip = makeClip(
-            source, {.seconds = 0.5, .size = "320x240", .rate = "30", .sounds = {}, .options = {"-c:v", codec}});
+        const QString clip = makeClip(source, {.seconds = seconds,
+                                               .size = "320x240",
+                                               .rate = "30",
+                                               .sounds = {},
+                                               .options = QStringList{"-c:v", codec} + encoding});
         const JobPtr job = makeJob(clip, preset);
         job->EncodeVideoStreamsObjects->codec = Stored::PassThru;
         const Conversion conversion = convert(*job);
         if (!isDoneAsTabled(conversion, refusal))
             continue;
-        EXPECT_NEAR(packetSeconds(conversion.output, "video"), 0.5, 1.0 / 30 + 0.001);
+        EXPECT_NEAR(packetSeconds(conversion.output, "video"), seconds, 1.0 / 30 + 0.001);
         EXPECT_TRUE(decodesCleanly(conversion.output));
     }
 }

@@ -387,21 +387,24 @@ TEST_F(Converting, APictureOfACamerasOggIsWholeAndAChangeOfRateDoesNotFail)
 {
     // The sound's timestamps step back 0.45 s every 40 packets, as a camera's do: ffmpeg moved the picture on by each
     // step and filled the gap with the frame before, so that the picture held 5 s of its 8.2. Its frames are stamped
-    // from their count, as its sound is from its samples.
-    const QString jumping = makeClip("jumping.ogv", {.seconds = 8.2,
-                                                     .size = "320x240",
-                                                     .rate = "15",
-                                                     .sounds = {"sine=frequency=500:sample_rate=44100"},
-                                                     .options = {"-c:v", "libtheora", "-q:v", "6", "-c:a", "libvorbis",
-                                                                 "-bsf:a", "setts=ts='PTS-floor(N/40)*20000'"}});
-    const JobPtr camera = makeJob(jumping, "DV PAL [.dv]");
-    batch.add(camera);
-    ASSERT_EQ(convert(camera), Ready) << camera->EncodeTerminalOutput;
-    const ReadBack read = readBack(camera->outputFile);
-    ASSERT_EQ(read.ofKind("video").size(), 1U);
-    EXPECT_NEAR(read.ofKind("video").front()->seconds, 8.2, 0.1);
-    // Each of its 123 pictures, some of them twice to make 25 fps.
-    EXPECT_NEAR(read.ofKind("video").front()->distinct, 123, 2);
+    // from their count, as its sound is from its samples, whatever the codec of the picture.
+    for (const char* codec : {"libtheora", "libvpx"}) {
+        const QString jumping =
+            makeClip(QString("jumping %1.ogv").arg(codec), {.seconds = 8.2,
+                                                            .size = "320x240",
+                                                            .rate = "15",
+                                                            .sounds = {"sine=frequency=500:sample_rate=44100"},
+                                                            .options = {"-c:v", codec, "-q:v", "6", "-c:a", "libvorbis",
+                                                                        "-bsf:a", "setts=ts='PTS-floor(N/40)*20000'"}});
+        const JobPtr camera = makeJob(jumping, "DV PAL [.dv]");
+        batch.add(camera);
+        ASSERT_EQ(convert(camera), Ready) << codec << camera->EncodeTerminalOutput;
+        const ReadBack read = readBack(camera->outputFile);
+        ASSERT_EQ(read.ofKind("video").size(), 1U);
+        EXPECT_NEAR(read.ofKind("video").front()->seconds, 8.2, 0.1) << codec;
+        // Each of its 123 pictures, some of them twice to make 25 fps.
+        EXPECT_NEAR(read.ofKind("video").front()->distinct, 123, 2) << codec;
+    }
     errorLogs.clear();
 
     // Frames repeated or left out to make another rate, and the frames of each field.
@@ -516,6 +519,19 @@ TEST_F(Converting, ACamerasOggWhosePictureTimesStepBackOrJumpConvertsWhole)
             EXPECT_NEAR(read.ofKind("video").front()->distinct, 3 * rate, 2) << source << preset;
         }
     }
+
+    // A cut of it begins on the new clock: sought by the source's own times, its sound began late and ended with half
+    // of the second of picture.
+    const JobPtr cut = addJobFor(steppingBack, "MP4 Container [.mp4]");
+    cut->EncodeTrimming = true;
+    cut->EncodeTrimmingStart = "00:00:01";
+    cut->EncodeTrimmingLength = "00:00:01";
+    ASSERT_EQ(convert(cut), Ready) << cut->EncodeTerminalOutput;
+    const ReadBack read = readBack(cut->outputFile);
+    ASSERT_EQ(read.ofKind("video").size(), 1U);
+    ASSERT_EQ(read.ofKind("audio").size(), 1U);
+    EXPECT_NEAR(read.ofKind("video").front()->seconds, 1, 1.01 / 30);
+    EXPECT_NEAR(read.ofKind("audio").front()->seconds, 1, 0.04);
 }
 
 TEST_F(Converting, AnOutputCutShortAfterFFmpegEndedFailsWithTheReason)

@@ -287,6 +287,25 @@ TEST_F(Queue, AnEditedLineIsJudgedByTheFileThatItNames)
     EXPECT_EQ(ffprobe(outputFolder + "/picture.mkv").codecs(), "h264");
     EXPECT_THAT(namesIn(outputFolder), ElementsAre("a.mp4", "a_0.mp4", "elsewhere.mp4", "picture.mkv"));
     EXPECT_THAT(errorLogs, IsEmpty());
+
+    // An edit that changes nothing of what the output holds is held to all that the built line is: with an ffmpeg that
+    // reads half of the source, each of them fails, as the built line does.
+    preferences.SelectedFFmpegBinary = makeScript("reading half", QString(R"(
+        case " $* " in *" -y "*) ;; *) exec '%1' "$@" ;; esac
+        first=1
+        for word; do
+            shift
+            if [ "$word" = -i ] && [ $first = 1 ]; then set -- "$@" -t 2; first=0; fi
+            set -- "$@" "$word"
+        done
+        exec '%1' "$@")")
+                                                                      .arg(testFFmpeg())
+                                                                      .toUtf8());
+    for (const QString& output : {"-metadata title=x -y " + outputFolder + "/a.mp4", "-y " + outputFolder + "/b.mp4",
+                                  "-y " + outputFolder + "/a.mp4 -map 0:v -c copy -y " + outputFolder + "/c.mkv"}) {
+        EXPECT_EQ(runEdited(output), Failed) << output;
+        EXPECT_THAT(errorLogs.value(errorLogs.size() - 1).toStdString(), testing::HasSubstr("holds 2.0 s")) << output;
+    }
 }
 
 TEST_F(Queue, ASecondClickTakesBackWhatHasNotStarted)

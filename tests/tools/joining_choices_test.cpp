@@ -168,10 +168,16 @@ TEST(BatchSummary, OffersACopyOnlyWhereTheContainerTakesEveryStreamOfEverySource
          "MP4 files cannot hold THEORA video."},
         {source("a.ogv", "OGG", "ogg", "theora, yuv420p", "vorbis, 44100 Hz, stereo, fltp"),
          source("b.ogv", "OGG", "ogg", "theora, yuv420p", "vorbis, 44100 Hz, stereo, fltp"), 7, ""},
-        // ffmpeg reads an AVI's AAC without the timestamps that a copy into AVI needs.
+        // ffmpeg reads an AVI's AAC without the timestamps that a copy into AVI needs, and its H.264 without those
+        // that Matroska needs, where an MP4's is taken.
         {source("a.avi", "AVI", "avi", "h264 (High)", "aac (LC), 48000 Hz, stereo, fltp"),
          source("b.avi", "AVI", "avi", "h264 (High)", "aac (LC), 48000 Hz, stereo, fltp"), 7,
-         "AVI files cannot hold a copy of the AAC audio of an AVI file."},
+         "AVI files cannot hold AAC audio."},
+        {source("a.avi", "MKV", "avi", "h264 (High)", "aac (LC), 48000 Hz, stereo, fltp"),
+         source("b.avi", "MKV", "avi", "h264 (High)", "aac (LC), 48000 Hz, stereo, fltp"), 7,
+         "MKV files cannot hold H264 video."},
+        {source("a.mp4", "MKV", "mov,mp4,m4a,3gp,3g2,mj2", "h264 (High)", "aac (LC), 48000 Hz, stereo, fltp"),
+         source("b.mp4", "MKV", "mov,mp4,m4a,3gp,3g2,mj2", "h264 (High)", "aac (LC), 48000 Hz, stereo, fltp"), 7, ""},
     };
     for (const auto& [first, second, version, reason] : cases) {
         EXPECT_EQ(CheckMergeCompatibility(std::vector{first, second}, version).copyUnfitBecause, reason)

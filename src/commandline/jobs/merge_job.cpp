@@ -383,14 +383,6 @@ QStringList copyCannotJoinBecause(std::span<const JobPtr> sources, int version)
             if (const std::optional<QString> refusal = copyRefusedBecause(first, *job, muxer, stream, version))
                 add(*refusal);
         }
-        // ffmpeg reads the AAC of an AVI file without the timestamps that its packets need: the AVI muxer stamps a copy
-        // of it so that a quarter of the sound plays, and Matroska takes no packet of a picture without them.
-        const bool fromAvi = job->InputFormat.split(',').contains("avi");
-        if (fromAvi && muxer == "avi" && codecNameOf(job->AudioCodec) == "aac" && !job->AudioStreams.isEmpty())
-            add(QString("%1 files cannot hold a copy of the AAC audio of an AVI file.").arg(first.EncodeContainer));
-        if (fromAvi && (muxer == "matroska" || muxer == "webm") && !job->VideoStreams.isEmpty()
-            && codecNameOf(job->VideoCodec) == "h264")
-            add(QString("%1 files cannot hold a copy of the H264 video of an AVI file.").arg(first.EncodeContainer));
     }
     return reasons + unheld;
 }

@@ -304,7 +304,9 @@ bool deinterlacesNothing(const batchObject& job, const FilterObject& filter)
 
 bool stampsFramesAnew(const batchObject& job)
 {
-    return job.InputFormat.split(',').contains("ogg") && sameText(job.VideoCodec.section(' ', 0, 0), "theora");
+    // A cover of a song in Ogg is read as a picture too, but as one still.
+    const QString codec = job.VideoCodec.section(' ', 0, 0);
+    return job.InputFormat.split(',').contains("ogg") && (sameText(codec, "theora") || sameText(codec, "vp8"));
 }
 
 double nominalFrameRateOf(const batchObject& job)

@@ -83,9 +83,9 @@ struct OutputClock {
 /// The rate that ffmpeg reads from the timestamps ("tbr"), which is the rate that a recording was made at.
 [[nodiscard]] double nominalFrameRateOf(const batchObject& job);
 
-/// Whether the source's frames are stamped anew from their count at the source's rate, as the line does: Theora in Ogg
-/// has one rate, set in its header, and a camera's pages may give its frames times that step back or jump ahead, which
-/// ffmpeg would drop them for or fill with copies of the frame before.
+/// Whether the source's frames are stamped anew from their count at the source's rate, as the line does: a picture in
+/// Ogg, Theora or VP8, has one rate, set in its header, and a camera's pages may give its frames times that step back
+/// or jump ahead, which ffmpeg would drop them for or fill with copies of the frame before.
 [[nodiscard]] bool stampsFramesAnew(const batchObject& job);
 
 /// A deinterlacer told to take interlaced frames alone, over a source whose frames are progressive: it has nothing to

@@ -135,21 +135,32 @@ bool isFlag(QStringView name)
 
 } // namespace
 
-QStringList outputsOf(const QStringList& arguments)
+std::vector<LineFile> filesOf(const QStringList& arguments)
 {
-    QStringList outputs;
+    std::vector<LineFile> files(1);
     for (qsizetype at = 0; at < arguments.size(); ++at) {
         const QString& word = arguments[at];
         // A lone dash is standard output.
         if (word.size() < 2 || !word.startsWith('-')) {
-            outputs << word;
+            files.back().name = word;
+            files.emplace_back();
             continue;
         }
         const QStringView name = QStringView(word).sliced(1).split(u':').front();
         const bool isLastOrBeforeOption = at + 1 == arguments.size() || arguments[at + 1].startsWith('-');
-        if (!isFlag(name) && !(eitherWayOptions().contains(name) && isLastOrBeforeOption))
-            ++at;
+        const bool takesValue = !isFlag(name) && !(eitherWayOptions().contains(name) && isLastOrBeforeOption);
+        files.back().options.push_back({word, takesValue ? arguments.value(++at) : QString()});
     }
+    // ffmpeg ignores the options after the last file.
+    files.pop_back();
+    return files;
+}
+
+QStringList outputsOf(const QStringList& arguments)
+{
+    QStringList outputs;
+    for (const LineFile& file : filesOf(arguments))
+        outputs << file.name;
     return outputs;
 }
 

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <vector>
+
 // A stored line is the quoted text of ffmpeg's arguments, with placeholders for what is known only during the run. A
 // placeholder counts only outside quotes. Every word with a "*" is stored in quotes, so no path or title can be one.
 
@@ -18,6 +20,24 @@ struct ScanResults {
 
 /// The arguments for one of the plan's lines, as built or as the user has edited it.
 [[nodiscard]] QStringList argumentsOf(const QString& line, const RunPlan& plan, const ScanResults& scans = {});
+
+/// An option of a line, with its value where it takes one.
+struct LineOption {
+    QString name; ///< "-c:v"
+    QString value;
+
+    bool operator==(const LineOption&) const = default;
+};
+
+/// A file that ffmpeg writes by a line, and the options before it that are its own: ffmpeg takes each option for the
+/// file that follows it, so that the first file's options hold the inputs as well.
+struct LineFile {
+    QString name;
+    std::vector<LineOption> options;
+};
+
+/// The files that ffmpeg writes by `arguments`, in their order.
+[[nodiscard]] std::vector<LineFile> filesOf(const QStringList& arguments);
 
 /// What ffmpeg writes by `arguments`, in their order: each word that is neither an option nor an option's value, as a
 /// file, "-" or a protocol's address.
