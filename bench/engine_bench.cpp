@@ -129,6 +129,7 @@ struct WindowCost {
     double millisecondsPerMb = 0; ///< Our own processor time beyond the job's whose window was never opened
     double longestWait = 0;       ///< The longest turn of the event loop with the window open, in milliseconds
     double longestWaitNever = 0;  ///< The same with the window never opened
+    double longestWaitRatio = 0;  ///< The first over the second, the median of the rounds
 };
 
 WindowCost terminalCost(const QString& source, const QByteArray& line)
@@ -178,6 +179,7 @@ WindowCost terminalCost(const QString& source, const QByteArray& line)
     std::vector<double> costs;
     std::vector<double> waits;
     std::vector<double> waitsNever;
+    std::vector<double> waitRatios;
     for (int round = 0; round < rounds; ++round) {
         std::vector<Window> order{Window::Never, Window::Open, Window::Closed};
         std::ranges::rotate(order, order.begin() + round % 3);
@@ -190,10 +192,12 @@ WindowCost terminalCost(const QString& source, const QByteArray& line)
                         / floodMegabytes);
         waits.push_back(runs[Window::Open].longestWait);
         waitsNever.push_back(runs[Window::Never].longestWait);
+        waitRatios.push_back(runs[Window::Open].longestWait / runs[Window::Never].longestWait);
     }
-    for (auto* values : {&open, &closed, &costs, &waits, &waitsNever})
+    for (auto* values : {&open, &closed, &costs, &waits, &waitsNever, &waitRatios})
         std::ranges::sort(*values);
-    return {open[rounds / 2], closed[rounds / 2], costs[rounds / 2], waits[rounds / 2], waitsNever[rounds / 2]};
+    return {open[rounds / 2],  closed[rounds / 2],     costs[rounds / 2],
+            waits[rounds / 2], waitsNever[rounds / 2], waitRatios[rounds / 2]};
 }
 
 bool report(const char* what, double value, double limit)
@@ -237,6 +241,7 @@ int main(int argc, char** argv)
     holds &= report("The same with the job's terminal window open, against it never opened", window.open, 1.5);
     std::printf("%-62s %6.2f ms\n", "  our own processor time for each MB beyond the other's",
                 window.millisecondsPerMb);
+    holds &= report("  its longest turn of the event loop, against it never opened", window.longestWaitRatio, 2);
     std::printf("%-62s %6.0f ms (never opened: %.0f ms)\n", "  the longest turn of the event loop", window.longestWait,
                 window.longestWaitNever);
     holds &= report("The same with the window opened and closed again", window.closed, 1.2);

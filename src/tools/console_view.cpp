@@ -6,7 +6,7 @@
 #include <QTextBlock>
 
 #include <algorithm>
-#include <utility>
+#include <limits>
 
 namespace tovicut {
 namespace {
@@ -26,36 +26,45 @@ bool endsBlock(QChar character)
     }
 }
 
-struct Tail {
-    qsizetype start = 0;  ///< Where the last `count` blocks begin, or 0 where the text does not hold that many
-    qsizetype breaks = 0; ///< The blocks that the text adds to the end of a document, up to `count`
-};
-
-/// The last `count` blocks of `text`, found from its end.
-Tail tailOf(QStringView text, qsizetype count)
+/// Where the last `count` blocks of `text` begin, found from its end; 0 where the text does not hold that many.
+qsizetype tailOf(QStringView text, qsizetype count)
 {
     qsizetype breaks = 0;
     for (qsizetype at = text.size(); at-- > 0;) {
         if (!endsBlock(text[at]))
             continue;
         if (++breaks == count)
-            return {at + 1, breaks};
+            return at + 1;
         if (text[at] == '\n' && at > 0 && text[at - 1] == '\r')
             --at;
     }
-    return {0, breaks};
+    return 0;
 }
 
-/// Putting in a line where the view is full costs several times what the line costs alone, as the document lets its
-/// first line go; putting in again everything that stays costs about as much as the lines that stay. Beyond this many
-/// lines to let go, the second is cheaper.
-constexpr int mostToLetGo = ConsoleView::mostLines / 8;
+/// Where the first `count` lines of `text` end, a CR LF counted as one line end; its end where it holds fewer.
+qsizetype endOfLines(QStringView text, qsizetype count)
+{
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (!endsBlock(text[at]))
+            continue;
+        if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')
+            ++at;
+        if (--count == 0)
+            return at + 1;
+    }
+    return text.size();
+}
+
+/// A flood is put in this many lines at a turn of the event loop, which costs the view a few milliseconds, so that
+/// the rest of the program never waits long for it; twenty thousand at once kept everything waiting for a third of a
+/// second.
+constexpr qsizetype linesAtOnce = 1000;
 
 /// What `addText` gathers is cut to the lines that the view would keep each time it has doubled beyond this.
 constexpr qsizetype leastToCut = 1 << 20;
 
-/// A flood is put in at most a few times a second, and each time the view is left to the rest of the program for four
-/// times as long as the text took.
+/// Between two pieces the view is left to the rest of the program for four times as long as the last piece took, and
+/// at most this long.
 constexpr std::chrono::milliseconds longestPause = 200ms;
 
 } // namespace
@@ -71,7 +80,6 @@ ConsoleView::ConsoleView(const QString& text, QWidget* parent) : QPlainTextEdit(
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     document()->setDocumentMargin(8);
-    setMaximumBlockCount(mostLines);
     setText(text);
     moveCursor(QTextCursor::Start);
 
@@ -80,7 +88,7 @@ ConsoleView::ConsoleView(const QString& text, QWidget* parent) : QPlainTextEdit(
     // A view that was closed meanwhile waits until it is shown again.
     connect(&m_showing, &QTimer::timeout, this, [this] {
         if (isVisible())
-            showGathered();
+            showGathered(linesAtOnce);
     });
 }
 
@@ -95,8 +103,7 @@ void ConsoleView::addText(const QString& text)
     m_gathered += completesLineEnd ? QStringView(text).sliced(1) : QStringView(text);
 
     if (m_gathered.size() > 2 * m_gatheredAtLastCut + leastToCut) {
-        if (const Tail tail = tailOf(m_gathered, mostLines); tail.start > 0)
-            m_gathered.remove(0, tail.start);
+        m_gathered.remove(0, tailOf(m_gathered, mostLines));
         m_gatheredAtLastCut = m_gathered.size();
     }
     if (isVisible() && !m_showing.isActive())
@@ -105,54 +112,50 @@ void ConsoleView::addText(const QString& text)
 
 void ConsoleView::showGathered()
 {
+    showGathered(std::numeric_limits<qsizetype>::max());
+}
+
+void ConsoleView::showGathered(qsizetype lines)
+{
     m_showing.stop();
     if (m_gathered.isEmpty())
         return;
 
     QElapsedTimer clock;
     clock.start();
-    const QString text = std::exchange(m_gathered, {});
-    m_gatheredAtLastCut = 0;
-    const Tail tail = tailOf(text, mostLines);
-    const int blocks = document()->blockCount();
-    const qsizetype surplus = blocks + tail.breaks - mostLines;
-    if (tail.start > 0) {
-        replaceKeeping(blocks, text.sliced(tail.start));
-    } else if (surplus > mostToLetGo) {
-        replaceKeeping(static_cast<int>(surplus), text);
-    } else {
-        // The document keeps the selection itself as it lets its first lines go, but not the text in view.
-        const int top = firstVisibleBlock().blockNumber() - static_cast<int>(std::max<qsizetype>(surplus, 0));
-        QTextCursor end(document());
-        end.movePosition(QTextCursor::End);
-        end.insertText(text);
-        if (surplus > 0)
-            scrollToBlock(top);
+    // Nothing that is shown stays where what is gathered holds as many lines as the view keeps.
+    if (const qsizetype tail = tailOf(m_gathered, mostLines); tail > 0) {
+        m_gathered.remove(0, tail);
+        clear();
     }
+    const qsizetype end = endOfLines(m_gathered, lines);
+    putIn(QStringView(m_gathered).first(end));
+    m_gathered.remove(0, end);
+    m_gatheredAtLastCut = m_gathered.size();
+
     m_showing.setInterval(std::min(std::chrono::milliseconds(4 * clock.elapsed()), longestPause));
+    if (!m_gathered.isEmpty())
+        m_showing.start();
     emit textShown();
 }
 
-void ConsoleView::replaceKeeping(int droppedBlocks, const QString& added)
+void ConsoleView::putIn(QStringView text)
 {
-    const QTextBlock firstKept = document()->findBlockByNumber(droppedBlocks);
-    const int shift = firstKept.isValid() ? firstKept.position() : document()->characterCount();
-    const QTextCursor cursor = textCursor();
-    const int anchor = cursor.anchor() - shift;
-    const int position = cursor.position() - shift;
-    const int top = firstVisibleBlock().blockNumber() - droppedBlocks;
+    const int top = firstVisibleBlock().blockNumber();
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(text.toString());
 
-    QString kept = firstKept.isValid() ? document()->toRawText().sliced(shift) : QString();
-    kept.replace(QChar::ParagraphSeparator, '\n');
-    setPlainText(kept + added);
-
-    if (anchor > 0 || position > 0) {
-        QTextCursor moved(document());
-        moved.setPosition(std::max(anchor, 0));
-        moved.setPosition(std::max(position, 0), QTextCursor::KeepAnchor);
-        setTextCursor(moved);
-    }
-    scrollToBlock(top);
+    // A document that lets its first lines go by itself, as one with a most block count does, lays each of them out
+    // before it lets it go: a thousand lines cost it a fifth of a second. Selected by their positions they go at once.
+    // The document keeps the selection itself as its first lines go, but not the text in view.
+    const int surplus = document()->blockCount() - mostLines;
+    if (surplus <= 0)
+        return;
+    QTextCursor first(document());
+    first.setPosition(document()->findBlockByNumber(surplus).position(), QTextCursor::KeepAnchor);
+    first.removeSelectedText();
+    scrollToBlock(top - surplus);
 }
 
 void ConsoleView::scrollToBlock(int number)
@@ -174,8 +177,7 @@ void ConsoleView::setText(const QString& text)
     m_gathered.clear();
     m_gatheredAtLastCut = 0;
     m_endsInCarriageReturn = text.endsWith('\r');
-    const Tail tail = tailOf(text, mostLines);
-    setPlainText(tail.start > 0 ? text.sliced(tail.start) : text);
+    setPlainText(QStringView(text).sliced(tailOf(text, mostLines)).toString());
 }
 
 void ConsoleView::showEnd()
@@ -187,7 +189,8 @@ void ConsoleView::showEnd()
 void ConsoleView::showEvent(QShowEvent* event)
 {
     QPlainTextEdit::showEvent(event);
-    showGathered();
+    if (!m_gathered.isEmpty())
+        m_showing.start();
 }
 
 } // namespace tovicut

@@ -9,9 +9,10 @@ namespace tovicut {
 
 /// Read-only plain text from a child process, in a fixed-width font, of which it keeps the last `mostLines` lines.
 ///
-/// What `addText` brings is gathered for a moment and put in at once, so that a flood of text costs the view no more
-/// than the lines that it keeps; a hidden view gathers until it is shown. Whatever reads the text goes through `text`
-/// or `showGathered`, which put in what has been gathered first.
+/// What `addText` brings is gathered for a moment and put in a piece at a time, so that a flood of text costs the view
+/// no more than the lines that it keeps and never holds up the rest of the program for long; a hidden view gathers
+/// until it is shown. Whatever reads the text goes through `text` or `showGathered`, which put in what has been
+/// gathered first.
 class ConsoleView : public QPlainTextEdit {
     Q_OBJECT
 
@@ -41,8 +42,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    /// In place of everything, keeping the selection and the text in view where they are still there.
-    void replaceKeeping(int droppedBlocks, const QString& added);
+    /// Puts in the first `lines` lines of what has been gathered, and leaves the rest for the next piece.
+    void showGathered(qsizetype lines);
+    /// Adds to the end and lets the first lines go beyond `mostLines`, keeping the text in view where it is.
+    void putIn(QStringView text);
     /// Scrolls so that the block of this number is the first in view; not where it is the first of the document.
     void scrollToBlock(int number);
 

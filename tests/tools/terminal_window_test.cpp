@@ -91,7 +91,7 @@ TEST_F(Terminal, FollowsTheEndOnlyWhileTrackingIsOn)
     EXPECT_GT(bar->value(), 300);
     EXPECT_EQ(bar->value(), bar->maximum());
 
-    // More than the screen keeps puts in all that it shows in one piece.
+    // More than the screen keeps leaves it the last lines that it keeps, followed to the end.
     terminals.addText(job, QString("frame\n").repeated(ConsoleView::mostLines + 5000));
     ASSERT_TRUE(waitUntil([&] { return screen.blockCount() == ConsoleView::mostLines; }));
     EXPECT_GT(bar->value(), ConsoleView::mostLines - 100);
