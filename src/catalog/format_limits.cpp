@@ -50,12 +50,38 @@ bool holdsFor(const Measured& row, int version)
     return row.version >= newest ? isNew : !isNew;
 }
 
+QString indexKey(const QString& kind, const QString& key, const QString& encoder)
+{
+    return kind + '\t' + key + '\t' + encoder;
+}
+
+/// The rows of each kind, key and encoder, in the table's order: a settings window asks for them many times over with
+/// every change, and a search of the whole table each time was a sixth of what a change cost it.
+const QHash<QString, std::vector<const Measured*>>& index()
+{
+    static const QHash<QString, std::vector<const Measured*>> rows = [] {
+        QHash<QString, std::vector<const Measured*>> made;
+        for (const Measured& row : table())
+            made[indexKey(row.kind, row.key, row.encoder)].push_back(&row);
+        return made;
+    }();
+    return rows;
+}
+
+/// The first row of the table for these, for this version.
+const Measured* rowOf(const QString& kind, const QString& key, const QString& encoder, int version)
+{
+    const auto found = index().constFind(indexKey(kind, key, encoder));
+    if (found == index().cend())
+        return nullptr;
+    const auto row = std::ranges::find_if(*found, [&](const Measured* row) { return holdsFor(*row, version); });
+    return row == found->end() ? nullptr : *row;
+}
+
 std::optional<QStringList> valuesOf(const QString& kind, const QString& key, const QString& encoder, int version)
 {
-    for (const Measured& row : table()) {
-        if (row.kind == kind && row.key == key && row.encoder == encoder && holdsFor(row, version))
-            return row.values;
-    }
+    if (const Measured* row = rowOf(kind, key, encoder, version))
+        return row->values;
     return std::nullopt;
 }
 
@@ -180,10 +206,8 @@ namespace {
 
 std::optional<MuxerRefusal> refusalIn(const QString& kind, const QString& muxer, const QString& encoder, int version)
 {
-    const auto refused = std::ranges::find_if(table(), [&](const Measured& row) {
-        return row.kind == kind && row.key == muxer && row.encoder == encoder && holdsFor(row, version);
-    });
-    if (muxer == anyMuxer || refused == table().end())
+    const Measured* refused = rowOf(kind, muxer, encoder, version);
+    if (muxer == anyMuxer || !refused)
         return std::nullopt;
     // A refusal of the older version alone is lifted by the newest.
     const bool lifted = refused->version != 0 && refused->version < newest;
