@@ -1031,6 +1031,9 @@ public:
         QHash<std::size_t, QString> made;
         for (const auto& [source, setting] : rows) {
             const QString label = sources[source].name + (setting == Setting::None ? "" : "+" + nameOf(setting));
+            // Numbered among all rows, so that a row meets the same containers in a narrowed run or a shard as in the
+            // whole sample, and a run after a change tries the same jobs as one before it.
+            ++rowNumber;
             if (!isOwnRow(label))
                 continue;
             if (!made.contains(source)) {
@@ -1054,7 +1057,6 @@ public:
             const bool everyPreset =
                 sources[source].everyPreset
                 && (setting == Setting::None || (setting == Setting::Trimmed && sources[source].name == "jumping.ogv"));
-            ++rowNumber;
             for (const BuiltInPreset& preset : builtInPresets()) {
                 if (!m_tasks.match(preset.name).hasMatch())
                     continue;
