@@ -13,14 +13,15 @@
 // everything only once they have ended, print the bytes that they wrote but no stream's counts, or are killed part of
 // the way by a wrapper that ends well. Each codec of the menus is encoded from a camera's Ogg whose picture and sound
 // clocks step back, cut from 2.0 to 6.5 s, and from a phone's recording of variable rate; each is copied from the
-// first whole output that encoded it. A row is a recording, with "+" and its setting where it has one. A job whose line
-// for a row is the line of another (the devices of one size, the copies into one container) is not run again: it is
-// counted with that one's output and verdict. Not part of the tests, since it takes minutes; scripts/preset-sweep runs
-// it in shards: [TOVICUT_TEST_FFMPEG=PATH] build/bench/preset_sweep [ROWS.tsv [ROWS [SHARD/SHARDS]]], where ROWS is a
-// pattern of the names of the rows to try, such as "phone|takes|\\+", and SHARD/SHARDS takes every SHARDS-th of those
-// rows from the SHARD-th (from 0) on. TOVICUT_SWEEP_PRESETS is a pattern of the presets and codec rows to try,
-// TOVICUT_SWEEP_JOBS the number of jobs that run at once. TOVICUT_SWEEP_KEEP names a folder into which each output is
-// copied beside what ffmpeg and the verdict said of it.
+// first whole output that encoded it or, where none was whole, from a clip of it that the plain ffmpeg line writes. A
+// row is a recording, with "+" and its setting where it has one. A job whose line for a row is the line of another (the
+// devices of one size, the copies into one container) is not run again: it is counted with that one's output and
+// verdict. Not part of the tests, since it takes minutes; scripts/preset-sweep runs it in shards:
+// [TOVICUT_TEST_FFMPEG=PATH] build/bench/preset_sweep [ROWS.tsv [ROWS [SHARD/SHARDS]]], where ROWS is a pattern of the
+// names of the rows to try, such as "phone|takes|\\+", and SHARD/SHARDS takes every SHARDS-th of those rows from the
+// SHARD-th (from 0) on. TOVICUT_SWEEP_PRESETS is a pattern of the presets and codec rows to try, TOVICUT_SWEEP_JOBS the
+// number of jobs that run at once. TOVICUT_SWEEP_KEEP names a folder into which each output is copied beside what
+// ffmpeg and the verdict said of it.
 
 #include "base/numbers.h"
 #include "base/text.h"
@@ -1133,6 +1134,8 @@ public:
 
 private:
     static constexpr const char* copiesLabel = "encoded outputs+copy";
+    /// The recording of the plain clips of the codecs that no encoded row wrote whole.
+    inline static const Source plainSource{.name = "plain.mkv", .pictureSeconds = 4, .soundSeconds = 4};
 
     struct Entry {
         JobPtr job;
@@ -1269,22 +1272,19 @@ private:
     {
         QHash<QString, std::size_t>& lines = m_lines[copiesLabel];
         std::vector<CodecRow> rows;
-        const QString anySource = m_copySources.of("video H264");
-        if (anySource.isEmpty()) {
-            std::fprintf(stderr, "No whole H.264 output to copy from: no codec is copied\n");
-            return;
-        }
+        QString anySource = m_copySources.of("video H264");
+        if (anySource.isEmpty())
+            anySource = plainRecording();
         learn(anySource, {});
         for (CodecRow row : codecRows(anySource, m_probed[anySource])) {
             row.copies = true;
             if (!m_tasks.match(row.name()).hasMatch())
                 continue;
-            const QString source = m_copySources.of(row.codecKey());
-            if (source.isEmpty()) {
-                std::fprintf(stderr, "%s: no whole output of %s to copy\n", qPrintable(row.name()),
-                             qPrintable(row.codecKey()));
+            QString source = m_copySources.of(row.codecKey());
+            if (source.isEmpty())
+                source = plainClipOf(row);
+            if (source.isEmpty())
                 continue;
-            }
             if (!m_probed.contains(source))
                 learn(source, {});
             const ReadBack read = readBack(source);
@@ -1301,6 +1301,58 @@ private:
             if (!entry.twin && planOf(*job).refusal)
                 wait(m_jobs.size() - 1, std::nullopt);
         }
+    }
+
+    /// A recording that every encoder of the menus takes: a picture of PAL's size and rate, sound of 48 kHz in stereo.
+    QString plainRecording()
+    {
+        const QString path = scratchPath("sources/plain.mkv");
+        if (!m_probed.contains(path)) {
+            const auto lavfi = [](const QString& source, double seconds) {
+                return QStringList{"-f", "lavfi", "-t", numberText(seconds), "-i", source};
+            };
+            runAndWait(
+                "/usr/bin/ffmpeg",
+                QStringList{"-v", "error", "-y"}
+                    + lavfi("testsrc2=size=720x576:rate=25,format=yuv420p", plainSource.pictureSeconds)
+                    + lavfi("sine=frequency=440:sample_rate=48000,pan=stereo|c0=c0|c1=c0", plainSource.soundSeconds)
+                    + QStringList{"-c:v", "libx264", "-crf", "12", "-c:a", "pcm_s16le", path});
+            learn(path, plainSource);
+        }
+        return path;
+    }
+
+    /// A clip of the row's codec, where no encoded row of the sweep wrote one whole: what the plain ffmpeg line of its
+    /// encoded row writes from the plain recording, held to the read-back that an output is. The system's ffmpeg makes
+    /// it, as it makes the recordings, so that every ffmpeg under test copies the same file. Empty, with a word why,
+    /// where that line writes no whole clip.
+    QString plainClipOf(CodecRow row)
+    {
+        if (std::exchange(m_plainClipsTried[row.codecKey()], true))
+            return {};
+        row.copies = false;
+        const QString recording = plainRecording();
+        const JobPtr job = jobOf(row, recording, m_probed[recording]);
+        QString suffix = QFileInfo(planOf(*job).outputFile).suffix();
+        if (suffix.isEmpty())
+            suffix = job->EncodeFileExtension.mid(1);
+        const QString clip =
+            scratchPath("copy-sources/plain-" + QString(row.codecKey()).replace(' ', '-') + "." + suffix);
+        QDir().mkpath(QFileInfo(clip).path());
+        const QStringList line = plainLine(*job, recording, Setting::None, clip);
+        const ProgramOutput made = runAndWait("/usr/bin/ffmpeg", line);
+        const Entry entry{job, copiesLabel, recording, plainSource, Setting::None, row.name(), false};
+        const QString fault = made.exitCode != 0 ? "ffmpeg: " + lastLinesOf(made.messages)
+                                                 : faultOf(clip, readBack(clip), expectedOf(entry));
+        if (!fault.isEmpty()) {
+            std::fprintf(stderr, "%s: no whole clip of %s to copy (%s)\n", qPrintable(row.name()),
+                         qPrintable(row.codecKey()), qPrintable(fault));
+            QFile::remove(clip);
+            return {};
+        }
+        m_copySources.offer(row.codecKey(), clip);
+        QFile::remove(clip);
+        return m_copySources.of(row.codecKey());
     }
 
     /// Judges the outputs that wait, as many at a time as jobs run, and collects the judged ones.
@@ -1479,6 +1531,7 @@ private:
     std::map<std::size_t, Row> m_judged;
     QHash<QString, Grower*> m_growers;
     mutable CopySources m_copySources;
+    QHash<QString, bool> m_plainClipsTried;
     Runner m_runner{testFFmpeg(), jobsAtOnce()};
     Runner m_copies{testFFmpeg(), jobsAtOnce()};
     bool m_copiesWanted = false;
