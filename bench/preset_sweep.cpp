@@ -420,6 +420,20 @@ std::vector<Source> recordings()
 /// each; a sample encodes each on one of them in turn.
 const QStringList codecRowsOn{"jumping.ogv+trim", "jumping.ogv", "phone240.mp4", "phones.ts"};
 
+/// Whether the reader's length of each of its streams is what a player plays of it: not where its clock steps back or
+/// begins again, where it grows, or where a header claims more than is left, which a done output must hold.
+bool readsAsItPlays(const Source& source)
+{
+    switch (source.shape) {
+    case Shape::AsMade: return source.name != "jumping.ogv";
+    case Shape::Looped:
+    case Shape::HeadOfQuarter: return true;
+    case Shape::CutTo70:
+    case Shape::CutTo30: return source.holdsWhatIsLeft;
+    default: return false;
+    }
+}
+
 /// The first `share` of a file's bytes.
 void cut(const QString& path, double share)
 {
@@ -1039,14 +1053,19 @@ public:
                 continue;
             if (!made.contains(source)) {
                 made[source] = make(sources[source]);
-                if (sources[source].holdsWhatIsLeft) {
-                    Source& left = sources[source];
-                    if (left.pictureSeconds > 0)
-                        left.pictureSeconds = packetSeconds(made[source], "video");
-                    if (left.soundSeconds > 0)
-                        left.soundSeconds = packetSeconds(made[source], "audio");
-                }
                 learn(made[source], sources[source]);
+                // A source is held to what the reader makes of it, as its output is, where that is what a player
+                // plays of it: the encoder's delay and a last frame's length are then the same on both sides.
+                if (readsAsItPlays(sources[source])) {
+                    Source& read = sources[source];
+                    const ReadBack& file = m_sourcesRead[made[source]];
+                    const auto pictures = file.ofKind("video");
+                    const auto sounds = file.ofKind("audio");
+                    if (read.pictureSeconds > 0 && !pictures.empty())
+                        read.pictureSeconds = pictures.front()->seconds;
+                    if (read.soundSeconds > 0 && !sounds.empty())
+                        read.soundSeconds = sounds.front()->seconds;
+                }
             }
             const QString& path = made[source];
             if (sources[source].shape == Shape::Growing && !m_growers.contains(path))
@@ -1154,7 +1173,7 @@ private:
     void learn(const QString& path, const Source& source)
     {
         m_probed[path] = probedForJob(path);
-        const ReadBack read = readBack(path);
+        const ReadBack& read = m_sourcesRead[path] = readBack(path);
         const auto pictures = read.ofKind("video");
         if (pictures.empty())
             return;
@@ -1336,11 +1355,20 @@ private:
         QString suffix = QFileInfo(planOf(*job).outputFile).suffix();
         if (suffix.isEmpty())
             suffix = job->EncodeFileExtension.mid(1);
-        const QString clip =
-            scratchPath("copy-sources/plain-" + QString(row.codecKey()).replace(' ', '-') + "." + suffix);
+        QString clip = scratchPath("copy-sources/plain-" + QString(row.codecKey()).replace(' ', '-') + "." + suffix);
         QDir().mkpath(QFileInfo(clip).path());
-        const QStringList line = plainLine(*job, recording, Setting::None, clip);
-        const ProgramOutput made = runAndWait("/usr/bin/ffmpeg", line);
+        QStringList line = plainLine(*job, recording, Setting::None, clip);
+        ProgramOutput made = runAndWait("/usr/bin/ffmpeg", line);
+        // A codec that its own container's muxer cannot write, as Dirac in Ogg, is copied into it from Matroska, which
+        // holds every codec of the menus: the copy then tells whether the program offers what ffmpeg cannot.
+        if (made.exitCode != 0) {
+            QFile::remove(clip);
+            clip = QFileInfo(clip).path() + "/" + QFileInfo(clip).completeBaseName() + ".mkv";
+            if (const qsizetype muxer = line.lastIndexOf("-f"); muxer > line.lastIndexOf("-sn"))
+                line.remove(muxer, 2);
+            line.last() = clip;
+            made = runAndWait("/usr/bin/ffmpeg", line);
+        }
         const Entry entry{job, copiesLabel, recording, plainSource, Setting::None, row.name(), false};
         const QString fault = made.exitCode != 0 ? "ffmpeg: " + lastLinesOf(made.messages)
                                                  : faultOf(clip, readBack(clip), expectedOf(entry));
@@ -1523,6 +1551,7 @@ private:
     std::vector<Entry> m_jobs;
     QHash<QString, QHash<QString, std::size_t>> m_lines;
     QHash<QString, SourceInfo> m_probed;
+    QHash<QString, ReadBack> m_sourcesRead;
     QHash<QString, double> m_distinctPerSecond;
     QHash<QString, double> m_pictureRate;
     QHash<const batchObject*, std::size_t> m_indexOf;
