@@ -715,6 +715,31 @@ bool isSilentAfter(const QString& output, int index, double seconds)
     return !found.hasMatch() || found.captured(1) == "-inf" || found.captured(1).toDouble() < silence;
 }
 
+/// The complaints of the decoders over a second from `seconds` on. The reader counts every line that ffmpeg prints
+/// there: ffmpeg's own null muxer, which the decoded frames go to, complains of frames that the rounding of a clock of
+/// milliseconds, as ASF's, gives one timestamp, which tells nothing of the file, and ffmpeg repeats each complaint of a
+/// decoder in a line of its own.
+int decodingErrorsAfterSeek(const QString& path, double seconds)
+{
+    const ProgramOutput decoded =
+        runAndWait(testFFmpeg(), {"-nostdin", "-v", "error", "-ss", QString::number(seconds, 'f', 3), "-i", path, "-t",
+                                  "1", "-f", "null", "-"});
+    static const QRegularExpression notOfTheFile(
+        R"(^\[null @ |Error while decoding stream|Error submitting packet to decoder)");
+    static const QRegularExpression repeated(R"(Last message repeated (\d+) times)");
+    int errors = 0;
+    bool lastCounted = false;
+    for (const QString& line : decoded.messages.split('\n', Qt::SkipEmptyParts)) {
+        if (const QRegularExpressionMatch again = repeated.match(line); again.hasMatch()) {
+            errors += lastCounted ? again.captured(1).toInt() : 0;
+            continue;
+        }
+        lastCounted = !notOfTheFile.match(line.trimmed()).hasMatch();
+        errors += lastCounted ? 1 : 0;
+    }
+    return errors;
+}
+
 /// What a whole output of a job holds, worked out from its source and what the job asks, never from its line.
 struct Expected {
     bool picture = false;
@@ -810,8 +835,12 @@ QString faultOf(const QString& path, const ReadBack& file, const Expected& expec
     // A seek into a program stream lands inside a frame of sound, and its decoder finds the next one with a complaint
     // or two; a file whose middle does not decode complains of every frame.
     constexpr int resyncComplaints = 3;
-    if (file.seekExit != 0 || file.errorsAfterSeek > resyncComplaints * static_cast<int>(file.streams.size()))
-        return QString("%1 errors after a seek to %2 s").arg(file.errorsAfterSeek).arg(file.seekAt, 0, 'f', 2);
+    const int allowed = resyncComplaints * static_cast<int>(file.streams.size());
+    if (file.seekExit != 0 || file.errorsAfterSeek > allowed) {
+        const int errors = file.seekExit != 0 ? file.errorsAfterSeek : decodingErrorsAfterSeek(path, file.seekAt);
+        if (file.seekExit != 0 || errors > allowed)
+            return QString("%1 errors after a seek to %2 s").arg(errors).arg(file.seekAt, 0, 'f', 2);
+    }
     return {};
 }
 
