@@ -211,8 +211,7 @@ bool limitsLength(const QString& option)
 bool mayEndEarly(const BuildState& build)
 {
     return std::ranges::any_of(build.CustomDecodeArgs + build.CustomEncodeArgs, limitsLength)
-           || build.job.EncodeGeneralObject.EncodeOption_FinishShortestStream
-           || build.audioChain.text().contains("atempo");
+           || build.job.EncodeGeneralObject.EncodeOption_FinishShortestStream || build.audioChain.changesTempo();
 }
 
 /// Whether a sound of the output is one of the source's, rather than of another file.
@@ -229,7 +228,7 @@ bool mayRunLonger(const BuildState& build)
     const GeneralObject& general = build.job.EncodeGeneralObject;
     return !general.EncodeOption_Customdecodeoptions.trimmed().isEmpty()
            || !general.EncodeOption_CustomEncodeoptions.trimmed().isEmpty()
-           || !std::ranges::all_of(build.audioStreams, isFromSource) || build.audioChain.text().contains("atempo")
+           || !std::ranges::all_of(build.audioStreams, isFromSource) || build.audioChain.changesTempo()
            || build.clock.decodingRate > 0;
 }
 
@@ -258,7 +257,7 @@ std::vector<PromisedStream> promisedStreams(const BuildState& build)
                            .averageRate = averageRate,
                            .framesPerSourceFrame = countsRepeats ? clock.filterFrameFactor : 0,
                            .start = start,
-                           .padded = build.videoGraph.chain().contains("tpad=")});
+                           .padded = build.videoGraph.pads()});
     } else if (build.video) {
         streams.push_back({.kind = Video, .copied = true, .start = start});
     }
@@ -269,7 +268,7 @@ std::vector<PromisedStream> promisedStreams(const BuildState& build)
                            .fromSource = isFromSource(sound),
                            .rate = sound.copied ? 0 : static_cast<double>(sound.sampleRate),
                            .start = start,
-                           .padded = !sound.copied && build.audioChain.text().contains("apad"),
+                           .padded = !sound.copied && build.audioChain.pads(),
                            .endsWithPicture = build.writesDv(),
                            .samplesInPacket = soundBlock,
                            .headerPackets = headerPacketsOf(sound.encoder)});

@@ -18,8 +18,8 @@ void addTempo(AudioChain& chain, int percent)
         return;
     // One filter slows down to a half at most.
     for (; percent < 50; percent *= 2)
-        chain.append("atempo=0.5");
-    chain.append("atempo=" + numberText(percent / 100.0));
+        chain.changeTempo("atempo=0.5");
+    chain.changeTempo("atempo=" + numberText(percent / 100.0));
 }
 
 void addFades(BuildState& build, const FilterObject& filter, double soundSeconds)

@@ -105,7 +105,7 @@ void readImageSequence(BuildState& build, const ImagesRequest& images)
     // rate filter would lose the images before one of another size, where ffmpeg makes the graph anew.
     const bool endsByCount = !images.loop && !build.VideoIsCopied;
     if (endsByCount)
-        build.videoGraph.append("tpad=stop_mode=clone:stop=1");
+        build.videoGraph.pad("tpad=stop_mode=clone:stop=1");
 
     if (!build.plan.refusal)
         laySequenceOut(build, images);

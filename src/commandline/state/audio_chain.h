@@ -37,8 +37,22 @@ public:
     void restampWith(const QString& filter) { m_restamp = filter; }
     void synchronise(const QString& filter) { m_syncFilter = filter; }
     void append(const QString& filter) { m_filters.append(filter); }
+    /// Appends a filter that pads the sound with silence past its end.
+    void pad(const QString& filter)
+    {
+        m_filters.append(filter);
+        m_pads = true;
+    }
+    /// Appends a filter that plays the sound faster or slower.
+    void changeTempo(const QString& filter)
+    {
+        m_filters.append(filter);
+        m_changesTempo = true;
+    }
 
     [[nodiscard]] bool normalises() const { return m_normalises; }
+    [[nodiscard]] bool pads() const { return m_pads; }
+    [[nodiscard]] bool changesTempo() const { return m_changesTempo; }
 
     /// The filters joined by ","; empty when there are none.
     [[nodiscard]] QString text() const;
@@ -47,6 +61,8 @@ public:
 
 private:
     bool m_normalises = false;
+    bool m_pads = false;
+    bool m_changesTempo = false;
     QString m_restamp; ///< The filter that stamps the sound anew; empty for none
     QString m_syncFilter;
     QStringList m_filters;

@@ -17,6 +17,12 @@ class VideoGraph {
 public:
     void prepend(const QString& filter) { m_filters.prepend(filter); }
     void append(const QString& filter) { m_filters.append(filter); }
+    /// Appends a filter that holds the last picture past the end of the source's.
+    void pad(const QString& filter)
+    {
+        m_filters.append(filter);
+        m_pads = true;
+    }
     /// Appends the overlay of what a source filter, such as "movie=...", delivers.
     void appendOverlay(const QString& source, const QString& position);
 
@@ -31,6 +37,7 @@ public:
 
     /// Counts the filters appended or prepended, and not the subtitles.
     [[nodiscard]] qsizetype filterCount() const { return m_filters.size(); }
+    [[nodiscard]] bool pads() const { return m_pads; }
     [[nodiscard]] bool burnsSubtitles() const { return burnsPictures() || !m_burnFilter.isEmpty(); }
     /// Such a graph has two inputs, which "-vf" cannot give it.
     [[nodiscard]] bool burnsPictures() const { return m_pictures.has_value(); }
@@ -53,6 +60,7 @@ private:
 
     std::optional<PictureSubtitles> m_pictures;
     QStringList m_filters;
+    bool m_pads = false;
     QString m_burnFilter;
     QString m_fieldOrder;
     QString m_frameRate;

@@ -226,20 +226,20 @@ void padToStreamsEnd(BuildState& build)
     // Frames stamped anew end where their count does, which only the run finds: the sound is padded without end, and
     // the output ends with the picture.
     if (clock.streamsSeconds <= 0 && stampsFramesAnew(build.job) && build.video && !build.VideoIsCopied) {
-        build.audioChain.append("apad");
+        build.audioChain.pad("apad");
         build.TrimDurationArgs << "-shortest";
         return;
     }
     if (clock.streamsSeconds <= 0) {
         if (clock.seconds > 0)
-            build.audioChain.append("apad=whole_dur=" + numberText(clock.seconds + 1));
+            build.audioChain.pad("apad=whole_dur=" + numberText(clock.seconds + 1));
         return;
     }
     const double seconds = clock.streamsSeconds;
     const double rate = build.writesDv() ? dvFrameRate(build) : clock.frameRate;
-    build.audioChain.append("apad");
+    build.audioChain.pad("apad");
     if (build.video && !build.VideoIsCopied)
-        build.videoGraph.append("tpad=stop_mode=clone:stop=-1");
+        build.videoGraph.pad("tpad=stop_mode=clone:stop=-1");
     const double frames = std::floor(seconds * rate + 1e-6);
     build.TrimDurationArgs = {"-t", numberText(rate > 0 ? std::floor(frames / rate * 1e6) / 1e6 : seconds)};
 }
