@@ -1333,9 +1333,10 @@ private:
                 source = plainClipOf(row);
             if (source.isEmpty())
                 continue;
+            // Each clip is read back once, as it is learnt, however many containers copy it.
             if (!m_probed.contains(source))
                 learn(source, {});
-            const ReadBack read = readBack(source);
+            const ReadBack& read = m_sourcesRead[source];
             Source made{.name = QFileInfo(source).fileName()};
             for (const ReadStream& stream : read.streams) {
                 if (stream.kind == "video" && made.pictureSeconds == 0)
