@@ -248,8 +248,8 @@ TEST(AudioOptions, SurroundInALayoutOfItsOwnOrderKeepsItsChannelsOnBothVersions)
         job->EncodeAudioStreamsObjects.at(0).channels = Stored::Original;
         SCOPED_TRACE(preset);
         const bool unnamed = job->AudioChannels == "8 CHANNELS";
-        // ffmpeg 7 reads the names in their order, which its resampler refuses, and is told to read them as 7.1.
-        const QString readAs = "The source's 8 channels, in an order of its own, are read as 7.1.";
+        // ffmpeg 7 reads the names in their order, which its resampler refuses, and the channels are put in its own.
+        const QString readAs = "The source's 8 channels, in an order of its own, are each written under its own name.";
         EXPECT_EQ(planOf(*job).StatusAudioNotes.join(' '),
                   unnamed ? QString(unnamedNote) : (readAs + ' ' + note).trimmed());
         const ProbedFields audio = ffprobe(converted(*job)).audio.at(0);
@@ -430,6 +430,19 @@ TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
     const QByteArray mono =
         contentOf(makeClip("mono.ogg", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=44100"}}));
     const QString chained = makeFile("chained.ogg", stereo + mono);
+    // Ten channels without names, and square waves at a thin bitrate, which run AC3 out of bits below its floor.
+    const QString ten = makeClip(
+        "ten.wav", {.seconds = 0.3, .picture = "", .sounds = {[] {
+                                                       QStringList tones;
+                                                       for (int channel = 0; channel < 10; ++channel)
+                                                           tones << QString("sin(2*PI*%1*t)").arg(200 + 100 * channel);
+                                                       return "aevalsrc=" + tones.join('|') + ":s=48000";
+                                                   }()}});
+    const QString thin = makeClip("thin.mp2", {.seconds = 0.5,
+                                               .picture = "",
+                                               .sounds = {"aevalsrc=0.9*sgn(sin(2*PI*220*t))|0.9*sgn(sin(2*PI*330*t)):"
+                                                          "s=48000:c=stereo"},
+                                               .options = {"-c:a", "mp2", "-b:a", "32k"}});
     const QString twice = makeFile("twice.ogg", mono + mono);
     const char* chainedRefusal = "The source's sound is several recordings one after another, each with headers of its "
                                  "own, and a copy would play them all as the first one.";
@@ -499,6 +512,9 @@ TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
         {"copied chain of one kind in Ogg", twice, "OGG [.ogg]", {.codec = "PassThru"}, "", "44100 1"},
         // A preset's Opus, whose own encoder in ffmpeg is experimental.
         {"Opus of a preset", pcm48k, "Matroska Container [.mkv]", {.codec = "OPUS"}, "", "48000 1"},
+        // FLAC holds eight channels at most, and fails at its first frame on more.
+        {"ten channels in FLAC", ten, "Matroska Container [.mkv]", {.codec = "FLAC"}, "", "48000 8"},
+        {"the source's thin bitrate in AC3", thin, "AC3 [.ac3]", {.codec = "AC3"}, "", "48000 2"},
     };
     for (const auto& [name, source, preset, audio, refusal, written] : cases) {
         SCOPED_TRACE(name);
@@ -565,6 +581,9 @@ TEST(AudioOptions, AChosenValueThatTheOutputCannotHoldIsRefusedBeforeTheRun)
          {.codec = "MP2", .bitrate = "192kbit/s", .sampelrate = "22050Hz"},
          "MP2 takes 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144 or 160 kbit/s at 22.05 kHz only."},
         {"FLV Container [.flv]", {.codec = "MP3"}, "FLV files hold one audio stream."},
+        {"AC3 [.ac3]",
+         {.codec = "AC3", .bitrate = "32kbit/s", .channels = "Stereo"},
+         "AC3 takes at least 40 kbit/s in stereo."},
     };
     for (const auto& [preset, audio, text] : cases) {
         const JobPtr job = makeJob(makeClip("a.mkv", {.seconds = 0.3}), preset);

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <tuple>
 #include <utility>
@@ -299,6 +300,20 @@ Fit channelCountsFitting(const SoundDestination& destination, const FFmpegCapabi
     };
     Fit fit = measuredFit(destination, listed(ffmpeg.formatsOf(encoder).channelCounts), measured,
                           measuredChannelCountCandidates(), channelsText);
+    // FLAC and libopus take up to eight channels, beyond the counts that were measured, and fail on more once the run
+    // has begun: ten of 5.1.4 or twelve of 7.1.4 would stop FLAC at its first frame.
+    if (isAnyOf(encoder, {"flac", "libopus"})) {
+        constexpr int mostOfEncoder = 8;
+        QList<int> counts;
+        for (int count = 1; count <= mostOfEncoder; ++count) {
+            if (fit.takes(count))
+                counts << count;
+        }
+        if (!fit.only || fit.only->size() != counts.size())
+            fit = {counts, fit.reason.isEmpty() || !fit.only
+                               ? QString("%1 takes %2").arg(destination.codec, channelsText(counts))
+                               : fit.reason};
+    }
     if (const std::optional<QStringList> named = layoutsNamedThroughout(destination)) {
         QList<int> counts;
         for (const QString& layout : *named) {
@@ -342,6 +357,28 @@ Fit bitratesFitting(const SoundDestination& destination, int sampleRate, int cha
         return {taken, QString("%1 takes at most %2 kbit/s in %3")
                            .arg(destination.codec)
                            .arg(mostOfAChannel * channels)
+                           .arg(channelsName(channels).toLower())};
+    }
+    if (isAnyOf(destination.encoder.name, {"ac3", "eac3"}) && channels > 0) {
+        // Below this the encoder runs out of bits for some frames and fails there, once the run has begun: how far
+        // down it gets depends on the sound, and full-scale sweeps, clicks and square waves in every channel, as they
+        // come of a thin lossy source, need about 16 kbit/s for each channel but the LFE, with 8 over, at every rate on
+        // both versions.
+        constexpr int ofAChannel = 16;
+        constexpr int over = 8;
+        constexpr int mostFullBand = 5;
+        constexpr int highest = 6144;
+        // AC3 writes the nearest of its own bitrates, and the floor is one of them.
+        constexpr std::array ac3Bitrates{32, 40, 48, 56, 64, 80, 96, 112, 128};
+        int lowest = ofAChannel * std::min(channels, mostFullBand) + over;
+        if (destination.encoder.name == "ac3")
+            lowest = *std::ranges::lower_bound(ac3Bitrates, lowest);
+        QList<int> taken;
+        for (int bitrate = lowest; bitrate <= highest; ++bitrate)
+            taken << bitrate;
+        return {taken, QString("%1 takes at least %2 kbit/s in %3")
+                           .arg(destination.codec)
+                           .arg(lowest)
                            .arg(channelsName(channels).toLower())};
     }
     if (destination.encoder.name != "libvorbis" || sampleRate <= 0 || channels <= 0)
