@@ -611,8 +611,17 @@ int capacityOf(const batchObject& job, const AudioObject& audio, const Heard& so
     int capacity = counts.only && !counts.only->isEmpty() ? *std::ranges::max_element(*counts.only) : 64;
     if (const auto layouts = catalog::measuredLayouts(destination.muxer, destination.encoder.name, ffmpeg.majorVersion);
         layouts && !layouts->isEmpty()) {
+        // A layout that fails a player that starts later holds nothing; nor does one of channels without names hold a
+        // source of fewer, which an encoder that is not lossless takes at that count alone: AAC takes sixteen, and
+        // no count from nine to fifteen.
+        const std::optional<QStringList> named = layoutsNamedThroughout(destination);
+        const int sourceCount = int(source.channels.size());
         int most = 0;
         for (const QString& layout : *layouts) {
+            const bool countAlone = speakersOf(layout).isEmpty();
+            if ((named && !named->contains(layout))
+                || (countAlone && !destination.encoder.keepsEveryBand() && channelCountOfLayout(layout) != sourceCount))
+                continue;
             if (count == 0 || channelCountOfLayout(layout) == count)
                 most = std::max(most, channelsApart(source, channelsOf(layout, channelCountOfLayout(layout))));
         }

@@ -389,6 +389,48 @@ TEST(AudioOptions, EveryChannelOfTheSourceIsHeardApartInTheOutput)
     }
 }
 
+TEST(AudioOptions, ChannelsWithoutNamesAreWrittenWithoutNamesAndApart)
+{
+    // ffmpeg would give six the names of 5.1, the fourth an LFE, and twelve those of 7.1.4 on ffmpeg 7; more than
+    // sixteen were folded into 7.1.
+    const struct {
+        int channels;
+        const char* preset;
+        const char* codec;
+    } cases[] = {
+        {4, "WAV [.wav]", "PCM_S16LE"},
+        {6, "WAV [.wav]", "PCM_S24LE"},
+        {12, "MOV Container [.mov]", "PCM_S16LE"},
+        {24, "WAV [.wav]", "PCM_S24LE"},
+    };
+    for (const auto& [count, preset, codec] : cases) {
+        SCOPED_TRACE(QString("%1 into %2").arg(count).arg(preset).toStdString());
+        QStringList expressions;
+        QList<double> pitches;
+        for (int channel = 0; channel < count; ++channel) {
+            pitches << 300 + 150.0 * channel;
+            expressions << QString("0.2*sin(2*PI*%1*t)").arg(pitches.back());
+        }
+        const QString source = makeClip(
+            QString("unnamed%1.wav").arg(count),
+            {.seconds = 0.6, .picture = "", .sounds = {QString("aevalsrc=%1:s=48000").arg(expressions.join('|'))}});
+        clearChannelMask(source);
+        const JobPtr job = makeJob(source, preset);
+        job->EncodeAudioStreamsObjects.at(0).codec = codec;
+        job->EncodeAudioStreamsObjects.at(0).channels = Stored::Original;
+        const StoredChannels output = readBackChannels(converted(*job), pitches);
+        EXPECT_EQ(output.layout, QString("%1 channels").arg(count));
+        ASSERT_EQ(output.sound.tonesDb.size(), std::size_t(count));
+        // Each channel holds its own tone, and no other.
+        for (int channel = 0; channel < count; ++channel) {
+            for (int tone = 0; tone < count; ++tone) {
+                const double level = output.sound.tonesDb[std::size_t(channel)].at(pitches[tone]);
+                EXPECT_EQ(level > -40, tone == channel) << "channel " << channel << ", " << pitches[tone] << " Hz";
+            }
+        }
+    }
+}
+
 TEST(AudioOptions, AacInMpegTsDecodesFromAnyPoint)
 {
     // AAC names the other layouts in its first frame alone, and a player that starts later decodes none of them.
@@ -438,6 +480,15 @@ TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
                                                            tones << QString("sin(2*PI*%1*t)").arg(200 + 100 * channel);
                                                        return "aevalsrc=" + tones.join('|') + ":s=48000";
                                                    }()}});
+    const QString twelve =
+        makeClip("twelve.wav",
+                 {.seconds = 0.3, .picture = "", .sounds = {[] {
+                                                     QStringList tones;
+                                                     for (int channel = 0; channel < 12; ++channel)
+                                                         tones << QString("sin(2*PI*%1*t)").arg(200 + 100 * channel);
+                                                     return "aevalsrc=" + tones.join('|')
+                                                            + ":s=48000:c=FL+FR+FC+LFE+BL+BR+SL+SR+TFL+TFR+TBL+TBR";
+                                                 }()}});
     const QString thin = makeClip("thin.mp2", {.seconds = 0.5,
                                                .picture = "",
                                                .sounds = {"aevalsrc=0.9*sgn(sin(2*PI*220*t))|0.9*sgn(sin(2*PI*330*t)):"
@@ -514,6 +565,8 @@ TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
         {"Opus of a preset", pcm48k, "Matroska Container [.mkv]", {.codec = "OPUS"}, "", "48000 1"},
         // FLAC holds eight channels at most, and fails at its first frame on more.
         {"ten channels in FLAC", ten, "Matroska Container [.mkv]", {.codec = "FLAC"}, "", "48000 8"},
+        // AAC takes sixteen channels, and no count from nine to fifteen.
+        {"7.1.4 in AAC", twelve, "AAC [.m4a]", {.codec = "AAC"}, "", "48000 8"},
         {"the source's thin bitrate in AC3", thin, "AC3 [.ac3]", {.codec = "AC3"}, "", "48000 2"},
     };
     for (const auto& [name, source, preset, audio, refusal, written] : cases) {

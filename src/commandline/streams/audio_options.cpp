@@ -40,7 +40,11 @@ QStringList strictOption()
 /// What the decoder of the stream needs to be told, for a stream in its file: "1", "a:0".
 QStringList decodingOptions(const AudioStream& stream, const QString& streamInFile)
 {
-    return stream.encoder().copies() ? QStringList() : layoutNamingOptions(stream.source(), streamInFile);
+    if (stream.encoder().copies())
+        return {};
+    if (stream.keepsChannelsWithoutNames())
+        return {"-guess_layout_max:" + streamInFile, "0"};
+    return layoutNamingOptions(stream.source(), streamInFile);
 }
 
 /// Where the stream comes from. An external file becomes an input.

@@ -82,6 +82,17 @@ int adapted(const Fit& fit, int source)
     return source > 0 && !fit.takes(source) ? fit.nearest(source) : 0;
 }
 
+/// What an "Original" count of channels that the output cannot take becomes: the most that it takes below it, since
+/// more would only add silent channels, or else its fewest.
+int fewerChannels(const Fit& fit, int source)
+{
+    if (source <= 0 || fit.takes(source) || !fit.only || fit.only->isEmpty())
+        return adapted(fit, source);
+    QList<int> below = *fit.only;
+    below.removeIf([&](int count) { return count > source; });
+    return below.isEmpty() ? *std::ranges::min_element(*fit.only) : *std::ranges::max_element(below);
+}
+
 /// The sound that reaches the encoder, after the job's own filters: Earwax gives 44.1 kHz stereo, and the binaural
 /// filter stereo.
 AudioSource filtered(AudioSource source, const batchObject& job)
@@ -201,7 +212,10 @@ bool AudioStream::layoutIsKept() const
         if (!takes && sourceChannels() <= mostNamed)
             return false;
     }
-    return !tried && sourceChannels() <= mostChannelsKept();
+    // PCM takes any number of channels, as it does the sixteen that were measured; the others no more than that, and
+    // those of their counts alone: AAC takes nine to fifteen channels in no layout.
+    const int count = sourceChannels();
+    return !tried && m_channelCounts.takes(count) && (m_encoder.keepsEveryBand() || count <= mostChannelsKept());
 }
 
 QString AudioStream::writtenLayout() const
@@ -308,9 +322,12 @@ int AudioStream::writtenChannels() const
         if (!writtenLayout().isEmpty())
             return 0;
         const int most = mostChannelsKept();
-        return most > 0 && most < source ? most : 0;
+        int fitting = most > 0 && most < source ? most : source;
+        while (fitting > 1 && !m_channelCounts.takes(fitting))
+            --fitting;
+        return fitting != source ? fitting : 0;
     }
-    if (const int fitting = adapted(m_channelCounts, source); fitting > 0)
+    if (const int fitting = fewerChannels(m_channelCounts, source); fitting > 0)
         return fitting;
     // A layout that was not measured in this output gets the count, which ffmpeg gives the encoder's own layout of it,
     // unless the decoder is to mix it down. An encoder that takes every layout, as PCM, or this one, keeps it: the
@@ -566,6 +583,16 @@ QString AudioStream::ownFilter() const
     if (m_encoder.name == "s302m")
         filters << "asetnsamples=n=1920:p=0";
     return filters.join(',');
+}
+
+bool AudioStream::keepsChannelsWithoutNames() const
+{
+    // ffmpeg gives channels that the file leaves without names the usual layout of their count, the fourth of six an
+    // LFE, and PCM writes that layout's names. Told not to guess, it writes them without names, as they came; FLAC and
+    // ALAC name them all the same.
+    const int count = sourceChannels();
+    return !m_joined && m_encoder.name.startsWith("pcm_") && !isAnyOf(m_encoder.name, {"pcm_dvd", "pcm_bluray"})
+           && count > 2 && speakersOf(sourceLayout()).isEmpty() && writtenLayout().isEmpty() && writtenChannels() == 0;
 }
 
 QString AudioStream::unnamedChannels() const

@@ -39,6 +39,8 @@ public:
     /// The filters that the stream needs after all others: our own downmix, and what its encoder needs; empty where it
     /// needs none.
     [[nodiscard]] QString ownFilter() const;
+    /// Whether the source's channels have no names and are written as they are, which ffmpeg must not name by guessing.
+    [[nodiscard]] bool keepsChannelsWithoutNames() const;
     /// What brings the source's own sound into the output's layout, for a join, which does so clip by clip before the
     /// clips are joined: ffmpeg's order of its channels, and our own downmix. Empty where it needs neither.
     [[nodiscard]] QString clipFilter() const;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <tuple>
 #include <utility>
 
@@ -206,6 +207,21 @@ std::optional<UserMessage> copyRefused(const batchObject& job, const QString& mu
                        QString("%1, another container, or FFmpeg %2.").arg(instead).arg(refusal->heldFrom)};
 }
 
+/// The channel counts of `fit` that an encoder takes, of those up to the most that any layout holds.
+Fit narrowed(const Fit& fit, const std::function<bool(int)>& takes, const QString& codec)
+{
+    constexpr int mostChannels = 64;
+    QList<int> counts;
+    for (int count = 1; count <= mostChannels; ++count) {
+        if (takes(count) && fit.takes(count))
+            counts << count;
+    }
+    if (fit.only && fit.only->size() == counts.size())
+        return fit;
+    return {counts,
+            fit.only && !fit.reason.isEmpty() ? fit.reason : QString("%1 takes %2").arg(codec, channelsText(counts))};
+}
+
 } // namespace
 
 int Fit::nearest(int value) const
@@ -301,18 +317,16 @@ Fit channelCountsFitting(const SoundDestination& destination, const FFmpegCapabi
     Fit fit = measuredFit(destination, listed(ffmpeg.formatsOf(encoder).channelCounts), measured,
                           measuredChannelCountCandidates(), channelsText);
     // FLAC and libopus take up to eight channels, beyond the counts that were measured, and fail on more once the run
-    // has begun: ten of 5.1.4 or twelve of 7.1.4 would stop FLAC at its first frame.
-    if (isAnyOf(encoder, {"flac", "libopus"})) {
-        constexpr int mostOfEncoder = 8;
-        QList<int> counts;
-        for (int count = 1; count <= mostOfEncoder; ++count) {
-            if (fit.takes(count))
-                counts << count;
-        }
-        if (!fit.only || fit.only->size() != counts.size())
-            fit = {counts, fit.reason.isEmpty() || !fit.only
-                               ? QString("%1 takes %2").arg(destination.codec, channelsText(counts))
-                               : fit.reason};
+    // has begun: ten of 5.1.4 or twelve of 7.1.4 would stop FLAC at its first frame. Beyond eight, AAC takes the
+    // sixteen of hexadecagonal alone, on both versions.
+    constexpr int mostOfEncoder = 8;
+    if (isAnyOf(encoder, {"flac", "libopus"}))
+        fit = narrowed(
+            fit, [](int count) { return count <= mostOfEncoder; }, destination.codec);
+    if (isAnyOf(encoder, {"aac", "libfdk_aac"})) {
+        constexpr int hexadecagonal = 16;
+        fit = narrowed(
+            fit, [](int count) { return count <= mostOfEncoder || count == hexadecagonal; }, destination.codec);
     }
     if (const std::optional<QStringList> named = layoutsNamedThroughout(destination)) {
         QList<int> counts;
