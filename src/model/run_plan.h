@@ -247,6 +247,9 @@ struct RunPlan {
     /// For each source of a DVD image, the filter that its sound begins with: stamped anew from its samples where its
     /// timestamps may step back, "anull" where not; empty where no source's may.
     QStringList VOBSoundStamps;
+    /// For each source of a DVD image, the filter that brings its own sound into what the disc's format takes, as the
+    /// first source's own layout decides for it: "anull" where it needs none; empty where no source's needs one.
+    QStringList VOBSoundShapes;
 
     /// Holds the temporary files that the plan names, the preview among them. Null when there are none.
     std::shared_ptr<PrivateFolder> privateFolder;

@@ -4,7 +4,10 @@
 #include "support/conversion.h"
 #include "support/inspection.h"
 #include "support/programs.h"
+#include "support/read_back.h"
 #include "support/testing.h"
+
+#include <algorithm>
 
 namespace tovicut {
 namespace {
@@ -108,6 +111,42 @@ TEST(JoinedSound, EachCellOfADvdHasSoundAsLongAsItsPicture)
         const ProbedFile cell = ffprobe(vob);
         ASSERT_EQ(cell.codecs(), "mpeg2video ac3") << vob;
         EXPECT_NEAR(cell.audio[0]["duration"].toDouble(), cell.video[0]["duration"].toDouble(), 0.1) << vob;
+    }
+}
+
+TEST(JoinedSound, EachTitleOfADvdKeepsItsOwnChannels)
+{
+    // After a mono first title, the line of the first left a 6.1(front) one to the resampler, which dropped its LFE,
+    // or to an encoder that takes no such layout.
+    QStringList expressions;
+    QList<double> pitches;
+    for (const QString& speaker : QStringList{"FL", "FR", "LFE", "FLC", "FRC", "SL", "SR"}) {
+        pitches << (speaker == "LFE" ? 70 : 310 + 170.0 * double(pitches.size()));
+        expressions << QString("0.3*sin(2*PI*%1*t)").arg(pitches.back());
+    }
+    const QString mono = makeClip("mono.mov", {.seconds = 1, .options = {"-c:a", "pcm_s16le"}});
+    const QString front =
+        makeClip("front.mov", {.seconds = 1,
+                               .sounds = {QString("aevalsrc=%1:s=48000:c=6.1(front)").arg(expressions.join('|'))},
+                               .options = {"-c:a", "pcm_s16le"}});
+    const struct {
+        const char* codec;
+        int channels; ///< Of the second title
+    } cases[] = {{"MP2", 2}, {"PCM_S16LE", 8}, {"DTS", 6}};
+    for (const auto& [codec, channels] : cases) {
+        SCOPED_TRACE(codec);
+        const std::vector batch{makeJob(mono, "VOB Container [.vob]"), makeJob(front)};
+        batch.front()->EncodeAudioStreamsObjects.at(0).codec = codec;
+        const Conversion result = runPlan(planOf(batch, DvdRequest{.ISOOutputFile = scratchPath("d.iso")}));
+        ASSERT_TRUE(result.succeeded) << result.log;
+        const StoredChannels title = readBackChannels(result.plan.VOBFiles.at(1), pitches);
+        EXPECT_EQ(title.sound.channels, channels);
+        // Every channel is heard, the LFE among them.
+        for (const double pitch : pitches) {
+            const bool heard = std::ranges::any_of(
+                title.sound.tonesDb, [&](const auto& tones) { return tones.count(pitch) && tones.at(pitch) > -40; });
+            EXPECT_TRUE(heard) << pitch << " Hz";
+        }
     }
 }
 

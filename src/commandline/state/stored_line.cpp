@@ -17,6 +17,7 @@ constexpr char gainPlaceholder[] = "***detectedaudionormalisation***";
 constexpr char inputPlaceholder[] = "***inputfileString***";
 constexpr char soundPlaceholder[] = "***dvdsoundstream***";
 constexpr char stampPlaceholder[] = "***dvdsoundstamp***";
+constexpr char shapePlaceholder[] = "***dvdsoundshape***";
 /// Followed by the seconds before the end and "***".
 constexpr char sourceEndPlaceholder[] = "***sourceendless";
 
@@ -31,7 +32,8 @@ QString storedWord(const QString& word)
     QString text;
     for (const QString& piece : word.split(mark, Qt::SkipEmptyParts))
         text += piece == cropPlaceholder || piece == gainPlaceholder || piece == soundPlaceholder
-                        || piece == stampPlaceholder || piece.startsWith(sourceEndPlaceholder)
+                        || piece == stampPlaceholder || piece == shapePlaceholder
+                        || piece.startsWith(sourceEndPlaceholder)
                     ? piece
                     : quoteWord(piece);
     return text.isEmpty() ? quoteWord({}) : text;
@@ -192,6 +194,7 @@ QStringList dvdArgumentsOf(const RunPlan& plan, qsizetype index, const ScanResul
     QString line =
         filledSourceEnds(filled(plan.encode_FFmpegCommandLine, inputPlaceholder, joinWords(inputs)), seconds);
     line = filled(line, stampPlaceholder, quoteWord(plan.VOBSoundStamps.value(index)));
+    line = filled(line, shapePlaceholder, quoteWord(plan.VOBSoundShapes.value(index)));
     return argumentsOf(filled(line, soundPlaceholder, quoteWord(plan.VOBSoundStreams.value(index))), plan, scans)
            << (isFirst ? plan.firstSourceEnd : QStringList()) << plan.VOBFiles.at(index);
 }
@@ -214,6 +217,11 @@ QString dvdSoundStream()
 QString dvdSoundStamp()
 {
     return mark + QString(stampPlaceholder) + mark;
+}
+
+QString dvdSoundShape()
+{
+    return mark + QString(shapePlaceholder) + mark;
 }
 
 QString dvdSourceEndLess(double before)

@@ -53,6 +53,8 @@ struct LineFile {
 [[nodiscard]] QString dvdSoundStream();
 /// The filter that each source's sound of a disc begins with, which `RunPlan::VOBSoundStamps` holds.
 [[nodiscard]] QString dvdSoundStamp();
+/// The filter that each source's sound of a disc ends with, which `RunPlan::VOBSoundShapes` holds.
+[[nodiscard]] QString dvdSoundShape();
 /// The moment of a DVD line that lies `before` seconds before the end of each source, which each fills with its own:
 /// a fade out ends with each title. It stands for a number where a filter's option takes one.
 [[nodiscard]] QString dvdSourceEndLess(double before);

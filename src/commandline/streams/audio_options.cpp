@@ -366,6 +366,47 @@ void fillSilentDvdCells(BuildState& build)
     build.uses({.kind = FFmpegPart::Kind::Filter, .name = "anullsrc"});
 }
 
+/// Each title of a disc is its own source's sound, written in the layout that the disc's format takes nearest to its
+/// own, as the first title's is: the line of the first would leave a later one to ffmpeg's resampler, which drops an
+/// LFE and folds wides into the fronts, or to an encoder that takes none of its layout. The bitrate is the most that a
+/// title needs. Returns that bitrate, in kbit/s.
+double shapeDvdTitles(BuildState& build, const AudioStream& first)
+{
+    OutputAudioStream& sound = build.audioStreams.front();
+    double bitrate = first.expectedBitrate();
+    if (!build.is<DvdRequest>() || sound.copied)
+        return bitrate;
+    QStringList shapes;
+    bool shaped = !sound.ownFilter.isEmpty();
+    for (const batchObject* source : build.sourcesInOrder()) {
+        if (source == &build.job || linesOf(source->AudioStreams).isEmpty()) {
+            shapes << (source == &build.job ? sound.ownFilter : QString());
+            continue;
+        }
+        AudioObject record = first.record();
+        record.streamID =
+            source->EncodeAudioStreamsObjects.empty() ? 0 : source->EncodeAudioStreamsObjects.front().streamID;
+        const AudioStream own(build, record, AudioStream::Position::Later, source);
+        shapes << own.titleFilter();
+        shaped = shaped || !shapes.back().isEmpty();
+        bitrate = std::max(bitrate, own.expectedBitrate());
+        if (const QStringList notes = own.notes(); !notes.isEmpty())
+            build.plan.StatusAudioNotes
+                << QString("The title of \"%1\": %2").arg(QFileInfo(source->sourcePath).fileName(), notes.join(' '));
+        if (!shapes.back().isEmpty())
+            build.usesFiltersOf(shapes.back());
+    }
+    if (!shaped)
+        return bitrate;
+    for (QString& shape : shapes) {
+        if (shape.isEmpty())
+            shape = "anull";
+    }
+    build.plan.VOBSoundShapes = shapes;
+    sound.ownFilter = dvdSoundShape();
+    return bitrate;
+}
+
 bool isMuted(const BuildState& build)
 {
     const auto* preview = std::get_if<PreviewRequest>(&build.request);
@@ -438,6 +479,14 @@ QStringList BuildAudioOptions(BuildState& build)
     const auto isStrict = [](const MappedStream& mapped) { return mapped.stream.encoder().StrictNeeded; };
     if (!targetDecides && std::ranges::any_of(streams, isStrict))
         options << strictOption();
+    if (!targetDecides && build.is<DvdRequest>() && !build.audioStreams.empty()) {
+        const AudioStream& first = streams.front().stream;
+        if (const double most = shapeDvdTitles(build, first); most > first.expectedBitrate()) {
+            const qsizetype at = options.indexOf("-b:a:0");
+            if (at >= 0 && at + 1 < options.size())
+                options[at + 1] = numberText(most) + 'k';
+        }
+    }
     fillSilentDvdCells(build);
     return options;
 }

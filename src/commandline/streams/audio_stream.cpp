@@ -135,11 +135,11 @@ QString shownLayout(const QString& layout)
 
 } // namespace
 
-AudioStream::AudioStream(const BuildState& build, AudioObject record, Position position)
+AudioStream::AudioStream(const BuildState& build, AudioObject record, Position position, const batchObject* of)
     : m_record(std::move(record)),
       m_advanced(&build.job.EncodeAdvancedObject),
       m_container(m_record.EncodeAudioSaveSeperate ? QString() : build.job.EncodeContainer),
-      m_source(filtered(audioSourceOf(build.job, m_record), build.job)),
+      m_source(filtered(audioSourceOf(of ? *of : build.job, m_record), build.job)),
       m_destination(soundDestinationOf(build.job, m_record, build.context.capabilities)),
       m_encoder(m_destination.encoder),
       m_sampleRates(sampleRatesFitting(m_destination, build.context.capabilities)),
@@ -582,6 +582,22 @@ QString AudioStream::ownFilter() const
     // and the encoder then fails half-way. 1920 samples are a frame of PAL, and fit at any depth and channel count.
     if (m_encoder.name == "s302m")
         filters << "asetnsamples=n=1920:p=0";
+    return filters.join(',');
+}
+
+QString AudioStream::titleFilter() const
+{
+    if (const QString own = ownFilter(); !own.isEmpty() || m_encoder.copies())
+        return own;
+    QString written = writtenLayout();
+    if (const int count = writtenChannels(); written.isEmpty() && count > 0)
+        written = layoutOfCount(count);
+    if (written.isEmpty() || written == sourceLayout())
+        return {};
+    QStringList filters;
+    if (downmix().mixesLfe)
+        filters << "aresample=lfe_mix_level=1";
+    filters << "aformat=channel_layouts=" + written;
     return filters.join(',');
 }
 

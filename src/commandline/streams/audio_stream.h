@@ -13,7 +13,8 @@ class AudioStream {
 public:
     enum class Position { First, Later };
 
-    AudioStream(const BuildState& build, AudioObject record, Position position);
+    /// `of` is the job whose source the record reads, where it is not the build's own: a later title of a disc.
+    AudioStream(const BuildState& build, AudioObject record, Position position, const batchObject* of = nullptr);
 
     [[nodiscard]] const AudioObject& record() const { return m_record; }
     [[nodiscard]] const AudioSource& source() const { return m_source; }
@@ -39,6 +40,9 @@ public:
     /// The filters that the stream needs after all others: our own downmix, and what its encoder needs; empty where it
     /// needs none.
     [[nodiscard]] QString ownFilter() const;
+    /// What brings the source's own sound into its written layout where the line's options are another source's, as
+    /// for a later title of a disc: the own filter, or the fold that the resampler would make of the options.
+    [[nodiscard]] QString titleFilter() const;
     /// Whether the source's channels have no names and are written as they are, which ffmpeg must not name by guessing.
     [[nodiscard]] bool keepsChannelsWithoutNames() const;
     /// What brings the source's own sound into the output's layout, for a join, which does so clip by clip before the
