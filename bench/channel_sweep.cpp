@@ -221,6 +221,19 @@ struct Heard {
     QString fault; ///< Why a player cannot take it whole: unreadable, decoding errors, after a seek
 };
 
+/// Whether the sound of `path` decodes on from `at` seconds to its end, `seconds`, but for the frame that a seek lands
+/// in.
+bool decodesOnFrom(const QString& path, double at, double seconds)
+{
+    constexpr int rate = 8000;
+    constexpr double bytesOfASecond = rate * 2;
+    constexpr double leeway = 0.15;
+    const ProgramOutput decoded =
+        runAndWait(testFFmpeg(), {"-v", "quiet", "-nostdin", "-ss", QString::number(at), "-i", path, "-map", "0:a:0",
+                                  "-ac", "1", "-ar", QString::number(rate), "-f", "s16le", "-"});
+    return decoded.exitCode == 0 && double(decoded.data.size()) / bytesOfASecond >= seconds - at - leeway;
+}
+
 /// Which of the source's tones each channel of the first audio stream holds. A tone is heard above -34 dBFS, or, in a
 /// channel into which many are mixed at a level that cannot clip, within 12 dB of the loudest there.
 Heard listen(const QString& path, const QList<double>& tones, bool wholeFile = true)
@@ -237,8 +250,11 @@ Heard listen(const QString& path, const QList<double>& tones, bool wholeFile = t
     if (stored.sound.errors > 0)
         heard.fault = QString("%1 decoding errors").arg(stored.sound.errors);
     // A decoder that lands inside a frame after a seek complains of it and finds the next, as an MPEG program stream's
-    // sound does; one that cannot decode on from there complains of every frame.
-    else if (wholeFile && (stored.file.seekExit != 0 || stored.file.errorsAfterSeek > 4))
+    // sound does, MP3's for a few packets; one that cannot decode on from there complains of every frame, and leaves
+    // the rest of the sound short.
+    else if (wholeFile
+             && (stored.file.seekExit != 0
+                 || (stored.file.errorsAfterSeek > 4 && !decodesOnFrom(path, stored.file.seekAt, heard.seconds))))
         heard.fault =
             QString("%1 errors after a seek to %2 s").arg(stored.file.errorsAfterSeek).arg(stored.file.seekAt);
     const QStringList names = channelsOf(heard.layout, stored.sound.channels);
