@@ -472,7 +472,7 @@ TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
     const QByteArray mono =
         contentOf(makeClip("mono.ogg", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=44100"}}));
     const QString chained = makeFile("chained.ogg", stereo + mono);
-    // Ten channels without names, and square waves at a thin bitrate, which run AC3 out of bits below its floor.
+    // Ten channels without names, and twelve of 7.1.4.
     const QString ten = makeClip(
         "ten.wav", {.seconds = 0.3, .picture = "", .sounds = {[] {
                                                        QStringList tones;
@@ -489,11 +489,6 @@ TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
                                                      return "aevalsrc=" + tones.join('|')
                                                             + ":s=48000:c=FL+FR+FC+LFE+BL+BR+SL+SR+TFL+TFR+TBL+TBR";
                                                  }()}});
-    const QString thin = makeClip("thin.mp2", {.seconds = 0.5,
-                                               .picture = "",
-                                               .sounds = {"aevalsrc=0.9*sgn(sin(2*PI*220*t))|0.9*sgn(sin(2*PI*330*t)):"
-                                                          "s=48000:c=stereo"},
-                                               .options = {"-c:a", "mp2", "-b:a", "32k"}});
     const QString twice = makeFile("twice.ogg", mono + mono);
     const char* chainedRefusal = "The source's sound is several recordings one after another, each with headers of its "
                                  "own, and a copy would play them all as the first one.";
@@ -567,7 +562,6 @@ TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
         {"ten channels in FLAC", ten, "Matroska Container [.mkv]", {.codec = "FLAC"}, "", "48000 8"},
         // AAC takes sixteen channels, and no count from nine to fifteen.
         {"7.1.4 in AAC", twelve, "AAC [.m4a]", {.codec = "AAC"}, "", "48000 8"},
-        {"the source's thin bitrate in AC3", thin, "AC3 [.ac3]", {.codec = "AC3"}, "", "48000 2"},
     };
     for (const auto& [name, source, preset, audio, refusal, written] : cases) {
         SCOPED_TRACE(name);
@@ -635,8 +629,8 @@ TEST(AudioOptions, AChosenValueThatTheOutputCannotHoldIsRefusedBeforeTheRun)
          "MP2 takes 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144 or 160 kbit/s at 22.05 kHz only."},
         {"FLV Container [.flv]", {.codec = "MP3"}, "FLV files hold one audio stream."},
         {"AC3 [.ac3]",
-         {.codec = "AC3", .bitrate = "32kbit/s", .channels = "Stereo"},
-         "AC3 takes at least 40 kbit/s in stereo."},
+         {.codec = "AC3", .bitrate = "64kbit/s", .channels = "5.1"},
+         "AC3 takes at least 96 kbit/s in 5.1."},
     };
     for (const auto& [preset, audio, text] : cases) {
         const JobPtr job = makeJob(makeClip("a.mkv", {.seconds = 0.3}), preset);

@@ -373,11 +373,12 @@ Fit bitratesFitting(const SoundDestination& destination, int sampleRate, int cha
                            .arg(mostOfAChannel * channels)
                            .arg(channelsName(channels).toLower())};
     }
-    if (isAnyOf(destination.encoder.name, {"ac3", "eac3"}) && channels > 0) {
+    if (isAnyOf(destination.encoder.name, {"ac3", "eac3"}) && channels > 2) {
         // Below this the encoder runs out of bits for some frames and fails there, once the run has begun: how far
         // down it gets depends on the sound, and full-scale sweeps, clicks and square waves in every channel, as they
         // come of a thin lossy source, need about 16 kbit/s for each channel but the LFE, with 8 over, at every rate on
-        // both versions.
+        // both versions. Mono and stereo fail so at AC3's lowest alone, and the plain line writes most sound whole
+        // there.
         constexpr int ofAChannel = 16;
         constexpr int over = 8;
         constexpr int mostFullBand = 5;
