@@ -18,6 +18,7 @@
 #include "commandline/state/output_muxer.h"
 #include "commandline/state/stored_line.h"
 #include "commandline/state/target_type.h"
+#include "commandline/state/trimming.h"
 #include "commandline/streams/audio_options.h"
 #include "commandline/streams/channel_outputs.h"
 #include "commandline/streams/format_fit.h"
@@ -98,6 +99,14 @@ double expectedSeconds(const BuildState& build)
 
 void BuildTrimmingOptions(BuildState& build)
 {
+    // A trim that ends where it begins, or before, leaves nothing to convert; taken as no trim, it converted the whole
+    // source and called that done. One that starts and ends at 0 was never set, and leaves the source whole.
+    if (!build.clock.range && build.job.EncodeTrimming && !build.is<PreviewRequest>()) {
+        if (const auto [start, stop] = trimmingEndsOf(build.job); start > 0 || stop > 0)
+            build.refuse(QString("The trimming starts at %1, and ends at %2: nothing of the source lies between.")
+                             .arg(seekText(start), seekText(stop)),
+                         "Choose a start before the end in the trimming window, or turn the trimming off.");
+    }
     if (!build.clock.range)
         return;
     // A trim that begins where the source has ended leaves nothing of it: ffmpeg fails half-way, or writes a file
@@ -145,15 +154,19 @@ void giveWayToTarget(BuildState& build)
                   [](const FFmpegPart& part) { return part.kind == FFmpegPart::Kind::SubtitleEncoder; });
 }
 
-/// x264 keeps to a constant quantizer, and would leave a bitrate and its buffer unheeded with no more than a warning.
+/// x264 keeps to a constant quantizer, and would leave a bitrate and its buffer unheeded with no more than a warning;
+/// x265 does the opposite, and keeps to the bitrate without a word. Either way the quantizer asked for is the one
+/// that the user typed, so the bitrate gives way.
 void giveWayToConstantQuantizer(BuildState& build)
 {
-    if (build.videoEncoder != "libx264" || !build.AdvancedArgs.contains("-qp"))
+    const bool isX264 = build.videoEncoder == "libx264";
+    if ((!isX264 && build.videoEncoder != "libx265") || !build.AdvancedArgs.contains("-qp"))
         return;
     for (const QString option : {"-b:v", "-minrate:v", "-maxrate:v", "-bufsize:v"})
         removeOption(build.VideoOptionArgs, option);
-    build.plan.StatusVideoNotes
-        << "A constant quantizer sets the quality: x264 keeps to it, and no bitrate is written.";
+    build.plan.StatusVideoNotes << QString("A constant quantizer sets the quality: %1 keeps to it, and no bitrate is "
+                                           "written.")
+                                       .arg(isX264 ? "x264" : "x265");
 }
 
 /// The order matters: each builder may read what those before it have left in the state.

@@ -13,15 +13,19 @@ double trimSeconds(const QString& clock, const QString& frames)
     return std::max(TimeToSeconds(clock), 0) + fractionOfSecond(frames);
 }
 
+TrimmingEnds trimmingEndsOf(const JobSettings& job)
+{
+    const double start = trimSeconds(job.EncodeTrimmingStart, job.EncodeTrimmingStartFrame);
+    return {start, job.EncodeTrimmingStop.isEmpty()
+                       ? std::floor(start) + trimSeconds(job.EncodeTrimmingLength, job.EncodeTrimmingStopFrame)
+                       : trimSeconds(job.EncodeTrimmingStop, job.EncodeTrimmingStopFrame)};
+}
+
 std::optional<TimeRange> trimmingRangeOf(const JobSettings& job)
 {
     if (!job.EncodeTrimming)
         return std::nullopt;
-
-    const double start = trimSeconds(job.EncodeTrimmingStart, job.EncodeTrimmingStartFrame);
-    const double stop = job.EncodeTrimmingStop.isEmpty()
-                            ? std::floor(start) + trimSeconds(job.EncodeTrimmingLength, job.EncodeTrimmingStopFrame)
-                            : trimSeconds(job.EncodeTrimmingStop, job.EncodeTrimmingStopFrame);
+    const auto [start, stop] = trimmingEndsOf(job);
     if (stop <= start)
         return std::nullopt;
     return TimeRange{start, std::round((stop - start) * 100) / 100};

@@ -17,6 +17,13 @@ struct TimeRange {
 /// The seconds of a time entry: its clock text, and its frames text, the digits after the point.
 [[nodiscard]] double trimSeconds(const QString& clock, const QString& frames);
 
+/// Where the job's trimming begins and ends, in seconds, whether or not anything lies between.
+struct TrimmingEnds {
+    double start = 0;
+    double stop = 0;
+};
+[[nodiscard]] TrimmingEnds trimmingEndsOf(const JobSettings& job);
+
 /// The part of its source that the job converts; nothing when trimming is off or its range is empty.
 [[nodiscard]] std::optional<TimeRange> trimmingRangeOf(const JobSettings& job);
 
