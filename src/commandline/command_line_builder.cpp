@@ -100,9 +100,11 @@ double expectedSeconds(const BuildState& build)
 void BuildTrimmingOptions(BuildState& build)
 {
     // A trim that ends where it begins, or before, leaves nothing to convert; taken as no trim, it converted the whole
-    // source and called that done. One that starts and ends at 0 was never set, and leaves the source whole.
+    // source and called that done. One of a source of unknown length that starts and ends at 0 could never be set,
+    // and leaves the source whole.
     if (!build.clock.range && build.job.EncodeTrimming && !build.is<PreviewRequest>()) {
-        if (const auto [start, stop] = trimmingEndsOf(build.job); start > 0 || stop > 0)
+        if (const auto [start, stop] = trimmingEndsOf(build.job);
+            start > 0 || stop > 0 || build.clock.sourceSeconds > 0)
             build.refuse(QString("The trimming starts at %1, and ends at %2: nothing of the source lies between.")
                              .arg(seekText(start), seekText(stop)),
                          "Choose a start before the end in the trimming window, or turn the trimming off.");

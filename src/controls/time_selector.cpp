@@ -118,6 +118,31 @@ void TimeSelector::setFrames(const QString& text)
     m_frames->setText(text);
 }
 
+double TimeSelector::seconds() const
+{
+    return m_time + fractionOfSecond(frames());
+}
+
+void TimeSelector::setUntaken(const QString& reason)
+{
+    if (reason == m_untaken)
+        return;
+    const std::array fields{m_clockFields[0], m_clockFields[1], m_clockFields[2], m_frames};
+    // The fields' own colours come back as the time is taken again.
+    if (m_untaken.isEmpty()) {
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            m_ownPalettes[i] = fields[i]->palette();
+    }
+    m_untaken = reason;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        QPalette colours = m_ownPalettes[i];
+        if (!reason.isEmpty())
+            colours.setColor(QPalette::Text, QColor(200, 30, 30));
+        fields[i]->setPalette(colours);
+        fields[i]->setToolTip(reason);
+    }
+}
+
 bool TimeSelector::eventFilter(QObject* watched, QEvent* event)
 {
     auto* field = static_cast<QLineEdit*>(watched);

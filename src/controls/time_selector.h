@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPalette>
 #include <QWidget>
 
 #include <array>
@@ -29,6 +30,12 @@ public:
     /// The digits after the point, as they were typed.
     [[nodiscard]] QString frames() const;
     void setFrames(const QString& text);
+    /// The time with its fraction, in seconds.
+    [[nodiscard]] double seconds() const;
+
+    /// Shows the time in red with the reason as its tool tip, where the time is not taken; an empty reason ends that.
+    void setUntaken(const QString& reason);
+    [[nodiscard]] QString untakenReason() const { return m_untaken; }
 
 signals:
     /// The user has typed, or clicked an arrow.
@@ -56,6 +63,8 @@ private:
     int m_time = 0;
     int m_earliest = 0;
     int m_latest = 25 * 3600 - 1;
+    QString m_untaken;
+    std::array<QPalette, 4> m_ownPalettes;
 };
 
 } // namespace tovicut

@@ -21,12 +21,17 @@ TimeSlide::TimeSlide(RangeMode mode, QWidget* parent)
       m_bar(new RangeBar(mode, this)),
       m_start(new TimeSelector(this)),
       m_stop(new TimeSelector(this)),
-      m_length(new QLabel(this))
+      m_length(new QLabel(this)),
+      m_reason(new QLabel(this))
 {
     m_start->setObjectName("TextFieldStartTime");
     m_stop->setObjectName("TextFieldStopTime");
     m_length->setObjectName("TextFieldLength");
     m_length->setFont(fontOfSize(mode == RangeMode::Trim ? 20 : 16));
+    m_reason->setObjectName("RangeReason");
+    m_reason->setWordWrap(true);
+    m_reason->setStyleSheet("color: rgb(230, 70, 70)");
+    m_reason->hide();
     arrange();
 
     connect(m_start, &TimeSelector::Changed, this, &TimeSlide::takeEntries);
@@ -63,6 +68,7 @@ void TimeSlide::arrange()
     layout->setSpacing(10);
     layout->addWidget(m_bar);
     layout->addLayout(entries);
+    layout->addWidget(m_reason);
 }
 
 void TimeSlide::Initialise(int playTime, const ShownRange& range)
@@ -87,6 +93,17 @@ ShownRange TimeSlide::range() const
 int TimeSlide::length() const
 {
     return m_mode == RangeMode::Trim ? m_stop->time() - m_start->time() : m_previewLength;
+}
+
+QString TimeSlide::emptyRangeReason() const
+{
+    // The whole seconds keep the start before the stop, but the digits after the point may carry it past: 10.5 on a
+    // clip that ends at 10.0.
+    if (m_mode != RangeMode::Trim || m_playTime <= 0 || m_start->seconds() < m_stop->seconds())
+        return {};
+    const auto timeOf = [](const TimeSelector& entry) { return clockText(entry.time()) + '.' + entry.frames(); };
+    return QString("The start, %1, lies %2 the end, %3: nothing is left to convert. Choose an earlier start.")
+        .arg(timeOf(*m_start), m_start->seconds() > m_stop->seconds() ? "past" : "at", timeOf(*m_stop));
 }
 
 void TimeSlide::takeEntries()
@@ -126,6 +143,10 @@ void TimeSlide::updateLimitsAndLength()
     m_start->setLimits(0, m_stop->time());
     m_stop->setLimits(m_start->time(), m_playTime);
     m_length->setText(m_mode == RangeMode::Trim ? clockText(length()) : QString::asprintf("%02d", length()));
+    const QString reason = emptyRangeReason();
+    m_start->setUntaken(reason);
+    m_reason->setText(reason);
+    m_reason->setVisible(!reason.isEmpty());
 }
 
 } // namespace tovicut

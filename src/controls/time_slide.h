@@ -31,6 +31,9 @@ public:
     [[nodiscard]] ShownRange range() const;
     /// In seconds: from start to stop, or a preview's own length.
     [[nodiscard]] int length() const;
+    /// Why a trim's range holds nothing, as the start's fields and the line below them show it; empty where it holds
+    /// some of the play time.
+    [[nodiscard]] QString emptyRangeReason() const;
 
     /// Whether `refreshRequested` comes at every step of a drag, or once at its end.
     void setLiveUpdate(bool isLive) { m_isLive = isLive; }
@@ -53,6 +56,7 @@ private:
     TimeSelector* m_start;
     TimeSelector* m_stop;
     QLabel* m_length;
+    QLabel* m_reason;
     int m_playTime = 0;
     int m_previewLength = 3;
     bool m_isLive = false;

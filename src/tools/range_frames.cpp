@@ -13,12 +13,26 @@ FrameView::FrameView(const QSize& size, QWidget* parent) : QWidget(parent)
 void FrameView::setFrame(const QImage& frame)
 {
     m_frame = frame;
+    m_reason.clear();
+    update();
+}
+
+void FrameView::setReason(const QString& reason)
+{
+    m_frame = {};
+    m_reason = reason;
     update();
 }
 
 void FrameView::paintEvent(QPaintEvent*)
 {
-    QPainter(this).drawImage(0, (height() - m_frame.height()) / 2, m_frame);
+    QPainter painter(this);
+    if (m_reason.isEmpty()) {
+        painter.drawImage(0, (height() - m_frame.height()) / 2, m_frame);
+        return;
+    }
+    painter.setPen(QColor(230, 70, 70));
+    painter.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap, m_reason);
 }
 
 RangeFrames::RangeFrames(const QSize& viewSize, QWidget* parent)
@@ -34,6 +48,12 @@ RangeFrames::RangeFrames(const QSize& viewSize, QWidget* parent)
     layout->addWidget(m_start);
     layout->addStretch();
     layout->addWidget(m_end);
+}
+
+void RangeFrames::showStartReason(const QString& reason)
+{
+    m_grabber.cancel();
+    m_start->setReason(reason);
 }
 
 void RangeFrames::clear()

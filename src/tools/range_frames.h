@@ -15,12 +15,16 @@ public:
 
     [[nodiscard]] const QImage& frame() const { return m_frame; }
     void setFrame(const QImage& frame);
+    /// Why there is no frame to show, in its place until the next frame comes.
+    void setReason(const QString& reason);
+    [[nodiscard]] QString reason() const { return m_reason; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QImage m_frame;
+    QString m_reason;
 };
 
 /// The frames at the start and at the end of a range, side by side.
@@ -30,6 +34,8 @@ public:
 
     /// The earlier pictures stay until the new ones have come.
     void refresh(const FrameRequest& request) { m_grabber.request(request); }
+    /// Shows why the range has no start picture, in its place, where the frame of a moment past the end would be black.
+    void showStartReason(const QString& reason);
     /// Also drops the pictures that are still to come.
     void clear();
 

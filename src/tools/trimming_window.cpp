@@ -128,6 +128,10 @@ void WindowTrimming::previewTrim()
     const JobPtr job = m_job.lock();
     if (!job)
         return;
+    if (const QString reason = m_slide->emptyRangeReason(); !reason.isEmpty()) {
+        m_frames->showStartReason(reason);
+        return;
+    }
     const ShownRange range = m_slide->range();
     m_frames->refresh({.ffmpeg = m_preferences.SelectedFFmpegBinary,
                        .source = job->sourcePath,

@@ -10,6 +10,7 @@
 #include "support/programs.h"
 #include "support/testing.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -297,6 +298,14 @@ TEST(TypedValuesInLines, AValueWithinItsRangeConvertsOrIsRefusedBeforeTheRun)
              job.EncodeTrimmingStop = "00:00:08";
          },
          "past the end of the source"},
+        {"a trim that starts after it ends",
+         [](batchObject& job) {
+             job.EncodeTrimming = true;
+             job.EncodeTrimmingStart = job.EncodeTrimmingStop = "00:00:01";
+             job.EncodeTrimmingStartFrame = "5";
+             job.EncodeTrimmingStopFrame = "0";
+         },
+         "nothing of the source lies between"},
         {"a sound given to begin before the source by longer than it lasts",
          [voice](batchObject& job) {
              job.EncodeAudioStreamsObjects = {
@@ -345,6 +354,40 @@ TEST(TypedValuesInLines, AMaximumRateUnderConstantQualityHoldsTheFileToIt)
     EXPECT_EQ(valueOf(argumentsOf(*job), "-bufsize:v"), "600k");
     EXPECT_THAT(result.plan.StatusVideoNotes.join(' '), Holds("needs a buffer"));
     EXPECT_LT(result.probed().format["bit_rate"].toDouble(), 450'000) << joinWords(argumentsOf(*job));
+}
+
+TEST(TypedValuesInLines, AConstantQuantizerSetsTheQualityInPlaceOfTheBitrate)
+{
+    // x264 keeps to the quantizer and x265 to the bitrate when both are given: neither file would be what was typed.
+    const QString source = makeClip("quantized.mp4", {.seconds = 1, .size = "320x240", .sounds = {}});
+    for (const auto& [preset, coarsest] : {std::pair{"H264 Main Profile [.mp4]", 69},
+                                           std::pair{"H265 Main Profile [.mp4]", 51}}) {
+        SCOPED_TRACE(preset);
+        const auto quantized = [&](int qp) {
+            const JobPtr job = makeJob(source, preset);
+            job->EncodeVideoStreamsObjects->CRF = -1;
+            job->EncodeVideoStreamsObjects->bitratePreset = 0;
+            job->EncodeVideoStreamsObjects->bitrateManual = "800";
+            job->EncodeAdvancedObject.EncodeOption_QConstant = qp;
+            return job;
+        };
+        std::vector<qint64> sizes;
+        for (const int qp : {10, 40}) {
+            const JobPtr job = quantized(qp);
+            const QStringList arguments = argumentsOf(*job);
+            EXPECT_EQ(valueOf(arguments, "-qp"), QString::number(qp));
+            EXPECT_FALSE(arguments.contains("-b:v")) << joinWords(arguments);
+            const Conversion result = convert(*job);
+            ASSERT_TRUE(result.succeeded) << result.log;
+            EXPECT_THAT(result.plan.StatusVideoNotes.join(' '), Holds("no bitrate is written"));
+            sizes.push_back(QFileInfo(result.output).size());
+        }
+        // At 800 kbit/s the second would weigh 100 kB whatever the quantizer.
+        EXPECT_GT(sizes[0], 2 * sizes[1]);
+        const RunPlan beyond = planOf(*quantized(coarsest + 1));
+        ASSERT_TRUE(beyond.refusal);
+        EXPECT_THAT(beyond.refusal->text, Holds("takes no constant quantizer of " + QString::number(coarsest + 1)));
+    }
 }
 
 } // namespace

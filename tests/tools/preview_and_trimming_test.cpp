@@ -1,6 +1,7 @@
 #include "mainwindow/settingslist/settings_list.h"
 #include "preferences/window_preferences.h"
 #include "support/app_test.h"
+#include "support/conversion.h"
 #include "support/inspection.h"
 #include "support/time_slide_driver.h"
 #include "tools/error_log_window.h"
@@ -92,6 +93,34 @@ TEST_F(Trimming, EachJobKeepsItsOwnRangeAndIsCutToIt)
     EXPECT_EQ(secondOf(frameAt(output("long.mp4"), 0)), 1);
     EXPECT_NEAR(ffprobe(output("short.mp4")).seconds, 1, 0.1);
     EXPECT_THAT(namesIn(QDir::tempPath()), IsEmpty());
+}
+
+TEST_F(Trimming, AStartTypedPastTheEndShowsWhatIsTypedAndWhyNothingIsLeft)
+{
+    addFiles({makeSteppedClip("a.mov", 3)});
+    WindowTrimming* trimming = addTrimming(0);
+    ASSERT_TRUE(trimming);
+    const TimeSlideDriver user{trimming};
+    EXPECT_TRUE(showsSeconds(trimming, 0, 2));
+    const auto* reason = trimming->findChild<QLabel*>("RangeReason");
+    const auto* picture = trimming->findChild<FrameView*>("StartFrame");
+    // The seconds stop at the end of the clip; the digits after the point carry the start past it.
+    user.start().type("Seconds", "3");
+    user.start().type("Frames", "5");
+    EXPECT_EQ(user.start().text(), "00:00:03.5");
+    EXPECT_TRUE(reason->isVisible());
+    EXPECT_THAT(reason->text(), Holds("00:00:03.5, lies past the end, 00:00:03.0"));
+    EXPECT_EQ(picture->reason(), reason->text());
+    const auto* start = trimming->findChild<QWidget*>("TextFieldStartTime");
+    EXPECT_EQ(start->findChild<QLineEdit*>("Frames")->palette().color(QPalette::Text), QColor(200, 30, 30));
+    const RunPlan refused = planOf(*batch.jobAt(0));
+    ASSERT_TRUE(refused.refusal);
+    EXPECT_THAT(refused.refusal->text, Holds("nothing of the source lies between"));
+
+    user.start().type("Seconds", "1");
+    EXPECT_FALSE(reason->isVisible());
+    EXPECT_TRUE(showsSeconds(trimming, 1, 2));
+    EXPECT_NE(start->findChild<QLineEdit*>("Frames")->palette().color(QPalette::Text), QColor(200, 30, 30));
 }
 
 TEST_F(Trimming, TheWindowFollowsItsJob)

@@ -136,17 +136,17 @@ void refuseUntypedOptions(BuildState& build)
         else
             build.refuse(QString("The %1 \"%2\" %3.").arg(option.name, text, isNot), howToType(option.rule));
     }
-    // x264 cuts a constant quantizer beyond 69 down to 69 without a word.
+    // x264 cuts a constant quantizer beyond 69 down to 69 without a word; x265 refuses to start beyond 51.
     const auto written = [&build](auto field) {
         return reaches(build.job, {build.videoEncoder, build.context.capabilities.majorVersion}, field);
     };
-    if (build.videoEncoder == "libx264") {
-        constexpr int coarsestX264 = 69;
+    if (const bool isX264 = build.videoEncoder == "libx264"; isX264 || build.videoEncoder == "libx265") {
+        const int coarsest = isX264 ? 69 : 51;
         const AdvancedObject& advanced = advancedOf(build);
         if (const QString qp = number(&A::EncodeOption_QConstant, {.from = 1})(build);
-            !qp.isEmpty() && written(&A::EncodeOption_QConstant) && advanced.EncodeOption_QConstant > coarsestX264)
-            build.refuse(QString("x264 takes no constant quantizer of %1.").arg(qp),
-                         QString("Choose one from 1 to %1.").arg(coarsestX264));
+            !qp.isEmpty() && written(&A::EncodeOption_QConstant) && advanced.EncodeOption_QConstant > coarsest)
+            build.refuse(QString("%1 takes no constant quantizer of %2.").arg(isX264 ? "x264" : "x265", qp),
+                         QString("Choose one from 1 to %1.").arg(coarsest));
     }
     // ffmpeg carries frames beyond a second into the timecode, and writes none at all for a drop-frame one at a rate
     // that drops no frames.

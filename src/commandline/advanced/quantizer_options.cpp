@@ -18,8 +18,7 @@ QStringList quantizerOptions(const BuildState& build)
         {"-qblur", number(&A::EncodeOption_QBlur, {.unless = 0, .from = 0})},
         {"-q:v", number(&A::EncodeOption_QConstant, {.from = 1}), allBut({"libx264", "libx265", "prores_ks"})},
         {"-q:v", number(&A::EncodeOption_QConstant, {.from = 1, .atMost = 64}), only({"prores_ks"})},
-        {"-qp", number(&A::EncodeOption_QConstant, {.from = 1}), only({"libx264"})},
-        {"-qp", number(&A::EncodeOption_QConstant, {.from = 1, .atMost = 51}), only({"libx265"})},
+        {"-qp", number(&A::EncodeOption_QConstant, {.from = 1}), only({"libx264", "libx265"})},
     };
     QStringList options = argumentsFor(build, table);
 
