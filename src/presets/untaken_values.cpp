@@ -1,6 +1,9 @@
 #include "presets/untaken_values.h"
 
+#include "base/typed_values.h"
 #include "presets/preset_keys.h"
+
+#include <algorithm>
 
 namespace tovicut {
 namespace {
@@ -50,6 +53,23 @@ std::optional<QString> untakenTextOf(const JobSettings& job, const QString& key)
     if (held == job.EncodeUntakenValues.end() || keyText(job, key) != held->standing)
         return std::nullopt;
     return held->text;
+}
+
+std::optional<UserMessage> untakenRefusalOf(const JobSettings& job)
+{
+    if (job.EncodeUntakenValues.empty())
+        return std::nullopt;
+    JobSettings settings = job;
+    const std::vector<IndexedKey> keys = everyKeyOf(settings);
+    for (const UntakenValue& value : job.EncodeUntakenValues) {
+        const auto key = std::ranges::find(keys, value.key, &IndexedKey::name);
+        if (key == keys.end() || key->key.text() != value.standing || !key->key.rule())
+            continue;
+        return UserMessage{
+            QString("The preset holds \"%1\" for %2, which it does not take.").arg(value.text, value.key),
+            howToType(*key->key.rule()) + " Set it in the window, or mend the preset."};
+    }
+    return std::nullopt;
 }
 
 } // namespace tovicut

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/user_message.h"
 #include "model/batch_object.h"
 
 #include <functional>
@@ -23,5 +24,9 @@ void dropUntakenText(JobSettings& job, const QString& key);
 
 /// The text that the job holds for the key, while its field is still as it was when the text was held.
 [[nodiscard]] std::optional<QString> untakenTextOf(const JobSettings& job, const QString& key);
+
+/// Why the job is refused for the first text that it holds, as Start and the job's row say it; nothing where it holds
+/// none.
+[[nodiscard]] std::optional<UserMessage> untakenRefusalOf(const JobSettings& job);
 
 } // namespace tovicut

@@ -2,15 +2,18 @@
 
 #include "mainwindow/joblist/job_summary.h"
 #include "model/stored_text.h"
+#include "presets/untaken_values.h"
 #include "support/conversion.h"
 
 #include "mainwindow/front_screen.h"
 #include "mainwindow/panel_page.h"
 #include "support/app_test.h"
 
+#include <QHelpEvent>
 #include <QLabel>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -219,6 +222,41 @@ TEST_F(JobListTest, TheSummaryKeepsItsLinesTerseAndTellsWhyInItsToolTip)
     const auto* text = summary.findChild<QLabel*>("summary");
     EXPECT_THAT(text->text(), Holds("Audio : AC3  192kbs  48000 HZ  5.1(side)\n"));
     EXPECT_THAT(text->toolTip(), Holds("Audio : 7.1 becomes 5.1(side): AC3 takes at most 6 channels."));
+}
+
+TEST_F(JobListTest, ARowSaysWhyStartWillRefuseItsJobOnceAFieldIsRed)
+{
+    addClips(1);
+    const JobPtr job = batch.jobAt(0);
+    const auto rowPicture = [&] {
+        list.viewport()->repaint();
+        return list.viewport()->grab(list.visualRect(list.model()->index(0, 0))).toImage();
+    };
+    const auto holdsRefusalColour = [](const QImage& row) {
+        for (int y = 74; y < 90; ++y) {
+            for (int x = 240; x < 400; ++x) {
+                if (row.pixelColor(x, y).red() > 2 * row.pixelColor(x, y).green() + 40)
+                    return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_FALSE(holdsRefusalColour(rowPicture()));
+
+    // As the settings window holds what a field shows in red.
+    holdUntakenText(*job, "KeyintMin", "abc");
+    batch.announceSettings(job);
+    const RunPlan plan = planOf(*job);
+    ASSERT_TRUE(plan.refusal);
+    EXPECT_TRUE(holdsRefusalColour(rowPicture()));
+    QHelpEvent help(QEvent::ToolTip, pointOf(0), list.viewport()->mapToGlobal(pointOf(0)));
+    QApplication::sendEvent(list.viewport(), &help);
+    EXPECT_THAT(QToolTip::text(), testing::AllOf(Holds("abc"), Holds("KeyintMin"), Holds("Set it in the window")));
+    EXPECT_THAT(QToolTip::text(), Holds(plan.refusal->text.toHtmlEscaped()));
+
+    dropUntakenText(*job, "KeyintMin");
+    batch.announceSettings(job);
+    EXPECT_FALSE(holdsRefusalColour(rowPicture()));
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "model/stored_text.h"
 #include "model/typed_fields.h"
 #include "presets/preset_keys.h"
+#include "presets/untaken_values.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -302,17 +303,8 @@ void refuseUnfitChoices(BuildState& build)
 /// asked for: the job is refused until the field is set again.
 void refuseUntakenValues(BuildState& build)
 {
-    if (build.job.EncodeUntakenValues.empty())
-        return;
-    JobSettings settings = build.job;
-    const std::vector<IndexedKey> keys = everyKeyOf(settings);
-    for (const UntakenValue& value : build.job.EncodeUntakenValues) {
-        const auto key = std::ranges::find(keys, value.key, &IndexedKey::name);
-        if (key == keys.end() || key->key.text() != value.standing)
-            continue;
-        build.refuse(QString("The preset holds \"%1\" for %2, which it does not take.").arg(value.text, value.key),
-                     howToType(*key->key.rule()) + " Set it in the window, or mend the preset.");
-    }
+    if (const std::optional<UserMessage> refusal = untakenRefusalOf(build.job))
+        build.refuse(refusal->text, refusal->explanation);
 }
 
 /// A stored job or preset may hold both, though the page never lets them meet.

@@ -4,6 +4,7 @@
 #include "controls/theme.h"
 #include "mainwindow/painting.h"
 #include "platform/name_bytes.h"
+#include "presets/untaken_values.h"
 
 #include <QAbstractItemView>
 #include <QFileInfo>
@@ -17,6 +18,7 @@ namespace tovicut {
 namespace {
 
 constexpr int textLeft = 240;
+constexpr QColor refusalColour(120, 0, 0);
 constexpr QRect thumbnailRoom{32, 6, 150, 118};
 
 struct StateButton {
@@ -114,6 +116,9 @@ struct RowPainter {
     {
         const int room = geometry.stateButton.left() - textLeft - 12;
         paintFileLines(room);
+        // A field that the window shows in red is why Start will refuse the job: the row says so before then.
+        if (const std::optional<UserMessage> refusal = untakenRefusalOf(job); refusal && !isProgressShown())
+            TextPen(painter, 11, refusalColour, QFont::DemiBold).draw(textLeft, 86, refusal->text, room);
 
         const QStringList video{job.VideoCodec,  job.VideoPixelFormat, job.VideoResolution,
                                 job.VideoSARDAR, job.VideoBitrate,     job.VideoFPS};
@@ -165,7 +170,10 @@ QString toolTipOf(const batchObject& job, RowPart part)
     case RowPart::PresetBox: return job.EncodePresetName;
     case RowPart::SummaryButton: return "Show what is being encoded";
     case RowPart::StateButton: return stateButtonOf(job).name;
-    default: return {};
+    default: {
+        const std::optional<UserMessage> refusal = untakenRefusalOf(job);
+        return refusal ? refusal->text + ' ' + refusal->explanation : QString();
+    }
     }
 }
 
@@ -211,7 +219,10 @@ bool JobRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const
     const RowPart part = geometryOf(job, option.rect.width()).partAt(event->pos() - option.rect.topLeft());
     const QString text = toolTipOf(*job, part);
     // A tooltip guesses whether it holds markup, and a preset's name comes from a file.
-    QToolTip::showText(event->globalPos(), text.isEmpty() ? text : "<nobr>" + text.toHtmlEscaped() + "</nobr>", view);
+    // A refusal's reason is long enough to wrap.
+    const QString shown =
+        part == RowPart::Body ? "<p>" + text.toHtmlEscaped() + "</p>" : "<nobr>" + text.toHtmlEscaped() + "</nobr>";
+    QToolTip::showText(event->globalPos(), text.isEmpty() ? text : shown, view);
     return true;
 }
 
