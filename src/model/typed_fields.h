@@ -132,7 +132,9 @@ inline constexpr TypedRule motionRange = positions(0, 16); ///< 0 leaves it to t
 inline constexpr TypedRule deinterlaceQuantizer = positions(0, 20);
 inline constexpr TypedRule vignetteAngle = positions(0, 628); ///< Hundredths of a radian, to a whole turn
 inline constexpr TypedRule vp8Speed = positions(-16, 16);
-inline constexpr TypedRule vp8Frames = positionsWithCodes(-1, 99);       ///< -1 leaves it to the encoder
+inline constexpr TypedRule vp8Frames = positionsWithCodes(-1, 99); ///< -1 leaves it to the encoder
+/// Written one less, as libvpx takes 0 to 15; -1 and 0 leave it to the encoder.
+inline constexpr TypedRule vp8NoiseFrames = positionsWithCodes(-1, 16);
 inline constexpr TypedRule scaledSide = positionsWithCodes(-2, 1 << 20); ///< -1 and -2 follow from the other side
 inline constexpr TypedRule angle = positions(0, 360);                    ///< A rotation by an angle turns one way
 inline constexpr TypedRule menuItem = positionsWithCodes(-1, INT_MAX);   ///< -1 for none

@@ -164,7 +164,7 @@ PresetKeys keysOf(AdvancedObject& options)
         {"VideoVP8strength", &options.EncodeOption_VP8strength, TwoLines, typed::vp8FilterStrength},
         {"VideoVP8LagFrames", &options.EncodeOption_VP8LagFrames, TwoLines, typed::vp8LagFrames},
         {"VideoVP8maxintrarate", &options.EncodeOption_VP8maxintrarate, TwoLines, typed::vp8Frames},
-        {"VideoVP8ALTREFNRMaxFrames", &options.EncodeOption_VP8ALTREFNRMaxFrames, TwoLines, typed::vp8Frames},
+        {"VideoVP8ALTREFNRMaxFrames", &options.EncodeOption_VP8ALTREFNRMaxFrames, TwoLines, typed::vp8NoiseFrames},
         {"VideoVP8ARNR", &options.EncodeOption_VP8ARNR, TwoLines, typed::rows(4)},
         {"VideoVP8Errorresilience2", &options.EncodeOption_VP8Errorresilience2, TwoLines, typed::rows(2)},
         {"VideoVP8autoaltref", &options.EncodeOption_VP8autoaltref},

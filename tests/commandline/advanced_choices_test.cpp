@@ -177,7 +177,7 @@ Controls vp8Controls()
          {&A::EncodeOption_VP8strength, 3, 0, 3},
          {&A::EncodeOption_VP8LagFrames, 2, 0, 25},
          {&A::EncodeOption_VP8maxintrarate, 3, -1, 50},
-         {&A::EncodeOption_VP8ALTREFNRMaxFrames, 3, -1, 50},
+         {&A::EncodeOption_VP8ALTREFNRMaxFrames, 3, -1, 8},
          {&A::EncodeOption_VP8ARNR, 4},
          {&A::EncodeOption_VP8Errorresilience2, 2}},
         {&A::EncodeOption_VP8autoaltref, &A::EncodeOption_VP8UseALTREF, &A::EncodeOption_VP8Resilience},

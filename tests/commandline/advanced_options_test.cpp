@@ -189,7 +189,7 @@ TEST(AdvancedOptions, Vp8SlidersAreWrittenAsTheyRead)
     EXPECT_THAT(lineOf(*job), AllOf(Not(Holds("-speed")), Not(Holds("-arnr"))));
 
     advanced.EncodeOption_VP8Speed = -5;
-    advanced.EncodeOption_VP8ALTREFNRMaxFrames = 99;
+    advanced.EncodeOption_VP8ALTREFNRMaxFrames = 16;
     EXPECT_THAT(lineOf(*job), AllOf(Holds("-speed -5"), Holds("-arnr-maxframes 15")));
 }
 

@@ -3,6 +3,8 @@
 #include "commandline/advanced/option_table.h"
 #include "commandline/streams/video_options.h"
 
+#include <algorithm>
+
 namespace tovicut {
 
 using namespace option_table;
@@ -25,7 +27,7 @@ QStringList vp8Options(const BuildState& build)
         {"-lag-in-frames", number(&A::EncodeOption_VP8LagFrames, {.unless = 16})},
         {"-arnr_max_frames", number(&A::EncodeOption_VP8arnrmax, {.unless = 0})},
         {"-arnr-strength", number(&A::EncodeOption_VP8strength, {.unless = 3})},
-        {"-arnr-maxframes", number(&A::EncodeOption_VP8ALTREFNRMaxFrames, {.from = 1, .offset = -1, .atMost = 15})},
+        {"-arnr-maxframes", number(&A::EncodeOption_VP8ALTREFNRMaxFrames, {.from = 1, .offset = -1})},
     };
     QStringList options = argumentsFor(build, table);
     // libvpx refuses to start on a picture with an alpha plane unless its alternate reference frames are off.
@@ -35,6 +37,28 @@ QStringList vp8Options(const BuildState& build)
                 << "0";
     }
     return options;
+}
+
+void noteVp8Speed(BuildState& build)
+{
+    const int speed = advancedOf(build).EncodeOption_VP8Speed;
+    if (build.videoEncoder != "libvpx" || speed == 3)
+        return;
+    // The time to spend is the last of the two options that name it, and libvpx's own is Good. Measured on both
+    // versions: at Good every speed below 0 codes as 0 and every one above 5 as 5, at Best no speed changes a packet.
+    enum Effort { Default, Best, Good, Realtime };
+    const AdvancedObject& advanced = advancedOf(build);
+    const int effort = advanced.EncodeOption_VP8DeadLine != Default ? advanced.EncodeOption_VP8DeadLine
+                       : advanced.EncodeOption_VP8Quality != Default ? advanced.EncodeOption_VP8Quality
+                                                                     : Good;
+    if (effort == Best)
+        build.plan.StatusVideoNotes << QString("A speed of %1 changes nothing: VP8 spends its Best time whatever the "
+                                               "speed.")
+                                           .arg(speed);
+    else if (constexpr int fastestGood = 5; effort == Good && (speed < 0 || speed > fastestGood))
+        build.plan.StatusVideoNotes << QString("A speed of %1 codes as %2: at Good time VP8 takes 0 to 5.")
+                                           .arg(speed)
+                                           .arg(std::clamp(speed, 0, fastestGood));
 }
 
 } // namespace tovicut

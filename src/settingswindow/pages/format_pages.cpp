@@ -31,7 +31,7 @@ Page webMPage()
         slider("VideoVP8maxintrarate", "Maximum I-frame bitrate :", &A::EncodeOption_VP8maxintrarate).range(-1, 99),
         slider("VideoVP8ALTREFNRMaxFrames",
                "ALTREF noise reduction max frames :", &A::EncodeOption_VP8ALTREFNRMaxFrames)
-            .range(-1, 99),
+            .range(typed::vp8NoiseFrames),
         menu("VideoVP8ARNR", OptionV8altref, &A::EncodeOption_VP8ARNR,
              {Option_None, "Backward Blur", "Forward Blur", "Center Blur"}),
         menu("VideoVP8Errorresilience2", "Error resilience configuration :", &A::EncodeOption_VP8Errorresilience2,
