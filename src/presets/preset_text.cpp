@@ -10,6 +10,7 @@
 #include "presets/video_record.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 
@@ -107,8 +108,17 @@ void readVideo(const KeyLines& lines, batchObject& job)
 void readAudio(const KeyLines& lines, batchObject& job)
 {
     std::vector<AudioObject>& streams = job.EncodeAudioStreamsObjects;
+    // The length of an external sound is what its probe told, which no preset holds: a record that names the same file
+    // keeps it, or an offset that passes the whole sound could not be refused.
+    QHash<QString, double> probedSeconds;
+    for (const AudioObject& stream : streams) {
+        if (!stream.ExternalFile.isEmpty() && stream.ExternalSeconds > 0)
+            probedSeconds.insert(stream.ExternalFile, stream.ExternalSeconds);
+    }
     streams.assign(std::clamp(countIn(lines, lastAudioKey), -1, mostRecords - 1) + 1, {});
     readRecords(lines, streams, job.EncodeUntakenValues);
+    for (AudioObject& stream : streams)
+        stream.ExternalSeconds = probedSeconds.value(stream.ExternalFile);
     // A file cut short, or written by hand, may lack the codec, and ffmpeg takes no empty one: the format's own
     // stands in, as it does for a preset that is missing altogether.
     for (AudioObject& stream : streams) {
