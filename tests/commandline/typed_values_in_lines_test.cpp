@@ -312,6 +312,13 @@ TEST(TypedValuesInLines, AValueWithinItsRangeConvertsOrIsRefusedBeforeTheRun)
                  {.codec = "AAC", .ExternalFile = voice, .ExternalSeconds = 1, .AudioItOffset = "-10"}};
          },
          "passes all of it"},
+        {"the same, once a preset that names the same sound is applied",
+         [voice](batchObject& job) {
+             job.EncodeAudioStreamsObjects = {
+                 {.codec = "AAC", .ExternalFile = voice, .ExternalSeconds = 1, .AudioItOffset = "-10"}};
+             applyPresetText(presetText(job), job);
+         },
+         "passes all of it"},
         {"a rendered timecode of 25 frames in a second",
          filtered(FilterKind::RenderTimecode, [](FilterObject& f) { f.RenderTimeCodeStart = "00:00:00:25"; }),
          "no time of its clock"},
@@ -356,12 +363,73 @@ TEST(TypedValuesInLines, AMaximumRateUnderConstantQualityHoldsTheFileToIt)
     EXPECT_LT(result.probed().format["bit_rate"].toDouble(), 450'000) << joinWords(argumentsOf(*job));
 }
 
+TEST(TypedValuesInLines, AValueThatTheEncoderOrFilterHoldsToLessIsSaid)
+{
+    // Each pair: the last value that acts as typed, and the first that acts as another, as measured on both versions.
+    const QString source = makeClip("held.mp4", {.seconds = 0.5, .size = "320x240"});
+    struct Case {
+        const char* what;
+        const char* preset;
+        std::function<void(batchObject&, int)> set;
+        int taken, held;
+        const char* note;
+    };
+    const auto filtered = [](FilterKind kind, const std::function<void(FilterObject&, int)>& set) {
+        return [kind, set](batchObject& job, int value) {
+            FilterObject filter = newFilter(kind);
+            set(filter, value);
+            job.EncodeFilterObjects = {filter};
+        };
+    };
+    const Case cases[] = {
+        {"a vignette's angle", "H264 Main Profile [.mp4]",
+         filtered(FilterKind::Vignette, [](FilterObject& f, int angle) { f.VignetteAngle = angle; }), 157, 158,
+         "becomes π/2"},
+        {"an edge's low threshold", "H264 Main Profile [.mp4]",
+         filtered(FilterKind::EdgeDetect,
+                  [](FilterObject& f, int low) {
+                      f.EdgeDetectHigh = 19;
+                      f.EdgeDetectLow = low;
+                  }),
+         19, 20, "finds no weaker edges"},
+        {"x264's least GOP length", "H264 Main Profile [.mp4]",
+         [](batchObject& job, int least) {
+             job.EncodeAdvancedObject.EncodeOption_GOPAutoSet = false;
+             job.EncodeAdvancedObject.EncodeOption_GOPSize = "50";
+             job.EncodeAdvancedObject.EncodeOption_KeyintMin = least;
+         },
+         26, 27, "becomes 26"},
+        {"VP8's speed", "WEBM Container [.webm]",
+         [](batchObject& job, int speed) { job.EncodeAdvancedObject.EncodeOption_VP8Speed = speed; }, 5, 6,
+         "codes as 5"},
+        {"VP8's speed below 0", "WEBM Container [.webm]",
+         [](batchObject& job, int speed) { job.EncodeAdvancedObject.EncodeOption_VP8Speed = speed; }, 0, -1,
+         "codes as 0"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        for (const int value : {each.taken, each.held}) {
+            const JobPtr job = makeJob(source, each.preset);
+            each.set(*job, value);
+            const RunPlan plan = planOf(*job);
+            ASSERT_FALSE(plan.refusal) << plan.refusal->text;
+            EXPECT_EQ(plan.StatusVideoNotes.join(' ').contains(each.note), value == each.held)
+                << value << ": " << plan.StatusVideoNotes.join(' ');
+        }
+    }
+    // VP8's Best time takes no speed at all.
+    const JobPtr best = makeJob(source, "WEBM Container [.webm]");
+    best->EncodeAdvancedObject.EncodeOption_VP8DeadLine = 1;
+    best->EncodeAdvancedObject.EncodeOption_VP8Speed = 2;
+    EXPECT_THAT(planOf(*best).StatusVideoNotes.join(' '), Holds("changes nothing"));
+}
+
 TEST(TypedValuesInLines, AConstantQuantizerSetsTheQualityInPlaceOfTheBitrate)
 {
     // x264 keeps to the quantizer and x265 to the bitrate when both are given: neither file would be what was typed.
     const QString source = makeClip("quantized.mp4", {.seconds = 1, .size = "320x240", .sounds = {}});
-    for (const auto& [preset, coarsest] : {std::pair{"H264 Main Profile [.mp4]", 69},
-                                           std::pair{"H265 Main Profile [.mp4]", 51}}) {
+    for (const auto& [preset, coarsest] :
+         {std::pair{"H264 Main Profile [.mp4]", 69}, std::pair{"H265 Main Profile [.mp4]", 51}}) {
         SCOPED_TRACE(preset);
         const auto quantized = [&](int qp) {
             const JobPtr job = makeJob(source, preset);

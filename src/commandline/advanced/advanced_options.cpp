@@ -32,6 +32,8 @@ QStringList BuildAdvancedOptions(BuildState& build)
     options << frameOptions(build) << codecFlagOptions(build) << gopOptions(build) << quantizerOptions(build)
             << muxerOptions(build);
 
+    noteLeastGopLength(build);
+    noteVp8Speed(build);
     showMotionVectors(build);
     tagColours(build);
     markFieldOrder(build);

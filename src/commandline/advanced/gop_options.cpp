@@ -1,6 +1,7 @@
 #include "commandline/advanced/sections.h"
 
 #include "base/numbers.h"
+#include "base/typed_values.h"
 #include "commandline/advanced/option_table.h"
 
 #include <cmath>
@@ -43,6 +44,23 @@ QStringList gopOptions(const BuildState& build)
     return argumentsFor(build, placement)
            + (!ticked(&A::EncodeOption_GOPAutoSet)(build).isEmpty() ? automaticLength(build.clock.frameRate)
                                                                     : argumentsFor(build, length));
+}
+
+void noteLeastGopLength(BuildState& build)
+{
+    if (build.videoEncoder != "libx264" || !ticked(&A::EncodeOption_GOPAutoSet)(build).isEmpty()
+        || number(&A::EncodeOption_KeyintMin, {.from = 1})(build).isEmpty())
+        return;
+    // Without a GOP length of the job's own, x264 keeps to its own of 250 frames.
+    constexpr qint64 x264Gop = 250;
+    const qint64 gop = typedCount(typedTextOf(build, &A::EncodeOption_GOPSize)).value_or(x264Gop);
+    const int least = advancedOf(build).EncodeOption_KeyintMin;
+    if (const qint64 most = gop / 2 + 1; least > most)
+        build.plan.StatusVideoNotes << QString("A least GOP length of %1 becomes %2: x264 takes at most half the GOP "
+                                               "length of %3 and one.")
+                                           .arg(least)
+                                           .arg(most)
+                                           .arg(gop);
 }
 
 } // namespace tovicut

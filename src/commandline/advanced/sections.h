@@ -29,6 +29,8 @@ void tagColours(BuildState& build);
 void markFieldOrder(BuildState& build);
 /// For VP9 too.
 [[nodiscard]] QStringList vp8Options(const BuildState& build);
+/// Says what VP8 makes of a speed outside what its time to spend takes.
+void noteVp8Speed(BuildState& build);
 
 /// B-frames, reference frames and how the kinds of frames share the bits.
 [[nodiscard]] QStringList frameOptions(const BuildState& build);
@@ -36,6 +38,8 @@ void markFieldOrder(BuildState& build);
 /// The encoders' switches, the scaler and prediction.
 [[nodiscard]] QStringList codecFlagOptions(const BuildState& build);
 [[nodiscard]] QStringList gopOptions(const BuildState& build);
+/// x264 holds the least GOP length to half the GOP length and one, and the job says so.
+void noteLeastGopLength(BuildState& build);
 [[nodiscard]] QStringList quantizerOptions(const BuildState& build);
 
 /// All that a copied video gets too: the transport stream, timestamps, the timecode and threads.

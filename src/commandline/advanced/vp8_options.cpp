@@ -48,7 +48,7 @@ void noteVp8Speed(BuildState& build)
     // versions: at Good every speed below 0 codes as 0 and every one above 5 as 5, at Best no speed changes a packet.
     enum Effort { Default, Best, Good, Realtime };
     const AdvancedObject& advanced = advancedOf(build);
-    const int effort = advanced.EncodeOption_VP8DeadLine != Default ? advanced.EncodeOption_VP8DeadLine
+    const int effort = advanced.EncodeOption_VP8DeadLine != Default  ? advanced.EncodeOption_VP8DeadLine
                        : advanced.EncodeOption_VP8Quality != Default ? advanced.EncodeOption_VP8Quality
                                                                      : Good;
     if (effort == Best)

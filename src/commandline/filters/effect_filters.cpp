@@ -1,5 +1,6 @@
 #include "commandline/filters/effect_filters.h"
 
+#include "base/numbers.h"
 #include "commandline/state/filter_text.h"
 #include "model/filter_kind.h"
 
@@ -135,6 +136,16 @@ QStringList effectAdaptations(const FilterObject& filter)
         noteCount("A codebook length", filter.elbgLength);
         noteCount("A maximum of iterations", filter.elbgSteps);
     }
+    const auto hundredths = [](int value) { return numberText(value / 100.0); };
+    // Measured on both versions: the weak edges are those between the two thresholds, and there are none.
+    if (kind == FilterKind::EdgeDetect && filter.EdgeDetectLow > filter.EdgeDetectHigh)
+        notes << QString("A low threshold of %1 above the high one of %2 finds no weaker edges: Edge Detect keeps to "
+                         "the high one.")
+                     .arg(hundredths(filter.EdgeDetectLow), hundredths(filter.EdgeDetectHigh));
+    // The vignette holds its angle to a quarter turn, and every wider angle draws the picture of π/2.
+    if (constexpr int widestVignette = 157; kind == FilterKind::Vignette && filter.VignetteAngle > widestVignette)
+        notes << QString("A vignette angle of %1 becomes π/2 (1.57): the vignette opens no wider.")
+                     .arg(hundredths(filter.VignetteAngle));
     // The 25 frames a second of the rendered timecode drop none.
     if (kind == FilterKind::RenderTimecode && filter.RenderTimecodeType == 0
         && filter.RenderTimeCodeStart.contains(';'))
