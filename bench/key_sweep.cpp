@@ -43,16 +43,18 @@ using namespace tovicut;
 
 namespace {
 
+/// A second of a camera's pictures, grain included: a value that acts only on fine detail shows in the file.
 QString makeSource()
 {
     const QString path = scratchPath("source.mp4");
     runAndWait(testFFmpeg(), {"-hide_banner", "-y",
                               "-f",           "lavfi",
-                              "-i",           "testsrc2=s=320x240:r=25:d=1",
+                              "-i",           "testsrc2=s=320x240:r=25:d=1,noise=alls=12:allf=t",
                               "-f",           "lavfi",
                               "-i",           "sine=f=440:r=48000:d=1",
                               "-ac",          "2",
                               "-c:v",         "libx264",
+                              "-crf",         "12",
                               "-pix_fmt",     "yuv420p",
                               "-c:a",         "aac",
                               "-shortest",    path});
@@ -479,7 +481,8 @@ void sweep(int shard, int shards)
                     // other, is no neighbour of an amount.
                     const double near = input.name.contains("huge") || std::abs(meant) > 1e9 ? 1 : step;
                     for (const double neighbour : {meant + near, meant - near}) {
-                        if ((meant == 0 && neighbour < 0) || neighbour < key.rule.leastAmount)
+                        if ((meant == 0 && neighbour < 0) || neighbour < key.rule.leastAmount
+                            || meant < key.rule.leastAmount)
                             continue;
                         // A neighbour that the builder fits to this number, and says so, leaves this one as it is.
                         const Built next = built(job, key.name, numberText(neighbour));
@@ -522,10 +525,14 @@ void sweep(int shard, int shards)
                         }
                     }
                 }
-                // What the job says beyond what it says without the key: the typical value may need a note itself.
-                if ((outcome == "changed" || outcome == "encoder") && !line.notesBeyond(absent).isEmpty()) {
+                // What the job says beyond what it says without the key, or with its typical value where the job
+                // without the key needs the same note: the typical value may need a note itself.
+                const QStringList beyond = !line.notesBeyond(absent).isEmpty() || !typical.refusal.isEmpty()
+                                               ? line.notesBeyond(absent)
+                                               : line.notesBeyond(typical);
+                if ((outcome == "changed" || outcome == "encoder") && !beyond.isEmpty()) {
                     outcome = "noted";
-                    detail = line.notesBeyond(absent).join(' ');
+                    detail = beyond.join(' ');
                 } else if (outcome == "changed") {
                     detail = line.line.section('\n', 1);
                 }
