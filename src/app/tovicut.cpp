@@ -56,6 +56,7 @@ Tovicut::Tovicut(Desktop& desktop, const UpdateSetup& updates)
       m_joiningTools(m_window, m_workspace),
       m_imageTools(m_window, m_workspace),
       m_jobEditor(m_window, m_workspace),
+      m_jobRefusals(m_workspace),
       m_preferencesWindow([this] { return makePreferencesWindow(); }),
       m_about([this] { return new WindowAbout(&m_window); })
 {

@@ -8,6 +8,7 @@
 #include "mainwindow/file_intake.h"
 #include "mainwindow/image_tools.h"
 #include "mainwindow/job_editor.h"
+#include "mainwindow/job_refusals.h"
 #include "mainwindow/joining_tools.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/run_display.h"
@@ -92,6 +93,7 @@ private:
     JoiningTools m_joiningTools;
     ImageTools m_imageTools;
     JobEditor m_jobEditor;
+    JobRefusals m_jobRefusals;
     LazyWindow<WindowPreferences> m_preferencesWindow;
     LazyWindow<WindowAbout> m_about;
     QPointer<QDialog> m_guide;

@@ -127,6 +127,8 @@ void JobPreparer::build(const FFmpegCapabilities& capabilities)
         buildOnceKnown(unknown);
         return;
     }
+    // The job's row says why until its settings change.
+    start.job->StatusRefusal = plan.refusal;
     if (plan.refusal) {
         emit messageRaised(*plan.refusal);
         conclude(std::nullopt);

@@ -51,6 +51,7 @@ struct batchObject : SourceInfo, JobSettings {
     QString StatusSubtitlesText;
     QString StatusFilterText;
     QString StatusOutputFileText;
+    std::optional<UserMessage> StatusRefusal; ///< Why Start would refuse the job as its settings stand; its row says it
 
     [[nodiscard]] const JobSettings& settings() const { return *this; }
 };

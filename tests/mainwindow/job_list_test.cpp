@@ -16,6 +16,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <functional>
 
 namespace tovicut {
 namespace {
@@ -241,22 +242,36 @@ TEST_F(JobListTest, ARowSaysWhyStartWillRefuseItsJobOnceAFieldIsRed)
         }
         return false;
     };
+    const auto toolTip = [&] {
+        QHelpEvent help(QEvent::ToolTip, pointOf(0), list.viewport()->mapToGlobal(pointOf(0)));
+        QApplication::sendEvent(list.viewport(), &help);
+        return QToolTip::text();
+    };
     EXPECT_FALSE(holdsRefusalColour(rowPicture()));
 
-    // As the settings window holds what a field shows in red.
-    holdUntakenText(*job, "KeyintMin", "abc");
-    batch.announceSettings(job);
-    const RunPlan plan = planOf(*job);
-    ASSERT_TRUE(plan.refusal);
-    EXPECT_TRUE(holdsRefusalColour(rowPicture()));
-    QHelpEvent help(QEvent::ToolTip, pointOf(0), list.viewport()->mapToGlobal(pointOf(0)));
-    QApplication::sendEvent(list.viewport(), &help);
-    EXPECT_THAT(QToolTip::text(), testing::AllOf(Holds("abc"), Holds("KeyintMin"), Holds("Set it in the window")));
-    EXPECT_THAT(QToolTip::text(), Holds(plan.refusal->text.toHtmlEscaped()));
+    // A number field holds what it showed in red beside its number, as a preset's; a text field holds the text.
+    const std::function<void(batchObject&)> reds[] = {
+        [](batchObject& red) { holdUntakenText(red, "KeyintMin", "abc"); },
+        [](batchObject& red) {
+            red.EncodeAdvancedObject.EncodeOption_GOPAutoSet = false;
+            red.EncodeAdvancedObject.EncodeOption_GOPSize = "1_000";
+        },
+    };
+    ASSERT_TRUE(waitUntil([&] { return app.workspace().ffmpeg.capabilities().majorVersion > 0; }));
+    for (const auto& red : reds) {
+        const JobSettings before = job->settings();
+        red(*job);
+        batch.announceSettings(job);
+        const RunPlan plan = planOf(*job);
+        ASSERT_TRUE(plan.refusal);
+        EXPECT_TRUE(holdsRefusalColour(rowPicture()));
+        EXPECT_THAT(toolTip(), testing::AllOf(Holds(plan.refusal->text.toHtmlEscaped()),
+                                              Holds(plan.refusal->explanation.toHtmlEscaped())));
 
-    dropUntakenText(*job, "KeyintMin");
-    batch.announceSettings(job);
-    EXPECT_FALSE(holdsRefusalColour(rowPicture()));
+        static_cast<JobSettings&>(*job) = before;
+        batch.announceSettings(job);
+        EXPECT_FALSE(holdsRefusalColour(rowPicture()));
+    }
 }
 
 } // namespace

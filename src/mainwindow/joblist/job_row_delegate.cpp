@@ -4,7 +4,6 @@
 #include "controls/theme.h"
 #include "mainwindow/painting.h"
 #include "platform/name_bytes.h"
-#include "presets/untaken_values.h"
 
 #include <QAbstractItemView>
 #include <QFileInfo>
@@ -117,8 +116,8 @@ struct RowPainter {
         const int room = geometry.stateButton.left() - textLeft - 12;
         paintFileLines(room);
         // A field that the window shows in red is why Start will refuse the job: the row says so before then.
-        if (const std::optional<UserMessage> refusal = untakenRefusalOf(job); refusal && !isProgressShown())
-            TextPen(painter, 11, refusalColour, QFont::DemiBold).draw(textLeft, 86, refusal->text, room);
+        if (job.StatusRefusal && !isProgressShown())
+            TextPen(painter, 11, refusalColour, QFont::DemiBold).draw(textLeft, 86, job.StatusRefusal->text, room);
 
         const QStringList video{job.VideoCodec,  job.VideoPixelFormat, job.VideoResolution,
                                 job.VideoSARDAR, job.VideoBitrate,     job.VideoFPS};
@@ -170,10 +169,7 @@ QString toolTipOf(const batchObject& job, RowPart part)
     case RowPart::PresetBox: return job.EncodePresetName;
     case RowPart::SummaryButton: return "Show what is being encoded";
     case RowPart::StateButton: return stateButtonOf(job).name;
-    default: {
-        const std::optional<UserMessage> refusal = untakenRefusalOf(job);
-        return refusal ? refusal->text + ' ' + refusal->explanation : QString();
-    }
+    default: return job.StatusRefusal ? job.StatusRefusal->text + ' ' + job.StatusRefusal->explanation : QString();
     }
 }
 
