@@ -247,6 +247,7 @@ public:
         m_original = m_job->settings();
         if (!m_pictureOnly)
             sweepSettingsWindow();
+        pictureOfARedField();
         sweepTrimmingWindow();
     }
 
@@ -415,6 +416,32 @@ private:
             }
         }
         static_cast<JobSettings&>(*m_job) = m_original;
+        window->close();
+    }
+
+    /// The job's row once a field of the settings window stands in red: it says why Start will refuse the job.
+    void pictureOfARedField()
+    {
+        if (m_screenshots.isEmpty())
+            return;
+        openSetting("Video");
+        auto* window = shown<WindowSettings>();
+        if (!window)
+            return;
+        const PageId gop = AdvancedPage::GopAndTimestamps;
+        static_cast<JobSettings&>(*m_job) = startOf(formats[0], gop);
+        openPage(*window, gop);
+        if (QLineEdit* field = fieldNamed(*window, "VideoKeyintMin"); field && typeInto(*field, "1_000")) {
+            m_window.repaint();
+            std::ignore = barrier(m_window);
+            const QString file = m_screenshots + "/row-red-field-" + QString::number(testFFmpegMajorVersion()) + ".png";
+            QProcess::execute("import", {"-window", QString::number(m_window.winId()), file});
+            const RunPlan plan = freshPlan();
+            print({"screenshot", "", "job row", "1_000", "", '"' + field->text() + '"', "picture",
+                   (plan.refusal ? plan.refusal->text : QString("not refused")) + "; " + file, ""});
+        }
+        static_cast<JobSettings&>(*m_job) = m_original;
+        m_batch.announceSettings(m_job);
         window->close();
     }
 
@@ -632,6 +659,18 @@ private:
             std::ignore =
                 waitUntil([&] { return !picture->frame().isNull() && picture->frame().cacheKey() != before; }, 20s);
         };
+        // A start past the end shows in red with its reason, in place of a black picture.
+        typeAndWait("Seconds", "10");
+        std::ignore = typeIntoTimeField(*entry->findChild<QLineEdit*>("Frames"), "5");
+        window->repaint();
+        std::ignore = barrier(*window);
+        const QString past = m_screenshots + "/trimming-10-5-" + QString::number(testFFmpegMajorVersion()) + ".png";
+        QProcess::execute("import", {"-window", QString::number(window->winId()), past});
+        print({"screenshot", "", "trimming", "10 5", "", '"' + timeOf(*entry) + '"', "picture",
+               "range " + ten->EncodeTrimmingStart + '.' + ten->EncodeTrimmingStartFrame + " to "
+                   + ten->EncodeTrimmingStop + '.' + ten->EncodeTrimmingStopFrame + "; "
+                   + window->findChild<FrameView*>("StartFrame")->reason() + "; " + past,
+               ""});
         typeAndWait("Seconds", "07");
         typeAndWait("Frames", "5");
         // A picture that was asked for before the last key may come after it: the start picture is the frame at
