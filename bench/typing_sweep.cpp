@@ -32,6 +32,7 @@
 #include "tools/trimming_window.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QHash>
@@ -44,6 +45,7 @@
 #include <QTest>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -59,12 +61,19 @@ void xdotool(const QStringList& commands)
 }
 
 /// Replaces the text of the field that has the focus and ends with `last`. xdotool types the rest of its arguments, so
-/// each step is a run of its own; the server keeps their order.
+/// each step is a run of its own; the server keeps their order. A keyboard has no key that types a tab or a newline
+/// into a field, where Tab and Return leave it, nor one for digits of another script: such a text comes from a program
+/// or another document, and is pasted.
 void typeKeys(const QString& text, const QString& last)
 {
     xdotool({"key", "--delay", "5", "ctrl+a", "BackSpace"});
-    if (!text.isEmpty())
+    const bool hasKeys = std::ranges::all_of(text, [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
+    if (!text.isEmpty() && hasKeys)
         xdotool({"type", "--delay", "5", "--", text});
+    else if (!text.isEmpty()) {
+        QGuiApplication::clipboard()->setText(text);
+        xdotool({"key", "ctrl+v"});
+    }
     xdotool({"key", last});
 }
 
