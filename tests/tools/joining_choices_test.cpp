@@ -85,6 +85,11 @@ TEST(BatchSummary, ShowsWhatIsSharedAndNamesWhatDiffers)
     EXPECT_EQ(silentFirst.copyUnfitBecause, "Some Files Have No Audio.");
     EXPECT_EQ(silentFirst.note, "The first file has no audio, so the merged file has none.");
     EXPECT_EQ(silentFirst.refusal, "");
+    // Films without any sound, as raw streams are, have no sound to differ in.
+    const B allSilent = CheckMergeCompatibility(std::vector{silent, silent});
+    EXPECT_EQ(allSilent.audioCodec, "");
+    EXPECT_EQ(allSilent.copyUnfitBecause, "");
+    EXPECT_FALSE(allSilent.sourcesDiffer);
 
     // A copy can only begin at a key frame, which may be the second file's.
     JobPtr trimmed = probedJob();

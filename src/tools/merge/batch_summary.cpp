@@ -116,9 +116,12 @@ BatchSummary CheckMergeCompatibility(std::span<const JobPtr> BatchList, int vers
               "Different Codec Parameters Found.");
     addUnless(aspect.has_value() || !resolution, "Different Aspect Ratios Found.");
     addUnless(turns, "Different Rotations Found.");
-    addUnless(soundCodec.has_value(), "Different Audio Codecs Found.");
-    addUnless(sampleRate.has_value(), "Different Sample Rates Found.");
-    addUnless(layout.has_value(), "Different Channel Layouts Found.");
+    // Files that all lack sound have no sound to differ in.
+    if (!sounding.empty()) {
+        addUnless(soundCodec.has_value(), "Different Audio Codecs Found.");
+        addUnless(sampleRate.has_value(), "Different Sample Rates Found.");
+        addUnless(layout.has_value(), "Different Channel Layouts Found.");
+    }
     addUnless(sound, "Some Files Have No Audio.");
     // A copy begins at a key frame, which may be the second file's: the first one's picture would be lost.
     addUnless(BatchList.empty() || !trimmingRangeOf(*BatchList.front()), "The First File Is Trimmed.");
@@ -130,7 +133,8 @@ BatchSummary CheckMergeCompatibility(std::span<const JobPtr> BatchList, int vers
         .resolution = resolution ? *resolution + " (" + aspect.value_or("Different Aspect Ratios") + ')'
                                  : "Different Resolutions Found.",
         .frameRate = frameRate.value_or("Different Framerates Found."),
-        .audioCodec = soundCodec.value_or("Different Audio Codecs Found."),
+        .audioCodec = sounding.empty() ? audioCodec.value_or("Different Audio Codecs Found.")
+                                       : soundCodec.value_or("Different Audio Codecs Found."),
         .sourcesDiffer = !unfit.isEmpty() || !frameRate,
         .copyUnfitBecause = unfit.join(' '),
     };
