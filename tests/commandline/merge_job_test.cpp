@@ -3,6 +3,7 @@
 #include "support/clips.h"
 #include "support/conversion.h"
 #include "support/programs.h"
+#include "support/read_back.h"
 #include "support/testing.h"
 
 #include <QFile>
@@ -275,6 +276,26 @@ TEST(Merge, ByEncodingKeepsEachSoundThatBeginsLateWhereItsPictureHasIt)
     // The sources' AAC begins 21 ms before its first whole frame.
     EXPECT_NEAR(onsets[0], 1.5, 0.03);
     EXPECT_NEAR(onsets[1], 4.5, 0.03);
+}
+
+TEST(Merge, ByCopyingKeepsTheRateOfDv)
+{
+    // ffmpeg 7 reads DV through a clock of 60000 ticks a second, which a copy into AVI took for the rate of the join.
+    const Clip ntsc{.seconds = 0.5,
+                    .size = "720x480",
+                    .rate = "30000/1001",
+                    .sounds = {"sine=sample_rate=48000"},
+                    .options = {"-target", "ntsc-dv", "-ac", "2"}};
+    const QString source = makeClip("a.dv", ntsc);
+    auto batch = batchOf({source, makeClip("b.dv", ntsc)}, "AVI Container [.avi]");
+    batch.front()->outputFile = scratchPath("out/merged.avi");
+    const Conversion result = runPlan(planOf(batch, ConcatMergeRequest{}));
+    ASSERT_TRUE(result.succeeded) << result.log;
+    const ReadBack read = readBack(result.output);
+    const std::vector<const ReadStream*> pictures = read.ofKind("video");
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_EQ(pictures.front()->rate, "30000/1001");
+    EXPECT_EQ(pictures.front()->frames, 2 * readBack(source).ofKind("video").front()->frames);
 }
 
 TEST(Merge, ByEncodingShowsEachCameraAvisPictureBesideItsSound)

@@ -421,6 +421,11 @@ void mergeByCopying(BuildState& build)
     build.InputArgs = {"-f", "concat", "-safe", "0", "-i", listFile};
     // Every sound track, as the sources all have them: ffmpeg would keep one.
     build.VideoOptionArgs = {"-map", "0:v:0?", "-map", "0:a?", "-c", "copy"};
+    // DV runs at its standard's one rate, which ffmpeg 7 reads through a clock of 60000 ticks a second: the join's
+    // picture would be stamped by that, an AVI written at 600 frames a second with empty ones between.
+    if (const double rate = nominalFrameRateOf(build.job);
+        !build.job.VideoStreams.isEmpty() && codecNameOf(build.job.VideoCodec) == "dvvideo" && rate > 0)
+        build.VideoOptionArgs << "-r" << frameRateText(rate);
     for (QStringList* piece : {&build.TargetArgs, &build.AudioArgs, &build.GeneralArgs, &build.AdvancedArgs,
                                &build.CustomEncodeArgs, &build.x265Params})
         piece->clear();
