@@ -71,6 +71,16 @@ TEST(BatchSummary, ShowsWhatIsSharedAndNamesWhatDiffers)
         EXPECT_EQ(summary.copyUnfitBecause, copyUnfit) << text;
     }
 
+    // A copy into MP4 gives each key frame of a later file its own parameter sets; one into a transport stream keeps
+    // the first file's, and a seek into the later file decodes to errors.
+    for (const auto& [extension, copyUnfit] : {std::pair{".mp4", ""}, {".ts", "Different Profiles Found."}}) {
+        JobPtr high = probedJob();
+        high->EncodeFileExtension = extension;
+        const JobPtr baseline = probedJob(&S::VideoCodec, "H264 (CONSTRAINED BASELINE)");
+        baseline->VideoCodecParameters = "41 0x05470c1e";
+        EXPECT_EQ(CheckMergeCompatibility(std::vector{high, baseline}).copyUnfitBecause, copyUnfit) << extension;
+    }
+
     // Two phone clips held the other way up are as large, but a copy would show one of them upside down.
     const JobPtr turned = probedJob();
     turned->VideoRotation = 270;

@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "commandline/jobs/merge_job.h"
+#include "commandline/state/output_muxer.h"
 #include "commandline/state/trimming.h"
 
 #include <QRegularExpression>
@@ -62,6 +63,18 @@ QString pixelFormatName(const QString& format)
     return format.section('(', 0, 0).trimmed().toUpper();
 }
 
+/// ffmpeg's copy of H.264 into these gives each key frame of a later file that file's own parameter sets, so that a
+/// decoder goes on into another profile or other settings, also after a seek. A transport stream keeps the first
+/// file's alone, and a picture of the later one decodes to errors.
+bool carriesEachFilesSetup(std::span<const JobPtr> jobs)
+{
+    static const QStringList carrying{"mp4", "mov", "matroska", "flv"};
+    return !jobs.empty() && carrying.contains(outputMuxerOf(*jobs.front()))
+           && std::ranges::all_of(jobs, [](const JobPtr& job) {
+                  return job->VideoStreams.isEmpty() || sameText(codecKey(job->VideoCodec), "H264");
+              });
+}
+
 std::vector<JobPtr> withVideo(std::span<const JobPtr> jobs)
 {
     std::vector<JobPtr> picturing;
@@ -108,11 +121,12 @@ BatchSummary CheckMergeCompatibility(std::span<const JobPtr> BatchList, int vers
             unfit << reason;
     };
     addUnless(videoCodec.has_value(), "Different Video Codecs Found.");
-    addUnless(decoderNeeds(&SourceInfo::VideoCodec, profileOf), "Different Profiles Found.");
+    const bool setupTravels = carriesEachFilesSetup(BatchList);
+    addUnless(setupTravels || decoderNeeds(&SourceInfo::VideoCodec, profileOf), "Different Profiles Found.");
     addUnless(decoderNeeds(&SourceInfo::VideoPixelFormat, pixelFormatName), "Different Pixel Formats Found.");
     addUnless(resolution.has_value(), "Different Resolutions Found.");
     // They hold the size, the profile and the rest, and say more only where those are alike.
-    addUnless(!unfit.isEmpty() || decoderNeeds(&SourceInfo::VideoCodecParameters, wholeText),
+    addUnless(!unfit.isEmpty() || setupTravels || decoderNeeds(&SourceInfo::VideoCodecParameters, wholeText),
               "Different Codec Parameters Found.");
     addUnless(aspect.has_value() || !resolution, "Different Aspect Ratios Found.");
     addUnless(turns, "Different Rotations Found.");
