@@ -4,15 +4,14 @@
 // them and run through the scheduler as they start them. A join that the panel refuses, or whose copy it greys, counts
 // as refused with the panel's reason. Each row tells the file's length against the sum that the job asks; for each
 // part, whether a frame from its middle (away from the fades) is upright and is that part's, whether its sound is heard
-// there and sets in when its picture says, each part's sound beginning with a fifth of a second of silence; and the
-// program's verdict. A disc's parts are each read from their own file, and where the job crops the top, the share of
-// the picture that the crop leaves is held to each part's own. A movie of stills is held to its frame count and square
-// pixels. The middle frames are kept as PNGs, one sheet for each row, to be looked at. Not part of the tests, since it
-// takes minutes:
-// [TOVICUT_TEST_FFMPEG=PATH] [TOVICUT_SWEEP_NO_COUNTS=1] build/bench/join_sweep [FOLDER_FOR_THE_FRAMES
-// [PATTERN_OF_NAMES [K/N]]] where K/N runs every Nth mix from the Kth, so that N runs side by side share the sweep:
-// scripts/join-sweep. With TOVICUT_SWEEP_KEEP set to a folder, each output is copied there beside what ffmpeg and the
-// verdict said of it.
+// there and sets in when its picture says, each part's sound beginning with a fifth of a second of silence; a copy's
+// pictures, counted against its files'; and the program's verdict. A disc's parts are each read from their own file,
+// and where the job crops the top, the share of the picture that the crop leaves is held to each part's own. A movie of
+// stills is held to its frame count and square pixels. The middle frames are kept as PNGs, one sheet for each row, to
+// be looked at. Not part of the tests, since it takes minutes: [TOVICUT_TEST_FFMPEG=PATH] [TOVICUT_SWEEP_NO_COUNTS=1]
+// build/bench/join_sweep [FOLDER_FOR_THE_FRAMES [PATTERN_OF_NAMES [K/N]]] where K/N runs every Nth mix from the Kth, so
+// that N runs side by side share the sweep: scripts/join-sweep. With TOVICUT_SWEEP_KEEP set to a folder, each output is
+// copied there beside what ffmpeg and the verdict said of it.
 
 #include "base/numbers.h"
 #include "base/time_text.h"
@@ -312,11 +311,13 @@ Part rawStream(const QString& c)
     return raw;
 }
 
-/// Two DV of one standard, as a camera's tape gives them.
+/// Two DV of one standard, as a camera's tape gives them, in a container of its own: the DV target alone writes a raw
+/// DV stream whatever the name.
 Part ntscDvOf(const QString& c, const QString& container)
 {
     Part dv = ntscDv(c);
     dv.name = "ntsc-" + c + '.' + container;
+    dv.clip.options += {"-f", container, "-c:v", "dvvideo", "-pix_fmt", "yuv411p", "-c:a", "pcm_s16le"};
     return dv;
 }
 /// A recorder's FLAC of 96 kHz in 5.1.
@@ -530,6 +531,10 @@ std::vector<Mix> mixes()
         {"three x264 profiles, copied",
          Way::Copy,
          {x264("high", "red"), x264("baseline", "green"), x264("main", "yellow")}},
+        {"three x264 profiles, copied into TS",
+         Way::Copy,
+         {x264("high", "red"), x264("baseline", "green"), x264("main", "yellow")},
+         "MPEG TS Container [.ts]"},
         {"three x264 profiles, encoded",
          Way::Encode,
          {x264("high", "red"), x264("baseline", "green"), x264("main", "yellow")}},
@@ -908,6 +913,8 @@ std::vector<Mix> mixes()
         sameFormat("two NTSC DV in AVI, encoded", Way::Encode, {ntscDvOf("red", "avi"), ntscDvOf("green", "avi")})));
     all.push_back(
         ntsc(sameFormat("two NTSC DV in MOV, copied", Way::Copy, {ntscDvOf("red", "mov"), ntscDvOf("green", "mov")})));
+    all.push_back(
+        ntsc({"two NTSC DV, copied into AVI", Way::Copy, {ntscDv("red"), ntscDv("green")}, "AVI Container [.avi]"}));
     all.push_back(ntsc({"DVD of two NTSC DV", Way::Dvd, {ntscDv("red"), ntscDv("green")}, "VOB Container [.vob]"}));
     all.push_back(pal({"DVD of two PAL DV", Way::Dvd, {palDv("red"), palDv("green")}, "VOB Container [.vob]"}));
     all.push_back(
@@ -1310,6 +1317,8 @@ private:
         row.asked = asked;
         std::vector<QImage> middles;
         judgeParts(mix, files, holds, asked, first, writesPicture, writesSound, summary, row, middles);
+        if (mix.way == Way::Copy && writesPicture)
+            row.faults += picturesLost(batch, end->output);
         if (!summary.note.isEmpty())
             row.verdict += " (said: " + summary.note + ')';
         saveSheet(middles, QString("%1/%2.png").arg(m_frames).arg(number, 2, 10, QChar('0')));
@@ -1548,6 +1557,22 @@ private:
         return rate.section('/', 0, 0).toDouble() / (below > 0 ? below : 1);
     }
 
+    /// A copy holds every picture of every file: one whose stream carries no times of its own may lose some within a
+    /// length that looks whole.
+    static QString picturesLost(Batch& batch, const QString& output)
+    {
+        const auto picturesOf = [](const QString& path) {
+            const ReadBack read = readBack(path);
+            const std::vector<const ReadStream*> pictures = read.ofKind("video");
+            return pictures.empty() ? 0 : pictures.front()->frames;
+        };
+        int held = 0;
+        for (const JobPtr& job : batch.BatchList())
+            held += picturesOf(job->sourcePath);
+        const int written = picturesOf(output);
+        return written < held ? QString("%1 pictures of %2; ").arg(written).arg(held) : QString();
+    }
+
     /// A copy that the panel greys is wrong to grey where ffmpeg's own line of the same copy, into the container that
     /// the panel chose, writes a file that plays whole: each part shown and heard where it belongs, each stream alone.
     /// A join whose first file is trimmed or filtered is another job than the plain copy of the files.
@@ -1577,6 +1602,8 @@ private:
         const bool writesPicture =
             std::ranges::any_of(mix.parts, [](const Part& p) { return !p.clip.picture.isEmpty(); });
         judgeParts(mix, {output}, holds, asked, first, writesPicture, true, {}, plain, middles);
+        if (writesPicture)
+            plain.faults += picturesLost(batch, output);
         const bool whole = plain.faults.isEmpty() && plain.partsRight == plain.partsLooked
                            && plain.soundsRight == plain.soundsHeard && std::abs(plain.seconds - asked) <= 0.2;
         if (whole) {
