@@ -111,6 +111,13 @@ SourceInfo probedSource(const QString& path, QString text, const QByteArray& che
     source.ProbedBytes = file.size();
     source.ProbedModified = file.lastModified();
     const QString copied = QString::fromUtf8(checksums);
+    // RealMedia keeps a whole number of frames a second, so that 29.97 reads as 29; its packets' times tell the rest.
+    if (source.InputFormat.split(',').contains("rm")) {
+        const double whole = leadingNumber(source.VideoFPS);
+        const double ntsc = (whole + 1) * 1000 / 1001;
+        if (whole > 0 && std::abs(pictureRateIn(copied) - ntsc) < ntsc / 500)
+            source.VideoFPS = numberText(std::round(ntsc * 100) / 100) + " FPS";
+    }
     source.SoundNeedsStamping = soundNeedsStampingIn(text, copied);
     countStreamsOf(path, source);
     source.SoundStepsBack = soundStepsBackIn(text, copied);

@@ -247,6 +247,31 @@ QString codecParametersIn(const QString& checksums)
     return {};
 }
 
+double pictureRateIn(const QString& checksums)
+{
+    static const QRegularExpression video(R"(^#media_type (\d+): video\s*$)", QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch found = video.match(checksums);
+    if (!found.hasMatch())
+        return 0;
+    const QString stream = found.captured(1);
+    const QRegularExpression base("^#tb " + stream + R"(: (\d+)/(\d+)\s*$)", QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch tick = base.match(checksums);
+    if (!tick.hasMatch() || tick.captured(2).toLongLong() <= 0)
+        return 0;
+    std::vector<long long> times;
+    for (const QString& line : linesOf(checksums)) {
+        const QStringList cells = line.split(',');
+        if (cells.size() > 2 && cells[0].trimmed() == stream)
+            times.push_back(cells[2].trimmed().toLongLong());
+    }
+    if (times.size() < 3)
+        return 0;
+    const auto [first, last] = std::ranges::minmax(times);
+    const double seconds =
+        static_cast<double>(last - first) * tick.captured(1).toDouble() / tick.captured(2).toDouble();
+    return seconds > 0 ? static_cast<double>(times.size() - 1) / seconds : 0;
+}
+
 bool soundNeedsStampingIn(const QString& text, const QString& checksums)
 {
     static const QRegularExpression sound(R"(^#media_type (\d+): audio\s*$)", QRegularExpression::MultilineOption);

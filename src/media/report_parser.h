@@ -16,6 +16,10 @@ namespace tovicut {
 /// The parameters of the video's codec, from the list of checksums of its first packet: "47 0x424c0fd4".
 [[nodiscard]] QString codecParametersIn(const QString& checksums);
 
+/// How many frames a second the video's packets in the list of checksums follow one another at, over the time that
+/// they span; 0 where it holds fewer than three.
+[[nodiscard]] double pictureRateIn(const QString& checksums);
+
 /// Whether the first sound stream's timestamps may not follow its samples: ffmpeg had to move them forward as it copied
 /// it into the checksums, or the file is an Ogg. `text` is what ffmpeg said, `checksums` what it wrote.
 [[nodiscard]] bool soundNeedsStampingIn(const QString& text, const QString& checksums);

@@ -60,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(Usual, ProbeOfAContainer, testing::Values("mp4", "webm"
 
 TEST(Probe, ReadsTheRateThatFFmpegConvertsAtOnEveryVersion)
 {
-    // ffmpeg 7 reports DV as "60k fps", a GIF's first delays and a raw stream as its default of 25 fps.
+    // ffmpeg 7 reports DV as "60k fps", a GIF's first delays and a raw stream as its default of 25 fps, and RealMedia
+    // keeps a whole number of frames a second.
     const struct {
         const char* name;
         Clip clip;
@@ -68,8 +69,12 @@ TEST(Probe, ReadsTheRateThatFFmpegConvertsAtOnEveryVersion)
     } cases[] = {
         {"ntsc.dv", {.size = "720x480", .rate = "30000/1001", .options = {"-target", "ntsc-dv"}}, "29.97 FPS"},
         {"pal.dv", {.size = "720x576", .options = {"-target", "pal-dv"}}, "25 FPS"},
-        {"ntsc-dv.avi", {.size = "720x480", .rate = "30000/1001", .options = {"-target", "ntsc-dv"}}, "29.97 FPS"},
-        {"pal-dv.mov", {.size = "720x576", .options = {"-target", "pal-dv"}}, "25 FPS"},
+        {"ntsc-dv.avi",
+         {.size = "720x480", .rate = "30000/1001", .options = {"-target", "ntsc-dv", "-f", "avi", "-c:v", "dvvideo"}},
+         "29.97 FPS"},
+        {"pal-dv.mov", {.size = "720x576", .options = {"-target", "pal-dv", "-f", "mov", "-c:v", "dvvideo"}}, "25 FPS"},
+        {"ntsc.rm", {.rate = "30000/1001", .options = {"-c:v", "rv20"}}, "29.97 FPS"},
+        {"thirty.rm", {.rate = "30", .options = {"-c:v", "rv20"}}, "30 FPS"},
         {"film.gif", {.seconds = 1, .rate = "24000/1001", .sounds = {}}, "23.98 FPS"},
         {"raw.h264", {.rate = "30", .sounds = {}, .options = {"-c:v", "libx264"}}, "30 FPS"},
         {"raw.hevc", {.rate = "50", .sounds = {}, .options = {"-c:v", "libx265"}}, "50 FPS"},

@@ -314,9 +314,10 @@ double nominalFrameRateOf(const batchObject& job)
     // Its average ("fps") is not the rate a recording was made at, once a frame was dropped or the sound outlasts the
     // picture. "90k" is a clock, not a rate.
     static const QRegularExpression nominal(R"(^(\d+(\.\d+)?) tbr$)", QRegularExpression::CaseInsensitiveOption);
-    // ffmpeg 7 counts a raw H.264 stream's in fields, twice what 5 says; the probe has read its rate from that.
+    // ffmpeg 7 counts a raw H.264 stream's in fields, twice what 5 says, and RealMedia keeps a whole number: the probe
+    // has read their rates from those.
     const QStringList formats = job.InputFormat.split(',');
-    if (formats.contains("h264") || formats.contains("hevc"))
+    if (formats.contains("h264") || formats.contains("hevc") || formats.contains("rm"))
         return leadingNumber(job.VideoFPS);
     const double average = leadingNumber(job.VideoFPS);
     double guessed = 0;
