@@ -99,14 +99,19 @@ std::vector<Source> recordings()
     const Clip pal{.seconds = 1, .size = "720x576", .options = {"-target", "pal-dv"}};
     Clip phone = variableRate(2);
     phone.size = "320x180";
+    // The DV target alone writes a raw DV stream, whatever the name.
+    const auto in = [](Clip clip, const QString& container) {
+        clip.options += {"-f", container, "-c:v", "dvvideo", "-c:a", "pcm_s16le"};
+        return clip;
+    };
     std::vector<Source> sources;
     const std::pair<const char*, Clip> made_of[] = {
         {"ntsc.dv", ntsc},
         {"pal.dv", pal},
-        {"ntsc-dv.avi", ntsc},
-        {"pal-dv.avi", pal},
-        {"ntsc-dv.mov", ntsc},
-        {"pal-dv.mov", pal},
+        {"ntsc-dv.avi", in(ntsc, "avi")},
+        {"pal-dv.avi", in(pal, "avi")},
+        {"ntsc-dv.mov", in(ntsc, "mov")},
+        {"pal-dv.mov", in(pal, "mov")},
         {"film.gif", {.seconds = 1, .rate = "24000/1001", .sounds = {}}},
         {"web.gif", {.seconds = 1, .rate = "10", .sounds = {}}},
         {"raw-30.h264", {.seconds = 1, .rate = "30", .sounds = {}, .options = {"-c:v", "libx264"}}},
