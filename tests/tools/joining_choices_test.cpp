@@ -138,6 +138,14 @@ TEST(BatchSummary, ShowsWhatIsSharedAndNamesWhatDiffers)
     EXPECT_EQ(CheckMergeCompatibility(std::vector{pcm, pcm}, 5).copyUnfitBecause,
               "MP4 files cannot hold PCM_S16LE audio with this FFmpeg.");
     EXPECT_EQ(CheckMergeCompatibility(std::vector{pcm, pcm}, 7).copyUnfitBecause, "");
+    // MP4 holds H.264, but not a copy of a stream that carries no times of its own.
+    JobPtr raw = probedJob(&S::AudioStreams, "");
+    raw->AudioCodec.clear();
+    raw->InputFormat = "h264";
+    raw->EncodeContainer = "MP4";
+    raw->EncodeFileExtension = ".mp4";
+    EXPECT_EQ(CheckMergeCompatibility(std::vector{raw, raw}, 7).copyUnfitBecause,
+              "MP4 files cannot hold a copy of a raw H264 stream.");
 
     // A copy keeps the timestamps of a sound that steps back, and ffmpeg pushes them on: an Ogg alone copies well.
     JobPtr camera = probedJob();

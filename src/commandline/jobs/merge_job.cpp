@@ -287,8 +287,15 @@ std::optional<QString> copyRefusedBecause(const batchObject& first, const batchO
         refusal = catalog::muxerRefusal(muxer, stream.codec, version);
     const QString text =
         QString("%1 files cannot hold %2 %3").arg(first.EncodeContainer, stream.codec.toUpper(), QString(stream.kind));
+    const QString suffix = refusal && refusal->heldFrom > 0 ? " with this FFmpeg." : ".";
+    // A raw stream carries no times of its own, which some containers need, though they hold its codec from a file.
+    const bool rawStream = source.InputFormat.section(',', 0, 0).trimmed() == stream.codec;
+    if (refusal && rawStream && !catalog::copyRefusal(muxer, stream.codec, QString(), version))
+        return QString("%1 files cannot hold a copy of a raw %2 stream")
+                   .arg(first.EncodeContainer, stream.codec.toUpper())
+               + suffix;
     if (refusal)
-        return text + (refusal->heldFrom > 0 ? " with this FFmpeg." : ".");
+        return text + suffix;
     if (QString(stream.kind) != "audio")
         return std::nullopt;
     if (const auto rates = catalog::measuredSampleRates(muxer, stream.codec, version);
