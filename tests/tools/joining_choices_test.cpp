@@ -138,6 +138,17 @@ TEST(BatchSummary, ShowsWhatIsSharedAndNamesWhatDiffers)
     EXPECT_EQ(CheckMergeCompatibility(std::vector{pcm, pcm}, 5).copyUnfitBecause,
               "MP4 files cannot hold PCM_S16LE audio with this FFmpeg.");
     EXPECT_EQ(CheckMergeCompatibility(std::vector{pcm, pcm}, 7).copyUnfitBecause, "");
+    // ffmpeg 5 leaves a hole as long as a file's late start before the file after it; the last one is followed by none.
+    JobPtr plain = probedJob();
+    plain->sourcePath = "/films/a.mp4";
+    JobPtr late = probedJob();
+    late->sourcePath = "/films/late.mp4";
+    late->StartTime = "1.5";
+    const QString hole = "The clock of \"late.mp4\" begins at 1.5 s, which this FFmpeg joins with a gap.";
+    EXPECT_EQ(CheckMergeCompatibility(std::vector{late, plain}, 5).copyUnfitBecause, hole);
+    EXPECT_EQ(CheckMergeCompatibility(std::vector{plain, late}, 5).copyUnfitBecause, "");
+    EXPECT_EQ(CheckMergeCompatibility(std::vector{late, plain}, 7).copyUnfitBecause, "");
+
     // MP4 holds H.264, but not a copy of a stream that carries no times of its own.
     JobPtr raw = probedJob(&S::AudioStreams, "");
     raw->AudioCodec.clear();

@@ -333,11 +333,11 @@ QStringList copyCannotJoinBecause(std::span<const JobPtr> sources, int version)
             reasons << stepsBack;
     }
 
-    // ffmpeg 5 takes the late start of an MP4's edit list into the join's clock, file after file, and leaves a hole
-    // that long before each: two clips of 1.5 s that begin at 1.5 s were joined into 4.5 s.
+    // ffmpeg 5 takes the late start of an MP4's edit list into the join's clock, and leaves a hole that long before the
+    // file after it: two clips of 1.5 s that begin at 1.5 s were joined into 4.5 s. The last file is followed by none.
     constexpr double lateStart = 0.1;
     if (version > 0 && version < 7) {
-        for (const JobPtr& job : sources) {
+        for (const JobPtr& job : sources.first(sources.size() - 1)) {
             const QString late =
                 QString("The clock of %1 begins at %2 s, which this FFmpeg joins with a gap.")
                     .arg(nameOf(job->sourcePath), numberText(std::round(leadingNumber(job->StartTime) * 100) / 100));
