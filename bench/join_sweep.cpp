@@ -1494,18 +1494,19 @@ private:
                 row.faults += which + "unreadable: " + back.error.left(60) + "; ";
                 continue;
             }
+            // A copy keeps the broken end of a file cut short, which decodes with errors in the file itself, also
+            // from a seek before it.
+            const bool keepsBrokenEnd = mix.way == Way::Copy && std::ranges::any_of(mix.parts, [](const Part& part) {
+                                            return part.bytesLeft < 1;
+                                        });
             // A seek into a program or transport stream lands inside a group of pictures, whose first frame the
             // decoder then complains of: ffmpeg's own DVD files and the TS clips of the sweep read back so too.
             const QStringList formats = back.format.split(',');
-            if (!back.decodesAfterSeek() && !formats.contains("mpeg") && !formats.contains("mpegts"))
+            if (!back.decodesAfterSeek() && !keepsBrokenEnd && !formats.contains("mpeg") && !formats.contains("mpegts"))
                 row.faults += which + "does not decode after a seek; ";
             const auto from = static_cast<std::size_t>(eachOwn ? f : 0);
             const std::size_t to = eachOwn ? from + 1 : mix.parts.size();
             const double leeway = 0.12 + 0.04 * static_cast<double>(to - from);
-            // A copy keeps the broken end of a file cut short, which decodes with errors in the file itself.
-            const bool keepsBrokenEnd = mix.way == Way::Copy && std::ranges::any_of(mix.parts, [](const Part& part) {
-                                            return part.bytesLeft < 1;
-                                        });
             const auto held = [&](const ReadStream& stream, double asked) {
                 if (stream.errors > 0 && !keepsBrokenEnd)
                     row.faults += which
