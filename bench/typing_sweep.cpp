@@ -25,6 +25,7 @@
 #include "support/conversion.h"
 #include "support/message_boxes.h"
 #include "support/programs.h"
+#include "support/read_back.h"
 #include "support/recording_desktop.h"
 #include "support/scratch.h"
 #include "support/testing.h"
@@ -375,12 +376,30 @@ private:
         return planOf(*m_job);
     }
 
+    /// Whether ffmpeg wrote the job's file whole, judged by the file read back as a player reads it: every stream
+    /// that the job writes is there and decodes without a complaint, for about as long as the job says that it lasts.
     bool ranWell(const RunPlan& plan)
     {
         const QString line = plan.lines().join('\n');
         if (const auto found = m_runs.constFind(line); found != m_runs.constEnd())
             return *found;
-        return m_runs[line] = runPlan(plan).succeeded;
+        const Conversion conversion = runPlan(plan);
+        bool whole = conversion.succeeded && QFile::exists(conversion.output);
+        if (whole) {
+            const ReadBack back = readBack(conversion.output);
+            const double meant = plan.expectedSeconds > 0 ? plan.expectedSeconds : 2;
+            const bool hasVideo = bool(m_job->EncodeVideoStreamsObjects);
+            const bool hasAudio = !m_job->EncodeAudioStreamsObjects.empty();
+            whole = back.readable && (!hasVideo || !back.ofKind("video").empty())
+                    && (!hasAudio || !back.ofKind("audio").empty());
+            for (const ReadStream& stream : back.streams) {
+                if (stream.kind != "video" && stream.kind != "audio")
+                    continue;
+                whole = whole && stream.errors == 0 && stream.seconds >= 0.5 * meant
+                        && (stream.kind != "video" || stream.frames > 0);
+            }
+        }
+        return m_runs[line] = whole;
     }
 
     /// The number that the subject's field holds, read as the line reads it.
