@@ -69,6 +69,18 @@ inline constexpr TypedRule fileMegabytes{.kind = TypedKind::Megabytes, .least = 
 inline constexpr TypedRule probeMegabytes{
     .kind = TypedKind::Decimal, .least = 0.000032, .most = 1 << 30, .standIn = "Auto", .takesEmpty = true};
 
+// Image sequences
+/// The number that an image's name ends in, which ffmpeg counts in an int.
+inline constexpr TypedRule imageNumber{.kind = TypedKind::Count, .most = mostInt};
+/// How long each image of a movie shows, or how long a loop of them runs: ffmpeg reads no rate of less than one image a
+/// day.
+inline constexpr TypedRule imageSeconds{
+    .kind = TypedKind::Seconds, .least = 0, .most = 86'400, .standIn = "Disabled", .takesEmpty = true};
+/// The first frames of a movie taken as images, or the seconds between two of them; the sheet makes less than 1 of
+/// either into 1.
+inline constexpr TypedRule stillFrames{.kind = TypedKind::Count, .least = 1, .most = mostInt};
+inline constexpr TypedRule stillSeconds{.kind = TypedKind::Seconds, .least = 1, .most = 86'400};
+
 // Text drawn on the picture
 /// A side's worth of pixels either way: text may begin beyond the picture's left or top edge.
 inline constexpr TypedRule textPosition{

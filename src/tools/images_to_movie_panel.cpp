@@ -2,10 +2,12 @@
 
 #include "base/numbers.h"
 #include "commandline/state/output_names.h"
+#include "controls/messages.h"
 #include "controls/save_dialog.h"
 #include "engine/scheduler.h"
 #include "media/input_file_types.h"
 #include "model/batch.h"
+#include "model/typed_fields.h"
 #include "platform/special_folders.h"
 
 #include <QBoxLayout>
@@ -186,6 +188,15 @@ void ContainerControlIMT::askForMovieName()
     if (!canCreate())
         return;
 
+    // "1_000" would begin the movie at the first image, and "abc" at image 0.
+    for (const auto& [field, what] : {std::pair{m_start, "start image"}, {m_end, "end image"}}) {
+        if (!isTyped(typed::imageNumber, field->text())) {
+            showMessage(window(), {QString("The %1 \"%2\" is no number of an image.").arg(what, field->text()),
+                                   howToType(typed::imageNumber)});
+            return;
+        }
+    }
+
     // An output never replaces a file: it takes the next free name.
     const JobPtr first = m_firstImage.lock();
     askWhereToSave(window(),
@@ -204,8 +215,8 @@ void ContainerControlIMT::createMovie(const QString& chosenPath)
 
     ImagesRequest request = m_series;
     request.counterFormat = m_counterFormat->currentText().trimmed();
-    request.firstNumber = leadingInt(m_start->text());
-    request.lastNumber = leadingInt(m_end->text());
+    request.firstNumber = truncatedInt(typedNumberOf(typed::imageNumber, m_start->text()).value_or(0));
+    request.lastNumber = truncatedInt(typedNumberOf(typed::imageNumber, m_end->text()).value_or(0));
     request.loop = m_loop->isChecked();
     request.frameDuration = m_frameDuration->currentText();
     request.loopLength = m_length->currentText();

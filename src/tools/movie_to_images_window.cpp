@@ -2,8 +2,10 @@
 
 #include "base/numbers.h"
 #include "base/translations.h"
+#include "controls/messages.h"
 #include "controls/theme.h"
 #include "model/batch.h"
+#include "model/typed_fields.h"
 #include "tools/error_log_window.h"
 
 #include <QBoxLayout>
@@ -175,14 +177,34 @@ void WindowMTI::showRunState()
     m_start->setText(isRunning ? "Cancel" : "Extract");
 }
 
-ExtractionRequest WindowMTI::takeRequest()
+std::optional<ExtractionRequest> WindowMTI::takeRequest()
 {
     ExtractionRequest request{.imageFormat = m_format->currentText(),
                               .frames = static_cast<FrameChoice>(m_frames->currentIndex())};
-    if (m_resolution->currentIndex() > 0)
-        request.size = QSize(truncatedInt(m_width->settle()), truncatedInt(m_height->settle()));
-    if (request.frames != FrameChoice::EveryFrame)
-        request.amount = m_amount->settle();
+    // A text that begins with a number and goes on, as "1_000" or "2.5" frames, would be read as another number.
+    const auto read = [this](AtLeastOneField& field, const TypedRule& rule, const char* what) -> std::optional<double> {
+        field.settle();
+        const std::optional<double> number = typedNumberOf(rule, field.text());
+        if (!number)
+            showMessage(this, {QString("The %1 \"%2\" is not one that the images can take.").arg(what, field.text()),
+                               howToType(rule)});
+        return number;
+    };
+    if (m_resolution->currentIndex() > 0) {
+        const std::optional<double> width = read(*m_width, typed::side, "width");
+        const std::optional<double> height = width ? read(*m_height, typed::side, "height") : std::nullopt;
+        if (!height)
+            return std::nullopt;
+        request.size = QSize(truncatedInt(*width), truncatedInt(*height));
+    }
+    if (request.frames != FrameChoice::EveryFrame) {
+        const bool frames = request.frames == FrameChoice::FirstFrames;
+        const std::optional<double> amount = frames ? read(*m_amount, typed::stillFrames, "count of frames")
+                                                    : read(*m_amount, typed::stillSeconds, "time between images");
+        if (!amount)
+            return std::nullopt;
+        request.amount = *amount;
+    }
     return request;
 }
 
@@ -190,8 +212,8 @@ void WindowMTI::startOrCancel()
 {
     if (m_engine.isRunning())
         m_engine.stop();
-    else
-        m_engine.StartMTIEngine(m_batch.selectedJob(), takeRequest());
+    else if (const std::optional<ExtractionRequest> request = takeRequest())
+        m_engine.StartMTIEngine(m_batch.selectedJob(), *request);
 }
 
 void WindowMTI::reject()

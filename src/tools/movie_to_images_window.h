@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QComboBox;
 class QProgressBar;
 
@@ -29,7 +31,8 @@ private:
     void showChosenSize();
     void showRunState();
 
-    [[nodiscard]] ExtractionRequest takeRequest();
+    /// The choices, or nothing where a field holds a text that the images cannot take, which a message then tells.
+    [[nodiscard]] std::optional<ExtractionRequest> takeRequest();
     void startOrCancel();
 
     const Batch& m_batch;

@@ -1,5 +1,6 @@
 #include "base/numbers.h"
 #include "catalog/choices.h"
+#include "commandline/state/stored_line.h"
 #include "support/clips.h"
 #include "support/conversion.h"
 #include "support/programs.h"
@@ -37,6 +38,52 @@ TEST_F(ImagesToMovie, ShowsEachImageOfTheRangeForItsDuration)
     EXPECT_EQ(result.plan.expectedFrames, 200);
     EXPECT_LT(frameAt(result.output, 1).pixelColor(8, 8).blue(), 50);
     EXPECT_LT(frameAt(result.output, 7).pixelColor(8, 8).red(), 50);
+}
+
+TEST_F(ImagesToMovie, ReadsAnImageTimeAsTypedOrRefusesIt)
+{
+    struct Case {
+        const char* frameDuration;
+        const char* loopLength;
+        bool loop;
+        const char* rate; ///< What -r writes; empty for none, and nothing for a refusal
+    };
+    const Case cases[] = {
+        {"1 second", "", false, "1/1"},
+        {"0.5 SECONDS", "", false, "1/0.5"},
+        {" 1.5s ", "", false, "1/1.5"},
+        {"00:00:02", "", false, "1/2"},
+        {"disabled", "", false, ""},
+        {"", "", false, ""},
+        {"1,5 seconds", "", false, nullptr},
+        {"abc", "", false, nullptr},
+        {"-1 seconds", "", false, nullptr},
+        {"99999999999", "", false, nullptr},
+        {"1 second", "1,5 seconds", false, "1/1"}, // The length of a loop counts only for a loop
+        {"1 second", "1,5 seconds", true, nullptr},
+        {"1 second", "2 seconds", true, "1/1"},
+    };
+    for (const Case& c : cases) {
+        images.frameDuration = c.frameDuration;
+        images.loopLength = c.loopLength;
+        images.loop = c.loop;
+        const RunPlan plan = planOf(*job, images);
+        SCOPED_TRACE(QString("%1 | %2").arg(c.frameDuration, c.loopLength).toStdString());
+        if (!c.rate) {
+            ASSERT_TRUE(plan.refusal);
+            EXPECT_TRUE(plan.refusal->text.contains("is no length of time")) << plan.refusal->text;
+            continue;
+        }
+        ASSERT_FALSE(plan.refusal) << plan.refusal->text;
+        const QStringList arguments = argumentsOf(plan.encode_FFmpegCommandLine, plan);
+        const qsizetype input = arguments.indexOf("-i");
+        EXPECT_EQ(valueOf(arguments.mid(0, input), "-r"), c.rate);
+    }
+
+    images.frameDuration = "0.5 seconds";
+    const Conversion result = convert(*job, images);
+    ASSERT_TRUE(result.succeeded) << result.log;
+    EXPECT_NEAR(result.probed().seconds, 2, 0.1);
 }
 
 TEST_F(ImagesToMovie, PassesOverANumberThatTheFolderLacks)

@@ -86,7 +86,7 @@ TEST_F(MovieToImagesTest, EveryTwoSecondsOfTwentyGivesTenImagesOfTheTypedSize)
     openFor(makeClip("clip.mov", {.seconds = 20}));
     menu("imageFormat")->setCurrentText("BMP");
     menu("imageResolution")->setCurrentText("240x160");
-    field("imagesWidth")->setText("100.7px");
+    field("imagesWidth")->setText("100");
     menu("imageFrames")->setCurrentText("Every x Seconds");
     field("imagesFramesSecs")->setText("2");
     ASSERT_TRUE(extract());
@@ -119,10 +119,41 @@ TEST_F(MovieToImagesTest, ACountOfFramesTakesThatManyAndAnEmptyCountOne)
     menu("imageFrames")->setCurrentText("x Frames");
     ASSERT_TRUE(extract());
     reopen();
-    field("imagesFramesSecs")->setText("3.5");
+    field("imagesFramesSecs")->setText("3");
     ASSERT_TRUE(extract());
 
     EXPECT_THAT(images(), ElementsAre("clip-00001.jpg", "clip_0-00001.jpg", "clip_0-00002.jpg", "clip_0-00003.jpg"));
+}
+
+TEST_F(MovieToImagesTest, ANumberThatGoesOnPastItsDigitsIsRefusedWithItsReason)
+{
+    struct Case {
+        const char* size;
+        const char* frames;
+        const char* field;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"240x160", "Every Frame", "imagesWidth", "100.7px"},
+        {"240x160", "Every Frame", "imagesHeight", "1_000"},
+        {"Original", "x Frames", "imagesFramesSecs", "3.5"},
+        {"Original", "Every x Seconds", "imagesFramesSecs", "1,5"},
+    };
+    openFor(makeClip("clip.mov"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        menu("imageResolution")->setCurrentText(c.size);
+        menu("imageFrames")->setCurrentText(c.frames);
+        field(c.field)->setText(c.text);
+        ASSERT_TRUE(clickButton(sheet, "Extract"));
+        ASSERT_TRUE(waitUntil([] { return shownMessage().contains("is not one that the images can take."); }))
+            << shownMessage();
+        EXPECT_TRUE(shownMessage().contains(QString("\"%1\"").arg(c.text))) << shownMessage();
+        ASSERT_TRUE(clickButton(shownMessageBox(), "OK"));
+        EXPECT_TRUE(sheet->isVisible());
+        field(c.field)->setText("2");
+    }
+    EXPECT_TRUE(images().isEmpty());
 }
 
 TEST_F(MovieToImagesTest, EveryFrameOrACountOfThemTakesTheTypedSize)
@@ -308,6 +339,21 @@ TEST_F(ImagesToMovieTest, AnEditedCountFormatChoosesTheSeries)
     createAs("green");
     ASSERT_TRUE(waitForJobList());
     EXPECT_GT(frameAt(output("green.mp4"), 0).pixelColor(8, 8).green(), 200);
+}
+
+TEST_F(ImagesToMovieTest, ANumberOrATimeThatItCannotTakeIsRefusedWithItsReason)
+{
+    openFor("f#.png", 3);
+    field("ImageSourceStart")->setText("1_000");
+    ASSERT_TRUE(clickButton(panel, "Create"));
+    EXPECT_TRUE(answer("The start image \"1_000\" is no number of an image."));
+    EXPECT_TRUE(shown<QFileDialog>().isEmpty());
+
+    field("ImageSourceStart")->setText("1");
+    menu("ImageSourceFrameDuration")->setEditText("1,5 seconds");
+    createAs("movie");
+    EXPECT_TRUE(answer("The image time \"1,5 seconds\" is no length of time."));
+    EXPECT_FALSE(QFile::exists(output("movie.mp4")));
 }
 
 TEST_F(ImagesToMovieTest, AFailureEscapeAndRemoveAllEachLeaveThePanel)

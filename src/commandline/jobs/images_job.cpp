@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "media/picture_orientation.h"
+#include "model/typed_fields.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,8 +77,17 @@ void readImageSequence(BuildState& build, const ImagesRequest& images)
         build.refuse("The count format is not valid.", "The name of the first image has to end in its number.");
     build.InputArgs = {"-i", literalInPattern(images.pathBeforeCounter) + images.counterFormat
                                  + literalInPattern(images.extension)};
+    // "1,5 seconds" would be read as a second, and "abc" as no time at all.
+    const auto refuseUntyped = [&build](const QString& text, const char* what) {
+        if (!typedImageSeconds(text))
+            build.refuse(QString("The %1 \"%2\" is no length of time.").arg(what, text),
+                         howToType(typed::imageSeconds));
+    };
+    refuseUntyped(images.frameDuration, "image time");
+    if (images.loop)
+        refuseUntyped(images.loopLength, "movie length");
 
-    if (const double duration = leadingNumber(images.frameDuration); duration > 0)
+    if (const double duration = typedImageSeconds(images.frameDuration).value_or(0); duration > 0)
         build.CustomDecodeArgs = {"-r", "1/" + numberText(duration)};
     build.CustomDecodeArgs << "-start_number" << QString::number(images.firstNumber) << "-start_number_range"
                            << QString::number(std::max<qint64>(imageCount(images) - 1, 1));

@@ -1,8 +1,10 @@
 #include "commandline/state/build_request.h"
 
 #include "base/numbers.h"
+#include "model/typed_fields.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -33,11 +35,22 @@ qint64 imageCount(const ImagesRequest& images)
     return std::max<qint64>(present > 0 ? present : qint64{images.lastNumber} - images.firstNumber + 1, 1);
 }
 
+std::optional<double> typedImageSeconds(const QString& text)
+{
+    if (text.trimmed().compare(QString(typed::imageSeconds.standIn), Qt::CaseInsensitive) == 0
+        || text.trimmed().isEmpty())
+        return 0;
+    static const QRegularExpression word(R"(\s*seconds?\s*$)", QRegularExpression::CaseInsensitiveOption);
+    QString length = text;
+    length.remove(word);
+    return typedNumberOf(typed::imageSeconds, length);
+}
+
 double movieSeconds(const ImagesRequest& images)
 {
     if (images.loop)
-        return std::max(leadingNumber(images.loopLength), 0.0);
-    const double duration = leadingNumber(images.frameDuration);
+        return typedImageSeconds(images.loopLength).value_or(0);
+    const double duration = typedImageSeconds(images.frameDuration).value_or(0);
     return static_cast<double>(imageCount(images)) * (duration > 0 ? duration : 1 / defaultImageRate);
 }
 
