@@ -1,9 +1,10 @@
-// Every typed field of the settings window and of the trimming window, typed into the whole program on a display key
-// by key, as a user types: xdotool clicks into the field, types the text and leaves it with Tab, and the X server hands
-// the keys to the program. The fields come from the program's own pages, and each takes every class of what people
-// type where a number is asked for. A text is read as meant (the job holds the number that it means, the line builds
-// and ffmpeg converts with it), refused with its reason (the field stands in red and tells what to type, or the job is
-// refused before the run), failed half-way, or changed without a word.
+// Every typed field of the settings window, of the trimming window and of the windows of image sequences, typed into
+// the whole program on a display key by key, as a user types: xdotool clicks into the field, types the text and leaves
+// it with Tab, and the X server hands the keys to the program. The fields come from the program's own pages, and each
+// takes every class of what people type where a number is asked for. A text is read as meant (the job holds the number
+// that it means, the line builds and ffmpeg converts with it into a file that reads back whole; an image sequence's
+// field, where its run makes what the number typed plainly makes), refused with its reason (the field stands in red and
+// tells what to type, or the job is refused before the run), failed half-way, or changed without a word.
 // Not part of the tests, since it needs a display and takes minutes; scripts/typing-sweep runs it under Xvfb:
 // [TOVICUT_TEST_FFMPEG=PATH] build/bench/typing_sweep [SCREENSHOTS_FOLDER [--picture-only]] > ROWS.tsv
 
@@ -13,6 +14,7 @@
 #include "base/numbers.h"
 #include "catalog/choices.h"
 #include "mainwindow/joblist/job_list.h"
+#include "mainwindow/main_toolbar.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/settingslist/settings_list.h"
 #include "mainwindow/status_line.h"
@@ -29,18 +31,25 @@
 #include "support/recording_desktop.h"
 #include "support/scratch.h"
 #include "support/testing.h"
+#include "tools/error_log_window.h"
+#include "tools/images_to_movie_panel.h"
+#include "tools/movie_to_images_window.h"
 #include "tools/range_frames.h"
 #include "tools/trimming_window.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QHash>
 #include <QHelpEvent>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPointer>
 #include <QProcess>
 #include <QScrollArea>
 #include <QTest>
@@ -48,6 +57,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <set>
 
 using namespace tovicut;
@@ -255,10 +265,18 @@ public:
         m_job = m_batch.jobAt(0);
         m_batch.select(m_job);
         m_original = m_job->settings();
-        if (!m_pictureOnly)
+        // TOVICUT_TYPING_SWEEP=images tries the fields of the windows of image sequences alone.
+        const bool imagesOnly = qEnvironmentVariable("TOVICUT_TYPING_SWEEP") == "images";
+        if (!m_pictureOnly && !imagesOnly)
             sweepSettingsWindow();
-        pictureOfARedField();
-        sweepTrimmingWindow();
+        if (!imagesOnly) {
+            pictureOfARedField();
+            sweepTrimmingWindow();
+        }
+        if (!m_pictureOnly) {
+            sweepMovieToImages();
+            sweepImagesToMovie();
+        }
     }
 
 private:
@@ -573,6 +591,209 @@ private:
             print({row.name, tovicut::nameOf(rule.kind), format.container, input.name, '"' + input.text + '"',
                    '"' + shown + '"', outcome, detail.left(300), notes.join(" ").left(300)});
         }
+    }
+
+    /// What a run of one of the windows of image sequences made: refused with its message, failed, or what it wrote.
+    struct ToolRun {
+        QString refusal;
+        bool failed = false;
+        QString made; ///< What a player finds in the output: the images' count and size, or the movie's length
+    };
+
+    /// Waits until the tool's run has ended, with its message or its output.
+    ToolRun endOfToolRun(const std::function<bool()>& ended)
+    {
+        ToolRun run;
+        std::ignore = waitUntil([&] { return ended() || shownMessageBox() || shown<WindowProtection>(); }, 120s);
+        if (QMessageBox* box = shownMessageBox()) {
+            run.refusal = box->text() + ' ' + box->informativeText();
+            std::ignore = clickButton(box, "OK");
+            std::ignore = waitUntil([] { return !shownMessageBox(); }, 5s);
+            return run;
+        }
+        if (auto* log = shown<WindowProtection>()) {
+            run.failed = true;
+            log->close();
+        }
+        std::ignore = waitUntil(ended, 60s);
+        return run;
+    }
+
+    /// One field of a window of image sequences, typed key by key: a text is meant where the run makes what the number
+    /// that it means, typed plainly, makes, and the window shows what it read.
+    void sweepToolField(const QString& name, TypedKind kind, double plain, const std::function<QLineEdit*()>& open,
+                        const std::function<ToolRun()>& start)
+    {
+        QHash<QString, ToolRun> byText;
+        const auto runWith = [&](const QString& text, QString* shown) {
+            // The sheet is modal itself: nothing that leaving the field opens is to be answered here.
+            QLineEdit* field = open();
+            if (!field || !clickInto(*field))
+                return std::optional<ToolRun>();
+            typeKeys(text, "Tab");
+            if (!waitUntil([&] { return !field->hasFocus(); }, 5s) || !barrier(*field->window()))
+                return std::optional<ToolRun>();
+            if (shown)
+                *shown = field->text();
+            return std::optional(start());
+        };
+        for (const Input& input : inputsFor(kind, plain)) {
+            QString shown;
+            const std::optional<ToolRun> run = runWith(input.text, &shown);
+            QString outcome;
+            QString detail;
+            if (!run) {
+                outcome = "untyped";
+            } else if (!run->refusal.isEmpty()) {
+                outcome = "refused";
+                detail = run->refusal;
+            } else if (run->failed || run->made.isEmpty()) {
+                outcome = "failed";
+                detail = run->made;
+            } else if (shown != input.text) {
+                // The sheet puts 1 in place of a text that does not begin with a number of at least 1, where it is
+                // left, and runs with what it shows.
+                outcome = "noted";
+                detail = "shown " + shown + ": " + run->made;
+            } else if (input.asAbsent || !input.meaning) {
+                outcome = "changed";
+                detail = run->made;
+            } else {
+                const QString canonical = numberText(*input.meaning);
+                if (!byText.contains(canonical))
+                    byText[canonical] =
+                        canonical == input.text ? *run : runWith(canonical, nullptr).value_or(ToolRun());
+                const ToolRun& meant = byText[canonical];
+                outcome = meant.refusal.isEmpty() && !meant.failed && meant.made == run->made ? "meant" : "changed";
+                detail = run->made + (outcome == "meant" ? QString() : " where " + canonical + " makes " + meant.made);
+            }
+            print({name, tovicut::nameOf(kind), "images", input.name, '"' + input.text + '"', '"' + shown + '"',
+                   outcome, detail.left(300), ""});
+        }
+    }
+
+    /// The sheet's fields, each under the choices that read it: the images' size and how many of them.
+    void sweepMovieToImages()
+    {
+        static_cast<JobSettings&>(*m_job) = m_original;
+        m_batch.announceSettings(m_job);
+        m_batch.select(m_job);
+        WindowMTI* sheet = nullptr;
+        const auto chosen = [&](const char* resolution, const char* frames, const char* field) {
+            return [=, &sheet]() -> QLineEdit* {
+                QDir(m_preferences.OutputFolder).removeRecursively();
+                QDir().mkpath(m_preferences.OutputFolder);
+                if (!sheet) {
+                    QTest::mouseClick(m_window.toolbar().button(ToolbarItem::MovieToImages), Qt::LeftButton);
+                    std::ignore = waitUntil([&] { return (sheet = shown<WindowMTI>()) != nullptr; }, 10s);
+                }
+                if (!sheet)
+                    return nullptr;
+                sheet->findChild<QComboBox*>("imageResolution")->setCurrentText(resolution);
+                sheet->findChild<QComboBox*>("imageFrames")->setCurrentText(frames);
+                sheet->findChild<QLineEdit*>("imagesFramesSecs")->setText("2");
+                return sheet->findChild<QLineEdit*>(field);
+            };
+        };
+        const auto extract = [&] {
+            const QPointer<WindowMTI> running = sheet;
+            std::ignore = clickButton(sheet, "Extract");
+            ToolRun run = endOfToolRun([&] { return !running || running->isHidden(); });
+            // The end of a run hides the sheet with its choices: each row opens it anew, as after Close.
+            if (running) {
+                running->reject();
+                std::ignore = waitUntil([&] { return !running; }, 10s);
+            }
+            sheet = nullptr;
+            const QStringList images = QDir(m_preferences.OutputFolder).entryList(QDir::Files, QDir::Name);
+            if (run.refusal.isEmpty() && !images.isEmpty()) {
+                const QImage first(QDir(m_preferences.OutputFolder).filePath(images.first()));
+                run.made = QString("%1 images of %2x%3, the first %4")
+                               .arg(images.size())
+                               .arg(first.width())
+                               .arg(first.height())
+                               .arg(images.first());
+            }
+            return run;
+        };
+        sweepToolField("imagesWidth", TypedKind::Side, 160, chosen("320x240", "x Frames", "imagesWidth"), extract);
+        sweepToolField("imagesHeight", TypedKind::Side, 120, chosen("320x240", "x Frames", "imagesHeight"), extract);
+        sweepToolField("imagesFramesSecs", TypedKind::Count, 3, chosen("Original", "x Frames", "imagesFramesSecs"),
+                       extract);
+        sweepToolField("imagesFramesSecs seconds", TypedKind::Seconds, 1.5,
+                       chosen("Original", "Every x Seconds", "imagesFramesSecs"), extract);
+        if (sheet) {
+            std::ignore = clickButton(sheet, "Close");
+            std::ignore = waitUntil([&] { return !shown<WindowMTI>(); }, 5s);
+        }
+    }
+
+    /// The panel's fields, on a sequence of six pictures, each under the choices that read it: the range of the
+    /// images, how long each shows, and how long a loop of them runs.
+    void sweepImagesToMovie()
+    {
+        while (m_batch.size() > 0)
+            m_batch.remove(m_batch.jobAt(0));
+        QImage picture(32, 32, QImage::Format_RGB32);
+        QStringList images;
+        for (int number = 1; number <= 6; ++number) {
+            images << scratchPath(QString("sequence/p%1.png").arg(number));
+            picture.fill(QColor(40 * number, 0, 0));
+            picture.save(images.last(), "PNG");
+        }
+        for (const QString& image : {images.first(), images.last()}) {
+            const int before = m_batch.size();
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(image)});
+            QDragEnterEvent enter({5, 5}, Qt::CopyAction, &data, Qt::LeftButton, {});
+            QApplication::sendEvent(&m_window, &enter);
+            QDropEvent release({5, 5}, Qt::CopyAction, &data, Qt::LeftButton, {});
+            QApplication::sendEvent(&m_window, &release);
+            if (!waitUntil([&] { return m_batch.size() == before + 1 && !importing(); }, 60s))
+                return;
+        }
+        ContainerControlIMT* panel = nullptr;
+        int made = 0;
+        const auto chosen = [&](bool loop, const char* field) {
+            return [=, &panel]() -> QLineEdit* {
+                QTest::mouseClick(m_window.toolbar().button(ToolbarItem::ImagesToMovie), Qt::LeftButton);
+                if (!waitUntil([&] { return (panel = shown<ContainerControlIMT>()) != nullptr; }, 10s))
+                    return nullptr;
+                panel->findChild<QLineEdit*>("ImageSourceStart")->setText("1");
+                panel->findChild<QLineEdit*>("ImageSourceEnd")->setText("6");
+                panel->findChild<QComboBox*>("ImageSourceFrameDuration")->setEditText("1 second");
+                panel->findChild<QComboBox*>("ImageSourceLength")->setEditText("3 seconds");
+                panel->findChild<QCheckBox*>()->setChecked(loop);
+                if (auto* box = panel->findChild<QComboBox*>(field))
+                    return box->lineEdit();
+                return panel->findChild<QLineEdit*>(field);
+            };
+        };
+        const auto create = [&] {
+            const QString movie = QDir(m_preferences.OutputFolder).filePath(QString("movie%1.mp4").arg(++made));
+            std::ignore = clickButton(panel, "Create");
+            if (waitUntil([&] { return shown<QFileDialog>() || shownMessageBox(); }, 10s)) {
+                if (auto* dialog = shown<QFileDialog>()) {
+                    dialog->findChild<QLineEdit*>()->setText(movie);
+                    static_cast<QDialog*>(dialog)->accept();
+                }
+            }
+            ToolRun run = endOfToolRun([&] { return !shown<ContainerControlIMT>(); });
+            if (run.refusal.isEmpty() && QFile::exists(movie)) {
+                const ReadBack back = readBack(movie);
+                const auto video = back.ofKind("video");
+                if (back.readable && !video.empty() && video.front()->errors == 0)
+                    run.made = QString("%1 s, %2 pictures")
+                                   .arg(numberText(std::round(video.front()->seconds * 10) / 10))
+                                   .arg(video.front()->distinct);
+            }
+            return run;
+        };
+        sweepToolField("ImageSourceStart", TypedKind::Count, 2, chosen(false, "ImageSourceStart"), create);
+        sweepToolField("ImageSourceEnd", TypedKind::Count, 4, chosen(false, "ImageSourceEnd"), create);
+        sweepToolField("ImageSourceFrameDuration", TypedKind::Seconds, 0.5, chosen(false, "ImageSourceFrameDuration"),
+                       create);
+        sweepToolField("ImageSourceLength", TypedKind::Seconds, 2, chosen(true, "ImageSourceLength"), create);
     }
 
     /// The fields of the two times of the trimming window, and the picture of the case that the issue names.
