@@ -57,7 +57,8 @@ std::optional<double> typedSeconds(const QString& typed)
         return 0;
     // ffmpeg's minutes and seconds after a colon run to 59; its hours have no end.
     static const QRegularExpression clock(R"(^\s*(-?)(?:(\d+):)?([0-5]?\d):([0-5]?\d(?:\.\d*)?)\s*$)");
-    static const QRegularExpression plain(R"(^\s*(-?)(\d+(?:\.\d*)?|\.\d+)\s*(s|ms|us)?\s*$)");
+    // A unit is read in any case, as those of every other kind are: "1.5 S" and "1500MS" are 1.5 seconds.
+    static const QRegularExpression plain(R"(^\s*(-?)(\d+(?:\.\d*)?|\.\d+)\s*(s|ms|us)?\s*$)", anyCase);
     if (const QRegularExpressionMatch match = clock.match(text); match.hasMatch()) {
         const double seconds =
             match.captured(2).toDouble() * 3600 + match.captured(3).toDouble() * 60 + match.captured(4).toDouble();
@@ -66,7 +67,7 @@ std::optional<double> typedSeconds(const QString& typed)
     const QRegularExpressionMatch match = plain.match(text);
     if (!match.hasMatch())
         return std::nullopt;
-    const QString unit = match.captured(3);
+    const QString unit = match.captured(3).toLower();
     const double divisor = unit == "ms" ? 1e3 : unit == "us" ? 1e6 : 1;
     const double seconds = match.captured(2).toDouble() / divisor;
     return match.captured(1).isEmpty() ? seconds : -seconds;

@@ -35,15 +35,13 @@ TEST(TypedValues, FileSizesAreMegabytesOf1024Kilobytes)
 
 TEST(TypedValues, TimesAreReadAsFFmpegReadsThem)
 {
-    // Each of these is a length that ffmpeg takes for -itsoffset; the refused ones it refuses.
+    // Each of these is a length that ffmpeg takes for -itsoffset; the refused ones it refuses. The line writes the
+    // seconds, so that a unit may be typed in any case.
     const std::pair<QString, Read> cases[] = {
-        {"1.5", 1.5},          {"-0.5", -0.5},
-        {"00:00:01.5", 1.5},   {"01:02:03", 3723},
-        {"2:30", 150},         {"1500ms", 1.5},
-        {"250000us", 0.25},    {"3s", 3},
-        {"-1500ms", -1.5},     {"", 0},
-        {"00:90:00", refused}, {"1,5", refused},
-        {"1.5 min", refused},  {"1:2:3:4", refused},
+        {"1.5", 1.5},          {"-0.5", -0.5},     {"1500MS", 1.5},      {"1.5 S", 1.5},
+        {"00:00:01.5", 1.5},   {"01:02:03", 3723}, {"2:30", 150},        {"1500ms", 1.5},
+        {"250000us", 0.25},    {"3s", 3},          {"-1500ms", -1.5},    {"", 0},
+        {"00:90:00", refused}, {"1,5", refused},   {"1.5 min", refused}, {"1:2:3:4", refused},
     };
     for (const auto& [text, seconds] : cases)
         EXPECT_EQ(typedSeconds(text), seconds) << text;
