@@ -229,22 +229,12 @@ bool mayEndEarly(const BuildState& build)
            || build.job.EncodeGeneralObject.EncodeOption_FinishShortestStream || build.audioChain.changesTempo();
 }
 
-/// Whether a sound of the output is one of the source's, rather than of another file.
-bool isFromSource(const OutputAudioStream& stream)
-{
-    return stream.specifier.startsWith("0:");
-}
-
-/// Whether the output may rightly last longer than the part of the source that the job reads: sound from another file,
-/// which may be longer or begin later, a slower tempo, a source read at a forced rate, and the user's own options, of
-/// which any may loop or stretch.
-bool mayRunLonger(const BuildState& build)
+/// Whether the user's own options reach the line: any of them may loop, stretch or delay any stream.
+bool takesUsersOptions(const BuildState& build)
 {
     const GeneralObject& general = build.job.EncodeGeneralObject;
     return !general.EncodeOption_Customdecodeoptions.trimmed().isEmpty()
-           || !general.EncodeOption_CustomEncodeoptions.trimmed().isEmpty()
-           || !std::ranges::all_of(build.audioStreams, isFromSource) || build.audioChain.changesTempo()
-           || build.clock.decodingRate > 0;
+           || !general.EncodeOption_CustomEncodeoptions.trimmed().isEmpty();
 }
 
 /// The packets at the end of an encoder's stream that ffmpeg counts as muxed, but that hold nothing but the stream's
@@ -272,7 +262,9 @@ std::vector<PromisedStream> promisedStreams(const BuildState& build)
                            .averageRate = averageRate,
                            .framesPerSourceFrame = countsRepeats ? clock.filterFrameFactor : 0,
                            .start = start,
-                           .padded = build.videoGraph.pads()});
+                           .padded = build.videoGraph.pads(),
+                           // A picture read at a forced rate lasts as many frames as the source has, at that rate.
+                           .mayRunLonger = clock.decodingRate > 0});
     } else if (build.video) {
         streams.push_back({.kind = Video, .copied = true, .start = start});
     }
@@ -280,13 +272,22 @@ std::vector<PromisedStream> promisedStreams(const BuildState& build)
     for (const OutputAudioStream& sound : build.audioStreams) {
         streams.push_back({.kind = Audio,
                            .copied = sound.copied,
-                           .fromSource = isFromSource(sound),
+                           .fromSource = sound.fromSource,
                            .rate = sound.copied ? 0 : static_cast<double>(sound.sampleRate),
                            .start = start,
                            .padded = !sound.copied && build.audioChain.pads(),
                            .endsWithPicture = build.writesDv(),
                            .samplesInPacket = soundBlock,
-                           .headerPackets = headerPacketsOf(sound.encoder)});
+                           .headerPackets = headerPacketsOf(sound.encoder),
+                           // A sound of another file may be longer and begin later; a slower tempo stretches it.
+                           .mayRunLonger = !sound.fromSource || build.audioChain.changesTempo(),
+                           .mayBeginLate = !sound.fromSource});
+    }
+    if (takesUsersOptions(build)) {
+        for (PromisedStream& stream : streams) {
+            stream.mayRunLonger = true;
+            stream.mayBeginLate = true;
+        }
     }
     return streams;
 }
@@ -312,7 +313,6 @@ std::optional<OutputPromise> promiseOf(const BuildState& build)
         || ((build.job.SubtitlesStreams.isEmpty() && !stampsFramesAnew(build.job)) || promise.sourceCounted);
     promise.seconds = claimHolds ? build.plan.expectedSeconds : 0;
     promise.mayEndEarly = mayEndEarly(build);
-    promise.mayRunLonger = mayRunLonger(build);
     promise.readsWholeSource = build.plan.kind == RunKind::Conversion && !build.clock.range && !promise.mayEndEarly;
     promise.joinsSources = build.plan.kind == RunKind::Merge && !promise.mayEndEarly;
     // A join begins at 0, whatever clock its sources begin on, and the index's length counts from where the clock
@@ -327,12 +327,13 @@ std::optional<OutputPromise> promiseOf(const BuildState& build)
     };
     // What a file that was cut short claims is the length of each of its streams that the job reads: none of them is
     // whole. A job that reads none, as the sound of another file alone, claims nothing of it.
-    const bool readsCutSource =
-        build.job.IsCutShort
-        && (promise.promises(PromisedStream::Kind::Video) || std::ranges::any_of(build.audioStreams, isFromSource));
+    const bool readsCutSource = build.job.IsCutShort
+                                && (promise.promises(PromisedStream::Kind::Video)
+                                    || std::ranges::any_of(build.audioStreams, &OutputAudioStream::fromSource));
     // A sound of another file in place of all of the source's leaves the source's sound out too.
     const bool replacesSound = build.plan.kind == RunKind::Conversion && !build.job.AudioStreams.isEmpty()
-                               && !build.audioStreams.empty() && std::ranges::none_of(build.audioStreams, isFromSource);
+                               && !build.audioStreams.empty()
+                               && std::ranges::none_of(build.audioStreams, &OutputAudioStream::fromSource);
     promise.claimMayBeLeftOut = (leavesOutOf(build.job) || replacesSound) && !readsCutSource;
     promise.sourceStepsBack = build.job.SoundStepsBack;
     promise.sourceMayStepBack = build.job.SoundNeedsStamping;
@@ -350,7 +351,11 @@ std::optional<OutputPromise> promiseOf(const BuildState& build)
         // The sum of the sources' lengths is then a claim of the same kind; and a source whose length is not known, as
         // a raw stream, makes the join longer than that sum.
         promise.claimMayBeLeftOut = promise.claimMayBeLeftOut || promise.parts.back().claimMayBeLeftOut;
-        promise.mayRunLonger = promise.mayRunLonger || segment.seconds <= 0;
+        // A source of unknown length, as a raw stream, may make each stream of the join longer than that sum.
+        if (segment.seconds <= 0) {
+            for (PromisedStream& stream : promise.streams)
+                stream.mayRunLonger = true;
+        }
     }
     return promise;
 }
@@ -369,7 +374,6 @@ std::vector<OutputPromise> titlePromisesOf(const BuildState& build)
         promises.push_back({.streams = streams,
                             .seconds = build.plan.VOBSeconds[i],
                             .mayEndEarly = endsEarly,
-                            .mayRunLonger = mayRunLonger(build),
                             .readsWholeSource = (i > 0 || !build.clock.range) && !endsEarly,
                             .sourceIsTimed = secondsOf(sources[i]->PlayTime) > 0});
     }
@@ -461,7 +465,7 @@ OutputPromise promiseOfEdit(OutputPromise promise, const std::vector<LineOption>
         promise.readsWholeSource = false;
         promise.joinsSources = false;
     }
-    promise.mayRunLonger = true;
+    promise.freeEveryStream();
     return promise;
 }
 

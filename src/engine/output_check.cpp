@@ -266,15 +266,16 @@ std::optional<double> decodedSecondsOf(const EndStatistics& counts, int index)
 /// How long each promised stream is by ffmpeg's count of what it encoded: frames at their rate, samples at theirs, and
 /// a copy by its packets against the source's index. A copy of a source that was not counted, and a stream of unknown
 /// rate, have no such length. A stream that the line pads holds no more of the source than ffmpeg decoded of it, and a
-/// picture also the copies of its first frame that fill the time before it, where it begins after the sound.
-std::vector<double> countedSeconds(const OutputPromise& promise, const EndStatistics& counts)
+/// picture also the copies of its first frame that fill the time before it, where it begins after the sound. With
+/// `boundOnly`, only the streams that may not outlast the job are counted.
+std::vector<double> countedSeconds(const OutputPromise& promise, const EndStatistics& counts, bool boundOnly = false)
 {
     std::vector<double> seconds;
     const FileCount& file = *counts.output(0);
     for (int index = 0; index < static_cast<int>(file.streams.size()); ++index) {
         const PromisedStream* promised = promisedAs(promise, file, index);
         const auto counted = countedSecondsOf(promise, counts, index);
-        if (!counted)
+        if (!counted || (boundOnly && promised->mayRunLonger))
             continue;
         auto decoded = promised->padded ? decodedSecondsOf(counts, index) : std::nullopt;
         if (decoded && promised->kind == Kind::Video && promised->rate > 0)
@@ -400,7 +401,7 @@ QString soundPastItsLastBlock(const OutputPromise& promise, const EndStatistics&
     for (int index = 0; output && decoded && index < static_cast<int>(output->streams.size()); ++index) {
         const PromisedStream* promised = promisedAs(promise, *output, index);
         const auto samples = output->streams[index].samples;
-        if (!promised || promised->samplesInPacket <= 0 || promised->rate <= 0 || !samples)
+        if (!promised || promised->mayRunLonger || promised->samplesInPacket <= 0 || promised->rate <= 0 || !samples)
             continue;
         const double block = promised->samplesInPacket / promised->rate;
         const double lasts = std::ceil(static_cast<double>(*samples) / promised->samplesInPacket) * block;
@@ -424,7 +425,7 @@ QString repeatedPart(const OutputPromise& promise, const EndStatistics& counts, 
     const FileCount* output = counts.output(0);
     const auto promised = std::ranges::find(promise.streams, Kind::Video, &PromisedStream::kind);
     if (!output || !promise.sourceIsTimed || promised == promise.streams.end() || promised->framesPerSourceFrame <= 0
-        || countsOf(*output, Kind::Video).size() != 1)
+        || promised->mayRunLonger || countsOf(*output, Kind::Video).size() != 1)
         return {};
     const auto index =
         std::ranges::find(output->streams, typeOf(Kind::Video), &StreamCount::type) - output->streams.begin();
@@ -670,7 +671,7 @@ std::optional<Shortfall> uncountedShortfall(const OutputPromise& promise, const 
     // were counted, may last longer than its clock claims, as that of takes joined end to end.
     const bool readsAll = promise.readsWholeSource || promise.joinsSources;
     const double asked = std::max(promise.seconds, run.sourcePackets.whole.value_or(0));
-    if (readsAll && !promise.mayRunLonger && !holdsSubtitles && clock > asked * gapShare + leeway) {
+    if (readsAll && !promise.mayRunLonger() && !holdsSubtitles && clock > asked * gapShare + leeway) {
         return Shortfall{QString("The output holds %1 where the job asks for %2: FFmpeg has written it far too long.")
                              .arg(secondsText(clock), secondsText(asked)),
                          true};
@@ -731,8 +732,10 @@ std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const Writing
     // source's did, and some muxers count the clock from 0.
     const double clock = ownClock(promise, written.seconds, seconds - leeway);
     const bool holdsSubtitles = written.holdsSubtitles;
-    // The clock of padded streams runs to the job's end, whatever they hold.
-    if (lengths.size() == promise.streams.size() && !promise.mayRunLonger && !holdsSubtitles && !padsAny(promise)
+    // The clock of padded streams runs to the job's end, whatever they hold, and one of a stream that begins late
+    // spans its delay too.
+    const bool beginsLate = std::ranges::any_of(promise.streams, &PromisedStream::mayBeginLate);
+    if (lengths.size() == promise.streams.size() && !beginsLate && !holdsSubtitles && !padsAny(promise)
         && clock > seconds * gapShare + leeway) {
         return Shortfall{QString("The output's timestamps run for %1, but it holds %2 of picture and sound: FFmpeg has "
                                  "written it with gaps.")
@@ -745,6 +748,10 @@ std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const Writing
     // them may be that stream's alone, as GXF's and AVI's are the picture's.
     const double shortest = std::ranges::min(lengths);
     const double held = clock > 0 && clock < shortest - leeway ? clock : seconds;
+    // What the streams that may not outlast the job hold: those that may are free to, and never make the others so.
+    // Where no stream is bound, 0, which no length check exceeds.
+    const std::vector<double> bound = countedSeconds(promise, run.counts, true);
+    const double heldBound = bound.empty() ? 0.0 : std::min(held, std::ranges::max(bound));
     if (promise.joinsSources) {
         if (const QString lost = lostFromJoin(promise, run.counts, held, leeway); !lost.isEmpty())
             return Shortfall{lost, true};
@@ -756,11 +763,9 @@ std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const Writing
     if (promise.readsWholeSource) {
         if (const QString lost = lostPart(promise, run.counts, leeway); !lost.isEmpty() && !promise.mayEndEarly)
             return Shortfall{lost, true};
-        if (const QString repeated = repeatedPart(promise, run.counts, leeway);
-            !repeated.isEmpty() && !promise.mayRunLonger)
+        if (const QString repeated = repeatedPart(promise, run.counts, leeway); !repeated.isEmpty())
             return Shortfall{repeated, true};
-        if (const QString silence = soundPastItsLastBlock(promise, run.counts, leeway);
-            !silence.isEmpty() && !promise.mayRunLonger)
+        if (const QString silence = soundPastItsLastBlock(promise, run.counts, leeway); !silence.isEmpty())
             return Shortfall{silence, true};
         // Streams that begin apart, as a camera's picture after its sound, span more than the longest of them: as much
         // as the source's header says, where ffmpeg did not guess that.
@@ -768,10 +773,10 @@ std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const Writing
         // only an output far longer than that is too long.
         const auto decoded = decodedSeconds(promise, run.counts);
         const double whole = std::max(decoded.value_or(0), run.guessedLength ? 0 : promise.seconds);
-        if (decoded && !promise.mayRunLonger && held > whole * gapShare + leeway) {
+        if (decoded && heldBound > whole * gapShare + leeway) {
             return Shortfall{
                 QString("The output holds %1 where the job asks for %2: FFmpeg has written it far too long.")
-                    .arg(secondsText(held), secondsText(whole)),
+                    .arg(secondsText(heldBound), secondsText(whole)),
                 true};
         }
     }
@@ -799,9 +804,9 @@ std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const Writing
     // source more than once over is. Its packets then outweigh the whole source.
     const FileCount* source = run.counts.input(0);
     const bool readTwice = source && run.sourceBytes > 0 && source->bytes > run.sourceBytes;
-    if (!promise.mayRunLonger && readTwice && held > promise.seconds + leeway) {
+    if (readTwice && heldBound > promise.seconds + leeway) {
         return Shortfall{QString("The output holds %1 where the job asks for %2: FFmpeg has written it far too long.")
-                             .arg(secondsText(held), secondsText(promise.seconds)),
+                             .arg(secondsText(heldBound), secondsText(promise.seconds)),
                          true};
     }
     return cutSourceShortfall(promise, run.counts, leeway);

@@ -99,6 +99,13 @@ struct PromisedStream {
     /// Packets that ffmpeg counts as muxed which the muxer writes into the stream's header rather than as packets of
     /// their own: FLAC's encoder ends with one that carries its header alone.
     int headerPackets = 0;
+    /// Its length is not bound by the source's: a sound of another file, a tempo that slows it, a picture read at a
+    /// forced rate, or options of the user's own, of which any may loop or stretch it. Only this stream is then free
+    /// to outlast the job; the others are held as ever.
+    bool mayRunLonger = false;
+    /// Its timestamps may begin after the output's clock does, as a sound of another file at an offset, or options of
+    /// the user's own: the output's clock then spans more than its streams hold, and tells nothing of gaps.
+    bool mayBeginLate = false;
 
     bool operator==(const PromisedStream&) const = default;
 };
@@ -135,8 +142,6 @@ struct OutputPromise {
     double seconds = 0;
     /// The output may rightly end before `seconds`: a limit of the user's own, the shortest stream, a faster tempo.
     bool mayEndEarly = false;
-    /// The output may rightly outlast `seconds`: sound from another file, a slower tempo, options of the user's own.
-    bool mayRunLonger = false;
     /// ffmpeg reads the one source from its start to its end, as a conversion without limits does.
     bool readsWholeSource = false;
     /// ffmpeg reads the sources of a merge one after another, each whole but for a trim of the first.
@@ -171,6 +176,16 @@ struct OutputPromise {
     [[nodiscard]] bool promises(PromisedStream::Kind kind) const
     {
         return std::ranges::any_of(streams, [kind](const PromisedStream& stream) { return stream.kind == kind; });
+    }
+    /// Whether any of its streams may rightly outlast `seconds` (see `PromisedStream::mayRunLonger`).
+    [[nodiscard]] bool mayRunLonger() const { return std::ranges::any_of(streams, &PromisedStream::mayRunLonger); }
+    /// Lets every stream outlast `seconds` and begin late, as options of the user's own may make any of them.
+    void freeEveryStream()
+    {
+        for (PromisedStream& stream : streams) {
+            stream.mayRunLonger = true;
+            stream.mayBeginLate = true;
+        }
     }
 
     bool operator==(const OutputPromise&) const = default;

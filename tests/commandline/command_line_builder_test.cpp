@@ -488,7 +488,7 @@ TEST(CommandLine, AnEditedLineIsHeldToThePromiseOfWhatItKeeps)
                               .seconds = 4,
                               .readsWholeSource = true};
     OutputPromise longer = built;
-    longer.mayRunLonger = true;
+    longer.freeEveryStream();
     OutputPromise limited = longer;
     limited.mayEndEarly = true;
     limited.readsWholeSource = false;

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <functional>
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -700,6 +702,25 @@ TEST_F(Converting, AnOutputFarLongerThanTheJobAsksFails)
     EXPECT_EQ(convert(job), Failed);
     EXPECT_THAT(errorLogs.value(0).toStdString(),
                 ContainsRegex(R"(The output holds [5-6]\.[0-9] s where the job asks for 2\.0 s)"));
+
+    // A sound that may rightly run on, of another file or slowed down, frees that sound alone: the picture is held.
+    const QString voice = makeClip("voice.wav", {.seconds = 1.5, .picture = ""});
+    const std::function<void(batchObject&)> freedSounds[]{
+        [&](batchObject& looped) {
+            looped.EncodeAudioStreamsObjects.front().ExternalFile = voice;
+            looped.EncodeAudioStreamsObjects.front().ExternalSeconds = 1.5;
+        },
+        [](batchObject& looped) {
+            looped.EncodeFilterObjects = {{.filterType = filterTypeOf(FilterKind::AudioTempo).text, .Atempo = 50}};
+        },
+    };
+    for (const auto& free : freedSounds) {
+        const JobPtr freed = addJob("a.mov", {.seconds = 2, .size = "160x120"});
+        free(*freed);
+        EXPECT_EQ(convert(freed), Failed) << freed->EncodeTerminalOutput;
+        EXPECT_THAT(errorLogs.last().toStdString(),
+                    ContainsRegex(R"(The output holds [5-6]\.[0-9] s where the job asks for 2\.0 s)"));
+    }
 
     // The user's own options may rightly lengthen it.
     job->EncodeGeneralObject.EncodeOption_CustomEncodeoptions = "-metadata comment=looped";

@@ -10,6 +10,8 @@ namespace tovicut {
 /// merge and the disc image read, and that the finished file is held to.
 struct OutputAudioStream {
     QString specifier; ///< Where it comes from: "0:1"
+    /// It is a sound of the job's source, rather than of a file that the user put beside it.
+    bool fromSource = true;
     bool copied = false;
     QString encoder;    ///< ffmpeg's name of its encoder: "flac"; empty for a copy
     QString ownFilter;  ///< What its encoder needs after the job's chain, such as frames of a size that it takes

@@ -463,6 +463,7 @@ QStringList BuildAudioOptions(BuildState& build)
         if (copied && stepsBackInCopy(build, stream))
             options << "-bsf:a:" + QString::number(build.audioStreams.size()) << copyStampedAnew;
         build.audioStreams.push_back({.specifier = specifier,
+                                      .fromSource = stream.record().ExternalFile.isEmpty(),
                                       .copied = copied,
                                       .encoder = copied          ? QString()
                                                  : targetDecides ? target->audioEncoder
