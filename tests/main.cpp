@@ -1,3 +1,4 @@
+#include "base/leak_suppressions.h"
 #include "controls/theme.h"
 #include "support/scratch.h"
 
@@ -21,17 +22,6 @@ class FreshHomeForEachTest : public testing::EmptyTestEventListener {
 };
 
 } // namespace
-
-#ifdef __SANITIZE_ADDRESS__
-// fontconfig leaks a little of the configuration that it reads again as Qt lets go of its font database at the end, in
-// a scratch home deep in a long temporary folder; that is the system's library, and the leak checker then fails the
-// listing of the tests before one has run.
-extern "C" const char* __lsan_default_suppressions();
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-#endif
 
 int main(int argc, char** argv)
 {

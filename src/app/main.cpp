@@ -1,6 +1,7 @@
 #include "app/guarded_application.h"
 #include "app/tovicut.h"
 #include "base/build_settings.h"
+#include "base/leak_suppressions.h"
 #include "controls/messages.h"
 #include "controls/theme.h"
 #include "platform/ending_signals.h"
