@@ -274,6 +274,51 @@ QStringList encoderWarnings(const Ran& ran, const Ran& reference)
     return beyond;
 }
 
+/// What `ffmpeg -h filter=NAME` says of the filter's options, asked once for each filter.
+QString helpOfFilter(const QString& name)
+{
+    static QHash<QString, QString> known;
+    if (!known.contains(name))
+        known[name] = QString::fromUtf8(runAndWait(testFFmpeg(), {"-hide_banner", "-h", "filter=" + name}).data);
+    return known[name];
+}
+
+/// Whether ffmpeg tells that it took each number of the line that the neighbour's line lacks as it is written: the
+/// encoder's own report of the options that it used holds it, or the filter that it belongs to declares a range that
+/// holds it and refuses any other. A file alike to the neighbour's then shows only that the picture does not tell the
+/// two numbers apart, as a threshold above every difference that it holds, or a search wider than its motion.
+bool takenAsWritten(const Built& line, const Built& neighbour, const Ran& ran)
+{
+    static const QRegularExpression pair(R"((?:(?<![\w-])-|\b)([A-Za-z_][\w-]*)[= ](-?\d+(?:\.\d+)?)(?![\w.]))");
+    QSet<QString> theirs;
+    for (const auto& match : pair.globalMatch(neighbour.line))
+        theirs.insert(match.captured(0));
+    bool any = false;
+    for (const auto& match : pair.globalMatch(line.line)) {
+        if (theirs.contains(match.captured(0)))
+            continue;
+        any = true;
+        const QString name = match.captured(1);
+        const double value = match.captured(2).toDouble();
+        const QRegularExpression reported("(?:^|\\s)" + QRegularExpression::escape(name) + "=(-?[\\d.]+)(?:\\s|$)");
+        if (const auto told = reported.match(ran.report); told.hasMatch()) {
+            if (std::abs(told.captured(1).toDouble() - value) > 1e-9)
+                return false;
+            continue;
+        }
+        // The filter is the name before the first "=" of the graph's element that holds the number.
+        const qsizetype at = match.capturedStart(0);
+        const qsizetype begin = line.line.lastIndexOf(QRegularExpression(R"([\s,;\]"'])"), at) + 1;
+        const QString filter = line.line.mid(begin, line.line.indexOf('=', begin) - begin);
+        const QRegularExpression declared("\\n\\s+" + QRegularExpression::escape(name)
+                                          + "\\s+<\\w+>[^\\n]*\\(from (-?[\\d.e+]+) to (-?[\\d.e+]+)\\)");
+        const auto range = declared.match(filter.isEmpty() ? QString() : helpOfFilter(filter));
+        if (!range.hasMatch() || value < range.captured(1).toDouble() || value > range.captured(2).toDouble())
+            return false;
+    }
+    return any;
+}
+
 struct Candidate {
     QString name;
     TypedRule rule;
@@ -519,7 +564,8 @@ void sweep(int shard, int shards)
                         const double middle = (std::max(key.rule.least, -1e12) + std::min(key.rule.most, 1e12)) / 2;
                         const double inward = meant > middle ? meant - step : meant + step;
                         const Built next = built(job, key.name, numberText(inward));
-                        if (next.refusal.isEmpty() && next.line != line.line && ranOf(next).hash == ran.hash) {
+                        if (next.refusal.isEmpty() && next.line != line.line && ranOf(next).hash == ran.hash
+                            && !takenAsWritten(line, next, ran)) {
                             outcome = "encoder";
                             detail = "the file of " + numberText(inward) + " | " + ran.report.left(200);
                         }
