@@ -85,9 +85,9 @@ inline constexpr TypedRule stillSeconds{.kind = TypedKind::Seconds, .least = 1, 
 /// A side's worth of pixels either way: text may begin beyond the picture's left or top edge.
 inline constexpr TypedRule textPosition{
     .kind = TypedKind::Whole, .least = -(1 << 20), .most = 1 << 20, .takesEmpty = true};
-/// In pixels; ffmpeg draws no text of size 0, nor of one beyond what a glyph of FreeType holds. Empty leaves it its
-/// own.
-inline constexpr TypedRule fontSize{.kind = TypedKind::Count, .least = 1, .most = 1 << 20, .takesEmpty = true};
+/// In pixels; ffmpeg draws no text of size 0, and FreeType takes any size above 65535 pixels as 65535 without a word.
+/// Empty leaves it its own.
+inline constexpr TypedRule fontSize{.kind = TypedKind::Count, .least = 1, .most = 65'535, .takesEmpty = true};
 
 // Positions of sliders and rows of menus, as the pages offer them: a preset's number beyond them fails ffmpeg or is
 // dropped from the line.

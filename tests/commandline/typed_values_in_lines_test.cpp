@@ -284,6 +284,9 @@ TEST(TypedValuesInLines, AValueWithinItsRangeConvertsOrIsRefusedBeforeTheRun)
          filtered(FilterKind::DrawText, [](FilterObject& f) { f.DrawTextPosX = "abc"; }), "position X"},
         {"drawn text of a size of 1_000",
          filtered(FilterKind::DrawText, [](FilterObject& f) { f.DrawTextSize = "1_000"; }), "size of the drawn text"},
+        {"a timecode larger than FreeType draws any glyph",
+         filtered(FilterKind::RenderTimecode, [](FilterObject& f) { f.RenderTimecodeFontSize = "65536"; }),
+         "font size of the rendered timecode"},
         {"a bs2b cut beyond what it takes",
          filtered(FilterKind::Binaural,
                   [](FilterObject& f) {
