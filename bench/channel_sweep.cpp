@@ -353,12 +353,27 @@ bool toldGoing(const QString& notes, const QString& channel, const QStringList& 
 
 /// What became of the source's channels in `output`. `capacity` is how many the format could hold apart of them, for
 /// a row that leaves the count to the program; a chosen count folds as the user asked, `chosen`.
-Verdict judgedChannels(const Heard& source, const Heard& output, const QString& notes, int capacity, bool chosen)
+/// The speakers that a player gives as many channels as a file leaves without names: ffmpeg's usual layout of that
+/// count. None beyond eight.
+QStringList guessedSpeakers(int count)
 {
-    if (!output.fault.isEmpty())
-        return {"undecodable", output.fault};
-    if (source.seconds > 0 && output.seconds < source.seconds - 0.15)
-        return {"undecodable", QString("%1 s of %2 s").arg(output.seconds).arg(source.seconds)};
+    static const QStringList guesses{"mono", "stereo", "2.1", "4.0", "5.0", "5.1", "6.1", "7.1"};
+    return count >= 1 && count <= guesses.size() ? namesOfLayouts().value(guesses[count - 1]) : QStringList();
+}
+
+Verdict judgedChannels(const Heard& source, const Heard& file, const QString& notes, int capacity, bool chosen)
+{
+    if (!file.fault.isEmpty())
+        return {"undecodable", file.fault};
+    if (source.seconds > 0 && file.seconds < source.seconds - 0.15)
+        return {"undecodable", QString("%1 s of %2 s").arg(file.seconds).arg(source.seconds)};
+    // A named source whose channels the file leaves without names is heard as a player takes them, in the speakers
+    // that it guesses of their count; the names lost are a change to tell.
+    Heard output = file;
+    const QStringList guessed = guessedSpeakers(int(file.channels.size()));
+    const bool namesGuessed = hasNames(source) && !hasNames(file) && source.channels.size() > 2 && !guessed.isEmpty();
+    for (std::size_t channel = 0; namesGuessed && channel < output.channels.size(); ++channel)
+        output.channels[channel].name = guessed[qsizetype(channel)];
     const bool namedSource = hasNames(source);
     const bool namedOutput = hasNames(output);
     QStringList lost;
@@ -435,6 +450,8 @@ Verdict judgedChannels(const Heard& source, const Heard& output, const QString& 
             }
         }
     }
+    if (namesGuessed)
+        (toldNames ? movedTold : movedUntold) << "the names of the channels";
     QStringList detail{output.layout};
     const auto add = [&](const char* what, const QStringList& list) {
         if (!list.isEmpty())
@@ -1076,6 +1093,7 @@ void sweepJoins(int shard, int shards)
         std::vector<JoinClip> clips;
         QString preset;
         QString codec;
+        bool copies = false; ///< Joined by copying the streams, rather than by encoding them anew
     } merges[] = {
         {{side, stereo, none, seven}, "FLAC [.flac]", "FLAC"},
         {{side, stereo, none, seven}, "MOV Container [.mov]", "PCM_S16LE"},
@@ -1088,6 +1106,8 @@ void sweepJoins(int shard, int shards)
         {{two1, front61, quadSide}, "MPEG TS Container [.ts]", "AAC"},
         {{top, floor51}, "MOV Container [.mov]", "PCM_S16LE"},
         {{avi71, aviMono, avi21}, "AVI Container [.avi]", Stored::PassThru},
+        {{avi71, aviMono, avi21}, "AVI Container [.avi]", Stored::PassThru, true},
+        {{avi71, avi71}, "AVI Container [.avi]", Stored::PassThru, true},
     };
     const struct {
         std::vector<JoinClip> clips;
@@ -1097,7 +1117,7 @@ void sweepJoins(int shard, int shards)
         {{mono, front61, floor71}, "PCM_S16LE"}, {{mono, front61}, "DTS"},
     };
     int row = 0;
-    for (const auto& [clips, preset, codec] : merges) {
+    for (const auto& [clips, preset, codec, copies] : merges) {
         if (row++ % shards != shard)
             continue;
         std::vector<JobPtr> batch;
@@ -1116,7 +1136,8 @@ void sweepJoins(int shard, int shards)
             names << clip.name;
         QDir(scratchPath("out")).removeRecursively();
         QDir().mkpath(scratchPath("out"));
-        const Conversion conversion = runPlan(planOf(batch, ComplexFilterMergeRequest{}));
+        const Conversion conversion = runPlan(
+            planOf(batch, copies ? BuildRequest{ConcatMergeRequest{}} : BuildRequest{ComplexFilterMergeRequest{}}));
         QStringList outcomes;
         const QString detail = conversion.plan.refusal ? conversion.plan.refusal->text
                                : !conversion.succeeded
@@ -1125,7 +1146,7 @@ void sweepJoins(int shard, int shards)
         const QString outcome = conversion.plan.refusal ? "refused"
                                 : !conversion.succeeded ? "failed"
                                                         : worstOf(outcomes);
-        print({"merge",
+        print({copies ? "copy merge" : "merge",
                names.join('+'),
                "join",
                preset,

@@ -402,6 +402,9 @@ TEST(AudioOptions, ChannelsWithoutNamesAreWrittenWithoutNamesAndApart)
         {6, "WAV [.wav]", "PCM_S24LE"},
         {12, "MOV Container [.mov]", "PCM_S16LE"},
         {24, "WAV [.wav]", "PCM_S24LE"},
+        // A copy was written with the names of that guess.
+        {6, "MOV Container [.mov]", "PassThru"},
+        {12, "WAV [.wav]", "PassThru"},
     };
     for (const auto& [count, preset, codec] : cases) {
         SCOPED_TRACE(QString("%1 into %2").arg(count).arg(preset).toStdString());
@@ -428,6 +431,42 @@ TEST(AudioOptions, ChannelsWithoutNamesAreWrittenWithoutNamesAndApart)
                 EXPECT_EQ(level > -40, tone == channel) << "channel " << channel << ", " << pitches[tone] << " Hz";
             }
         }
+    }
+}
+
+TEST(AudioOptions, TheNotesSayWhereTheOutputKeepsNoNamesOfTheChannels)
+{
+    // A player then takes the channels as it guesses of their count, which may put a channel in another speaker.
+    const struct {
+        const char* layout;
+        const char* container; ///< Of the source
+        const char* preset;
+        const char* codec;
+        const char* channels;
+        const char* note;
+        const char* readAs = ""; ///< Where the reader names the channels
+    } cases[] = {
+        {"2.1", "wav", "AAC [.m4a]", "AAC", "7", "AAC keeps no names of these 7 channels, which a player takes as 6.1"},
+        {"6.1", "wav", "MP4 Container [.mp4]", "AAC", Stored::Original, "AAC keeps no names of these 7 channels"},
+        {"2.1", "aiff", "Matroska Container [.mkv]", "PCM_S16LE", Stored::Original,
+         "Matroska's PCM keeps no names of these 3 channels"},
+        // Its reader names them, the fourth an LFE.
+        {"6c", "wav", "MPEG TS Container [.ts]", "PCM_S24LE", Stored::Original, "a player takes these 6 as 5.1", "5.1"},
+    };
+    for (const auto& [layout, container, preset, codec, channels, note, readAs] : cases) {
+        SCOPED_TRACE(QString("%1 into %2 as %3").arg(layout, preset, channels).toStdString());
+        const QString source = makeClip(
+            QString("%1.%2").arg(layout, container),
+            {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000,aformat=channel_layouts=" + QString(layout)}});
+        if (QString(layout).endsWith('c'))
+            clearChannelMask(source);
+        const JobPtr job = makeJob(source, preset);
+        job->EncodeAudioStreamsObjects.at(0).codec = codec;
+        job->EncodeAudioStreamsObjects.at(0).channels = channels;
+        EXPECT_THAT(planOf(*job).StatusAudioNotes.join(' '), Holds(note));
+        const ReadBack output = readBack(converted(*job));
+        ASSERT_EQ(output.ofKind("audio").size(), 1U);
+        EXPECT_EQ(output.ofKind("audio").front()->layout, readAs);
     }
 }
 

@@ -59,6 +59,21 @@ TEST(JoinedSound, AMergeTakesEachClipsSoundInTheFirstOnesFormat)
     }
 }
 
+TEST(JoinedSound, AMergeThatEncodesRefusesACopyOfTheSoundBeforeTheRun)
+{
+    // ffmpeg cannot copy what comes out of the filters that join the clips, and stopped before the first frame.
+    const Clip surround{
+        .seconds = 1, .sounds = {"sine=r=48000,aformat=channel_layouts=7.1"}, .options = {"-c:a", "pcm_s16le"}};
+    std::vector<JobPtr> batch{makeJob(makeClip("a.avi", surround), "AVI Container [.avi]"),
+                              makeJob(makeClip("b.avi", surround), "AVI Container [.avi]")};
+    batch.front()->EncodeAudioStreamsObjects.at(0).codec = Stored::PassThru;
+    const RunPlan encoded = planOf(batch, ComplexFilterMergeRequest{});
+    ASSERT_TRUE(encoded.refusal);
+    EXPECT_THAT(encoded.refusal->explanation, Holds("cannot copy"));
+    // Copying the files' own streams is the other way.
+    EXPECT_FALSE(planOf(batch, ConcatMergeRequest{}).refusal);
+}
+
 TEST(JoinedSound, AnLfeThatTheFirstClipsLayoutHasNoPlaceForIsMixedIn)
 {
     std::vector<JobPtr> batch{

@@ -453,6 +453,10 @@ void mergeByEncoding(BuildState& build)
         .picturesFromStart = picturesBeginWithFile(build.job)};
     if (first.video.isEmpty() && first.audio.isEmpty())
         refuseMerge(build, "The first job has neither a video nor an audio stream.");
+    // The joined sound comes out of the filters, which ffmpeg cannot copy: it would stop before the first frame.
+    if (!build.audioStreams.empty() && build.audioStreams.front().copied)
+        refuseMerge(build, "Re-encode joins the sound anew, and cannot copy it. Choose an audio codec for the first "
+                           "job, or No re-encode.");
 
     build.mergeSegments = {first};
     for (const JobPtr& job : build.context.BatchList) {

@@ -40,10 +40,10 @@ QStringList strictOption()
 /// What the decoder of the stream needs to be told, for a stream in its file: "1", "a:0".
 QStringList decodingOptions(const AudioStream& stream, const QString& streamInFile)
 {
-    if (stream.encoder().copies())
-        return {};
     if (stream.keepsChannelsWithoutNames())
         return {"-guess_layout_max:" + streamInFile, "0"};
+    if (stream.encoder().copies())
+        return {};
     return layoutNamingOptions(stream.source(), streamInFile);
 }
 

@@ -9,6 +9,7 @@
 #include "model/filter_kind.h"
 #include "model/stored_text.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -606,17 +607,33 @@ bool AudioStream::keepsChannelsWithoutNames() const
     // ffmpeg gives channels that the file leaves without names the usual layout of their count, the fourth of six an
     // LFE, and PCM writes that layout's names. Told not to guess, it writes them without names, as they came; FLAC and
     // ALAC name them all the same.
+    // A copy is written with the names of that guess too, into MOV and WAV.
     const int count = sourceChannels();
+    if (count <= 2 || !speakersOf(sourceLayout()).isEmpty())
+        return false;
+    if (m_encoder.copies())
+        return true;
     return !m_joined && m_encoder.name.startsWith("pcm_") && !isAnyOf(m_encoder.name, {"pcm_dvd", "pcm_bluray"})
-           && count > 2 && speakersOf(sourceLayout()).isEmpty() && writtenLayout().isEmpty() && writtenChannels() == 0;
+           && writtenLayout().isEmpty() && writtenChannels() == 0;
 }
 
 QString AudioStream::unnamedChannels() const
 {
     // Matroska stores no layout of PCM, and AAC names its channel configurations alone, the others being described
     // without names: a player takes such channels as the usual layout of their count.
-    const QString written = layout();
+    // A count is written as the layout that ffmpeg gives it: seven chosen are 6.1.
+    QString written = layout();
+    if (const int chosen = writtenChannels(); chosen > 0 && writtenLayout().isEmpty())
+        written = layoutOfCount(chosen);
     const int count = channelCountOfLayout(written);
+    // SMPTE 302M stores no layout, and its reader gives each count the names of one.
+    if (m_encoder.name == "s302m" && channels() > 2 && speakersOf(sourceLayout()).isEmpty()) {
+        static const QHash<int, QString> readAs{{4, "quad"}, {6, "5.1"}, {8, "FL+FR+FC+LFE+BL+BR+DL+DR"}};
+        if (const QString named = readAs.value(channels()); !named.isEmpty())
+            return QString("SMPTE 302M keeps no channels without names: a player takes these %1 as %2")
+                .arg(channels())
+                .arg(named);
+    }
     if (m_encoder.copies() || count <= 2 || speakersOf(written).isEmpty() || speakersOf(sourceLayout()).isEmpty())
         return {};
     const bool pcmInMatroska = m_destination.muxer == "matroska" && m_encoder.name.startsWith("pcm_");
