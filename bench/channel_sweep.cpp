@@ -28,6 +28,7 @@
 #include "support/programs.h"
 #include "support/read_back.h"
 #include "support/scratch.h"
+#include "tools/merge/batch_summary.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -386,6 +387,8 @@ Verdict judgedChannels(const Heard& source, const Heard& file, const QString& no
     int tonesHeard = 0;
     const bool toldChange = notes.contains(" becomes ");
     const bool toldNames = notes.contains("names");
+    // Where the notes say that a player takes the channels as it guesses, they say where each is heard.
+    const bool toldByGuess = namesGuessed && toldNames && notes.contains("a player takes");
     for (std::size_t index = 0; index < source.channels.size(); ++index) {
         const Channel& channel = source.channels[index];
         if (channel.tones.size() != 1)
@@ -398,7 +401,16 @@ Verdict judgedChannels(const Heard& source, const Heard& file, const QString& no
                 speakers << out.name;
         }
         if (speakers.isEmpty()) {
-            lost << channel.name;
+            // An LFE holds the lowest tones alone in the formats that have one, AAC and AC3 among them, whatever the
+            // file that it came from held there: a 7.0 that ffmpeg writes into Vorbis reads back as 6.1, a full tone in
+            // its LFE. The two lowest tones are those of the LFEs.
+            const bool lfeBand =
+                isLfeName(channel.name) && tone >= 2
+                && std::ranges::any_of(output.channels, [](const Channel& out) { return isLfeName(out.name); });
+            if (lfeBand)
+                mixed << channel.name + " above an LFE's band";
+            else
+                lost << channel.name;
             continue;
         }
         bySpeakers[speakers.join('+')] << channel.name;
@@ -425,13 +437,13 @@ Verdict judgedChannels(const Heard& source, const Heard& file, const QString& no
                 continue;
             }
             // Its own speaker is there and silent of it: a swap, or a move.
-            (toldGoing(notes, channel.name, speakers) ? movedTold : movedUntold)
+            (toldGoing(notes, channel.name, speakers) || toldByGuess ? movedTold : movedUntold)
                 << channel.name + " as " + speakers.join('+');
             continue;
         }
         const bool neighbours =
             std::ranges::all_of(speakers, [&](const QString& speaker) { return isNeighbour(channel.name, speaker); });
-        const bool toldHere = toldGoing(notes, channel.name, speakers);
+        const bool toldHere = toldGoing(notes, channel.name, speakers) || toldByGuess;
         if (neighbours && (toldHere || chosen || toldChange))
             folded << channel.name;
         else if (neighbours)
@@ -1139,13 +1151,18 @@ void sweepJoins(int shard, int shards)
         const Conversion conversion = runPlan(
             planOf(batch, copies ? BuildRequest{ConcatMergeRequest{}} : BuildRequest{ComplexFilterMergeRequest{}}));
         QStringList outcomes;
-        const QString detail = conversion.plan.refusal ? conversion.plan.refusal->text
-                               : !conversion.succeeded
-                                   ? lastLineOf(conversion.log)
+        // A join after a first file without sound has none, as the merge panel says before it starts.
+        const BatchSummary summary = CheckMergeCompatibility(batch, testFFmpegMajorVersion());
+        const bool toldSilent =
+            conversion.succeeded && !summary.note.isEmpty() && ffprobe(conversion.output).audio.empty();
+        const QString detail = conversion.plan.refusal ? conversion.plan.refusal->explanation
+                               : !conversion.succeeded ? lastLineOf(conversion.log)
+                               : toldSilent
+                                   ? summary.note
                                    : segmentsOf(conversion.output, clips, heard, notesOf(conversion.plan), outcomes);
-        const QString outcome = conversion.plan.refusal ? "refused"
-                                : !conversion.succeeded ? "failed"
-                                                        : worstOf(outcomes);
+        const QString outcome = conversion.plan.refusal || toldSilent ? "refused"
+                                : !conversion.succeeded               ? "failed"
+                                                                      : worstOf(outcomes);
         print({copies ? "copy merge" : "merge",
                names.join('+'),
                "join",

@@ -4,6 +4,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace tovicut::catalog {
@@ -175,10 +176,13 @@ std::optional<QList<int>> vorbisBitratesTaken(int sampleRate, int channels, int 
     const QList<int> rates = measuredSampleRateCandidates();
     if (!rates.isEmpty() && sampleRate > *std::ranges::max_element(rates))
         sampleRate = *std::ranges::max_element(rates);
-    // Beyond the channels that were tried, as for sixteen, it takes its own bitrate alone.
-    constexpr int mostChannelsTried = 8;
-    if (channels > mostChannelsTried)
+    // Beyond eight, ten, twelve and sixteen channels were tried: a count between takes what the next one above takes,
+    // which needs more of each bitrate. Beyond sixteen it takes its own bitrate alone.
+    constexpr std::array manyTried{10, 12, 16};
+    if (channels > manyTried.back())
         return QList<int>();
+    if (constexpr int mostOfEight = 8; channels > mostOfEight)
+        channels = *std::ranges::lower_bound(manyTried, channels);
     return numbersOf(valuesOf("bitrates", QString("%1/%2").arg(sampleRate).arg(channels), "libvorbis", version));
 }
 

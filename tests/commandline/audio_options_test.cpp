@@ -450,6 +450,8 @@ TEST(AudioOptions, TheNotesSayWhereTheOutputKeepsNoNamesOfTheChannels)
         {"6.1", "wav", "MP4 Container [.mp4]", "AAC", Stored::Original, "AAC keeps no names of these 7 channels"},
         {"2.1", "aiff", "Matroska Container [.mkv]", "PCM_S16LE", Stored::Original,
          "Matroska's PCM keeps no names of these 3 channels"},
+        {"quad(side)", "wav", "Matroska Container [.mkv]", Stored::PassThru, Stored::Original,
+         "Matroska's PCM keeps no names of these 4 channels, which a player takes as 4.0"},
         // Its reader names them, the fourth an LFE.
         {"6c", "wav", "MPEG TS Container [.ts]", "PCM_S24LE", Stored::Original, "a player takes these 6 as 5.1", "5.1"},
     };
@@ -498,6 +500,13 @@ TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
     const QString highRate = makeClip("192k.wav", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=192000"}});
     const QString surround = makeClip(
         "surround.mov", {.seconds = 0.3, .sounds = {"anullsrc=r=48000:cl=7.1"}, .options = {"-c:a", "pcm_s24le"}});
+    const QString caf = makeClip(
+        "surround.caf",
+        {.seconds = 0.3, .picture = "", .sounds = {"anullsrc=r=48000:cl=7.1"}, .options = {"-c:a", "pcm_s16le"}});
+    const QString sixteen = makeClip("sixteen.mov", {.seconds = 0.3,
+                                                     .picture = "",
+                                                     .sounds = {"anullsrc=r=48000:cl=hexadecagonal"},
+                                                     .options = {"-c:a", "pcm_s16le"}});
     const QString pcm48k = makeClip("48k.wav", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}});
     const QString pcm44k = makeClip("44k.wav", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=44100"}});
     const QString ac3 = makeClip("sound.ac3", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}});
@@ -601,6 +610,23 @@ TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
         {"ten channels in FLAC", ten, "Matroska Container [.mkv]", {.codec = "FLAC"}, "", "48000 8"},
         // AAC takes sixteen channels, and no count from nine to fifteen.
         {"7.1.4 in AAC", twelve, "AAC [.m4a]", {.codec = "AAC"}, "", "48000 8"},
+        // libvorbis takes sixteen channels at the top of the menu alone, and fails to start below it.
+        // ffmpeg 7 reads a CAF's 7.1 in an order of its own, which a copy writes into a WAV without a layout: a
+        // player takes the sides for the backs.
+        {"copied 7.1 of a CAF in WAV",
+         caf,
+         "WAV [.wav]",
+         {.codec = "PassThru"},
+         isNew ? "WAV files cannot keep the order of the source's 8 channels in a copy." : "",
+         "48000 8"},
+        {"copied 7.1 of a CAF in MOV", caf, "MOV Container [.mov]", {.codec = "PassThru"}, "", "48000 8"},
+        {"sixteen channels in Vorbis", sixteen, "OGG [.ogg]", {.codec = "OGG", .bitrate = "512kbit/s"}, "", "48000 16"},
+        {"sixteen channels in thin Vorbis",
+         sixteen,
+         "OGG [.ogg]",
+         {.codec = "OGG", .bitrate = "448kbit/s"},
+         "OGG takes 512 kbit/s at 48 kHz in 16 channels only.",
+         ""},
     };
     for (const auto& [name, source, preset, audio, refusal, written] : cases) {
         SCOPED_TRACE(name);

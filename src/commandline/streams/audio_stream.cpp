@@ -622,8 +622,10 @@ QString AudioStream::unnamedChannels() const
     // Matroska stores no layout of PCM, and AAC names its channel configurations alone, the others being described
     // without names: a player takes such channels as the usual layout of their count.
     // A count is written as the layout that ffmpeg gives it: seven chosen are 6.1.
-    QString written = layout();
-    if (const int chosen = writtenChannels(); chosen > 0 && writtenLayout().isEmpty())
+    // A copy keeps the source's.
+    const bool copiesPcm = m_encoder.copies() && m_source.codec.startsWith("PCM_", Qt::CaseInsensitive);
+    QString written = m_encoder.copies() ? sourceLayout() : layout();
+    if (const int chosen = writtenChannels(); !m_encoder.copies() && chosen > 0 && writtenLayout().isEmpty())
         written = layoutOfCount(chosen);
     const int count = channelCountOfLayout(written);
     // SMPTE 302M stores no layout, and its reader gives each count the names of one.
@@ -634,9 +636,10 @@ QString AudioStream::unnamedChannels() const
                 .arg(channels())
                 .arg(named);
     }
-    if (m_encoder.copies() || count <= 2 || speakersOf(written).isEmpty() || speakersOf(sourceLayout()).isEmpty())
+    if ((m_encoder.copies() && !copiesPcm) || count <= 2 || speakersOf(written).isEmpty()
+        || speakersOf(sourceLayout()).isEmpty())
         return {};
-    const bool pcmInMatroska = m_destination.muxer == "matroska" && m_encoder.name.startsWith("pcm_");
+    const bool pcmInMatroska = m_destination.muxer == "matroska" && (m_encoder.name.startsWith("pcm_") || copiesPcm);
     const SoundDestination anywhere{"adts", {}, m_encoder, m_destination.codec};
     const std::optional<QStringList> named = layoutsNamedThroughout(anywhere);
     const bool unnamedAac = named && !named->contains(written);

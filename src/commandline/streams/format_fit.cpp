@@ -270,6 +270,14 @@ std::optional<UserMessage> unheldCopyOf(const batchObject& job, const AudioObjec
     const int version = ffmpeg.majorVersion;
     if (auto refusal = copyRefused(job, muxer, codec, "audio", ffmpeg))
         return refusal;
+    // A copy keeps the channels in the file's own order, which MOV and MP4 alone store: the others are written without
+    // a layout, and a player takes them in the usual order of their count, a side in the place of a back.
+    if ((!source.reordering.isEmpty() || source.namesLayout) && !isAnyOf(muxer, {"mov", "mp4"})) {
+        return UserMessage{QString("%1 files cannot keep the order of the source's %2 channels in a copy.")
+                               .arg(job.EncodeContainer)
+                               .arg(channelsOfLayout(source.channels)),
+                           instead + ", or MOV."};
+    }
     const QString text =
         QString("%1 files cannot hold the source's %2 audio").arg(job.EncodeContainer, codec.toUpper());
     // What the muxer takes of the codec as the program writes it, it takes of a copy.
