@@ -241,6 +241,7 @@ TEST(OutputFrame, DevicesAndDiscsShowAPortraitRecordingUprightAndWhole)
         {"DV PAL [.dv]", "", "720x576", {4, 3}, 304},
         {"DV NTSC [.dv]", "", "720x480", {4, 3}, 304},
         {"VOB Container [.vob]", "", "720x576", {4, 3}, 304},
+        {"GXF Container [.gxf]", "", "720x576", {4, 3}, 304},
         {"MPEG Container [.mpg]", "PAL-DVD", "720x576", {4, 3}, 304},
         {"MPEG Container [.mpg]", "NTSC-VCD", "352x240", {4, 3}, 148},
     };

@@ -91,17 +91,18 @@ QSize pageSizeHere(const BuildState& build)
 enum class PageFrame {
     Size,
     Screen, ///< A device's, whose level the picture would break: the picture fits inside it, and never grows
-    Disc,   ///< DV's and a DVD's, which shows 4:3 or 16:9 alone
+    Disc,   ///< DV's, a DVD's and GXF's, which show 4:3 or 16:9 alone
 };
 
-/// The frame of a disc: a target's own, or DV's or a DVD's television size that the page names.
+/// The frame of a disc: a target's own, or DV's, a DVD's or GXF's television size that the page names. GXF stores no
+/// pixel shape but 4:3 or 16:9, and takes no other size: a picture of any other shape would be stretched to fill it.
 std::optional<QSize> discFrameOf(const BuildState& build)
 {
     if (const auto target = ownTargetOf(build.job))
         return target->frame;
     const QSize size = build.outputSize;
     const bool television = size == QSize(720, 576) || size == QSize(720, 480);
-    if (television && (build.videoEncoder == "dvvideo" || build.containerIs("VOB")))
+    if (television && (build.videoEncoder == "dvvideo" || build.containerIs("VOB") || build.containerIs("GXF")))
         return size;
     return std::nullopt;
 }
