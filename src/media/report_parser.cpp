@@ -77,7 +77,8 @@ QString frameRateOf(const QStringList& fields, const QString& inputFormat)
     const QString average = rateWith(fields, " FPS");
     const QString base = rateWith(fields, " TBR");
     const QStringList formats = inputFormat.toLower().split(',');
-    const bool guessed = average.endsWith('K') || formats.contains("gif");
+    // GXF gives its field rate as the average, twice its frames'.
+    const bool guessed = average.endsWith('K') || formats.contains("gif") || formats.contains("gxf");
     const bool rawStream = formats.contains("h264") || formats.contains("hevc");
     if (rawStream && !base.isEmpty() && base != average) {
         const double counted = base.toDouble() / (fields.value(0).startsWith("H264") ? 2 : 1);

@@ -75,6 +75,7 @@ TEST(Probe, ReadsTheRateThatFFmpegConvertsAtOnEveryVersion)
         {"pal-dv.mov", {.size = "720x576", .options = {"-target", "pal-dv", "-f", "mov", "-c:v", "dvvideo"}}, "25 FPS"},
         {"ntsc.rm", {.rate = "30000/1001", .options = {"-c:v", "rv20"}}, "29.97 FPS"},
         {"thirty.rm", {.rate = "30", .options = {"-c:v", "rv20"}}, "30 FPS"},
+        {"pal.gxf", {.size = "720x576", .options = {"-c:v", "mpeg2video", "-c:a", "pcm_s16le"}}, "25 FPS"},
         {"film.gif", {.seconds = 1, .rate = "24000/1001", .sounds = {}}, "23.98 FPS"},
         {"raw.h264", {.rate = "30", .sounds = {}, .options = {"-c:v", "libx264"}}, "30 FPS"},
         {"raw.hevc", {.rate = "50", .sounds = {}, .options = {"-c:v", "libx265"}}, "50 FPS"},
