@@ -220,9 +220,11 @@ private:
             stream.begins = placing.shift;
             stream.ends = placing.shift + static_cast<double>(*ticks) / mediaScale;
             // The samples' ticks count their decoding, which a picture with frames out of order begins before it
-            // plays: the edit tells where it ends as it plays.
-            if (placing.plays > 0)
-                stream.ends = placing.delay + placing.plays;
+            // plays: the edit tells where it ends as it plays. The edit's length is in the movie's ticks, usually
+            // milliseconds, rounded up: where the media ends within one of those, its own end is the exact one.
+            const double edited = placing.delay + placing.plays;
+            if (placing.plays > 0 && !(edited >= stream.ends && edited - stream.ends < 1 / m_movieScale))
+                stream.ends = edited;
         }
         counted.streams.push_back(stream);
         return true;

@@ -278,24 +278,36 @@ TEST(Merge, ByEncodingKeepsEachSoundThatBeginsLateWhereItsPictureHasIt)
     EXPECT_NEAR(onsets[1], 4.5, 0.03);
 }
 
-TEST(Merge, ByCopyingKeepsTheRateOfDv)
+TEST(Merge, ByCopyingKeepsTheRateOfDvWithoutHoles)
 {
-    // ffmpeg 7 reads DV through a clock of 60000 ticks a second, which a copy into AVI took for the rate of the join.
-    const Clip ntsc{.seconds = 0.5,
-                    .size = "720x480",
-                    .rate = "30000/1001",
-                    .sounds = {"sine=sample_rate=48000"},
-                    .options = {"-target", "ntsc-dv", "-ac", "2"}};
-    const QString source = makeClip("a.dv", ntsc);
-    auto batch = batchOf({source, makeClip("b.dv", ntsc)}, "AVI Container [.avi]");
-    batch.front()->outputFile = scratchPath("out/merged.avi");
-    const Conversion result = runPlan(planOf(batch, ConcatMergeRequest{}));
-    ASSERT_TRUE(result.succeeded) << result.log;
-    const ReadBack read = readBack(result.output);
-    const std::vector<const ReadStream*> pictures = read.ofKind("video");
-    ASSERT_EQ(pictures.size(), 1);
-    EXPECT_EQ(pictures.front()->rate, "30000/1001");
-    EXPECT_EQ(pictures.front()->frames, 2 * readBack(source).ofKind("video").front()->frames);
+    // ffmpeg 7 reads DV through a clock of 60000 ticks a second, which a copy into AVI took for the rate of the join;
+    // a MOV states its length in whole milliseconds, where ffmpeg began the next file a little late.
+    const struct {
+        QString source;
+        QStringList options;
+        QString preset;
+    } joins[] = {
+        {"dv", {}, "AVI Container [.avi]"},
+        {"mov", {"-f", "mov", "-c:v", "dvvideo", "-pix_fmt", "yuv411p", "-c:a", "pcm_s16le"}, "MOV Container [.mov]"},
+    };
+    for (const auto& join : joins) {
+        SCOPED_TRACE(join.source.toStdString());
+        const Clip ntsc{.seconds = 0.5,
+                        .size = "720x480",
+                        .rate = "30000/1001",
+                        .sounds = {"sine=sample_rate=48000"},
+                        .options = QStringList{"-target", "ntsc-dv", "-ac", "2"} + join.options};
+        const QString source = makeClip("a." + join.source, ntsc);
+        auto batch = batchOf({source, makeClip("b." + join.source, ntsc)}, join.preset);
+        batch.front()->outputFile = scratchPath("out/merged." + join.source);
+        const Conversion result = runPlan(planOf(batch, ConcatMergeRequest{}));
+        ASSERT_TRUE(result.succeeded) << result.log;
+        const ReadBack read = readBack(result.output);
+        const std::vector<const ReadStream*> pictures = read.ofKind("video");
+        ASSERT_EQ(pictures.size(), 1);
+        EXPECT_EQ(pictures.front()->rate, "30000/1001");
+        EXPECT_EQ(pictures.front()->frames, 2 * readBack(source).ofKind("video").front()->frames);
+    }
 }
 
 TEST(Merge, ByEncodingShowsEachCameraAvisPictureBesideItsSound)

@@ -18,6 +18,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include <utility>
 
@@ -34,10 +36,31 @@ QString nameOf(const QString& path)
     return '"' + QFileInfo(path).fileName() + '"';
 }
 
+/// The length of a file of the MOV family as its own index counts it, where that only refines what its header states:
+/// the header states it in whole milliseconds, rounded up, and ffmpeg begins the next file of a join there. At 29.97
+/// frames a second each later file of a copy would begin up to a millisecond late, a hole in the picture. A file whose
+/// clock begins late, or whose header tells another length, is left to ffmpeg.
+std::optional<double> countedLengthOf(const batchObject& job)
+{
+    constexpr double statedPrecision = 0.011;
+    const bool statesMilliseconds = job.InputFormat.split(',').contains("mov");
+    const bool beginsAtZero = std::abs(leadingNumber(job.StartTime)) < 1e-6;
+    if (!statesMilliseconds || !beginsAtZero || job.StreamsSeconds <= 0
+        || std::abs(job.StreamsSeconds - secondsOf(job.PlayTime)) > statedPrecision)
+        return std::nullopt;
+    return job.StreamsSeconds;
+}
+
 QByteArray concatList(BuildState& build)
 {
+    std::vector<const batchObject*> jobs{&build.job};
+    for (const JobPtr& other : build.context.BatchList) {
+        if (other.get() != &build.job)
+            jobs.push_back(other.get());
+    }
     QByteArray list;
-    for (const QString& path : std::as_const(build.plan.AllSourceFiles)) {
+    for (const batchObject* job : jobs) {
+        const QString& path = job->sourcePath;
         // The list has no way to escape a line break: what follows one would be read as a directive.
         if (path.contains('\n') || path.contains('\r'))
             refuseMerge(build, "The path of " + nameOf(path) + " holds a line break. Rename it and try again.");
@@ -45,6 +68,8 @@ QByteArray concatList(BuildState& build)
         if (!QFileInfo(path).isFile())
             refuseMerge(build, nameOf(path) + " could not be found.");
         list += "file '" + QFile::encodeName(path).replace("'", R"('\'')") + "'\r\n";
+        if (const std::optional<double> length = countedLengthOf(*job))
+            list += "duration " + QByteArray::number(*length, 'f', 6) + "\r\n";
     }
     return list;
 }
