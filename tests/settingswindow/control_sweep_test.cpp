@@ -110,9 +110,10 @@ const Excuse idleExcuses[] = {
      "MJPEG's threads are left to FFmpeg, though slices change its packets on both versions: for the measured table."},
     {"Mpeg2Gxf", "Convert_AudioChannels",
      "GXF writes mono tracks whatever the menu says: a row for what its muxer takes."},
-    {"DvMov", "Convert_ASpectratio",
-     "DV shows its frame at 4:3 or 16:9 alone, and takes the nearer: on the sweep's 4:3 source Auto, the narrow rows "
-     "and 4:3 write what Original does, and the wide rows change it. The menu could offer DV's two shapes alone."},
+    {"DvMov Mpeg2Gxf", "Convert_ASpectratio",
+     "DV and GXF show their frame at 4:3 or 16:9 alone, and take the nearer: on the sweep's 4:3 source Auto, the "
+     "narrow rows and 4:3 write what Original does, and the wide rows change it. The menu could offer their two "
+     "shapes alone."},
 };
 
 /// Greyed controls that change the build, through what their handlers do beside them.

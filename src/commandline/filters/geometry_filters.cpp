@@ -341,7 +341,10 @@ void fitIntoPageFrame(BuildState& build, PageFrame kind)
                                               : typedFrameSize(build.video->resolutionX, build.video->resolutionY);
     const Ratio boxShape = kind == PageFrame::Disc ? discShapeFor(build) : Ratio::ofSize(box);
     const double shape = frame.isKnown() ? frame.dar().value() : boxShape.value();
+    // A disc's frame may be the size that its format holds in the place of the source's, which the notes still tell.
     build.sizeNotes.clear();
+    if (kind == PageFrame::Disc && box == build.outputSize && !build.sizeAdaptation.isEmpty())
+        build.sizeNotes = {build.sizeAdaptation};
 
     if (kind == PageFrame::Screen && frame.isKnown()) {
         const QSize shown(even(frame.size().height() * shape), frame.size().height());

@@ -57,6 +57,8 @@ struct BuildState {
     bool pageSizeStays = false;
     qsizetype statusSizeAt = -1; ///< Where the video's status text tells the size of the frame, once it is settled
     QStringList sizeNotes;       ///< What the status notes of the page's size, where the frame keeps it
+    /// Why the size that "-s" writes is not the source's nor the page's, as "128x72 becomes 720x480: GXF holds ...".
+    QString sizeAdaptation;
     /// The picture from the source through each filter, and at last as it is written.
     OutputFrame frame;
     /// As it is written, in ffmpeg's name: the chosen one, the one that the muxer takes in the place of the source's,

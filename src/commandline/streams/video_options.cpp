@@ -194,6 +194,7 @@ QStringList sizeOptions(BuildState& build, const QString& adaptation)
 
     // The size that the status tells is the frame's, which the filters may change yet.
     build.statusSizeAt = build.plan.StatusVideoText.size();
+    build.sizeAdaptation = adaptation;
     build.sizeNotes = adaptation.isEmpty() ? QStringList() : QStringList{adaptation};
     if (const int chosenWidth = typedSide(build.video->resolutionX).value_or(0);
         build.video->DoNotScaleUpResolution && chosenWidth > build.outputSize.width())

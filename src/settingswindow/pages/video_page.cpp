@@ -79,7 +79,10 @@ QString shownFrameRate(const Subject& subject)
     if (!rateFollowsSize(subject.job))
         return video.fps;
     const RunPlan plan = askedPlan(subject, subject.job);
-    if (const QSize written = sizeOf(valueOfOption(argumentsOf(plan.encode_FFmpegCommandLine, plan), "-s"));
+    // The frame that the line writes, which the filters may scale to rather than "-s".
+    if (const QSize written = plan.frame
+                                  ? plan.frame->size
+                                  : sizeOf(valueOfOption(argumentsOf(plan.encode_FFmpegCommandLine, plan), "-s"));
         written.isValid())
         return frameRateOfLines(written.height());
     // A size that GXF does not hold is refused, and the rate is that of its lines once it is mended.
