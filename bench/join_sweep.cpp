@@ -290,6 +290,9 @@ Part jumpingOgg(const QString& c)
     // Its timestamps tell less than its samples hold, by how much depends on the ffmpeg that wrote it.
     Part jumping = part("jumping-" + c + ".ogv", c, clip);
     jumping.holds = clip.seconds;
+    // A camera's picture changes in every frame. Theora leaves out the frames that repeat the one before, and the
+    // last frame of a still picture may then come long before the end of its sound.
+    jumping.clip.picture += ",noise=alls=12:allf=t";
     return jumping;
 }
 /// A film with a commentary of 44.1 kHz beside its sound of 48 kHz.
