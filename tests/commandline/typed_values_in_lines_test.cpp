@@ -282,6 +282,8 @@ TEST(TypedValuesInLines, AValueWithinItsRangeConvertsOrIsRefusedBeforeTheRun)
          filtered(FilterKind::AudioFade, [](FilterObject& f) { f.AudioFadeIn = 20; }), "is longer than the"},
         {"drawn text at a position that is no number",
          filtered(FilterKind::DrawText, [](FilterObject& f) { f.DrawTextPosX = "abc"; }), "position X"},
+        {"drawn text at a fraction of a pixel, as at -0.4 or 3/2",
+         filtered(FilterKind::DrawText, [](FilterObject& f) { f.DrawTextPosX = "0.4"; }), ""},
         {"drawn text of a size of 1_000",
          filtered(FilterKind::DrawText, [](FilterObject& f) { f.DrawTextSize = "1_000"; }), "size of the drawn text"},
         {"a timecode larger than FreeType draws any glyph",

@@ -92,6 +92,9 @@ bool isTextPosition(const QString& text)
 {
     if (text.trimmed().isEmpty() || isTyped(typed::textPosition, text))
         return true;
+    // drawtext evaluates a fraction of a pixel as it does "3/2" or "-0.4": "0.4" is one as well.
+    if (const std::optional<double> number = typedDecimal(text))
+        return *number >= typed::textPosition.least && *number <= typed::textPosition.most;
     static const QRegularExpression expression(
         R"(^[\s\d.+\-*/()]*(?:(?:main_w|main_h|text_w|text_h|line_h|ascent|descent|max_glyph_[adhw]|tw|th|lh|w|h|W|H|x|y|n|t)(?![\w])[\s\d.+\-*/()]*)*$)");
     // An expression holds a name or an operator: "1_000" or "abc" is none, and neither is a number beyond the picture.

@@ -8,8 +8,9 @@ namespace tovicut {
 
 [[nodiscard]] QString timecodeFilter(const FilterObject& filter);
 [[nodiscard]] QString drawTextFilter(const FilterObject& filter);
-/// Whether drawtext takes the text as a position: a number, or an expression of numbers and its own names of the
-/// picture's and the text's sizes, such as "(w-text_w)/2". A word of any other name stops it at its start.
+/// Whether drawtext takes the text as a position: a number within a side's worth of pixels either way, or an expression
+/// of numbers and its own names of the picture's and the text's sizes, such as "(w-text_w)/2". A word of any other name
+/// stops it at its start.
 [[nodiscard]] bool isTextPosition(const QString& text);
 void addWatermark(BuildState& build, const FilterObject& filter);
 void addVideoFades(BuildState& build, const FilterObject& filter);
