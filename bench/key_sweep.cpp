@@ -20,6 +20,7 @@
 #include "model/stored_text.h"
 #include "presets/preset_keys.h"
 #include "presets/preset_text.h"
+#include "support/clips.h"
 #include "support/conversion.h"
 #include "support/programs.h"
 #include "support/read_back.h"
@@ -107,12 +108,19 @@ std::vector<Context> contexts(const QString& source)
         all.push_back({QString(preset) + " opened", presetJob(preset, opened)});
         all.push_back({QString(preset) + " manual", presetJob(preset, manual)});
     }
+    const QString mark = makePicture("mark.png", "blue");
     for (const FilterType& type : filterTypes()) {
         all.push_back({QString("H264 Main Profile [.mp4] with ") + type.text,
-                       presetJob("H264 Main Profile [.mp4]", [kind = type.kind](batchObject& job) {
+                       presetJob("H264 Main Profile [.mp4]", [kind = type.kind, mark](batchObject& job) {
                            FilterObject filter = newFilter(kind);
                            filter.CropCustom = true;
                            filter.PadCustom = true;
+                           // What opens a filter's other keys to the line: bs2b's own levels, a box behind drawn
+                           // text, a picture to mark with, and a blur of the colours.
+                           filter.bs2bProfile = 3;
+                           filter.DrawTextBox = true;
+                           filter.WatermarkFile = mark;
+                           filter.BoxBlurChromaRadius = 2;
                            job.EncodeFilterObjects = {filter};
                        })});
     }
