@@ -50,7 +50,7 @@ QString typedText(const QString& text, const TypedRule& rule)
 /// A position as drawtext reads it: a number is written as the reader takes it, an expression as it stands.
 QString positionText(const QString& text)
 {
-    if (const std::optional<double> number = typedNumberOf(typed::textPosition, text))
+    if (const std::optional<double> number = typedDecimal(text); number && isTextPosition(text))
         return numberText(*number);
     return isTextPosition(text) ? text.trimmed() : QString();
 }
