@@ -116,11 +116,14 @@ std::vector<Context> contexts(const QString& source)
                            filter.CropCustom = true;
                            filter.PadCustom = true;
                            // What opens a filter's other keys to the line: bs2b's own levels, a box behind drawn
-                           // text, a picture to mark with, and a blur of the colours.
+                           // text, a picture to mark with, and a blur of the colours and of the alpha.
                            filter.bs2bProfile = 3;
                            filter.DrawTextBox = true;
                            filter.WatermarkFile = mark;
                            filter.BoxBlurChromaRadius = 2;
+                           filter.BoxBlurAlphaRadius = 2;
+                           filter.bs2bFcut = 700;
+                           filter.bs2bFeed = 45;
                            job.EncodeFilterObjects = {filter};
                        })});
     }
@@ -321,7 +324,13 @@ bool takenAsWritten(const Built& line, const Built& neighbour, const Ran& ran)
         const QRegularExpression declared("\\n\\s+" + QRegularExpression::escape(name)
                                           + "\\s+<\\w+>[^\\n]*\\(from (-?[\\d.e+]+) to (-?[\\d.e+]+)\\)");
         const auto range = declared.match(filter.isEmpty() ? QString() : helpOfFilter(filter));
-        if (!range.hasMatch() || value < range.captured(1).toDouble() || value > range.captured(2).toDouble())
+        // drawtext declares no range for its font size, which it hands to FreeType: a probe of FT_Set_Pixel_Sizes
+        // tells that FreeType takes any size up to 65535 pixels as it is, and a larger one as 65535.
+        // Its position is an expression, evaluated as written and drawn on the picture's grid of whole pixels.
+        const bool measured = filter == "drawtext"
+                              && ((name == "fontsize" && value >= 1 && value <= 65535) || name == "x" || name == "y");
+        if (!measured
+            && (!range.hasMatch() || value < range.captured(1).toDouble() || value > range.captured(2).toDouble()))
             return false;
     }
     return any;
@@ -544,7 +553,13 @@ void sweep(int shard, int shards)
                                     || !next.notesBeyond(canonical).isEmpty());
                     }
                 }
-                outcome = canonical.refusal.isEmpty() && line.line == canonical.line && apart ? "meant" : "changed";
+                // What was typed means the number where it writes the number's line, or a file that is the number's
+                // to the packet, as a position of 3/2 is that of 1.5.
+                const bool asCanonical =
+                    line.line == canonical.line
+                    || (canonical.refusal.isEmpty() && !ranOf(line).hash.isEmpty()
+                        && ranOf(line).hash == ranOf(canonical).hash && !menuKeys.contains(key.name));
+                outcome = canonical.refusal.isEmpty() && asCanonical && apart ? "meant" : "changed";
                 // A rate is written in its unit: the kbit/s typed, or their bits.
                 static const QRegularExpression number(R"((?<![\w.])(\d+(?:\.\d+)?)(k|M)?(?![\w.]))");
                 if (outcome == "meant" && key.rule.kind == TypedKind::Kilobits && meant > 0

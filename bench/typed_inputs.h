@@ -122,7 +122,9 @@ inline std::vector<Input> inputsFor(TypedKind kind, double plain)
         {"spaces", "  " + a + " ", plain},
         {"comma", "1,5", std::nullopt},
         {"fraction", numberText(fraction), wholeKind ? std::nullopt : std::optional(fraction)},
-        {"ratio", "3/2", kind == TypedKind::FrameRate ? std::optional(1.5) : std::nullopt},
+        // A rate is a fraction, and a number that ffmpeg evaluates as an expression may be one.
+        {"ratio", "3/2",
+         kind == TypedKind::FrameRate || kind == TypedKind::Decimal ? std::optional(1.5) : std::nullopt},
         {"negative", "-" + a, -plain},
         {"zero", "0", 0},
         {"huge", "99999999999", 99999999999.0},

@@ -394,30 +394,47 @@ private:
         return planOf(*m_job);
     }
 
-    /// Whether ffmpeg wrote the job's file whole, judged by the file read back as a player reads it: every stream
-    /// that the job writes is there and decodes without a complaint, for about as long as the job says that it lasts.
-    bool ranWell(const RunPlan& plan)
+    /// The plan's file read back as a player reads it; nothing where ffmpeg failed or wrote none.
+    const std::optional<ReadBack>& readBackOf(const RunPlan& plan)
     {
         const QString line = plan.lines().join('\n');
         if (const auto found = m_runs.constFind(line); found != m_runs.constEnd())
             return *found;
         const Conversion conversion = runPlan(plan);
-        bool whole = conversion.succeeded && QFile::exists(conversion.output);
-        if (whole) {
-            const ReadBack back = readBack(conversion.output);
-            const double meant = plan.expectedSeconds > 0 ? plan.expectedSeconds : 2;
-            const bool hasVideo = bool(m_job->EncodeVideoStreamsObjects);
-            const bool hasAudio = !m_job->EncodeAudioStreamsObjects.empty();
-            whole = back.readable && (!hasVideo || !back.ofKind("video").empty())
-                    && (!hasAudio || !back.ofKind("audio").empty());
-            for (const ReadStream& stream : back.streams) {
-                if (stream.kind != "video" && stream.kind != "audio")
-                    continue;
-                whole = whole && stream.errors == 0 && stream.seconds >= 0.5 * meant
-                        && (stream.kind != "video" || stream.frames > 0);
+        std::optional<ReadBack> back;
+        if (conversion.succeeded && QFile::exists(conversion.output))
+            back = readBack(conversion.output);
+        return m_runs[line] = back;
+    }
+
+    /// Whether ffmpeg wrote the job's file whole, judged by the file read back: every stream that the job as it was
+    /// before the typing writes is there and decodes without a complaint that it lacks, for at least a third of its
+    /// length there or of what the job says that it lasts now, as a trim or a sound's offset may shorten it.
+    bool ranWell(const RunPlan& plan, const std::optional<RunPlan>& before = std::nullopt)
+    {
+        const std::optional<ReadBack> back = readBackOf(plan);
+        if (!back || !back->readable)
+            return false;
+        const std::optional<ReadBack> reference = before && !before->refusal ? readBackOf(*before) : std::nullopt;
+        for (const QString kind : {"video", "audio"}) {
+            const auto streams = back->ofKind(kind);
+            const bool written =
+                kind == "video" ? bool(m_job->EncodeVideoStreamsObjects) : !m_job->EncodeAudioStreamsObjects.empty();
+            const auto meant = reference ? reference->ofKind(kind) : std::vector<const ReadStream*>();
+            if ((written && streams.empty()) || streams.size() < meant.size())
+                return false;
+            for (std::size_t i = 0; i < streams.size(); ++i) {
+                const ReadStream& stream = *streams[i];
+                const bool hadErrors = i < meant.size() && meant[i]->errors > 0;
+                double length = plan.expectedSeconds > 0 ? plan.expectedSeconds : 2;
+                if (i < meant.size())
+                    length = std::min(length, meant[i]->seconds);
+                if ((stream.errors > 0 && !hadErrors) || stream.seconds < length / 3
+                    || (kind == "video" && stream.frames == 0))
+                    return false;
             }
         }
-        return m_runs[line] = whole;
+        return true;
     }
 
     /// The number that the subject's field holds, read as the line reads it.
@@ -531,6 +548,8 @@ private:
     void sweepField(WindowSettings& window, const PageDefinition& page, const Format& format, const JobSettings& start,
                     const Row& row, const TypedRule& rule)
     {
+        static_cast<JobSettings&>(*m_job) = start;
+        const RunPlan before = freshPlan();
         for (const Input& input : inputsOf(rule)) {
             static_cast<JobSettings&>(*m_job) = start;
             openPage(window, page.id);
@@ -563,7 +582,7 @@ private:
                 detail = marked ? "red: " + tip : QString();
                 if (plan.refusal)
                     detail += (detail.isEmpty() ? "" : "; ") + plan.refusal->text + " " + plan.refusal->explanation;
-            } else if (!ranWell(plan)) {
+            } else if (!ranWell(plan, before)) {
                 outcome = "failed";
                 detail = plan.encode_FFmpegCommandLine;
             } else if (input.asAbsent) {
@@ -656,7 +675,8 @@ private:
                 outcome = "noted";
                 detail = "shown " + shown + ": " + run->made;
             } else if (input.asAbsent || !input.meaning) {
-                outcome = "changed";
+                // An empty field is the window's own: none, or what it shows in its place.
+                outcome = input.asAbsent ? "meant" : "changed";
                 detail = run->made;
             } else {
                 const QString canonical = numberText(*input.meaning);
@@ -778,8 +798,16 @@ private:
                     static_cast<QDialog*>(dialog)->accept();
                 }
             }
-            ToolRun run = endOfToolRun([&] { return !shown<ContainerControlIMT>(); });
-            if (run.refusal.isEmpty() && QFile::exists(movie)) {
+            // A loop without a length runs until it is stopped, as Convert stops it. No other row lasts that long.
+            const auto ended = [&] { return !shown<ContainerControlIMT>(); };
+            const bool endless =
+                !waitUntil([&] { return ended() || shownMessageBox() || shown<WindowProtection>(); }, 20s);
+            if (endless)
+                QTest::mouseClick(m_window.toolbar().button(ToolbarItem::Convert), Qt::LeftButton);
+            ToolRun run = endOfToolRun(ended);
+            if (endless && run.refusal.isEmpty() && !run.failed)
+                run.made = "runs until it is stopped";
+            else if (run.refusal.isEmpty() && QFile::exists(movie)) {
                 const ReadBack back = readBack(movie);
                 const auto video = back.ofKind("video");
                 if (back.readable && !video.empty() && video.front()->errors == 0)
@@ -960,7 +988,7 @@ private:
     JobPtr m_job;
     JobSettings m_original;
     QString m_external;
-    QHash<QString, bool> m_runs;
+    QHash<QString, std::optional<ReadBack>> m_runs;
     QHash<QString, QStringList> m_typedLines;
 };
 
