@@ -317,10 +317,14 @@ bool takenAsWritten(const Built& line, const Built& neighbour, const Ran& ran)
                 return false;
             continue;
         }
-        // The filter is the name before the first "=" of the graph's element that holds the number.
-        const qsizetype at = match.capturedStart(0);
-        const qsizetype begin = line.line.lastIndexOf(QRegularExpression(R"([\s,;\]"'])"), at) + 1;
-        const QString filter = line.line.mid(begin, line.line.indexOf('=', begin) - begin);
+        // The filter is the last name before the number that ffmpeg knows as one: a text of drawtext's own may hold
+        // quotes and colons.
+        static const QRegularExpression named(R"((?:^|[\s,;\]"'\[])([a-z][a-z0-9_]*)=)");
+        QString filter;
+        for (const auto& each : named.globalMatch(line.line.left(match.capturedStart(0)))) {
+            if (helpOfFilter(each.captured(1)).startsWith("Filter " + each.captured(1)))
+                filter = each.captured(1);
+        }
         const QRegularExpression declared("\\n\\s+" + QRegularExpression::escape(name)
                                           + "\\s+<\\w+>[^\\n]*\\(from (-?[\\d.e+]+) to (-?[\\d.e+]+)\\)");
         const auto range = declared.match(filter.isEmpty() ? QString() : helpOfFilter(filter));
