@@ -451,7 +451,9 @@ Verdict judgedChannels(const Heard& source, const Heard& file, const QString& no
         else
             (toldHere ? movedTold : movedUntold) << channel.name + " as " + speakers.join('+');
     }
-    int apart = std::min<int>(tonesHeard, std::max<int>(channelsApart(source, namesOf(output)), capacity));
+    // Channels without names are as far apart as the speakers that a player takes them for.
+    const QStringList speakers = hasNames(output) || guessed.isEmpty() ? namesOf(output) : guessed;
+    int apart = std::min<int>(tonesHeard, std::max<int>(channelsApart(source, speakers), capacity));
     QStringList merged;
     std::vector<QStringList> groups;
     if (bySpeakers.size() < apart) {

@@ -73,6 +73,9 @@ TEST(ChannelLayouts, ADownmixKeepsTheChannelsApartWhereTheResamplerWouldNot)
         // Eight without names, which ffmpeg would take as 7.1, into AAC's 5.1: none into its LFE.
         {"8c", "5.1", true, false, "Channels 1 to 8, which have no names, go into FL, FR, FC, BL, BR, FL, FR and FC"},
         {"16c", "16c", false, false, ""},
+        // Seven speakers hold the eight of 5.1.2 with one pair merged, where the backs between two speakers each would
+        // leave the speakers above the fronts in the fronts, two pairs merged.
+        {"5.1.2", "6.1", true, false, "BL goes into BC, BR goes into SR, TFL goes into SL, TFR goes into FR"},
     };
     for (const auto& [layout, target, ownFilter, mixesLfe, moves] : cases) {
         SCOPED_TRACE(QString("%1 into %2").arg(layout, target).toStdString());

@@ -290,6 +290,26 @@ std::vector<Share> ownShares(const QString& channel, const QStringList& speakers
     return shares;
 }
 
+/// Where a channel goes that the output lacks, into one speaker alone: the nearest of the full band, as a speaker above
+/// goes into the one beneath it. An LFE, and a channel of no known place, as our own downmix puts it.
+std::vector<Share> nearestShare(const QString& channel, const QStringList& speakers)
+{
+    if (const int own = indexOf(speakers, channel); own >= 0)
+        return {{own, 1}};
+    const std::optional<double> where = azimuthOf(channel);
+    if (isLfe(channel) || !where)
+        return ownShares(channel, speakers);
+    std::optional<std::pair<int, double>> nearest;
+    for (int speaker = 0; speaker < speakers.size(); ++speaker) {
+        const std::optional<double> azimuth = azimuthOf(speakers[speaker]);
+        if (!azimuth)
+            continue;
+        if (const double distance = std::abs(turn(*where, *azimuth)); !nearest || distance < nearest->second)
+            nearest = std::pair(speaker, distance);
+    }
+    return nearest ? std::vector<Share>{{nearest->first, 1}} : std::vector<Share>{};
+}
+
 /// How well a mix keeps the channels apart: those heard nowhere, and the pairs that share their speakers alone where
 /// `apart` speakers could have told them apart.
 struct Separation {
@@ -408,14 +428,23 @@ Plan planOf(const QStringList& own, const QStringList& target, int apart, bool w
     }
     Mix resampler;
     Mix ours;
+    Mix nearest;
     for (const QString& channel : own) {
         resampler.push_back(resamplerShares(channel, target));
         ours.push_back(ownShares(channel, target));
+        nearest.push_back(nearestShare(channel, target));
     }
     const Mix spread = spreadMix(ours, own, target);
+    // A channel between two speakers feeds both, which may leave none free for a channel that would share one: 7.1(top)
+    // in 6.1 puts the backs into its back centre and the sides, and the speakers above the fronts into the fronts.
+    // Each into the nearest speaker alone frees them.
+    const Mix spreadNearest = spreadMix(nearest, own, target);
     const Separation apartByOurs = std::min(separationOf(ours, apart), separationOf(spread, apart));
-    if (separationOf(resampler, apart) <= apartByOurs)
+    const Separation apartByNearest = separationOf(spreadNearest, apart);
+    if (separationOf(resampler, apart) <= std::min(apartByOurs, apartByNearest))
         return {resampler, false};
+    if (apartByNearest < apartByOurs)
+        return {spreadNearest, true};
     return {separationOf(ours, apart) <= separationOf(spread, apart) ? ours : spread, true};
 }
 
