@@ -451,8 +451,13 @@ Verdict judgedChannels(const Heard& source, const Heard& file, const QString& no
         else
             (toldHere ? movedTold : movedUntold) << channel.name + " as " + speakers.join('+');
     }
-    // Channels without names are as far apart as the speakers that a player takes them for.
-    const QStringList speakers = hasNames(output) || guessed.isEmpty() ? namesOf(output) : guessed;
+    // Channels without names are as far apart as the speakers that a player takes them for, where the output leaves
+    // the one that a player takes for an LFE to such low tones as an LFE holds.
+    const auto lfe = guessed.indexOf("LFE");
+    const bool lfeLeft =
+        lfe >= 0 && std::size_t(lfe) < output.channels.size()
+        && std::ranges::all_of(output.channels[std::size_t(lfe)].tones, [](int tone) { return tone < 2; });
+    const QStringList speakers = hasNames(output) || !lfeLeft ? namesOf(output) : guessed;
     int apart = std::min<int>(tonesHeard, std::max<int>(channelsApart(source, speakers), capacity));
     QStringList merged;
     std::vector<QStringList> groups;
