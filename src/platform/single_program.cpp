@@ -401,6 +401,12 @@ SingleProgram::Start SingleProgram::claim(const QStringList& files)
                 break;
             }
         }
+        // A program that quits lets go of the lock and of its name while this start is trying to reach it, and on a
+        // busy machine its refusal may come only after the name has gone: the lock is free then, not unreachable.
+        if (deadline.hasExpired() && tryLockForUserAlone(*m_lock)) {
+            becomeFirst();
+            return Start::First;
+        }
         // Whatever holds a lock that is not ours alone, it is not a program that answers.
         if (deadline.hasExpired() && state == LockState::Untrusted && removeUntrusted(m_lockPath, judged))
             continue;
