@@ -42,14 +42,16 @@ QString anamorphicDv()
     return path;
 }
 
-/// The same square in a phone's 320x180 picture, stored on its side with a display matrix that turns it upright.
+/// The same square in a phone's 320x180 picture, stored on its side with a display matrix that turns it upright. Its
+/// grain changes in every frame, as a camera's does: an encoder may leave out the frames that repeat the one before.
 QString portraitPhone()
 {
     const QString stored = scratchPath("stored-phone.mp4");
     runFFmpeg({"-f", "lavfi", "-i",
-               "color=black:size=320x180:rate=30:duration=1,drawbox=x=115:y=45:w=90:h=90:color=white:t=fill", "-f",
-               "lavfi", "-i", "sine=sample_rate=44100:duration=1", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a",
-               "aac", "-ac", "2", stored});
+               "color=black:size=320x180:rate=30:duration=1,drawbox=x=115:y=45:w=90:h=90:color=white:t=fill,"
+               "noise=alls=12:allf=t",
+               "-f", "lavfi", "-i", "sine=sample_rate=44100:duration=1", "-c:v", "libx264", "-pix_fmt", "yuv420p",
+               "-c:a", "aac", "-ac", "2", stored});
     const QString turned = scratchPath("portrait-phone.mp4");
     const QStringList input{"-i", stored, "-c", "copy"};
     runFFmpeg(testFFmpegMajorVersion() >= 6 ? QStringList{"-display_rotation", "90"} + input + QStringList{turned}
