@@ -82,6 +82,10 @@ std::vector<Context> contexts(const QString& source)
         AdvancedObject& advanced = job.EncodeAdvancedObject;
         advanced.EncodeOption_GOPAutoSet = false;
         advanced.EncodeOption_WriteTimeCode = true;
+        // x264 takes its motion and frame settings only where no H264 profile decides them, and ProRes its quantizers
+        // only from prores_ks.
+        advanced.EncodeOption_264Profile = 0;
+        advanced.EncodeOption_ProresEncoder = 1;
         if (job.EncodeVideoStreamsObjects) {
             job.EncodeVideoStreamsObjects->resolution = Stored::Custom;
             job.EncodeVideoStreamsObjects->resolutionX = "320";
