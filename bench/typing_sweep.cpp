@@ -265,15 +265,16 @@ public:
         m_job = m_batch.jobAt(0);
         m_batch.select(m_job);
         m_original = m_job->settings();
-        // TOVICUT_TYPING_SWEEP=images tries the fields of the windows of image sequences alone.
-        const bool imagesOnly = qEnvironmentVariable("TOVICUT_TYPING_SWEEP") == "images";
-        if (!m_pictureOnly && !imagesOnly)
+        // TOVICUT_TYPING_SWEEP=trimming or =images tries the fields of the trimming window, or of the windows of image
+        // sequences, alone.
+        const QString part = qEnvironmentVariable("TOVICUT_TYPING_SWEEP");
+        if (!m_pictureOnly && part.isEmpty())
             sweepSettingsWindow();
-        if (!imagesOnly) {
+        if (part != "images") {
             pictureOfARedField();
             sweepTrimmingWindow();
         }
-        if (!m_pictureOnly) {
+        if (!m_pictureOnly && part != "trimming") {
             sweepMovieToImages();
             sweepImagesToMovie();
         }
