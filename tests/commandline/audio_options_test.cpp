@@ -510,6 +510,7 @@ TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
     const QString pcm48k = makeClip("48k.wav", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}});
     const QString pcm44k = makeClip("44k.wav", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=44100"}});
     const QString ac3 = makeClip("sound.ac3", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}});
+    const QString flac = makeClip("sound.flac", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}});
     const QString aacInMp4 = makeClip("sound.mp4", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}});
     const QString aacInAvi =
         makeClip("sound.avi", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}, .options = {"-c:a", "aac"}});
@@ -604,6 +605,8 @@ TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
          chainedRefusal,
          ""},
         {"copied chain of one kind in Ogg", twice, "OGG [.ogg]", {.codec = "PassThru"}, "", "44100 1"},
+        // ASF stamps its packets in milliseconds, two FLAC frames to one at times, and every sample still plays.
+        {"copied FLAC in WMA", flac, "WMA2 [.wma]", {.codec = "PassThru"}, "", "48000 1"},
         // A preset's Opus, whose own encoder in ffmpeg is experimental.
         {"Opus of a preset", pcm48k, "Matroska Container [.mkv]", {.codec = "OPUS"}, "", "48000 1"},
         // FLAC holds eight channels at most, and fails at its first frame on more.
