@@ -682,8 +682,11 @@ int capacityOf(const batchObject& job, const AudioObject& audio, const Heard& so
     return count > 0 ? std::min(capacity, count) : capacity;
 }
 
-void print(const QStringList& columns)
+void print(QStringList columns)
 {
+    // A reader's message may run over lines, which would break the row.
+    for (QString& column : columns)
+        column.replace('\n', ' ').replace('\t', ' ');
     std::printf("%s\n", qPrintable(columns.join('\t')));
     std::fflush(stdout);
 }
