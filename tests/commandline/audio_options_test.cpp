@@ -452,14 +452,19 @@ TEST(AudioOptions, TheNotesSayWhereTheOutputKeepsNoNamesOfTheChannels)
          "Matroska's PCM keeps no names of these 3 channels"},
         {"quad(side)", "wav", "Matroska Container [.mkv]", Stored::PassThru, Stored::Original,
          "Matroska's PCM keeps no names of these 4 channels, which a player takes as 4.0"},
+        {"hexadecagonal", "mov", "WAV [.wav]", "PCM_S16LE", Stored::Original,
+         "WAV keeps no names of these 16 channels: its channel mask has no place for WL and WR"},
         // Its reader names them, the fourth an LFE.
         {"6c", "wav", "MPEG TS Container [.ts]", "PCM_S24LE", Stored::Original, "a player takes these 6 as 5.1", "5.1"},
     };
     for (const auto& [layout, container, preset, codec, channels, note, readAs] : cases) {
         SCOPED_TRACE(QString("%1 into %2 as %3").arg(layout, preset, channels).toStdString());
-        const QString source = makeClip(
-            QString("%1.%2").arg(layout, container),
-            {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000,aformat=channel_layouts=" + QString(layout)}});
+        const QString source =
+            makeClip(QString("%1.%2").arg(layout, container),
+                     {.seconds = 0.3,
+                      .picture = "",
+                      .sounds = {"sine=r=48000,aformat=channel_layouts=" + QString(layout)},
+                      .options = QString(container) == "mov" ? QStringList{"-c:a", "pcm_s16le"} : QStringList()});
         if (QString(layout).endsWith('c'))
             clearChannelMask(source);
         const JobPtr job = makeJob(source, preset);

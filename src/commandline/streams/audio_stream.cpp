@@ -639,6 +639,19 @@ QString AudioStream::unnamedChannels() const
     if ((m_encoder.copies() && !copiesPcm) || count <= 2 || speakersOf(written).isEmpty()
         || speakersOf(sourceLayout()).isEmpty())
         return {};
+    // The channel mask of WAV and the other formats of its kind has a place for eighteen speakers alone, and a layout
+    // with any other, a wide, a second LFE or one below, is written without names.
+    static const QStringList masked{"FL", "FR", "FC", "LFE", "BL",  "BR",  "FLC", "FRC", "BC",
+                                    "SL", "SR", "TC", "TFL", "TFC", "TFR", "TBL", "TBC", "TBR"};
+    QStringList unmasked = speakersOf(written);
+    unmasked.removeIf([](const QString& speaker) { return masked.contains(speaker); });
+    if (isAnyOf(m_destination.muxer, {"wav", "w64", "avi", "asf"}) && (m_encoder.name.startsWith("pcm_") || copiesPcm)
+        && !unmasked.isEmpty()) {
+        return QString("%1 keeps no names of these %2 channels: its channel mask has no place for %3")
+            .arg(m_destination.container.isEmpty() ? m_destination.codec : m_destination.container)
+            .arg(count)
+            .arg(orList(unmasked).replace(" or ", " and "));
+    }
     const bool pcmInMatroska = m_destination.muxer == "matroska" && (m_encoder.name.startsWith("pcm_") || copiesPcm);
     const SoundDestination anywhere{"adts", {}, m_encoder, m_destination.codec};
     const std::optional<QStringList> named = layoutsNamedThroughout(anywhere);
