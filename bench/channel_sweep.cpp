@@ -1156,13 +1156,29 @@ void sweepJoins(int shard, int shards)
         QStringList names;
         for (const JoinClip& clip : clips)
             names << clip.name;
+        // The merge panel greys the copy where the files' streams differ, and says why.
+        const BatchSummary summary = CheckMergeCompatibility(batch, testFFmpegMajorVersion());
+        if (copies && !summary.copyUnfitBecause.isEmpty()) {
+            print({"copy merge",
+                   names.join('+'),
+                   "join",
+                   preset,
+                   codec,
+                   Stored::Original,
+                   "refused",
+                   "greyed: " + summary.copyUnfitBecause,
+                   {},
+                   {},
+                   {},
+                   {}});
+            continue;
+        }
         QDir(scratchPath("out")).removeRecursively();
         QDir().mkpath(scratchPath("out"));
         const Conversion conversion = runPlan(
             planOf(batch, copies ? BuildRequest{ConcatMergeRequest{}} : BuildRequest{ComplexFilterMergeRequest{}}));
         QStringList outcomes;
         // A join after a first file without sound has none, as the merge panel says before it starts.
-        const BatchSummary summary = CheckMergeCompatibility(batch, testFFmpegMajorVersion());
         const bool toldSilent =
             conversion.succeeded && !summary.note.isEmpty() && ffprobe(conversion.output).audio.empty();
         const QString detail = conversion.plan.refusal ? conversion.plan.refusal->explanation
