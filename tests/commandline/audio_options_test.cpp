@@ -224,7 +224,8 @@ TEST(AudioOptions, SurroundInALayoutOfItsOwnOrderKeepsItsChannelsOnBothVersions)
         const char* unnamedWritten;
         const char* unnamedNote;
     } cases[] = {
-        {"FLAC [.flac]", "flac 8", "", "flac 8", ""},
+        {"FLAC [.flac]", "flac 8", "", "flac 8",
+         "FLAC gives the source's 8 channels, which have no names, those of 7.1."},
         // ALAC's eight channels are 7.1(wide), beside whose front wides the sides would stand as they do in 5.1, so
         // 5.1 is as much and no more.
         {"ALAC [.m4a]", "alac 6", "7.1 becomes 5.1: ALAC takes no 7.1. SL goes into BL and FL, SR goes into FR and BR.",
@@ -454,6 +455,8 @@ TEST(AudioOptions, TheNotesSayWhereTheOutputKeepsNoNamesOfTheChannels)
          "Matroska's PCM keeps no names of these 4 channels, which a player takes as 4.0"},
         {"hexadecagonal", "mov", "WAV [.wav]", "PCM_S16LE", Stored::Original,
          "WAV keeps no names of these 16 channels: its channel mask has no place for WL and WR"},
+        {"6c", "wav", "FLAC [.flac]", "FLAC", Stored::Original,
+         "FLAC gives the source's 6 channels, which have no names, those of 5.1", "5.1"},
         // Its reader names them, the fourth an LFE.
         {"6c", "wav", "MPEG TS Container [.ts]", "PCM_S24LE", Stored::Original, "a player takes these 6 as 5.1", "5.1"},
     };

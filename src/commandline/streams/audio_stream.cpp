@@ -628,6 +628,16 @@ QString AudioStream::unnamedChannels() const
     if (const int chosen = writtenChannels(); !m_encoder.copies() && chosen > 0 && writtenLayout().isEmpty())
         written = layoutOfCount(chosen);
     const int count = channelCountOfLayout(written);
+    // FLAC, ALAC and the PCM of discs name every channel: those without names get ffmpeg's guess of their count.
+    if (const int own = sourceChannels();
+        own > 2 && speakersOf(sourceLayout()).isEmpty() && channelCountOfLayout(sourceLayout()) > 0
+        && !m_encoder.copies() && m_encoder.keepsEveryBand() && m_encoder.name != "s302m"
+        && !keepsChannelsWithoutNames() && writtenLayout().isEmpty() && writtenChannels() == 0 && own <= 8) {
+        return QString("%1 gives the source's %2 channels, which have no names, those of %3")
+            .arg(m_destination.codec)
+            .arg(own)
+            .arg(usualLayoutOf(own));
+    }
     // SMPTE 302M stores no layout, and its reader gives each count the names of one.
     if (m_encoder.name == "s302m" && channels() > 2 && speakersOf(sourceLayout()).isEmpty()) {
         static const QHash<int, QString> readAs{{4, "quad"}, {6, "5.1"}, {8, "FL+FR+FC+LFE+BL+BR+DL+DR"}};
