@@ -227,10 +227,12 @@ bool endsStreamsTogether(const BuildState& build, bool soundIsTheSources)
 void padToStreamsEnd(BuildState& build)
 {
     const OutputClock& clock = build.clock;
-    // Frames stamped anew end where their count does, which only the run finds: the sound is padded without end, and
-    // the output ends with the picture.
+    // Frames stamped anew end where their count does, which only the run finds: the sound is padded, and the output
+    // ends with the picture. ffmpeg 7 ends the sound some time after the picture has ended, and a pad without end then
+    // filled DV's store of sound beyond its pictures, a hundred seconds of it, which fails the run now and then. Half a
+    // minute covers a picture that outlasts its sound, and never fills it.
     if (clock.streamsSeconds <= 0 && stampsFramesAnew(build.job) && build.video && !build.VideoIsCopied) {
-        build.audioChain.pad("apad");
+        build.audioChain.pad("apad=pad_dur=30");
         build.TrimDurationArgs << "-shortest";
         return;
     }
