@@ -457,6 +457,8 @@ TEST(AudioOptions, TheNotesSayWhereTheOutputKeepsNoNamesOfTheChannels)
          "WAV keeps no names of these 16 channels: its channel mask has no place for WL and WR"},
         {"6c", "wav", "FLAC [.flac]", "FLAC", Stored::Original,
          "FLAC gives the source's 6 channels, which have no names, those of 5.1", "5.1"},
+        {"6c", "wav", "ALAC [.m4a]", "ALAC", Stored::Original,
+         "ALAC gives the source's 6 channels, which have no names, those of 5.1", "5.1"},
         // Its reader names them, the fourth an LFE.
         {"6c", "wav", "MPEG TS Container [.ts]", "PCM_S24LE", Stored::Original, "a player takes these 6 as 5.1", "5.1"},
     };

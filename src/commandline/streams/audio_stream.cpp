@@ -632,11 +632,12 @@ QString AudioStream::unnamedChannels() const
     if (const int own = sourceChannels();
         own > 2 && speakersOf(sourceLayout()).isEmpty() && channelCountOfLayout(sourceLayout()) > 0
         && !m_encoder.copies() && m_encoder.keepsEveryBand() && m_encoder.name != "s302m"
-        && !keepsChannelsWithoutNames() && writtenLayout().isEmpty() && writtenChannels() == 0 && own <= 8) {
+        && !keepsChannelsWithoutNames() && writtenLayout().isEmpty()
+        && (writtenChannels() == 0 || writtenChannels() == own) && own <= 8 && downmix().moves.isEmpty()) {
         return QString("%1 gives the source's %2 channels, which have no names, those of %3")
             .arg(m_destination.codec)
             .arg(own)
-            .arg(usualLayoutOf(own));
+            .arg(writtenChannels() == own ? layoutOfCount(own) : usualLayoutOf(own));
     }
     // SMPTE 302M stores no layout, and its reader gives each count the names of one.
     if (m_encoder.name == "s302m" && channels() > 2 && speakersOf(sourceLayout()).isEmpty()) {
