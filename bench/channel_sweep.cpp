@@ -219,7 +219,8 @@ struct Heard {
     std::vector<Channel> channels;
     double seconds = 0;
     int sampleRate = 0;
-    QString fault; ///< Why a player cannot take it whole: unreadable, decoding errors, after a seek
+    QString fault;      ///< Why a player cannot take it whole: unreadable, decoding errors, after a seek
+    QList<double> tones; ///< Those looked for, one for each channel that the source was made of
 };
 
 /// Whether the sound of `path` decodes on from `at` seconds to its end, `seconds`, but for the frame that a seek lands
@@ -239,7 +240,7 @@ bool decodesOnFrom(const QString& path, double at, double seconds)
 /// channel into which many are mixed at a level that cannot clip, within 12 dB of the loudest there.
 Heard listen(const QString& path, const QList<double>& tones, bool wholeFile = true)
 {
-    Heard heard;
+    Heard heard{.tones = tones};
     const StoredChannels stored = readBackChannels(path, tones);
     if (!stored.file.readable || stored.sound.channels == 0) {
         heard.fault = "unreadable: " + stored.file.error.left(80);
@@ -720,7 +721,9 @@ Verdict judged(const Conversion& conversion, const Heard& source, const Judging&
     if (!conversion.succeeded)
         return {"failed", lastLineOf(conversion.log)};
     const QString notes = notesOf(conversion.plan);
-    const Heard output = listen(conversion.output, tonesFor(int(source.channels.size()), judging.lowest));
+    // The tones of every channel that the source was made with: a file that could not hold one of them folded it into
+    // another, and holds fewer channels than tones.
+    const Heard output = listen(conversion.output, source.tones);
     Verdict verdict = judgedChannels(source, output, notes, judging.capacity, judging.chosen);
     if (isToldMerge(verdict, notes)) {
         verdict.outcome = "moved told";
