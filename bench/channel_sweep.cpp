@@ -219,7 +219,7 @@ struct Heard {
     std::vector<Channel> channels;
     double seconds = 0;
     int sampleRate = 0;
-    QString fault;      ///< Why a player cannot take it whole: unreadable, decoding errors, after a seek
+    QString fault;       ///< Why a player cannot take it whole: unreadable, decoding errors, after a seek
     QList<double> tones; ///< Those looked for, one for each channel that the source was made of
 };
 

@@ -482,6 +482,51 @@ TEST(AudioOptions, TheNotesSayWhereTheOutputKeepsNoNamesOfTheChannels)
     }
 }
 
+TEST(AudioOptions, Mp4NamesChannelsOfPcmThatHaveNoneOrRefusesACountWithoutNames)
+{
+    // MP4 holds PCM from ffmpeg 7 on, with a name for each channel: channels without names, kept so as elsewhere,
+    // failed at the end of the run.
+    if (testFFmpegMajorVersion() < 7)
+        return;
+    const struct {
+        int channels;
+        const char* codec;
+        const char* readAs; ///< Empty where the job is refused
+    } cases[] = {
+        {6, "PCM_S16LE", "5.1"},
+        {6, Stored::PassThru, "5.1"},
+        {12, Stored::PassThru, "7.1.4"},
+        {9, "PCM_S16LE", ""},
+    };
+    for (const auto& [count, codec, readAs] : cases) {
+        SCOPED_TRACE(QString("%1 as %2").arg(count).arg(codec).toStdString());
+        QStringList expressions;
+        for (int channel = 0; channel < count; ++channel)
+            expressions << QString("0.2*sin(2*PI*%1*t)").arg(300 + 150 * channel);
+        // Matroska stores no names of PCM's channels.
+        const QString source = makeClip(QString("unnamed%1.mkv").arg(count),
+                                        {.seconds = 0.3,
+                                         .sounds = {QString("aevalsrc=%1:s=48000").arg(expressions.join('|'))},
+                                         .options = {"-c:a", "pcm_s16le"}});
+        const JobPtr job = makeJob(source, "MP4 Container [.mp4]");
+        job->EncodeAudioStreamsObjects.at(0).codec = codec;
+        job->EncodeAudioStreamsObjects.at(0).channels = Stored::Original;
+        const RunPlan plan = planOf(*job);
+        if (*readAs == '\0') {
+            ASSERT_TRUE(plan.refusal);
+            EXPECT_EQ(plan.refusal->text, "MP4 names every channel of PCM, and ffmpeg has no names for the source's 9 "
+                                          "channels.");
+            continue;
+        }
+        EXPECT_THAT(plan.StatusAudioNotes.join(' '),
+                    Holds(QString("MP4's PCM gives the source's %1 channels, which have no names, those of %2")
+                              .arg(count)
+                              .arg(readAs)));
+        // As the ffmpeg that wrote it reads it, whose ffprobe may be another's.
+        EXPECT_EQ(readBackChannels(converted(*job), {}).layout, readAs);
+    }
+}
+
 TEST(AudioOptions, AacInMpegTsDecodesFromAnyPoint)
 {
     // AAC names the other layouts in its first frame alone, and a player that starts later decodes none of them.

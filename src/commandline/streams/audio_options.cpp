@@ -339,6 +339,13 @@ void refuseUnheldCopy(BuildState& build, const AudioStream& stream)
         build.refuse(refusal->text, refusal->explanation);
 }
 
+/// Channels without names that the muxer would have to name, and ffmpeg has no names for, fail at the end of the run.
+void refuseUnnamedChannels(BuildState& build, const AudioStream& stream)
+{
+    if (const auto refusal = stream.unnamedChannelsRefused())
+        build.refuse(refusal->text, refusal->explanation);
+}
+
 /// A cell of a DVD without sound leaves the disc's sound short of its picture from there on, so a source without sound
 /// gets silence of its own length in the disc's sound format, in place of the sound that the line maps.
 void fillSilentDvdCells(BuildState& build)
@@ -454,6 +461,7 @@ QStringList BuildAudioOptions(BuildState& build)
     for (const auto& [specifier, stream] : streams) {
         if (!targetDecides) {
             refuseUnheldCopy(build, stream);
+            refuseUnnamedChannels(build, stream);
             refuseUntypedSound(build, stream);
             noteUncodedAacBitrate(build, stream);
         }

@@ -45,6 +45,15 @@ const ChannelLayout* layoutNamed(const QString& name)
     return found == std::end(channelLayouts) ? nullptr : found;
 }
 
+/// The layout that ffmpeg 7 gives as many channels as a file leaves without names, where a muxer has to name them: the
+/// usual one up to eight, then the first of its list of each count. Empty for a count of which it has none, as nine.
+QString guessedLayoutOf(int channels)
+{
+    static const QHash<int, QString> beyondEight{
+        {10, "5.1.4"}, {12, "7.1.4"}, {14, "9.1.4"}, {16, "hexadecagonal"}, {24, "22.2"}};
+    return channels <= 8 ? usualLayoutOf(channels) : beyondEight.value(channels);
+}
+
 struct AacProfile {
     const char* name;
     bool builtIn; ///< Given one of the others, ffmpeg's own encoder writes a stream that cannot be decoded
@@ -609,12 +618,31 @@ bool AudioStream::keepsChannelsWithoutNames() const
     // ALAC name them all the same.
     // A copy is written with the names of that guess too, into MOV and WAV.
     const int count = sourceChannels();
-    if (count <= 2 || !speakersOf(sourceLayout()).isEmpty())
+    if (count <= 2 || !speakersOf(sourceLayout()).isEmpty() || namesEveryPcmChannel())
         return false;
     if (m_encoder.copies())
         return true;
     return !m_joined && m_encoder.name.startsWith("pcm_") && !isAnyOf(m_encoder.name, {"pcm_dvd", "pcm_bluray"})
            && writtenLayout().isEmpty() && writtenChannels() == 0;
+}
+
+bool AudioStream::namesEveryPcmChannel() const
+{
+    // MP4 stores a name for each channel of PCM, and ffmpeg 7 fails at the end of the file on channels that have none.
+    return m_destination.muxer == "mp4"
+           && (m_encoder.copies() ? m_source.codec.startsWith("PCM_", Qt::CaseInsensitive)
+                                  : m_encoder.name.startsWith("pcm_"));
+}
+
+std::optional<UserMessage> AudioStream::unnamedChannelsRefused() const
+{
+    const int count = sourceChannels();
+    if (!namesEveryPcmChannel() || count <= 2 || !speakersOf(sourceLayout()).isEmpty() || channels() != count
+        || !guessedLayoutOf(count).isEmpty())
+        return std::nullopt;
+    return UserMessage{
+        QString("MP4 names every channel of PCM, and ffmpeg has no names for the source's %1 channels.").arg(count),
+        "Choose another container, such as MOV, or another number of channels."};
 }
 
 QString AudioStream::unnamedChannels() const
@@ -628,16 +656,18 @@ QString AudioStream::unnamedChannels() const
     if (const int chosen = writtenChannels(); !m_encoder.copies() && chosen > 0 && writtenLayout().isEmpty())
         written = layoutOfCount(chosen);
     const int count = channelCountOfLayout(written);
-    // FLAC, ALAC and the PCM of discs name every channel: those without names get ffmpeg's guess of their count.
+    // FLAC, ALAC, the PCM of discs and MP4's PCM name every channel: those without names get ffmpeg's guess of their
+    // count.
     if (const int own = sourceChannels();
         own > 2 && speakersOf(sourceLayout()).isEmpty() && channelCountOfLayout(sourceLayout()) > 0
-        && !m_encoder.copies() && m_encoder.keepsEveryBand() && m_encoder.name != "s302m"
+        && (namesEveryPcmChannel() || (!m_encoder.copies() && m_encoder.keepsEveryBand() && m_encoder.name != "s302m"))
         && !keepsChannelsWithoutNames() && writtenLayout().isEmpty()
-        && (writtenChannels() == 0 || writtenChannels() == own) && own <= 8 && downmix().moves.isEmpty()) {
+        && (writtenChannels() == 0 || writtenChannels() == own) && !guessedLayoutOf(own).isEmpty()
+        && (own <= 8 || namesEveryPcmChannel()) && downmix().moves.isEmpty()) {
         return QString("%1 gives the source's %2 channels, which have no names, those of %3")
-            .arg(m_destination.codec)
+            .arg(namesEveryPcmChannel() ? QString("MP4's PCM") : m_destination.codec)
             .arg(own)
-            .arg(writtenChannels() == own ? layoutOfCount(own) : usualLayoutOf(own));
+            .arg(writtenChannels() == own && own <= 8 ? layoutOfCount(own) : guessedLayoutOf(own));
     }
     // SMPTE 302M stores no layout, and its reader gives each count the names of one.
     if (m_encoder.name == "s302m" && channels() > 2 && speakersOf(sourceLayout()).isEmpty()) {

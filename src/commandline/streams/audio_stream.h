@@ -45,6 +45,8 @@ public:
     [[nodiscard]] QString titleFilter() const;
     /// Whether the source's channels have no names and are written as they are, which ffmpeg must not name by guessing.
     [[nodiscard]] bool keepsChannelsWithoutNames() const;
+    /// Why the output cannot hold the source's channels without names as they are; none where it can.
+    [[nodiscard]] std::optional<UserMessage> unnamedChannelsRefused() const;
     /// What brings the source's own sound into the output's layout, for a join, which does so clip by clip before the
     /// clips are joined: ffmpeg's order of its channels, and our own downmix. Empty where it needs neither.
     [[nodiscard]] QString clipFilter() const;
@@ -74,6 +76,8 @@ private:
     /// The bitrate that the encoder takes at the output's rate and channels: `wanted`, or the nearest below.
     [[nodiscard]] double fittingBitrate(double wanted) const;
     [[nodiscard]] QStringList aacOptions(const QString& specifier) const;
+    /// Whether the muxer names every channel of the PCM that it is given, as MP4 does.
+    [[nodiscard]] bool namesEveryPcmChannel() const;
     /// Where the output keeps no names of its channels, which a player takes as it guesses: for the notes.
     [[nodiscard]] QString unnamedChannels() const;
     /// Where the bitrate leaves each channel of AAC too little for a band of 15 kHz: where its band ends, for the
