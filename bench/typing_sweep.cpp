@@ -41,6 +41,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QFileDialog>
 #include <QHash>
@@ -142,9 +143,18 @@ bool clickInto(QLineEdit& field)
     window->raise();
     window->activateWindow();
     std::ignore = waitUntil([&] { return window->isActiveWindow(); }, 3s);
-    const QPoint at = middleOf(field);
-    xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
-    return waitUntil([&] { return field.hasFocus(); }, 3s);
+    // A click sent together with the move fell now and then below the field, on the window's check box, as the window
+    // came to the front: the pointer is moved and seen over the field before it clicks, as a user's hand is.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const QPoint at = middleOf(field);
+        xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+        if (QCursor::pos() != at)
+            continue;
+        xdotool({"click", "1"});
+        if (waitUntil([&] { return field.hasFocus(); }, 3s))
+            return true;
+    }
+    return false;
 }
 
 /// Clicks into the field, replaces its text key by key and leaves it with Tab; a message that leaving opens is
@@ -495,13 +505,18 @@ private:
         const PageId gop = AdvancedPage::GopAndTimestamps;
         static_cast<JobSettings&>(*m_job) = startOf(formats[0], gop);
         openPage(*window, gop);
-        if (QLineEdit* field = fieldNamed(*window, "VideoKeyintMin"); field && typeInto(*field, "1_000")) {
+        if (QLineEdit* field = fieldNamed(*window, "VideoGOPSize"); field && typeInto(*field, "1_000")) {
+            const QString shown = field->text();
+            // The window would cover the row: the picture is of the main window alone, as the user sees it once the
+            // settings window is closed.
+            window->close();
+            std::ignore = waitUntil([&] { return !window->isVisible(); }, 3s);
             m_window.repaint();
             std::ignore = barrier(m_window);
             const QString file = m_screenshots + "/row-red-field-" + QString::number(testFFmpegMajorVersion()) + ".png";
             QProcess::execute("import", {"-window", QString::number(m_window.winId()), file});
             const RunPlan plan = freshPlan();
-            print({"screenshot", "", "job row", "1_000", "", '"' + field->text() + '"', "picture",
+            print({"screenshot", "", "job row", "1_000", "", '"' + shown + '"', "picture",
                    (plan.refusal ? plan.refusal->text : QString("not refused")) + "; " + file, ""});
         }
         static_cast<JobSettings&>(*m_job) = m_original;
@@ -701,7 +716,7 @@ private:
         m_batch.select(m_job);
         WindowMTI* sheet = nullptr;
         const auto chosen = [&](const char* resolution, const char* frames, const char* field) {
-            return [=, &sheet]() -> QLineEdit* {
+            return [=, this, &sheet]() -> QLineEdit* {
                 QDir(m_preferences.OutputFolder).removeRecursively();
                 QDir().mkpath(m_preferences.OutputFolder);
                 if (!sheet) {
@@ -776,7 +791,7 @@ private:
         ContainerControlIMT* panel = nullptr;
         int made = 0;
         const auto chosen = [&](bool loop, const char* field) {
-            return [=, &panel]() -> QLineEdit* {
+            return [=, this, &panel]() -> QLineEdit* {
                 QTest::mouseClick(m_window.toolbar().button(ToolbarItem::ImagesToMovie), Qt::LeftButton);
                 if (!waitUntil([&] { return (panel = shown<ContainerControlIMT>()) != nullptr; }, 10s))
                     return nullptr;
@@ -830,13 +845,6 @@ private:
     {
         static_cast<JobSettings&>(*m_job) = m_original;
         trimFromTheStart(*m_job, "00:00:02");
-        m_batch.announceSettings(m_job);
-        openSetting("Trimming");
-        auto* window = shown<WindowTrimming>();
-        if (!window) {
-            std::fprintf(stderr, "The trimming window did not open.\n");
-            return;
-        }
         const JobSettings trimmed = m_job->settings();
         struct Typing {
             const char* entry;
@@ -866,12 +874,27 @@ private:
             {"TextFieldStopTime", "Seconds", "1", "00:00:00 0"},
             {"TextFieldStopTime", "Frames", "5", "00:00:00 0"},
         };
+        WindowTrimming* window = nullptr;
         for (const Typing& typing : typings) {
-            static_cast<JobSettings&>(*m_job) = trimmed;
-            m_batch.announceSettings(m_job);
+            // Each row begins in a window opened anew on the job's own range, as a user opens it, so that no row
+            // depends on what the rows before it left: a field's text, the field that had the focus, a tool tip.
+            window = openTrimmingAnew(trimmed);
+            if (!window) {
+                std::fprintf(stderr, "The trimming window did not open.\n");
+                return;
+            }
             auto* entry = window->findChild<QWidget*>(typing.entry);
             auto* field = entry->findChild<QLineEdit*>(typing.field);
-            const bool arrived = typeIntoTimeField(*field, typing.text);
+            const QString atStart = timeOf(*window->findChild<QWidget*>("TextFieldStartTime")) + " to "
+                                    + timeOf(*window->findChild<QWidget*>("TextFieldStopTime"));
+            if (atStart != "00:00:00.0 to 00:00:02.0") {
+                print({QString(typing.entry) + '.' + typing.field, "time", "trimming", typing.text,
+                       '"' + typing.text + '"', '"' + timeOf(*entry) + '"', "untyped",
+                       "the window opened on " + atStart + ", not on the job's range", ""});
+                continue;
+            }
+            QString lost;
+            const bool arrived = typeIntoTimeField(*field, typing.text, &lost);
             const QString shown = timeOf(*entry);
             const QString held = m_job->EncodeTrimmingStart + ' ' + m_job->EncodeTrimmingStartFrame;
             const QString range = m_job->EncodeTrimmingStart + '.' + m_job->EncodeTrimmingStartFrame + " to "
@@ -894,7 +917,7 @@ private:
             print({QString(typing.entry) + '.' + typing.field, "time", "trimming", typing.text, '"' + typing.text + '"',
                    '"' + shown + '"', outcome,
                    "range " + range + (plan.refusal ? "; " + plan.refusal->text : "")
-                       + (told.isEmpty() ? "" : "; " + told),
+                       + (told.isEmpty() ? "" : "; " + told) + (lost.isEmpty() ? "" : "; " + lost),
                    ""});
         }
 
@@ -970,13 +993,43 @@ private:
         return textOf("Hours") + ':' + textOf("Minutes") + ':' + textOf("Seconds") + '.' + textOf("Frames");
     }
 
-    /// The same as `typeInto`, but a time's field is left with Return, as its digits are taken.
-    static bool typeIntoTimeField(QLineEdit& field, const QString& text)
+    /// The same as `typeInto`, but a time's field is left with Return, as its digits are taken. Where the keys did not
+    /// arrive, `lost` says at which step.
+    static bool typeIntoTimeField(QLineEdit& field, const QString& text, QString* lost = nullptr)
     {
-        if (!clickInto(field))
+        if (!clickInto(field)) {
+            if (lost)
+                *lost = "the click gave the field no focus";
             return false;
+        }
         typeKeys(text, "Return");
-        return barrier(*field.window());
+        if (barrier(*field.window()))
+            return true;
+        if (lost)
+            *lost = "the keys were not all taken within 5 s";
+        return false;
+    }
+
+    /// Closes the trimming window, puts the job's range back and opens the window on it from the settings list.
+    WindowTrimming* openTrimmingAnew(const JobSettings& trimmed)
+    {
+        if (auto* open = shown<WindowTrimming>()) {
+            open->close();
+            std::ignore = waitUntil([&] { return !open->isVisible(); }, 3s);
+        }
+        QToolTip::hideText();
+        static_cast<JobSettings&>(*m_job) = trimmed;
+        m_batch.announceSettings(m_job);
+        openSetting("Trimming");
+        WindowTrimming* window = nullptr;
+        if (!waitUntil([&] { return (window = shown<WindowTrimming>()) != nullptr; }, 5s))
+            return nullptr;
+        // What a field told stands until it next takes the focus: the record of a row before is no word of this one.
+        for (QLineEdit* field : window->findChildren<QLineEdit*>())
+            field->setProperty("refusal", QVariant());
+        for (QCheckBox* box : window->findChildren<QCheckBox*>())
+            box->setChecked(false);
+        return window;
     }
 
     QString m_screenshots;
