@@ -3,6 +3,7 @@
 #include "commandline/advanced/option_table.h"
 #include "commandline/state/stored_line.h"
 #include "model/filter_kind.h"
+#include "model/stored_text.h"
 #include "platform/special_folders.h"
 #include "presets/preset_text.h"
 #include "support/clips.h"
@@ -404,6 +405,13 @@ TEST(TypedValuesInLines, AValueThatTheEncoderOrFilterHoldsToLessIsSaid)
              job.EncodeAdvancedObject.EncodeOption_KeyintMin = least;
          },
          26, 27, "becomes 26"},
+        {"x264's least GOP length beside its own GOP length", "H264 Main Profile [.mp4]",
+         [](batchObject& job, int least) {
+             job.EncodeAdvancedObject.EncodeOption_GOPAutoSet = false;
+             job.EncodeAdvancedObject.EncodeOption_GOPSize = Stored::Auto;
+             job.EncodeAdvancedObject.EncodeOption_KeyintMin = least;
+         },
+         126, 127, "becomes 126"},
         {"VP8's speed", "WEBM Container [.webm]",
          [](batchObject& job, int speed) { job.EncodeAdvancedObject.EncodeOption_VP8Speed = speed; }, 5, 6,
          "codes as 5"},

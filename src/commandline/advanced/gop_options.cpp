@@ -51,9 +51,10 @@ void noteLeastGopLength(BuildState& build)
     if (build.videoEncoder != "libx264" || !ticked(&A::EncodeOption_GOPAutoSet)(build).isEmpty()
         || number(&A::EncodeOption_KeyintMin, {.from = 1})(build).isEmpty())
         return;
-    // Without a GOP length of the job's own, x264 keeps to its own of 250 frames.
+    // Without a GOP length on the line ("Auto" or empty), x264 keeps to its own of 250 frames.
     constexpr qint64 x264Gop = 250;
-    const qint64 gop = typedCount(typedTextOf(build, &A::EncodeOption_GOPSize)).value_or(x264Gop);
+    const QString written = typedCountOf(&A::EncodeOption_GOPSize)(build);
+    const qint64 gop = written.isEmpty() ? x264Gop : written.toLongLong();
     const int least = advancedOf(build).EncodeOption_KeyintMin;
     if (const qint64 most = gop / 2 + 1; least > most)
         build.plan.StatusVideoNotes << QString("A least GOP length of %1 becomes %2: x264 takes at most half the GOP "
