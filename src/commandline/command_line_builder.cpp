@@ -133,12 +133,23 @@ void BuildTrimmingOptions(BuildState& build)
 /// Frames stamped anew from their count are stamped after the input has sought, which seeks by the source's own
 /// times: where those stepped back, it began late on the new clock, and the sound, stamped from its samples, ended half
 /// a second before the picture. The trim then seeks on the output's clock, from the frames and samples as they are
-/// stamped anew.
+/// stamped anew. So does a trim of such a sound alone: sought on its own clock, which runs slower than its samples, it
+/// began late in the recording and ended with a trim half a second short.
 void seekOnTheNewClock(BuildState& build)
 {
-    if (build.is<ConversionRequest>() && build.video && !build.VideoIsCopied && stampsFramesAnew(build.job)
-        && !build.TrimStartArgs.isEmpty())
+    if (!build.is<ConversionRequest>() || build.TrimStartArgs.isEmpty())
+        return;
+    const bool picturesStampedAnew = build.video && !build.VideoIsCopied && stampsFramesAnew(build.job);
+    const bool soundStampedAnew =
+        !build.video && build.job.SoundNeedsStamping && !build.job.EncodeAudioSplitChannels
+        && std::ranges::any_of(build.job.EncodeAudioStreamsObjects, [&](const AudioObject& sound) {
+               return sound.ExternalFile.isEmpty()
+                      && !soundDestinationOf(build.job, sound, build.context.capabilities).encoder.copies();
+           });
+    if (picturesStampedAnew || soundStampedAnew) {
         build.TrimDurationArgs = std::exchange(build.TrimStartArgs, {}) + build.TrimDurationArgs;
+        build.seeksOnTheOutputClock = true;
+    }
 }
 
 /// A target chooses the codecs, their options and the container, and what the job chose of them would contradict it.
@@ -312,6 +323,11 @@ std::optional<OutputPromise> promiseOf(const BuildState& build)
         build.plan.kind == RunKind::Merge
         || ((build.job.SubtitlesStreams.isEmpty() && !stampsFramesAnew(build.job)) || promise.sourceCounted);
     promise.seconds = claimHolds ? build.plan.expectedSeconds : 0;
+    if (build.clock.range && build.is<ConversionRequest>()) {
+        promise.trimSeconds = build.clock.range->length;
+        if (build.seeksOnTheOutputClock)
+            promise.trimStartInCount = build.clock.range->start;
+    }
     promise.mayEndEarly = mayEndEarly(build);
     promise.readsWholeSource = build.plan.kind == RunKind::Conversion && !build.clock.range && !promise.mayEndEarly;
     promise.joinsSources = build.plan.kind == RunKind::Merge && !promise.mayEndEarly;

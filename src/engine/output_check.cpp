@@ -391,6 +391,37 @@ QString lostPart(const OutputPromise& promise, const EndStatistics& counts, doub
     return {};
 }
 
+/// Each stream of a trim is held to the trim's length, or to what ffmpeg decoded of the source's stream past the trim's
+/// start where the source ends first, whatever the source claims: so a sound sought on a clock that steps back, which
+/// begins late and ends short of the trim, is not done, though the picture beside it is whole. `held` is what the
+/// file's own clock holds.
+QString shortOfTrim(const OutputPromise& promise, const EndStatistics& counts, double held, double leeway)
+{
+    const FileCount* output = counts.output(0);
+    if (!output || promise.trimSeconds <= 0 || promise.mayEndEarly)
+        return {};
+    for (int index = 0; index < static_cast<int>(output->streams.size()); ++index) {
+        const PromisedStream* promised = promisedAs(promise, *output, index);
+        const auto source = counts.sourceOf(0, index);
+        const FileCount* input = source && source->first == 0 ? counts.input(0) : nullptr;
+        if (!promised || !promised->fromSource || promised->mayRunLonger || !input
+            || source->second >= static_cast<int>(input->streams.size())
+            || (promised->kind == Kind::Video && (!promise.sourceIsTimed || !promise.trimStartInCount)))
+            continue;
+        const StreamCount& read = input->streams[source->second];
+        const auto wrote = countedSecondsOf(promise, counts, index);
+        const auto decoded = read.seconds(read.rate);
+        if (!wrote || !decoded)
+            continue;
+        const double asked = std::min(promise.trimSeconds, *decoded - promise.trimStartInCount.value_or(0));
+        if (const double holds = std::min(*wrote, held); holds < asked - leeway) {
+            return QString("The output's %1 holds %2 of the %3 that the trimming asks for.")
+                .arg(promised->kind == Kind::Video ? "picture" : "sound", secondsText(holds), secondsText(asked));
+        }
+    }
+    return {};
+}
+
 /// A muxer that writes its sound in blocks and fills the last with silence, as GXF does, runs the sound on past the end
 /// of all that the source holds by what that block lacks: up to one block, which loses nothing. A sound that runs on
 /// further holds more than the source.
@@ -794,6 +825,8 @@ std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const Writing
                              .arg(secondsText(held), secondsText(*run.sourcePackets.whole)),
                          true};
     }
+    if (const QString lost = shortOfTrim(promise, run.counts, held, leeway); !lost.isEmpty())
+        return Shortfall{lost, true};
     if (promise.seconds <= 0 || run.guessedLength)
         return cutSourceShortfall(promise, run.counts, leeway);
     const double spans =

@@ -169,6 +169,13 @@ struct OutputPromise {
     bool sourceStepsBack = false;
     /// Its sound may step back further on, as an Ogg's may, unseen by the probe.
     bool sourceMayStepBack = false;
+    /// How long a conversion's trim is, 0 for none: each stream of the source must hold that much, or all that ffmpeg
+    /// decoded of it past the trim's start where the source ends first.
+    double trimSeconds = 0;
+    /// Where the trim begins in what ffmpeg decoded: into the source, where ffmpeg decodes it from its start and the
+    /// output seeks, as for frames stamped anew. Where the input seeks, ffmpeg decodes from there, the sound from
+    /// about where the trim begins and a picture from the key frame before: its count then tells nothing of the trim.
+    std::optional<double> trimStartInCount;
     /// The streams of the one source, in ffmpeg's order, as the source's own index counts them, where a conversion
     /// reads it whole: what a copy of each must hold. Empty where the source was not counted.
     std::vector<IndexedStream> sourceStreams;

@@ -534,6 +534,31 @@ TEST_F(Converting, ACamerasOggWhosePictureTimesStepBackOrJumpConvertsWhole)
     ASSERT_EQ(read.ofKind("audio").size(), 1U);
     EXPECT_NEAR(read.ofKind("video").front()->seconds, 1, 1.01 / 30);
     EXPECT_NEAR(read.ofKind("audio").front()->seconds, 1, 0.04);
+
+    // So does a cut of its sound alone, on a clock that runs a tenth slower than its samples: sought on that clock, it
+    // began late and ended short of the cut, and was done. A cut that copies the picture seeks by the source's times,
+    // as a copy must, and its sound, 1.8 s of the 3, is no longer done.
+    Clip longer = jumpingSound(8.3);
+    longer.options << "-bsf:v"
+                   << "setts=ts=PTS-floor(N/40)*6";
+    const QString longerSource = makeClip("longer.ogv", longer);
+    for (const bool copiesPicture : {false, true}) {
+        const JobPtr job = addJobFor(longerSource, copiesPicture ? "Matroska Container [.mkv]" : "MP3 [.mp3]");
+        if (copiesPicture)
+            job->EncodeVideoStreamsObjects->codec = Stored::PassThru;
+        job->EncodeTrimming = true;
+        job->EncodeTrimmingStart = "00:00:03";
+        job->EncodeTrimmingLength = "00:00:03";
+        if (copiesPicture) {
+            EXPECT_EQ(convert(job), Failed) << job->EncodeTerminalOutput;
+            EXPECT_THAT(errorLogs.value(errorLogs.size() - 1), Holds("that the trimming asks for"));
+            continue;
+        }
+        ASSERT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
+        const ReadBack sound = readBack(job->outputFile);
+        ASSERT_EQ(sound.ofKind("audio").size(), 1U);
+        EXPECT_NEAR(sound.ofKind("audio").front()->seconds, 3, 0.04);
+    }
 }
 
 TEST_F(Converting, AnOutputCutShortAfterFFmpegEndedFailsWithTheReason)

@@ -81,6 +81,8 @@ struct BuildState {
     QStringList CustomDecodeArgs;
     QStringList InputProbeArgs; ///< Options of the source's input
     QStringList TrimStartArgs;
+    /// The trim seeks on the output's clock, after the source's frames are stamped anew: see `TrimDurationArgs`.
+    bool seeksOnTheOutputClock = false;
     QStringList InputArgs;
     QStringList ExtraInputArgs; ///< Grows through `addInput`
     QStringList StreamMapArgs;
