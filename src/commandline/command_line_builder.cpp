@@ -403,6 +403,8 @@ RunPlan BuildCommandLine(const batchObject& job, const BuildContext& context, co
     BuildState build(job, context, request);
     planFiles(build);
     build.plan.expectedSeconds = expectedSeconds(build);
+    if (!build.is<ConcatMergeRequest>())
+        refuseUntakenValues(build);
     runOptionBuilders(build);
     if (!build.is<ConcatMergeRequest>())
         refuseContradictions(build);

@@ -218,6 +218,18 @@ TEST(TypedValuesInLines, EveryNumberKeyOfAPresetIsReadAsMeantOrRefusedWithItsRea
     // A mux rate is in kbit/s however large: 250000 are 250 Mbit/s.
     EXPECT_EQ(option_table::muxRateBits("250000"), 250'000'000);
     EXPECT_EQ(option_table::muxRateBits("2.5M"), 2'500'000);
+    // The refusal names the preset's text, not the value that the field keeps in its place, which another rule refuses.
+    FilterObject binaural = newFilter(FilterKind::Binaural);
+    binaural.bs2bProfile = 3;
+    binaural.bs2bFcut = 700;
+    binaural.bs2bFeed = 45;
+    batchObject levels = *job;
+    levels.EncodeFilterObjects = {binaural};
+    for (const auto& [key, text] : {std::pair{"Filterbs2bFcut0", "2001"}, std::pair{"Filterbs2bFeed0", "151"}}) {
+        const RunPlan plan = planOf(withPresetKey(std::make_shared<batchObject>(levels), key, text));
+        ASSERT_TRUE(plan.refusal) << key;
+        EXPECT_THAT(plan.refusal->text, Holds(QString('"') + text + '"'));
+    }
     // Set in the window, the field holds its own value again, and the job is no longer refused for the preset's.
     batchObject loaded = withPresetKey(job, "KeyintMin", "2M");
     loaded.EncodeAdvancedObject.EncodeOption_KeyintMin = 3;

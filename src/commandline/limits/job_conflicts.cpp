@@ -299,14 +299,6 @@ void refuseUnfitChoices(BuildState& build)
     }
 }
 
-/// A preset that holds a text which a number key does not take leaves its field as it was, which is not what the preset
-/// asked for: the job is refused until the field is set again.
-void refuseUntakenValues(BuildState& build)
-{
-    if (const std::optional<UserMessage> refusal = untakenRefusalOf(build.job))
-        build.refuse(refusal->text, refusal->explanation);
-}
-
 /// A stored job or preset may hold both, though the page never lets them meet.
 void refusePassesUnderConstantQuality(BuildState& build)
 {
@@ -346,6 +338,14 @@ void refuseSecondSound(BuildState& build)
 
 } // namespace
 
+// A preset that holds a text which a number key does not take leaves its field as it was, which is not what the preset
+// asked for: the job is refused until the field is set again.
+void refuseUntakenValues(BuildState& build)
+{
+    if (const std::optional<UserMessage> refusal = untakenRefusalOf(build.job))
+        build.refuse(refusal->text, refusal->explanation);
+}
+
 void refuseContradictions(BuildState& build)
 {
     refuseHeldChoices(build);
@@ -360,7 +360,6 @@ void refuseContradictions(BuildState& build)
     refuseFiltersOfCopies(build);
     refuseUnfitChoices(build);
     refusePassesUnderConstantQuality(build);
-    refuseUntakenValues(build);
     refuseCopiedStartFromZero(build);
     refuseSecondSound(build);
 }
