@@ -202,8 +202,9 @@ WindowCost terminalCost(const QString& source, const QByteArray& line)
 
 bool report(const char* what, double value, double limit)
 {
-    std::printf("%-62s %6.3f (at most %.2f)\n", what, value, limit);
-    return value <= limit;
+    const bool holds = value <= limit;
+    std::printf("%-62s %6.3f (at most %.2f)%s\n", what, value, limit, holds ? "" : " MISSED");
+    return holds;
 }
 
 } // namespace

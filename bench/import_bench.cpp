@@ -84,6 +84,12 @@ int main(int argc, char* argv[])
 
     std::printf("Import of %d clips on %d processors: %.1f s, against %.1f s one after another\n", jobs,
                 QThread::idealThreadCount(), imported, serial);
-    std::printf("Ratio %.2f (target: at most %.2f)\n", imported / serial, targetRatio);
-    return jobs == clipCount ? EXIT_SUCCESS : EXIT_FAILURE;
+    const double ratio = imported / serial;
+    std::printf("Ratio %.2f (target: at most %.2f)\n", ratio, targetRatio);
+    // Both are misses that scripts/bench names: a slow import as much as one that lost jobs.
+    if (jobs != clipCount)
+        std::printf("MISSED: %d of %d clips imported\n", jobs, clipCount);
+    if (ratio > targetRatio)
+        std::printf("MISSED: the ratio, %.2f against a target of %.2f\n", ratio, targetRatio);
+    return jobs == clipCount && ratio <= targetRatio ? EXIT_SUCCESS : EXIT_FAILURE;
 }
