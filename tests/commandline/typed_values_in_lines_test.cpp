@@ -449,6 +449,34 @@ TEST(TypedValuesInLines, AValueThatTheEncoderOrFilterHoldsToLessIsSaid)
     EXPECT_THAT(planOf(*best).StatusVideoNotes.join(' '), Holds("changes nothing"));
 }
 
+TEST(TypedValuesInLines, AMenuRowThatTheLineLeavesOutIsSaid)
+{
+    // The page greys these rows; a preset may hold one all the same, and the line is then that of no choice at all.
+    const QString source = makeClip("rows.mp4", {.seconds = 0.5, .size = "320x240"});
+    const struct {
+        int coder;
+        int profile; ///< Of H264: 1 is the baseline
+        const char* coderOption;
+        bool said;
+    } cases[] = {
+        {3, 0, "ac", false},
+        {4, 0, "", true},  // Raw, which no ffmpeg of ours has
+        {3, 1, "", true},  // CABAC, which the baseline profile lacks
+        {1, 1, "", false}, // No CABAC, which is what the baseline profile does
+    };
+    for (const auto& [coder, profile, coderOption, said] : cases) {
+        const JobPtr job = makeJob(source);
+        job->EncodeAdvancedObject.EncodeOption_CoderType = coder;
+        job->EncodeAdvancedObject.EncodeOption_264Profile = profile;
+        const batchObject loaded = withPresetKey(job, "AdvancedCoderType", QString::number(coder));
+        const RunPlan plan = planOf(loaded);
+        ASSERT_FALSE(plan.refusal) << coder << ": " << plan.refusal->text;
+        EXPECT_EQ(valueOf(argumentsOf(plan.encode_FFmpegCommandLine, plan), "-coder"), coderOption) << coder;
+        EXPECT_EQ(plan.StatusVideoNotes.join(' ').contains("The coder type that the job holds is not written"), said)
+            << coder << ' ' << profile << ": " << plan.StatusVideoNotes.join(' ');
+    }
+}
+
 TEST(TypedValuesInLines, AConstantQuantizerSetsTheQualityInPlaceOfTheBitrate)
 {
     // x264 keeps to the quantizer and x265 to the bitrate when both are given: neither file would be what was typed.

@@ -3,11 +3,15 @@
 #include "base/text.h"
 #include "commandline/advanced/option_table.h"
 #include "commandline/advanced/sections.h"
+#include "commandline/limits/option_reach.h"
 
 namespace tovicut {
 
 QStringList BuildAdvancedOptions(BuildState& build)
 {
+    for (const LeftOutRow& row :
+         leftOutRowsOf(build.job, {build.videoEncoder, build.context.capabilities.majorVersion}))
+        (row.ofTheSound ? build.plan.StatusAudioNotes : build.plan.StatusVideoNotes) << row.note;
     if (!build.video)
         return {};
 

@@ -33,6 +33,9 @@ struct Rule {
     Test reaches;
     const char* whyNot;
     std::vector<int> rows = {};
+    /// What the rows choose, where a job that holds one, as a preset may, is written as though it held none: the job
+    /// is told so. Empty where the rows mean what the encoder does by itself.
+    const char* leftOut = nullptr;
 };
 
 Test encoders(const QStringList& names)
@@ -197,8 +200,12 @@ const std::vector<Rule>& rules()
         {{&A::EncodeOption_GlobalMotionCompensation},
          never(),
          "Only the libxvid encoder has this option, and XVID is written by FFmpeg's own."},
-        {{&A::EncodeOption_CoderType}, never(), "FFmpeg 5 and later have no such coder.", {4, 5, 6}},
-        {{&A::EncodeOption_DecodeFrameFilter}, never(), "It would drop every frame, and leave no picture.", {5}},
+        {{&A::EncodeOption_CoderType}, never(), "FFmpeg 5 and later have no such coder.", {4, 5, 6}, "The coder type"},
+        {{&A::EncodeOption_DecodeFrameFilter},
+         never(),
+         "It would drop every frame, and leave no picture.",
+         {5},
+         "The frames to skip"},
         // ffmpeg takes any layout, but its decoders only ever mix down to these two. Surround and 4.0 ask for stereo.
         {{&A::EncodeOption_DecodeRequestAudioChannels},
          never(),
@@ -274,7 +281,12 @@ const std::vector<Rule>& rules()
         {{&A::EncodeOption_CoderType},
          std::not_fn(isBaselineH264),
          "The baseline profile of H264 codes without CABAC, whatever is chosen here.",
-         {1, 2, 3}},
+         {1, 2}},
+        {{&A::EncodeOption_CoderType},
+         std::not_fn(isBaselineH264),
+         "The baseline profile of H264 codes without CABAC, whatever is chosen here.",
+         {3},
+         "The coder type"},
         {{&A::EncodeOption_Trellis},
          encoders(mpegFamily() + QStringList{"libx264"}),
          "Only x264 and FFmpeg's MPEG encoders search by trellis."},
@@ -320,7 +332,11 @@ const std::vector<Rule>& rules()
         {{&A::EncodeOption_PredictionMethode},
          encoders({"huffyuv", "utvideo"}),
          "Only the HuffYUV and UtVideo encoders predict in these ways."},
-        {{&A::EncodeOption_PredictionMethode}, encoders({"huffyuv"}), "UtVideo has no plane prediction.", {2}},
+        {{&A::EncodeOption_PredictionMethode},
+         encoders({"huffyuv"}),
+         "UtVideo has no plane prediction.",
+         {2},
+         "The prediction method"},
         {{&A::EncodeOption_DirectPrediction},
          [](const Job& job) { return job.encoder == "libx264" && !isBaselineH264(job); },
          "Only the B-frames of x264 are predicted in this way, and its baseline profile has none."},
@@ -498,8 +514,16 @@ const std::vector<Rule>& rules()
           &A::EncodeOption_AudioAACImprovedEH},
          sounds({"AAC"}),
          "Only an AAC sound takes this."},
-        {{&A::EncodeOption_AudioAACEncoder}, never(), "FFmpeg 5 and later have no such encoder.", {2, 3}},
-        {{&A::EncodeOption_AudioAACProfile}, never(), "No AAC encoder of FFmpeg 5 and later has this profile.", {3}},
+        {{&A::EncodeOption_AudioAACEncoder},
+         never(),
+         "FFmpeg 5 and later have no such encoder.",
+         {2, 3},
+         "The AAC encoder"},
+        {{&A::EncodeOption_AudioAACProfile},
+         never(),
+         "No AAC encoder of FFmpeg 5 and later has this profile.",
+         {3},
+         "The AAC profile"},
         {{&A::EncodeOption_AudioAACImprovedEH}, choosesFdkHeAac, "Only HE-AAC of the libfdk_aac encoder takes this."},
         {{&A::EncodeOption_AudioVorbisEncoder}, sounds({"VORBIS", "OGG"}), "Only a Vorbis sound takes this."},
 
@@ -529,7 +553,11 @@ const std::vector<Rule>& rules()
          {10}},
         // Measured: each MPEG encoder writes the same bytes with it as with EPZS.
         {{&A::EncodeOption_MotionEstimation}, never(), "FFmpeg's X1 search finds what EPZS finds.", {6}},
-        {{&A::EncodeOption_MotionEstimation}, never(), "FFmpeg 5 and later have no such search.", {5, 9}},
+        {{&A::EncodeOption_MotionEstimation},
+         never(),
+         "FFmpeg 5 and later have no such search.",
+         {5, 9},
+         "The motion search"},
 
         // An H264 profile decides these for itself.
         {{&A::EncodeOption_KeepQuantizerBetween, &A::EncodeOption_MotionQuality, &A::EncodeOption_MERange,
@@ -629,6 +657,26 @@ QString unreachedBecause(const JobSettings& job, const VideoEncoding& video, con
 QString rowUnreachedBecause(const JobSettings& job, const VideoEncoding& video, int AdvancedObject::*menu, int row)
 {
     return firstReason({job, video.encoder, video.ffmpegVersion}, menu, row);
+}
+
+std::vector<LeftOutRow> leftOutRowsOf(const JobSettings& job, const VideoEncoding& video)
+{
+    const Job asked{job, video.encoder, video.ffmpegVersion};
+    std::vector<LeftOutRow> left;
+    for (const Rule& rule : rules()) {
+        if (!rule.leftOut || rule.reaches(asked))
+            continue;
+        for (const AdvancedSetting& setting : rule.settings) {
+            const auto* menu = std::get_if<int A::*>(&setting);
+            // A menu that takes no effect in this job at all holds whatever row it held before, and its page says why.
+            if (!menu || std::ranges::find(rule.rows, job.EncodeAdvancedObject.**menu) == rule.rows.end()
+                || !unreachedBecause(job, video, setting).isEmpty())
+                continue;
+            left.push_back({QString("%1 that the job holds is not written: %2").arg(rule.leftOut, rule.whyNot),
+                            isOfTheSound(setting)});
+        }
+    }
+    return left;
 }
 
 bool reaches(const JobSettings& job, const VideoEncoding& video, const AdvancedSetting& setting)

@@ -3,6 +3,7 @@
 #include "model/job_settings.h"
 
 #include <variant>
+#include <vector>
 
 // Which jobs a setting of the advanced record takes effect in. The option tables and the settings pages both read this,
 // so that a control is disabled exactly where its option stays off the command line.
@@ -30,6 +31,14 @@ struct VideoEncoding {
 /// The same for one row of a menu, whose menu as a whole takes effect.
 [[nodiscard]] QString rowUnreachedBecause(const JobSettings& job, const VideoEncoding& video, int AdvancedObject::*menu,
                                           int row);
+
+/// What the job is told of a menu's row that it holds, as a preset may, where the page greys that row and the line
+/// leaves the menu out: what the row chose is then not done, and the job says so.
+struct LeftOutRow {
+    QString note;
+    bool ofTheSound = false;
+};
+[[nodiscard]] std::vector<LeftOutRow> leftOutRowsOf(const JobSettings& job, const VideoEncoding& video);
 
 /// Whether the setting takes effect, with the value that the job holds.
 [[nodiscard]] bool reaches(const JobSettings& job, const VideoEncoding& video, const AdvancedSetting& setting);
