@@ -367,7 +367,8 @@ Verdict judgedChannels(const Heard& source, const Heard& file, const QString& no
 {
     if (!file.fault.isEmpty())
         return {"undecodable", file.fault};
-    if (source.seconds > 0 && file.seconds < source.seconds - 0.15)
+    // A player keeps to the sound's timestamps: frames stamped far apart play a second of sound over a minute.
+    if (source.seconds > 0 && (file.seconds < source.seconds - 0.15 || file.seconds > 2 * source.seconds + 0.5))
         return {"undecodable", QString("%1 s of %2 s").arg(file.seconds).arg(source.seconds)};
     // A named source whose channels the file leaves without names is heard as a player takes them, in the speakers
     // that it guesses of their count; the names lost are a change to tell.
