@@ -67,13 +67,13 @@ QString expectedCodecs(const JobSettings& job)
     return names.join(' ');
 }
 
-/// The rows that neither version of ffmpeg writes, which are refused before the run. Debian's builds have no libxavs,
-/// 7.1 has no AYUV encoder, and 5.1 writes no PCM in MP4.
+/// The rows that neither version of ffmpeg writes whole, which are refused before the run. Debian's builds have no
+/// libxavs, 7.1 has no AYUV encoder, and 5.1 writes no PCM in MP4.
 bool isRefused(const JobSettings& job)
 {
     static const QStringList pairs = {
-        "OGG DIRAC", "AVS AVS", "MPEG PS AAC", "MPEG PS EAC3",  "MPEG PS SMPTE 302M",
-        "MXF AC3",   "FLV AC3", "FLV EAC3",    "FLV PCM_S24LE", "FLV DTS",
+        "OGG DIRAC", "AVS AVS",  "MPEG PS AAC",   "MPEG PS EAC3", "MPEG PS SMPTE 302M", "MXF AC3",
+        "FLV AC3",   "FLV EAC3", "FLV PCM_S24LE", "FLV DTS",      "AVI EAC3",           "AVI DTS",
     };
     const auto isListed = [&](const auto& stream) { return pairs.contains(job.EncodeContainer + " " + stream.codec); };
     const bool lacksAyuv = testFFmpegMajorVersion() >= 7 && expectedCodecs(job).startsWith("ayuv");

@@ -148,6 +148,9 @@ TEST_F(MainPages, MenuRowsThatTheJobWouldBeRefusedForAreGreyedWithTheReason)
         {"MPEG PS", ".ps", "H264", "EAC3", "MPEG PS files cannot hold EAC3 audio."},
         {"MPEG PS", ".ps", "MPEG2VIDEO", "SMPTE 302M", "MPEG PS files cannot hold SMPTE 302M audio."},
         {"MXF", ".mxf", "MPEG2VIDEO", "AC3", "MXF files cannot hold AC3 audio."},
+        // AVI stamps their frames as if each lasted many times as long: a second of sound spans a minute or more.
+        {"AVI", ".avi", "H264", "EAC3", "AVI files cannot hold EAC3 audio."},
+        {"AVI", ".avi", "H264", "DTS", "AVI files cannot hold DTS audio."},
         {"OGG", ".ogg", "DIRAC", "", "OGG files cannot hold DIRAC video."},
         // No build of Debian's has libxavs.
         {"AVS", ".cavs", "AVS", "", "This FFmpeg cannot write AVS video."},
