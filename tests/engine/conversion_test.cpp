@@ -498,6 +498,24 @@ TEST_F(Converting, APhonesRecordingIsDoneWholeWhateverRateItsTimestampsSuggestAn
     EXPECT_EQ(quits, 2);
 }
 
+// A clip looped by a player's copy keeps the gaps of its sound, which ended before its picture, in its timestamps. A
+// file that holds no timestamps closed them up, and what followed each came early: the sound was a second short.
+TEST_F(Converting, TheGapsOfASoundStayInAFileThatHoldsNoTimestamps)
+{
+    const QString take = makeClip("take.mp4", {.seconds = 1, .size = "160x120", .soundEndsEarly = 0.5});
+    const QString looped = scratchPath("looped.mp4");
+    runFFmpeg({"-y", "-stream_loop", "2", "-i", take, "-t", "3", "-c", "copy", looped});
+    const double spans = readBack(looped).ofKind("audio").front()->seconds;
+    ASSERT_GT(spans, 2.4);
+    for (const char* preset : {"FLAC [.flac]", "WAV [.wav]", "MP3 [.mp3]", "AC3 [.ac3]"}) {
+        const JobPtr job = addJobFor(looped, preset);
+        ASSERT_EQ(convert(job), Ready) << preset << job->EncodeTerminalOutput;
+        const ReadBack read = readBack(job->outputFile);
+        ASSERT_EQ(read.ofKind("audio").size(), 1U) << preset;
+        EXPECT_NEAR(read.ofKind("audio").front()->seconds, spans, 0.06) << preset;
+    }
+}
+
 // A camera's Ogg gives the frames of its Theora times on its pages, which step back or jump ahead as its sound's do:
 // ffmpeg would drop the frames that step back, or hold the last for the jump, and a padded format would end at the time
 // of the last frame. Stamped anew from their count, every frame is there, in a format of any rate.

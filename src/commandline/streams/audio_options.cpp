@@ -250,6 +250,13 @@ void padToStreamsEnd(BuildState& build)
     build.TrimDurationArgs = {"-t", numberText(rate > 0 ? std::floor(frames / rate * 1e6) / 1e6 : seconds)};
 }
 
+/// Whether the muxer writes the sound's samples without their times, as a raw stream or a WAV file does.
+bool holdsNoTimestamps(const QString& muxer)
+{
+    static const QStringList untimed{"ac3", "flac", "wav", "mp3"};
+    return untimed.contains(muxer);
+}
+
 void startChain(BuildState& build, const AudioStream& first, bool isAllCopied, bool soundIsTheSources)
 {
     const auto sync = static_cast<AudioSync>(build.job.EncodeAudioSyncType);
@@ -257,6 +264,14 @@ void startChain(BuildState& build, const AudioStream& first, bool isAllCopied, b
         build.audioChain.synchronise("aresample=async=1:min_hard_comp=0.1:first_pts=0");
     else if (sync == AudioSync::EveryTimestamp && first.sampleRate() > 0)
         build.audioChain.synchronise(QString("aresample=async=%1:min_hard_comp=0.1").arg(first.sampleRate()));
+    // These files hold no timestamps, and play their samples one after another: the gaps of a source's sound, as
+    // between the takes of a phone's looped clip, closed up, and what followed came early, a second short of eight.
+    // They are filled with silence, which leaves a sound without gaps as it is, and its start where it was; keeping
+    // the first timestamp is the same as no synchronising. The resampler that fills them may be the one that brings
+    // the sound into the written layout, and it mixes an LFE in where the output's own resampler would.
+    else if ((sync == AudioSync::Off || sync == AudioSync::OnFirstTimestamp) && !isAllCopied
+             && holdsNoTimestamps(outputMuxerOf(build)))
+        build.audioChain.synchronise(first.mixesLfe() ? "aresample=async=1:lfe_mix_level=1" : "aresample=async=1");
 
     // Where the source's sound steps back in time or begins its clock again, ffmpeg pushes each packet forward past the
     // one before, and the sound plays bunched up and short, or is cut where the picture is held to it, as in DV.

@@ -611,6 +611,11 @@ QString AudioStream::titleFilter() const
     return filters.join(',');
 }
 
+bool AudioStream::mixesLfe() const
+{
+    return downmix().mixesLfe;
+}
+
 bool AudioStream::keepsChannelsWithoutNames() const
 {
     // ffmpeg gives channels that the file leaves without names the usual layout of their count, the fourth of six an

@@ -50,6 +50,8 @@ public:
     /// What brings the source's own sound into the output's layout, for a join, which does so clip by clip before the
     /// clips are joined: ffmpeg's order of its channels, and our own downmix. Empty where it needs neither.
     [[nodiscard]] QString clipFilter() const;
+    /// Whether the resampler is to mix the source's LFE into a layout that has none, rather than drop it.
+    [[nodiscard]] bool mixesLfe() const;
 
 private:
     [[nodiscard]] int writtenSampleRate() const;
