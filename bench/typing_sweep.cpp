@@ -4,7 +4,8 @@
 // takes every class of what people type where a number is asked for. A text is read as meant (the job holds the number
 // that it means, the line builds and ffmpeg converts with it into a file that reads back whole; an image sequence's
 // field, where its run makes what the number typed plainly makes), refused with its reason (the field stands in red and
-// tells what to type, or the job is refused before the run), failed half-way, or changed without a word.
+// tells what to type, or the job is refused before the run), noted (written as another, and the job says so), failed
+// half-way, or changed without a word.
 // Not part of the tests, since it needs a display and takes minutes; scripts/typing-sweep runs it under Xvfb:
 // [TOVICUT_TEST_FFMPEG=PATH] build/bench/typing_sweep [SCREENSHOTS_FOLDER [--picture-only]] > ROWS.tsv
 
@@ -52,6 +53,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTest>
 #include <QToolTip>
@@ -277,7 +279,13 @@ public:
         m_original = m_job->settings();
         // TOVICUT_TYPING_SWEEP=trimming or =images tries the fields of the trimming window, or of the windows of image
         // sequences, alone.
+        // =settings:PATTERN tries the fields of the settings window whose names the pattern finds, alone.
         const QString part = qEnvironmentVariable("TOVICUT_TYPING_SWEEP");
+        if (part.startsWith("settings:")) {
+            m_fieldPattern = QRegularExpression(part.mid(9));
+            sweepSettingsWindow();
+            return;
+        }
         if (!m_pictureOnly && part.isEmpty())
             sweepSettingsWindow();
         if (part != "images") {
@@ -477,15 +485,28 @@ private:
                 addRows(rows, all);
                 QStringList names;
                 for (QLineEdit* field : typedFieldsOf(*window)) {
-                    if (!tried.contains(nameOf(*field)))
+                    if (!tried.contains(nameOf(*field)) && m_fieldPattern.match(nameOf(*field)).hasMatch())
                         names << nameOf(*field);
                 }
                 for (const QString& name : names) {
                     const auto row = std::ranges::find(all, name, &Row::name);
-                    if (row == all.end() || !ruleOf(**row) || ruleOf(**row)->kind == TypedKind::Timecode)
-                        continue; // Free text, and the timecodes that have a field of their own
+                    if (row == all.end())
+                        continue;
+                    const std::optional<TypedRule> rule = ruleOf(**row);
+                    // A timecode and a drawn text's position are texts that the builder reads: each text is meant
+                    // where the job holds it and the file is whole. Other free text takes no number.
+                    const bool isPosition =
+                        name == "Convert_FilterDrawTextPosX" || name == "Convert_FilterDrawTextPosY";
+                    if (!rule && !isPosition)
+                        continue;
                     tried.insert(name);
-                    sweepField(*window, page, format, start, **row, *ruleOf(**row));
+                    if (isPosition || rule->kind == TypedKind::Timecode)
+                        sweepField(*window, page, format, start, **row, TypedRule{.kind = TypedKind::Tag},
+                                   isPosition ? positionInputs() : timecodeInputs(),
+                                   isPosition ? "position" : "timecode");
+                    else
+                        sweepField(*window, page, format, start, **row, *rule, inputsOf(*rule),
+                                   tovicut::nameOf(rule->kind));
                 }
             }
         }
@@ -561,12 +582,41 @@ private:
         return m_typedLines[key] = plan.refusal ? QStringList{"refused"} : linesOf(plan);
     }
 
+    /// What is typed where a timecode is asked for, on a picture of 25 frames a second: each text that is taken means
+    /// itself.
+    static std::vector<Input> timecodeInputs()
+    {
+        return {{"plain", "01:00:00:00", 0},
+                {"spaces", " 01:00:00:00 ", 0},
+                {"last frame", "00:00:00:24", 0},
+                {"frames over", "00:00:00:25", std::nullopt},
+                {"clock 99", "99:99:99:99", std::nullopt},
+                {"dropped", "00:00:10;00", std::nullopt}, // Frames are dropped at 29.97 frames a second alone
+                {"text", "abc", std::nullopt},
+                {"empty", "", std::nullopt, true}};
+    }
+
+    /// A drawn text's position: pixels, or an expression of drawtext's own sizes.
+    static std::vector<Input> positionInputs()
+    {
+        return {{"plain", "16", 0},
+                {"fraction", "0.4", 0},
+                {"negative", "-16", 0},
+                {"expression", "(w-text_w)/2", 0},
+                {"text", "abc", std::nullopt},
+                {"underscore", "1_000", std::nullopt},
+                {"exponent", "1e3", std::nullopt},
+                {"nan", "nan", std::nullopt},
+                {"2^31", "2147483648", std::nullopt},
+                {"empty", "", std::nullopt, true}};
+    }
+
     void sweepField(WindowSettings& window, const PageDefinition& page, const Format& format, const JobSettings& start,
-                    const Row& row, const TypedRule& rule)
+                    const Row& row, const TypedRule& rule, const std::vector<Input>& inputs, const QString& kind)
     {
         static_cast<JobSettings&>(*m_job) = start;
         const RunPlan before = freshPlan();
-        for (const Input& input : inputsOf(rule)) {
+        for (const Input& input : inputs) {
             static_cast<JobSettings&>(*m_job) = start;
             openPage(window, page.id);
             QLineEdit* field = fieldNamed(window, row.name);
@@ -584,6 +634,15 @@ private:
             QStringList notes;
             for (const UserMessage& message : plan.messages)
                 notes << message.text;
+            // What the job says of the text in its notes, beyond what it said before: a value that it writes as
+            // another and says so is noted.
+            QStringList said;
+            const QStringList saidBefore = before.StatusVideoNotes + before.StatusAudioNotes;
+            for (const QString& note : plan.StatusVideoNotes + plan.StatusAudioNotes) {
+                if (!saidBefore.contains(note))
+                    said << note;
+            }
+            notes << said;
             std::optional<double> held;
             if (rule.kind == TypedKind::Tag)
                 held = row.field.read(subject).toString().trimmed() == input.text.trimmed() ? std::optional(0.0)
@@ -605,7 +664,7 @@ private:
                 outcome = "meant";
                 detail = "held " + row.field.read(subject).toString();
             } else if (!input.meaning) {
-                outcome = "changed";
+                outcome = said.isEmpty() ? "changed" : "noted";
                 detail = "held " + row.field.read(subject).toString() + ": " + plan.encode_FFmpegCommandLine;
             } else {
                 // The text means what the plain number means where the line is that of the number typed plainly; the
@@ -619,12 +678,12 @@ private:
                 const bool same = canonical == input.text
                                       ? heldAsTyped || zeroAsNone
                                       : linesOf(plan) == typedLines(window, page, start, row, canonical);
-                outcome = same ? "meant" : "changed";
+                outcome = same ? "meant" : said.isEmpty() ? "changed" : "noted";
                 detail = "held " + row.field.read(subject).toString()
                          + (same ? QString() : ": " + plan.encode_FFmpegCommandLine);
             }
-            print({row.name, tovicut::nameOf(rule.kind), format.container, input.name, '"' + input.text + '"',
-                   '"' + shown + '"', outcome, detail.left(300), notes.join(" ").left(300)});
+            print({row.name, kind, format.container, input.name, '"' + input.text + '"', '"' + shown + '"', outcome,
+                   detail.left(300), notes.join(" ").left(300)});
         }
     }
 
@@ -1044,6 +1103,7 @@ private:
     QString m_external;
     QHash<QString, std::optional<ReadBack>> m_runs;
     QHash<QString, QStringList> m_typedLines;
+    QRegularExpression m_fieldPattern{".*"};
 };
 
 } // namespace
