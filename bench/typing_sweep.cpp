@@ -892,8 +892,8 @@ private:
             }
             return run;
         };
-        sweepToolField("ImageSourceStart", TypedKind::Count, 2, chosen(false, "ImageSourceStart"), create);
-        sweepToolField("ImageSourceEnd", TypedKind::Count, 4, chosen(false, "ImageSourceEnd"), create);
+        sweepToolField("ImageSourceStart", TypedKind::Whole, 2, chosen(false, "ImageSourceStart"), create);
+        sweepToolField("ImageSourceEnd", TypedKind::Whole, 4, chosen(false, "ImageSourceEnd"), create);
         sweepToolField("ImageSourceFrameDuration", TypedKind::Seconds, 0.5, chosen(false, "ImageSourceFrameDuration"),
                        create);
         sweepToolField("ImageSourceLength", TypedKind::Seconds, 2, chosen(true, "ImageSourceLength"), create);

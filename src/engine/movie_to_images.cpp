@@ -53,7 +53,7 @@ QString freeImageStem(const batchObject& job, const Preferences& preferences, co
 QStringList frameOptions(const ExtractionRequest& request)
 {
     if (request.frames == FrameChoice::FirstFrames)
-        return {"-vsync", "0", "-vframes", QString::number(truncatedInt(request.amount))};
+        return {"-vsync", "0", "-vframes", QString::number(static_cast<qint64>(request.amount))};
     return {"-vsync", "1"};
 }
 

@@ -70,16 +70,20 @@ inline constexpr TypedRule probeMegabytes{
     .kind = TypedKind::Decimal, .least = 0.000032, .most = 1 << 30, .standIn = "Auto", .takesEmpty = true};
 
 // Image sequences
-/// The number that an image's name ends in, which ffmpeg counts in an int.
-inline constexpr TypedRule imageNumber{.kind = TypedKind::Count, .most = mostInt};
+/// The number that an image's name ends in, which ffmpeg counts in an int. A range of them may begin below the first
+/// image and end beyond the last, as ffmpeg searches from its start number: the movie takes the images that lie in it.
+/// Empty stands for the first image of the folder, or its last.
+inline constexpr TypedRule imageNumber{.kind = TypedKind::Whole, .least = INT_MIN, .most = mostInt, .takesEmpty = true};
 /// How long each image of a movie shows, or how long a loop of them runs: ffmpeg reads no rate of less than one image a
 /// day.
 inline constexpr TypedRule imageSeconds{
     .kind = TypedKind::Seconds, .least = 0, .most = 86'400, .standIn = "Disabled", .takesEmpty = true};
 /// The first frames of a movie taken as images, or the seconds between two of them; the sheet makes less than 1 of
-/// either into 1.
-inline constexpr TypedRule stillFrames{.kind = TypedKind::Count, .least = 1, .most = mostInt};
-inline constexpr TypedRule stillSeconds{.kind = TypedKind::Seconds, .least = 1, .most = 86'400};
+/// either into 1. A count beyond the movie's frames takes them all: ffmpeg counts them in 64 bits, and the sheet holds
+/// a count exactly up to 2^53. The rate filter makes no image at all of an interval beyond about 2^32 s, and ends as if
+/// it had.
+inline constexpr TypedRule stillFrames{.kind = TypedKind::Count, .least = 1, .most = 9'007'199'254'740'992};
+inline constexpr TypedRule stillSeconds{.kind = TypedKind::Seconds, .least = 1, .most = 4'000'000'000};
 
 // Text drawn on the picture
 /// A side's worth of pixels either way: text may begin beyond the picture's left or top edge.

@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <climits>
 
 namespace tovicut {
 namespace {
@@ -188,7 +189,8 @@ void ContainerControlIMT::askForMovieName()
     if (!canCreate())
         return;
 
-    // "1_000" would begin the movie at the first image, and "abc" at image 0.
+    // "1_000" would begin the movie at the first image, and "abc" at image 0. An empty field and a start below the
+    // first image are no such texts: the range takes the images that are there.
     for (const auto& [field, what] : {std::pair{m_start, "start image"}, {m_end, "end image"}}) {
         if (!isTyped(typed::imageNumber, field->text())) {
             showMessage(window(), {QString("The %1 \"%2\" is no number of an image.").arg(what, field->text()),
@@ -213,15 +215,28 @@ void ContainerControlIMT::createMovie(const QString& chosenPath)
     if (!canCreate())
         return;
 
+    const JobPtr job = m_firstImage.lock();
     ImagesRequest request = m_series;
     request.counterFormat = m_counterFormat->currentText().trimmed();
-    request.firstNumber = truncatedInt(typedNumberOf(typed::imageNumber, m_start->text()).value_or(0));
-    request.lastNumber = truncatedInt(typedNumberOf(typed::imageNumber, m_end->text()).value_or(0));
+    // An empty start is the first image of the folder and an empty end its last, as one who clears the field expects;
+    // where none is left there, those that the panel was opened on.
+    ImagesRequest wholeFolder = request;
+    wholeFolder.firstNumber = INT_MIN;
+    wholeFolder.lastNumber = INT_MAX;
+    const std::vector<qint64> inFolder = imageNumbers(wholeFolder);
+    const auto numberIn = [&](const QLineEdit& field, const QString& ofName, bool isFirst) {
+        if (const std::optional<double> number = typedNumberOf(typed::imageNumber, field.text()))
+            return truncatedInt(*number);
+        if (inFolder.empty())
+            return truncatedInt(ofName.toDouble());
+        return static_cast<int>(isFirst ? inFolder.front() : inFolder.back());
+    };
+    request.firstNumber = numberIn(*m_start, counterOf(job->sourcePath), true);
+    request.lastNumber = numberIn(*m_end, counterOf(m_lastImage.lock()->sourcePath), false);
     request.loop = m_loop->isChecked();
     request.frameDuration = m_frameDuration->currentText();
     request.loopLength = m_length->currentText();
 
-    const JobPtr job = m_firstImage.lock();
     job->outputFile = chosenPath;
     setRunning(true);
     m_workspace.scheduler.StartITMJob(request);

@@ -123,6 +123,18 @@ TEST_F(MovieToImagesTest, ACountOfFramesTakesThatManyAndAnEmptyCountOne)
     ASSERT_TRUE(extract());
 
     EXPECT_THAT(images(), ElementsAre("clip-00001.jpg", "clip_0-00001.jpg", "clip_0-00002.jpg", "clip_0-00003.jpg"));
+
+    // More than the clip holds, far beyond an int, takes all ten of its frames, as ffmpeg does; an interval far longer
+    // than the clip its first frame alone.
+    reopen();
+    field("imagesFramesSecs")->setText("99999999999");
+    ASSERT_TRUE(extract());
+    reopen();
+    menu("imageFrames")->setCurrentText("Every x Seconds");
+    field("imagesFramesSecs")->setText("2147483648");
+    ASSERT_TRUE(extract());
+    EXPECT_EQ(images().filter("clip_1-").size(), 10);
+    EXPECT_THAT(images().filter("clip_2-"), ElementsAre("clip_2-00001.jpg"));
 }
 
 TEST_F(MovieToImagesTest, ANumberThatGoesOnPastItsDigitsIsRefusedWithItsReason)
@@ -356,10 +368,63 @@ TEST_F(ImagesToMovieTest, ANumberOrATimeThatItCannotTakeIsRefusedWithItsReason)
     EXPECT_FALSE(QFile::exists(output("movie.mp4")));
 }
 
+TEST_F(ImagesToMovieTest, AnEmptyOrOutlyingRangeTakesTheImagesThatAreThere)
+{
+    openFor("f#.png", 6);
+    struct Case {
+        const char* start;
+        const char* end;
+        int first; ///< The number of the movie's first image
+        int count; ///< Its images, or 0 where it is refused with `refusal`
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"", "6", 1, 6, nullptr}, // An empty start is the first image of the folder,
+        {"3", "", 3, 4, nullptr}, // and an empty end its last
+        {"", "", 1, 6, nullptr},
+        {"-2", "4", 1, 4, nullptr}, // ffmpeg too searches on from a start below the first image
+        {"-2147483648", "2147483647", 1, 6, nullptr},
+        {"2", "-4", 2, 1, nullptr}, // An end below the start takes the start image alone
+        {"-2", "-1", 0, 0, "There is no image numbered from -2 to -1."},
+        {"7", "9", 0, 0, "There is no image numbered from 7 to 9."},
+        {"7", "", 0, 0, "There is no image numbered 7."},
+        {"-2147483649", "6", 0, 0, "The start image \"-2147483649\" is no number of an image."},
+    };
+    int made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("from \"%1\" to \"%2\"").arg(c.start, c.end).toStdString());
+        if (!panel->isVisible()) {
+            click(ToolbarItem::ImagesToMovie);
+            ASSERT_TRUE(waitUntil([&] { return panel->isVisible(); }));
+        }
+        field("ImageSourceStart")->setText(c.start);
+        field("ImageSourceEnd")->setText(c.end);
+        const QString movie = output(QString("movie%1.mp4").arg(++made));
+        ASSERT_TRUE(clickButton(panel, "Create"));
+        ASSERT_TRUE(waitUntil([&] { return !shown<QFileDialog>().isEmpty() || shownMessageBox(); }));
+        if (auto* dialog = shown<QFileDialog>().value(0)) {
+            dialog->findChild<QLineEdit*>()->setText(movie);
+            static_cast<QDialog*>(dialog)->accept();
+            ASSERT_TRUE(waitUntil([&] { return shownMessageBox() || list.isVisible(); }));
+        }
+        if (!c.refusal) {
+            EXPECT_EQ(shownMessage(), "");
+            const ProbedFile probe = ffprobe(movie);
+            ASSERT_EQ(probe.video.size(), 1U);
+            EXPECT_EQ(probe.video.front()["nb_frames"], QString::number(c.count));
+            EXPECT_NEAR(frameAt(movie, 0).pixelColor(8, 8).red(), 20 * c.first, 8);
+        } else {
+            EXPECT_TRUE(answer(c.refusal)) << shownMessage();
+            EXPECT_FALSE(QFile::exists(movie));
+        }
+    }
+}
+
 TEST_F(ImagesToMovieTest, AFailureEscapeAndRemoveAllEachLeaveThePanel)
 {
     openFor("f#.png", 2);
-    field("ImageSourceStart")->setText("50");
+    for (const char* name : {"f1.png", "f2.png"})
+        makeFile(name, "no picture");
     createAs("movie");
     EXPECT_THAT(errorLog(), Holds("f%01d.png"));
     EXPECT_TRUE(list.isVisible());

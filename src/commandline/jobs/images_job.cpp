@@ -70,11 +70,25 @@ void laySequenceOut(BuildState& build, const ImagesRequest& images)
 
 } // namespace
 
-void readImageSequence(BuildState& build, const ImagesRequest& images)
+void readImageSequence(BuildState& build, const ImagesRequest& typedRange)
 {
     static const QRegularExpression counter(R"(\A%\d{0,2}d\z)");
-    if (!counter.match(images.counterFormat).hasMatch())
+    if (!counter.match(typedRange.counterFormat).hasMatch())
         build.refuse("The count format is not valid.", "The name of the first image has to end in its number.");
+    // The line reads the images of the range that are there, from the first to the last: a range may begin below the
+    // first image, as ffmpeg searches on from a start number. Where none is there, ffmpeg would fail.
+    ImagesRequest images = typedRange;
+    if (const std::vector<qint64> present = imageNumbers(typedRange); !present.empty()) {
+        images.firstNumber = static_cast<int>(present.front());
+        images.lastNumber = static_cast<int>(present.back());
+    } else if (!build.plan.refusal) {
+        const int last = std::max(typedRange.lastNumber, typedRange.firstNumber);
+        build.refuse(last == typedRange.firstNumber
+                         ? QString("There is no image numbered %1.").arg(last)
+                         : QString("There is no image numbered from %1 to %2.").arg(typedRange.firstNumber).arg(last),
+                     "Type the numbers of images that are there, or leave the start or the end empty for the first "
+                     "image or the last.");
+    }
     build.InputArgs = {"-i", literalInPattern(images.pathBeforeCounter) + images.counterFormat
                                  + literalInPattern(images.extension)};
     // "1,5 seconds" would be read as a second, and "abc" as no time at all.

@@ -32,7 +32,7 @@ struct ImagesRequest {
     QString pathBeforeCounter;
     QString counterFormat; ///< "%03d"
     QString extension;     ///< With its dot
-    int firstNumber = 0;
+    int firstNumber = 0;   ///< The range may begin below the first image and end beyond the last
     int lastNumber = 0;
     bool loop = false;
     QString frameDuration; ///< "2 seconds"; without a number an image lasts one frame
@@ -43,7 +43,7 @@ constexpr double defaultImageRate = 25; ///< ffmpeg's, for a sequence without a 
 
 /// The path of the image of that number.
 [[nodiscard]] QString imagePathOf(const QString& pathBeforeCounter, const ImagesRequest& images, qint64 number);
-/// The numbers of the range whose images are there, in order.
+/// The numbers of the range whose images are there, in order. An end below the start takes the start image alone.
 [[nodiscard]] std::vector<qint64> imageNumbers(const ImagesRequest& images);
 /// The number of images that the sequence reads, those of the range that are there; at least one.
 [[nodiscard]] qint64 imageCount(const ImagesRequest& images);
