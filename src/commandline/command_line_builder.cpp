@@ -336,6 +336,9 @@ std::optional<OutputPromise> promiseOf(const BuildState& build)
     promise.sourceStart =
         build.plan.kind == RunKind::Merge || promise.sourceCounted ? 0 : std::max(build.clock.sourceStart, 0.0);
     promise.sourceIsTimed = build.plan.kind != RunKind::Conversion || secondsOf(build.job.PlayTime) > 0;
+    // A rate forced on the source is the one that ffmpeg reports of it.
+    if (build.is<ConversionRequest>() && build.clock.decodingRate <= 0)
+        promise.sourcePictureRate = build.job.VideoCountedFPS;
     const auto leavesOutOf = [&](const batchObject& source) {
         const bool hasPicture = !source.VideoStreams.isEmpty() && !isCoverPicture(source.VideoStreams);
         return (hasPicture && !promise.promises(PromisedStream::Kind::Video))

@@ -377,6 +377,18 @@ std::optional<double> StreamCount::seconds(double rateOfStream) const
     return static_cast<double>(*units) / rateOfStream;
 }
 
+void EndStatistics::countPicturesOfInputAt(int index, double rate)
+{
+    // A stream that skips a frame now and then keeps its stated rate.
+    constexpr double wellBelow = 0.9;
+    if (index < 0 || index >= static_cast<int>(m_inputs.size()) || rate <= 0)
+        return;
+    for (StreamCount& stream : m_inputs[index].streams) {
+        if (stream.type == "video" && rate < stream.rate * wellBelow)
+            stream.rate = rate;
+    }
+}
+
 std::optional<std::pair<int, int>> EndStatistics::sourceOf(int output, int stream) const
 {
     const auto found = m_sources.find({output, stream});

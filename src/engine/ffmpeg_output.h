@@ -120,6 +120,10 @@ public:
     [[nodiscard]] qint64 duplicatedFrames() const { return m_duplicated; }
     [[nodiscard]] qint64 droppedFrames() const { return m_dropped; }
 
+    /// Counts the frames of input `index`'s pictures at `rate` where ffmpeg's report of them states a rate well above
+    /// it, as it states a transport stream's clock's step for its average.
+    void countPicturesOfInputAt(int index, double rate);
+
 private:
     static const FileCount* fileAt(const std::vector<FileCount>& files, int index);
 

@@ -731,7 +731,10 @@ bool needsSourceCount(const OutputPromise& promise, const WritingRun& run)
     return !run.sourcePackets.whole && (padsToClaim || lacksClaim(promise, run) || toldNoStreams(promise, run));
 }
 
-std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const WritingRun& run, const WrittenFile& written)
+namespace {
+
+std::optional<Shortfall> shortfallOfCounts(const OutputPromise& promise, const WritingRun& run,
+                                           const WrittenFile& written)
 {
     if (!isMedia(written))
         return Shortfall{"The output cannot be read: it holds no video and no sound that FFmpeg can open."};
@@ -843,6 +846,16 @@ std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const Writing
                          true};
     }
     return cutSourceShortfall(promise, run.counts, leeway);
+}
+
+} // namespace
+
+std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const WritingRun& run, const WrittenFile& written)
+{
+    // What ffmpeg decoded of the source's picture is counted at the rate that the probe found in its frames.
+    WritingRun counted = run;
+    counted.counts.countPicturesOfInputAt(0, promise.sourcePictureRate);
+    return shortfallOfCounts(promise, counted, written);
 }
 
 std::optional<Shortfall> countedShortfallOf(const OutputPromise& promise, const WritingRun& run)

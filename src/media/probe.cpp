@@ -118,6 +118,7 @@ SourceInfo probedSource(const QString& path, QString text, const QByteArray& che
         if (whole > 0 && std::abs(pictureRateIn(copied) - ntsc) < ntsc / 500)
             source.VideoFPS = numberText(std::round(ntsc * 100) / 100) + " FPS";
     }
+    source.VideoCountedFPS = countedFrameRateOf(source.VideoStreams, copied);
     source.SoundNeedsStamping = soundNeedsStampingIn(text, copied);
     countStreamsOf(path, source);
     source.SoundStepsBack = soundStepsBackIn(text, copied);

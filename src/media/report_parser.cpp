@@ -262,8 +262,10 @@ double pictureRateIn(const QString& checksums)
     std::vector<long long> times;
     for (const QString& line : linesOf(checksums)) {
         const QStringList cells = line.split(',');
+        // By the times at which they are decoded: the last pictures to be shown of the first seconds may be later ones
+        // of a stream with B-frames, the rest of whose group lies past the end.
         if (cells.size() > 2 && cells[0].trimmed() == stream)
-            times.push_back(cells[2].trimmed().toLongLong());
+            times.push_back(cells[1].trimmed().toLongLong());
     }
     if (times.size() < 3)
         return 0;
@@ -271,6 +273,21 @@ double pictureRateIn(const QString& checksums)
     const double seconds =
         static_cast<double>(last - first) * tick.captured(1).toDouble() / tick.captured(2).toDouble();
     return seconds > 0 ? static_cast<double>(times.size() - 1) / seconds : 0;
+}
+
+double countedFrameRateOf(const QString& videoLine, const QString& checksums)
+{
+    const QStringList fields = streamFieldsOf(videoLine.toUpper());
+    bool isAverage = false;
+    bool isBase = false;
+    const double average = rateWith(fields, " FPS").toDouble(&isAverage);
+    const double base = rateWith(fields, " TBR").toDouble(&isBase);
+    if (!isAverage || !isBase || average <= 0 || !qFuzzyCompare(average, base))
+        return 0;
+    // A stream that skips a frame now and then keeps its stated rate: only a rate well below it is one of its own.
+    constexpr double wellBelow = 0.9;
+    const double counted = pictureRateIn(checksums);
+    return counted > 0 && counted < average * wellBelow ? counted : 0;
 }
 
 bool soundNeedsStampingIn(const QString& text, const QString& checksums)

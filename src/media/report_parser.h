@@ -17,8 +17,14 @@ namespace tovicut {
 [[nodiscard]] QString codecParametersIn(const QString& checksums);
 
 /// How many frames a second the video's packets in the list of checksums follow one another at, over the time that
-/// they span; 0 where it holds fewer than three.
+/// their decoding spans; 0 where it holds fewer than three.
 [[nodiscard]] double pictureRateIn(const QString& checksums);
+
+/// The picture's frames a second as its first packets in the list of checksums come, where the report of its stream
+/// line states for the average no more than the step of its clock ("60 fps, 60 tbr") and the packets come well below
+/// that: a transport stream carries no average, and a phone records 30 frames a second on a clock of 60, as each
+/// version of ffmpeg guesses 60 for. 0 where the stated average holds.
+[[nodiscard]] double countedFrameRateOf(const QString& videoLine, const QString& checksums);
 
 /// Whether the first sound stream's timestamps may not follow its samples: ffmpeg had to move them forward as it copied
 /// it into the checksums, or the file is an Ogg. `text` is what ffmpeg said, `checksums` what it wrote.

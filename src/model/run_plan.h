@@ -176,6 +176,10 @@ struct OutputPromise {
     /// output seeks, as for frames stamped anew. Where the input seeks, ffmpeg decodes from there, the sound from
     /// about where the trim begins and a picture from the key frame before: its count then tells nothing of the trim.
     std::optional<double> trimStartInCount;
+    /// The frames a second of the one source's picture, as its probe found them, at which ffmpeg's count of the frames
+    /// that it decoded becomes a length where ffmpeg's report of the source states a rate well above it: the step of a
+    /// transport stream's clock, 60 for a phone's 30 frames a second. 0 where the report's rate holds.
+    double sourcePictureRate = 0;
     /// The streams of the one source, in ffmpeg's order, as the source's own index counts them, where a conversion
     /// reads it whole: what a copy of each must hold. Empty where the source was not counted.
     std::vector<IndexedStream> sourceStreams;

@@ -51,6 +51,11 @@ struct SourceInfo {
     QString VideoResolution; ///< "1280X720"
     QString VideoSARDAR;
     QString VideoFPS; ///< "25 FPS"
+    /// The picture's frames a second as its first packets come, where the report states no more than the step of its
+    /// clock for its average and the frames come well below that, as a phone's 30 frames a second in a transport
+    /// stream on a clock of 60, reported as "60 fps, 60 tbr": ffmpeg stamps the output at the clock's step, but its
+    /// frames are counted at this. 0 where the report's average holds.
+    double VideoCountedFPS = 0;
     QString VideoPixelFormat;
     /// The turn that a player gives the stored picture, as ffmpeg's report tells it: 0, 90, 180 or 270 degrees, counted
     /// the way that the report counts them. ffmpeg decodes the picture turned so; `VideoResolution` is already upright.

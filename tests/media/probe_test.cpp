@@ -83,6 +83,16 @@ TEST(Probe, ReadsTheRateThatFFmpegConvertsAtOnEveryVersion)
     };
     for (const auto& [name, clip, rate] : cases)
         EXPECT_EQ(probe(makeClip(name, clip)).VideoFPS, rate) << name;
+
+    // A phone's transport stream of 30 frames a second, two by two on a clock of 60, which ffmpeg reports as "60 fps,
+    // 60 tbr": its frames counted at 60 would make a whole picture last half as long as it does.
+    const Clip phone{.seconds = 2.4,
+                     .rate = "60",
+                     .picture = R"(testsrc2,select=lt(mod(n\,4)\,2))",
+                     .options = {"-fps_mode", "vfr", "-c:v", "libx264"}};
+    const SourceInfo probed = probe(makeClip("phone.ts", phone));
+    EXPECT_EQ(probed.VideoFPS, "60 FPS");
+    EXPECT_NEAR(probed.VideoCountedFPS, 30, 0.3);
 }
 
 TEST(Probe, ListsEveryAudioAndSubtitleStream)

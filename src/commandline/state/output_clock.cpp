@@ -110,7 +110,8 @@ void settleFrameRates(OutputClock& clock, const batchObject& job, const BuildReq
     // Where the rate follows the size, the line writes that of the size whatever the job holds, and the frames are
     // counted at it: a chosen 50 fps in GXF is 25.
     const double chosen = rateFollowsSize(job) ? 0 : chosenRate(*job.EncodeVideoStreamsObjects);
-    const double average = leadingNumber(job.VideoFPS);
+    // Frames that keep their timing come at the rate at which the probe counted them.
+    const double average = job.VideoCountedFPS > 0 ? job.VideoCountedFPS : leadingNumber(job.VideoFPS);
     const double nominal = nominalFrameRateOf(job);
     const int syncRow = job.EncodeVideoStreamsObjects->VSync;
     clock.sync = syncRow >= 1 && syncRow <= 3 ? static_cast<VideoSync>(syncRow) : VideoSync::Automatic;
