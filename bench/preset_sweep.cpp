@@ -715,6 +715,25 @@ bool isSilentAfter(const QString& output, int index, double seconds)
     return !found.hasMatch() || found.captured(1) == "-inf" || found.captured(1).toDouble() < silence;
 }
 
+/// How long the last decoded frame of the output's `index`-th sound lasts, in seconds: an encoder whose frames are
+/// long, as ADPCM_SWF's of 4096 samples, fills its last with silence past the source's end.
+double lastSoundFrameSeconds(const QString& output, int index)
+{
+    const ProgramOutput listed = runAndWait(testFFmpeg(), {"-nostdin", "-v", "error", "-i", output, "-map",
+                                                           QString("0:a:%1").arg(index), "-f", "framemd5", "-"});
+    const QStringList lines = QString::fromUtf8(listed.data).split('\n', Qt::SkipEmptyParts);
+    static const QRegularExpression base(R"(^#tb \d+: (\d+)/(\d+)$)");
+    double tick = 0;
+    QString last;
+    for (const QString& line : lines) {
+        if (const QRegularExpressionMatch found = base.match(line); found.hasMatch())
+            tick = found.captured(2).toDouble() > 0 ? found.captured(1).toDouble() / found.captured(2).toDouble() : 0;
+        else if (!line.startsWith('#'))
+            last = line;
+    }
+    return tick * last.section(',', 3, 3).trimmed().toDouble();
+}
+
 /// The complaints of the decoders over a second from `seconds` on. The reader counts every line that ffmpeg prints
 /// there: ffmpeg's own null muxer, which the decoded frames go to, complains of frames that the rounding of a clock of
 /// milliseconds, as ASF's, gives one timestamp, which tells nothing of the file, and ffmpeg repeats each complaint of a
@@ -821,10 +840,14 @@ QString faultOf(const QString& path, const ReadBack& file, const Expected& expec
             (near(sound.seconds, own) && inStep(offset, expected.soundStart))
             || (expected.soundStart > 0 && inStep(offset, 0) && near(sound.seconds, own + expected.soundStart));
         // A format that carries sound in every frame of its picture, or in blocks of its own, fills the rest with
-        // silence, which must not outlast the job.
-        if (!holds && sound.seconds > own)
-            holds = sound.seconds <= std::max(expected.longest, own + expected.soundStart) + tolerance
+        // silence, which must not outlast the job; so does an encoder the rest of its last frame, however long its
+        // frames are.
+        if (!holds && sound.seconds > own) {
+            const double lastFrame = lastSoundFrameSeconds(path, static_cast<int>(track));
+            const double filled = std::max(tolerance, lastFrame + expected.soundBlock);
+            holds = sound.seconds <= std::max(expected.longest, own + expected.soundStart) + filled
                     && isSilentAfter(path, static_cast<int>(track), expected.soundStart + own + tolerance);
+        }
         if (!holds)
             return QString("sound %1: %2 s of %3%4")
                 .arg(track)
