@@ -734,29 +734,67 @@ double lastSoundFrameSeconds(const QString& output, int index)
     return tick * last.section(',', 3, 3).trimmed().toDouble();
 }
 
-/// The complaints of the decoders over a second from `seconds` on. The reader counts every line that ffmpeg prints
-/// there: ffmpeg's own null muxer, which the decoded frames go to, complains of frames that the rounding of a clock of
-/// milliseconds, as ASF's, gives one timestamp, which tells nothing of the file, and ffmpeg repeats each complaint of a
-/// decoder in a line of its own.
-int decodingErrorsAfterSeek(const QString& path, double seconds)
+/// What a player meets in the second after a seek to `seconds`, each stream decoded on its own: a decoder that lands
+/// within a frame, as in a program stream, complains until it finds the next one, and a player shows nothing of that;
+/// what it shows is each frame that comes out. The reader counts every line that ffmpeg prints there: ffmpeg's own null
+/// muxer, which the decoded frames go to, complains of frames that the rounding of a clock of milliseconds, as ASF's,
+/// gives one timestamp, which tells nothing of the file, and ffmpeg repeats each complaint of a decoder in a line of
+/// its own.
+struct AfterSeek {
+    int complaints = 0;   ///< Of the decoders, once a stream's first frame has come out
+    QString silentStream; ///< A stream of which no frame comes out, "0:1"; empty where each gives frames
+};
+
+AfterSeek afterSeek(const QString& path, const ReadBack& file, double seconds)
 {
-    const ProgramOutput decoded =
-        runAndWait(testFFmpeg(), {"-nostdin", "-v", "error", "-ss", QString::number(seconds, 'f', 3), "-i", path, "-t",
-                                  "1", "-f", "null", "-"});
-    static const QRegularExpression notOfTheFile(
-        R"(^\[null @ |Error while decoding stream|Error submitting packet to decoder)");
+    static const QRegularExpression shown(R"(^\[Parsed_a?showinfo_\d+ @ [^]]*\] \[info\] n:\s*\d+ pts:)");
+    static const QRegularExpression complaint(R"(^\[(?!null @)[^]]*\] \[(warning|error|fatal|panic)\] )");
     static const QRegularExpression repeated(R"(Last message repeated (\d+) times)");
-    int errors = 0;
-    bool lastCounted = false;
-    for (const QString& line : decoded.messages.split('\n', Qt::SkipEmptyParts)) {
-        if (const QRegularExpressionMatch again = repeated.match(line); again.hasMatch()) {
-            errors += lastCounted ? again.captured(1).toInt() : 0;
+    AfterSeek met;
+    for (const ReadStream& stream : file.streams) {
+        if (stream.kind != "video" && stream.kind != "audio")
             continue;
+        const QString map = QString("0:%1").arg(stream.index);
+        // One thread decodes, so that each complaint comes before the frames that follow it.
+        const ProgramOutput decoded = runAndWait(testFFmpeg(), {"-nostdin",
+                                                                "-hide_banner",
+                                                                "-nostats",
+                                                                "-loglevel",
+                                                                "level+info",
+                                                                "-threads",
+                                                                "1",
+                                                                "-ss",
+                                                                QString::number(seconds, 'f', 3),
+                                                                "-i",
+                                                                path,
+                                                                "-t",
+                                                                "1",
+                                                                "-map",
+                                                                map,
+                                                                stream.kind == "video" ? "-vf" : "-af",
+                                                                stream.kind == "video" ? "showinfo" : "ashowinfo",
+                                                                "-f",
+                                                                "null",
+                                                                "-"});
+        int frames = 0;
+        bool lastCounted = false;
+        for (const QString& line : decoded.messages.split('\n', Qt::SkipEmptyParts)) {
+            if (shown.match(line).hasMatch()) {
+                ++frames;
+                lastCounted = false;
+                continue;
+            }
+            if (const QRegularExpressionMatch again = repeated.match(line); again.hasMatch()) {
+                met.complaints += lastCounted ? again.captured(1).toInt() : 0;
+                continue;
+            }
+            lastCounted = frames > 0 && complaint.match(line).hasMatch();
+            met.complaints += lastCounted ? 1 : 0;
         }
-        lastCounted = !notOfTheFile.match(line.trimmed()).hasMatch();
-        errors += lastCounted ? 1 : 0;
+        if (frames == 0 && met.silentStream.isEmpty())
+            met.silentStream = map;
     }
-    return errors;
+    return met;
 }
 
 /// What a whole output of a job holds, worked out from its source and what the job asks, never from its line.
@@ -855,14 +893,22 @@ QString faultOf(const QString& path, const ReadBack& file, const Expected& expec
                 .arg(own, 0, 'f', 2)
                 .arg(inStep(offset, expected.soundStart) ? QString() : QString(" at %1 s").arg(offset, 0, 'f', 2));
     }
-    // A seek into a program stream lands inside a frame of sound, and its decoder finds the next one with a complaint
-    // or two; a file whose middle does not decode complains of every frame.
+    // A seek into a program stream lands inside a frame, and its decoder finds the next one with a complaint or more,
+    // which a player shows nothing of; a file whose middle does not decode complains of every frame, or shows none.
     constexpr int resyncComplaints = 3;
     const int allowed = resyncComplaints * static_cast<int>(file.streams.size());
-    if (file.seekExit != 0 || file.errorsAfterSeek > allowed) {
-        const int errors = file.seekExit != 0 ? file.errorsAfterSeek : decodingErrorsAfterSeek(path, file.seekAt);
-        if (file.seekExit != 0 || errors > allowed)
-            return QString("%1 errors after a seek to %2 s").arg(errors).arg(file.seekAt, 0, 'f', 2);
+    if (file.seekExit != 0)
+        return QString("%1 errors after a seek to %2 s").arg(file.errorsAfterSeek).arg(file.seekAt, 0, 'f', 2);
+    if (file.errorsAfterSeek > allowed) {
+        const AfterSeek met = afterSeek(path, file, file.seekAt);
+        if (!met.silentStream.isEmpty())
+            return QString("stream %1: no frame in the second after a seek to %2 s")
+                .arg(met.silentStream)
+                .arg(file.seekAt, 0, 'f', 2);
+        if (met.complaints > 0)
+            return QString("%1 errors after a seek to %2 s, once frames came out")
+                .arg(met.complaints)
+                .arg(file.seekAt, 0, 'f', 2);
     }
     return {};
 }
