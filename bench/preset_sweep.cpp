@@ -899,16 +899,23 @@ QString faultOf(const QString& path, const ReadBack& file, const Expected& expec
     const int allowed = resyncComplaints * static_cast<int>(file.streams.size());
     if (file.seekExit != 0)
         return QString("%1 errors after a seek to %2 s").arg(file.errorsAfterSeek).arg(file.seekAt, 0, 'f', 2);
-    if (file.errorsAfterSeek > allowed) {
-        const AfterSeek met = afterSeek(path, file, file.seekAt);
+    // A file that states no length was sought at its start by the reader; a player seeks it by its packets' times,
+    // and one whose packets carry none shows nothing after a seek.
+    double decodes = 0;
+    for (const ReadStream& stream : file.streams)
+        decodes = std::max(decodes, stream.seconds);
+    const bool statesNoLength = std::isnan(file.statedSeconds) && decodes > 0;
+    if (file.errorsAfterSeek > allowed || statesNoLength) {
+        const double at = statesNoLength ? decodes / 2 : file.seekAt;
+        const AfterSeek met = afterSeek(path, file, at);
         if (!met.silentStream.isEmpty())
             return QString("stream %1: no frame in the second after a seek to %2 s")
                 .arg(met.silentStream)
-                .arg(file.seekAt, 0, 'f', 2);
+                .arg(at, 0, 'f', 2);
         if (met.complaints > 0)
             return QString("%1 errors after a seek to %2 s, once frames came out")
                 .arg(met.complaints)
-                .arg(file.seekAt, 0, 'f', 2);
+                .arg(at, 0, 'f', 2);
     }
     return {};
 }
