@@ -74,10 +74,12 @@ inline constexpr TypedRule probeMegabytes{
 /// image and end beyond the last, as ffmpeg searches from its start number: the movie takes the images that lie in it.
 /// Empty stands for the first image of the folder, or its last.
 inline constexpr TypedRule imageNumber{.kind = TypedKind::Whole, .least = INT_MIN, .most = mostInt, .takesEmpty = true};
-/// How long each image of a movie shows, or how long a loop of them runs: ffmpeg reads no rate of less than one image a
-/// day.
+/// How long each image of a movie shows: ffmpeg reads no rate of less than one image a day.
 inline constexpr TypedRule imageSeconds{
     .kind = TypedKind::Seconds, .least = 0, .most = 86'400, .standIn = "Disabled", .takesEmpty = true};
+/// How long a loop of them runs, as long as ffmpeg counts a time.
+inline constexpr TypedRule loopSeconds{
+    .kind = TypedKind::Seconds, .least = 0, .most = 9'223'372'036'854, .standIn = "Disabled", .takesEmpty = true};
 /// The first frames of a movie taken as images, or the seconds between two of them; the sheet makes less than 1 of
 /// either into 1. A count beyond the movie's frames takes them all: ffmpeg counts them in 64 bits, and the sheet holds
 /// a count exactly up to 2^53. The rate filter makes no image at all of an interval beyond about 2^32 s, and ends as if

@@ -61,6 +61,8 @@ TEST_F(ImagesToMovie, ReadsAnImageTimeAsTypedOrRefusesIt)
         {"99999999999", "", false, nullptr},
         {"1 second", "1,5 seconds", false, "1/1"}, // The length of a loop counts only for a loop
         {"1 second", "1,5 seconds", true, nullptr},
+        {"1 second", "99999999999", true, "1/1"}, // A loop may run for as long as ffmpeg counts a time
+        {"1 second", "9223372036855", true, nullptr},
         {"1 second", "2 seconds", true, "1/1"},
     };
     for (const Case& c : cases) {

@@ -92,14 +92,13 @@ void readImageSequence(BuildState& build, const ImagesRequest& typedRange)
     build.InputArgs = {"-i", literalInPattern(images.pathBeforeCounter) + images.counterFormat
                                  + literalInPattern(images.extension)};
     // "1,5 seconds" would be read as a second, and "abc" as no time at all.
-    const auto refuseUntyped = [&build](const QString& text, const char* what) {
-        if (!typedImageSeconds(text))
-            build.refuse(QString("The %1 \"%2\" is no length of time.").arg(what, text),
-                         howToType(typed::imageSeconds));
+    const auto refuseUntyped = [&build](const QString& text, const TypedRule& rule, const char* what) {
+        if (!typedImageSeconds(text, rule))
+            build.refuse(QString("The %1 \"%2\" is no length of time.").arg(what, text), howToType(rule));
     };
-    refuseUntyped(images.frameDuration, "image time");
+    refuseUntyped(images.frameDuration, typed::imageSeconds, "image time");
     if (images.loop)
-        refuseUntyped(images.loopLength, "movie length");
+        refuseUntyped(images.loopLength, typed::loopSeconds, "movie length");
 
     if (const double duration = typedImageSeconds(images.frameDuration).value_or(0); duration > 0)
         build.CustomDecodeArgs = {"-r", "1/" + numberText(duration)};

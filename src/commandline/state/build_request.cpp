@@ -52,21 +52,20 @@ qint64 imageCount(const ImagesRequest& images)
     return std::max<qint64>(static_cast<qint64>(imageNumbers(images).size()), 1);
 }
 
-std::optional<double> typedImageSeconds(const QString& text)
+std::optional<double> typedImageSeconds(const QString& text, const TypedRule& rule)
 {
-    if (text.trimmed().compare(QString(typed::imageSeconds.standIn), Qt::CaseInsensitive) == 0
-        || text.trimmed().isEmpty())
+    if (text.trimmed().compare(QString(rule.standIn), Qt::CaseInsensitive) == 0 || text.trimmed().isEmpty())
         return 0;
     static const QRegularExpression word(R"(\s*seconds?\s*$)", QRegularExpression::CaseInsensitiveOption);
     QString length = text;
     length.remove(word);
-    return typedNumberOf(typed::imageSeconds, length);
+    return typedNumberOf(rule, length);
 }
 
 double movieSeconds(const ImagesRequest& images)
 {
     if (images.loop)
-        return typedImageSeconds(images.loopLength).value_or(0);
+        return typedImageSeconds(images.loopLength, typed::loopSeconds).value_or(0);
     const double duration = typedImageSeconds(images.frameDuration).value_or(0);
     return static_cast<double>(imageCount(images)) * (duration > 0 ? duration : 1 / defaultImageRate);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/run_plan.h"
+#include "model/typed_fields.h"
 
 #include <QString>
 
@@ -48,8 +49,8 @@ constexpr double defaultImageRate = 25; ///< ffmpeg's, for a sequence without a 
 /// The number of images that the sequence reads, those of the range that are there; at least one.
 [[nodiscard]] qint64 imageCount(const ImagesRequest& images);
 /// The seconds of an image time or a movie length as its menu writes it ("Disabled", "1 second", "0.5 seconds") or as
-/// typed ("2", "1.5 s", "00:01:00"): 0 for none, and nothing for a text that is no such length.
-[[nodiscard]] std::optional<double> typedImageSeconds(const QString& text);
+/// typed ("2", "1.5 s", "00:01:00"): 0 for none, and nothing for a text that is no such length or lies beyond the rule.
+[[nodiscard]] std::optional<double> typedImageSeconds(const QString& text, const TypedRule& rule = typed::imageSeconds);
 
 /// The length of the movie; 0 for a loop without an end.
 [[nodiscard]] double movieSeconds(const ImagesRequest& images);
