@@ -72,8 +72,9 @@ QString expectedCodecs(const JobSettings& job)
 bool isRefused(const JobSettings& job)
 {
     static const QStringList pairs = {
-        "OGG DIRAC", "AVS AVS",  "MPEG PS AAC",   "MPEG PS EAC3", "MPEG PS SMPTE 302M", "MXF AC3",
-        "FLV AC3",   "FLV EAC3", "FLV PCM_S24LE", "FLV DTS",      "AVI EAC3",           "AVI DTS",
+        "OGG DIRAC", "AVS AVS", "MPEG PS AAC",      "MPEG PS EAC3",  "MPEG PS SMPTE 302M",
+        "MXF AC3",   "FLV AC3", "FLV EAC3",         "FLV PCM_S24LE", "FLV DTS",
+        "AVI EAC3",  "AVI DTS", "RealMedia RA_144",
     };
     const auto isListed = [&](const auto& stream) { return pairs.contains(job.EncodeContainer + " " + stream.codec); };
     const bool lacksAyuv = testFFmpegMajorVersion() >= 7 && expectedCodecs(job).startsWith("ayuv");

@@ -151,6 +151,8 @@ TEST_F(MainPages, MenuRowsThatTheJobWouldBeRefusedForAreGreyedWithTheReason)
         // AVI stamps their frames as if each lasted many times as long: a second of sound spans a minute or more.
         {"AVI", ".avi", "H264", "EAC3", "AVI files cannot hold EAC3 audio."},
         {"AVI", ".avi", "H264", "DTS", "AVI files cannot hold DTS audio."},
+        // RealMedia stamps every frame of it at the same time: a player hears its first frame alone.
+        {"RealMedia", ".rm", "RV20", "RA_144", "RealMedia files cannot hold RA_144 audio."},
         {"OGG", ".ogg", "DIRAC", "", "OGG files cannot hold DIRAC video."},
         // No build of Debian's has libxavs.
         {"AVS", ".cavs", "AVS", "", "This FFmpeg cannot write AVS video."},
