@@ -1,8 +1,10 @@
 #include "commandline/advanced/advanced_options.h"
+#include "commandline/limits/option_reach.h"
 
 #include "support/clips.h"
 #include "support/conversion.h"
 #include "support/programs.h"
+#include "support/read_back.h"
 #include "support/testing.h"
 
 #include <QFile>
@@ -68,6 +70,29 @@ TEST(AdvancedOptions, AnH264ProfileOverrulesTheFrameOptions)
     job->EncodeAdvancedObject.EncodeOption_BFrames = 4;
     job->EncodeAdvancedObject.EncodeOption_264Profile = 2;
     EXPECT_THAT(lineOf(*job), AllOf(Holds("-profile:v main"), Not(Holds("-bf"))));
+}
+
+TEST(AdvancedOptions, APictureInAviHoldsNoBFramesAndPlaysInStepWithItsSound)
+{
+    // AVI keeps no time at which a frame is shown: x264's B-frames, each shown after later frames, played every
+    // picture two frames late beside the sound.
+    const JobPtr job = jobFor("H264", makeClip("in.mp4", {.seconds = 1, .size = "64x64"}));
+    job->EncodeContainer = "AVI";
+    job->EncodeFileExtension = ".avi";
+    job->EncodeAdvancedObject.EncodeOption_BFrames = 5;
+
+    const ReadBack file = readBack(converted(*job));
+    ASSERT_EQ(file.ofKind("video").size(), 1U);
+    ASSERT_EQ(file.ofKind("audio").size(), 1U);
+    EXPECT_NEAR(file.ofKind("video").front()->start, file.ofKind("audio").front()->start, 0.001);
+    for (const char* encoder : {"libx264", "libx265", "mpeg4"}) {
+        EXPECT_THAT(unreachedBecause(*job, {encoder, 7}, &AdvancedObject::EncodeOption_BFrames),
+                    Holds("B-frames would make the picture play late"))
+            << encoder;
+    }
+    job->EncodeContainer = "MKV";
+    job->EncodeFileExtension = ".mkv";
+    EXPECT_EQ(valueOf(argumentsOf(*job), "-bf"), "3");
 }
 
 TEST(AdvancedOptions, AnH264ProfileLeavesTheBFramesOfOtherCodecsAlone)

@@ -1,12 +1,21 @@
 #include "commandline/advanced/sections.h"
 
 #include "commandline/advanced/option_table.h"
+#include "commandline/state/output_muxer.h"
 
 namespace tovicut {
 
 using namespace option_table;
 
 namespace {
+
+/// x264 writes B-frames by itself, which a container that keeps no time at which a frame is shown would play late.
+QString bFrames(const BuildState& build)
+{
+    if (build.videoEncoder == "libx264" && keepsNoShowingTimes(outputMuxerOf(build)))
+        return "0";
+    return number(&A::EncodeOption_BFrames, {.from = 2, .offset = -2})(build);
+}
 
 QString referenceFrames(const BuildState& build)
 {
@@ -24,7 +33,7 @@ QStringList frameOptions(const BuildState& build)
         {"-me_range", number(&A::EncodeOption_MERange, {.from = 1})},
         {"-i_qfactor", number(&A::EncodeOption_PIQFactor, {.unless = 80, .divisor = 100})},
         {"-i_qoffset", number(&A::EncodeOption_PIQOffset, {.unless = 0, .divisor = 100})},
-        {"-bf", number(&A::EncodeOption_BFrames, {.from = 2, .offset = -2})},
+        {"-bf", bFrames},
         {"-b_strategy", menu(&A::EncodeOption_Strategy, {"", "0", "1", "2"})},
         {"-refs", referenceFrames},
     };

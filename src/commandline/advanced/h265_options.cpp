@@ -1,6 +1,7 @@
 #include "commandline/advanced/sections.h"
 
 #include "commandline/advanced/option_table.h"
+#include "commandline/state/output_muxer.h"
 
 namespace tovicut {
 
@@ -21,6 +22,14 @@ QString nonConformance(const BuildState& build)
     const bool byOwnMenu = advanced.EncodeOption_265maxref > most - 1;
     const bool byCommonMenu = advanced.EncodeOption_Refs > most + 1;
     return byOwnMenu || byCommonMenu ? "1" : "";
+}
+
+/// x265 writes B-frames by itself, which a container that keeps no time at which a frame is shown would play late.
+QString bFrames(const BuildState& build)
+{
+    if (keepsNoShowingTimes(outputMuxerOf(build)))
+        return "0";
+    return number(&A::EncodeOption_BFrames, {.from = 2, .offset = -2})(build);
 }
 
 } // namespace
@@ -59,7 +68,7 @@ QStringList h265Parameters(const BuildState& build)
         {"tskip-fast", ticked(&A::EncodeOption_265tskipfast)},
         {"constrained-intra", ticked(&A::EncodeOption_265noconstrainedintra)},
         {"no-strong-intra-smoothing", ticked(&A::EncodeOption_265nostrongintrasmoothing)},
-        {"bframes", number(&A::EncodeOption_BFrames, {.from = 2, .offset = -2})},
+        {"bframes", bFrames},
         {"no-open-gop", ticked(&A::EncodeOption_ClosedGOP)},
         {"rc-lookahead", typedCountOf(&A::EncodeOption_RCLookAhead)},
         {"no-b-pyramid", ticked(&A::EncodeOption_265bpyramid)},

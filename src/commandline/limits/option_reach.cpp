@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "base/typed_values.h"
 #include "catalog/fixed_formats.h"
+#include "commandline/state/output_muxer.h"
 #include "commandline/state/target_type.h"
 #include "commandline/streams/audio_encoder.h"
 #include "commandline/streams/format_fit.h"
@@ -139,6 +140,11 @@ bool isBaselineH264(const Job& job)
 bool writesBFrames(const Job& job)
 {
     return isAnyOf(job.encoder, {"libx264", "libx265", "mpeg1video", "mpeg2video", "mpeg4"});
+}
+
+bool showsBFramesInTime(const Job& job)
+{
+    return !keepsNoShowingTimes(outputMuxerOf(job.settings));
 }
 
 bool isInterlacedDnxhd(const Job& job)
@@ -347,6 +353,11 @@ const std::vector<Rule>& rules()
          encoders(mpegFamily() + QStringList{"libx264", "libx265"}),
          "Only x264, x265 and FFmpeg's MPEG encoders have this option."},
         {{&A::EncodeOption_BFrames, &A::EncodeOption_Strategy}, writesBFrames, "This encoder writes no B-frames."},
+        {{&A::EncodeOption_BFrames, &A::EncodeOption_Strategy, &A::EncodeOption_DirectPrediction,
+          &A::EncodeOption_264PyramidBframes, &A::EncodeOption_264WeightedBframes, &A::EncodeOption_265bpyramid,
+          &A::EncodeOption_265noweightb},
+         showsBFramesInTime,
+         "AVI keeps no time at which a frame is shown: B-frames would make the picture play late beside the sound."},
         {{&A::EncodeOption_BFrames},
          encoders({"libx264", "libx265"}),
          "FFmpeg's MPEG encoders write no B-frames unless they are told.",

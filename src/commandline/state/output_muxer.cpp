@@ -69,6 +69,11 @@ QString outputMuxerOf(const JobSettings& job)
     return outputMuxerOf(job, job.EncodeFileExtension);
 }
 
+bool keepsNoShowingTimes(const QString& muxer)
+{
+    return muxer == "avi";
+}
+
 int soundBlockSamplesOf(const QString& muxer)
 {
     constexpr int gxfBlock = 32768;

@@ -17,5 +17,9 @@ namespace tovicut {
 /// its end by up to one block: GXF's 32768, which no line can end sooner. 0 for a muxer that writes each packet as the
 /// encoder made it.
 [[nodiscard]] int soundBlockSamplesOf(const QString& muxer);
+/// Whether the muxer keeps no time at which a frame is shown, only the order in which the frames are decoded, as AVI:
+/// a picture of B-frames, each shown after frames that follow it in the file, then plays late beside the sound by the
+/// frames that they hold back, 80 ms and more for x264's.
+[[nodiscard]] bool keepsNoShowingTimes(const QString& muxer);
 
 } // namespace tovicut
