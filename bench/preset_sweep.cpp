@@ -734,51 +734,65 @@ double lastSoundFrameSeconds(const QString& output, int index)
     return tick * last.section(',', 3, 3).trimmed().toDouble();
 }
 
+/// What ffmpeg says as it decodes the stream `map` of `path` into showinfo, from its start or from a seek to `seconds`
+/// for a second, with the timestamps of the file. One thread decodes, so that each complaint comes before the frames
+/// that follow it.
+QString shownFrames(const QString& path, const QString& map, bool isPicture, std::optional<double> seconds)
+{
+    QStringList arguments{"-nostdin",   "-hide_banner", "-nostats", "-loglevel",
+                          "level+info", "-threads",     "1",        "-copyts"};
+    if (seconds)
+        arguments << "-ss" << QString::number(*seconds, 'f', 3) << "-to" << QString::number(*seconds + 1, 'f', 3);
+    arguments << "-i" << path << "-map" << map << (isPicture ? "-vf" : "-af") << (isPicture ? "showinfo" : "ashowinfo")
+              << "-f"
+              << "null"
+              << "-";
+    return runAndWait(testFFmpeg(), arguments).messages;
+}
+
 /// What a player meets in the second after a seek to `seconds`, each stream decoded on its own: a decoder that lands
 /// within a frame, as in a program stream, complains until it finds the next one, and a player shows nothing of that;
-/// what it shows is each frame that comes out. The reader counts every line that ffmpeg prints there: ffmpeg's own null
-/// muxer, which the decoded frames go to, complains of frames that the rounding of a clock of milliseconds, as ASF's,
-/// gives one timestamp, which tells nothing of the file, and ffmpeg repeats each complaint of a decoder in a line of
-/// its own.
+/// what it shows is each frame that comes out, and each picture from the first key frame on must be one that a decode
+/// from the start shows. A decoder that lands between key frames may show pictures made of references that it never
+/// had, with a complaint or none, to the next key frame or beyond. The reader counts every line that ffmpeg prints
+/// there: ffmpeg's own null muxer, which the decoded frames go to, complains of frames that the rounding of a clock of
+/// milliseconds, as ASF's, gives one timestamp, which tells nothing of the file, and ffmpeg repeats each complaint of a
+/// decoder in a line of its own.
 struct AfterSeek {
-    int complaints = 0;   ///< Of the decoders, once a stream's first frame has come out
+    int complaints = 0;   ///< Of the sound's decoders, once a stream's first frame has come out
     QString silentStream; ///< A stream of which no frame comes out, "0:1"; empty where each gives frames
+    QString brokenStream; ///< A picture of which frames come out that differ from those decoded from the start
+    int broken = 0;       ///< How many of them
+    int shown = 0;        ///< Of how many that came out
 };
 
 AfterSeek afterSeek(const QString& path, const ReadBack& file, double seconds)
 {
     static const QRegularExpression shown(R"(^\[Parsed_a?showinfo_\d+ @ [^]]*\] \[info\] n:\s*\d+ pts:)");
+    static const QRegularExpression picture(R"(\bchecksum:([0-9A-F]+))");
     static const QRegularExpression complaint(R"(^\[(?!null @)[^]]*\] \[(warning|error|fatal|panic)\] )");
     static const QRegularExpression repeated(R"(Last message repeated (\d+) times)");
+    // Each picture by its checksum: a seek may stamp the same pictures a frame apart from a decode from the start, as
+    // AVI's index does, and a picture that a decoder makes up of references that it never had is none of the file's.
+    const auto picturesIn = [](const QString& messages) {
+        QStringList pictures;
+        for (const QString& line : messages.split('\n', Qt::SkipEmptyParts)) {
+            if (const QRegularExpressionMatch found = picture.match(line);
+                found.hasMatch() && shown.match(line).hasMatch())
+                pictures << found.captured(1);
+        }
+        return pictures;
+    };
     AfterSeek met;
     for (const ReadStream& stream : file.streams) {
         if (stream.kind != "video" && stream.kind != "audio")
             continue;
+        const bool isPicture = stream.kind == "video";
         const QString map = QString("0:%1").arg(stream.index);
-        // One thread decodes, so that each complaint comes before the frames that follow it.
-        const ProgramOutput decoded = runAndWait(testFFmpeg(), {"-nostdin",
-                                                                "-hide_banner",
-                                                                "-nostats",
-                                                                "-loglevel",
-                                                                "level+info",
-                                                                "-threads",
-                                                                "1",
-                                                                "-ss",
-                                                                QString::number(seconds, 'f', 3),
-                                                                "-i",
-                                                                path,
-                                                                "-t",
-                                                                "1",
-                                                                "-map",
-                                                                map,
-                                                                stream.kind == "video" ? "-vf" : "-af",
-                                                                stream.kind == "video" ? "showinfo" : "ashowinfo",
-                                                                "-f",
-                                                                "null",
-                                                                "-"});
+        const QString decoded = shownFrames(path, map, isPicture, seconds);
         int frames = 0;
         bool lastCounted = false;
-        for (const QString& line : decoded.messages.split('\n', Qt::SkipEmptyParts)) {
+        for (const QString& line : decoded.split('\n', Qt::SkipEmptyParts)) {
             if (shown.match(line).hasMatch()) {
                 ++frames;
                 lastCounted = false;
@@ -788,11 +802,35 @@ AfterSeek afterSeek(const QString& path, const ReadBack& file, double seconds)
                 met.complaints += lastCounted ? again.captured(1).toInt() : 0;
                 continue;
             }
-            lastCounted = frames > 0 && complaint.match(line).hasMatch();
+            // A picture is judged by what it shows: ffmpeg 7 decodes in a thread of its own, whose complaints of the
+            // frames before the first that it shows may come after it.
+            lastCounted = !isPicture && frames > 0 && complaint.match(line).hasMatch();
             met.complaints += lastCounted ? 1 : 0;
         }
         if (frames == 0 && met.silentStream.isEmpty())
             met.silentStream = map;
+        if (!isPicture || frames == 0 || !met.brokenStream.isEmpty())
+            continue;
+        const QStringList fromStart = picturesIn(shownFrames(path, map, true, std::nullopt));
+        QStringList afterTheSeek = picturesIn(decoded);
+        // A decoder that lands between key frames may show what it makes of the frames before the next, as MPEG-4's
+        // does, until it finds its start there: the pictures from that key frame on are what a player shows. One
+        // that finds none in the second shows nothing else.
+        static const QRegularExpression key(R"(\biskey:1\b)");
+        QStringList keys;
+        for (const QString& line : decoded.split('\n', Qt::SkipEmptyParts)) {
+            if (shown.match(line).hasMatch())
+                keys << (key.match(line).hasMatch() ? "key" : "");
+        }
+        if (const qsizetype start = keys.indexOf("key"); start > 0 && keys.size() == afterTheSeek.size())
+            afterTheSeek = afterTheSeek.mid(start);
+        const auto broken =
+            std::ranges::count_if(afterTheSeek, [&](const QString& each) { return !fromStart.contains(each); });
+        if (broken > 0) {
+            met.brokenStream = map;
+            met.broken = static_cast<int>(broken);
+            met.shown = static_cast<int>(afterTheSeek.size());
+        }
     }
     return met;
 }
@@ -894,7 +932,8 @@ QString faultOf(const QString& path, const ReadBack& file, const Expected& expec
                 .arg(inStep(offset, expected.soundStart) ? QString() : QString(" at %1 s").arg(offset, 0, 'f', 2));
     }
     // A seek into a program stream lands inside a frame, and its decoder finds the next one with a complaint or more,
-    // which a player shows nothing of; a file whose middle does not decode complains of every frame, or shows none.
+    // which a player shows nothing of; a file whose middle does not decode complains of every frame, or shows none, and
+    // one whose picture has too few key frames shows what its decoder makes up until the next.
     constexpr int resyncComplaints = 3;
     const int allowed = resyncComplaints * static_cast<int>(file.streams.size());
     if (file.seekExit != 0)
@@ -905,12 +944,18 @@ QString faultOf(const QString& path, const ReadBack& file, const Expected& expec
     for (const ReadStream& stream : file.streams)
         decodes = std::max(decodes, stream.seconds);
     const bool statesNoLength = std::isnan(file.statedSeconds) && decodes > 0;
-    if (file.errorsAfterSeek > allowed || statesNoLength) {
+    if (file.errorsAfterSeek > allowed || statesNoLength || !pictures.empty()) {
         const double at = statesNoLength ? decodes / 2 : file.seekAt;
         const AfterSeek met = afterSeek(path, file, at);
         if (!met.silentStream.isEmpty())
             return QString("stream %1: no frame in the second after a seek to %2 s")
                 .arg(met.silentStream)
+                .arg(at, 0, 'f', 2);
+        if (!met.brokenStream.isEmpty())
+            return QString("stream %1: %2 of the %3 pictures after a seek to %4 s are not those of the file")
+                .arg(met.brokenStream)
+                .arg(met.broken)
+                .arg(met.shown)
                 .arg(at, 0, 'f', 2);
         if (met.complaints > 0)
             return QString("%1 errors after a seek to %2 s, once frames came out")
