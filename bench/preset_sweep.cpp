@@ -807,7 +807,11 @@ AfterSeek afterSeek(const QString& path, const ReadBack& file, double seconds)
             lastCounted = !isPicture && frames > 0 && complaint.match(line).hasMatch();
             met.complaints += lastCounted ? 1 : 0;
         }
-        if (frames == 0 && met.silentStream.isEmpty())
+        // A stream that has ended before the place, or begins after the second, as a picture of one second beside a
+        // sound of ten, rightly shows nothing there.
+        constexpr double glimpse = 0.1;
+        const bool spansTheSecond = stream.start + stream.seconds > seconds + glimpse && stream.start < seconds + 1;
+        if (frames == 0 && spansTheSecond && met.silentStream.isEmpty())
             met.silentStream = map;
         if (!isPicture || frames == 0 || !met.brokenStream.isEmpty())
             continue;
