@@ -4,6 +4,7 @@
 #include "model/stored_text.h"
 #include "support/clips.h"
 #include "support/conversion.h"
+#include "support/read_back.h"
 #include "support/scratch.h"
 #include "support/testing.h"
 
@@ -205,6 +206,20 @@ const Recording recordings[] = {
          EXPECT_THAT(conversion.plan.lines().join(' '), Holds("-c:a:0 copy -bsf:a:0 'setts="));
          EXPECT_EQ(ffprobe(conversion.output).audio.at(0)["codec_name"], "vorbis");
          EXPECT_NEAR(packetSeconds(conversion.output, "audio"), 4, 0.1);
+     }},
+    // Matroska counts milliseconds, in which ffmpeg 5 stamps a copy: each packet stamped anew began 0.2 ms early.
+    {"MatroskaCopyOfACamerasOggKeepsTheTimesOfItsSound",
+     {.seconds = 6,
+      .size = "160x120",
+      .sounds = {"sine=frequency=500:sample_rate=44100"},
+      .options = {"-c:v", "libtheora", "-c:a", "libvorbis"}},
+     ".ogv",
+     "Matroska Container [.mkv]",
+     [](batchObject& job) { job.EncodeAudioStreamsObjects.at(0).codec = "PassThru"; },
+     [](const Conversion& conversion) {
+         const ReadBack read = readBack(conversion.output);
+         ASSERT_EQ(read.ofKind("audio").size(), 1U);
+         EXPECT_NEAR(read.ofKind("audio").front()->seconds, 6, 0.01);
      }},
     {"OggCopyOfACameraWhoseSoundStepsBackHoldsAllItsSound", jumpingSound(4), ".ogv", "OGG Container [.ogg]",
      [](batchObject& job) { job.EncodeAudioStreamsObjects.at(0).codec = "PassThru"; },
