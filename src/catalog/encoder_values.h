@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/job_settings.h"
+#include "model/stored_text.h"
 
 #include <QList>
 
@@ -78,5 +79,8 @@ inline const Values televisionEncoder =
     noCrf + noExtras + epzsMotion + copyTimestamps + pixels("YUV420p") + highQuality;
 inline const Values qualityEncoder = crf20 + finalTrellis + hexMotion + longGop;
 inline const Values h26xEncoder = qualityEncoder + pixels("YUV420p") + highQuality;
+// A player finds a place in a program or transport stream by the times of its packets, and shows the picture from the
+// next key frame on: there the GOP length is left to the builder, which writes one that a seek finds.
+inline const Values seekableGop = gopSize(Stored::Auto) + set(&AdvancedObject::EncodeOption_KeyintMin, 0);
 
 } // namespace tovicut::catalog

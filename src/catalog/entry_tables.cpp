@@ -163,8 +163,8 @@ Container transportStream()
         {"MPEG1VIDEO", anySize(ratesFrom24), streamMpegEncoder, mpeg1Sound(streamMpeg1Codecs)},
         {"MPEG2VIDEO", mpeg2Picture,         streamMpegEncoder, {streamMpeg2Codecs}},
         {"MPEG4",      anySize(ratesFrom20), plainEncoder,      {.codecs = streamMpeg4Codecs, .sets = epzsMotion}},
-        {"H264",       anySize(ratesFrom12), qualityEncoder + highQuality, h26xSound},
-        {"H265",       anySize(ratesFrom12), h26xEncoder,                  h26xSound},
+        {"H264",       anySize(ratesFrom12), qualityEncoder + highQuality + seekableGop, h26xSound},
+        {"H265",       anySize(ratesFrom12), h26xEncoder + seekableGop,                  h26xSound},
     }};
 }
 
@@ -177,8 +177,8 @@ Container programStream()
         {"MPEG2VIDEO", mpeg2Picture,         streamMpegEncoder, {streamMpeg2Codecs}},
         {"MPEG4",      anySize(ratesFrom20), noCrf + noExtras + epzsMotion + highQuality,
             {.codecs = streamMpeg4Codecs.on("MP3"), .sets = epzsMotion}},
-        {"H264",       anySize(ratesFrom12), qualityEncoder + highQuality, ac3},
-        {"H265",       anySize(ratesFrom12), h26xEncoder,                  ac3},
+        {"H264",       anySize(ratesFrom12), qualityEncoder + highQuality + seekableGop, ac3},
+        {"H265",       anySize(ratesFrom12), h26xEncoder + seekableGop,                  ac3},
     }};
 }
 
@@ -186,7 +186,7 @@ Container avchd()
 {
     const Menu offered = codecs({"AC3", "PCM_S16LE"});
     return {"AVCHD", {".m2ts"}, "MPEG2VIDEO", {
-        {"H264",       anySize(ratesFrom12), h26xEncoder,  {.codecs = offered, .sets = noLoopFilter}},
+        {"H264",       anySize(ratesFrom12), h26xEncoder + seekableGop, {.codecs = offered, .sets = noLoopFilter}},
         {"MPEG2VIDEO", mpeg2Picture,         plainEncoder, {offered}},
     }};
 }

@@ -1,3 +1,4 @@
+#include "catalog/choices.h"
 #include "commandline/advanced/advanced_options.h"
 #include "commandline/limits/option_reach.h"
 
@@ -10,6 +11,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace tovicut {
 namespace {
@@ -28,6 +33,30 @@ JobPtr jobFor(const QString& codec, const QString& source = makeClip("in.mov", {
 QString lineOf(const batchObject& job)
 {
     return argumentsOf(job).join(' ');
+}
+
+/// The checksum of each picture that a decode of the file's picture shows, from the start or after a seek to `seek`
+/// seconds for one second, and whether it is a key frame.
+std::vector<std::pair<QString, bool>> picturesShown(const QString& path, std::optional<double> seek = std::nullopt)
+{
+    static const QRegularExpression shown(R"(\] n:\s*\d+ pts:.*\biskey:([01]).*\bchecksum:([0-9A-F]+))");
+    QStringList arguments{"-nostdin", "-hide_banner", "-threads", "1"};
+    if (seek)
+        arguments << "-ss" << QString::number(*seek) << "-t"
+                  << "1";
+    arguments << "-i" << path << "-map"
+              << "0:v:0"
+              << "-vf"
+              << "showinfo"
+              << "-f"
+              << "null"
+              << "-";
+    std::vector<std::pair<QString, bool>> pictures;
+    for (const QString& line : runAndWait(testFFmpeg(), arguments).messages.split('\n')) {
+        if (const QRegularExpressionMatch found = shown.match(line); found.hasMatch())
+            pictures.emplace_back(found.captured(2), found.captured(1) == "1");
+    }
+    return pictures;
 }
 
 QString probe(const QString& path, const QString& entries)
@@ -93,6 +122,49 @@ TEST(AdvancedOptions, APictureInAviHoldsNoBFramesAndPlaysInStepWithItsSound)
     job->EncodeContainer = "MKV";
     job->EncodeFileExtension = ".mkv";
     EXPECT_EQ(valueOf(argumentsOf(*job), "-bf"), "3");
+}
+
+TEST(AdvancedOptions, AProgramOrTransportStreamShowsItsOwnPictureWithinASecondOfASeek)
+{
+    // A player finds a place in these files by the times of their packets, and shows the picture from the next key
+    // frame on: x264's and x265's own GOPs of 250 frames held one key frame in a short recording, so that a seek showed
+    // nothing or, of x265's open GOPs, what its decoder made up of references that it never had.
+    // No smaller: the frames of a tiny picture share the program stream's packets, whose times then come too seldom for
+    // ffmpeg 7 to reach a key frame in the second after a seek.
+    const QString source = makeClip("in.mov", {.seconds = 3, .size = "160x120"});
+    struct Case {
+        const char* container;
+        const char* extension;
+        const char* codec;
+    };
+    for (const auto& [container, extension, codec] : {Case{"MPEG TS", ".ts", "H264"},
+                                                      {"MPEG TS", ".ts", "H265"},
+                                                      {"MPEG PS", ".ps", "H264"},
+                                                      {"MPEG PS", ".ps", "H265"},
+                                                      {"AVCHD", ".m2ts", "H264"}}) {
+        SCOPED_TRACE(QString("%1 %2").arg(container, codec).toStdString());
+        const JobPtr job = makeJob(source);
+        job->EncodeContainer = container;
+        job->EncodeFileExtension = extension;
+        chooseVideoCodec(*job, codec);
+        const QString output = converted(*job);
+
+        QStringList fromStart;
+        for (const auto& [checksum, isKey] : picturesShown(output))
+            fromStart << checksum;
+        const auto afterSeek = picturesShown(output, 1.3);
+        const auto firstKey = std::ranges::find_if(afterSeek, [](const auto& picture) { return picture.second; });
+        ASSERT_NE(firstKey, afterSeek.end());
+        EXPECT_TRUE(std::all_of(firstKey, afterSeek.end(),
+                                [&](const auto& picture) { return fromStart.contains(picture.first); }));
+
+        // A typed length means what it says, and x265's box for closed GOPs counts beside it.
+        EXPECT_THAT(unreachedBecause(*job, {"libx265", 7}, &AdvancedObject::EncodeOption_ClosedGOP),
+                    Holds("unless a GOP length is typed"));
+        job->EncodeAdvancedObject.EncodeOption_GOPSize = "240";
+        EXPECT_EQ(valueOf(argumentsOf(*job), "-g"), "240");
+        EXPECT_EQ(unreachedBecause(*job, {"libx265", 7}, &AdvancedObject::EncodeOption_ClosedGOP), "");
+    }
 }
 
 TEST(AdvancedOptions, AnH264ProfileLeavesTheBFramesOfOtherCodecsAlone)

@@ -32,6 +32,14 @@ QString bFrames(const BuildState& build)
     return number(&A::EncodeOption_BFrames, {.from = 2, .offset = -2})(build);
 }
 
+/// x265's own GOPs are open: after a seek to its key frame a player shows frames whose references lie before it.
+QString closedGops(const BuildState& build)
+{
+    if (placesKeyFramesForSeeking(outputMuxerOf(build), build.videoEncoder, advancedOf(build)))
+        return "1";
+    return ticked(&A::EncodeOption_ClosedGOP)(build);
+}
+
 } // namespace
 
 QStringList h265Options(const BuildState& build)
@@ -69,7 +77,7 @@ QStringList h265Parameters(const BuildState& build)
         {"constrained-intra", ticked(&A::EncodeOption_265noconstrainedintra)},
         {"no-strong-intra-smoothing", ticked(&A::EncodeOption_265nostrongintrasmoothing)},
         {"bframes", bFrames},
-        {"no-open-gop", ticked(&A::EncodeOption_ClosedGOP)},
+        {"no-open-gop", closedGops},
         {"rc-lookahead", typedCountOf(&A::EncodeOption_RCLookAhead)},
         {"no-b-pyramid", ticked(&A::EncodeOption_265bpyramid)},
     };

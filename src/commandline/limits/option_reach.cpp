@@ -383,6 +383,13 @@ const std::vector<Rule>& rules()
         {{&A::EncodeOption_ClosedGOP},
          encoders(mpegEncoders + QStringList{"libx265"}),
          "This encoder writes closed GOPs, or none, whatever the box says."},
+        {{&A::EncodeOption_ClosedGOP},
+         [](const Job& job) {
+             return !placesKeyFramesForSeeking(outputMuxerOf(job.settings), job.encoder,
+                                               job.settings.EncodeAdvancedObject);
+         },
+         "A player finds a place in this file by the times of its packets alone: unless a GOP length is typed, the "
+         "GOPs are closed and half a second long, so that a seek finds a picture within a second."},
         {{&A::EncodeOption_Qmin, &A::EncodeOption_Qmax},
          encoders(mpegFamilyWithout({"amv"}) + QStringList{"libx264", "libx265", "libvpx", "libvpx-vp9"}),
          "This encoder takes no range of quantizers."},

@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "commandline/state/target_type.h"
+#include "model/stored_text.h"
 
 #include <QFileInfo>
 
@@ -72,6 +73,19 @@ QString outputMuxerOf(const JobSettings& job)
 bool keepsNoShowingTimes(const QString& muxer)
 {
     return muxer == "avi";
+}
+
+bool isSoughtByPacketTimes(const QString& muxer)
+{
+    return isAnyOf(muxer, {"mpegts", "vob", "mpeg", "svcd", "dvd", "vcd"});
+}
+
+bool placesKeyFramesForSeeking(const QString& muxer, const QString& encoder, const AdvancedObject& advanced)
+{
+    const QString length = advanced.EncodeOption_GOPSize.trimmed();
+    const bool leftToEncoder = length.isEmpty() || length == "-" || sameText(length, Stored::Auto);
+    return leftToEncoder && !advanced.EncodeOption_GOPAutoSet && isAnyOf(encoder, {"libx264", "libx265"})
+           && isSoughtByPacketTimes(muxer);
 }
 
 int soundBlockSamplesOf(const QString& muxer)

@@ -21,5 +21,14 @@ namespace tovicut {
 /// a picture of B-frames, each shown after frames that follow it in the file, then plays late beside the sound by the
 /// frames that they hold back, 80 ms and more for x264's.
 [[nodiscard]] bool keepsNoShowingTimes(const QString& muxer);
+/// Whether a player finds a place in the muxer's files by the times of their packets alone, with no index of their key
+/// frames, as in a program or transport stream: it shows the picture from the next key frame on, and of a frame whose
+/// references lie before the place, what its decoder makes up.
+[[nodiscard]] bool isSoughtByPacketTimes(const QString& muxer);
+/// Whether the builder places the key frames itself: for x264 and x265, whose own GOP is 250 frames and x265's open,
+/// in a muxer that `isSoughtByPacketTimes`, where the job leaves the GOP length to the encoder. It then writes a closed
+/// GOP each half second, as discs and broadcasts hold them.
+[[nodiscard]] bool placesKeyFramesForSeeking(const QString& muxer, const QString& encoder,
+                                             const AdvancedObject& advanced);
 
 } // namespace tovicut
