@@ -139,7 +139,7 @@ void seekOnTheNewClock(BuildState& build)
 {
     if (!build.is<ConversionRequest>() || build.TrimStartArgs.isEmpty())
         return;
-    const bool picturesStampedAnew = build.video && !build.VideoIsCopied && stampsFramesAnew(build.job);
+    const bool picturesStampedAnew = build.stampsPictureAnew();
     const bool soundStampedAnew =
         !build.video && build.job.SoundNeedsStamping && !build.job.EncodeAudioSplitChannels
         && std::ranges::any_of(build.job.EncodeAudioStreamsObjects, [&](const AudioObject& sound) {

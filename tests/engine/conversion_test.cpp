@@ -518,7 +518,8 @@ TEST_F(Converting, TheGapsOfASoundStayInAFileThatHoldsNoTimestamps)
 
 // A camera's Ogg gives the frames of its Theora times on its pages, which step back or jump ahead as its sound's do:
 // ffmpeg would drop the frames that step back, or hold the last for the jump, and a padded format would end at the time
-// of the last frame. Stamped anew from their count, every frame is there, in a format of any rate.
+// of the last frame. Stamped anew from their count, every frame is there, in a format of any rate, and at the source's
+// rate where the format takes one rate only (ffmpeg 7 wrote 25 fps into Ogg, without one frame of six).
 TEST_F(Converting, ACamerasOggWhosePictureTimesStepBackOrJumpConvertsWhole)
 {
     const auto camera = [](const char* pictureTimes) {
@@ -529,7 +530,8 @@ TEST_F(Converting, ACamerasOggWhosePictureTimesStepBackOrJumpConvertsWhole)
     const QString steppingBack = makeClip("stepping.ogv", camera("setts=ts=PTS-floor(N/8)*3"));
     const QString jumping = makeClip("jumping.ogv", camera(R"(setts=ts=PTS+if(gte(N\,45)\,2800\,0))"));
     for (const QString& source : {steppingBack, jumping}) {
-        for (const auto& [preset, rate] : {std::pair{"H264 Main Profile [.mp4]", 30}, {"DV PAL [.dv]", 25}}) {
+        for (const auto& [preset, rate] :
+             {std::pair{"H264 Main Profile [.mp4]", 30}, {"DV PAL [.dv]", 25}, {"OGG Container [.ogg]", 30}}) {
             const JobPtr job = addJobFor(source, preset);
             ASSERT_EQ(convert(job), Ready) << source << preset << job->EncodeTerminalOutput;
             const ReadBack read = readBack(job->outputFile);

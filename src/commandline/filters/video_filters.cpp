@@ -139,8 +139,7 @@ void BuildVideoFilters(BuildState& build)
             build.actingVideoFilters.push_back(&filter);
     }
     // First of all, so that every filter sees the frames in their order, as the sound is stamped from its samples.
-    const bool ofOneSource = build.is<ConversionRequest>() || build.is<PreviewRequest>();
-    if (ofOneSource && !build.VideoIsCopied && stampsFramesAnew(build.job))
+    if (build.stampsPictureAnew())
         build.videoGraph.prepend(framesStampedFromCount);
 }
 

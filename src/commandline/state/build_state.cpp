@@ -45,6 +45,11 @@ bool BuildState::writesDv() const
     return sameText(QFileInfo(plan.outputFile).suffix(), "dv");
 }
 
+bool BuildState::stampsPictureAnew() const
+{
+    return video && !VideoIsCopied && (is<ConversionRequest>() || is<PreviewRequest>()) && stampsFramesAnew(job);
+}
+
 std::vector<const batchObject*> BuildState::sourcesInOrder() const
 {
     std::vector<const batchObject*> sources{&job};

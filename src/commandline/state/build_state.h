@@ -108,6 +108,9 @@ struct BuildState {
     [[nodiscard]] bool containerIs(const QString& container) const;
     /// Whether the output is a .dv file, which the DV muxer writes whatever the container. Known once the files are.
     [[nodiscard]] bool writesDv() const;
+    /// The line gives the frames of the source's picture that it encodes times anew from their count, as
+    /// `stampsFramesAnew` tells of the source: only a conversion or a preview of one source, whose picture it encodes.
+    [[nodiscard]] bool stampsPictureAnew() const;
     /// A DVD image and a movie made from images have no outputs beside their main one.
     [[nodiscard]] bool allowsExtraOutputs() const { return !is<DvdRequest>() && !is<ImagesRequest>(); }
 

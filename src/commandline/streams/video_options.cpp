@@ -103,8 +103,10 @@ QStringList frameRateOptions(BuildState& build)
             build.videoGraph.setFrameRate(frameRateText(clock.frameRate));
             options << "-vsync"
                     << "vfr";
-        } else if (clock.writesRate) {
+        } else if (clock.writesRate || (build.stampsPictureAnew() && !clock.keepsTimestamps())) {
             // Left alone, ffmpeg keeps the source's timing, and frames that were dropped in the recording stay dropped.
+            // Frames stamped anew by an expression have no rate at all in ffmpeg 7's graph, and a muxer of one rate
+            // then has them at 25 a second: of a picture of 30 it drops one frame of six.
             options << "-r" << frameRateText(clock.frameRate);
             // ffmpeg 5 only stamps the frames anew for the muxers that take a variable rate, and leaves gaps.
             if (clock.sync == VideoSync::Automatic)
