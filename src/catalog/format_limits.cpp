@@ -233,7 +233,7 @@ bool copyMeasured(const QString& codec)
 std::optional<MuxerRefusal> copyRefusal(const QString& muxer, const QString& codec, const QString& sourceFormat,
                                         int version)
 {
-    // A picture's codec is tried in the kinds of file that hold it, as "h264/matroska".
+    // A codec is tried in the kinds of file that hold it in ways of their own, as "h264/matroska" or "aac/mpegts".
     const QString ofItsFile = codec + '/' + sourceFormat;
     return refusalIn("uncopied", muxer, copyMeasured(ofItsFile) ? ofItsFile : codec, version);
 }

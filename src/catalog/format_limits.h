@@ -75,9 +75,9 @@ struct MuxerRefusal {
 /// The codecs of sound and pictures, as ffmpeg names a source's, whose copies were tried in every muxer.
 [[nodiscard]] bool copyMeasured(const QString& codec);
 /// Whether the muxer takes nothing of a copied stream of that codec, or writes one that cannot be read back, in
-/// `version` of ffmpeg: a sound at any rate or number of channels that was tried; a picture of a source that ffmpeg
-/// reads as `sourceFormat` (the first name of its format, "matroska", "h264" for a raw stream) where that kind of file
-/// was tried, and else of every kind that was.
+/// `version` of ffmpeg: a sound at any rate or number of channels that was tried, a picture at any size. Of a source
+/// that ffmpeg reads as `sourceFormat` (the first name of its format, "mpegts", "h264" for a raw stream) where that
+/// kind of file was tried for the codec ("aac/mpegts", "h264/matroska"), and else as the codec alone was.
 [[nodiscard]] std::optional<MuxerRefusal> copyRefusal(const QString& muxer, const QString& codec,
                                                       const QString& sourceFormat, int version);
 

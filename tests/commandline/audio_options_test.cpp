@@ -569,6 +569,8 @@ TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
     const QString aacInMp4 = makeClip("sound.mp4", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}});
     const QString aacInAvi =
         makeClip("sound.avi", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}, .options = {"-c:a", "aac"}});
+    const QString aacInTs =
+        makeClip("sound.ts", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}, .options = {"-c:a", "aac"}});
     // Recordings joined with `cat`, as Oggs are chained: of other kinds, whose copy would carry the first one's
     // headers for both, and of one kind.
     const QByteArray stereo = contentOf(
@@ -645,6 +647,15 @@ TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
          "WAV files cannot hold the source's AAC audio.",
          ""},
         {"copied AAC of an MP4 in AVI", aacInMp4, "AVI Container [.avi]", {.codec = "PassThru"}, "", "48000 1"},
+        // A transport stream's AAC carries its setup in a header on each frame, which WAV keeps, as ffmpeg 5's AC3
+        // muxer does: the file is AAC, and reads back whole. ffmpeg 7's AC3 muxer takes AC3 alone.
+        {"copied AAC of a transport stream in WAV", aacInTs, "WAV [.wav]", {.codec = "PassThru"}, "", "48000 1"},
+        {"copied AAC of a transport stream in AC3",
+         aacInTs,
+         "AC3 [.ac3]",
+         {.codec = "PassThru"},
+         isNew ? "AC3 files cannot hold the source's AAC audio." : "",
+         "48000 1"},
         // AVI stamps the AAC that it reads of an AVI four packets to a time, so that it plays a quarter of its length.
         {"copied AAC of an AVI in AVI",
          aacInAvi,
