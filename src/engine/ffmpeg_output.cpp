@@ -379,12 +379,10 @@ std::optional<double> StreamCount::seconds(double rateOfStream) const
 
 void EndStatistics::countPicturesOfInputAt(int index, double rate)
 {
-    // A stream that skips a frame now and then keeps its stated rate.
-    constexpr double wellBelow = 0.9;
-    if (index < 0 || index >= static_cast<int>(m_inputs.size()) || rate <= 0)
+    if (index < 0 || index >= static_cast<int>(m_inputs.size()))
         return;
     for (StreamCount& stream : m_inputs[index].streams) {
-        if (stream.type == "video" && rate < stream.rate * wellBelow)
+        if (stream.type == "video" && countedRateReplaces(rate, stream.rate))
             stream.rate = rate;
     }
 }

@@ -275,6 +275,12 @@ double pictureRateIn(const QString& checksums)
     return seconds > 0 ? static_cast<double>(times.size() - 1) / seconds : 0;
 }
 
+bool countedRateReplaces(double counted, double stated)
+{
+    constexpr double wellBelow = 0.9;
+    return counted > 0 && counted < stated * wellBelow;
+}
+
 double countedFrameRateOf(const QString& videoLine, const QString& checksums)
 {
     const QStringList fields = streamFieldsOf(videoLine.toUpper());
@@ -284,10 +290,8 @@ double countedFrameRateOf(const QString& videoLine, const QString& checksums)
     const double base = rateWith(fields, " TBR").toDouble(&isBase);
     if (!isAverage || !isBase || average <= 0 || !qFuzzyCompare(average, base))
         return 0;
-    // A stream that skips a frame now and then keeps its stated rate: only a rate well below it is one of its own.
-    constexpr double wellBelow = 0.9;
     const double counted = pictureRateIn(checksums);
-    return counted > 0 && counted < average * wellBelow ? counted : 0;
+    return countedRateReplaces(counted, average) ? counted : 0;
 }
 
 bool soundNeedsStampingIn(const QString& text, const QString& checksums)

@@ -20,6 +20,10 @@ namespace tovicut {
 /// their decoding spans; 0 where it holds fewer than three.
 [[nodiscard]] double pictureRateIn(const QString& checksums);
 
+/// Whether a picture's frames, counted at `counted` a second, come at a rate of their own in the place of the `stated`
+/// one: a stream that skips a frame now and then keeps its stated rate, and only a rate well below it is its own.
+[[nodiscard]] bool countedRateReplaces(double counted, double stated);
+
 /// The picture's frames a second as its first packets in the list of checksums come, where the report of its stream
 /// line states for the average no more than the step of its clock ("60 fps, 60 tbr") and the packets come well below
 /// that: a transport stream carries no average, and a phone records 30 frames a second on a clock of 60, as each
