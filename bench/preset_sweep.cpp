@@ -854,6 +854,10 @@ struct Expected {
     /// ffmpeg's GXF reader ends every file, those of its own muxer too, with "Operation not permitted" once it has read
     /// all of it: a complaint of each stream that tells nothing of the file.
     int complaintsOfEveryFile = 0;
+    /// What the source itself lacks of what the job asks, as a copy that stopped whose header claims more than is
+    /// left: an output as long as the claim holds the last picture or silence in the place of the rest, which is not
+    /// the source's, the same in a format that pads its streams to the job's length as in any other.
+    QString lacking;
 };
 
 /// Why the file is no whole output of what is expected; empty where it is one. Each stream is held on its own, as a
@@ -935,6 +939,8 @@ QString faultOf(const QString& path, const ReadBack& file, const Expected& expec
                 .arg(own, 0, 'f', 2)
                 .arg(inStep(offset, expected.soundStart) ? QString() : QString(" at %1 s").arg(offset, 0, 'f', 2));
     }
+    if (!expected.lacking.isEmpty())
+        return expected.lacking;
     // A seek into a program stream lands inside a frame, and its decoder finds the next one with a complaint or more,
     // which a player shows nothing of; a file whose middle does not decode complains of every frame, or shows none, and
     // one whose picture has too few key frames shows what its decoder makes up until the next.
@@ -1583,6 +1589,24 @@ private:
         if (job.EncodeContainer == "GXF") {
             expected.soundBlock = 0.68;
             expected.complaintsOfEveryFile = 1;
+        }
+        const bool stopped = source.shape == Shape::CutTo70 || source.shape == Shape::CutTo30;
+        if (const auto read = m_sourcesRead.constFind(entry.sourcePath);
+            stopped && !source.holdsWhatIsLeft && read != m_sourcesRead.cend()) {
+            // More than a frame or two short, where the header is to be believed.
+            constexpr double lacks = 0.1;
+            const auto held = [&](const QString& kind) {
+                const auto streams = read->ofKind(kind);
+                return streams.empty() ? 0.0 : within(streams.front()->seconds);
+            };
+            if (expected.picture && held("video") < expected.pictureSeconds - lacks)
+                expected.lacking = QString("the source's picture holds %1 s of the %2 that it claims")
+                                       .arg(held("video"), 0, 'f', 2)
+                                       .arg(expected.pictureSeconds, 0, 'f', 2);
+            else if (!expected.sounds.empty() && held("audio") < expected.sounds.front() - lacks)
+                expected.lacking = QString("the source's sound holds %1 s of the %2 that it claims")
+                                       .arg(held("audio"), 0, 'f', 2)
+                                       .arg(expected.sounds.front(), 0, 'f', 2);
         }
         return expected;
     }
