@@ -89,6 +89,16 @@ const Recording recordings[] = {
          EXPECT_NEAR(packetSeconds(conversion.output, "audio"), 2, 0.05);
          EXPECT_NEAR(packetSeconds(conversion.output, "video"), 2, 0.05);
      }},
+    // Its picture ends between two frames of 25 fps, at 1.1 s: the frame at 1.08 s shows its last picture.
+    {"DvPalHoldsTheLastPictureOfASourceThatEndsBetweenItsFrames",
+     {.seconds = 1.1, .rate = "30"},
+     ".mp4",
+     "DV PAL [.dv]",
+     {},
+     [](const Conversion& conversion) {
+         EXPECT_EQ(frameTimes(conversion.output).size(), 28);
+         EXPECT_NEAR(ffprobe(conversion.output).seconds, 1.12, 0.01);
+     }},
     {"DvNtscFromAProgramStream",
      programStream(),
      ".mpg",

@@ -246,7 +246,14 @@ void padToStreamsEnd(BuildState& build)
     build.audioChain.pad("apad");
     if (build.video && !build.VideoIsCopied)
         build.videoGraph.pad("tpad=stop_mode=clone:stop=-1");
-    const double frames = std::floor(seconds * rate + 1e-6);
+    // Every frame whose time falls within the source's own picture is one of its pictures, also where its last frame
+    // plays for less than a frame of the output: a phone's clip looped by a copy plays 8.038 s, and its picture of
+    // 8.00 s had no frame at 25 fps. A hundredth of a frame is what the rounding of the clocks leaves.
+    const double picture = build.video && build.is<ConversionRequest>() && build.job.PictureSeconds > 0
+                               ? secondsWithin(clock.range, build.job.PictureSeconds)
+                               : 0;
+    constexpr double rounding = 0.01;
+    const double frames = std::max(std::floor(seconds * rate + 1e-6), std::ceil(picture * rate - rounding));
     build.TrimDurationArgs = {"-t", numberText(rate > 0 ? std::floor(frames / rate * 1e6) / 1e6 : seconds)};
 }
 
