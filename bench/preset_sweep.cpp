@@ -906,6 +906,14 @@ QString faultOf(const QString& path, const ReadBack& file, const Expected& expec
                 .arg(expected.pictureSeconds, 0, 'f', 2);
         pictureStart = picture.start;
     }
+    // Each stream decoded alone begins at 0 in a transport or program stream, whatever the times of its packets: where
+    // a sound is to begin after the picture, those times tell where a player plays it.
+    const ProbedFile probed = expected.picture && expected.soundStart > 0 ? ffprobe(path) : ProbedFile();
+    const auto startOf = [&](const std::vector<ProbedFields>& streams, std::size_t index) {
+        bool isTime = false;
+        const double start = index < streams.size() ? streams[index]["start_time"].toDouble(&isTime) : 0;
+        return isTime ? std::optional(start) : std::nullopt;
+    };
     for (std::size_t track = 0; track < expected.sounds.size(); ++track) {
         const ReadStream& sound = *sounds[track];
         // A codec's frame of sound, up to 2048 samples with the encoder's delay, or a frame of the picture beside it.
@@ -914,7 +922,11 @@ QString faultOf(const QString& path, const ReadBack& file, const Expected& expec
         if (sound.errors > expected.complaintsOfEveryFile)
             return QString("sound %1: %2 decoding errors").arg(track).arg(sound.errors);
         const double own = expected.sounds[track];
-        const double offset = expected.picture ? sound.start - pictureStart : 0;
+        const auto soundBegins = startOf(probed.audio, track);
+        const auto pictureBegins = startOf(probed.video, 0);
+        const double offset = !expected.picture              ? 0
+                              : soundBegins && pictureBegins ? *soundBegins - *pictureBegins
+                                                             : sound.start - pictureStart;
         const auto near = [&](double seconds, double wanted) { return std::abs(seconds - wanted) <= tolerance; };
         // An encoder's delay may start the sound a little after the picture, as WMA's of 50 ms, which no one notices:
         // sound later than a tenth of a second is out of step.
@@ -926,7 +938,9 @@ QString faultOf(const QString& path, const ReadBack& file, const Expected& expec
         // A format that carries sound in every frame of its picture, or in blocks of its own, fills the rest with
         // silence, which must not outlast the job; so does an encoder the rest of its last frame, however long its
         // frames are.
-        if (!holds && sound.seconds > own) {
+        // Where the sound is to begin after the picture, its tail is held so only where it begins there.
+        const bool beginsAsAsked = expected.soundStart <= 0 || inStep(offset, expected.soundStart);
+        if (!holds && sound.seconds > own && beginsAsAsked) {
             const double lastFrame = lastSoundFrameSeconds(path, static_cast<int>(track));
             const double filled = std::max(tolerance, lastFrame + expected.soundBlock);
             holds = sound.seconds <= std::max(expected.longest, own + expected.soundStart) + filled
