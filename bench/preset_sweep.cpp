@@ -39,6 +39,7 @@
 #include "model/batch.h"
 #include "model/stored_text.h"
 #include "platform/private_folder.h"
+#include "platform/special_folders.h"
 #include "presets/built_in_presets.h"
 #include "support/conversion.h"
 #include "support/inspection.h"
@@ -53,6 +54,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTimer>
 
 #include <algorithm>
@@ -761,26 +763,51 @@ QString shownFrames(const QString& path, const QString& map, bool isPicture, std
 struct AfterSeek {
     int complaints = 0;   ///< Of the sound's decoders, once a stream's first frame has come out
     QString silentStream; ///< A stream of which no frame comes out, "0:1"; empty where each gives frames
+    double silentAt = 0;  ///< Where it was sought
     QString brokenStream; ///< A picture of which frames come out that differ from those decoded from the start
-    int broken = 0;       ///< How many of them
-    int shown = 0;        ///< Of how many that came out
+    double brokenAt = 0;
+    int broken = 0; ///< How many of them
+    int shown = 0;  ///< Of how many that came out
 };
 
-AfterSeek afterSeek(const QString& path, const ReadBack& file, double seconds)
+/// The times of the key frames of the file's first picture, on the clock that a seek counts on, which begins where the
+/// file's does.
+std::vector<double> keyFramesOf(const QString& path)
+{
+    static const QString program = findProgram("ffprobe");
+    const ProgramOutput probed = runAndWait(program, {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                                                      "format=start_time:packet=pts_time,flags", "-of", "csv", path});
+    double start = 0;
+    std::vector<double> keys;
+    for (const QString& line : QString::fromUtf8(probed.data).split('\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = line.trimmed().split(',');
+        if (fields.size() == 2 && fields[0] == "format")
+            start = fields[1].toDouble();
+        else if (fields.size() >= 3 && fields[0] == "packet" && fields[2].contains('K') && fields[1] != "N/A")
+            keys.push_back(fields[1].toDouble());
+    }
+    for (double& key : keys)
+        key -= start;
+    return keys;
+}
+
+/// `copiedKeyFrames`: where the picture is copied, the key frames of its source, which are all that the copy can have.
+AfterSeek afterSeek(const QString& path, const ReadBack& file, double seconds,
+                    const std::optional<std::vector<double>>& copiedKeyFrames)
 {
     static const QRegularExpression shown(R"(^\[Parsed_a?showinfo_\d+ @ [^]]*\] \[info\] n:\s*\d+ pts:)");
-    static const QRegularExpression picture(R"(\bchecksum:([0-9A-F]+))");
+    // showinfo writes each frame's line in pieces, and ffmpeg 7 decodes in a thread of its own, whose complaints may
+    // come between them: a frame is its line's start, with whether it is a key frame, and the next checksum after it.
+    static const QRegularExpression picture(
+        R"((?m)^\[Parsed_showinfo_\d+ @ [^]]*\] \[info\] n:\s*\d+ pts:[^\n]*?\biskey:([01])\b(?s:.*?)\bchecksum:([0-9A-F]+))");
     static const QRegularExpression complaint(R"(^\[(?!null @)[^]]*\] \[(warning|error|fatal|panic)\] )");
     static const QRegularExpression repeated(R"(Last message repeated (\d+) times)");
     // Each picture by its checksum: a seek may stamp the same pictures a frame apart from a decode from the start, as
     // AVI's index does, and a picture that a decoder makes up of references that it never had is none of the file's.
     const auto picturesIn = [](const QString& messages) {
-        QStringList pictures;
-        for (const QString& line : messages.split('\n', Qt::SkipEmptyParts)) {
-            if (const QRegularExpressionMatch found = picture.match(line);
-                found.hasMatch() && shown.match(line).hasMatch())
-                pictures << found.captured(1);
-        }
+        std::vector<std::pair<QString, bool>> pictures;
+        for (const QRegularExpressionMatch& found : picture.globalMatch(messages))
+            pictures.emplace_back(found.captured(2), found.captured(1) == "1");
         return pictures;
     };
     AfterSeek met;
@@ -789,7 +816,12 @@ AfterSeek afterSeek(const QString& path, const ReadBack& file, double seconds)
             continue;
         const bool isPicture = stream.kind == "video";
         const QString map = QString("0:%1").arg(stream.index);
-        const QString decoded = shownFrames(path, map, isPicture, seconds);
+        // Each stream is sought within its own span: a picture of one second beside a sound of ten has ended before
+        // the file's middle, where a player holds its last picture.
+        constexpr double glimpse = 0.1;
+        const bool spansTheSecond = stream.start + stream.seconds > seconds + glimpse && stream.start < seconds + 1;
+        const double at = spansTheSecond || stream.seconds <= 0 ? seconds : stream.start + stream.seconds / 2;
+        const QString decoded = shownFrames(path, map, isPicture, at);
         int frames = 0;
         bool lastCounted = false;
         for (const QString& line : decoded.split('\n', Qt::SkipEmptyParts)) {
@@ -807,31 +839,32 @@ AfterSeek afterSeek(const QString& path, const ReadBack& file, double seconds)
             lastCounted = !isPicture && frames > 0 && complaint.match(line).hasMatch();
             met.complaints += lastCounted ? 1 : 0;
         }
-        // A stream that has ended before the place, or begins after the second, as a picture of one second beside a
-        // sound of ten, rightly shows nothing there.
-        constexpr double glimpse = 0.1;
-        const bool spansTheSecond = stream.start + stream.seconds > seconds + glimpse && stream.start < seconds + 1;
-        if (frames == 0 && spansTheSecond && met.silentStream.isEmpty())
+        // A copy holds its source's key frames and no more: where the source has none in the second, a player that
+        // seeks the copy by its packets' times finds none there either, as it does in the plain line's copy.
+        const bool keyFrameCopied =
+            !isPicture || !copiedKeyFrames
+            || std::ranges::any_of(*copiedKeyFrames, [&](double key) { return key >= at && key < at + 1; });
+        if (frames == 0 && keyFrameCopied && met.silentStream.isEmpty()) {
             met.silentStream = map;
+            met.silentAt = at;
+        }
         if (!isPicture || frames == 0 || !met.brokenStream.isEmpty())
             continue;
-        const QStringList fromStart = picturesIn(shownFrames(path, map, true, std::nullopt));
-        QStringList afterTheSeek = picturesIn(decoded);
+        QSet<QString> fromStart;
+        for (const auto& [checksum, isKey] : picturesIn(shownFrames(path, map, true, std::nullopt)))
+            fromStart << checksum;
+        auto afterTheSeek = picturesIn(decoded);
         // A decoder that lands between key frames may show what it makes of the frames before the next, as MPEG-4's
         // does, until it finds its start there: the pictures from that key frame on are what a player shows. One
         // that finds none in the second shows nothing else.
-        static const QRegularExpression key(R"(\biskey:1\b)");
-        QStringList keys;
-        for (const QString& line : decoded.split('\n', Qt::SkipEmptyParts)) {
-            if (shown.match(line).hasMatch())
-                keys << (key.match(line).hasMatch() ? "key" : "");
-        }
-        if (const qsizetype start = keys.indexOf("key"); start > 0 && keys.size() == afterTheSeek.size())
-            afterTheSeek = afterTheSeek.mid(start);
+        if (const auto key = std::ranges::find_if(afterTheSeek, [](const auto& each) { return each.second; });
+            key != afterTheSeek.end())
+            afterTheSeek.erase(afterTheSeek.begin(), key);
         const auto broken =
-            std::ranges::count_if(afterTheSeek, [&](const QString& each) { return !fromStart.contains(each); });
+            std::ranges::count_if(afterTheSeek, [&](const auto& each) { return !fromStart.contains(each.first); });
         if (broken > 0) {
             met.brokenStream = map;
+            met.brokenAt = at;
             met.broken = static_cast<int>(broken);
             met.shown = static_cast<int>(afterTheSeek.size());
         }
@@ -858,6 +891,12 @@ struct Expected {
     /// left: an output as long as the claim holds the last picture or silence in the place of the rest, which is not
     /// the source's, the same in a format that pads its streams to the job's length as in any other.
     QString lacking;
+    /// A copied stream holds what its source holds, its decoders' complaints too: those of the source's picture and
+    /// of its sound, where the job copies them.
+    int copiedPictureComplaints = 0;
+    int copiedSoundComplaints = 0;
+    /// Where the picture is copied, the key frames of its source.
+    std::optional<std::vector<double>> copiedKeyFrames;
 };
 
 /// Why the file is no whole output of what is expected; empty where it is one. Each stream is held on its own, as a
@@ -890,7 +929,7 @@ QString faultOf(const QString& path, const ReadBack& file, const Expected& expec
         const bool rateChanged = expected.pictureRate > 0 && rate > 0 && std::abs(rate - expected.pictureRate) > 0.5;
         constexpr double rounding = 0.001;
         const double tolerance = std::max(frame, 0.04) + (rateChanged ? frame : 0) + rounding;
-        if (picture.errors > expected.complaintsOfEveryFile)
+        if (picture.errors > expected.complaintsOfEveryFile + expected.copiedPictureComplaints)
             return QString("picture: %1 decoding errors").arg(picture.errors);
         const double distinct = std::min(expected.distinctPerSecond * expected.pictureSeconds, 1.0 * picture.frames);
         // A lossy encoder may write repeats unalike, but a picture that stands still where its source moves is not
@@ -919,7 +958,7 @@ QString faultOf(const QString& path, const ReadBack& file, const Expected& expec
         // A codec's frame of sound, up to 2048 samples with the encoder's delay, or a frame of the picture beside it.
         const double tolerance =
             std::max({0.04, frame, sound.sampleRate > 0 ? 2048.0 / sound.sampleRate : 0.0}) + expected.soundBlock;
-        if (sound.errors > expected.complaintsOfEveryFile)
+        if (sound.errors > expected.complaintsOfEveryFile + expected.copiedSoundComplaints)
             return QString("sound %1: %2 decoding errors").arg(track).arg(sound.errors);
         const double own = expected.sounds[track];
         const auto soundBegins = startOf(probed.audio, track);
@@ -970,17 +1009,17 @@ QString faultOf(const QString& path, const ReadBack& file, const Expected& expec
     const bool statesNoLength = std::isnan(file.statedSeconds) && decodes > 0;
     if (file.errorsAfterSeek > allowed || statesNoLength || !pictures.empty()) {
         const double at = statesNoLength ? decodes / 2 : file.seekAt;
-        const AfterSeek met = afterSeek(path, file, at);
+        const AfterSeek met = afterSeek(path, file, at, expected.copiedKeyFrames);
         if (!met.silentStream.isEmpty())
             return QString("stream %1: no frame in the second after a seek to %2 s")
                 .arg(met.silentStream)
-                .arg(at, 0, 'f', 2);
+                .arg(met.silentAt, 0, 'f', 2);
         if (!met.brokenStream.isEmpty())
             return QString("stream %1: %2 of the %3 pictures after a seek to %4 s are not those of the file")
                 .arg(met.brokenStream)
                 .arg(met.broken)
                 .arg(met.shown)
-                .arg(at, 0, 'f', 2);
+                .arg(met.brokenAt, 0, 'f', 2);
         if (met.complaints > 0)
             return QString("%1 errors after a seek to %2 s, once frames came out")
                 .arg(met.complaints)
@@ -1351,6 +1390,7 @@ private:
         const auto pictures = read.ofKind("video");
         if (pictures.empty())
             return;
+        m_keyFrames[path] = keyFramesOf(path);
         // A recording as it was made plays as long as it was made, even where its clock steps back and the span of
         // its timestamps is shorter.
         const ReadStream& picture = *pictures.front();
@@ -1622,6 +1662,18 @@ private:
                                        .arg(held("audio"), 0, 'f', 2)
                                        .arg(expected.sounds.front(), 0, 'f', 2);
         }
+        const ReadBack& read = m_sourcesRead.value(entry.sourcePath);
+        if (expected.picture && job.EncodeVideoStreamsObjects->codec == Stored::PassThru) {
+            if (const auto pictures = read.ofKind("video"); !pictures.empty())
+                expected.copiedPictureComplaints = pictures.front()->errors;
+            expected.copiedKeyFrames = m_keyFrames.value(entry.sourcePath);
+        }
+        for (const AudioObject& sound : job.EncodeAudioStreamsObjects) {
+            if (sound.codec != Stored::PassThru)
+                continue;
+            for (const ReadStream* own : read.ofKind("audio"))
+                expected.copiedSoundComplaints = std::max(expected.copiedSoundComplaints, own->errors);
+        }
         return expected;
     }
 
@@ -1747,6 +1799,7 @@ private:
     QHash<QString, ReadBack> m_sourcesRead;
     QHash<QString, double> m_distinctPerSecond;
     QHash<QString, double> m_pictureRate;
+    QHash<QString, std::vector<double>> m_keyFrames; ///< Of each source's picture: `keyFramesOf`
     QHash<const batchObject*, std::size_t> m_indexOf;
     std::deque<std::pair<std::size_t, std::function<Row()>>> m_waiting;
     std::vector<std::pair<std::size_t, std::future<Row>>> m_judging;
