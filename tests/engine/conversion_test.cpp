@@ -499,7 +499,8 @@ TEST_F(Converting, APhonesRecordingIsDoneWholeWhateverRateItsTimestampsSuggestAn
 }
 
 // A clip looped by a player's copy keeps the gaps of its sound, which ended before its picture, in its timestamps. A
-// file that holds no timestamps closed them up, and what followed each came early: the sound was a second short.
+// file that holds no timestamps closed them up, and what followed each came early: the sound was a second short. AVI,
+// Ogg and RealMedia write their sound so too.
 TEST_F(Converting, TheGapsOfASoundStayInAFileThatHoldsNoTimestamps)
 {
     const QString take = makeClip("take.mp4", {.seconds = 1, .size = "160x120", .soundEndsEarly = 0.5});
@@ -507,7 +508,8 @@ TEST_F(Converting, TheGapsOfASoundStayInAFileThatHoldsNoTimestamps)
     runFFmpeg({"-y", "-stream_loop", "2", "-i", take, "-t", "3", "-c", "copy", looped});
     const double spans = readBack(looped).ofKind("audio").front()->seconds;
     ASSERT_GT(spans, 2.4);
-    for (const char* preset : {"FLAC [.flac]", "WAV [.wav]", "MP3 [.mp3]", "AC3 [.ac3]"}) {
+    for (const char* preset : {"FLAC [.flac]", "WAV [.wav]", "MP3 [.mp3]", "AC3 [.ac3]", "AVI Container [.avi]",
+                               "OGG Container [.ogg]", "RealMedia Container [.rm]"}) {
         const JobPtr job = addJobFor(looped, preset);
         ASSERT_EQ(convert(job), Ready) << preset << job->EncodeTerminalOutput;
         const ReadBack read = readBack(job->outputFile);

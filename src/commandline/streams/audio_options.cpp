@@ -257,11 +257,13 @@ void padToStreamsEnd(BuildState& build)
     build.TrimDurationArgs = {"-t", numberText(rate > 0 ? std::floor(frames / rate * 1e6) / 1e6 : seconds)};
 }
 
-/// Whether the muxer writes the sound's samples without their times, as a raw stream or a WAV file does.
-bool holdsNoTimestamps(const QString& muxer)
+/// Whether the muxer writes the sound's samples one after another without their times, as a raw stream or a WAV file
+/// does. So do AVI, Ogg and RealMedia, and MOV its PCM, read back from each: the looped phone's sound of 8.02 s with
+/// its gaps played 6.9 s there (Ogg 7.75), and whole in MP4, Matroska, ASF and FLV, which keep the gaps in their times.
+bool holdsNoTimestamps(const QString& muxer, const QString& encoder)
 {
-    static const QStringList untimed{"ac3", "flac", "wav", "mp3"};
-    return untimed.contains(muxer);
+    static const QStringList untimed{"ac3", "flac", "wav", "mp3", "avi", "ogg", "ogv", "rm"};
+    return untimed.contains(muxer) || (muxer == "mov" && encoder.startsWith("pcm_"));
 }
 
 void startChain(BuildState& build, const AudioStream& first, bool isAllCopied, bool soundIsTheSources)
@@ -277,7 +279,7 @@ void startChain(BuildState& build, const AudioStream& first, bool isAllCopied, b
     // the first timestamp is the same as no synchronising. The resampler that fills them may be the one that brings
     // the sound into the written layout, and it mixes an LFE in where the output's own resampler would.
     else if ((sync == AudioSync::Off || sync == AudioSync::OnFirstTimestamp) && !isAllCopied
-             && holdsNoTimestamps(outputMuxerOf(build)))
+             && holdsNoTimestamps(outputMuxerOf(build), first.encoder().name))
         build.audioChain.synchronise(first.mixesLfe() ? "aresample=async=1:lfe_mix_level=1" : "aresample=async=1");
 
     // Where the source's sound steps back in time or begins its clock again, ffmpeg pushes each packet forward past the
