@@ -840,7 +840,8 @@ AfterSeek afterSeek(const QString& path, const ReadBack& file, double seconds,
             met.complaints += lastCounted ? 1 : 0;
         }
         // A copy holds its source's key frames and no more: where the source has none in the second, a player that
-        // seeks the copy by its packets' times finds none there either, as it does in the plain line's copy.
+        // seeks the copy by its packets' times finds none there either, as it does in the plain line's copy, and shows
+        // nothing or what its decoder makes up of references that the copy cannot hold.
         const bool keyFrameCopied =
             !isPicture || !copiedKeyFrames
             || std::ranges::any_of(*copiedKeyFrames, [&](double key) { return key >= at && key < at + 1; });
@@ -848,7 +849,7 @@ AfterSeek afterSeek(const QString& path, const ReadBack& file, double seconds,
             met.silentStream = map;
             met.silentAt = at;
         }
-        if (!isPicture || frames == 0 || !met.brokenStream.isEmpty())
+        if (!isPicture || frames == 0 || !keyFrameCopied || !met.brokenStream.isEmpty())
             continue;
         QSet<QString> fromStart;
         for (const auto& [checksum, isKey] : picturesIn(shownFrames(path, map, true, std::nullopt)))
