@@ -873,6 +873,14 @@ AfterSeek afterSeek(const QString& path, const ReadBack& file, double seconds,
     return met;
 }
 
+/// The checksum of the samples that the file's `track`-th sound decodes to.
+QByteArray decodedSoundOf(const QString& path, int track)
+{
+    return runAndWait(testFFmpeg(),
+                      {"-nostdin", "-v", "quiet", "-i", path, "-map", QString("0:a:%1").arg(track), "-f", "md5", "-"})
+        .data;
+}
+
 /// What a whole output of a job holds, worked out from its source and what the job asks, never from its line.
 struct Expected {
     bool picture = false;
@@ -896,6 +904,9 @@ struct Expected {
     /// of its sound, where the job copies them.
     int copiedPictureComplaints = 0;
     int copiedSoundComplaints = 0;
+    /// Where the sound is copied, its source: a copy that decodes to the source's very samples plays as the source
+    /// does, whatever its decoder says of packets that hold no sound.
+    QString copiedSoundSource;
     /// Where the picture is copied, the key frames of its source.
     std::optional<std::vector<double>> copiedKeyFrames;
 };
@@ -959,7 +970,10 @@ QString faultOf(const QString& path, const ReadBack& file, const Expected& expec
         // A codec's frame of sound, up to 2048 samples with the encoder's delay, or a frame of the picture beside it.
         const double tolerance =
             std::max({0.04, frame, sound.sampleRate > 0 ? 2048.0 / sound.sampleRate : 0.0}) + expected.soundBlock;
-        if (sound.errors > expected.complaintsOfEveryFile + expected.copiedSoundComplaints)
+        if (sound.errors > expected.complaintsOfEveryFile + expected.copiedSoundComplaints
+            && (expected.copiedSoundSource.isEmpty()
+                || decodedSoundOf(path, static_cast<int>(track))
+                       != decodedSoundOf(expected.copiedSoundSource, static_cast<int>(track))))
             return QString("sound %1: %2 decoding errors").arg(track).arg(sound.errors);
         const double own = expected.sounds[track];
         const auto soundBegins = startOf(probed.audio, track);
@@ -1672,6 +1686,7 @@ private:
         for (const AudioObject& sound : job.EncodeAudioStreamsObjects) {
             if (sound.codec != Stored::PassThru)
                 continue;
+            expected.copiedSoundSource = entry.sourcePath;
             for (const ReadStream* own : read.ofKind("audio"))
                 expected.copiedSoundComplaints = std::max(expected.copiedSoundComplaints, own->errors);
         }
