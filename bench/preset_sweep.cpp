@@ -2,10 +2,11 @@
 // copied, on recordings of the shapes that cameras, phones and sound recorders leave, and on such recordings joined,
 // cut short and mislabelled. Each output is read back as a player reads it (tests/support/read_back.h): every stream on
 // its own, its decoded length within one frame or 40 ms, plus the container's own block of sound, of what the source
-// holds of it, its distinct pictures against the source's, and a decode from the middle after a seek. A refused job is
-// held to the plain ffmpeg line of the same job, which names nothing but the codecs, the container and the trim: where
-// that line writes a whole file, the refusal is wrong. Each row is counted as right and done, wrong but done, whole but
-// failed, rightly failed, rightly refused or refused but possible.
+// holds of it, its distinct pictures against the source's, each shown at its time in the order that they decode, and a
+// decode from the middle after a seek. A refused job is held to the plain ffmpeg line of the same job, which names
+// nothing but the codecs, the container, the trim and copied timestamps: where that line writes a whole file, the
+// refusal is wrong. Each row is counted as right and done, wrong but done, whole but failed, rightly failed, rightly
+// refused or refused but possible.
 //
 // Beside the recordings as they are, a few of them, chosen so that every kind of source meets every setting, are
 // converted with the settings that move the output's clock (copied timestamps, a sound of another file with an offset,
@@ -224,10 +225,11 @@ std::vector<Source> madeRecordings()
         {"take.wav", lavfi(stereo, 6) + QStringList{"-c:a", "pcm_s16le"}, 0, 6},
         {"voice.ogg", lavfi("sine=frequency=250:sample_rate=44100", 6) + QStringList{"-c:a", "libvorbis"}, 0, 6},
 
-        // Joined, cut and mislabelled.
+        // Joined, cut and mislabelled. A transport stream keeps the AAC encoder's first frame, which a player plays:
+        // each take's sound decodes to 6.037 s.
         {"takes.ts",
          lavfi(picture.arg("320x240", "25"), 6) + lavfi(stereo, 6) + QStringList{"-c:v", "libx264", "-c:a", "aac"}, 12,
-         12, Shape::Twice},
+         12.075, Shape::Twice},
         // The sound's timestamps step back 0.1 s every eighth packet, on pages of 80 ms, 45 times in all, and the
         // picture's 0.2 s every 40 frames, as a camera's do.
         {"jumping.ogv",
@@ -736,6 +738,28 @@ double lastSoundFrameSeconds(const QString& output, int index)
     return tick * last.section(',', 3, 3).trimmed().toDouble();
 }
 
+/// How many pictures of the file's first picture a player that shows each at the time that the file stores for it
+/// shows before one that comes out of the decoder ahead of it. ffmpeg's own tools guess times of their own where the
+/// stored ones step back, and show such a file in order: a copy of H.264 with B-frames out of AVI, which stores no
+/// such times, into MP4 stamps each picture with the time at which it is decoded.
+int picturesShownBack(const QString& path)
+{
+    static const QString ffprobe = findProgram("ffprobe");
+    const ProgramOutput listed = runAndWait(
+        ffprobe, {"-v", "error", "-select_streams", "v:0", "-show_entries", "frame=pts", "-of", "csv=p=0", path});
+    int back = 0;
+    std::optional<qint64> last;
+    for (const QString& line : QString::fromUtf8(listed.data).split('\n', Qt::SkipEmptyParts)) {
+        bool isTime = false;
+        const qint64 time = line.section(',', 0, 0).trimmed().toLongLong(&isTime);
+        if (!isTime)
+            continue;
+        back += last && time < *last ? 1 : 0;
+        last = time;
+    }
+    return back;
+}
+
 /// What ffmpeg says as it decodes the stream `map` of `path` into showinfo, from its start or from a seek to `seconds`
 /// for a second, with the timestamps of the file. One thread decodes, so that each complaint comes before the frames
 /// that follow it.
@@ -887,6 +911,8 @@ struct Expected {
     double pictureSeconds = 0;
     double distinctPerSecond = 0; ///< Of the source's picture, as it decodes
     double pictureRate = 0;       ///< The source's, as its picture tells it
+    int picturesShownBack = 0;    ///< Of the source's picture, whose clock may step back, as a camera's does
+    double pictureLate = 0;       ///< How long after the source's start its picture begins, where the job is not cut
     std::vector<double> sounds;   ///< Each sound track's own length
     double soundStart = 0;        ///< From the picture's start, for a sound of another file with an offset
     double longest = 0;           ///< A stream may be held on its last picture, or in silence, up to this
@@ -949,8 +975,17 @@ QString faultOf(const QString& path, const ReadBack& file, const Expected& expec
         constexpr double distinctShare = 0.7;
         if (picture.distinct < distinctShare * distinct - 1)
             return QString("picture: %1 distinct of %2").arg(picture.distinct).arg(qRound(distinct));
+        if (const int back = picturesShownBack(path); back > expected.picturesShownBack)
+            return QString("picture: %1 of %2 pictures shown before one decoded ahead of them")
+                .arg(back)
+                .arg(picture.frames);
         // A picture shorter than the sound beside it may be held on its last frame until the sound ends.
-        const bool held = picture.seconds > expected.pictureSeconds && picture.seconds <= expected.longest + tolerance;
+        // A picture that its source shows only after its sound has begun, as B-frames out of AVI by the frames that
+        // they hold back, may be written from the start at a constant rate, its first frame shown until then.
+        const bool held =
+            picture.seconds > expected.pictureSeconds
+            && picture.seconds
+                   <= std::max(expected.longest, expected.pictureSeconds + expected.pictureLate) + tolerance;
         if (std::abs(picture.seconds - expected.pictureSeconds) > tolerance && !held)
             return QString("picture of %1 s of %2")
                 .arg(picture.seconds, 0, 'f', 2)
@@ -1082,10 +1117,14 @@ const BuiltInPreset* presetOfContainer(const QString& container, bool audioOnly)
     return found == presets.end() ? nullptr : &*found;
 }
 
-/// The line of ffmpeg for the same job that names nothing of ours but its codecs, its container and its trim.
+/// The line of ffmpeg for the same job that names nothing of ours but its codecs, its container, its trim and whether
+/// it keeps the source's timestamps.
 QStringList plainLine(const batchObject& job, const QString& source, Setting setting, const QString& output)
 {
     QStringList line{"-nostdin", "-v", "error", "-y"};
+    // A job that keeps the source's timestamps asks for them: the plain line without them writes another file.
+    if (setting == Setting::CopiedTimestamps)
+        line << "-copyts";
     const std::optional<TimeRange> range = trimmingRangeOf(job);
     if (range)
         line << "-ss" << numberText(range->start);
@@ -1415,6 +1454,8 @@ private:
             m_distinctPerSecond[path] = picture.distinct / seconds;
             m_pictureRate[path] = picture.frames / seconds;
         }
+        m_pictureStart[path] = picture.start;
+        m_picturesShownBack[path] = picturesShownBack(path);
     }
 
     [[nodiscard]] bool isOwnRow(const QString& label)
@@ -1645,6 +1686,8 @@ private:
         expected.pictureSeconds = expected.picture ? within(source.pictureSeconds) : 0;
         expected.distinctPerSecond = m_distinctPerSecond.value(entry.sourcePath);
         expected.pictureRate = m_pictureRate.value(entry.sourcePath);
+        expected.picturesShownBack = m_picturesShownBack.value(entry.sourcePath);
+        expected.pictureLate = range ? 0 : m_pictureStart.value(entry.sourcePath);
         const bool beside = entry.setting == Setting::LateSound || entry.setting == Setting::FarSound;
         if (source.soundSeconds > 0 || beside) {
             for (std::size_t track = 0; track < job.EncodeAudioStreamsObjects.size(); ++track)
@@ -1814,6 +1857,8 @@ private:
     QHash<QString, SourceInfo> m_probed;
     QHash<QString, ReadBack> m_sourcesRead;
     QHash<QString, double> m_distinctPerSecond;
+    QHash<QString, int> m_picturesShownBack;
+    QHash<QString, double> m_pictureStart;
     QHash<QString, double> m_pictureRate;
     QHash<QString, std::vector<double>> m_keyFrames; ///< Of each source's picture: `keyFramesOf`
     QHash<const batchObject*, std::size_t> m_indexOf;
