@@ -311,16 +311,13 @@ void startChain(BuildState& build, const AudioStream& first, bool isAllCopied, b
 
 /// A copy of a sound whose timestamps step back, stamped anew packet by packet: a packet that would begin before the
 /// one before it ended begins where that one ended, as its samples follow one another; the others, as every packet of a
-/// recording until its clock steps back, keep their own step from the one before. Stamping those anew by their lengths
-/// lost time on ffmpeg 5, which stamps a copy on the clock of the container that it writes: Matroska, FLV and ASF count
-/// milliseconds, each packet of Vorbis of 23.2 ms began 23 ms after the one before, and the sound of a camera's Ogg of
-/// 8.3 s lasted 8.22 s by its timestamps; once the clock of two takes joined end to end began again, each packet of AAC
-/// of 21.33 ms began 21 ms after the one before, and the second take's sound ended 44 ms early. A step one tick short
-/// of a length that the clock rounded up is no step back. A packet that tells no length keeps its own timestamp, and
-/// ffmpeg's word that it moved it forward then fails the copy after the run.
+/// recording until its clock steps back, keep their own timestamps. Stamping those anew too lost time on ffmpeg 5,
+/// which stamps a copy on the clock of the container that it writes: Matroska and ASF count milliseconds, each packet
+/// of Vorbis of 23.2 ms began 23 ms after the one before, and the sound of a camera's Ogg of 8.3 s lasted 8.22 s by its
+/// timestamps. A packet that tells no length keeps its own timestamp, and ffmpeg's word that it moved it forward then
+/// fails the copy after the run.
 constexpr const char* copyStampedAnew =
-    R"(setts=ts=if(N*PREV_OUTDURATION\,PREV_OUTPTS+if(gte(PTS-PREV_INPTS\,PREV_OUTDURATION-1)\,PTS-PREV_INPTS\,)"
-    R"(PREV_OUTDURATION)\,PTS))";
+    R"(setts=ts=if(N*PREV_OUTDURATION*lt(PTS\,PREV_OUTPTS+PREV_OUTDURATION)\,PREV_OUTPTS+PREV_OUTDURATION\,PTS))";
 
 /// Whether a copied stream is of the job's own source, whose sound steps back in time or begins its clock again: ffmpeg
 /// would push each packet forward past the one before, and the sound would play bunched up. A merge copies many
