@@ -11,6 +11,7 @@
 #include "platform/child_process.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
@@ -92,21 +93,44 @@ void claimWhatACutFileCounts(const QString& path, SourceInfo& source)
                       + QString::number(hundredths % perSecond).rightJustified(2, '0');
 }
 
-} // namespace
-
-QStringList probeArguments(const QString& path)
+/// How much of the file a second probe reads, where the first found none of its picture: all of it, by the length
+/// that the report gives, so that ffmpeg stops as soon as it knows every stream. 0 where no second probe helps.
+double secondsToAnalyse(const QString& text, const SourceInfo& source, double analysedSeconds)
 {
-    return {"-i", QFileInfo(path).absoluteFilePath(), "-map", "0:v:0?",   "-map", "0:a:0?", "-c", "copy",
-            "-t", QString::number(checkedSeconds),    "-f",   "framecrc", "-"};
+    // "Could not find codec parameters for stream 0 (Video: h264, none(progressive), 320x240): unspecified pixel
+    // format", on every version.
+    static const QRegularExpression pictureUnknown(R"(Could not find codec parameters for stream \d+ \(Video:)");
+    const double length = secondsOf(source.PlayTime);
+    if (!pictureUnknown.match(text).hasMatch() || length <= 0)
+        return analysedSeconds;
+    return std::max(analysedSeconds, std::ceil(length) + 1);
 }
 
-SourceInfo probedSource(const QString& path, QString text, const QByteArray& checksums)
+} // namespace
+
+QStringList analysisOptions(double seconds)
+{
+    if (seconds <= 0)
+        return {};
+    constexpr double microseconds = 1e6;
+    return {"-analyzeduration", QString::number(static_cast<qint64>(seconds * microseconds))};
+}
+
+QStringList probeArguments(const QString& path, double analysedSeconds)
+{
+    return analysisOptions(analysedSeconds)
+           + QStringList{"-i", QFileInfo(path).absoluteFilePath(), "-map", "0:v:0?",   "-map", "0:a:0?", "-c", "copy",
+                         "-t", QString::number(checkedSeconds),    "-f",   "framecrc", "-"};
+}
+
+SourceInfo probedSource(const QString& path, QString text, const QByteArray& checksums, double analysedSeconds)
 {
     const QFileInfo file(path);
     // The report repeats the file's name, and a line break in that would start a line of its own.
     text.remove(file.absoluteFilePath());
     const QString report = reportOfInput(text, 0);
     SourceInfo source = parseReport(report);
+    source.AnalysedSeconds = secondsToAnalyse(text, source, analysedSeconds);
     source.Filesize = FormatByteSize(file.size());
     source.ProbedBytes = file.size();
     source.ProbedModified = file.lastModified();
@@ -143,30 +167,39 @@ void ProbeMediaFile(const QString& ffmpeg, const QString& path, QObject* owner,
         return;
     }
 
-    // One ffmpeg both tells what the file holds and copies its first seconds, in all but a few files: a file without
-    // picture or sound only ends that run with an error, and the exit status tells nothing anyway.
-    const auto read = [=, done = std::move(done)](const ProcessResult& result, const QString& text) mutable {
-        SourceInfo source = probedSource(path, text, result.data);
+    const auto run = [=](const QStringList& arguments, auto then) {
+        runProgram({.program = ffmpeg, .arguments = arguments, .outputIsData = true, .yieldsToOthers = yieldsToOthers},
+                   owner, std::move(then));
+    };
+    const auto readSetupOf = [=, done = std::move(done)](SourceInfo source, const QString& text) mutable {
         if (source.VideoStreams.isEmpty()
             || isFirstVideo(reportOfInput(QString(text).remove(file.absoluteFilePath()), 0), source.VideoStreams)) {
             done(source);
             return;
         }
-        const auto readSetup = [source, done = std::move(done)](const ProcessResult& checked, const QString&) mutable {
-            source.VideoCodecParameters = codecParametersIn(QString::fromUtf8(checked.data));
-            done(source);
-        };
-        runProgram(
-            {.program = ffmpeg,
-             .arguments = {"-v", "error", "-i", file.absoluteFilePath(), "-map", ParseStreamId(source.VideoStreams),
-                           "-c", "copy", "-frames:v", "1", "-f", "framecrc", "-"},
-             .outputIsData = true,
-             .yieldsToOthers = yieldsToOthers},
-            owner, readSetup);
+        run(QStringList{"-v", "error"} + analysisOptions(source.AnalysedSeconds)
+                + QStringList{"-i", file.absoluteFilePath(), "-map", ParseStreamId(source.VideoStreams), "-c", "copy",
+                              "-frames:v", "1", "-f", "framecrc", "-"},
+            [source, done = std::move(done)](const ProcessResult& checked, const QString&) mutable {
+                source.VideoCodecParameters = codecParametersIn(QString::fromUtf8(checked.data));
+                done(source);
+            });
     };
-    runProgram(
-        {.program = ffmpeg, .arguments = probeArguments(path), .outputIsData = true, .yieldsToOthers = yieldsToOthers},
-        owner, read);
+    // One ffmpeg both tells what the file holds and copies its first seconds, in all but a few files: a file without
+    // picture or sound only ends that run with an error, and the exit status tells nothing anyway.
+    run(probeArguments(path),
+        [=, readSetupOf = std::move(readSetupOf)](const ProcessResult& result, const QString& text) mutable {
+            SourceInfo source = probedSource(path, text, result.data);
+            if (source.AnalysedSeconds <= 0) {
+                readSetupOf(source, text);
+                return;
+            }
+            const double analysed = source.AnalysedSeconds;
+            run(probeArguments(path, analysed),
+                [=, readSetupOf = std::move(readSetupOf)](const ProcessResult& again, const QString& told) mutable {
+                    readSetupOf(probedSource(path, told, again.data, analysed), told);
+                });
+        });
 }
 
 } // namespace tovicut

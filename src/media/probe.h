@@ -8,10 +8,15 @@ class QObject;
 
 namespace tovicut {
 
-/// The one ffmpeg line that probes a file, and what it tells of the file by its text and by the checksums that it
-/// writes as data.
-[[nodiscard]] QStringList probeArguments(const QString& path);
-[[nodiscard]] SourceInfo probedSource(const QString& path, QString text, const QByteArray& checksums);
+/// The one ffmpeg line that probes a file, reading `analysedSeconds` of it first where ffmpeg's own analysis is too
+/// short, and what it tells of the file by its text and by the checksums that it writes as data. Where that analysis
+/// did not reach the picture, the source's `AnalysedSeconds` exceeds the line's, and the file is probed again with
+/// those.
+[[nodiscard]] QStringList probeArguments(const QString& path, double analysedSeconds = 0);
+[[nodiscard]] SourceInfo probedSource(const QString& path, QString text, const QByteArray& checksums,
+                                      double analysedSeconds = 0);
+/// The options of an input that make ffmpeg read `seconds` of it before it tells what it holds; none for 0.
+[[nodiscard]] QStringList analysisOptions(double seconds);
 
 /// Asks ffmpeg what a file holds. A file that cannot be read has no streams: see `isMedia`.
 ///

@@ -57,6 +57,11 @@ struct SourceInfo {
     /// frames are counted at this. 0 where the report's average holds.
     double VideoCountedFPS = 0;
     QString VideoPixelFormat;
+    /// The seconds of the file that ffmpeg reads before it tells what it holds, where its own first five seconds hold
+    /// none of the picture, as in a file written with long seconds of sound ahead of it: without its first frames
+    /// ffmpeg knows neither its pixel format nor how far its frames are decoded ahead of their showing, and stamps a
+    /// copy of it out of order. 0 where ffmpeg's own analysis reaches the picture.
+    double AnalysedSeconds = 0;
     /// The turn that a player gives the stored picture, as ffmpeg's report tells it: 0, 90, 180 or 270 degrees, counted
     /// the way that the report counts them. ffmpeg decodes the picture turned so; `VideoResolution` is already upright.
     int VideoRotation = 0;

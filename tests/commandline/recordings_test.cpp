@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <tuple>
@@ -344,6 +345,34 @@ TEST(Recordings, DvAndMxfKeepAllOfAPictureAndASoundOfOtherLengths)
         ASSERT_TRUE(conversion.succeeded) << conversion.log;
         EXPECT_NEAR(packetSeconds(conversion.output, "video"), 2, 0.1);
         EXPECT_NEAR(packetSeconds(conversion.output, "audio"), 2, 0.1);
+    }
+}
+
+// A subtitle that begins late held the picture back as the file was written, as a muxer that does not wait for it
+// does, behind ten seconds of sound: ffmpeg's
+// own first five seconds hold none of it, and a copy of its B-frames took the times at which they decode for those at
+// which they are shown. Read far enough, the file's pictures are shown in order and for all of their second.
+TEST(Recordings, ACopyOfAPictureHeldBehindLongSecondsOfSoundShowsItInOrder)
+{
+    const QString late = makeSubtitles("late.srt", "Late", 55, 60);
+    const QString source =
+        makeClip("held.mkv", {.seconds = 1,
+                              .size = "160x120",
+                              .subtitleFiles = {late},
+                              .options = {"-c:v", "libx264", "-c:a", "aac", "-max_interleave_delta", "1"},
+                              .soundEndsEarly = -9});
+    for (const char* preset : {"MP4 Container [.mp4]", "AVI Container [.avi]"}) {
+        SCOPED_TRACE(preset);
+        const JobPtr job = makeJob(source, preset);
+        EXPECT_THAT(job->VideoPixelFormat, Holds("YUV420P"));
+        job->EncodeVideoStreamsObjects->codec = "PassThru";
+        job->EncodeAudioStreamsObjects.at(0).codec = "PassThru";
+        const Conversion conversion = convert(*job);
+        ASSERT_TRUE(conversion.succeeded) << conversion.log;
+        const std::vector<double> times = frameTimes(conversion.output);
+        EXPECT_EQ(times.size(), 25U);
+        EXPECT_TRUE(std::ranges::is_sorted(times));
+        EXPECT_NEAR(packetSeconds(conversion.output, "video"), 1, 0.05);
     }
 }
 

@@ -169,6 +169,22 @@ TEST(Probe, TellsWhatADecoderNeedsToGoOnFromOneFileToTheNext)
     EXPECT_EQ(sound.VideoCodecParameters, "");
 }
 
+// A subtitle that begins late held the picture back as the file was written, as a muxer that does not wait for it does:
+// ffmpeg's own first seconds of it are sound alone, and tell nothing of the picture.
+TEST(Probe, ReadsAsFarAsThePictureOfAFileThatHoldsItBehindLongSecondsOfSound)
+{
+    const QString late = makeSubtitles("late.srt", "Late", 55, 60);
+    const SourceInfo source =
+        probe(makeClip("held.mkv", {.seconds = 1,
+                                    .subtitleFiles = {late},
+                                    .options = {"-c:v", "libx264", "-c:a", "aac", "-max_interleave_delta", "1"},
+                                    .soundEndsEarly = -9}));
+
+    EXPECT_THAT(source.VideoPixelFormat, Holds("YUV420P"));
+    EXPECT_GT(source.AnalysedSeconds, 10);
+    EXPECT_EQ(probe(makeClip("a.mkv")).AnalysedSeconds, 0);
+}
+
 TEST(Probe, OneFFmpegTellsWhatAFileHoldsAndWhatItsDecoderNeeds)
 {
     const QString log = scratchPath("runs.log");

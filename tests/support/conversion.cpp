@@ -69,8 +69,12 @@ ScanResults runScans(Conversion& conversion)
 SourceInfo probedForJob(const QString& source)
 {
     // The program's own probe, without its event loop.
-    const ProgramOutput probed = runAndWait(testFFmpeg(), probeArguments(source));
+    ProgramOutput probed = runAndWait(testFFmpeg(), probeArguments(source));
     SourceInfo found = probedSource(source, probed.messages, probed.data);
+    if (const double analysed = found.AnalysedSeconds; analysed > 0) {
+        probed = runAndWait(testFFmpeg(), probeArguments(source, analysed));
+        found = probedSource(source, probed.messages, probed.data, analysed);
+    }
     // Left unknown, as the report alone does not tell it: a size that a test asks for is then its own.
     found.Filesize.clear();
     return found;

@@ -6,6 +6,7 @@
 #include "commandline/state/output_muxer.h"
 #include "commandline/streams/stream_map.h"
 #include "commandline/streams/subtitle_options.h"
+#include "media/probe.h"
 #include "model/stored_text.h"
 #include "model/typed_fields.h"
 
@@ -65,6 +66,8 @@ QStringList BuildGeneralOptions(BuildState& build)
                          howToType(typed::probeMegabytes));
         const QString written = numberText(millions.value_or(0)) + 'M';
         build.InputProbeArgs = QStringList{"-probesize", written, "-analyzeduration", written} + build.InputProbeArgs;
+    } else {
+        build.InputProbeArgs = analysisOptions(build.job.AnalysedSeconds) + build.InputProbeArgs;
     }
     return options;
 }
