@@ -48,8 +48,7 @@ TEST(OutputClock, CopiedTimestampsKeepTheFramesOfTheSourcesOwnSpanAtTheRateThatI
 TEST(OutputClock, CopiedTimestampsThatBeginLateAreRefusedWhereTheOutputCountsFromZero)
 {
     const QString source = makeClip("cut.ts", transportStreamCut());
-    for (const auto& [preset, format] :
-         {std::pair{"AVI Container [.avi]", "AVI"}, {"VOB Container [.vob]", "VOB"}, {"DV PAL [.dv]", "DV"}}) {
+    for (const auto& [preset, format] : {std::pair{"AVI Container [.avi]", "AVI"}, {"DV PAL [.dv]", "DV"}}) {
         const JobPtr job = makeJob(source, preset);
         job->EncodeAdvancedObject.EncodeOption_CopyTimestamp = true;
         const RunPlan plan = planOf(*job);
@@ -62,6 +61,22 @@ TEST(OutputClock, CopiedTimestampsThatBeginLateAreRefusedWhereTheOutputCountsFro
         job->EncodeAdvancedObject.EncodeOption_CopyTimestamp = false;
         EXPECT_FALSE(planOf(*job).refusal) << preset;
     }
+}
+
+TEST(OutputClock, CopiedTimestampsThatBeginLateGiveAVobOfTheSourcesOwnFramesWithItsSoundBeside)
+{
+    // A DVD's muxer begins its clock where a disc's does, and the constant rate of its standard goes on from the first
+    // frame: no copies of it fill the time before.
+    const QString source = makeClip("cut.ts", transportStreamCut());
+    const JobPtr job = makeJob(source, "VOB Container [.vob]");
+    job->EncodeAdvancedObject.EncodeOption_CopyTimestamp = true;
+    const Conversion result = convert(*job);
+    ASSERT_TRUE(result.succeeded) << result.log;
+
+    const ProbedFile probed = result.probed();
+    EXPECT_NEAR(frameTimes(result.output).size(), 50, 1);
+    EXPECT_NEAR(leadingNumber(probed.video.at(0)["duration"]), 2, 0.1);
+    EXPECT_NEAR(startOf(probed.audio.at(0)), startOf(probed.video.at(0)), 0.05);
 }
 
 TEST(OutputClock, ATrimWithCopiedTimestampsKeepsItsPartInTheSourcesTimeAndTheExternalSoundBesideIt)

@@ -308,13 +308,13 @@ void refusePassesUnderConstantQuality(BuildState& build)
                      "Turn the Constant Rate Factor off, or choose 1 Pass Encoding.");
 }
 
-/// Copied timestamps keep the source's start, which AVI and DV, whose clock is their count of frames, and the constant
-/// rate of a target's standard can only reach from 0: AVI with empty frames, a target with copies of the first picture,
-/// and DV not at all. The output would open with a stretch that the source does not have.
+/// Copied timestamps keep the source's start, which AVI and DV, whose clock is their count of frames, can only reach
+/// from 0: AVI with empty frames, and DV not at all. The output would open with a stretch that the source does not
+/// have.
 void refuseCopiedStartFromZero(BuildState& build)
 {
     const OutputClock& clock = build.clock;
-    const bool countsFromZero = build.containerIs("AVI") || build.writesDv() || clock.targetWritesRate;
+    const bool countsFromZero = build.containerIs("AVI") || build.writesDv();
     if (!build.job.EncodeAdvancedObject.EncodeOption_CopyTimestamp || !clock.copiesTimestamps || !countsFromZero
         || clock.sourceStart <= endingLeeway(clock.frameRate))
         return;

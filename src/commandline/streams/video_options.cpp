@@ -108,8 +108,10 @@ QStringList frameRateOptions(BuildState& build)
             // Frames stamped anew by an expression have no rate at all in ffmpeg 7's graph, and a muxer of one rate
             // then has them at 25 a second: of a picture of 30 it drops one frame of six.
             options << "-r" << frameRateText(clock.frameRate);
-            // ffmpeg 5 only stamps the frames anew for the muxers that take a variable rate, and leaves gaps.
-            if (clock.sync == VideoSync::Automatic)
+            // ffmpeg 5 only stamps the frames anew for the muxers that take a variable rate, and leaves gaps. A
+            // target's muxers take one rate alone, and for them ffmpeg's own choice under copied timestamps is that
+            // rate from the first frame on, where "cfr" would fill the time from 0 to it with copies of that frame.
+            if (clock.sync == VideoSync::Automatic && !(clock.targetWritesRate && clock.copiesTimestamps))
                 options << "-vsync"
                         << "cfr";
         }
