@@ -707,7 +707,9 @@ double rateOf(const QString& fraction)
     return denominator > 0 ? parts.value(0).toDouble() / denominator : 0;
 }
 
-/// Whether the output's `index`-th sound is silent from `seconds` on, or ends before.
+/// Whether the output's `index`-th sound is silent from `seconds` on, or ends before. Silence is what no one hears:
+/// ADPCM's decoder settles a few steps off zero where the sound stops, and ADPCM_SWF's last frame of 4096 samples,
+/// filled past the source's end, reads back as a level of -65 dB that does not change.
 bool isSilentAfter(const QString& output, int index, double seconds)
 {
     const ProgramOutput levels =
@@ -715,7 +717,7 @@ bool isSilentAfter(const QString& output, int index, double seconds)
                                   QString("0:a:%1").arg(index), "-af", "volumedetect", "-f", "null", "-"});
     static const QRegularExpression loudest(R"(max_volume: (-?[0-9.]+|-inf) dB)");
     const QRegularExpressionMatch found = loudest.match(levels.messages);
-    constexpr double silence = -70;
+    constexpr double silence = -60;
     return !found.hasMatch() || found.captured(1) == "-inf" || found.captured(1).toDouble() < silence;
 }
 
