@@ -376,6 +376,28 @@ TEST(Recordings, ACopyOfAPictureHeldBehindLongSecondsOfSoundShowsItInOrder)
     }
 }
 
+// A camera's Ogg whose picture's times step back 0.2 s every 40 frames: held to those times, a copy lost each frame
+// whose time came again, 0.5 s of 4 s, where its encoded picture is stamped from its count.
+TEST(Recordings, ACopyOfACamerasPictureWhoseClockStepsBackKeepsEveryFrame)
+{
+    Clip camera = jumpingSound(4);
+    camera.options << "-bsf:v"
+                   << "setts=ts=PTS-floor(N/40)*6";
+    const QString source = makeClip("jumping.ogv", camera);
+    for (const char* preset : {"Matroska Container [.mkv]", "MOV Container [.mov]", "OGG Container [.ogg]"}) {
+        SCOPED_TRACE(preset);
+        const JobPtr job = makeJob(source, preset);
+        job->EncodeVideoStreamsObjects->codec = "PassThru";
+        job->EncodeAudioStreamsObjects.at(0).codec = "PassThru";
+        const Conversion conversion = convert(*job);
+        ASSERT_TRUE(conversion.succeeded) << conversion.log;
+        const ReadBack read = readBack(conversion.output);
+        ASSERT_EQ(read.ofKind("video").size(), 1U);
+        EXPECT_EQ(read.ofKind("video").front()->distinct, 120);
+        EXPECT_NEAR(read.ofKind("video").front()->seconds, 4, 0.01);
+    }
+}
+
 // Two recordings joined with `cat`, as an Ogg may chain them: the second begins its clock again, at another rate, which
 // ffmpeg took for the first one's.
 TEST(Recordings, AChainOfOggsOfOtherRatesKeepsAllOfBoth)

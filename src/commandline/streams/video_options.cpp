@@ -52,6 +52,14 @@ constexpr int aspectOriginal = 1;
 constexpr int firstFixedAspect = 2;
 constexpr std::array fixedAspects{"1:1", "3:2", "2.20", "1.37", "2.35", "2.40", "1.78", "1.85", "16:9", "4:3"};
 
+/// A copied picture of a camera's Ogg, whose pages may give its frames times that step back or stand still, as its
+/// encoded picture is stamped from its count: each frame goes on from the one before by its own step where it steps
+/// forward, and by its length where it does not. Its own steps, rather than its count, since ffmpeg 5 runs the filter
+/// on the clock of the container that it writes but tells it the source's: the steps add up to the source's times on
+/// any clock, where a count times the source's frame length would be read on the wrong one.
+constexpr const char* copiedFramesInOrder =
+    R"(setts=ts=if(N\,PREV_OUTPTS+if(gt(PTS\,PREV_INPTS)\,PTS-PREV_INPTS\,PREV_OUTDURATION)\,PTS))";
+
 QStringList codecOptions(BuildState& build)
 {
     QStringList options;
@@ -68,6 +76,10 @@ QStringList codecOptions(BuildState& build)
         if (build.VideoIsCopied && sourceCodec == codec && outputMuxerOf(build) == "avi")
             options << "-bsf:v" << filter;
     }
+    // Held to the times that it stores, it lost every frame whose time stood still or stepped back: a camera's Ogg of
+    // 8.3 s played 7.5 s. A merge copies many sources, each on a clock of its own.
+    if (build.VideoIsCopied && build.is<ConversionRequest>() && stampsFramesAnew(build.job))
+        options << "-bsf:v" << copiedFramesInOrder;
 
     // A target replaces the codecs named before it. VOB always has one, yet offers a choice of codecs.
     if (const auto target = targetOf(build.job); target && !target->ownsCodecs)
