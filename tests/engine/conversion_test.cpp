@@ -855,6 +855,34 @@ TEST_F(Converting, ASoundThatStepsBackLateIsConvertedAgainWithAllOfIt)
     EXPECT_THAT(errorLogs, IsEmpty());
 }
 
+/// Two takes of a transport stream joined end to end, whose clock begins again at the second: a copy into a container
+/// whose clock counts milliseconds, as Matroska's, FLV's and ASF's do, holds all of their sound. Each packet stamped
+/// where the one before ends, by lengths cut to the millisecond, fell a third of one short each time on ffmpeg 5, and
+/// the sound ended 90 ms before the picture.
+TEST_F(Converting, ACopyOfTakesJoinedIntoAClockOfMillisecondsHoldsAllOfTheirSound)
+{
+    const QString take = makeClip(
+        "take.ts", {.seconds = 2, .size = "160x120", .options = {"-c:v", "libx264", "-c:a", "aac", "-f", "mpegts"}});
+    const QString joined = scratchPath("takes.ts");
+    QFile part(take);
+    QFile both(joined);
+    ASSERT_TRUE(part.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(both.open(QIODevice::WriteOnly));
+    const QByteArray bytes = part.readAll();
+    both.write(bytes + bytes);
+    both.close();
+    // A transport stream keeps the AAC encoder's first frame: each take holds 95 frames of 1024 samples.
+    constexpr double sound = 2 * 95 * 1024 / 48000.0;
+    for (const char* preset : {"Matroska Container [.mkv]", "FLV Container [.flv]"}) {
+        const JobPtr job = copyingJob(joined, preset);
+        job->SoundNeedsStamping = true;
+        batch.add(job);
+        ASSERT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
+        EXPECT_THAT(job->EncodeTerminalOutput, Holds("-c:a:0 copy -bsf:a:0 'setts=")) << preset;
+        EXPECT_NEAR(packetSeconds(job->outputFile, "audio"), sound, 0.025) << preset;
+    }
+}
+
 /// Each stream is held to what the line writes of it: at its own rate, from where its timestamps begin, beside the
 /// streams that the job leaves out.
 TEST_F(Converting, EachStreamIsHeldToWhatTheLineWritesOfIt)

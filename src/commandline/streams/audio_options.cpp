@@ -319,6 +319,17 @@ void startChain(BuildState& build, const AudioStream& first, bool isAllCopied, b
 constexpr const char* copyStampedAnew =
     R"(setts=ts=if(N*PREV_OUTDURATION*lt(PTS\,PREV_OUTPTS+PREV_OUTDURATION)\,PREV_OUTPTS+PREV_OUTDURATION\,PTS))";
 
+/// The same for a sound whose clock begins again, as two takes of a transport stream joined end to end: once it has
+/// begun again every packet would begin before the one before ended, and stamped by their lengths cut to the
+/// millisecond, each packet of AAC of 21.33 ms began 21 ms after the one before on ffmpeg 5, so that the second take's
+/// sound ended 44 ms early. Each packet that does not step back keeps its own step from the one before, which adds up
+/// to its own times on any clock; a step one tick short of a length that the clock rounded up is no step back. Not in
+/// an Ogg, whose reader times the packets of a page by a count of its own: keeping those steps put gaps of 0.16 and
+/// 0.22 s into a camera's sound beside its encoded picture on ffmpeg 5.
+constexpr const char* copyKeepingItsSteps =
+    R"(setts=ts=if(N*PREV_OUTDURATION\,PREV_OUTPTS+if(gte(PTS-PREV_INPTS\,PREV_OUTDURATION-1)\,PTS-PREV_INPTS\,)"
+    R"(PREV_OUTDURATION)\,PTS))";
+
 /// Whether a copied stream is of the job's own source, whose sound steps back in time or begins its clock again: ffmpeg
 /// would push each packet forward past the one before, and the sound would play bunched up. A merge copies many
 /// sources, each on a clock of its own.
@@ -500,7 +511,8 @@ QStringList BuildAudioOptions(BuildState& build)
         }
         const bool copied = !targetDecides && stream.encoder().copies();
         if (copied && stepsBackInCopy(build, stream))
-            options << "-bsf:a:" + QString::number(build.audioStreams.size()) << copyStampedAnew;
+            options << "-bsf:a:" + QString::number(build.audioStreams.size())
+                    << (build.job.InputFormat.split(',').contains("ogg") ? copyStampedAnew : copyKeepingItsSteps);
         build.audioStreams.push_back({.specifier = specifier,
                                       .fromSource = stream.record().ExternalFile.isEmpty(),
                                       .copied = copied,
