@@ -398,6 +398,34 @@ TEST(Recordings, ACopyOfACamerasPictureWhoseClockStepsBackKeepsEveryFrame)
     }
 }
 
+// Where the line cannot cut MXF at the streams' length, as for a camera's Ogg whose frames are stamped anew or on
+// copied timestamps, its sound is padded to the picture's end: MXF ends both with the shorter one, and cut the
+// picture where the sound stopped.
+TEST(Recordings, MxfKeepsAllOfAPictureWhoseLengthOnlyTheRunFinds)
+{
+    const Clip ogg{.seconds = 1.2,
+                   .size = "160x120",
+                   .sounds = {"sine=frequency=500:sample_rate=44100"},
+                   .options = {"-c:v", "libtheora", "-c:a", "libvorbis"},
+                   .soundEndsEarly = 0.4};
+    Clip programStreamWithShortSound = programStream();
+    programStreamWithShortSound.soundEndsEarly = 0.4;
+    const std::tuple<QString, bool> cases[]{
+        {makeClip("camera.ogv", ogg), false},
+        {makeClip("camera.mpg", programStreamWithShortSound), true},
+    };
+    for (const auto& [source, copiesTimestamps] : cases) {
+        SCOPED_TRACE(source.toStdString());
+        const JobPtr job = makeJob(source, "MXF Container [.mxf]");
+        job->EncodeAdvancedObject.EncodeOption_CopyTimestamp = copiesTimestamps;
+        const Conversion conversion = convert(*job);
+        ASSERT_TRUE(conversion.succeeded) << conversion.log;
+        const double picture = packetSeconds(source, "video");
+        EXPECT_NEAR(packetSeconds(conversion.output, "video"), picture, 0.05);
+        EXPECT_NEAR(packetSeconds(conversion.output, "audio"), picture, 0.05);
+    }
+}
+
 // Two recordings joined with `cat`, as an Ogg may chain them: the second begins its clock again, at another rate, which
 // ffmpeg took for the first one's.
 TEST(Recordings, AChainOfOggsOfOtherRatesKeepsAllOfBoth)

@@ -203,14 +203,27 @@ double dvFrameRate(const BuildState& build)
 /// Whether the output's muxer ends its picture and its sound together, so that a stream that outlasts the other is cut
 /// with it: DV carries its sound inside the frames of its picture and ends with them, and MXF ends both with the
 /// shorter one and begins the sound with the picture. A recording's sound often outlasts its picture; a sound of
-/// another file given to begin later would play early in MXF, which is refused, and copied timestamps that it begins
-/// at once are left as they are.
+/// another file given to begin later would play early in MXF, which is refused. Where MXF's length is not known before
+/// the run, as of frames stamped anew, or it runs on copied timestamps, its sound is padded to the picture's end.
 bool endsStreamsTogether(const BuildState& build, bool soundIsTheSources)
 {
     if (build.writesDv())
         return true;
+    const OutputClock& clock = build.clock;
     return outputMuxerOf(build).startsWith("mxf") && soundIsTheSources && build.video && !build.VideoIsCopied
-           && !build.clock.copiesTimestamps && build.clock.streamsSeconds > 0;
+           && (clock.streamsSeconds > 0
+               || ((clock.copiesTimestamps || stampsFramesAnew(build.job)) && clock.seconds > 0));
+}
+
+/// Whether the output is held to end with its picture, the sound padded to it, where the streams' length is not what
+/// the line can cut at: frames stamped anew end where their count does, which only the run finds, and copied
+/// timestamps put the output's end where the source's clock does.
+bool endsWithPicture(const BuildState& build)
+{
+    const OutputClock& clock = build.clock;
+    return build.video && !build.VideoIsCopied
+           && ((clock.streamsSeconds <= 0 && stampsFramesAnew(build.job))
+               || (clock.copiesTimestamps && !build.writesDv()));
 }
 
 /// A change of rate can give the picture one frame more than the source's length holds, and sound padded only that far
@@ -227,12 +240,15 @@ bool endsStreamsTogether(const BuildState& build, bool soundIsTheSources)
 void padToStreamsEnd(BuildState& build)
 {
     const OutputClock& clock = build.clock;
-    // Frames stamped anew end where their count does, which only the run finds: the sound is padded, and the output
-    // ends with the picture. ffmpeg 7 ends the sound some time after the picture has ended, and a pad without end then
-    // filled DV's store of sound beyond its pictures, a hundred seconds of it, which fails the run now and then. Half a
-    // minute covers a picture that outlasts its sound, and never fills it.
-    if (clock.streamsSeconds <= 0 && stampsFramesAnew(build.job) && build.video && !build.VideoIsCopied) {
-        build.audioChain.pad("apad=pad_dur=30");
+    // The sound is padded, and the output ends with the picture: the sound of a camera's Ogg cut short ended before
+    // its picture, and MXF cut that picture with it. ffmpeg 7 ends the sound some time after the picture has ended, and
+    // a pad without end then filled DV's store of sound beyond its pictures, a hundred seconds of it, which fails the
+    // run now and then. Half a minute covers a picture that outlasts its sound, and never fills it. MXF leaves out
+    // what sound it is handed past the picture, seconds of it on ffmpeg 7, which a file then lacks of what ffmpeg says
+    // it wrote: its sound is padded to the streams' length, or the length that the source claims, and no further.
+    if (endsWithPicture(build)) {
+        const double bound = clock.streamsSeconds > 0 ? clock.streamsSeconds : clock.seconds;
+        build.audioChain.pad(build.writesDv() ? QString("apad=pad_dur=30") : "apad=whole_dur=" + numberText(bound));
         build.TrimDurationArgs << "-shortest";
         return;
     }
@@ -303,7 +319,9 @@ void startChain(BuildState& build, const AudioStream& first, bool isAllCopied, b
     // The DV muxer gives up on a picture that has no sound, which recordings often lack at their start and end.
     // ffmpeg 5 even reports success then. A DV file's sound is never copied, so it can always be padded.
     if (endsStreamsTogether(build, soundIsTheSources) && !isAllCopied) {
-        if (sync != AudioSync::OnStart && sync != AudioSync::EveryTimestamp)
+        // Copied timestamps keep the sound's start where the source has it, which may be past 0.
+        const bool keepsStart = build.clock.copiesTimestamps && !build.writesDv();
+        if (sync != AudioSync::OnStart && sync != AudioSync::EveryTimestamp && !keepsStart)
             build.audioChain.synchronise("aresample=async=1:first_pts=0");
         padToStreamsEnd(build);
     }
