@@ -740,6 +740,42 @@ double lastSoundFrameSeconds(const QString& output, int index)
     return tick * last.section(',', 3, 3).trimmed().toDouble();
 }
 
+/// How long the output's `index`-th sound is silent from its first sample on. An encoder that delays its sound, as
+/// MP3's by 1105 samples, writes that many silent samples first; a container with no word for the delay, as a program
+/// stream, plays them, before its picture begins.
+double leadingSilenceSeconds(const QString& output, int index)
+{
+    const ProgramOutput found =
+        runAndWait(testFFmpeg(), {"-nostdin", "-i", output, "-map", QString("0:a:%1").arg(index), "-t", "1", "-af",
+                                  "asetpts=PTS-STARTPTS,silencedetect=noise=-70dB:duration=0.001", "-f", "null", "-"});
+    static const QRegularExpression first(R"(silence_start: (-?[0-9.e-]+)[^\n]*\n[^\n]*silence_end: ([0-9.]+))");
+    const QRegularExpressionMatch silence = first.match(found.messages);
+    return silence.hasMatch() && silence.captured(1).toDouble() <= 0 ? silence.captured(2).toDouble() : 0;
+}
+
+/// The longest time over which the file's first picture carries no presentation time, from its first packet to past
+/// its last; the whole span where none of its packets carries one.
+double longestUntimedSpan(const QString& path, double seconds)
+{
+    static const QString ffprobe = findProgram("ffprobe");
+    const ProgramOutput listed = runAndWait(
+        ffprobe, {"-v", "error", "-select_streams", "v:0", "-show_entries", "packet=pts_time", "-of", "csv=p=0", path});
+    std::vector<double> times;
+    for (const QString& line : QString::fromUtf8(listed.data).split('\n', Qt::SkipEmptyParts)) {
+        bool isTime = false;
+        const double time = line.section(',', 0, 0).trimmed().toDouble(&isTime);
+        if (isTime)
+            times.push_back(time);
+    }
+    if (times.empty())
+        return seconds;
+    std::ranges::sort(times);
+    double longest = 0;
+    for (std::size_t next = 1; next < times.size(); ++next)
+        longest = std::max(longest, times[next] - times[next - 1]);
+    return std::max(longest, seconds - (times.back() - times.front()));
+}
+
 /// How many pictures of the file's first picture a player that shows each at the time that the file stores for it
 /// shows before one that comes out of the decoder ahead of it. ffmpeg's own tools guess times of their own where the
 /// stored ones step back, and show such a file in order: a copy of H.264 with B-frames out of AVI, which stores no
@@ -992,6 +1028,13 @@ QString faultOf(const QString& path, const ReadBack& file, const Expected& expec
             return QString("picture of %1 s of %2")
                 .arg(picture.seconds, 0, 'f', 2)
                 .arg(expected.pictureSeconds, 0, 'f', 2);
+        // A program or transport stream times each picture by its presentation stamp, at least every 0.7 s: a player
+        // of one shows, keeps beside its sound and seeks its picture by those stamps alone.
+        constexpr double stampedAtLeastEvery = 0.7;
+        if (const QStringList names = file.format.split(','); names.contains("mpeg") || names.contains("mpegts")) {
+            if (const double untimed = longestUntimedSpan(path, picture.seconds); untimed > stampedAtLeastEvery)
+                return QString("picture: %1 s without a presentation time").arg(untimed, 0, 'f', 2);
+        }
         pictureStart = picture.start;
     }
     // Each stream decoded alone begins at 0 in a transport or program stream, whatever the times of its packets: where
@@ -1031,11 +1074,14 @@ QString faultOf(const QString& path, const ReadBack& file, const Expected& expec
         // frames are.
         // Where the sound is to begin after the picture, its tail is held so only where it begins there.
         const bool beginsAsAsked = expected.soundStart <= 0 || inStep(offset, expected.soundStart);
+        // An encoder's delay, which a container with no word for it plays as silence first, is held so too.
         if (!holds && sound.seconds > own && beginsAsAsked) {
             const double lastFrame = lastSoundFrameSeconds(path, static_cast<int>(track));
             const double filled = std::max(tolerance, lastFrame + expected.soundBlock);
-            holds = sound.seconds <= std::max(expected.longest, own + expected.soundStart) + filled
-                    && isSilentAfter(path, static_cast<int>(track), expected.soundStart + own + tolerance);
+            const double delay =
+                expected.soundStart > 0 ? 0 : std::min(tolerance, leadingSilenceSeconds(path, static_cast<int>(track)));
+            holds = sound.seconds <= std::max(expected.longest, own + expected.soundStart) + filled + delay
+                    && isSilentAfter(path, static_cast<int>(track), expected.soundStart + own + delay + tolerance);
         }
         if (!holds)
             return QString("sound %1: %2 s of %3%4")
