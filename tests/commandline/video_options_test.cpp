@@ -561,6 +561,8 @@ TEST(VideoOptions, APictureCopyThatWouldFailOrNotPlayIsRefusedBeforeTheRunAndOne
          {"-bf", "2"},
          1},
         {"Theora into Matroska", "theora.ogv", "libtheora", "Matroska Container [.mkv]", ""},
+        {"MPEG-1 of an MPEG file into Matroska", "mpeg1.mpg", "mpeg1video", "Matroska Container [.mkv]", ""},
+        {"MPEG-1 of an MPEG file into MOV", "mpeg1.mpg", "mpeg1video", "MOV Container [.mov]", ""},
         // AVI holds H.264 with its setup in each packet, which Matroska keeps apart.
         {"H.264 of Matroska into AVI", "h264.mkv", "libx264", "AVI Container [.avi]", ""},
         {"H.264 of MP4 into MPEG TS", "h264.mp4", "libx264", "MPEG TS Container [.ts]", ""},
