@@ -684,6 +684,18 @@ std::optional<Shortfall> uncountedShortfall(const OutputPromise& promise, const 
                              .arg(secondsText(*run.sourcePackets.whole), secondsText(claimed)),
                          true};
     }
+    // A sound in blocks runs on past what it holds by up to a block of silence, which may make the file's clock as
+    // long as the source claims where less reached it: its source's own packets tell whether there was more.
+    const bool fillsBlocks = std::ranges::any_of(promise.streams, [](const PromisedStream& stream) {
+        return stream.kind == Kind::Audio && stream.samplesInPacket > 0;
+    });
+    if (const double claimed = leastClaimed(promise, run);
+        fillsBlocks && run.sourcePackets.whole && *run.sourcePackets.whole < claimed - leeway) {
+        return Shortfall{QString("The source's packets last %1 of the %2 that it claims: the source ended early or is "
+                                 "damaged.")
+                             .arg(secondsText(*run.sourcePackets.whole), secondsText(claimed)),
+                         true};
+    }
     if (const QString unheld = unheldSourcePackets(promise, written, leeway); !unheld.isEmpty())
         return Shortfall{unheld, true};
 

@@ -1188,6 +1188,11 @@ TEST_F(Converting, WithoutCountsTheOutputsClockIsHeldToTheSource)
     QFile(phone).resize(QFileInfo(phone).size() / 3);
     // Two whole packets of GXF's sound beside 0.4 s of picture.
     const QString longSound = makeClip("long sound.mp4", {.size = "160x120", .soundEndsEarly = -0.96});
+    // A copy that stopped at 70 %, whose sound fills two of GXF's blocks: with the second's silence, as long as the
+    // picture that it claims.
+    const QString clip =
+        makeClip("clip.mp4", {.seconds = 1.6, .size = "640x360", .rate = "30", .options = {"-movflags", "+faststart"}});
+    QFile(clip).resize(QFileInfo(clip).size() * 7 / 10);
     const std::tuple<QString, const char*, Outcome, const char*> cases[]{
         {whole, "MP3 [.mp3]", Ready, ""},
         {whole, "AAC [.m4a]", Ready, ""},
@@ -1203,6 +1208,7 @@ TEST_F(Converting, WithoutCountsTheOutputsClockIsHeldToTheSource)
         // GXF's header, and that of an AVI whose sound is PCM, tell the length of the picture for the sound too, which
         // here lasts longer.
         {longSound, "GXF Container [.gxf]", Ready, ""},
+        {clip, "GXF Container [.gxf]", Failed, R"(The source's packets last 1\.[0-3] s of the 1\.6 s that it claims)"},
         {longSound, "Nintendo Wii [.avi]", Ready, ""},
         {phone, "Nintendo Wii [.avi]", Failed, R"(The output holds [0-4]\.[0-9] s of 6\.0 s: the source ended early)"},
     };
