@@ -1,6 +1,7 @@
 #include "base/numbers.h"
 #include "catalog/choices.h"
 #include "commandline/state/stored_line.h"
+#include "model/stored_text.h"
 #include "support/clips.h"
 #include "support/conversion.h"
 #include "support/testing.h"
@@ -48,9 +49,14 @@ TEST(OutputClock, CopiedTimestampsKeepTheFramesOfTheSourcesOwnSpanAtTheRateThatI
 TEST(OutputClock, CopiedTimestampsThatBeginLateAreRefusedWhereTheOutputCountsFromZero)
 {
     const QString source = makeClip("cut.ts", transportStreamCut());
-    for (const auto& [preset, format] : {std::pair{"AVI Container [.avi]", "AVI"}, {"DV PAL [.dv]", "DV"}}) {
+    // A VOB's sound, made beside a copied picture, would begin at 0.
+    for (const auto& [preset, format, copiesPicture] : {std::tuple{"AVI Container [.avi]", "AVI", false},
+                                                        {"DV PAL [.dv]", "DV", false},
+                                                        {"VOB Container [.vob]", "VOB", true}}) {
         const JobPtr job = makeJob(source, preset);
         job->EncodeAdvancedObject.EncodeOption_CopyTimestamp = true;
+        if (copiesPicture)
+            job->EncodeVideoStreamsObjects->codec = Stored::PassThru;
         const RunPlan plan = planOf(*job);
         ASSERT_TRUE(plan.refusal) << preset;
         EXPECT_EQ(plan.refusal->text, QString("%1 counts its picture from 0, and the source's timestamps begin at 11.4 "
