@@ -230,6 +230,8 @@ TEST_F(MainPages, ACopyOfAPictureThatTheContainerCannotHoldIsGreyedWithTheReason
         // A raw stream carries no times, which a transport stream needs; the same codec of an MP4 has them.
         {"H264", "h264", "MPEG TS", ".ts", "MPEG TS files cannot hold the source's H264 video."},
         {"H264", "mov,mp4,m4a,3gp,3g2,mj2", "MPEG TS", ".ts", ""},
+        // RealMedia's own picture loses what its decoder needs of each frame, copied even into RealMedia.
+        {"RV20", "rm", "RealMedia", ".rm", "RealMedia files cannot hold the source's RV20 video."},
     };
     job->EncodeFilterObjects.clear();
     job->EncodeSubtitleObjects.clear();
