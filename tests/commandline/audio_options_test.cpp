@@ -1,4 +1,5 @@
 #include "base/numbers.h"
+#include "base/text.h"
 #include "model/filter_kind.h"
 #include "model/stored_text.h"
 #include "support/clips.h"
@@ -17,6 +18,20 @@ using testing::ElementsAre;
 QString formatOf(const ProbedFields& audio)
 {
     return audio["codec_name"] + ' ' + audio["sample_rate"] + ' ' + audio["channels"];
+}
+
+/// When the first sound of a file is first heard, in seconds of the file: where the silence that it begins with ends,
+/// or where its first frame decodes.
+double firstHeard(const QString& path)
+{
+    const auto sounds = readBack(path).ofKind("audio");
+    const double first = sounds.empty() ? qQNaN() : sounds.front()->start;
+    const ProgramOutput found = runAndWait(
+        testFFmpeg(), {"-i", path, "-map", "0:a:0", "-af", "silencedetect=n=-50dB:d=0.005", "-f", "null", "-"});
+    const QString from = textBetween(found.messages, "silence_start: ", "\n");
+    const QString to = textBetween(found.messages, "silence_end: ", " ");
+    constexpr double rounding = 0.002;
+    return !from.isEmpty() && !to.isEmpty() && leadingNumber(from) <= first + rounding ? leadingNumber(to) : first;
 }
 
 const Clip twoSounds{.sounds = {"sine=r=48000", "sine=r=48000,volume=-20dB"}};
@@ -742,6 +757,77 @@ TEST(AudioOptions, Smpte302mTakesTheFramesOfARealSource)
         EXPECT_EQ(audio["codec_name"] + ' ' + audio["channels"], written);
         EXPECT_NEAR(audio["duration"].toDouble(), 1, 0.05);
     }
+}
+
+TEST(AudioOptions, WmaKeepsTheFirstFrameOfTheSoundInStepWithThePicture)
+{
+    // A mark in the first 30 ms, which a frame of WMA outlasts, and the sound setting in again at 0.5 s: at the rate of
+    // a studio and at a camera's 32 kHz, which the output's rate differs from either way, and beginning after the
+    // picture, as a camera's sound may.
+    const auto marked = [](int rate, double start) {
+        return makeClip(QString("marked%1-%2.mov").arg(rate).arg(start),
+                        {.seconds = 1,
+                         .sounds = {QString("sine=frequency=3000:sample_rate=%1,volume=enable='between(t,0.03,0.5)':"
+                                            "volume=0")
+                                        .arg(rate)},
+                         .soundStart = start});
+    };
+    const struct {
+        const char* preset;
+        const char* codec;
+        int sourceRate;
+        const char* rate;
+        double soundStart;
+    } cases[] = {{"WMA2 [.wma]", "WMAV2", 48000, "48000Hz", 0},   {"WMV2 [.wmv]", "WMAV2", 48000, "22050Hz", 0},
+                 {"WMV2 [.wmv]", "WMAV1", 48000, "44100Hz", 0},   {"WMV2 [.wmv]", "WMAV2", 32000, "48000Hz", 0},
+                 {"WMV2 [.wmv]", "WMAV2", 48000, "48000Hz", 0.3}, {"WMA2 [.wma]", "WMAV2", 48000, "48000Hz", 0.3}};
+    for (const auto& [preset, codec, sourceRate, rate, soundStart] : cases) {
+        const QString source = marked(sourceRate, soundStart);
+        const JobPtr job = makeJob(source, preset);
+        job->EncodeAudioStreamsObjects.at(0).codec = codec;
+        job->EncodeAudioStreamsObjects.at(0).sampelrate = rate;
+        const Conversion result = convert(*job);
+        ASSERT_TRUE(result.succeeded) << result.log;
+        const auto named = [&] {
+            return QString("%1 %2 %3 from %4, %5 s late").arg(preset, codec, rate).arg(sourceRate).arg(soundStart);
+        };
+        // Where the sound begins with the file, what decodes first is the mark.
+        if (soundStart == 0) {
+            EXPECT_GT(peakVolume(result.output, "asetpts=PTS-STARTPTS,atrim=end=0.1"), -30) << named();
+        }
+        if (const ProbedFile probed = result.probed(); !probed.video.empty()) {
+            // The sound is first heard where the source's is beside the picture: no part of its first frame is lost.
+            // Both are timed as a player plays the file, from its start, which lies below 0 where the frame ahead is
+            // kept in ASF's preroll.
+            const auto pictureStartOf = [](const ProbedFile& file) {
+                return leadingNumber(file.video.at(0)["start_time"]) - leadingNumber(file.format["start_time"]);
+            };
+            const double late = firstHeard(source) - pictureStartOf(ffprobe(source));
+            const double pictureStart = pictureStartOf(probed);
+            EXPECT_NEAR(firstHeard(result.output) - pictureStart, late, 0.005) << named();
+            const std::vector<double> onsets = soundOnsets(result.output);
+            ASSERT_FALSE(onsets.empty());
+            EXPECT_NEAR(onsets.back() - pictureStart, 0.5 + soundStart, 0.012) << named();
+        } else {
+            // Without a picture, the sound is the file: no silence goes ahead of it, and it sets in again 0.5 s
+            // after it is first heard, within the frame of AAC that the source's decoder gives ahead.
+            const std::vector<double> onsets = soundOnsets(result.output);
+            ASSERT_FALSE(onsets.empty());
+            EXPECT_NEAR(onsets.back() - firstHeard(result.output), 0.5, 0.03) << named();
+        }
+    }
+
+    // A sound that changes its rate on the way, as a chain of Oggs does, has its filters made anew there, and goes on
+    // without a gap.
+    const QByteArray stereo = contentOf(makeClip(
+        "stereo48k.ogg", {.seconds = 0.5, .picture = "", .sounds = {"sine=r=48000"}, .options = {"-ac", "2"}}));
+    const QByteArray mono =
+        contentOf(makeClip("mono44k.ogg", {.seconds = 0.5, .picture = "", .sounds = {"sine=r=44100"}}));
+    const Conversion chained = convert(*makeJob(makeFile("rates.ogg", stereo + mono), "WMA2 [.wma]"));
+    ASSERT_TRUE(chained.succeeded) << chained.log;
+    const ProgramOutput silences =
+        runAndWait(testFFmpeg(), {"-i", chained.output, "-af", "silencedetect=n=-50dB:d=0.02", "-f", "null", "-"});
+    EXPECT_FALSE(silences.messages.contains("silence_start")) << silences.messages;
 }
 
 TEST(AudioOptions, AChosenValueThatTheOutputCannotHoldIsRefusedBeforeTheRun)

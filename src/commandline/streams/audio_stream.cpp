@@ -20,6 +20,20 @@
 namespace tovicut {
 namespace {
 
+/// The samples of a frame of WMA version 1 or 2 at the rate, as ffmpeg's encoder sizes it; a rate that is not known is
+/// taken for one of the usual rates above 32 kHz.
+int wmaFrameSamples(const QString& encoder, int sampleRate)
+{
+    constexpr int lowest = 16000;
+    constexpr int low = 22050;
+    constexpr int lowForTheFirst = 32000;
+    if (sampleRate > 0 && sampleRate <= lowest)
+        return 512;
+    if (sampleRate > 0 && (sampleRate <= low || (encoder == "wmav1" && sampleRate <= lowForTheFirst)))
+        return 1024;
+    return 2048;
+}
+
 struct ChannelLayout {
     const char* name;
     int channels;
@@ -159,7 +173,10 @@ AudioStream::AudioStream(const BuildState& build, AudioObject record, Position p
       m_downmixed(position == Position::First && sameText(m_record.codec, "AAC")
                   && sameText(m_record.channels, Stored::Original)
                   && isAnyOf(m_source.channels, {"7", "7.1", "8 CHANNELS"})),
-      m_joined(build.is<ComplexFilterMergeRequest>())
+      m_joined(build.is<ComplexFilterMergeRequest>()),
+      m_changesFormat((of ? *of : build.job).SoundChainsOtherKinds),
+      m_keepsSourceClock(build.clock.copiesTimestamps),
+      m_besidePicture(build.video != nullptr && !m_record.EncodeAudioSaveSeperate)
 {
 }
 
@@ -541,6 +558,13 @@ QStringList AudioStream::options(std::size_t index) const
         options << "-matrix_encoding" << layout->matrix;
     if (const QString language = textBetween(m_record.language, "[", "]"); !language.isEmpty())
         options << "-metadata:s" + specifier << "language=" + language;
+    // The frame of silence ahead begins a frame before the picture. ffmpeg's ASF muxer would move every stream on so
+    // that it begins at 0, and then state a length longer by twice that move; ASF's preroll holds times below 0, so
+    // they stay where they are, unless the advanced box asks for times that are not negative where it reaches the
+    // file, which is beside a picture.
+    if (leadsWithSilence() && !(m_besidePicture && m_advanced->EncodeOption_Avoidnegativetimestamps))
+        options << "-avoid_negative_ts"
+                << "disabled";
     return options + aacOptions(specifier);
 }
 
@@ -580,6 +604,13 @@ QString AudioStream::clipFilter() const
     return filters.join(',');
 }
 
+bool AudioStream::leadsWithSilence() const
+{
+    // A clock that is kept as the source has it is left as it was on ffmpeg 5, whose adelay stamps from 0.
+    return (m_encoder.name == "wmav1" || m_encoder.name == "wmav2") && !m_changesFormat
+           && (m_ffmpeg->majorVersion >= 7 || !m_keepsSourceClock);
+}
+
 QString AudioStream::ownFilter() const
 {
     QStringList filters;
@@ -592,6 +623,24 @@ QString AudioStream::ownFilter() const
     // and the encoder then fails half-way. 1920 samples are a frame of PAL, and fit at any depth and channel count.
     if (m_encoder.name == "s302m")
         filters << "asetnsamples=n=1920:p=0";
+    // ffmpeg's WMA decoder plays nothing of a file's first packet, into which its encoder writes the first frame of
+    // samples: a player misses the first 43 ms of the sound. A frame of silence ahead of them, with the sound's clock
+    // moved back by its length, is what goes unplayed, and every sample keeps its time beside the picture. The frame
+    // is counted at the output's rate: ffmpeg runs these filters at the source's, ahead of the resampler that -ar asks
+    // for. A sound that changes its rate on the way, as a chain of Oggs, has them made anew there, which would put a
+    // frame of silence into its middle.
+    if (leadsWithSilence()) {
+        // ffmpeg 5's adelay stamps what it gives from 0, one sample after another: there the sound first fills its
+        // gaps with silence, and beside a picture begins at 0, so that each sample keeps its time.
+        const bool restampsFromZero = m_ffmpeg->majorVersion < 7;
+        const int rate = sampleRate();
+        if (rate > 0 && rate != leadingInt(m_source.sampleRate))
+            filters << QString("aformat=sample_rates=%1").arg(rate);
+        if (restampsFromZero)
+            filters << (m_besidePicture ? "aresample=async=1:first_pts=0" : "aresample=async=1");
+        const int frame = wmaFrameSamples(m_encoder.name, rate);
+        filters << QString("adelay=delays=%1S:all=1").arg(frame) << QString("asetpts=PTS-%1/SR/TB").arg(frame);
+    }
     return filters.join(',');
 }
 

@@ -19,6 +19,8 @@ public:
     [[nodiscard]] const AudioObject& record() const { return m_record; }
     [[nodiscard]] const AudioSource& source() const { return m_source; }
     [[nodiscard]] const AudioEncoder& encoder() const { return m_encoder; }
+    /// Whether a frame of silence goes ahead of the sound, which ffmpeg's WMA decoder plays nothing of.
+    [[nodiscard]] bool leadsWithSilence() const;
     /// Of the output, in Hz; 0 when it is not known.
     [[nodiscard]] int sampleRate() const;
     /// Of the output, in the names of ffmpeg's filters; empty when it is not known.
@@ -98,8 +100,11 @@ private:
     Fit m_channelCounts;
     std::optional<QStringList> m_layouts; ///< That the output keeps as they are; none where they were not measured
     const FFmpegCapabilities* m_ffmpeg;
-    bool m_downmixed; ///< From eight channels to six
-    bool m_joined;    ///< The sound of several sources is joined before it is encoded, each already in its format
+    bool m_downmixed;     ///< From eight channels to six
+    bool m_joined;        ///< The sound of several sources is joined before it is encoded, each already in its format
+    bool m_changesFormat; ///< The source's sound is recordings of other kinds one after another, as a chain of Oggs
+    bool m_keepsSourceClock; ///< The output keeps the source's timestamps
+    bool m_besidePicture;    ///< The sound goes into a file with a picture
 };
 
 } // namespace tovicut
