@@ -721,6 +721,24 @@ bool isSilentAfter(const QString& output, int index, double seconds)
     return !found.hasMatch() || found.captured(1) == "-inf" || found.captured(1).toDouble() < silence;
 }
 
+/// When the output's `index`-th sound is first heard, in seconds of the file: where a silence from its first sample
+/// ends, or its first sample where it begins with a sound. A lossy encoder smears a little of a sound that sets in
+/// into the moments before, 60 dB and more below it.
+double firstHeard(const QString& output, int index, double start)
+{
+    const ProgramOutput found =
+        runAndWait(testFFmpeg(), {"-nostdin", "-i", output, "-map", QString("0:a:%1").arg(index), "-af",
+                                  "silencedetect=n=-50dB:d=0.005", "-f", "null", "-"});
+    static const QRegularExpression silenceStart(R"(silence_start: (-?[0-9.]+))");
+    static const QRegularExpression silenceEnd(R"(silence_end: (-?[0-9.]+))");
+    const QRegularExpressionMatch from = silenceStart.match(found.messages);
+    const QRegularExpressionMatch to = silenceEnd.match(found.messages);
+    constexpr double rounding = 0.002;
+    return from.hasMatch() && to.hasMatch() && from.captured(1).toDouble() <= start + rounding
+               ? to.captured(1).toDouble()
+               : start;
+}
+
 /// How long the last decoded frame of the output's `index`-th sound lasts, in seconds: an encoder whose frames are
 /// long, as ADPCM_SWF's of 4096 samples, fills its last with silence past the source's end.
 double lastSoundFrameSeconds(const QString& output, int index)
@@ -1058,35 +1076,50 @@ QString faultOf(const QString& path, const ReadBack& file, const Expected& expec
         const double own = expected.sounds[track];
         const auto soundBegins = startOf(probed.audio, track);
         const auto pictureBegins = startOf(probed.video, 0);
-        const double offset = !expected.picture              ? 0
-                              : soundBegins && pictureBegins ? *soundBegins - *pictureBegins
-                                                             : sound.start - pictureStart;
-        const auto near = [&](double seconds, double wanted) { return std::abs(seconds - wanted) <= tolerance; };
+        double offset = !expected.picture              ? 0
+                        : soundBegins && pictureBegins ? *soundBegins - *pictureBegins
+                                                       : sound.start - pictureStart;
+        double seconds = sound.seconds;
+        double silentLead = 0;
+        const auto near = [&](double heard, double wanted) { return std::abs(heard - wanted) <= tolerance; };
         // An encoder's delay may start the sound a little after the picture, as WMA's of 50 ms, which no one notices:
         // sound later than a tenth of a second is out of step.
         const auto inStep = [&](double at, double wanted) { return std::abs(at - wanted) <= std::max(tolerance, 0.1); };
+        // A sound that begins before the picture and is silent until it appears is heard from there, as the sync on
+        // the start pads a sound from the file's start, which in a file of WMA lies a frame or two ahead of what
+        // decodes.
+        if (expected.picture && expected.soundStart <= 0 && !inStep(offset, 0) && offset < 0) {
+            const double heard = firstHeard(path, static_cast<int>(track), sound.start);
+            if (heard > sound.start && inStep(offset + heard - sound.start, 0)) {
+                silentLead = heard - sound.start;
+                offset += silentLead;
+                seconds -= silentLead;
+            }
+        }
         // A sound of another file begins at its offset: as a stream that begins there, or one that is silent until.
-        bool holds =
-            (near(sound.seconds, own) && inStep(offset, expected.soundStart))
-            || (expected.soundStart > 0 && inStep(offset, 0) && near(sound.seconds, own + expected.soundStart));
+        bool holds = (near(seconds, own) && inStep(offset, expected.soundStart))
+                     || (expected.soundStart > 0 && inStep(offset, 0) && near(seconds, own + expected.soundStart));
         // A format that carries sound in every frame of its picture, or in blocks of its own, fills the rest with
         // silence, which must not outlast the job; so does an encoder the rest of its last frame, however long its
         // frames are.
         // Where the sound is to begin after the picture, its tail is held so only where it begins there.
         const bool beginsAsAsked = expected.soundStart <= 0 || inStep(offset, expected.soundStart);
-        // An encoder's delay, which a container with no word for it plays as silence first, is held so too.
-        if (!holds && sound.seconds > own && beginsAsAsked) {
+        // An encoder's delay, which a container with no word for it plays as silence first, is held so too, where
+        // the silence ahead was not already taken off.
+        if (!holds && seconds > own && beginsAsAsked) {
             const double lastFrame = lastSoundFrameSeconds(path, static_cast<int>(track));
             const double filled = std::max(tolerance, lastFrame + expected.soundBlock);
-            const double delay =
-                expected.soundStart > 0 ? 0 : std::min(tolerance, leadingSilenceSeconds(path, static_cast<int>(track)));
-            holds = sound.seconds <= std::max(expected.longest, own + expected.soundStart) + filled + delay
-                    && isSilentAfter(path, static_cast<int>(track), expected.soundStart + own + delay + tolerance);
+            const double delay = expected.soundStart > 0 || silentLead > 0
+                                     ? 0
+                                     : std::min(tolerance, leadingSilenceSeconds(path, static_cast<int>(track)));
+            holds = seconds <= std::max(expected.longest, own + expected.soundStart) + filled + delay
+                    && isSilentAfter(path, static_cast<int>(track),
+                                     silentLead + expected.soundStart + own + delay + tolerance);
         }
         if (!holds)
             return QString("sound %1: %2 s of %3%4")
                 .arg(track)
-                .arg(sound.seconds, 0, 'f', 2)
+                .arg(seconds, 0, 'f', 2)
                 .arg(own, 0, 'f', 2)
                 .arg(inStep(offset, expected.soundStart) ? QString() : QString(" at %1 s").arg(offset, 0, 'f', 2));
     }
