@@ -426,6 +426,28 @@ TEST(Recordings, MxfKeepsAllOfAPictureWhoseLengthOnlyTheRunFinds)
     }
 }
 
+// MXF ends both streams with the shorter one, so the last picture is held beside a sound that outlasts it: also where
+// the line knows no length to cut at, as of a camera's Ogg, whose frames are stamped anew, or only the claim of a
+// transport stream, which ends where its last packet of sound begins, some frames of AAC before the sound ends.
+TEST(Recordings, MxfKeepsASoundThatOutlastsItsPicture)
+{
+    const Clip ogg{.seconds = 1.2,
+                   .size = "160x120",
+                   .sounds = {"sine=frequency=500:sample_rate=44100"},
+                   .options = {"-c:v", "libtheora", "-c:a", "libvorbis"},
+                   .soundEndsEarly = -0.3};
+    const Clip transportStream{
+        .seconds = 1, .size = "160x120", .options = {"-c:v", "libx264", "-c:a", "aac"}, .soundEndsEarly = -2};
+    for (const QString& source : {makeClip("camera.ogv", ogg), makeClip("long-sound.ts", transportStream)}) {
+        SCOPED_TRACE(source.toStdString());
+        const Conversion conversion = convert(*makeJob(source, "MXF Container [.mxf]"));
+        ASSERT_TRUE(conversion.succeeded) << conversion.log;
+        const double sound = packetSeconds(source, "audio");
+        EXPECT_NEAR(packetSeconds(conversion.output, "audio"), sound, 0.04);
+        EXPECT_NEAR(packetSeconds(conversion.output, "video"), sound, 0.05);
+    }
+}
+
 // Two recordings joined with `cat`, as an Ogg may chain them: the second begins its clock again, at another rate, which
 // ffmpeg took for the first one's.
 TEST(Recordings, AChainOfOggsOfOtherRatesKeepsAllOfBoth)

@@ -1098,17 +1098,21 @@ TEST_F(Converting, PaddedHeldAndForcedStreamsAreHeldToWhatTheLineWrites)
     }
     EXPECT_THAT(errorLogs, IsEmpty());
 
-    // Their clock claims the first take alone, and padded to that the output ends there. ffmpeg 7.1 decodes the first
-    // frames of the second take, and its counts tell the loss before the source's packets do.
-    for (const char* preset : {"DV PAL [.dv]", "MXF Container [.mxf]"}) {
-        const JobPtr job = makeJob(takes, preset);
-        batch.add(job);
-        ASSERT_EQ(convert(job), Failed) << job->EncodeTerminalOutput;
-        EXPECT_THAT(errorLogs.last().toStdString(),
-                    ContainsRegex(
-                        R"(The output holds 1\.[0-9] s of the 2\.[0-9] s that the source's packets last)"
-                        R"(|The output's picture holds 1\.[0-9] s of the 1\.[0-9] s that FFmpeg read of the source)"));
-    }
+    // Their clock claims the first take alone, and padded to that DV ends there. ffmpeg 7.1 decodes the first frames of
+    // the second take, and its counts tell the loss before the source's packets do.
+    const JobPtr dv = makeJob(takes, "DV PAL [.dv]");
+    batch.add(dv);
+    ASSERT_EQ(convert(dv), Failed) << dv->EncodeTerminalOutput;
+    EXPECT_THAT(
+        errorLogs.last().toStdString(),
+        ContainsRegex(R"(The output holds 1\.[0-9] s of the 2\.[0-9] s that the source's packets last)"
+                      R"(|The output's picture holds 1\.[0-9] s of the 1\.[0-9] s that FFmpeg read of the source)"));
+    // MXF is not cut at that claim: its sound, which runs on through the second take, ends it.
+    const JobPtr mxf = makeJob(takes, "MXF Container [.mxf]");
+    batch.add(mxf);
+    ASSERT_EQ(convert(mxf), Ready) << mxf->EncodeTerminalOutput;
+    EXPECT_NEAR(packetSeconds(mxf->outputFile, "video"), 2, 0.1);
+    EXPECT_NEAR(packetSeconds(mxf->outputFile, "audio"), 2, 0.1);
 }
 
 /// GXF writes its sound in blocks of 32768 samples and fills the last with silence: a recording of any length converts,

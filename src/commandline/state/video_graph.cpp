@@ -23,6 +23,8 @@ QString VideoGraph::pictureOverlay(const QString& video) const
 QString VideoGraph::chain() const
 {
     QStringList filters = m_filters;
+    if (!m_ahead.isEmpty())
+        filters.prepend(m_ahead);
     if (!m_burnFilter.isEmpty())
         filters << m_burnFilter;
     if (!m_fieldOrder.isEmpty())

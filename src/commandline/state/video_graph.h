@@ -23,6 +23,14 @@ public:
         m_filters.append(filter);
         m_pads = true;
     }
+    /// Puts a filter that holds the last picture past the end of the source's ahead of every other, also of one that
+    /// stamps the frames anew from their count: ffmpeg 7 gives frames whose times an expression sets no rate, and a
+    /// hold after them cloned no frame.
+    void padAhead(const QString& filter)
+    {
+        m_ahead = filter;
+        m_pads = true;
+    }
     /// Appends the overlay of what a source filter, such as "movie=...", delivers.
     void appendOverlay(const QString& source, const QString& position);
 
@@ -35,8 +43,8 @@ public:
     /// Burns the source's subtitle stream of that index. With a valid size both pictures are scaled to it first.
     void burnPictures(int subtitleStream, QSize size = {}) { m_pictures = {subtitleStream, size}; }
 
-    /// Counts the filters appended or prepended, and not the subtitles.
-    [[nodiscard]] qsizetype filterCount() const { return m_filters.size(); }
+    /// Counts the filters appended, prepended or put ahead, and not the subtitles.
+    [[nodiscard]] qsizetype filterCount() const { return m_filters.size() + (m_ahead.isEmpty() ? 0 : 1); }
     [[nodiscard]] bool pads() const { return m_pads; }
     [[nodiscard]] bool burnsSubtitles() const { return burnsPictures() || !m_burnFilter.isEmpty(); }
     /// Such a graph has two inputs, which "-vf" cannot give it.
@@ -59,6 +67,7 @@ private:
     };
 
     std::optional<PictureSubtitles> m_pictures;
+    QString m_ahead;
     QStringList m_filters;
     bool m_pads = false;
     QString m_burnFilter;

@@ -226,6 +226,26 @@ bool endsWithPicture(const BuildState& build)
                || (clock.copiesTimestamps && !build.writesDv()));
 }
 
+/// MXF ends both streams with the shorter one, and a sound that outlasts the picture was cut with it: a camera's Ogg
+/// cut short held 2.83 s of its 3.05 s of sound. So the last picture is held, for as long as the job claims to last and
+/// a second more, which outlasts any of its streams, and the sound, padded to `bound`, ends the output. A hold without
+/// end never let ffmpeg 7 finish such a run.
+void holdPictureForTheSound(BuildState& build, double bound)
+{
+    if (build.video && !build.VideoIsCopied && bound > 0)
+        build.videoGraph.padAhead("tpad=stop_mode=clone:stop_duration=" + numberText(std::ceil(bound) + 1));
+}
+
+/// Whether the streams' length is only what a transport or program stream claims. ffmpeg takes that from where the
+/// last packet of each stream begins, and one packet of sound holds several of its frames: the AAC of a transport
+/// stream ran on 0.1 s past its claim of 9.92 s, and MXF was cut at the claim.
+bool soundMayOutlastTheClaim(const BuildState& build)
+{
+    const QStringList formats = build.job.InputFormat.split(',');
+    return build.is<ConversionRequest>() && build.job.StreamsSeconds <= 0 && !build.clock.range
+           && (formats.contains("mpegts") || formats.contains("mpeg"));
+}
+
 /// A change of rate can give the picture one frame more than the source's length holds, and sound padded only that far
 /// leaves that frame without the sound that the muxer needs. So the sound is padded without end, the last picture is
 /// held for as long as the sound outlasts it, and the output ends at the last whole frame of the streams' length,
@@ -248,7 +268,12 @@ void padToStreamsEnd(BuildState& build)
     // it wrote: its sound is padded to the streams' length, or the length that the source claims, and no further.
     if (endsWithPicture(build)) {
         const double bound = clock.streamsSeconds > 0 ? clock.streamsSeconds : clock.seconds;
-        build.audioChain.pad(build.writesDv() ? QString("apad=pad_dur=30") : "apad=whole_dur=" + numberText(bound));
+        if (build.writesDv()) {
+            build.audioChain.pad("apad=pad_dur=30");
+        } else {
+            build.audioChain.pad("apad=whole_dur=" + numberText(bound));
+            holdPictureForTheSound(build, bound);
+        }
         build.TrimDurationArgs << "-shortest";
         return;
     }
@@ -258,6 +283,12 @@ void padToStreamsEnd(BuildState& build)
         return;
     }
     const double seconds = clock.streamsSeconds;
+    if (!build.writesDv() && soundMayOutlastTheClaim(build)) {
+        build.audioChain.pad("apad=whole_dur=" + numberText(seconds));
+        holdPictureForTheSound(build, seconds);
+        build.TrimDurationArgs << "-shortest";
+        return;
+    }
     const double rate = build.writesDv() ? dvFrameRate(build) : clock.frameRate;
     build.audioChain.pad("apad");
     if (build.video && !build.VideoIsCopied)
