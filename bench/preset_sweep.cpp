@@ -872,8 +872,9 @@ std::vector<double> keyFramesOf(const QString& path)
 }
 
 /// `copiedKeyFrames`: where the picture is copied, the key frames of its source, which are all that the copy can have.
+/// `readerEnds`: how many complaints the file's reader makes of meeting its end, which tell nothing of the file.
 AfterSeek afterSeek(const QString& path, const ReadBack& file, double seconds,
-                    const std::optional<std::vector<double>>& copiedKeyFrames)
+                    const std::optional<std::vector<double>>& copiedKeyFrames, int readerEnds)
 {
     static const QRegularExpression shown(R"(^\[Parsed_a?showinfo_\d+ @ [^]]*\] \[info\] n:\s*\d+ pts:)");
     // showinfo writes each frame's line in pieces, and ffmpeg 7 decodes in a thread of its own, whose complaints may
@@ -882,6 +883,10 @@ AfterSeek afterSeek(const QString& path, const ReadBack& file, double seconds,
         R"((?m)^\[Parsed_showinfo_\d+ @ [^]]*\] \[info\] n:\s*\d+ pts:[^\n]*?\biskey:([01])\b(?s:.*?)\bchecksum:([0-9A-F]+))");
     static const QRegularExpression complaint(R"(^\[(?!null @)[^]]*\] \[(warning|error|fatal|panic)\] )");
     static const QRegularExpression repeated(R"(Last message repeated (\d+) times)");
+    // ffmpeg 7 reads the file in a thread of its own, which reaches the end of a short file within the second after
+    // the seek: its word of it comes before or after the first frame as the threads go, and a reader that ends every
+    // file with a complaint, as GXF's does, says it there too.
+    static const QRegularExpression readerEnd(R"(^\[in#\d+/[^]]*\] \[error\] Error during demuxing: )");
     // Each picture by its checksum: a seek may stamp the same pictures a frame apart from a decode from the start, as
     // AVI's index does, and a picture that a decoder makes up of references that it never had is none of the file's.
     const auto picturesIn = [](const QString& messages) {
@@ -904,7 +909,13 @@ AfterSeek afterSeek(const QString& path, const ReadBack& file, double seconds,
         const QString decoded = shownFrames(path, map, isPicture, at);
         int frames = 0;
         bool lastCounted = false;
+        int endsLeft = readerEnds;
         for (const QString& line : decoded.split('\n', Qt::SkipEmptyParts)) {
+            if (endsLeft > 0 && readerEnd.match(line).hasMatch()) {
+                --endsLeft;
+                lastCounted = false;
+                continue;
+            }
             if (shown.match(line).hasMatch()) {
                 ++frames;
                 lastCounted = false;
@@ -1140,7 +1151,7 @@ QString faultOf(const QString& path, const ReadBack& file, const Expected& expec
     const bool statesNoLength = std::isnan(file.statedSeconds) && decodes > 0;
     if (file.errorsAfterSeek > allowed || statesNoLength || !pictures.empty()) {
         const double at = statesNoLength ? decodes / 2 : file.seekAt;
-        const AfterSeek met = afterSeek(path, file, at, expected.copiedKeyFrames);
+        const AfterSeek met = afterSeek(path, file, at, expected.copiedKeyFrames, expected.complaintsOfEveryFile);
         if (!met.silentStream.isEmpty())
             return QString("stream %1: no frame in the second after a seek to %2 s")
                 .arg(met.silentStream)
