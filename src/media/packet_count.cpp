@@ -15,6 +15,9 @@ std::optional<PacketCount> countPackets(ByteSource& source)
     constexpr std::uint64_t ebml = 0x1A45DFA3;
     if (*magic == ebml)
         return countMatroska(bytes);
+    constexpr std::uint64_t riff = 0x52494646;
+    if (*magic == riff)
+        return countAvi(bytes);
     constexpr std::uint64_t id3 = 0x494433;
     constexpr std::uint64_t frameSync = 0xFFE;
     if (*magic >> 8 == id3 || *magic >> 20 == frameSync)
@@ -22,15 +25,26 @@ std::optional<PacketCount> countPackets(ByteSource& source)
     return countMp4(bytes);
 }
 
-bool mayCountPackets(const QString& path)
+namespace {
+
+const QStringList& writtenKinds()
 {
     static const QStringList known{"mkv", "mka", "webm", "mp4", "m4a", "m4v", "mov", "3gp", "3g2"};
-    return known.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive);
+    return known;
+}
+
+} // namespace
+
+bool mayCountPackets(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    return writtenKinds().contains(suffix, Qt::CaseInsensitive) || suffix.compare("avi", Qt::CaseInsensitive) == 0;
 }
 
 bool mayCountWrittenPackets(const QString& path)
 {
-    return mayCountPackets(path) || QFileInfo(path).suffix().compare("mp3", Qt::CaseInsensitive) == 0;
+    const QString suffix = QFileInfo(path).suffix();
+    return writtenKinds().contains(suffix, Qt::CaseInsensitive) || suffix.compare("mp3", Qt::CaseInsensitive) == 0;
 }
 
 } // namespace tovicut

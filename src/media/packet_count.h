@@ -36,10 +36,10 @@ struct PacketCount {
 /// takes some 80 ms to load and look at the end of a file: beyond that many, ffmpeg costs as little or less.
 inline constexpr std::int64_t mostCountedPackets = 60'000;
 
-/// Counts a Matroska or WebM file, one of the MP4 family (MP4, MOV, M4A, 3GP), or an MP3 file whose first frame tells
-/// how many follow, as ffmpeg writes them. Nothing where the file is of another kind, or holds what this cannot count
-/// or what does not add up, as a piece that runs past the end of the file or an index that points outside its packets:
-/// ffmpeg is then the one to read it.
+/// Counts a Matroska or WebM file, one of the MP4 family (MP4, MOV, M4A, 3GP), an AVI of one list with its index at its
+/// end, or an MP3 file whose first frame tells how many follow, as ffmpeg writes them. Nothing where the file is of
+/// another kind, or holds what this cannot count or what does not add up, as a piece that runs past the end of the file
+/// or an index that points outside its packets: ffmpeg is then the one to read it.
 [[nodiscard]] std::optional<PacketCount> countPackets(ByteSource& source);
 
 /// Whether `countPackets` may know a file of this name, by its extension.
@@ -47,7 +47,9 @@ inline constexpr std::int64_t mostCountedPackets = 60'000;
 /// The same for a file that ffmpeg has written for the program, which an MP3 is too: its frames tell what ffmpeg's look
 /// at it would, without the cost of starting ffmpeg. A source is counted of the kinds above alone: an MP3 source
 /// counted here would hold each copy of it to its frames' length, which an MPEG file's clock, put short of its end,
-/// falls short of.
+/// falls short of. An AVI is counted as a source alone: its header may claim more sound than it holds, as where
+/// ffmpeg's muxer writes empty chunks behind the first packet of AAC, and only its index tells how long the job's line
+/// is to run; of an AVI that it wrote itself, ffmpeg's look at its end tells the verdict what it needs.
 [[nodiscard]] bool mayCountWrittenPackets(const QString& path);
 
 } // namespace tovicut

@@ -17,17 +17,20 @@ namespace {
 
 struct Probed {
     std::vector<std::pair<StreamKind, qint64>> packets; ///< Of each stream, in their order
+    std::vector<double> ends;                           ///< Where each stream's last packet ends, in seconds
     double seconds = 0;
 };
 
-/// What ffmpeg reads of a file: each stream's kind and packets, and the length that it reports.
+/// What ffmpeg reads of a file: each stream's kind and packets, where its packets end, and the length that it reports.
 Probed probed(const QString& path)
 {
     static const QString program = findProgram("ffprobe");
     const ProgramOutput output =
-        runAndWait(program, {"-v", "error", "-count_packets", "-of", "json", "-show_streams", "-show_format", path});
+        runAndWait(program, {"-v", "error", "-count_packets", "-of", "json", "-show_streams", "-show_format",
+                             "-show_entries", "packet=stream_index,pts,dts,duration", "-show_packets", path});
     const QJsonObject report = QJsonDocument::fromJson(output.data).object();
     Probed file{.seconds = leadingNumber(report["format"].toObject()["duration"].toString())};
+    std::vector<double> timeBases;
     for (const auto& entry : report["streams"].toArray()) {
         const QJsonObject stream = entry.toObject();
         const QString type = stream["codec_type"].toString();
@@ -36,6 +39,18 @@ Probed probed(const QString& path)
                                 : type == "subtitle" ? StreamKind::Subtitle
                                                      : StreamKind::Other;
         file.packets.emplace_back(kind, stream["nb_read_packets"].toString().toLongLong());
+        const QStringList base = stream["time_base"].toString().split('/');
+        timeBases.push_back(base.size() == 2 ? base[0].toDouble() / base[1].toDouble() : 0);
+    }
+    file.ends.assign(timeBases.size(), 0);
+    for (const auto& entry : report["packets"].toArray()) {
+        const QJsonObject packet = entry.toObject();
+        const auto stream = static_cast<std::size_t>(packet["stream_index"].toInt());
+        // A picture that an AVI holds has its decoding times alone.
+        const QJsonValue at = packet.contains("pts") ? packet["pts"] : packet["dts"];
+        if (stream < file.ends.size() && !at.isUndefined())
+            file.ends[stream] =
+                std::max(file.ends[stream], (at.toDouble() + packet["duration"].toDouble()) * timeBases[stream]);
     }
     return file;
 }
@@ -66,6 +81,11 @@ TEST(PacketCount, CountsEachStreamAsFFmpegReadsItAndTheLengthThatItReports)
         {.picture = "", .sounds = {"sine=sample_rate=22050"}, .options = {"-ac", "1"}},
         {.picture = "", .options = {"-write_id3v1", "1", "-metadata", "title=Take"}},
         {.seconds = 2, .picture = "", .options = {"-q:a", "2"}},
+        // A camera's AVI of H.264 and AAC, into whose sound ffmpeg's muxer writes empty chunks behind the first packet:
+        // its header claims more sound than the file holds.
+        {.seconds = 1, .options = {"-c:v", "libx264", "-c:a", "aac"}},
+        {.sounds = {"sine=sample_rate=32000"}, .options = {"-c:v", "mjpeg", "-c:a", "pcm_s16le", "-ac", "1"}},
+        {.options = {"-c:v", "libx264", "-fps_mode", "vfr"}, .droppedFrames = true},
     };
     const std::pair<const char*, int> names[]{
         {"a.mkv", 0},
@@ -86,6 +106,11 @@ TEST(PacketCount, CountsEachStreamAsFFmpegReadsItAndTheLengthThatItReports)
         {"mono.mp3", 7},
         {"tagged at its end.mp3", 8},
         {"variable.mp3", 9},
+        {"a.avi", 0},
+        {"two sounds.avi", 3},
+        {"camera.avi", 10},
+        {"pcm.avi", 11},
+        {"dropped frames.avi", 12},
     };
     for (const auto& [name, clip] : names) {
         const QString path = makeClip(name, clips[clip]);
@@ -95,8 +120,15 @@ TEST(PacketCount, CountsEachStreamAsFFmpegReadsItAndTheLengthThatItReports)
         const Probed expected = probed(path);
         ASSERT_EQ(counted->streams.size(), expected.packets.size()) << name;
         for (std::size_t index = 0; index < expected.packets.size(); ++index) {
-            EXPECT_EQ(counted->streams[index].kind, expected.packets[index].first) << name << " " << index;
-            EXPECT_EQ(counted->streams[index].packets, expected.packets[index].second) << name << " " << index;
+            const CountedStream& stream = counted->streams[index];
+            EXPECT_EQ(stream.kind, expected.packets[index].first) << name << " " << index;
+            if (stream.sampleBytes == 0) {
+                EXPECT_EQ(stream.packets, expected.packets[index].second) << name << " " << index;
+            }
+            // An AVI's header may claim more than it holds, and where its streams end decides how long a job runs.
+            if (QString(name).endsWith(".avi")) {
+                EXPECT_NEAR(stream.ends, expected.ends[index], 0.001) << name << " " << index;
+            }
         }
         EXPECT_NEAR(counted->statedSeconds, expected.seconds, 0.001) << name;
     }
@@ -104,7 +136,7 @@ TEST(PacketCount, CountsEachStreamAsFFmpegReadsItAndTheLengthThatItReports)
 
 TEST(PacketCount, GivesUpOnAFileThatIsCutShortOrRunsOnOrWhoseIndexPointsOutside)
 {
-    for (const char* name : {"whole.mkv", "whole.mp4", "whole fast.mp4", "whole.mov", "whole.mp3"}) {
+    for (const char* name : {"whole.mkv", "whole.mp4", "whole fast.mp4", "whole.mov", "whole.mp3", "whole.avi"}) {
         const QByteArray whole =
             contentOf(makeClip(name, {.picture = QString(name).endsWith("mp3") ? QString() : Clip().picture,
                                       .options = QString(name).contains("fast") ? QStringList{"-movflags", "+faststart"}
@@ -133,7 +165,6 @@ TEST(PacketCount, LeavesToFFmpegWhatItDoesNotCount)
     const std::pair<const char*, Clip> files[]{
         {"fragments.mp4", {.options = {"-movflags", "frag_keyframe+empty_moov"}}},
         {"text.mp4", {.subtitleFiles = {cue}, .options = {"-c:s", "mov_text"}}},
-        {"a.avi", {}},
         // Without the first frame that tells how many follow, ffmpeg guesses its length from the bitrate.
         {"guessed.mp3", {.picture = "", .options = {"-write_xing", "0"}}},
         {"a.ts", {}},
