@@ -39,25 +39,29 @@ bool isSoundHeader(std::span<const std::uint8_t> packet)
 
 } // namespace
 
-bool chainsOtherKindsOfSound(ByteSource& source)
+SoundChain soundChainOf(ByteSource& source)
 {
     ByteReader bytes(source);
     // The first packet of each stream of sound that a recording of the chain begins, which its first pages hold.
     std::vector<std::vector<std::uint8_t>> first;
     std::vector<std::vector<std::uint8_t>> current;
     bool pastFirst = false;
+    bool chains = false;
+    // Whether the recording that begins here differs from the first, once its first pages are read.
     const auto differs = [&] {
         std::ranges::sort(current);
+        chains = chains || (pastFirst && !current.empty());
         return pastFirst && !current.empty() && current != first;
     };
+    const auto found = [&] { return chains ? SoundChain::OfOneKind : SoundChain::None; };
     std::int64_t offset = 0;
     for (int page = 0; page < mostPages && bytes.holds(offset, pageHead); ++page) {
         std::array<std::uint8_t, pageHead> head{};
         if (!bytes.read(offset, head) || !startsWith(head, "OggS"))
-            return false;
+            return SoundChain::None;
         std::vector<std::uint8_t> segments(head[pageHead - 1]);
         if (!bytes.read(offset + pageHead, segments))
-            return false;
+            return SoundChain::None;
         std::int64_t size = 0;
         for (const std::uint8_t segment : segments)
             size += segment;
@@ -66,20 +70,20 @@ bool chainsOtherKindsOfSound(ByteSource& source)
             // A stream's first page holds its first packet alone.
             std::vector<std::uint8_t> packet(static_cast<std::size_t>(size));
             if (!bytes.read(body, packet))
-                return false;
+                return SoundChain::None;
             if (isSoundHeader(packet))
                 (pastFirst ? current : first).push_back(std::move(packet));
         } else {
             if (!pastFirst)
                 std::ranges::sort(first);
             if (differs())
-                return true;
+                return SoundChain::OfOtherKinds;
             current.clear();
             pastFirst = true;
         }
         offset = body + size;
     }
-    return differs();
+    return differs() ? SoundChain::OfOtherKinds : found();
 }
 
 } // namespace tovicut

@@ -4,10 +4,14 @@
 
 namespace tovicut {
 
-/// Whether an Ogg file is recordings of other kinds of sound one after another, as `cat` joins them: a later one begins
-/// with headers of its sound (its rate, its channels, its encoder's settings) that differ from the first one's. One
-/// stream with one set of headers, as a copy of the sound is, cannot hold them both. A file that is no Ogg, or whose
-/// pages do not follow one another, is not known to be so.
-[[nodiscard]] bool chainsOtherKindsOfSound(ByteSource& source);
+/// How the recordings of an Ogg file follow one another, as `cat` joins them: each later one begins with headers of its
+/// sound (its rate, its channels, its encoder's settings) again.
+enum class SoundChain {
+    None,      ///< One recording, or a file that is no Ogg, or whose pages do not follow one another
+    OfOneKind, ///< Recordings whose headers are the same, which one stream holds where it keeps the later headers out
+    OfOtherKinds, ///< A later one's headers differ: one stream with one set of headers, as a copy is, cannot hold both
+};
+
+[[nodiscard]] SoundChain soundChainOf(ByteSource& source);
 
 } // namespace tovicut

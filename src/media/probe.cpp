@@ -148,7 +148,9 @@ SourceInfo probedSource(const QString& path, QString text, const QByteArray& che
     source.SoundStepsBack = soundStepsBackIn(text, copied);
     if (source.InputFormat.split(',').contains("ogg")) {
         FileBytes bytes(path);
-        source.SoundChainsOtherKinds = bytes.isOpen() && chainsOtherKindsOfSound(bytes);
+        const SoundChain chain = bytes.isOpen() ? soundChainOf(bytes) : SoundChain::None;
+        source.SoundChains = chain != SoundChain::None;
+        source.SoundChainsOtherKinds = chain == SoundChain::OfOtherKinds;
     }
     claimWhatACutFileCounts(path, source);
     // The video, where there is one, is the first stream of the checksums.

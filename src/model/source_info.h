@@ -79,8 +79,11 @@ struct SourceInfo {
     bool SoundNeedsStamping = false;
     /// Of those, ffmpeg had to move them forward as it read its first seconds: they step back in time.
     bool SoundStepsBack = false;
-    /// The file is an Ogg of recordings of other kinds of sound one after another, as `cat` joins them: a copy of its
-    /// sound would carry the first one's headers for all of them.
+    /// The file is an Ogg of recordings of sound one after another, as `cat` joins them, each beginning with headers
+    /// of its own.
+    bool SoundChains = false;
+    /// Of those, they are of other kinds of sound: a copy of its sound would carry the first one's headers for all of
+    /// them.
     bool SoundChainsOtherKinds = false;
     /// The file as it was probed: its size and when it was last written. One that differs from this as it is converted
     /// has been written since, as a recording still is while its recorder runs. -1 where it was never probed.

@@ -611,6 +611,7 @@ TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
                                                             + ":s=48000:c=FL+FR+FC+LFE+BL+BR+SL+SR+TFL+TFR+TBL+TBR";
                                                  }()}});
     const QString twice = makeFile("twice.ogg", mono + mono);
+    const QString once = makeFile("once.ogg", mono);
     const char* chainedRefusal = "The source's sound is several recordings one after another, each with headers of its "
                                  "own, and a copy would play them all as the first one.";
     const struct {
@@ -686,6 +687,15 @@ TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
          chainedRefusal,
          ""},
         {"copied chain of one kind in Ogg", twice, "OGG [.ogg]", {.codec = "PassThru"}, "", "44100 1"},
+        // ASF keeps the second one's headers as sound, which does not decode; one recording alone it holds.
+        {"copied chain of one kind in WMA",
+         twice,
+         "WMA2 [.wma]",
+         {.codec = "PassThru"},
+         "The source's sound is several recordings one after another, and ASF files would keep the headers with which "
+         "each later one begins as sound that does not decode.",
+         ""},
+        {"copied Vorbis in WMA", once, "WMA2 [.wma]", {.codec = "PassThru"}, "", "44100 1"},
         // ASF stamps its packets in milliseconds, two FLAC frames to one at times, and every sample still plays.
         {"copied FLAC in WMA", flac, "WMA2 [.wma]", {.codec = "PassThru"}, "", "48000 1"},
         // A preset's Opus, whose own encoder in ffmpeg is experimental.

@@ -262,6 +262,15 @@ std::optional<UserMessage> unheldCopyOf(const batchObject& job, const AudioObjec
                            "and a copy would play them all as the first one.",
                            instead + '.'};
     }
+    // ASF keeps the headers that each later recording begins with as packets of the sound, which a player's decoder
+    // stumbles over at each join.
+    if (destination.encoder.copies() && job.SoundChains && destination.muxer == "asf" && audio.ExternalFile.isEmpty()) {
+        return UserMessage{
+            QString("The source's sound is several recordings one after another, and %1 files would keep "
+                    "the headers with which each later one begins as sound that does not decode.")
+                .arg(destination.container),
+            instead + ", or Matroska."};
+    }
     if (!destination.encoder.copies() || audio.EncodeAudioSaveSeperate)
         return std::nullopt;
     const AudioSource source = audioSourceOf(job, audio);
