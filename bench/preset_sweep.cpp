@@ -794,6 +794,33 @@ double longestUntimedSpan(const QString& path, double seconds)
     return std::max(longest, seconds - (times.back() - times.front()));
 }
 
+/// The times that ffmpeg's reader gives two pictures of a program stream in a row, where the file gives them to one. A
+/// PES's times belong to the first picture that begins in it; where a picture's start code is split between two PES,
+/// the reader finds that picture only in the second, and gives it that PES's times as well as the picture that the
+/// file gives them to. A transport stream begins a PES with each picture. Two packets in a row with one decoding time
+/// are what tells it: no stream can decode two pictures at one time. One of those pictures has no time of its own in
+/// the file, and a player keeps the order in which it decodes them.
+QSet<qint64> timesGivenTwiceByTheReader(const QString& path)
+{
+    static const QString ffprobe = findProgram("ffprobe");
+    const ProgramOutput listed = runAndWait(ffprobe, {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                                                      "packet=pts,dts:format=format_name", "-of", "csv=p=0", path});
+    const QStringList lines = QString::fromUtf8(listed.data).split('\n', Qt::SkipEmptyParts);
+    QSet<qint64> twice;
+    if (lines.isEmpty() || lines.last().trimmed() != "mpeg")
+        return twice;
+    QString last;
+    for (const QString& line : lines) {
+        const QString times = line.trimmed();
+        bool isTime = false;
+        const qint64 shown = times.section(',', 0, 0).toLongLong(&isTime);
+        if (isTime && times == last && !times.section(',', 1, 1).startsWith("N/A"))
+            twice.insert(shown);
+        last = times;
+    }
+    return twice;
+}
+
 /// How many pictures of the file's first picture a player that shows each at the time that the file stores for it
 /// shows before one that comes out of the decoder ahead of it. ffmpeg's own tools guess times of their own where the
 /// stored ones step back, and show such a file in order: a copy of H.264 with B-frames out of AVI, which stores no
@@ -805,12 +832,24 @@ int picturesShownBack(const QString& path)
         ffprobe, {"-v", "error", "-select_streams", "v:0", "-show_entries", "frame=pts", "-of", "csv=p=0", path});
     int back = 0;
     std::optional<qint64> last;
+    std::optional<QSet<qint64>> givenTwice;
     for (const QString& line : QString::fromUtf8(listed.data).split('\n', Qt::SkipEmptyParts)) {
         bool isTime = false;
         const qint64 time = line.section(',', 0, 0).trimmed().toLongLong(&isTime);
         if (!isTime)
             continue;
-        back += last && time < *last ? 1 : 0;
+        if (last && time < *last) {
+            if (!givenTwice)
+                givenTwice = timesGivenTwiceByTheReader(path);
+            // Of the two pictures that the reader gives one time, the one out of place is left out of the order.
+            if (givenTwice->contains(*last)) {
+                last = time;
+                continue;
+            }
+            if (givenTwice->contains(time))
+                continue;
+            ++back;
+        }
         last = time;
     }
     return back;
