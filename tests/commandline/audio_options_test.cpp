@@ -827,6 +827,18 @@ TEST(AudioOptions, WmaKeepsTheFirstFrameOfTheSoundInStepWithThePicture)
         }
     }
 
+    // Two takes joined end to end, whose sound runs a frame of AAC past the picture: where the second one begins, its
+    // sound overlaps the first one's end, and all of it plays after that. The join lies past the seconds that the
+    // probe reads, where the run alone meets it.
+    const QByteArray take = contentOf(
+        makeClip("take.ts", {.seconds = 2.5, .size = "160x120", .options = {"-c:v", "libx264", "-c:a", "aac"}}));
+    const QString takes = makeFile("takes.ts", take + take);
+    const Conversion joined = convert(*makeJob(takes, "WMV2 [.wmv]"));
+    ASSERT_TRUE(joined.succeeded) << joined.log;
+    EXPECT_NEAR(readBack(joined.output).ofKind("audio").at(0)->seconds, readBack(takes).ofKind("audio").at(0)->seconds,
+                0.01)
+        << joined.log;
+
     // A sound that changes its rate on the way, as a chain of Oggs does, has its filters made anew there, and goes on
     // without a gap.
     const QByteArray stereo = contentOf(makeClip(

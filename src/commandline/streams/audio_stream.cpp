@@ -630,14 +630,18 @@ QString AudioStream::ownFilter() const
     // for. A sound that changes its rate on the way, as a chain of Oggs, has them made anew there, which would put a
     // frame of silence into its middle.
     if (leadsWithSilence()) {
-        // ffmpeg 5's adelay stamps what it gives from 0, one sample after another: there the sound first fills its
-        // gaps with silence, and beside a picture begins at 0, so that each sample keeps its time.
+        // The sound first fills its gaps with silence and goes on where it overlaps itself, which leaves a sound
+        // without either as it is. WMA's encoder stamps each packet from its samples' time, so that where the clock
+        // steps back, as where two takes are joined, a packet overlaps the one before, and the muxer squeezes it in
+        // after it: at the join of a phone's two takes, 70 ms of the sound's span were lost so, by a packet moved, too
+        // few for the run to tell it from a join that costs nothing. ffmpeg 5's adelay stamps what it gives from 0, one
+        // sample after another: there, beside a picture, the sound also begins at 0, so that each sample keeps its
+        // time.
         const bool restampsFromZero = m_ffmpeg->majorVersion < 7;
         const int rate = sampleRate();
         if (rate > 0 && rate != leadingInt(m_source.sampleRate))
             filters << QString("aformat=sample_rates=%1").arg(rate);
-        if (restampsFromZero)
-            filters << (m_besidePicture ? "aresample=async=1:first_pts=0" : "aresample=async=1");
+        filters << (restampsFromZero && m_besidePicture ? "aresample=async=1:first_pts=0" : "aresample=async=1");
         const int frame = wmaFrameSamples(m_encoder.name, rate);
         filters << QString("adelay=delays=%1S:all=1").arg(frame) << QString("asetpts=PTS-%1/SR/TB").arg(frame);
     }
