@@ -49,14 +49,9 @@ TEST(OutputClock, CopiedTimestampsKeepTheFramesOfTheSourcesOwnSpanAtTheRateThatI
 TEST(OutputClock, CopiedTimestampsThatBeginLateAreRefusedWhereTheOutputCountsFromZero)
 {
     const QString source = makeClip("cut.ts", transportStreamCut());
-    // A VOB's sound, made beside a copied picture, would begin at 0.
-    for (const auto& [preset, format, copiesPicture] : {std::tuple{"AVI Container [.avi]", "AVI", false},
-                                                        {"DV PAL [.dv]", "DV", false},
-                                                        {"VOB Container [.vob]", "VOB", true}}) {
+    for (const auto& [preset, format] : {std::pair{"AVI Container [.avi]", "AVI"}, {"DV PAL [.dv]", "DV"}}) {
         const JobPtr job = makeJob(source, preset);
         job->EncodeAdvancedObject.EncodeOption_CopyTimestamp = true;
-        if (copiesPicture)
-            job->EncodeVideoStreamsObjects->codec = Stored::PassThru;
         const RunPlan plan = planOf(*job);
         ASSERT_TRUE(plan.refusal) << preset;
         EXPECT_EQ(plan.refusal->text, QString("%1 counts its picture from 0, and the source's timestamps begin at 11.4 "
@@ -83,6 +78,37 @@ TEST(OutputClock, CopiedTimestampsThatBeginLateGiveAVobOfTheSourcesOwnFramesWith
     EXPECT_NEAR(frameTimes(result.output).size(), 50, 1);
     EXPECT_NEAR(leadingNumber(probed.video.at(0)["duration"]), 2, 0.1);
     EXPECT_NEAR(startOf(probed.audio.at(0)), startOf(probed.video.at(0)), 0.05);
+}
+
+TEST(OutputClock, ASoundSynchronisedOnItsStartBeginsWithACopiedPictureThatKeepsItsTimestamps)
+{
+    // A programme stream's clock begins at 0.52 s. Its picture is copied, and the sound made anew beside it, as the
+    // codec menus of these containers choose it: sync on start, and copied timestamps. A sound of 44.1 kHz, from 2 s
+    // on, is written at 48 kHz in VOB.
+    Clip clip = programStream();
+    const QString source = makeClip("camera.mpg", clip);
+    clip.sounds = {"sine=frequency=440:sample_rate=44100"};
+    clip.options.last() = "2";
+    const QString other = makeClip("camera 44.1 kHz.mpg", clip);
+    for (const auto& [file, preset] : {std::pair{source, "MPEG Container [.mpg]"},
+                                       {source, "MPEG PS Container [.ps]"},
+                                       {source, "VOB Container [.vob]"},
+                                       {source, "MPEG TS Container [.ts]"},
+                                       {other, "VOB Container [.vob]"}}) {
+        const JobPtr job = makeJob(file, preset);
+        job->EncodeVideoStreamsObjects->codec = Stored::PassThru;
+        job->EncodeAudioSyncType = 1;
+        job->EncodeAdvancedObject.EncodeOption_CopyTimestamp = true;
+        const Conversion result = convert(*job);
+        ASSERT_TRUE(result.succeeded) << preset << result.log;
+
+        const ProbedFile probed = result.probed();
+        const ProbedFields& video = probed.video.at(0);
+        const ProbedFields& audio = probed.audio.at(0);
+        EXPECT_NEAR(startOf(audio), startOf(video), 0.05) << preset << " " << file;
+        // No silence before the picture: the sound lasts what the source's does.
+        EXPECT_NEAR(leadingNumber(audio["duration"]), 1.4, 0.1) << preset << " " << file;
+    }
 }
 
 TEST(OutputClock, ATrimWithCopiedTimestampsKeepsItsPartInTheSourcesTimeAndTheExternalSoundBesideIt)

@@ -309,14 +309,12 @@ void refusePassesUnderConstantQuality(BuildState& build)
 }
 
 /// Copied timestamps keep the source's start, which AVI and DV, whose clock is their count of frames, can only reach
-/// from 0: AVI with empty frames, and DV not at all. A target's muxer keeps a copied picture's start too, but begins
-/// the sound that the line makes beside it at 0, with silence until the picture. The output would open with a stretch
-/// that the source does not have.
+/// from 0: AVI with empty frames, and DV not at all. The output would open with a stretch that the source does not
+/// have. A target's muxer keeps a copied picture's start, and the sound that the line makes beside it begins there.
 void refuseCopiedStartFromZero(BuildState& build)
 {
     const OutputClock& clock = build.clock;
-    const bool countsFromZero =
-        build.containerIs("AVI") || build.writesDv() || (clock.targetWritesRate && build.VideoIsCopied);
+    const bool countsFromZero = build.containerIs("AVI") || build.writesDv();
     if (!build.job.EncodeAdvancedObject.EncodeOption_CopyTimestamp || !clock.copiesTimestamps || !countsFromZero
         || clock.sourceStart <= endingLeeway(clock.frameRate))
         return;

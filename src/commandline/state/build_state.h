@@ -51,6 +51,9 @@ struct BuildState {
     QString videoEncoder; ///< "libx264", "copy"; empty without video
     bool VideoIsCopied = false;
     bool VideoUsesCRF = false;
+    /// ffmpeg fills the time from 0 to the first frame with copies of it, as it does where it writes one rate beside
+    /// copied timestamps: the picture then begins at 0, wherever the source's clock begins.
+    bool pictureBeginsAtZero = false;
     QSize outputSize;          ///< The page's size, or the source's, as "-s" has it; not valid when that is not written
     bool squarePixels = false; ///< The filters change the shape of the picture, and "Auto" keeps its pixels square
     /// The page's size is still to be written at the end of the chain: no filter has put a size of its own in place.

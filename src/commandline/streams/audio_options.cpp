@@ -313,11 +313,34 @@ bool holdsNoTimestamps(const QString& muxer, const QString& encoder)
     return untimed.contains(muxer) || (muxer == "mov" && encoder.startsWith("pcm_"));
 }
 
-void startChain(BuildState& build, const AudioStream& first, bool isAllCopied, bool soundIsTheSources)
+/// The sample at which a sound synchronised on its start begins, at the rate of its source, at which ffmpeg runs the
+/// filters ahead of the resampler that the output's rate asks for: the output's start, 0 but where timestamps are
+/// copied. The output then begins where the part of the source that is read begins, and so does its picture, copied or
+/// encoded, unless ffmpeg fills the time from 0 to the first frame: the sound begins at 0 beside it then. A sound begun
+/// at 0 beside a copied picture that keeps a programme stream's 0.5 s played half a second of silence first. A sound of
+/// another file keeps its own clock, and sounds of several rates have no one sample to begin at: both begin at 0, as
+/// before.
+qint64 startingSample(const BuildState& build, const std::vector<MappedStream>& streams, bool soundIsTheSources)
+{
+    const OutputClock& clock = build.clock;
+    const auto rateOf = [](const MappedStream& mapped) { return leadingInt(mapped.stream.source().sampleRate); };
+    const int rate = rateOf(streams.front());
+    const bool oneRate =
+        std::ranges::all_of(streams, [&](const MappedStream& mapped) { return rateOf(mapped) == rate; });
+    if (!clock.copiesTimestamps || build.pictureBeginsAtZero || !soundIsTheSources || build.allStreams || rate <= 0
+        || !oneRate)
+        return 0;
+    const double start = clock.sourceStart + (clock.range ? clock.range->start : 0);
+    return std::max<qint64>(std::llround(start * rate), 0);
+}
+
+void startChain(BuildState& build, const AudioStream& first, bool isAllCopied, bool soundIsTheSources,
+                qint64 startingSample)
 {
     const auto sync = static_cast<AudioSync>(build.job.EncodeAudioSyncType);
     if (sync == AudioSync::OnStart)
-        build.audioChain.synchronise("aresample=async=1:min_hard_comp=0.1:first_pts=0");
+        build.audioChain.synchronise("aresample=async=1:min_hard_comp=0.1:first_pts="
+                                     + QString::number(startingSample));
     else if (sync == AudioSync::EveryTimestamp && first.sampleRate() > 0)
         build.audioChain.synchronise(QString("aresample=async=%1:min_hard_comp=0.1").arg(first.sampleRate()));
     // These files hold no timestamps, and play their samples one after another: the gaps of a source's sound, as
@@ -537,7 +560,8 @@ QStringList BuildAudioOptions(BuildState& build)
     });
     const bool soundIsTheSources = std::ranges::all_of(
         streams, [](const MappedStream& mapped) { return mapped.stream.record().ExternalFile.isEmpty(); });
-    startChain(build, streams.front().stream, isAllCopied, soundIsTheSources);
+    startChain(build, streams.front().stream, isAllCopied, soundIsTheSources,
+               startingSample(build, streams, soundIsTheSources));
     if (build.allStreams)
         streams = withAllSourceStreams(build, streams);
 

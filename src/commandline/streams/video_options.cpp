@@ -123,9 +123,11 @@ QStringList frameRateOptions(BuildState& build)
             // ffmpeg 5 only stamps the frames anew for the muxers that take a variable rate, and leaves gaps. A
             // target's muxers take one rate alone, and for them ffmpeg's own choice under copied timestamps is that
             // rate from the first frame on, where "cfr" would fill the time from 0 to it with copies of that frame.
-            if (clock.sync == VideoSync::Automatic && !(clock.targetWritesRate && clock.copiesTimestamps))
+            if (clock.sync == VideoSync::Automatic && !(clock.targetWritesRate && clock.copiesTimestamps)) {
                 options << "-vsync"
                         << "cfr";
+                build.pictureBeginsAtZero = true;
+            }
         }
     }
     if (build.video->ForceFrameRate)
