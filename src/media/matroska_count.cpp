@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <map>
 #include <string_view>
 
 namespace tovicut {
@@ -46,6 +47,25 @@ struct Track {
     double defaultSeconds = 0; ///< Of each frame, where the track tells it
     CountedStream count;
     bool hasPackets = false;
+    /// Of sound: how many of its packets follow the one before by each step, in ticks. Its packets are frames of one
+    /// length, which the file need not tell, so the usual step is that length; a longer one leaves silence.
+    std::map<std::int64_t, std::int64_t> steps;
+    std::optional<std::int64_t> lastBegins;
+    bool laced = false;
+
+    /// How long the sound is silent between its packets. A step may be a tick longer than the usual one, where the
+    /// frames' length is no whole number of ticks. A block of several frames tells no step of one.
+    [[nodiscard]] double gapSeconds(double scale) const
+    {
+        if (laced || steps.empty())
+            return 0;
+        const std::int64_t usual =
+            std::ranges::max_element(steps, {}, [](const auto& step) { return step.second; })->first;
+        std::int64_t silent = 0;
+        for (const auto& [step, packets] : steps)
+            silent += step > usual + 1 ? (step - usual) * packets : 0;
+        return static_cast<double>(silent) * scale;
+    }
 };
 
 class MatroskaWalk {
@@ -73,8 +93,10 @@ public:
             return std::nullopt;
 
         PacketCount counted{.statedSeconds = *m_duration * m_scale};
-        for (const Track& track : m_tracks)
+        for (Track& track : m_tracks) {
+            track.count.gapSeconds = track.gapSeconds(m_scale);
             counted.streams.push_back(track.count);
+        }
         return counted;
     }
 
@@ -294,6 +316,14 @@ private:
         const double lasts =
             duration ? static_cast<double>(*duration) * m_scale : track->defaultSeconds * static_cast<double>(frames);
         CountedStream& count = track->count;
+        if (count.kind == StreamKind::Audio) {
+            const std::int64_t tick =
+                static_cast<std::int64_t>(clusterTimestamp) + static_cast<std::int16_t>(*relative);
+            if (track->lastBegins)
+                ++track->steps[tick - *track->lastBegins];
+            track->lastBegins = tick;
+            track->laced = track->laced || frames > 1;
+        }
         count.begins = track->hasPackets ? std::min(count.begins, begins) : begins;
         count.ends = track->hasPackets ? std::max(count.ends, begins + lasts) : begins + lasts;
         count.packets += frames;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <string_view>
 
 namespace tovicut {
@@ -215,10 +216,12 @@ private:
         if (!ticks)
             return false;
         const double mediaScale = static_cast<double>(*scale);
+        if (stream.kind == StreamKind::Audio)
+            stream.gapSeconds = static_cast<double>(ticks->between) / mediaScale;
         const Placing placing = placingOf(track, mediaScale);
         if (stream.packets > 0) {
             stream.begins = placing.shift;
-            stream.ends = placing.shift + static_cast<double>(*ticks) / mediaScale;
+            stream.ends = placing.shift + static_cast<double>(ticks->all) / mediaScale;
             // The samples' ticks count their decoding, which a picture with frames out of order begins before it
             // plays: the edit tells where it ends as it plays. The edit's length is in the movie's ticks, usually
             // milliseconds, rounded up: where the media ends within one of those, its own end is the exact one.
@@ -270,9 +273,18 @@ private:
         return {.shift = delay, .delay = delay};
     }
 
+    /// The ticks of a track's samples on its clock: all of them, and those by which samples last longer than most of
+    /// them do. A sound's samples are frames of one length, and one that lasts longer is followed by silence: an MP4
+    /// holds no other time of a sample than where the one before ends. A sample may last a tick longer than most where
+    /// the frames' length is no whole number of ticks.
+    struct Ticks {
+        std::uint64_t all = 0;
+        std::uint64_t between = 0;
+    };
+
     /// Counts the samples of a track and their ticks on its clock, and proves that each chunk of them lies within the
     /// packets of the file.
-    std::optional<std::uint64_t> samples(const SampleTables& tables, CountedStream& stream)
+    std::optional<Ticks> samples(const SampleTables& tables, CountedStream& stream)
     {
         if (!tables.times || !tables.sizes || !tables.chunks || !tables.offsets)
             return std::nullopt;
@@ -288,7 +300,8 @@ private:
         if (!timeRuns || *timeRuns > *sampleCount)
             return std::nullopt;
         std::uint64_t timed = 0;
-        std::uint64_t ticks = 0;
+        Ticks ticks;
+        std::map<std::uint64_t, std::uint64_t> samplesOfLength;
         for (std::uint64_t run = 0; run < *timeRuns; ++run) {
             const std::int64_t at = tables.times->data + 8 + static_cast<std::int64_t>(run) * 8;
             const auto samples = m_bytes.bigEndian(at, 4);
@@ -296,10 +309,17 @@ private:
             if (!samples || !delta)
                 return std::nullopt;
             timed += *samples;
-            ticks += *samples * *delta;
+            ticks.all += *samples * *delta;
+            samplesOfLength[*delta] += *samples;
         }
         if (timed != *sampleCount)
             return std::nullopt;
+        if (!samplesOfLength.empty()) {
+            const auto usual =
+                std::ranges::max_element(samplesOfLength, {}, [](const auto& length) { return length.second; })->first;
+            for (const auto& [length, samples] : samplesOfLength)
+                ticks.between += length > usual + 1 ? samples * (length - usual) : 0;
+        }
 
         const int offsetWidth = tables.wideOffsets ? 8 : 4;
         const auto chunkCount = entriesOf(*tables.offsets, offsetWidth);

@@ -23,6 +23,10 @@ struct CountedStream {
     /// how long the last one lasts, and else where it begins; both 0 where it has no packet.
     double begins = 0;
     double ends = 0;
+    /// Of sound: how long it is silent between its packets by the file's clock, where a packet begins later than the
+    /// one before ends. A container that plays its sound's packets one after another, without their times, closes that
+    /// up.
+    double gapSeconds = 0;
 };
 
 /// What a file holds, counted packet by packet from its own headers and index, without decoding and without ffmpeg.

@@ -61,7 +61,8 @@ void countStreamsOf(const QString& path, SourceInfo& source)
                                                                                        : QString(),
                                          .packets = stream.packets,
                                          .sampleBytes = stream.sampleBytes,
-                                         .seconds = std::max(stream.ends - stream.begins, 0.0)});
+                                         .seconds = std::max(stream.ends - stream.begins, 0.0),
+                                         .gapSeconds = stream.gapSeconds});
         if (stream.packets == 0)
             continue;
         begins = std::min(begins.value_or(stream.begins), stream.begins);

@@ -14,7 +14,8 @@ struct IndexedStream {
     /// bunches of samples: those count their samples, of `sampleBytes` each.
     qint64 packets = 0;
     qint64 sampleBytes = 0;
-    double seconds = 0; ///< From its first packet to the end of its last
+    double seconds = 0;    ///< From its first packet to the end of its last
+    double gapSeconds = 0; ///< Of sound, how long it is silent between its packets by the file's clock
 
     bool operator==(const IndexedStream&) const = default;
 };

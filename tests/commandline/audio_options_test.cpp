@@ -1010,6 +1010,39 @@ TEST(AudioFilters, NormalisationWorksTogetherWithSyncAndAFade)
     EXPECT_LT(peakVolume(output, "atrim=0:0.02"), -15);
 }
 
+TEST(AudioOptions, ACopyOfASoundSilentBetweenItsPacketsIsRefusedWhereTheContainerWouldCloseThatUp)
+{
+    // A phone's clip looped by a copy, whose sound ends before its picture at each join.
+    const QString once = makeClip("once.mp4", {.seconds = 0.6, .soundEndsEarly = 0.2});
+    const QString looped = scratchPath("looped.mp4");
+    runFFmpeg({"-y", "-stream_loop", "2", "-i", once, "-c", "copy", looped});
+    const struct {
+        QString source;
+        const char* preset;
+        const char* sound;
+        bool refused;
+    } cases[] = {
+        {looped, "AVI Container [.avi]", Stored::PassThru, true},
+        // These keep the packets' times; a sound made anew keeps its silence.
+        {looped, "Matroska Container [.mkv]", Stored::PassThru, false},
+        {looped, "MP4 Container [.mp4]", Stored::PassThru, false},
+        {looped, "AVI Container [.avi]", "MP3", false},
+        {once, "AVI Container [.avi]", Stored::PassThru, false},
+    };
+    for (const auto& [source, preset, sound, refused] : cases) {
+        const JobPtr job = makeJob(source, preset);
+        job->EncodeVideoStreamsObjects->codec = Stored::PassThru;
+        job->EncodeAudioStreamsObjects.at(0).codec = sound;
+        const RunPlan plan = planOf(*job);
+        EXPECT_EQ(plan.refusal.has_value(), refused) << preset << " " << sound << " " << source;
+        if (refused && plan.refusal) {
+            EXPECT_TRUE(plan.refusal->text.startsWith("AVI files play their sound's packets one after another, and the "
+                                                      "source's sound is silent for 0."))
+                << plan.refusal->text;
+        }
+    }
+}
+
 TEST(AudioFilters, AFadeOutEndsWithTheSlowedSound)
 {
     const JobPtr job = makeJob(makeClip("a.wav", {.seconds = 1, .picture = ""}), "WAV [.wav]");

@@ -18,10 +18,12 @@ namespace {
 struct Probed {
     std::vector<std::pair<StreamKind, qint64>> packets; ///< Of each stream, in their order
     std::vector<double> ends;                           ///< Where each stream's last packet ends, in seconds
+    std::vector<double> gaps; ///< How long each stream of sound is silent between its packets, beyond a tick
     double seconds = 0;
 };
 
-/// What ffmpeg reads of a file: each stream's kind and packets, where its packets end, and the length that it reports.
+/// What ffmpeg reads of a file: each stream's kind and packets, where its packets end and how far apart they lie, and
+/// the length that it reports.
 Probed probed(const QString& path)
 {
     static const QString program = findProgram("ffprobe");
@@ -43,14 +45,21 @@ Probed probed(const QString& path)
         timeBases.push_back(base.size() == 2 ? base[0].toDouble() / base[1].toDouble() : 0);
     }
     file.ends.assign(timeBases.size(), 0);
+    file.gaps.assign(timeBases.size(), 0);
+    std::vector<std::optional<double>> lastEnds(timeBases.size());
     for (const auto& entry : report["packets"].toArray()) {
         const QJsonObject packet = entry.toObject();
         const auto stream = static_cast<std::size_t>(packet["stream_index"].toInt());
         // A picture that an AVI holds has its decoding times alone.
         const QJsonValue at = packet.contains("pts") ? packet["pts"] : packet["dts"];
-        if (stream < file.ends.size() && !at.isUndefined())
-            file.ends[stream] =
-                std::max(file.ends[stream], (at.toDouble() + packet["duration"].toDouble()) * timeBases[stream]);
+        if (stream >= file.ends.size() || at.isUndefined())
+            continue;
+        const double begins = at.toDouble();
+        const double ends = begins + packet["duration"].toDouble();
+        file.ends[stream] = std::max(file.ends[stream], ends * timeBases[stream]);
+        if (file.packets[stream].first == StreamKind::Audio && lastEnds[stream] && begins > *lastEnds[stream] + 1)
+            file.gaps[stream] += (begins - *lastEnds[stream]) * timeBases[stream];
+        lastEnds[stream] = ends;
     }
     return file;
 }
@@ -129,8 +138,33 @@ TEST(PacketCount, CountsEachStreamAsFFmpegReadsItAndTheLengthThatItReports)
             if (QString(name).endsWith(".avi")) {
                 EXPECT_NEAR(stream.ends, expected.ends[index], 0.001) << name << " " << index;
             }
+            // A container that plays its sound's packets one after another closes up the silence between them.
+            EXPECT_NEAR(stream.gapSeconds, expected.gaps[index], 0.002) << name << " " << index;
         }
         EXPECT_NEAR(counted->statedSeconds, expected.seconds, 0.001) << name;
+    }
+}
+
+TEST(PacketCount, TellsHowLongASoundIsSilentBetweenItsPackets)
+{
+    // A phone's clip looped by a copy, whose sound ends before its picture at each join: silent between the takes.
+    // Matroska stores that in its packets' times, and MP4 as a longer last packet of each take.
+    const QString once = makeClip("once.mp4", {.seconds = 0.6, .soundEndsEarly = 0.2});
+    const QString looped = scratchPath("looped.mp4");
+    const QString remuxed = scratchPath("looped.mkv");
+    runFFmpeg({"-y", "-stream_loop", "2", "-i", once, "-c", "copy", looped});
+    runFFmpeg({"-y", "-i", looped, "-c", "copy", remuxed});
+    const Probed expected = probed(remuxed);
+    const auto sound = static_cast<std::size_t>(
+        std::ranges::find(expected.packets, StreamKind::Audio, &std::pair<StreamKind, qint64>::first)
+        - expected.packets.begin());
+    ASSERT_LT(sound, expected.gaps.size());
+    ASSERT_GT(expected.gaps[sound], 0.3);
+    for (const QString& path : {looped, remuxed}) {
+        FileBytes bytes(path);
+        const auto counted = countPackets(bytes);
+        ASSERT_TRUE(counted && sound < counted->streams.size()) << path;
+        EXPECT_NEAR(counted->streams[sound].gapSeconds, expected.gaps[sound], 0.003) << path;
     }
 }
 

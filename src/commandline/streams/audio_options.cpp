@@ -451,6 +451,25 @@ void refuseUnheldCopy(BuildState& build, const AudioStream& stream)
         build.refuse(refusal->text, refusal->explanation);
 }
 
+/// A copy of a sound that is silent between some of its packets, into a muxer that writes the packets one after another
+/// without their times: the silence is closed up, and all that follows plays early. A phone's clip looped by a copy,
+/// 8.02 s of sound with its gaps, played 6.89 s in AVI, a tenth of a second apart from its picture at the first join
+/// and more at each. The source's own index tells the gaps; a picture is seen apart from its sound within a frame.
+void refuseClosedGaps(BuildState& build, const QString& specifier, const AudioStream& stream)
+{
+    constexpr double mostClosedUp = 0.04;
+    const std::vector<IndexedStream>& indexed = build.job.IndexedStreams;
+    const auto index = static_cast<std::size_t>(specifier.section(':', 1).toInt());
+    if (!build.is<ConversionRequest>() || !specifier.startsWith("0:") || !stream.record().ExternalFile.isEmpty()
+        || index >= indexed.size() || indexed[index].type != "audio" || indexed[index].gapSeconds <= mostClosedUp
+        || !holdsNoTimestamps(outputMuxerOf(build), stream.encoder().name))
+        return;
+    build.refuse(QString("%1 files play their sound's packets one after another, and the source's sound is silent for "
+                         "%2 s between some of them: a copy would close that up, and what follows would play early.")
+                     .arg(build.job.EncodeContainer, numberText(std::round(indexed[index].gapSeconds * 100) / 100)),
+                 "Convert the sound, which keeps its silence, or choose a container that keeps its timestamps.");
+}
+
 /// Channels without names that the muxer would have to name, and ffmpeg has no names for, fail at the end of the run.
 void refuseUnnamedChannels(BuildState& build, const AudioStream& stream)
 {
@@ -583,6 +602,8 @@ QStringList BuildAudioOptions(BuildState& build)
             usesEncoderOf(build, stream);
         }
         const bool copied = !targetDecides && stream.encoder().copies();
+        if (copied)
+            refuseClosedGaps(build, specifier, stream);
         if (copied && stepsBackInCopy(build, stream))
             options << "-bsf:a:" + QString::number(build.audioStreams.size())
                     << (build.job.InputFormat.split(',').contains("ogg") ? copyStampedAnew : copyKeepingItsSteps);
