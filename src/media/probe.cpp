@@ -146,6 +146,11 @@ SourceInfo probedSource(const QString& path, QString text, const QByteArray& che
     source.VideoCountedFPS = countedFrameRateOf(source.VideoStreams, copied);
     source.SoundNeedsStamping = soundNeedsStampingIn(text, copied);
     countStreamsOf(path, source);
+    // A file whose index cannot be counted here, as a transport stream, still tells of a picture that ends within the
+    // seconds that were copied. A cover is one picture beside the whole sound.
+    if (source.PictureSeconds <= 0 && !source.VideoStreams.isEmpty() && !isCoverPicture(source.VideoStreams)
+        && isFirstVideo(report, source.VideoStreams))
+        source.PictureSeconds = shortPictureIn(copied, checkedSeconds).value_or(0);
     source.SoundStepsBack = soundStepsBackIn(text, copied);
     if (source.InputFormat.split(',').contains("ogg")) {
         FileBytes bytes(path);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -273,6 +274,51 @@ double pictureRateIn(const QString& checksums)
     const double seconds =
         static_cast<double>(last - first) * tick.captured(1).toDouble() / tick.captured(2).toDouble();
     return seconds > 0 ? static_cast<double>(times.size() - 1) / seconds : 0;
+}
+
+std::optional<double> shortPictureIn(const QString& checksums, double copiedSeconds)
+{
+    static const QRegularExpression kind(R"(^#media_type (\d+): (video|audio)\s*$)",
+                                         QRegularExpression::MultilineOption);
+    static const QRegularExpression base(R"(^#tb (\d+): (\d+)/(\d+)\s*$)", QRegularExpression::MultilineOption);
+    QHash<QString, QString> kinds;
+    for (const QRegularExpressionMatch& found : kind.globalMatch(checksums))
+        kinds.insert(found.captured(1), found.captured(2));
+    QHash<QString, double> ticks;
+    for (const QRegularExpressionMatch& found : base.globalMatch(checksums)) {
+        if (const double denominator = found.captured(3).toDouble(); denominator > 0)
+            ticks.insert(found.captured(1), found.captured(2).toDouble() / denominator);
+    }
+    std::optional<double> begins;
+    QHash<QString, double> ends;
+    for (const QString& line : linesOf(checksums)) {
+        const QStringList cells = line.split(',');
+        const QString stream = cells.value(0).trimmed();
+        if (cells.size() < 4 || line.startsWith('#') || !kinds.contains(stream) || !ticks.contains(stream))
+            continue;
+        // A packet that AVI stores without a presentation time is shown at its decoding time.
+        constexpr long long noTime = std::numeric_limits<long long>::min();
+        const long long presented = cells[2].trimmed().toLongLong();
+        const long long at = presented != noTime ? presented : cells[1].trimmed().toLongLong();
+        if (at == noTime)
+            continue;
+        const double tick = ticks.value(stream);
+        const double shown = static_cast<double>(at) * tick;
+        begins = std::min(begins.value_or(shown), shown);
+        ends[kinds.value(stream)] =
+            std::max(ends.value(kinds.value(stream)), shown + cells[3].trimmed().toDouble() * tick);
+    }
+    if (!begins || !ends.contains("video") || !ends.contains("audio"))
+        return std::nullopt;
+    const double picture = ends.value("video") - *begins;
+    const double sound = ends.value("audio") - *begins;
+    // The sound runs to the end of what was copied, and the picture stopped well before: a picture a frame or two
+    // short of its sound is only how the two streams end.
+    constexpr double wellBefore = 0.5;
+    constexpr double toTheEnd = 0.1;
+    if (sound < copiedSeconds - toTheEnd || picture > sound - wellBefore)
+        return std::nullopt;
+    return picture;
 }
 
 bool countedRateReplaces(double counted, double stated)

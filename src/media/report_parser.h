@@ -20,6 +20,11 @@ namespace tovicut {
 /// their decoding spans; 0 where it holds fewer than three.
 [[nodiscard]] double pictureRateIn(const QString& checksums);
 
+/// How long the picture lasts, from the start of the earliest stream, where the packets in the list of checksums of the
+/// file's first `copiedSeconds` end well before the sound's, which go on to the end of them: a picture shorter than
+/// that beside a longer sound. Nothing where both go on, or either is missing.
+[[nodiscard]] std::optional<double> shortPictureIn(const QString& checksums, double copiedSeconds);
+
 /// Whether a picture's frames, counted at `counted` a second, come at a rate of their own in the place of the `stated`
 /// one: a stream that skips a frame now and then keeps its stated rate, and only a rate well below it is its own.
 [[nodiscard]] bool countedRateReplaces(double counted, double stated);

@@ -32,7 +32,8 @@ struct SourceInfo {
     /// Each of its streams in ffmpeg's order, by that same count; empty where it was not counted.
     std::vector<IndexedStream> IndexedStreams;
     /// How long its picture lasts by the same index, from the same start: the length that a job which writes it beside
-    /// the sound of another file has of it. 0 where the index was not counted, or the file has no picture.
+    /// the sound of another file has of it. 0 where the index was not counted, or the file has no picture; of a file
+    /// whose index is not counted, the length of a picture that ends within the first seconds, beside a longer sound.
     double PictureSeconds = 0;
     /// The file is shorter than its own structure says, as a copy that stopped: the length that it claims, which
     /// `PlayTime` tells, is that of every stream of it, and what ffmpeg reads of it falls short of that.

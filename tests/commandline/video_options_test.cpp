@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <tuple>
 
 namespace tovicut {
@@ -581,6 +582,39 @@ TEST(VideoOptions, APictureCopyThatWouldFailOrNotPlayIsRefusedBeforeTheRunAndOne
             continue;
         EXPECT_NEAR(packetSeconds(conversion.output, "video"), seconds, 1.0 / 30 + 0.001);
         EXPECT_TRUE(decodesCleanly(conversion.output));
+    }
+}
+
+TEST(VideoOptions, AnH264PictureThatEndsLongBeforeItsSoundIsConvertedIntoFlvNotCopied)
+{
+    // ffmpeg's FLV reader finds nothing, of the picture or the sound, after a seek past the end of an H.264 picture.
+    // A transport stream's index is not counted, and its first seconds tell of the picture's end.
+    for (const char* name : {"long-sound.mp4", "long-sound.ts"}) {
+        SCOPED_TRACE(name);
+        const QString source = scratchPath(name);
+        runFFmpeg({"-f", "lavfi", "-t", "0.5", "-i", "testsrc2=size=64x48:rate=25", "-f", "lavfi", "-t", "3", "-i",
+                   "sine=frequency=440:sample_rate=48000", "-c:v", "libx264", "-c:a", "aac", source});
+        const JobPtr job = makeJob(source, "FLV Container [.flv]");
+        const QString encoded = job->EncodeVideoStreamsObjects->codec;
+        job->EncodeVideoStreamsObjects->codec = Stored::PassThru;
+        const RunPlan refused = planOf(*job);
+        ASSERT_TRUE(refused.refusal);
+        EXPECT_THAT(refused.refusal->text, Holds("A player cannot seek past the end of a copied H264 picture in FLV, "
+                                                 "and the source's picture ends 2."));
+
+        // A part that ends with the picture leaves nothing to seek into.
+        job->EncodeTrimming = true;
+        job->EncodeTrimmingStart = "00:00:00";
+        job->EncodeTrimmingStop = "00:00:01";
+        EXPECT_FALSE(planOf(*job).refusal);
+
+        // The picture converted holds its last frame to the end, and the sound plays after a seek into it.
+        job->EncodeTrimming = false;
+        job->EncodeVideoStreamsObjects->codec = encoded;
+        const QString output = converted(*job);
+        const QStringList sought =
+            QString::fromUtf8(runFFmpeg({"-ss", "2", "-i", output, "-map", "0:a", "-f", "framecrc", "-"})).split('\n');
+        EXPECT_GT(std::ranges::count_if(sought, [](const QString& line) { return line.startsWith("0,"); }), 10);
     }
 }
 

@@ -987,33 +987,33 @@ TEST_F(Converting, ACopyIsHeldPacketByPacketToWhatFFmpegReadAndToTheSourcesIndex
 }
 
 /// DV carries its sound inside the frames of its picture. Where the length of both is not known before the run, as
-/// beside the subtitles of an MP4, whose index the program does not count, or of a transport stream's picture beside a
-/// sound of another file, the picture is not held, and a sound that outlasts it is cut with it: however much of it
-/// ffmpeg handed over, the file holds no more than the picture lasts.
+/// beside the subtitles of an MP4, whose index the program does not count, the picture is not held, and a sound that
+/// outlasts it is cut with it: however much of it ffmpeg handed over, the file holds no more than the picture lasts.
+/// A transport stream's picture that ends within its first seconds is known, and held to the sound beside it.
 TEST_F(Converting, ADvSoundIsHeldToNoMoreThanItsPictureLasts)
 {
     const QString subtitled = makeClip("subtitled.mp4", {.size = "160x120",
                                                          .subtitleFiles = {makeSubtitles("late.srt", "Late", 20, 21)},
                                                          .options = {"-c:s", "mov_text"},
                                                          .soundEndsEarly = -1.6});
+    const JobPtr job = makeJob(subtitled, "DV PAL [.dv]");
+    batch.add(job);
+    ASSERT_EQ(convert(job), Failed) << job->EncodeTerminalOutput;
+    EXPECT_THAT(errorLogs.last().toStdString(),
+                ContainsRegex(R"(The output's sound holds 0\.[3-5] s of the 2\.0 s that FFmpeg read of the source\.)"));
+
     const QString broadcast = makeClip("broadcast.ts", {.size = "160x120", .soundEndsEarly = -1.6});
-    const QString voice = makeClip("voice.wav", {.seconds = 1.5, .picture = ""});
-    for (const auto& [source, beside, read] :
-         {std::tuple{subtitled, QString(), "2\\.0"}, {broadcast, voice, "1\\.5"}}) {
-        const JobPtr job = makeJob(source, "DV PAL [.dv]");
-        if (!beside.isEmpty()) {
-            job->EncodeAudioStreamsObjects.front().ExternalFile = beside;
-            job->EncodeAudioStreamsObjects.front().ExternalSeconds = 1.5;
-        }
-        batch.add(job);
-        SCOPED_TRACE(source.toStdString());
-        ASSERT_EQ(convert(job), Failed) << job->EncodeTerminalOutput;
-        EXPECT_THAT(errorLogs.last().toStdString(),
-                    ContainsRegex(QString(R"(The output's sound holds 0\.[3-5] s of the %1 s that FFmpeg read of the )"
-                                          R"(source\.)")
-                                      .arg(read)
-                                      .toStdString()));
-    }
+    const JobPtr beside = makeJob(broadcast, "DV PAL [.dv]");
+    beside->EncodeAudioStreamsObjects.front().ExternalFile = makeClip("voice.wav", {.seconds = 1.5, .picture = ""});
+    beside->EncodeAudioStreamsObjects.front().ExternalSeconds = 1.5;
+    batch.add(beside);
+    ASSERT_EQ(convert(beside), Ready) << beside->EncodeTerminalOutput;
+    const ReadBack read = readBack(beside->outputFile);
+    ASSERT_EQ(read.ofKind("video").size(), 1U);
+    ASSERT_EQ(read.ofKind("audio").size(), 1U);
+    EXPECT_NEAR(read.ofKind("video").front()->seconds, 1.5, 0.05);
+    EXPECT_NEAR(read.ofKind("audio").front()->seconds, 1.5, 0.05);
+    EXPECT_TRUE(read.decodesAfterSeek());
 }
 
 /// A sound of another file in place of all of the source's is the output's sound: the source's own length, that of a

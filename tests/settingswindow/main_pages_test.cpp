@@ -224,6 +224,8 @@ TEST_F(MainPages, ACopyOfAPictureThatTheContainerCannotHoldIsGreyedWithTheReason
         const char* container;
         const char* extension;
         const char* reason;
+        double pictureSeconds = 0; ///< Of the source, beside its sound, by its index
+        double streamsSeconds = 0;
     } cases[] = {
         {"THEORA", "ogg", "MP4", ".mp4", "MP4 files cannot hold the source's THEORA video."},
         {"THEORA", "ogg", "Matroska", ".mkv", ""},
@@ -232,10 +234,20 @@ TEST_F(MainPages, ACopyOfAPictureThatTheContainerCannotHoldIsGreyedWithTheReason
         {"H264", "mov,mp4,m4a,3gp,3g2,mj2", "MPEG TS", ".ts", ""},
         // RealMedia's own picture loses what its decoder needs of each frame, copied even into RealMedia.
         {"RV20", "rm", "RealMedia", ".rm", "RealMedia files cannot hold the source's RV20 video."},
+        // FLV's reader finds nothing after a seek past the end of an H.264 picture.
+        {"H264", "mov,mp4,m4a,3gp,3g2,mj2", "FLV", ".flv",
+         "A player cannot seek past the end of a copied H264 picture in FLV, and the source's picture ends 9 s before "
+         "its sound.",
+         1, 10},
+        {"H264", "mov,mp4,m4a,3gp,3g2,mj2", "FLV", ".flv", "", 10, 10},
     };
     job->EncodeFilterObjects.clear();
     job->EncodeSubtitleObjects.clear();
-    for (const auto& [codec, inputFormat, container, extension, reason] : cases) {
+    // FLV holds one sound.
+    job->EncodeAudioStreamsObjects.resize(1);
+    for (const auto& [codec, inputFormat, container, extension, reason, pictureSeconds, streamsSeconds] : cases) {
+        job->PictureSeconds = pictureSeconds;
+        job->StreamsSeconds = streamsSeconds;
         job->VideoStreams = QString("Stream #0:0: Video: %1, yuv420p, 1280x720, 25 fps").arg(QString(codec).toLower());
         job->VideoCodec = codec;
         job->InputFormat = inputFormat;

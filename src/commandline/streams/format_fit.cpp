@@ -2,9 +2,11 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "base/time_text.h"
 #include "base/typed_values.h"
 #include "catalog/format_limits.h"
 #include "commandline/state/output_muxer.h"
+#include "commandline/state/trimming.h"
 #include "commandline/streams/audio_source.h"
 #include "commandline/streams/channel_layouts.h"
 #include "commandline/streams/video_options.h"
@@ -299,11 +301,43 @@ std::optional<UserMessage> unheldCopyOf(const batchObject& job, const AudioObjec
     return std::nullopt;
 }
 
+namespace {
+
+/// Why a copy of the picture cannot be sought through: ffmpeg's FLV reader finds nothing, of the picture or of the
+/// sound beside it, after a seek past the end of an H.264 picture, in every FLV that ffmpeg writes, so that a copy of
+/// a picture that ends long before its sound plays whole from its start, and a player that seeks into the rest shows
+/// and plays nothing. A converted picture holds its last frame to the end of the sound. Within a second, as a
+/// recording's sound stops a little after its picture, there is little to seek into.
+std::optional<UserMessage> unseekablePictureCopyOf(const batchObject& job, const QString& muxer, const QString& codec)
+{
+    const bool writesOwnSound = std::ranges::any_of(
+        job.EncodeAudioStreamsObjects, [](const AudioObject& audio) { return audio.ExternalFile.isEmpty(); });
+    if (muxer != "flv" || codec != "h264" || !writesOwnSound || job.PictureSeconds <= 0)
+        return std::nullopt;
+    const std::optional<TimeRange> range = trimmingRangeOf(job);
+    const double streams = job.StreamsSeconds > 0 ? job.StreamsSeconds : secondsOf(job.PlayTime);
+    const double soundAfter = secondsWithin(range, streams) - secondsWithin(range, job.PictureSeconds);
+    constexpr double unsought = 1;
+    if (soundAfter <= unsought)
+        return std::nullopt;
+    return UserMessage{QString("A player cannot seek past the end of a copied H264 picture in FLV, and the source's "
+                               "picture ends %1 s before its sound.")
+                           .arg(numberText(std::round(soundAfter * 10) / 10)),
+                       "Choose a video codec to convert it to, which holds its last picture to the end, or another "
+                       "container."};
+}
+
+} // namespace
+
 std::optional<UserMessage> unheldPictureCopyOf(const batchObject& job, const FFmpegCapabilities& ffmpeg)
 {
     if (!job.EncodeVideoStreamsObjects)
         return std::nullopt;
-    return copyRefused(job, outputMuxerOf(job), job.VideoCodec.section(' ', 0, 0).toLower(), "video", ffmpeg);
+    const QString muxer = outputMuxerOf(job);
+    const QString codec = job.VideoCodec.section(' ', 0, 0).toLower();
+    if (auto refusal = copyRefused(job, muxer, codec, "video", ffmpeg))
+        return refusal;
+    return unseekablePictureCopyOf(job, muxer, codec);
 }
 
 Fit sampleRatesFitting(const SoundDestination& destination, const FFmpegCapabilities& ffmpeg)
