@@ -1041,7 +1041,26 @@ struct Expected {
     QString copiedSoundSource;
     /// Where the picture is copied, the key frames of its source.
     std::optional<std::vector<double>> copiedKeyFrames;
+    /// The muxer that the job writes with, whose own kind of file the output must be.
+    QString muxer;
 };
+
+/// The names of the formats that the ffmpeg under test reads, each of a reader that reads several alone.
+const QSet<QString>& readerNames()
+{
+    static const QSet<QString> names = [] {
+        QSet<QString> read;
+        const QString listed = QString::fromUtf8(runAndWait(testFFmpeg(), {"-hide_banner", "-demuxers"}).data);
+        for (const QString& line : listed.split('\n', Qt::SkipEmptyParts)) {
+            const QStringList cells = line.simplified().split(' ');
+            if (cells.size() >= 2 && cells[0].startsWith('D'))
+                for (const QString& name : cells[1].split(','))
+                    read << name;
+        }
+        return read;
+    }();
+    return names;
+}
 
 /// Why the file is no whole output of what is expected; empty where it is one. Each stream is held on its own, as a
 /// player plays it: its decoded length within a frame (or 40 ms) of its source's, a picture of as many distinct
@@ -1054,6 +1073,11 @@ QString faultOf(const QString& path, const ReadBack& file, const Expected& expec
         return "unreadable: " + file.error.simplified().left(100);
     if (!expected.possible)
         return "holds a sound that the job cannot";
+    // A raw muxer writes whatever it is given, as AVS's writes H.264 on ffmpeg 5: a file that reads back as another
+    // format than its muxer's, where ffmpeg has a reader of that name, is read by ffmpeg's probing of its content
+    // alone, and a player of its own kind meets a stream that it cannot decode.
+    if (readerNames().contains(expected.muxer) && !file.format.split(',').contains(expected.muxer))
+        return QString("reads back as %1, not as %2").arg(file.format, expected.muxer);
     const auto pictures = file.ofKind("video");
     const auto sounds = file.ofKind("audio");
     if (expected.picture && pictures.empty())
@@ -1811,6 +1835,7 @@ private:
         const Source& source = entry.source;
         const batchObject& job = *entry.job;
         Expected expected;
+        expected.muxer = outputMuxerOf(job);
         const std::optional<TimeRange> range = trimmingRangeOf(job);
         const auto within = [&](double seconds) { return range ? secondsWithin(range, seconds) : seconds; };
         expected.picture = source.pictureSeconds > 0 && job.EncodeVideoStreamsObjects.has_value();
