@@ -663,14 +663,15 @@ TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
          "WAV files cannot hold the source's AAC audio.",
          ""},
         {"copied AAC of an MP4 in AVI", aacInMp4, "AVI Container [.avi]", {.codec = "PassThru"}, "", "48000 1"},
-        // A transport stream's AAC carries its setup in a header on each frame, which WAV keeps, as ffmpeg 5's AC3
-        // muxer does: the file is AAC, and reads back whole. ffmpeg 7's AC3 muxer takes AC3 alone.
+        // A transport stream's AAC carries its setup in a header on each frame, which WAV keeps: the file is AAC, and
+        // reads back whole. ffmpeg 5's AC3 muxer writes the frames as they are, a file that reads back as AAC and is no
+        // AC3 file; ffmpeg 7's takes AC3 alone.
         {"copied AAC of a transport stream in WAV", aacInTs, "WAV [.wav]", {.codec = "PassThru"}, "", "48000 1"},
         {"copied AAC of a transport stream in AC3",
          aacInTs,
          "AC3 [.ac3]",
          {.codec = "PassThru"},
-         isNew ? "AC3 files cannot hold the source's AAC audio." : "",
+         "AC3 files cannot hold the source's AAC audio.",
          "48000 1"},
         // AVI stamps the AAC that it reads of an AVI four packets to a time, so that it plays a quarter of its length.
         {"copied AAC of an AVI in AVI",
