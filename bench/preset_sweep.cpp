@@ -1153,43 +1153,60 @@ QString faultOf(const QString& path, const ReadBack& file, const Expected& expec
         double offset = !expected.picture              ? 0
                         : soundBegins && pictureBegins ? *soundBegins - *pictureBegins
                                                        : sound.start - pictureStart;
-        double seconds = sound.seconds;
-        double silentLead = 0;
         const auto near = [&](double heard, double wanted) { return std::abs(heard - wanted) <= tolerance; };
         // An encoder's delay may start the sound a little after the picture, as WMA's of 50 ms, which no one notices:
         // sound later than a tenth of a second is out of step.
         const auto inStep = [&](double at, double wanted) { return std::abs(at - wanted) <= std::max(tolerance, 0.1); };
-        // A sound that begins before the picture and is silent until it appears is heard from there, as the sync on
-        // the start pads a sound from the file's start, which in a file of WMA lies a frame or two ahead of what
-        // decodes.
-        if (expected.picture && expected.soundStart <= 0 && !inStep(offset, 0) && offset < 0) {
-            const double heard = firstHeard(path, static_cast<int>(track), sound.start);
-            if (heard > sound.start && inStep(offset + heard - sound.start, 0)) {
-                silentLead = heard - sound.start;
-                offset += silentLead;
-                seconds -= silentLead;
-            }
-        }
-        // A sound of another file begins at its offset: as a stream that begins there, or one that is silent until.
-        bool holds = (near(seconds, own) && inStep(offset, expected.soundStart))
-                     || (expected.soundStart > 0 && inStep(offset, 0) && near(seconds, own + expected.soundStart));
-        // A format that carries sound in every frame of its picture, or in blocks of its own, fills the rest with
-        // silence, which must not outlast the job; so does an encoder the rest of its last frame, however long its
-        // frames are.
-        // Where the sound is to begin after the picture, its tail is held so only where it begins there.
-        const bool beginsAsAsked = expected.soundStart <= 0 || inStep(offset, expected.soundStart);
-        // An encoder's delay, which a container with no word for it plays as silence first, is held so too, where
-        // the silence ahead was not already taken off.
-        if (!holds && seconds > own && beginsAsAsked) {
+        // Whether the sound holds its source's, read from `offset` on, where it is first heard `silentLead` after
+        // its first sample.
+        const auto holdsFrom = [&](double offset, double silentLead) {
+            const double seconds = sound.seconds - silentLead;
+            // A sound of another file begins at its offset: as a stream that begins there, or one that is silent
+            // until.
+            if ((near(seconds, own) && inStep(offset, expected.soundStart))
+                || (expected.soundStart > 0 && inStep(offset, 0) && near(seconds, own + expected.soundStart)))
+                return true;
+            // A format that carries sound in every frame of its picture, or in blocks of its own, fills the rest with
+            // silence, which must not outlast the job; so does an encoder the rest of its last frame, however long
+            // its frames are.
+            // Where the sound is to begin after the picture, its tail is held so only where it begins there.
+            const bool beginsAsAsked = expected.soundStart <= 0 || inStep(offset, expected.soundStart);
+            if (seconds <= own || !beginsAsAsked)
+                return false;
+            // An encoder's delay, which a container with no word for it plays as silence first, is held so too,
+            // where the silence ahead was not already taken off.
             const double lastFrame = lastSoundFrameSeconds(path, static_cast<int>(track));
             const double filled = std::max(tolerance, lastFrame + expected.soundBlock);
             const double delay = expected.soundStart > 0 || silentLead > 0
                                      ? 0
                                      : std::min(tolerance, leadingSilenceSeconds(path, static_cast<int>(track)));
-            holds = seconds <= std::max(expected.longest, own + expected.soundStart) + filled + delay
-                    && isSilentAfter(path, static_cast<int>(track),
-                                     silentLead + expected.soundStart + own + delay + tolerance);
+            // Heard from a silent lead on, the sound ends its own length after it is first heard.
+            const double ends =
+                silentLead > 0 ? sound.start + silentLead + own : silentLead + expected.soundStart + own + delay;
+            return seconds <= std::max(expected.longest, own + expected.soundStart) + filled + delay
+                   && isSilentAfter(path, static_cast<int>(track), ends + tolerance);
+        };
+        const auto silentLeadFrom = [&](double offset) {
+            const double heard = firstHeard(path, static_cast<int>(track), sound.start);
+            return heard > sound.start && inStep(offset + heard - sound.start, 0) ? heard - sound.start : 0.0;
+        };
+        // A sound that begins before the picture and is silent until it appears is heard from there, as the sync on
+        // the start pads a sound from the file's start, which in a file of WMA lies a frame or two ahead of what
+        // decodes.
+        double silentLead = 0;
+        if (expected.picture && expected.soundStart <= 0 && !inStep(offset, 0) && offset < 0)
+            silentLead = silentLeadFrom(offset);
+        bool holds = holdsFrom(offset + silentLead, silentLead);
+        // So is one that begins less ahead of it, and is silent until it is heard in step with the picture: a copy of
+        // a file of WMA, which plays nothing of its first two frames, is padded with silence from that file's start.
+        if (!holds && silentLead == 0 && expected.picture && expected.soundStart <= 0 && offset < 0) {
+            if (const double lead = silentLeadFrom(offset); lead > 0 && holdsFrom(offset + lead, lead)) {
+                silentLead = lead;
+                holds = true;
+            }
         }
+        const double seconds = sound.seconds - silentLead;
+        offset += silentLead;
         if (!holds)
             return QString("sound %1: %2 s of %3%4")
                 .arg(track)
