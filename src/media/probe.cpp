@@ -160,8 +160,10 @@ SourceInfo probedSource(const QString& path, QString text, const QByteArray& che
     }
     claimWhatACutFileCounts(path, source);
     // The video, where there is one, is the first stream of the checksums.
-    if (!source.VideoStreams.isEmpty() && isFirstVideo(report, source.VideoStreams))
+    if (!source.VideoStreams.isEmpty() && isFirstVideo(report, source.VideoStreams)) {
         source.VideoCodecParameters = codecParametersIn(copied);
+        source.PictureDecodesAhead = pictureDecodesAheadIn(copied);
+    }
     return source;
 }
 

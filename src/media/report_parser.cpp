@@ -276,6 +276,25 @@ double pictureRateIn(const QString& checksums)
     return seconds > 0 ? static_cast<double>(times.size() - 1) / seconds : 0;
 }
 
+bool pictureDecodesAheadIn(const QString& checksums)
+{
+    static const QRegularExpression video(R"(^#media_type (\d+): video\s*$)", QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch found = video.match(checksums);
+    if (!found.hasMatch())
+        return false;
+    const QString stream = found.captured(1);
+    // AVI stores no presentation times, which its reader then gives as the smallest number.
+    constexpr long long noTime = std::numeric_limits<long long>::min();
+    return std::ranges::any_of(linesOf(checksums), [&](const QString& line) {
+        const QStringList cells = line.split(',');
+        if (cells.size() < 3 || cells[0].trimmed() != stream)
+            return false;
+        const long long decoded = cells[1].trimmed().toLongLong();
+        const long long shown = cells[2].trimmed().toLongLong();
+        return decoded != noTime && shown != noTime && shown > decoded;
+    });
+}
+
 std::optional<double> shortPictureIn(const QString& checksums, double copiedSeconds)
 {
     static const QRegularExpression kind(R"(^#media_type (\d+): (video|audio)\s*$)",

@@ -20,6 +20,10 @@ namespace tovicut {
 /// their decoding spans; 0 where it holds fewer than three.
 [[nodiscard]] double pictureRateIn(const QString& checksums);
 
+/// Whether the video's packets in the list of checksums are decoded ahead of the times at which they are shown, as
+/// B-frames are: a packet shown later than it is decoded.
+[[nodiscard]] bool pictureDecodesAheadIn(const QString& checksums);
+
 /// How long the picture lasts, from the start of the earliest stream, where the packets in the list of checksums of the
 /// file's first `copiedSeconds` end well before the sound's, which go on to the end of them: a picture shorter than
 /// that beside a longer sound. Nothing where both go on, or either is missing.

@@ -81,6 +81,8 @@ struct SourceInfo {
     bool SoundNeedsStamping = false;
     /// Of those, ffmpeg had to move them forward as it read its first seconds: they step back in time.
     bool SoundStepsBack = false;
+    /// Its picture is decoded ahead of the times at which it is shown, as B-frames are, in its first seconds.
+    bool PictureDecodesAhead = false;
     /// The file is an Ogg of recordings of sound one after another, as `cat` joins them, each beginning with headers
     /// of its own.
     bool SoundChains = false;

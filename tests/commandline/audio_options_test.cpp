@@ -1044,6 +1044,50 @@ TEST(AudioOptions, ACopyOfASoundSilentBetweenItsPacketsIsRefusedWhereTheContaine
     }
 }
 
+TEST(AudioOptions, ACopyOfFlacBesideACopiedPictureDecodedAheadIsRefusedInAvi)
+{
+    // AVI times FLAC by its samples, and begins it at the file's start: beside B-frames, whose lead moves the rest of
+    // the sound on, the first frame played early with a gap after it, 2.08 s of 2.
+    const auto clip = [](const char* name, QStringList picture) {
+        return makeClip(name, {.seconds = 2,
+                               .size = "320x240",
+                               .options = picture << "-c:a"
+                                                  << "flac"});
+    };
+    const QString ahead = clip("ahead.mkv", {"-c:v", "libx264"});
+    const QString inOrder = clip("in-order.mkv", {"-c:v", "libx264", "-bf", "0"});
+    const bool writesFlacInAvi = testFFmpegMajorVersion() >= 7;
+    const struct {
+        QString source;
+        const char* picture;
+        const char* preset;
+        bool refused;
+    } cases[] = {
+        {ahead, Stored::PassThru, "AVI Container [.avi]", true},
+        {inOrder, Stored::PassThru, "AVI Container [.avi]", !writesFlacInAvi},
+        // The picture made anew is written without B-frames in AVI; Matroska keeps every packet's time.
+        {ahead, "H264", "AVI Container [.avi]", !writesFlacInAvi},
+        {ahead, Stored::PassThru, "Matroska Container [.mkv]", false},
+    };
+    for (const auto& [source, picture, preset, refused] : cases) {
+        SCOPED_TRACE(QString("%1 %2 %3").arg(source, picture, preset).toStdString());
+        const JobPtr job = makeJob(source, preset);
+        EXPECT_EQ(job->PictureDecodesAhead, source == ahead);
+        job->EncodeVideoStreamsObjects->codec = picture;
+        job->EncodeAudioStreamsObjects.at(0).codec = Stored::PassThru;
+        const RunPlan plan = planOf(*job);
+        ASSERT_EQ(plan.refusal.has_value(), refused) << (plan.refusal ? plan.refusal->text : QString());
+        if (refused && writesFlacInAvi) {
+            EXPECT_THAT(plan.refusal->text, Holds("first frame of a copy of the source's FLAC audio"));
+        }
+        if (refused)
+            continue;
+        const Conversion result = convert(*job);
+        ASSERT_TRUE(result.succeeded) << result.log;
+        EXPECT_NEAR(readBack(result.output).ofKind("audio").at(0)->seconds, 2, 0.03);
+    }
+}
+
 TEST(AudioFilters, AFadeOutEndsWithTheSlowedSound)
 {
     const JobPtr job = makeJob(makeClip("a.wav", {.seconds = 1, .picture = ""}), "WAV [.wav]");

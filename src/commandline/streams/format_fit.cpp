@@ -289,6 +289,18 @@ std::optional<UserMessage> unheldCopyOf(const batchObject& job, const AudioObjec
                                .arg(channelsOfLayout(source.channels)),
                            instead + ", or MOV."};
     }
+    // AVI begins every stream at the file's start and times FLAC by its samples. Beside a copied picture that is
+    // decoded ahead of its showing, as B-frames are, ffmpeg moves every stream on by that lead but the sound's first
+    // frame: it plays that much early, and a gap follows it, 80 ms of a camera's H.264.
+    const std::optional<VideoObject>& picture = job.EncodeVideoStreamsObjects;
+    if (muxer == "avi" && codec == "flac" && job.PictureDecodesAhead && picture
+        && sameText(picture->codec, Stored::PassThru))
+        return UserMessage{
+            QString("%1 files would play the first frame of a copy of the source's FLAC audio apart from "
+                    "the rest, beside its copied picture, whose frames are decoded ahead of their "
+                    "showing.")
+                .arg(job.EncodeContainer),
+            instead + ", convert the picture, or choose another container."};
     const QString text =
         QString("%1 files cannot hold the source's %2 audio").arg(job.EncodeContainer, codec.toUpper());
     // What the muxer takes of the codec as the program writes it, it takes of a copy.
