@@ -377,14 +377,16 @@ TEST(Recordings, ACopyOfAPictureHeldBehindLongSecondsOfSoundShowsItInOrder)
 }
 
 // A camera's Ogg whose picture's times step back 0.2 s every 40 frames: held to those times, a copy lost each frame
-// whose time came again, 0.5 s of 4 s, where its encoded picture is stamped from its count.
-TEST(Recordings, ACopyOfACamerasPictureWhoseClockStepsBackKeepsEveryFrame)
+// whose time came again, 0.5 s of 4 s, where its encoded picture is stamped from its count. Its sound, stamped anew
+// packet by packet on the milliseconds of Matroska and ASF, lost 0.2 ms a packet on ffmpeg 5.
+TEST(Recordings, ACopyOfACameraWhoseClocksStepBackKeepsEveryFrameAndAllItsSound)
 {
     Clip camera = jumpingSound(4);
     camera.options << "-bsf:v"
                    << "setts=ts=PTS-floor(N/40)*6";
     const QString source = makeClip("jumping.ogv", camera);
-    for (const char* preset : {"Matroska Container [.mkv]", "MOV Container [.mov]", "OGG Container [.ogg]"}) {
+    for (const char* preset :
+         {"Matroska Container [.mkv]", "MOV Container [.mov]", "OGG Container [.ogg]", "ASF Container [.asf]"}) {
         SCOPED_TRACE(preset);
         const JobPtr job = makeJob(source, preset);
         job->EncodeVideoStreamsObjects->codec = "PassThru";
@@ -395,6 +397,8 @@ TEST(Recordings, ACopyOfACamerasPictureWhoseClockStepsBackKeepsEveryFrame)
         ASSERT_EQ(read.ofKind("video").size(), 1U);
         EXPECT_EQ(read.ofKind("video").front()->distinct, 120);
         EXPECT_NEAR(read.ofKind("video").front()->seconds, 4, 0.01);
+        ASSERT_EQ(read.ofKind("audio").size(), 1U);
+        EXPECT_NEAR(read.ofKind("audio").front()->seconds, 4, 0.015);
     }
 }
 

@@ -381,15 +381,17 @@ void startChain(BuildState& build, const AudioStream& first, bool isAllCopied, b
     }
 }
 
-/// A copy of a sound whose timestamps step back, stamped anew packet by packet: a packet that would begin before the
-/// one before it ended begins where that one ended, as its samples follow one another; the others, as every packet of a
-/// recording until its clock steps back, keep their own timestamps. Stamping those anew too lost time on ffmpeg 5,
-/// which stamps a copy on the clock of the container that it writes: Matroska and ASF count milliseconds, each packet
-/// of Vorbis of 23.2 ms began 23 ms after the one before, and the sound of a camera's Ogg of 8.3 s lasted 8.22 s by its
-/// timestamps. A packet that tells no length keeps its own timestamp, and ffmpeg's word that it moved it forward then
-/// fails the copy after the run.
+/// A copy of a sound whose timestamps step back, stamped anew packet by packet: each packet goes on from the one before
+/// by its own step where that step is its length, within the tick by which a clock of milliseconds rounds it, and by
+/// its length where it steps back or leaps ahead, as its samples follow one another. ffmpeg 5 stamps a line that only
+/// copies on the clock of the container that it writes, and Matroska and ASF count milliseconds: stamped by their
+/// lengths alone, each packet of Vorbis of 23.2 ms began 23 ms after the one before, and the sound of a camera's Ogg of
+/// 8.3 s lasted 8.22 s; by its own steps alone, it lasted 8.49 s, as ffmpeg 5's Ogg reader, reading a picture beside,
+/// times some packets 0.2 s after the one before. A packet that tells no length keeps its own timestamp, and ffmpeg's
+/// word that it moved it forward then fails the copy after the run.
 constexpr const char* copyStampedAnew =
-    R"(setts=ts=if(N*PREV_OUTDURATION*lt(PTS\,PREV_OUTPTS+PREV_OUTDURATION)\,PREV_OUTPTS+PREV_OUTDURATION\,PTS))";
+    R"(setts=ts=if(N*PREV_OUTDURATION\,PREV_OUTPTS+if(lte(abs(PTS-PREV_INPTS-PREV_OUTDURATION)\,1)\,PTS-PREV_INPTS\,)"
+    R"(PREV_OUTDURATION)\,PTS))";
 
 /// The same for a sound whose clock begins again, as two takes of a transport stream joined end to end: once it has
 /// begun again every packet would begin before the one before ended, and stamped by their lengths cut to the
