@@ -214,6 +214,23 @@ TEST_F(MainPages, ACopyOfSoundThatTheContainerCannotHoldIsGreyedWithTheReason)
         const RunPlan plan = planOf(*job);
         EXPECT_EQ(plan.refusal ? plan.refusal->text : QString(), reason) << container;
     }
+
+    // Beside a copied picture that is decoded ahead of its showing, AVI would play the first frame of a copy of FLAC
+    // apart from the rest; ffmpeg 5 writes no such copy at all.
+    job->AudioStreams = "Stream #0:1: Audio: flac, 48000 Hz, stereo, s16\n";
+    job->PictureDecodesAhead = true;
+    job->EncodeContainer = "AVI";
+    job->EncodeFileExtension = ".avi";
+    chooseVideoCodec(*job, Stored::PassThru);
+    job->EncodeAudioStreamsObjects[0].codec = "AAC";
+    openPage(SettingsPage::Audio);
+    auto& popup = control<QComboBox>("Convert_AudioCodec");
+    const auto* item = qobject_cast<const QStandardItemModel*>(popup.model())->item(popup.findText(Stored::PassThru));
+    ASSERT_TRUE(item);
+    EXPECT_FALSE(item->isEnabled());
+    EXPECT_THAT(item->toolTip(),
+                Holds(testFFmpegMajorVersion() >= 7 ? "would play the first frame of a copy of the source's FLAC audio"
+                                                    : "AVI files cannot hold the source's FLAC audio"));
 }
 
 TEST_F(MainPages, ACopyOfAPictureThatTheContainerCannotHoldIsGreyedWithTheReason)
