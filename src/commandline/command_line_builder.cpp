@@ -266,8 +266,9 @@ std::vector<PromisedStream> promisedStreams(const BuildState& build)
     if (build.video && !build.VideoIsCopied) {
         // Frames that keep their timing come at the rate that the filters give them; a rate in the graph gives each
         // frame a time of its own, and ffmpeg counts none that it repeats or drops for it.
-        const double averageRate = clock.ratesInGraph() ? 0 : clock.averageFrameRate * clock.filterRateFactor;
-        const bool countsRepeats = !clock.ratesInGraph() && clock.decodingRate <= 0;
+        const bool rateInGraph = clock.ratesInGraph() || clock.resamplesByTime;
+        const double averageRate = rateInGraph ? 0 : clock.averageFrameRate * clock.filterRateFactor;
+        const bool countsRepeats = !rateInGraph && clock.decodingRate <= 0;
         streams.push_back({.kind = Video,
                            .rate = clock.frameRate,
                            .averageRate = averageRate,

@@ -59,7 +59,7 @@ QJsonObject keyOf(const ExecutableFile& executable)
             {"modified", executable.modified.toString(Qt::ISODateWithMs)},
             {"encodersAsked", catalog::encodersOfFormats().join(' ')},
             // What is kept of each encoder grows: an answer of an earlier form is asked again.
-            {"form", 2}};
+            {"form", 3}};
 }
 
 QJsonArray arrayOf(const auto& values)
@@ -100,7 +100,8 @@ QJsonObject objectOf(const FFmpegCapabilities& capabilities)
         encoders.insert(each.key(), QJsonObject{{"sampleRates", arrayOf(each->sampleRates)},
                                                 {"channelCounts", arrayOf(each->channelCounts)},
                                                 {"channelLayouts", arrayOf(each->channelLayouts)},
-                                                {"pixelFormats", arrayOf(each->pixelFormats)}});
+                                                {"pixelFormats", arrayOf(each->pixelFormats)},
+                                                {"frameRates", arrayOf(each->frameRates)}});
     }
     object.insert("encoderFormats", encoders);
     return object;
@@ -122,7 +123,8 @@ FFmpegCapabilities capabilitiesOf(const QJsonObject& object)
         const QJsonObject formats = each->toObject();
         capabilities.encoderFormats.insert(
             each.key(), {numbersOf(formats.value("sampleRates")), numbersOf(formats.value("channelCounts")),
-                         textsOf(formats.value("channelLayouts")), textsOf(formats.value("pixelFormats"))});
+                         textsOf(formats.value("channelLayouts")), textsOf(formats.value("pixelFormats")),
+                         textsOf(formats.value("frameRates"))});
     }
     return capabilities;
 }

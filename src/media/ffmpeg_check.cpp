@@ -259,8 +259,9 @@ int channelsOfLayout(const QString& layout)
 
 EncoderFormats encoderFormatsIn(const QString& text)
 {
-    static const QRegularExpression line(R"(^\s*Supported (sample rates|channel layouts|pixel formats):(.*)$)",
-                                         QRegularExpression::MultilineOption);
+    static const QRegularExpression line(
+        R"(^\s*Supported (sample rates|channel layouts|pixel formats|framerates):(.*)$)",
+        QRegularExpression::MultilineOption);
     // A layout's name may hold blanks, but then within its parentheses.
     static const QRegularExpression layout(R"(\d+ channels \([^)]*\)|\S+)");
     EncoderFormats formats;
@@ -273,6 +274,10 @@ EncoderFormats encoderFormatsIn(const QString& text)
                 formats.sampleRates << rate.toInt();
         } else if (kind == "pixel formats") {
             formats.pixelFormats = values.split(' ', Qt::SkipEmptyParts);
+        } else if (kind == "framerates") {
+            // MPEG-1 lists its unofficial 15 twice.
+            formats.frameRates = values.split(' ', Qt::SkipEmptyParts);
+            formats.frameRates.removeDuplicates();
         } else {
             for (auto names = layout.globalMatch(values); names.hasNext();) {
                 const QString name = names.next().captured();

@@ -17,6 +17,9 @@ struct EncoderFormats {
     QList<int> channelCounts;   ///< Of the layouts that it lists; ffmpeg picks a layout of the count that is asked for
     QStringList channelLayouts; ///< As it lists them: "5.1(side)"
     QStringList pixelFormats;
+    /// The only frame rates that it codes, as it lists them: "30000/1001". ffmpeg gives its frames the nearest of them,
+    /// whatever rate is asked for. Empty where it takes any.
+    QStringList frameRates;
 
     [[nodiscard]] bool takesSampleRate(int rate) const { return sampleRates.isEmpty() || sampleRates.contains(rate); }
     [[nodiscard]] bool takesChannels(int count) const

@@ -1,7 +1,9 @@
 #include "running_batch.h"
 
+#include "support/inspection.h"
 #include "support/read_back.h"
 
+#include "catalog/choices.h"
 #include "engine/output_reading.h"
 #include "model/filter_kind.h"
 #include "model/stored_text.h"
@@ -14,6 +16,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <numeric>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -496,6 +499,62 @@ TEST_F(Converting, APhonesRecordingIsDoneWholeWhateverRateItsTimestampsSuggestAn
         EXPECT_NEAR(read.ofKind("video").front()->frames, source.ofKind("video").front()->frames, 2) << phone;
     }
     EXPECT_EQ(quits, 2);
+}
+
+// A phone stamps the frames of its variable rate on a fine clock, and some come closer than a frame of the one rate
+// that RealMedia, or a chosen rate, writes: ffmpeg's constant rate gave each a slot of its own and pushed the crowded
+// ones late, up to a frame behind their time and the sound. Each slot now shows the frame of its time. The source's
+// frames are numbered by their brightness.
+TEST_F(Converting, APhonesRecordingWrittenAtOneRateShowsEachFrameAtItsTime)
+{
+    const QString phone = scratchPath("phone.mp4");
+    runFFmpeg(QString("-y -f lavfi -i nullsrc=s=64x48:r=30:d=2.4,format=yuv420p,geq=lum=N*4:cb=128:cr=128 -f lavfi -i "
+                      "sine=sample_rate=48000:d=2 -fps_mode passthrough -c:v libx264 -qp 0 -c:a aac "
+                      "-video_track_timescale 240 -t 2")
+                  .split(' ')
+              + QStringList{"-vf", "settb=1/240,setpts='floor(N*240/25.5+mod(N,3)*2)'", phone});
+    const std::vector<double> shown = frameTimes(phone);
+    std::vector<int> numbers(shown.size());
+    std::iota(numbers.begin(), numbers.end(), 0);
+    std::vector<int> brightness;
+    for (const QImage& frame : framesNumbered(phone, numbers))
+        brightness.push_back(qGray(frame.pixel(2, 2)));
+    ASSERT_EQ(brightness.size(), shown.size());
+    // Which of the source's frames a picture shows, by its brightness.
+    const auto frameOf = [&](const QImage& picture) {
+        const int gray = qGray(picture.pixel(2, 2));
+        const auto nearest = std::ranges::min_element(brightness, {}, [&](int each) { return std::abs(each - gray); });
+        return static_cast<int>(nearest - brightness.begin());
+    };
+    // The source's frame that a slot of the output shows: the last that begins before the middle of the slot.
+    const auto frameOfSlot = [&](double seconds, double slot) {
+        int frame = 0;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (shown[i] <= seconds + slot / 2)
+                frame = static_cast<int>(i);
+        }
+        return frame;
+    };
+    const std::pair<const char*, QString> cases[]{{"RealMedia Container [.rm]", ""},
+                                                  {"MP4 Container [.mp4]", "25fps PAL"}};
+    for (const auto& [preset, chosenRate] : cases) {
+        const JobPtr job = addJobFor(phone, preset);
+        ASSERT_THAT(job->VideoStreams.toStdString(), testing::HasSubstr("240 tbr"));
+        if (!chosenRate.isEmpty())
+            chooseFrameRate(*job, chosenRate);
+        ASSERT_EQ(convert(job), Ready) << preset << job->EncodeTerminalOutput;
+        const std::vector<double> times = frameTimes(job->outputFile);
+        std::vector<int> written(times.size());
+        std::iota(written.begin(), written.end(), 0);
+        const std::vector<QImage> frames = framesNumbered(job->outputFile, written);
+        ASSERT_EQ(frames.size(), times.size()) << preset;
+        int late = 0;
+        const double slot = (times.back() - times.front()) / static_cast<double>(times.size() - 1);
+        for (std::size_t k = 0; k < frames.size(); ++k)
+            late += frameOf(frames[k]) < frameOfSlot(times[k] - times.front(), slot) ? 1 : 0;
+        // A slot on the edge between two frames may show either; pushed on, the frames came late in most.
+        EXPECT_LT(late, frames.size() / 5) << preset << " of " << frames.size();
+    }
 }
 
 // A clip looped by a player's copy keeps the gaps of its sound, which ended before its picture, in its timestamps. A

@@ -78,12 +78,18 @@ TEST(FFmpegCheck, ReadsWhatAnEncoderTakes)
     const EncoderFormats dnxhd = encoderFormatsIn("    Supported pixel formats: yuv422p yuv422p10le\n");
     EXPECT_EQ(dnxhd.pixelFormats, (QStringList{"yuv422p", "yuv422p10le"}));
     EXPECT_TRUE(dnxhd.takesSampleRate(22050) && dnxhd.takesChannels(8));
+    EXPECT_TRUE(dnxhd.frameRates.isEmpty());
+
+    // MPEG-1 lists its unofficial 15 twice.
+    const EncoderFormats mpeg1 = encoderFormatsIn("    Supported framerates: 24000/1001 24/1 25/1 15/1 5/1 15/1\n");
+    EXPECT_EQ(mpeg1.frameRates, (QStringList{"24000/1001", "24/1", "25/1", "15/1", "5/1"}));
 
     // As the ffmpeg under test has it.
     const FFmpegCapabilities real = testCapabilities();
     EXPECT_EQ(real.formatsOf("libmp3lame").channelCounts, (QList<int>{1, 2}));
     EXPECT_TRUE(real.formatsOf("dnxhd").takesPixelFormat("yuv422p10le"));
     EXPECT_FALSE(real.formatsOf("dnxhd").takesPixelFormat("yuv420p"));
+    EXPECT_TRUE(real.formatsOf("mpeg2video").frameRates.contains("25/1"));
 }
 
 TEST(FFmpegCheck, AsksEveryEncoderThatTheFormatsChoose)

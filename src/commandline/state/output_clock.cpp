@@ -105,6 +105,26 @@ double chosenRate(const VideoObject& video)
     return leadingNumber(dv->frameRates.initial);
 }
 
+/// The rate that ffmpeg guesses from the step of the picture's timestamps ("tbr"), 0 where it states none. Its average
+/// ("fps") is not the rate a recording was made at, once a frame was dropped or the sound outlasts the picture. "90k"
+/// is a clock, not a rate.
+double guessedFrameRateOf(const batchObject& job)
+{
+    static const QRegularExpression nominal(R"(^(\d+(\.\d+)?) tbr$)", QRegularExpression::CaseInsensitiveOption);
+    for (const QString& field : streamFieldsOf(job.VideoStreams)) {
+        if (const QRegularExpressionMatch match = nominal.match(field); match.hasMatch())
+            return match.captured(1).toDouble();
+    }
+    return 0;
+}
+
+/// The muxers that give the frames one rate of their own, where the line writes none: ffmpeg repeats and drops frames
+/// for them at the rate at which the graph hands them over.
+bool muxerKeepsOneRate(const batchObject& job)
+{
+    return job.EncodeContainer == "RealMedia";
+}
+
 void settleFrameRates(OutputClock& clock, const batchObject& job, const BuildRequest& request)
 {
     // Where the rate follows the size, the line writes that of the size whatever the job holds, and the frames are
@@ -147,6 +167,10 @@ void settleFrameRates(OutputClock& clock, const batchObject& job, const BuildReq
         clock.frameRate *= filters;
         clock.filterRateFactor = filters;
     }
+    // Decided for a conversion alone: the sources of a join and a disc are each fitted to their own clock.
+    clock.mayResample = std::holds_alternative<ConversionRequest>(request) && framesKeepNoRate(job)
+                        && clock.frameRate > 0 && !clock.keepsTimestamps();
+    clock.resamplesByTime = clock.mayResample && !clock.ratesInGraph() && (clock.writesRate || muxerKeepsOneRate(job));
 }
 
 /// How long the source's own picture and sound that the job writes last: see `OutputClock::streamsSeconds`. A merge's
@@ -310,31 +334,29 @@ bool stampsFramesAnew(const batchObject& job)
     return job.InputFormat.split(',').contains("ogg") && (sameText(codec, "theora") || sameText(codec, "vp8"));
 }
 
+bool framesKeepNoRate(const batchObject& job)
+{
+    // Below 70 a second on a clock of more than 210: the clock is no rate that a camera records at.
+    constexpr double finestGuess = 210;
+    constexpr double highestAverage = 70;
+    const double average = leadingNumber(job.VideoFPS);
+    return guessedFrameRateOf(job) > finestGuess && average > 0 && average < highestAverage;
+}
+
 double nominalFrameRateOf(const batchObject& job)
 {
-    // Its average ("fps") is not the rate a recording was made at, once a frame was dropped or the sound outlasts the
-    // picture. "90k" is a clock, not a rate.
-    static const QRegularExpression nominal(R"(^(\d+(\.\d+)?) tbr$)", QRegularExpression::CaseInsensitiveOption);
     // ffmpeg 7 counts a raw H.264 stream's in fields, twice what 5 says, and RealMedia keeps a whole number: the probe
     // has read their rates from those.
     const QStringList formats = job.InputFormat.split(',');
     if (formats.contains("h264") || formats.contains("hevc") || formats.contains("rm"))
         return leadingNumber(job.VideoFPS);
     const double average = leadingNumber(job.VideoFPS);
-    double guessed = 0;
-    for (const QString& field : streamFieldsOf(job.VideoStreams)) {
-        if (const QRegularExpressionMatch match = nominal.match(field); match.hasMatch()) {
-            guessed = match.captured(1).toDouble();
-            break;
-        }
-    }
+    const double guessed = guessedFrameRateOf(job);
     if (guessed <= 0 || average <= 0)
         return guessed > 0 ? guessed : average;
     // ffmpeg gives the decoded frames a rate of its own guess, and stamps and counts them at it. A phone's recording of
     // variable rate stamps its frames on a fine clock, from which ffmpeg reads 240 and more: it then takes the average.
-    constexpr double finestGuess = 210;
-    constexpr double highestAverage = 70;
-    if (guessed > finestGuess && average < highestAverage)
+    if (framesKeepNoRate(job))
         return average;
     // A codec that may code each field on its own, where the timestamps step by a field now and then, as a phone's
     // recording in a transport stream does, reads as twice its rate: ffmpeg then takes the rate that the stream's own

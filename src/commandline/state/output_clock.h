@@ -51,6 +51,14 @@ struct OutputClock {
     bool writesRate = false;
     /// A target type gives them the rate of its standard, which ffmpeg 7 takes only together with a constant rate.
     bool targetWritesRate = false;
+    /// The source's frames keep no one rate, and the output has one: the graph gives each slot of `frameRate` the
+    /// frame that the source shows at its time. ffmpeg's constant rate would rather give each frame a slot of its own
+    /// and push the crowded ones late, so that the picture ran past its sound; the graph repeats and drops none that
+    /// ffmpeg counts.
+    bool resamplesByTime = false;
+    /// The source's frames keep no one rate, and the output is to have one where its encoder or muxer gives it one,
+    /// as `resamplesByTime` or a rate in the graph gives it.
+    bool mayResample = false;
 
     /// Each frame keeps the time that it has, whatever rate is asked for.
     [[nodiscard]] bool keepsTimestamps() const
@@ -82,6 +90,10 @@ struct OutputClock {
 
 /// The rate that ffmpeg reads from the timestamps ("tbr"), which is the rate that a recording was made at.
 [[nodiscard]] double nominalFrameRateOf(const batchObject& job);
+
+/// Whether the source's frames keep no one rate: they lie on a clock far finer than the rate at which they come, as a
+/// phone's recording of variable rate stamps them, so that some come closer than a frame of their average rate.
+[[nodiscard]] bool framesKeepNoRate(const batchObject& job);
 
 /// Whether the source's frames are stamped anew from their count at the source's rate, as the line does: a picture in
 /// Ogg, Theora or VP8, has one rate, set in its header, and a camera's pages may give its frames times that step back

@@ -40,6 +40,9 @@ public:
     void markFieldOrder(const QString& order) { m_fieldOrder = order; }
     /// Gives the frames that leave the graph this rate, "30000/1001", counting from the first of them.
     void setFrameRate(const QString& rate) { m_frameRate = rate; }
+    /// The same where each of its slots is to show the frame that the source shows at its time, to the end of the last
+    /// frame: ffmpeg 5's rate filter would end at the last frame's start, and leave out the slot that shows it.
+    void resampleTo(const QString& rate) { m_frameRate = rate + ":eof_action=pass"; }
     /// Burns the source's subtitle stream of that index. With a valid size both pictures are scaled to it first.
     void burnPictures(int subtitleStream, QSize size = {}) { m_pictures = {subtitleStream, size}; }
 

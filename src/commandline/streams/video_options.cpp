@@ -20,6 +20,7 @@
 #include <array>
 #include <cmath>
 #include <iterator>
+#include <optional>
 
 namespace tovicut {
 namespace {
@@ -59,6 +60,21 @@ constexpr std::array fixedAspects{"1:1", "3:2", "2.20", "1.37", "2.35", "2.40", 
 /// any clock, where a count times the source's frame length would be read on the wrong one.
 constexpr const char* copiedFramesInOrder =
     R"(setts=ts=if(N\,PREV_OUTPTS+if(gt(PTS\,PREV_INPTS)\,PTS-PREV_INPTS\,PREV_OUTDURATION)\,PTS))";
+
+/// The one of `rates` ("30000/1001", as an encoder lists them) that ffmpeg gives the frames of an encoder that takes
+/// those alone, where `asked` is asked for.
+double nearestRate(const QStringList& rates, double asked)
+{
+    std::optional<double> nearest;
+    for (const QString& text : rates) {
+        const double numerator = text.section('/', 0, 0).toDouble();
+        const double denominator = text.contains('/') ? text.section('/', 1, 1).toDouble() : 1;
+        if (const double rate = denominator > 0 ? numerator / denominator : 0;
+            rate > 0 && (!nearest || std::abs(rate - asked) < std::abs(*nearest - asked)))
+            nearest = rate;
+    }
+    return nearest.value_or(asked);
+}
 
 QStringList codecOptions(BuildState& build)
 {
@@ -111,6 +127,9 @@ QStringList frameRateOptions(BuildState& build)
                                                "The frame rate is dropped: Video Sync %1 keeps the source's timing.")
                                                .arg(clock.sync == VideoSync::EachFrame ? "Each Frame"
                                                                                        : "Passed Frames");
+        // Frames that reach ffmpeg's constant rate already on it leave it nothing to repeat or drop.
+        if (clock.resamplesByTime)
+            build.videoGraph.resampleTo(frameRateText(clock.frameRate));
         if (clock.ratesInGraph()) {
             build.videoGraph.setFrameRate(frameRateText(clock.frameRate));
             options << "-vsync"
@@ -354,6 +373,15 @@ QStringList BuildVideoOptions(BuildState& build)
         // Where the rate follows the size, whatever rate the job holds, a picture that must change becomes one of the
         // source's own rate.
         const bool followsSize = rateFollowsSize(build.job);
+        // ffmpeg gives an encoder that codes a few rates alone the nearest of them, whatever the line asks for: a
+        // source whose frames keep no one rate is resampled to that one.
+        const QStringList rates = build.video->ForceFrameRate
+                                      ? QStringList()
+                                      : build.context.capabilities.formatsOf(build.videoEncoder).frameRates;
+        if (build.clock.mayResample && !rates.isEmpty()) {
+            build.clock.frameRate = nearestRate(rates, build.clock.frameRate);
+            build.clock.resamplesByTime = !build.clock.ratesInGraph();
+        }
         sizeAdaptation = fitOutputSize(build, followsSize ? nominalFrameRateOf(build.job) : build.clock.frameRate);
         // The one change to the clock that waits for the frame.
         if (followsSize)
