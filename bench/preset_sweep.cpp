@@ -871,6 +871,66 @@ QString shownFrames(const QString& path, const QString& map, bool isPicture, std
     return runAndWait(testFFmpeg(), arguments).messages;
 }
 
+/// A file read twice: as the reader stamps its frames, on the stream's average rate, and with each picture as long as a
+/// player shows it, every frame that decodes at its own time.
+struct ShownRead {
+    ReadBack stamped;
+    ReadBack shown;
+    /// The first picture's frames rise in time, and some come closer than its average rate: the reader drops some of
+    /// them and pushes the rest on, so that a phone's clip looped by a copy, whose 203 frames a player shows over
+    /// 8.07 s, reads as 199 over 8.11 s, while its output at a constant rate reads as it plays.
+    bool crowded = false;
+};
+
+ShownRead readAsShown(const QString& path)
+{
+    ShownRead read{.stamped = readBack(path)};
+    read.shown = read.stamped;
+    static const QRegularExpression base(R"(^#tb \d+: (\d+)/(\d+)$)");
+    bool firstPicture = true;
+    for (ReadStream& stream : read.shown.streams) {
+        if (stream.kind != "video" || stream.frames == 0)
+            continue;
+        const ProgramOutput listed =
+            runAndWait(testFFmpeg(), {"-nostdin", "-v", "error", "-i", path, "-map", QString("0:%1").arg(stream.index),
+                                      "-fps_mode", "passthrough", "-enc_time_base:v", "-1", "-f", "framemd5", "-"});
+        double tick = 0;
+        int frames = 0;
+        std::optional<qint64> first;
+        std::optional<qint64> previous;
+        qint64 last = 0;
+        bool rises = true;
+        for (const QString& line : QString::fromUtf8(listed.data).split('\n', Qt::SkipEmptyParts)) {
+            if (const QRegularExpressionMatch found = base.match(line); found.hasMatch()) {
+                tick =
+                    found.captured(2).toDouble() > 0 ? found.captured(1).toDouble() / found.captured(2).toDouble() : 0;
+                continue;
+            }
+            const QStringList fields = line.split(',');
+            if (line.startsWith('#') || fields.size() < 6)
+                continue;
+            const qint64 stamped = fields[2].trimmed().toLongLong();
+            const qint64 lasts = fields[3].trimmed().toLongLong();
+            rises = rises && (!previous || stamped > *previous);
+            // A frame that the decoder gives the time of the one before, as ffmpeg 5 the last of H.264 in a program
+            // stream, is shown after it.
+            const qint64 at = previous && stamped <= *previous && stamped <= last ? last : stamped;
+            previous = stamped;
+            first = std::min(first.value_or(at), at);
+            last = std::max(last, at + lasts);
+            ++frames;
+        }
+        if (frames > 0 && tick > 0) {
+            if (firstPicture)
+                read.crowded = rises && frames > stream.frames;
+            stream.frames = frames;
+            stream.seconds = std::round(static_cast<double>(last - *first) * tick * 1e4) / 1e4;
+        }
+        firstPicture = false;
+    }
+    return read;
+}
+
 /// What a player meets in the second after a seek to `seconds`, each stream decoded on its own: a decoder that lands
 /// within a frame, as in a program stream, complains until it finds the next one, and a player shows nothing of that;
 /// what it shows is each frame that comes out, and each picture from the first key frame on must be one that a decode
@@ -1043,7 +1103,16 @@ struct Expected {
     std::optional<std::vector<double>> copiedKeyFrames;
     /// The muxer that the job writes with, whose own kind of file the output must be.
     QString muxer;
+    /// The source's picture reads otherwise at its frames' own times than on its average rate: its output is read so
+    /// too, as a player shows it.
+    bool readsAtOwnTimes = false;
 };
+
+/// The file as the judge reads it for `expected`: at its frames' own times where the source is read so.
+ReadBack readFor(const QString& path, const Expected& expected)
+{
+    return expected.readsAtOwnTimes ? readAsShown(path).shown : readBack(path);
+}
 
 /// The names of the formats that the ffmpeg under test reads, each of a reader that reads several alone.
 const QSet<QString>& readerNames()
@@ -1612,7 +1681,14 @@ private:
     void learn(const QString& path, const Source& source)
     {
         m_probed[path] = probedForJob(path);
-        const ReadBack& read = m_sourcesRead[path] = readBack(path);
+        // Read at its frames' own times where its frames come closer than its average rate, and so its outputs: every
+        // other source, and its outputs, are read as the reader stamps them.
+        ShownRead twice = readAsShown(path);
+        if (twice.crowded) {
+            m_readAtOwnTimes.insert(path);
+            std::fprintf(stderr, "%s: read at its frames' own times\n", qPrintable(QFileInfo(path).fileName()));
+        }
+        const ReadBack& read = m_sourcesRead[path] = twice.crowded ? std::move(twice.shown) : std::move(twice.stamped);
         const auto pictures = read.ofKind("video");
         if (pictures.empty())
             return;
@@ -1813,8 +1889,9 @@ private:
             made = runAndWait("/usr/bin/ffmpeg", line);
         }
         const Entry entry{job, copiesLabel, recording, plainSource, Setting::None, row.name(), false};
+        const Expected expected = expectedOf(entry);
         const QString fault = made.exitCode != 0 ? "ffmpeg: " + lastLinesOf(made.messages)
-                                                 : faultOf(clip, readBack(clip), expectedOf(entry));
+                                                 : faultOf(clip, readFor(clip, expected), expected);
         if (!fault.isEmpty()) {
             std::fprintf(stderr, "%s: no whole clip of %s to copy (%s)\n", qPrintable(row.name()),
                          qPrintable(row.codecKey()), qPrintable(fault));
@@ -1861,6 +1938,7 @@ private:
         expected.pictureRate = m_pictureRate.value(entry.sourcePath);
         expected.picturesShownBack = m_picturesShownBack.value(entry.sourcePath);
         expected.pictureLate = range ? 0 : m_pictureStart.value(entry.sourcePath);
+        expected.readsAtOwnTimes = m_readAtOwnTimes.contains(entry.sourcePath);
         const bool beside = entry.setting == Setting::LateSound || entry.setting == Setting::FarSound;
         if (source.soundSeconds > 0 || beside) {
             for (std::size_t track = 0; track < job.EncodeAudioStreamsObjects.size(); ++track)
@@ -1914,7 +1992,8 @@ private:
     {
         Row row{entry.label, entry.task, entry.isPreset};
         const QString& output = ended.output;
-        const QString fault = output.isEmpty() ? QString("no file") : faultOf(output, readBack(output), expected);
+        const QString fault =
+            output.isEmpty() ? QString("no file") : faultOf(output, readFor(output, expected), expected);
         const bool isRight = fault.isEmpty();
         switch (ended.outcome) {
         case Outcome::Ready: row.verdict = isRight ? Verdict::RightAndDone : Verdict::WrongButDone; break;
@@ -1957,7 +2036,7 @@ private:
         QDir().mkpath(QFileInfo(output).path());
         const ProgramOutput ran = runAndWait(testFFmpeg(), line);
         const QString fault = ran.exitCode != 0 ? QString("ffmpeg: ") + lastLinesOf(ran.messages)
-                                                : faultOf(output, readBack(output), expected);
+                                                : faultOf(output, readFor(output, expected), expected);
         QFile::remove(output);
         row.verdict = fault.isEmpty() ? Verdict::RefusedButPossible : Verdict::RightlyRefused;
         row.why = reason + (fault.isEmpty() ? QString(" | the plain line writes it whole") : " | plain: " + fault);
@@ -2029,6 +2108,7 @@ private:
     QHash<QString, QHash<QString, std::size_t>> m_lines;
     QHash<QString, SourceInfo> m_probed;
     QHash<QString, ReadBack> m_sourcesRead;
+    QSet<QString> m_readAtOwnTimes; ///< The sources whose picture reads otherwise at its frames' own times
     QHash<QString, double> m_distinctPerSecond;
     QHash<QString, int> m_picturesShownBack;
     QHash<QString, double> m_pictureStart;
