@@ -4,9 +4,9 @@
 // its own, its decoded length within one frame or 40 ms, plus the container's own block of sound, of what the source
 // holds of it, its distinct pictures against the source's, each shown at its time in the order that they decode, and a
 // decode from the middle after a seek. A refused job is held to the plain ffmpeg line of the same job, which names
-// nothing but the codecs, the container, the trim and copied timestamps: where that line writes a whole file, the
-// refusal is wrong. Each row is counted as right and done, wrong but done, whole but failed, rightly failed, rightly
-// refused or refused but possible.
+// nothing but the codecs, the container, the trim, copied timestamps and the sound's bitrate that the job states:
+// where that line writes a whole file, the refusal is wrong. Each row is counted as right and done, wrong but done,
+// whole but failed, rightly failed, rightly refused or refused but possible.
 //
 // Beside the recordings as they are, a few of them, chosen so that every kind of source meets every setting, are
 // converted with the settings that move the output's clock (copied timestamps, a sound of another file with an offset,
@@ -26,6 +26,7 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "base/typed_values.h"
 #include "catalog/choices.h"
 #include "catalog/entries.h"
 #include "catalog/menus.h"
@@ -1358,9 +1359,16 @@ const BuiltInPreset* presetOfContainer(const QString& container, bool audioOnly)
     return found == presets.end() ? nullptr : &*found;
 }
 
-/// The line of ffmpeg for the same job that names nothing of ours but its codecs, its container, its trim and whether
-/// it keeps the source's timestamps.
-QStringList plainLine(const batchObject& job, const QString& source, Setting setting, const QString& output)
+/// Whether a plain line writes the sound at the bitrate that the job states, or at its encoder's own.
+enum class SoundBitrate {
+    Stated,   ///< A refusal is held to the job as it stands
+    Encoders, ///< A clip to copy from needs its codec alone, at whatever bitrate its encoder takes
+};
+
+/// The line of ffmpeg for the same job that names nothing of ours but its codecs, its container, its trim, whether
+/// it keeps the source's timestamps and the sound's bitrate that it states.
+QStringList plainLine(const batchObject& job, const QString& source, Setting setting, const QString& output,
+                      SoundBitrate bitrate = SoundBitrate::Stated)
 {
     QStringList line{"-nostdin", "-v", "error", "-y"};
     // A job that keeps the source's timestamps asks for them: the plain line without them writes another file.
@@ -1408,6 +1416,13 @@ QStringList plainLine(const batchObject& job, const QString& source, Setting set
                 line << "-ar" << numberText(rate);
             if (const int channels = channelCountOf(sound.channels); channels > 0)
                 line << "-ac" << QString::number(channels);
+            // A bitrate that the job states is the user's or its preset's, not ours: the same job is written at it, so
+            // that a refusal of a bitrate that the encoder cannot take in the source's channels is held to ffmpeg's
+            // own failure to open it. Without a number it follows the source, and so names nothing.
+            const double kilobits = typedKilobits(sound.bitrate).value_or(0);
+            if (bitrate == SoundBitrate::Stated && kilobits > 0
+                && bitrateUnreachedBecause(container, encoder).isEmpty())
+                line << "-b:a" << numberText(kilobits) + 'k';
         }
         if (encoder.StrictNeeded)
             line << "-strict"
@@ -1876,7 +1891,7 @@ private:
             suffix = job->EncodeFileExtension.mid(1);
         QString clip = scratchPath("copy-sources/plain-" + QString(row.codecKey()).replace(' ', '-') + "." + suffix);
         QDir().mkpath(QFileInfo(clip).path());
-        QStringList line = plainLine(*job, recording, Setting::None, clip);
+        QStringList line = plainLine(*job, recording, Setting::None, clip, SoundBitrate::Encoders);
         ProgramOutput made = runAndWait("/usr/bin/ffmpeg", line);
         // A codec that its own container's muxer cannot write, as Dirac in Ogg, is copied into it from Matroska, which
         // holds every codec of the menus: the copy then tells whether the program offers what ffmpeg cannot.
