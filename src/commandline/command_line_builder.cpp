@@ -429,9 +429,11 @@ RunPlan BuildCommandLine(const batchObject& job, const BuildContext& context, co
             build.plan.VOBPromises = titlePromisesOf(build);
     }
     if (build.plan.refusal) {
-        // The page asks whether its size reaches the picture of a job that is refused for something else too.
+        // The pages ask whether their size reaches the picture, and which bitrates the sound takes, of a job that is
+        // refused for something else too.
         RunPlan refused{.kind = build.plan.kind, .refusal = build.plan.refusal};
         refused.chosenSizeUnused = build.plan.chosenSizeUnused;
+        refused.writtenSounds = build.plan.writtenSounds;
         return refused;
     }
     return std::move(build.plan);

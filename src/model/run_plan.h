@@ -202,6 +202,13 @@ struct OutputPromise {
     bool operator==(const OutputPromise&) const = default;
 };
 
+/// The sample rate and the channels in which a line writes a sound, "Original" made of the source's; 0 where it is
+/// not known.
+struct WrittenSound {
+    int sampleRate = 0;
+    int channels = 0;
+};
+
 /// The picture that a plan's lines write.
 struct WrittenFrame {
     QSize size;
@@ -289,6 +296,9 @@ struct RunPlan {
     QStringList StatusVideoNotes;
     /// Why the size of the video page does not reach the output, as the build found it; empty where it does.
     QString chosenSizeUnused;
+    /// For each audio stream of the job, in its order, what its sound is written in: the Audio page holds the bitrates
+    /// of its menu to that, as the refusal of a stored bitrate does. Empty where the build did not come so far.
+    std::vector<WrittenSound> writtenSounds;
     QString StatusAudioText;
     /// The same for the sound, in sentences.
     QStringList StatusAudioNotes;

@@ -308,6 +308,53 @@ TEST_F(MainPages, TheAudioBitrateIsGreyedWhereItChangesNoPacket)
     }
 }
 
+TEST_F(MainPages, TheAudioBitratesOfferedAreThoseThatTheSourcesChannelsTake)
+{
+    // libvorbis takes 512 kbit/s or more in sixteen channels at 48 kHz, and less in two: "Original" channels are the
+    // source's, for the menu as for the refusal of the stored bitrate.
+    const QString sixteen = "OGG takes 512 kbit/s at 48 kHz in 16 channels only.";
+    const struct {
+        const char* layout;
+        const char* stored;
+        QString refusal;
+        QStringList greyed;
+    } cases[] = {
+        {"hexadecagonal", "192kbit/s", sixteen, {"64kbit/s", "192kbit/s", "448kbit/s"}},
+        {"hexadecagonal", "512kbit/s", "", {"64kbit/s", "192kbit/s", "448kbit/s"}},
+        {"stereo", "192kbit/s", "", {"512kbit/s"}},
+    };
+    job->EncodeContainer = "OGG";
+    job->EncodeFileExtension = ".ogg";
+    job->EncodeVideoStreamsObjects.reset();
+    job->EncodeFilterObjects.clear();
+    job->EncodeSubtitleObjects.clear();
+    job->EncodeAudioStreamsObjects.resize(1);
+    AudioObject& sound = job->EncodeAudioStreamsObjects[0];
+    sound = {.codec = "OGG", .channels = Stored::Original, .sampelrate = "48000Hz"};
+    for (const auto& [layout, stored, refusal, greyed] : cases) {
+        SCOPED_TRACE(layout);
+        job->AudioStreams = QString("Stream #0:0: Audio: pcm_s16le, 48000 Hz, %1, s16, 12288 kb/s\n").arg(layout);
+        sound.bitrate = stored;
+        const RunPlan plan = planOf(*job);
+        EXPECT_EQ(plan.refusal ? plan.refusal->text : QString(), refusal);
+
+        openPage(SettingsPage::Audio);
+        auto& popup = control<QComboBox>("Convert_AudioBitrate");
+        QStringList shownGreyed;
+        for (const QString& row : QStringList{"64kbit/s", "192kbit/s", "448kbit/s", "512kbit/s"}) {
+            const auto* item = qobject_cast<const QStandardItemModel*>(popup.model())->item(popup.findText(row));
+            ASSERT_TRUE(item) << row.toStdString();
+            if (item->isEnabled())
+                continue;
+            shownGreyed << row;
+            if (layout == QString("hexadecagonal")) {
+                EXPECT_EQ(item->toolTip(), sixteen);
+            }
+        }
+        EXPECT_EQ(shownGreyed, greyed);
+    }
+}
+
 TEST_F(MainPages, TheFourccSelectorFillsOrEmptiesItsField)
 {
     openPage(SettingsPage::General);

@@ -248,14 +248,16 @@ void refuseUnfitChoices(BuildState& build)
         return;
     for (std::size_t i = 0; i < job.EncodeAudioStreamsObjects.size(); ++i) {
         const AudioObject& audio = job.EncodeAudioStreamsObjects[i];
-        if (const QString reason = sampleRateRowUnfit(job, audio, audio.sampelrate, ffmpeg); !reason.isEmpty())
-            build.refuse(reason, "Choose another sample rate, or Original, which adapts.");
-        if (const QString reason = channelsRowUnfit(job, audio, audio.channels, ffmpeg); !reason.isEmpty())
-            build.refuse(reason, "Choose other channels, or Original, which adapts.");
         // The bitrate is the user's, but the rate and the channels may be what "Original" makes of the source's.
         const AudioStream stream(build, audio, i == 0 ? AudioStream::Position::First : AudioStream::Position::Later);
+        const WrittenSound written{stream.sampleRate(), stream.channels()};
+        build.plan.writtenSounds.push_back(written);
+        if (const QString reason = sampleRateRowUnfit(job, audio, audio.sampelrate, ffmpeg, written); !reason.isEmpty())
+            build.refuse(reason, "Choose another sample rate, or Original, which adapts.");
+        if (const QString reason = channelsRowUnfit(job, audio, audio.channels, ffmpeg, written); !reason.isEmpty())
+            build.refuse(reason, "Choose other channels, or Original, which adapts.");
         const Fit bitrates =
-            bitratesFitting(soundDestinationOf(job, audio, ffmpeg), stream.sampleRate(), stream.channels(), ffmpeg);
+            bitratesFitting(soundDestinationOf(job, audio, ffmpeg), written.sampleRate, written.channels, ffmpeg);
         if (const int bitrate = truncatedInt(typedKilobits(audio.bitrate).value_or(0));
             bitrate > 0 && !bitrates.takes(bitrate))
             build.refuse(bitrates.reason + '.', "Choose another bitrate, or Original.");

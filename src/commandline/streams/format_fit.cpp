@@ -135,6 +135,17 @@ bool isFixed(const MeasuredPictures& measured)
     return measured.muxerNarrows && heights.size() <= televisionStandards;
 }
 
+/// The rate and the channels that a sound is written in, where the build has told them; else those chosen.
+int writtenRate(const AudioObject& audio, const WrittenSound& written)
+{
+    return written.sampleRate > 0 ? written.sampleRate : leadingInt(audio.sampelrate);
+}
+
+int writtenChannels(const AudioObject& audio, const WrittenSound& written)
+{
+    return written.channels > 0 ? written.channels : channelCountOf(audio.channels);
+}
+
 /// Where the user has chosen the bitrate, a rate or a number of channels that the encoder takes only at other bitrates
 /// cannot work either. What is not chosen counts as a common recording's.
 QString chosenBitrateUnfit(const SoundDestination& destination, const AudioObject& audio, int rate, int channels,
@@ -641,7 +652,7 @@ QString pixelFormatUnfit(const JobSettings& job, const QString& row, const FFmpe
 }
 
 QString sampleRateRowUnfit(const JobSettings& job, const AudioObject& audio, const QString& row,
-                           const FFmpegCapabilities& ffmpeg)
+                           const FFmpegCapabilities& ffmpeg, const WrittenSound& written)
 {
     const int rate = leadingInt(row);
     if (rate <= 0 || sameText(audio.codec, Stored::PassThru))
@@ -649,11 +660,11 @@ QString sampleRateRowUnfit(const JobSettings& job, const AudioObject& audio, con
     const SoundDestination destination = soundDestinationOf(job, audio, ffmpeg);
     if (const Fit fit = sampleRatesFitting(destination, ffmpeg); !fit.takes(rate))
         return fit.reason + '.';
-    return chosenBitrateUnfit(destination, audio, rate, channelCountOf(audio.channels), ffmpeg);
+    return chosenBitrateUnfit(destination, audio, rate, writtenChannels(audio, written), ffmpeg);
 }
 
 QString channelsRowUnfit(const JobSettings& job, const AudioObject& audio, const QString& row,
-                         const FFmpegCapabilities& ffmpeg)
+                         const FFmpegCapabilities& ffmpeg, const WrittenSound& written)
 {
     const int count = channelCountOf(row);
     if (count <= 0 || sameText(audio.codec, Stored::PassThru))
@@ -661,19 +672,19 @@ QString channelsRowUnfit(const JobSettings& job, const AudioObject& audio, const
     const SoundDestination destination = soundDestinationOf(job, audio, ffmpeg);
     if (const Fit fit = channelCountsFitting(destination, ffmpeg); !fit.takes(count))
         return fit.reason + '.';
-    return chosenBitrateUnfit(destination, audio, leadingInt(audio.sampelrate), count, ffmpeg);
+    return chosenBitrateUnfit(destination, audio, writtenRate(audio, written), count, ffmpeg);
 }
 
 QString bitrateRowUnfit(const JobSettings& job, const AudioObject& audio, const QString& row,
-                        const FFmpegCapabilities& ffmpeg)
+                        const FFmpegCapabilities& ffmpeg, const WrittenSound& written)
 {
     const int bitrate = leadingInt(row);
     if (bitrate <= 0 || sameText(audio.codec, Stored::PassThru))
         return {};
     AudioObject choosing = audio;
     choosing.bitrate = row;
-    return chosenBitrateUnfit(soundDestinationOf(job, audio, ffmpeg), choosing, leadingInt(audio.sampelrate),
-                              channelCountOf(audio.channels), ffmpeg);
+    return chosenBitrateUnfit(soundDestinationOf(job, audio, ffmpeg), choosing, writtenRate(audio, written),
+                              writtenChannels(audio, written), ffmpeg);
 }
 
 QString sizeRowUnfit(const JobSettings& job, const QString& row, const FFmpegCapabilities& ffmpeg)

@@ -134,13 +134,14 @@ struct PixelFit {
 [[nodiscard]] PixelFit pixelFormatsFitting(const JobSettings& job, const FFmpegCapabilities& ffmpeg);
 
 /// Why a row of a menu cannot work for the job as it stands; empty where it can. "Original" always can: it adapts.
+/// The stored bitrate is held to the row at the rate and the channels that the line writes beside it, `written`, or
+/// where those are not known, at those chosen, or else at a common recording's.
 [[nodiscard]] QString sampleRateRowUnfit(const JobSettings& job, const AudioObject& audio, const QString& row,
-                                         const FFmpegCapabilities& ffmpeg);
+                                         const FFmpegCapabilities& ffmpeg, const WrittenSound& written = {});
 [[nodiscard]] QString channelsRowUnfit(const JobSettings& job, const AudioObject& audio, const QString& row,
-                                       const FFmpegCapabilities& ffmpeg);
-/// For a bitrate row, the sample rate and the channels are those chosen, or else a common recording's.
+                                       const FFmpegCapabilities& ffmpeg, const WrittenSound& written = {});
 [[nodiscard]] QString bitrateRowUnfit(const JobSettings& job, const AudioObject& audio, const QString& row,
-                                      const FFmpegCapabilities& ffmpeg);
+                                      const FFmpegCapabilities& ffmpeg, const WrittenSound& written = {});
 [[nodiscard]] QString sizeRowUnfit(const JobSettings& job, const QString& row, const FFmpegCapabilities& ffmpeg);
 /// A row of the pixel format menu that the muxer cannot store; a row that the encoder does not take is no such row,
 /// since ffmpeg converts it to the nearest that the encoder takes.

@@ -21,6 +21,15 @@ bool isEncoded(const A& audio)
     return !sameText(audio.codec, Stored::PassThru);
 }
 
+/// What the line writes the page's sound in. "Original" leaves the rate and the channels to the source, and the
+/// refusal of a stored bitrate holds the encoder to them: sixteen channels of Vorbis take 512 kbit/s, two take less.
+WrittenSound writtenSoundOf(const Subject& subject)
+{
+    const std::vector<WrittenSound> written = askedPlan(subject, subject.job).writtenSounds;
+    const auto index = static_cast<std::size_t>(subject.index);
+    return index < written.size() ? written[index] : WrittenSound{};
+}
+
 QStringList streamRows(const Subject& subject)
 {
     const A& audio = subject;
@@ -95,7 +104,7 @@ Page audioPage()
             .enabledWhen(isEncoded)
             .rowUnavailableWhen([](const Subject& subject, int row) {
                 return sampleRateRowUnfit(subject.job, subject, menusFor(subject.job).sampleRates.value(row),
-                                          subject.ffmpeg);
+                                          subject.ffmpeg, writtenSoundOf(subject));
             }),
         textMenu("Convert_AudioBitrate", "Bitrate", &A::bitrate, catalogRows(&Menus::audioBitrates))
             .enabledWhen(isEncoded)
@@ -106,13 +115,13 @@ Page audioPage()
             })
             .rowUnavailableWhen([](const Subject& subject, int row) {
                 return bitrateRowUnfit(subject.job, subject, menusFor(subject.job).audioBitrates.value(row),
-                                       subject.ffmpeg);
+                                       subject.ffmpeg, writtenSoundOf(subject));
             }),
         textMenu("Convert_AudioChannels", "Channels", &A::channels, catalogRows(&Menus::channels))
             .enabledWhen(isEncoded)
             .rowUnavailableWhen([](const Subject& subject, int row) {
-                return channelsRowUnfit(subject.job, subject, menusFor(subject.job).channels.value(row),
-                                        subject.ffmpeg);
+                return channelsRowUnfit(subject.job, subject, menusFor(subject.job).channels.value(row), subject.ffmpeg,
+                                        writtenSoundOf(subject));
             }),
         textMenu("Convert_AudioLanguage", "Language", &A::language, languageRows()).enabledWhen(isEncoded),
         check("Convert_AudioSaveSeperate", "Save Audio to seperate file.", &A::EncodeAudioSaveSeperate).indented(),

@@ -1,5 +1,6 @@
 #include "settingswindow/pages/main_pages.h"
 
+#include "commandline/command_line_builder.h"
 #include "settingswindow/page_list.h"
 
 namespace tovicut {
@@ -19,6 +20,14 @@ std::vector<PageDefinition> mainPages()
 MenuRows catalogRows(QStringList Menus::*menu)
 {
     return [menu](const batchObject& job) { return menusFor(job).*menu; };
+}
+
+RunPlan askedPlan(const Subject& subject, const batchObject& job)
+{
+    const Preferences firstStart;
+    return BuildCommandLine(job, {.preferences = subject.preferences ? *subject.preferences : firstStart,
+                                  .capabilities = subject.ffmpeg,
+                                  .question = true});
 }
 
 } // namespace tovicut

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog/menus.h"
+#include "model/run_plan.h"
 #include "settingswindow/row.h"
 
 namespace tovicut {
@@ -14,5 +15,8 @@ namespace tovicut {
 
 /// One of the menus that the catalog offers for the page's job.
 [[nodiscard]] MenuRows catalogRows(QStringList Menus::*menu);
+
+/// What the job's lines would be, asked without a file made or written, under the user's preferences.
+[[nodiscard]] RunPlan askedPlan(const Subject& subject, const batchObject& job);
 
 } // namespace tovicut

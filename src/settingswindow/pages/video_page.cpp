@@ -4,7 +4,6 @@
 #include "base/typed_values.h"
 #include "catalog/choices.h"
 #include "catalog/menus.h"
-#include "commandline/command_line_builder.h"
 #include "commandline/filters/geometry_filters.h"
 #include "commandline/state/build_state.h"
 #include "commandline/state/stored_line.h"
@@ -60,15 +59,6 @@ void chooseConstantQuality(const Editor& editor, double level)
                     settings.EncodeVideoStreamsObjects->CRF = -1;
             });
         });
-}
-
-/// What the job's lines would be, asked without a file made or written, under the user's preferences.
-RunPlan askedPlan(const Subject& subject, const batchObject& job)
-{
-    const Preferences firstStart;
-    return BuildCommandLine(job, {.preferences = subject.preferences ? *subject.preferences : firstStart,
-                                  .capabilities = subject.ffmpeg,
-                                  .question = true});
 }
 
 /// GXF writes the rate of the size that it writes, which "Original" and a typed size leave to the source and the
