@@ -567,6 +567,8 @@ TEST(VideoOptions, APictureCopyThatWouldFailOrNotPlayIsRefusedBeforeTheRunAndOne
         // AVI holds H.264 with its setup in each packet, which Matroska keeps apart.
         {"H.264 of Matroska into AVI", "h264.mkv", "libx264", "AVI Container [.avi]", ""},
         {"H.264 of MP4 into MPEG TS", "h264.mp4", "libx264", "MPEG TS Container [.ts]", ""},
+        // ASF holds a copy of MPEG-2 at 30 fps, B-frames and all.
+        {"MPEG-2 of a VOB into ASF", "mpeg2.vob", "mpeg2video", "ASF Container [.asf]", "", {"-bf", "2"}, 2},
     };
     for (const auto& [name, source, codec, preset, refusal, encoding, seconds] : cases) {
         SCOPED_TRACE(name);
