@@ -22,7 +22,8 @@
 // names of the rows to try, such as "phone|takes|\\+", and SHARD/SHARDS takes every SHARDS-th of those rows from the
 // SHARD-th (from 0) on. TOVICUT_SWEEP_PRESETS is a pattern of the presets and codec rows to try, TOVICUT_SWEEP_JOBS the
 // number of jobs that run at once. TOVICUT_SWEEP_KEEP names a folder into which each output is copied beside what
-// ffmpeg and the verdict said of it.
+// ffmpeg and the verdict said of it. TOVICUT_SWEEP_KILL is the moment at which the killed ffmpeg is killed: seconds
+// after it starts (0.4 unless set), or "size:BYTES", once its output holds that many bytes.
 
 #include "base/numbers.h"
 #include "base/text.h"
@@ -540,6 +541,33 @@ void copyEveryStream(batchObject& job)
         sound.codec = Stored::PassThru;
 }
 
+/// What runs the killed ffmpeg and kills it at the moment that TOVICUT_SWEEP_KILL names: after a time, or once the
+/// output, its last argument, holds a number of bytes. ffmpeg writes a file in pieces of up to 256 KB, so that a kill
+/// by the size leaves it as a kill at any moment between two of them does.
+QString killer()
+{
+    const QString moment = qEnvironmentVariable("TOVICUT_SWEEP_KILL", "0.4");
+    if (!moment.startsWith("size:"))
+        return "timeout --signal=KILL " + moment;
+    const QString name = "sources/kill-by-size";
+    makeFile(name, QString(R"(import os, signal, subprocess, sys, time
+command = sys.argv[1:]
+child = subprocess.Popen(command)
+while child.poll() is None:
+    try:
+        if os.stat(command[-1]).st_size >= %1:
+            child.send_signal(signal.SIGKILL)
+            break
+    except OSError:
+        pass
+    time.sleep(0.0003)
+sys.exit(child.wait() & 0xFF)
+)")
+                       .arg(moment.mid(5).toLongLong())
+                       .toUtf8());
+    return "python3 \"" + scratchPath(name) + "\"";
+}
+
 /// An ffmpeg that runs the real one, but as `setting` says: it leaves out the counts that it prints as it ends and the
 /// bytes that it wrote, as one built without them; it says everything only once the real one has ended; it tells the
 /// bytes written but no stream's counts; or the run that writes the output (the one at the verbose level) is killed
@@ -567,7 +595,7 @@ QString wrappedFFmpeg(Setting setting)
         break;
     case Setting::Killed:
         script = QString("case \"$*\" in *level+verbose*) ;; *) exec \"%1\" \"$@\" ;; esac\n").arg(testFFmpeg())
-                 + filtered("timeout --signal=KILL 0.4", counts) + "exit 0\n";
+                 + filtered(killer(), counts) + "exit 0\n";
         break;
     default: return ffmpegWithoutCounts();
     }

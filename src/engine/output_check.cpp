@@ -751,6 +751,11 @@ std::optional<Shortfall> shortfallOfCounts(const OutputPromise& promise, const W
     if (!isMedia(written))
         return Shortfall{"The output cannot be read: it holds no video and no sound that FFmpeg can open."};
     const FileCount* counts = run.counts.output(0);
+    // A muxer writes what tells a player how much the file holds once its last packet is in. Where ffmpeg told nothing
+    // of the output's streams, as a writer killed part of the way leaves it, a file that lacks that mark is cut short,
+    // however whole its packets look.
+    if ((!counts || counts->streams.empty()) && !written.unfinished.isEmpty())
+        return Shortfall{"FFmpeg did not finish writing the output: " + written.unfinished, true};
     if (const QString cut = cutShort(run.counts, written); !cut.isEmpty())
         return Shortfall{cut, true};
     if (const QString unheld = unheldPackets(promise, run.counts, written); !unheld.isEmpty())

@@ -4,6 +4,7 @@
 #include "base/time_text.h"
 #include "engine/ffmpeg_output.h"
 #include "engine/program_ending.h"
+#include "media/finished_mark.h"
 #include "media/packet_count.h"
 #include "media/report_parser.h"
 #include "media/stream_line.h"
@@ -85,8 +86,12 @@ struct Span {
     std::optional<qint64> first;
     qint64 end = 0;
     std::optional<qint64> lastDts;
-    bool stepsBack = false; ///< A packet is to be decoded before the one listed before it
-    qint64 durations = 0;   ///< The sum of its packets' lengths
+    qint64 lastDuration = 0;
+    /// A packet is to be decoded before the one listed before it, or at the same time as one that lasts: ffmpeg's Ogg
+    /// reader gives a packet whose timestamp stepped back the time of the one before, so that the packets pile up
+    /// where the clock stepped back and their span falls short of all that they hold.
+    bool stepsBack = false;
+    qint64 durations = 0; ///< The sum of its packets' lengths
 
     /// How long it is: from its first packet to the end of its last, or the sum of its packets' lengths where its
     /// timestamps step back and its span tells nothing.
@@ -104,7 +109,7 @@ struct Span {
 std::map<int, Span> spansOf(const QByteArray& packets)
 {
     // No packet of picture or sound lasts this long: a length beyond it is a demuxer's guess gone wrong, as of the last
-    // packet of an Ogg whose timestamps stepped back.
+    // packet of an Ogg whose timestamps stepped back, and tells nothing of how long the packet lasts.
     constexpr double longestPacket = 10;
     std::map<int, Span> streams;
     for (const QByteArray& line : packets.split('\n')) {
@@ -135,11 +140,14 @@ std::map<int, Span> spansOf(const QByteArray& packets)
         const qint64 pts = fields[2].trimmed().toLongLong(&known);
         const qint64 time = known && pts != std::numeric_limits<qint64>::min() ? pts : dts;
         const auto longest = span.timeBase > 0 ? static_cast<qint64>(longestPacket / span.timeBase) : 0;
-        const qint64 duration = std::clamp<qint64>(fields[3].trimmed().toLongLong(), 0, longest);
+        const qint64 listed = fields[3].trimmed().toLongLong();
+        const qint64 duration = listed < 0 || listed > longest ? 0 : listed;
         span.first = std::min(span.first.value_or(time), time);
         span.end = std::max(span.end, time + duration);
-        span.stepsBack = span.stepsBack || (span.lastDts && dts < *span.lastDts);
+        span.stepsBack = span.stepsBack
+                         || (span.lastDts && (dts < *span.lastDts || (dts == *span.lastDts && span.lastDuration > 0)));
         span.lastDts = dts;
+        span.lastDuration = duration;
         span.durations += duration;
     }
     return streams;
@@ -186,6 +194,7 @@ struct OutputLook::State {
     std::optional<std::pair<ProcessResult, QString>> said;
     /// What the count of its packets found, where that could tell.
     std::optional<WrittenFile> counted;
+    QString unfinished; ///< What shows that its muxer did not finish it
     std::function<void(const WrittenFile&)> done;
     std::optional<std::chrono::milliseconds> tookTooLong; ///< The patience that ran out
     bool isGone = false;                                  ///< The look has ended, and what it began tells no one
@@ -194,6 +203,7 @@ struct OutputLook::State {
     {
         const auto answer = std::exchange(done, nullptr);
         if (answer && counted) {
+            counted->unfinished = unfinished;
             answer(*counted);
             return;
         }
@@ -236,6 +246,7 @@ struct OutputLook::State {
             written.unread = "FFmpeg ended without a word on it.";
         if (!refused)
             readReport(report, written);
+        written.unfinished = unfinished;
         answer(written);
     }
 };
@@ -247,7 +258,8 @@ OutputLook::OutputLook(const QString& ffmpeg, const QString& path, QObject* owne
 {
     // A count here does not wait on a share of the network that no longer answers: that is for a child, which the
     // patience gives up on.
-    m_mayCount = mayCountWrittenPackets(path) && isOnLocalDisk(m_state->file.absolutePath());
+    m_isLocal = isOnLocalDisk(m_state->file.absolutePath());
+    m_mayCount = mayCountWrittenPackets(path) && m_isLocal;
     if (!m_mayCount)
         startFFmpeg();
 }
@@ -290,6 +302,10 @@ OutputLook::~OutputLook()
 void OutputLook::read(std::function<void(const WrittenFile&)> done)
 {
     m_state->done = std::move(done);
+    if (m_isLocal) {
+        if (FileBytes bytes(m_state->file.absoluteFilePath()); bytes.isOpen())
+            m_state->unfinished = unfinishedMark(bytes);
+    }
     if (std::exchange(m_mayCount, false)) {
         m_state->counted = countedFile(m_state->file.absoluteFilePath());
         if (!m_state->counted)

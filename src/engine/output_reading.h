@@ -47,6 +47,9 @@ struct WrittenFile {
     /// whose sound may outlast its picture).
     enum class Clock { Stated, FromTimestamps, FromBitrate, OfPicture };
     Clock clock = Clock::Stated;
+    /// What shows that the muxer never finished the file (`unfinishedMark`), as a writer killed part of the way leaves
+    /// it; empty where nothing does.
+    QString unfinished;
     /// Why the look did not end in a report: it was killed, crashed, took too long or failed before it opened the
     /// file. Nothing else then tells anything about the file.
     QString unread;
@@ -111,6 +114,7 @@ private:
     QString m_ffmpeg;
     std::chrono::milliseconds m_patience;
     bool m_mayCount = false; ///< The file is counted here, and ffmpeg reads it only where that cannot tell
+    bool m_isLocal = false;  ///< On a disk of this machine, whose reads do not wait on a network
     QPointer<ChildProcess> m_child;
 };
 

@@ -13,5 +13,9 @@ namespace tovicut {
 /// An MP3 file is walked frame by frame, each frame's header telling where the next begins: it reads the source in
 /// pieces of its own, larger than a reader of headers keeps.
 [[nodiscard]] std::optional<PacketCount> countMp3(ByteSource& source);
+/// What shows that an MP3 whose first frame holds the encoder's count of the frames is unfinished: that count, which
+/// the muxer writes once they all are in, is still 0, or the file holds fewer, or its last is cut short. Empty where
+/// nothing does.
+[[nodiscard]] QString unfinishedMp3(ByteSource& source);
 
 } // namespace tovicut

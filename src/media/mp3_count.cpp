@@ -118,7 +118,77 @@ std::optional<std::int64_t> framesStart(Pieces& file)
     return end;
 }
 
+/// The tag of the encoder's first frame, where it has one: "Info" or "Xing", its flags and the number of frames.
+const std::uint8_t* frameCountTag(Pieces& file)
+{
+    const auto start = framesStart(file);
+    const std::uint8_t* bytes = start ? file.at(*start, 4) : nullptr;
+    const auto first = bytes ? headerOf(bytes) : std::nullopt;
+    const std::uint8_t* tag = first ? file.at(*start + first->tagOffset(), 12) : nullptr;
+    if (!tag)
+        return nullptr;
+    const std::string_view name(reinterpret_cast<const char*>(tag), 4);
+    return name == "Info" || name == "Xing" ? tag : nullptr;
+}
+
+constexpr std::uint32_t holdsFrames = 1;
+
+/// How a walk from frame to frame ends: at the end of the file, or at the tag that some players keep in its last 128
+/// bytes; in a frame that runs past the end; or at bytes that are no frame of the same stream, or past the most frames
+/// that are walked.
+struct Walk {
+    enum class End { Whole, CutShort, Unknown };
+    End end = End::Unknown;
+    std::int64_t frames = 0;
+};
+
+Walk walkFrames(Pieces& file, std::int64_t start, const FrameHeader& first)
+{
+    constexpr std::int64_t endTag = 128;
+    constexpr std::int64_t mostFrames = 10 * mostCountedPackets;
+    Walk walk;
+    std::int64_t offset = start + first.bytes();
+    while (offset < file.size()) {
+        if (file.size() - offset == endTag) {
+            const std::uint8_t* last = file.at(offset, 3);
+            if (last && std::string_view(reinterpret_cast<const char*>(last), 3) == "TAG")
+                break;
+        }
+        if (file.size() - offset < 4)
+            return {Walk::End::CutShort, walk.frames};
+        const std::uint8_t* frame = file.at(offset, 4);
+        const auto header = frame ? headerOf(frame) : std::nullopt;
+        if (!header || !header->isLike(first) || ++walk.frames > mostFrames)
+            return {Walk::End::Unknown, walk.frames};
+        if (offset + header->bytes() > file.size())
+            return {Walk::End::CutShort, walk.frames};
+        offset += header->bytes();
+    }
+    walk.end = Walk::End::Whole;
+    return walk;
+}
+
 } // namespace
+
+QString unfinishedMp3(ByteSource& source)
+{
+    Pieces file(source);
+    const auto start = framesStart(file);
+    const std::uint8_t* bytes = start ? file.at(*start, 4) : nullptr;
+    const auto first = bytes ? headerOf(bytes) : std::nullopt;
+    const std::uint8_t* tag = first ? frameCountTag(file) : nullptr;
+    if (!tag || (bigEndian32(tag + 4) & holdsFrames) == 0)
+        return {};
+    const std::int64_t stated = bigEndian32(tag + 8);
+    if (stated == 0)
+        return "its first frame counts no frames.";
+    const Walk walk = walkFrames(file, *start, *first);
+    if (walk.end == Walk::End::CutShort)
+        return "its last frame is cut short.";
+    if (walk.end == Walk::End::Whole && walk.frames < stated)
+        return QString("its first frame counts %1 frames, and it holds %2.").arg(stated).arg(walk.frames);
+    return {};
+}
 
 std::optional<PacketCount> countMp3(ByteSource& source)
 {
@@ -130,38 +200,19 @@ std::optional<PacketCount> countMp3(ByteSource& source)
         return std::nullopt;
     // The encoder's first frame holds no sound but the number of frames that follow it, written once they all were.
     // Without it, ffmpeg guesses the length from the bitrate, and only ffmpeg tells what it guesses.
-    const std::uint8_t* tag = file.at(*start + first->tagOffset(), 12);
-    if (!tag)
-        return std::nullopt;
-    const std::string_view name(reinterpret_cast<const char*>(tag), 4);
-    constexpr std::uint32_t holdsFrames = 1;
-    if ((name != "Info" && name != "Xing") || (bigEndian32(tag + 4) & holdsFrames) == 0)
+    const std::uint8_t* tag = frameCountTag(file);
+    if (!tag || (bigEndian32(tag + 4) & holdsFrames) == 0)
         return std::nullopt;
     const std::int64_t stated = bigEndian32(tag + 8);
 
-    // Each frame is walked to the end of the file, or to the tag that some players keep in its last 128 bytes. A frame
-    // that runs past the end, or bytes that are no frame of the same stream, leave the file to ffmpeg.
-    constexpr std::int64_t endTag = 128;
-    constexpr std::int64_t mostFrames = 10 * mostCountedPackets;
-    std::int64_t frames = 0;
-    std::int64_t offset = *start + first->bytes();
-    while (offset < file.size()) {
-        if (file.size() - offset == endTag) {
-            const std::uint8_t* last = file.at(offset, 3);
-            if (last && std::string_view(reinterpret_cast<const char*>(last), 3) == "TAG")
-                break;
-        }
-        const std::uint8_t* frame = file.at(offset, 4);
-        const auto header = frame ? headerOf(frame) : std::nullopt;
-        if (!header || !header->isLike(*first) || offset + header->bytes() > file.size() || ++frames > mostFrames)
-            return std::nullopt;
-        offset += header->bytes();
-    }
-    if (frames == 0 || frames != stated)
+    // Each frame is walked to the end of the file. A frame that runs past the end, or bytes that are no frame of the
+    // same stream, leave the file to ffmpeg.
+    const Walk walk = walkFrames(file, *start, *first);
+    if (walk.end != Walk::End::Whole || walk.frames == 0 || walk.frames != stated)
         return std::nullopt;
-    const double seconds = static_cast<double>(frames * first->samples()) / first->sampleRate;
+    const double seconds = static_cast<double>(walk.frames * first->samples()) / first->sampleRate;
     PacketCount counted;
-    counted.streams.push_back({.kind = StreamKind::Audio, .packets = frames, .begins = 0, .ends = seconds});
+    counted.streams.push_back({.kind = StreamKind::Audio, .packets = walk.frames, .begins = 0, .ends = seconds});
     counted.statedSeconds = seconds;
     return counted;
 }

@@ -1333,8 +1333,46 @@ TEST_F(Converting, ARunKilledPartOfTheWayFailsWhateverItsWrapperSays)
         batch.add(job);
         SCOPED_TRACE(QString("%1 %2").arg(source, preset).toStdString());
         ASSERT_EQ(convert(job), Failed) << job->EncodeTerminalOutput;
+        // A GIF ends with a byte that its muxer writes last.
         EXPECT_THAT(errorLogs.last().toStdString(),
-                    ContainsRegex(R"(The output('s picture)? holds [0-2]\.[0-9] s of (the )?[56]\.[0-9] s)"));
+                    ContainsRegex(R"(The output('s picture)? holds [0-2]\.[0-9] s of (the )?[56]\.[0-9] s|)"
+                                  R"(FFmpeg did not finish writing the output: it lacks the byte that ends it)"));
+    }
+}
+
+/// An ffmpeg whose writing run may write no more than a number of kilobytes and tells none of its counts. A write
+/// that begins past them kills it, as a kill between two writes leaves a file whose header the muxer never finished;
+/// one that reaches past them is cut short, as a kill within the one write of a file that fits in ffmpeg's buffer
+/// leaves it behind a finished header.
+TEST_F(Converting, AFileThatItsWriterLeftUnfinishedFailsWithoutItsCounts)
+{
+    const auto cutAt = [](int kilobytes) {
+        return makeScript(QString("cut at %1").arg(kilobytes), QString(R"sh(
+            for out; do :; done
+            case "$out" in /proc/*/fd/*) ;; *) exec '%1' "$@" ;; esac
+            exec 3>&2 2>/dev/null
+            (ulimit -f %2; exec '%1' "$@") 2>&1 >/dev/null |
+                grep -v -E 'muxed|bytes written|bytes read|frames decoded|samples decoded' >&3
+            exit 0)sh")
+                                                                   .arg(testFFmpeg())
+                                                                   .arg(kilobytes)
+                                                                   .toUtf8());
+    };
+    const QString jumping = makeClip("jumping.ogv", jumpingSound(6));
+    const std::tuple<int, const char*, const char*> cases[]{
+        {100, "FLAC [.flac]", "FFmpeg did not finish writing the output: its header counts no samples"},
+        {100, "MP3 [.mp3]",
+         "FFmpeg did not finish writing the output: its (last frame is cut short|first frame counts)"},
+        {100, "Animated GIF [.gif]", "FFmpeg did not finish writing the output: it lacks the byte that ends it"},
+        {300, "WAV [.wav]", "FFmpeg did not finish writing the output: its header states no size"},
+    };
+    for (const auto& [kilobytes, preset, reason] : cases) {
+        preferences.SelectedFFmpegBinary = cutAt(kilobytes);
+        const JobPtr job = makeJob(jumping, preset);
+        batch.add(job);
+        SCOPED_TRACE(preset);
+        ASSERT_EQ(convert(job), Failed) << job->EncodeTerminalOutput;
+        EXPECT_THAT(errorLogs.last().toStdString(), ContainsRegex(reason));
     }
 }
 

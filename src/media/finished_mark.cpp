@@ -1,0 +1,254 @@
+#include "media/finished_mark.h"
+
+#include "media/container_counts.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace tovicut {
+namespace {
+
+bool startsWith(ByteReader& bytes, std::int64_t offset, std::string_view text)
+{
+    std::vector<std::uint8_t> read(text.size());
+    return bytes.read(offset, read) && std::equal(text.begin(), text.end(), read.begin());
+}
+
+std::optional<std::uint64_t> littleEndian(ByteReader& bytes, std::int64_t offset, int count)
+{
+    const auto value = bytes.bigEndian(offset, count);
+    if (!value)
+        return std::nullopt;
+    std::uint64_t swapped = 0;
+    for (int index = 0; index < count; ++index)
+        swapped |= ((*value >> (8 * index)) & 0xFF) << (8 * (count - 1 - index));
+    return swapped;
+}
+
+QString sizeMismatch(std::int64_t stated, std::int64_t holds)
+{
+    return QString("its header states %1 bytes, and it holds %2.").arg(stated).arg(holds);
+}
+
+/// FLAC's STREAMINFO, the first block, counts 0 samples until the muxer writes it again at the end.
+QString flacMark(ByteReader& bytes)
+{
+    const auto block = bytes.bigEndian(4, 1);
+    const auto samples = bytes.bigEndian(21, 5);
+    constexpr std::uint64_t streamInfo = 0;
+    if (!block || (*block & 0x7F) != streamInfo || !samples || (*samples & 0xF'FFFF'FFFF) != 0)
+        return {};
+    return "its header counts no samples.";
+}
+
+/// A RIFF file states its size as all ones until the muxer writes the sizes of its pieces at the end, and then states
+/// the size of all of it, or of its first piece where an AVI grew past a gigabyte and goes on in pieces of its own.
+QString riffMark(ByteReader& bytes)
+{
+    // A file past 4 GB has no size that fits.
+    constexpr std::uint64_t unknown = 0xFFFFFFFF;
+    const auto stated = littleEndian(bytes, 4, 4);
+    if (!stated || bytes.size() >= static_cast<std::int64_t>(unknown))
+        return {};
+    if (*stated == unknown)
+        return "its header states no size.";
+    const auto ends = static_cast<std::int64_t>(*stated) + 8;
+    if (ends == bytes.size() || (ends < bytes.size() && startsWith(bytes, ends, "RIFF")))
+        return {};
+    // A WAV cut within its samples decodes to where it was cut, and lacks only its last samples: a few hundredths of a
+    // second are within what the ends of streams differ by, and no file cut short. Its first chunk tells the bytes of
+    // each second.
+    constexpr double unheard = 0.04;
+    const auto perSecond = startsWith(bytes, 8, "WAVEfmt ") ? littleEndian(bytes, 28, 4) : std::nullopt;
+    if (perSecond && *perSecond > 0 && ends > bytes.size()
+        && static_cast<double>(ends - bytes.size()) / static_cast<double>(*perSecond) < unheard)
+        return {};
+    return sizeMismatch(ends, bytes.size());
+}
+
+/// Matroska's segment is of unknown size, all ones, until the muxer writes its size at the end, which then runs to the
+/// file's end.
+QString matroskaMark(ByteReader& bytes)
+{
+    // The EBML header, then the segment: each an ID and a size of variable length.
+    const auto sizeAt = [&](std::int64_t offset) -> std::optional<std::pair<std::uint64_t, int>> {
+        const auto first = bytes.bigEndian(offset, 1);
+        if (!first || *first == 0)
+            return std::nullopt;
+        int length = 1;
+        while ((*first & (0x80U >> (length - 1))) == 0)
+            ++length;
+        const auto value = bytes.bigEndian(offset, length);
+        if (!value)
+            return std::nullopt;
+        return std::pair(*value & ((std::uint64_t{1} << (7 * length)) - 1), length);
+    };
+    const auto header = sizeAt(4);
+    if (!header)
+        return {};
+    const std::int64_t segment = 4 + header->second + static_cast<std::int64_t>(header->first);
+    constexpr std::uint64_t segmentId = 0x18538067;
+    const auto size = bytes.bigEndian(segment, 4) == segmentId ? sizeAt(segment + 4) : std::nullopt;
+    if (!size)
+        return {};
+    if (size->first == (std::uint64_t{1} << (7 * size->second)) - 1)
+        return "its segment has no size.";
+    // The segment is all that follows the header.
+    const std::int64_t ends = segment + 4 + size->second + static_cast<std::int64_t>(size->first);
+    return ends == bytes.size() ? QString() : sizeMismatch(ends, bytes.size());
+}
+
+/// ASF's file properties state a file of 0 bytes until the muxer writes them again at the end, with its size.
+QString asfMark(ByteReader& bytes)
+{
+    constexpr std::array<std::uint8_t, 16> fileProperties{0xA1, 0xDC, 0xAB, 0x8C, 0x47, 0xA9, 0xCF, 0x11,
+                                                          0x8E, 0xE4, 0x00, 0xC0, 0x0C, 0x20, 0x53, 0x65};
+    const auto objects = littleEndian(bytes, 24, 4);
+    constexpr std::int64_t headerObject = 30;
+    std::int64_t offset = headerObject;
+    for (std::uint64_t index = 0; objects && index < *objects && index < 64; ++index) {
+        std::array<std::uint8_t, 16> guid{};
+        const auto size = littleEndian(bytes, offset + 16, 8);
+        if (!bytes.read(offset, guid) || !size || *size < 24)
+            return {};
+        if (guid == fileProperties) {
+            const auto stated = littleEndian(bytes, offset + 40, 8);
+            if (!stated || static_cast<std::int64_t>(*stated) == bytes.size())
+                return {};
+            return *stated == 0 ? "its header states a file of no size."
+                                : sizeMismatch(static_cast<std::int64_t>(*stated), bytes.size());
+        }
+        offset += static_cast<std::int64_t>(*size);
+    }
+    return {};
+}
+
+/// FLV's metadata, the first tag, state a file of 0 bytes until the muxer writes them again at the end, with its size.
+/// (Their length may be known from the start, where the line asks for one.)
+QString flvMark(ByteReader& bytes)
+{
+    const auto headerSize = bytes.bigEndian(5, 4);
+    if (!headerSize)
+        return {};
+    // The tag's type, then its size in three bytes; the script's data follow its header of 11 bytes.
+    const std::int64_t tag = static_cast<std::int64_t>(*headerSize) + 4;
+    constexpr std::uint64_t script = 0x12;
+    const auto size = bytes.bigEndian(tag + 1, 3);
+    if (bytes.bigEndian(tag, 1) != script || !size)
+        return {};
+    const std::string_view key("\x00\x08"
+                               "filesize",
+                               10);
+    for (std::int64_t at = tag + 11; at + 19 <= tag + 11 + static_cast<std::int64_t>(*size); ++at) {
+        if (!startsWith(bytes, at, key))
+            continue;
+        constexpr std::uint64_t number = 0;
+        const auto value = bytes.bigEndian(at + 11, 8);
+        if (bytes.bigEndian(at + 10, 1) != number || !value)
+            return {};
+        double stated = 0;
+        std::memcpy(&stated, &*value, sizeof stated);
+        if (stated == static_cast<double>(bytes.size()))
+            return {};
+        return stated == 0 ? "its metadata state a file of no size."
+                           : sizeMismatch(static_cast<std::int64_t>(stated), bytes.size());
+    }
+    return {};
+}
+
+/// RealMedia's properties count 0 packets until the muxer writes its header again at the end.
+QString realMediaMark(ByteReader& bytes)
+{
+    constexpr std::int64_t properties = 18;
+    constexpr std::int64_t packets = properties + 26;
+    if (!startsWith(bytes, properties, "PROP"))
+        return {};
+    return bytes.bigEndian(packets, 4) == 0 ? "its header counts no packets." : QString();
+}
+
+/// MXF's header partition is open and incomplete until the muxer closes it at the end, where it writes the index of its
+/// partitions last.
+QString mxfMark(ByteReader& bytes)
+{
+    constexpr std::uint64_t partitionPack = 0x0D01020101020000;
+    constexpr std::uint64_t openIncomplete = 0x01;
+    const auto key = bytes.bigEndian(8, 8);
+    if (!key || (*key & 0xFFFFFFFFFFFF0000) != partitionPack)
+        return {};
+    if (((*key >> 8) & 0xFF) == openIncomplete)
+        return "its header partition is still open.";
+    // The muxer ends the file with the index of its partitions, whose last four bytes are its length.
+    constexpr std::uint64_t randomIndex = 0x0D01020101110100;
+    const auto length = bytes.bigEndian(bytes.size() - 4, 4);
+    const std::int64_t index = bytes.size() - static_cast<std::int64_t>(length.value_or(0));
+    if (length && index >= 0 && bytes.bigEndian(index, 4) == 0x060E2B34 && bytes.bigEndian(index + 8, 8) == randomIndex)
+        return {};
+    return "it lacks the index of its partitions that ends it.";
+}
+
+/// An Ogg ends where its last page ends, and the muxer marks that page as the end of its stream.
+QString oggMark(ByteReader& bytes)
+{
+    // A page holds at most 27 + 255 bytes of header and 255 * 255 of packets.
+    constexpr std::int64_t largestPage = 27 + 255 + 255 * 255;
+    const std::int64_t size = bytes.size();
+    const std::int64_t from = std::max<std::int64_t>(0, size - largestPage);
+    std::vector<std::uint8_t> tail(static_cast<std::size_t>(size - from));
+    if (!bytes.read(from, tail))
+        return {};
+    const std::string_view text(reinterpret_cast<const char*>(tail.data()), tail.size());
+    constexpr std::size_t pageHeader = 27;
+    for (std::size_t at = text.rfind("OggS"); at != std::string_view::npos;
+         at = at == 0 ? std::string_view::npos : text.rfind("OggS", at - 1)) {
+        if (at + pageHeader > tail.size() || tail[at + 4] != 0)
+            continue;
+        const std::size_t segments = tail[at + 26];
+        if (at + pageHeader + segments > tail.size())
+            return "its last page is cut short.";
+        std::size_t ends = at + pageHeader + segments;
+        for (std::size_t segment = 0; segment < segments; ++segment)
+            ends += tail[at + pageHeader + segment];
+        if (ends > tail.size())
+            return "its last page is cut short.";
+        if (ends < tail.size())
+            return {};
+        constexpr std::uint8_t endOfStream = 0x04;
+        return (tail[at + 5] & endOfStream) == 0 ? "its last page does not end its stream." : QString();
+    }
+    return {};
+}
+
+QString gifMark(ByteReader& bytes)
+{
+    constexpr std::uint64_t trailer = 0x3B;
+    return bytes.bigEndian(bytes.size() - 1, 1) == trailer ? QString() : "it lacks the byte that ends it.";
+}
+
+} // namespace
+
+QString unfinishedMark(ByteSource& source)
+{
+    ByteReader bytes(source);
+    const auto magic = bytes.bigEndian(0, 4);
+    if (!magic)
+        return {};
+    switch (*magic) {
+    case 0x664C6143: return flacMark(bytes);     // "fLaC"
+    case 0x52494646: return riffMark(bytes);     // "RIFF"
+    case 0x1A45DFA3: return matroskaMark(bytes); // EBML
+    case 0x3026B275: return asfMark(bytes);
+    case 0x2E524D46: return realMediaMark(bytes); // ".RMF"
+    case 0x060E2B34: return mxfMark(bytes);
+    case 0x4F676753: return oggMark(bytes); // "OggS"
+    case 0x47494638: return gifMark(bytes); // "GIF8"
+    default: break;
+    }
+    if (*magic >> 8 == 0x464C56) // "FLV"
+        return flvMark(bytes);
+    return unfinishedMp3(source);
+}
+
+} // namespace tovicut

@@ -1,0 +1,96 @@
+#include "media/finished_mark.h"
+
+#include "support/programs.h"
+#include "support/scratch.h"
+#include "support/testing.h"
+
+#include <QFile>
+
+namespace tovicut {
+namespace {
+
+struct Written {
+    const char* name;
+    QStringList options;
+    bool keepsMark = true; ///< Its kind keeps a mark that its muxer writes at the end
+};
+
+/// The file as ffmpeg writes it from 8 s of a picture and 20 s of a sound, whole, or killed once it has written its
+/// first 256 KB: a write that begins past that many bytes kills it, as where it was killed between two of them.
+QString written(const Written& file, bool killed)
+{
+    const QString path = scratchPath(QString(killed ? "killed " : "whole ") + file.name);
+    QStringList arguments{"-y",
+                          "-v",
+                          "error",
+                          "-f",
+                          "lavfi",
+                          "-i",
+                          "testsrc2=size=320x240:rate=25:duration=8",
+                          "-f",
+                          "lavfi",
+                          "-i",
+                          "sine=frequency=440:sample_rate=48000:duration=20",
+                          "-ac",
+                          "2"};
+    arguments << file.options << path;
+    if (!killed) {
+        runFFmpeg(arguments);
+        return path;
+    }
+    runAndWait("/bin/bash", QStringList{"-c", R"(ulimit -f 256; exec "$0" "$@")", testFFmpeg()} + arguments);
+    return path;
+}
+
+TEST(FinishedMark, AFileWhoseWriterWasKilledBeforeItsEndShowsIt)
+{
+    const Written files[]{
+        {"a.flac", {"-vn", "-c:a", "flac"}},
+        {"a.mp3", {"-vn", "-c:a", "libmp3lame", "-b:a", "320k"}},
+        {"a.wav", {"-vn", "-c:a", "pcm_s16le"}},
+        {"a.wma", {"-vn", "-c:a", "wmav2", "-b:a", "320k"}},
+        {"a.avi", {"-t", "8", "-c:v", "mpeg4", "-q:v", "2", "-c:a", "libmp3lame"}},
+        {"a.mkv", {"-t", "8", "-c:v", "mpeg4", "-q:v", "2", "-c:a", "aac"}},
+        {"a.flv", {"-t", "8", "-c:v", "flv1", "-q:v", "2", "-c:a", "libmp3lame", "-ar", "44100"}},
+        {"a.rm", {"-t", "8", "-c:v", "rv10", "-q:v", "2", "-c:a", "ac3"}},
+        {"a.mxf", {"-t", "8", "-c:v", "mpeg2video", "-q:v", "2", "-c:a", "pcm_s16le"}},
+        {"a.ogv", {"-t", "8", "-c:v", "libtheora", "-q:v", "8", "-c:a", "libvorbis"}},
+        {"a.gif", {"-an", "-t", "8"}},
+        // A stream of its own packets alone, which a player reads as far as it came.
+        {"a.ts", {"-t", "8", "-c:v", "mpeg2video", "-q:v", "2", "-c:a", "mp2"}, false},
+        {"a.ac3", {"-vn", "-c:a", "ac3", "-b:a", "640k"}, false},
+    };
+    for (const Written& file : files) {
+        SCOPED_TRACE(file.name);
+        FileBytes whole(written(file, false));
+        ASSERT_TRUE(whole.isOpen());
+        EXPECT_EQ(unfinishedMark(whole), QString());
+        FileBytes killed(written(file, true));
+        ASSERT_TRUE(killed.isOpen());
+        ASSERT_GT(killed.size(), 0);
+        ASSERT_LT(killed.size(), whole.size());
+        EXPECT_EQ(unfinishedMark(killed).isEmpty(), !file.keepsMark) << unfinishedMark(killed).toStdString();
+    }
+
+    // A file that fits in ffmpeg's buffer is written once, header and all, by its end: one killed within that write
+    // is cut short behind a finished header, which states more than it holds.
+    for (const Written& file : files) {
+        const QString path = written(file, false);
+        QFile cut(path);
+        ASSERT_TRUE(cut.resize(cut.size() * 19 / 20));
+        FileBytes bytes(path);
+        const bool statesWhatItHolds =
+            QString(file.name).endsWith(".flac") || QString(file.name).endsWith(".rm") || !file.keepsMark;
+        EXPECT_EQ(unfinishedMark(bytes).isEmpty(), statesWhatItHolds)
+            << file.name << ": " << unfinishedMark(bytes).toStdString();
+    }
+    // A WAV that lacks its last 5 ms decodes to its end as a whole one does.
+    const QString wavPath = written({"a.wav", {"-vn", "-c:a", "pcm_s16le"}}, false);
+    QFile wav(wavPath);
+    ASSERT_TRUE(wav.resize(wav.size() - 1000));
+    FileBytes nearlyWhole(wavPath);
+    EXPECT_EQ(unfinishedMark(nearlyWhole), QString());
+}
+
+} // namespace
+} // namespace tovicut
