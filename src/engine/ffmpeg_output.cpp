@@ -327,15 +327,19 @@ void EndStatistics::read(QStringView whole)
         return;
     }
     if (const QRegularExpressionMatch match = stream.match(line); match.hasMatch()) {
+        // Every version tells each stream's packets: a line without them was cut short, as where ffmpeg was killed as
+        // it wrote its report, and counts nothing.
+        const QString rest = match.captured(5);
+        const QRegularExpressionMatch packetMatch = packets.match(rest);
+        if (!packetMatch.hasMatch())
+            return;
         std::vector<FileCount>& files = match.captured(1) == "Input" ? m_inputs : m_outputs;
         const auto file = match.captured(2).toUInt();
         StreamCount* found = streamAt(files, file, match.captured(3).toUInt());
         if (!found)
             return;
         StreamCount& count = *found;
-        const QString rest = match.captured(5);
         count.type = match.captured(4);
-        const QRegularExpressionMatch packetMatch = packets.match(rest);
         count.packets = countIn(packetMatch.captured(1));
         count.bytes = countIn(packetMatch.captured(2));
         if (const QRegularExpressionMatch frameMatch = frames.match(rest); frameMatch.hasMatch())

@@ -113,6 +113,10 @@ TEST(FFmpegOutput, EndStatisticsReadTheSameOnBothVersions)
     copy.read(u"  Output stream #0:0 (video): 75 packets muxed (129885 bytes); ");
     EXPECT_EQ(copy.output(0)->streams.at(0).packets, 75);
     EXPECT_FALSE(copy.output(0)->streams.at(0).frames);
+    // The line of a report that ffmpeg was killed in the middle of tells no stream.
+    EndStatistics cut;
+    cut.read(u"  Output stream #0:0 (audio): 258 frames encoded (264");
+    EXPECT_FALSE(cut.output(0));
 }
 
 TEST(FFmpegOutput, TheConsoleShowsTheUsualLevelAndWhatWasReadAndWritten)
