@@ -1,5 +1,7 @@
 #include "media/cut_files.h"
 
+#include "media/matroska_segment.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -90,47 +92,14 @@ bool isCutMp4(ByteReader& bytes)
     return false;
 }
 
-/// An element's size: a number of 1 to 8 bytes whose first byte tells its length by its leading zeros. All ones but
-/// that mark is a size that is not known.
-struct ElementSize {
-    std::int64_t bytes = 0; ///< Of the size itself
-    std::optional<std::uint64_t> value;
-};
-
-std::optional<ElementSize> elementSizeAt(ByteReader& bytes, std::int64_t offset)
-{
-    const auto first = bytes.bigEndian(offset, 1);
-    if (!first || *first == 0)
-        return std::nullopt;
-    int length = 1;
-    while ((*first & (0x80U >> (length - 1))) == 0)
-        ++length;
-    const auto whole = bytes.bigEndian(offset, length);
-    if (!whole)
-        return std::nullopt;
-    const int valueBits = 7 * length;
-    const std::uint64_t mask = (std::uint64_t{1} << valueBits) - 1;
-    const std::uint64_t value = *whole & mask;
-    return ElementSize{length, value == mask ? std::nullopt : std::optional(value)};
-}
-
 /// Whether the segment of a Matroska or WebM file, after its header, runs past the file's end. A segment of unknown
 /// size, as a live recording writes, tells nothing.
 bool isCutMatroska(ByteReader& bytes)
 {
-    constexpr std::int64_t idBytes = 4;
-    const auto header = elementSizeAt(bytes, idBytes);
-    if (!header || !header->value)
+    const auto segment = matroskaSegmentOf(bytes);
+    if (!segment || !segment->size)
         return false;
-    const std::int64_t segment = idBytes + header->bytes + static_cast<std::int64_t>(*header->value);
-    constexpr std::uint64_t segmentId = 0x18538067;
-    if (bytes.bigEndian(segment, 4) != segmentId)
-        return false;
-    const auto size = elementSizeAt(bytes, segment + idBytes);
-    if (!size || !size->value)
-        return false;
-    const std::int64_t content = segment + idBytes + size->bytes;
-    return *size->value > static_cast<std::uint64_t>(std::max<std::int64_t>(bytes.size() - content, 0));
+    return *segment->size > static_cast<std::uint64_t>(std::max<std::int64_t>(bytes.size() - segment->content, 0));
 }
 
 /// The frames of the first picture stream, by the header of each stream in the list of headers, at the rate that the

@@ -1,6 +1,7 @@
 #include "media/finished_mark.h"
 
 #include "media/container_counts.h"
+#include "media/matroska_segment.h"
 
 #include <algorithm>
 #include <array>
@@ -73,31 +74,13 @@ QString riffMark(ByteReader& bytes)
 /// file's end.
 QString matroskaMark(ByteReader& bytes)
 {
-    // The EBML header, then the segment: each an ID and a size of variable length.
-    const auto sizeAt = [&](std::int64_t offset) -> std::optional<std::pair<std::uint64_t, int>> {
-        const auto first = bytes.bigEndian(offset, 1);
-        if (!first || *first == 0)
-            return std::nullopt;
-        int length = 1;
-        while ((*first & (0x80U >> (length - 1))) == 0)
-            ++length;
-        const auto value = bytes.bigEndian(offset, length);
-        if (!value)
-            return std::nullopt;
-        return std::pair(*value & ((std::uint64_t{1} << (7 * length)) - 1), length);
-    };
-    const auto header = sizeAt(4);
-    if (!header)
+    const auto segment = matroskaSegmentOf(bytes);
+    if (!segment)
         return {};
-    const std::int64_t segment = 4 + header->second + static_cast<std::int64_t>(header->first);
-    constexpr std::uint64_t segmentId = 0x18538067;
-    const auto size = bytes.bigEndian(segment, 4) == segmentId ? sizeAt(segment + 4) : std::nullopt;
-    if (!size)
-        return {};
-    if (size->first == (std::uint64_t{1} << (7 * size->second)) - 1)
+    if (!segment->size)
         return "its segment has no size.";
     // The segment is all that follows the header.
-    const std::int64_t ends = segment + 4 + size->second + static_cast<std::int64_t>(size->first);
+    const std::int64_t ends = segment->content + static_cast<std::int64_t>(*segment->size);
     return ends == bytes.size() ? QString() : sizeMismatch(ends, bytes.size());
 }
 
