@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -34,15 +36,142 @@ QString sizeMismatch(std::int64_t stated, std::int64_t holds)
     return QString("its header states %1 bytes, and it holds %2.").arg(stated).arg(holds);
 }
 
-/// FLAC's STREAMINFO, the first block, counts 0 samples until the muxer writes it again at the end.
+std::uint8_t crc8(std::span<const std::uint8_t> bytes)
+{
+    std::uint8_t crc = 0;
+    for (const std::uint8_t byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = static_cast<std::uint8_t>((crc & 0x80) != 0 ? (crc << 1) ^ 0x07 : crc << 1);
+    }
+    return crc;
+}
+
+std::uint16_t crc16(std::span<const std::uint8_t> bytes)
+{
+    std::uint16_t crc = 0;
+    for (const std::uint8_t byte : bytes) {
+        crc ^= static_cast<std::uint16_t>(byte << 8);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = static_cast<std::uint16_t>((crc & 0x8000) != 0 ? (crc << 1) ^ 0x8005 : crc << 1);
+    }
+    return crc;
+}
+
+/// A FLAC frame's header: its number, or that of its first sample where the blocks vary in size, and its samples.
+struct FlacFrame {
+    std::uint64_t number = 0;
+    std::uint64_t samples = 0;
+    bool numbersSamples = false;
+};
+
+/// The frame header that begins `bytes`, where its sync code and its CRC-8 say that one begins there.
+std::optional<FlacFrame> flacFrameAt(std::span<const std::uint8_t> bytes)
+{
+    // Sync code, block size and rate, channels and sample size, then at least one byte of the number.
+    if (bytes.size() < 6 || bytes[0] != 0xFF || (bytes[1] & 0xFE) != 0xF8 || (bytes[3] & 0x01) != 0)
+        return std::nullopt;
+    const int sizeCode = bytes[2] >> 4;
+    const int rateCode = bytes[2] & 0x0F;
+    if (sizeCode == 0 || rateCode == 0x0F)
+        return std::nullopt;
+    FlacFrame frame{.numbersSamples = (bytes[1] & 0x01) != 0};
+    // The number is coded as UTF-8 is, in up to 7 bytes.
+    std::size_t at = 4;
+    const std::uint8_t first = bytes[at++];
+    int following = 0;
+    while (following < 8 && (first & (0x80 >> following)) != 0)
+        ++following;
+    if (following == 1 || following == 8)
+        return std::nullopt;
+    following = std::max(following - 1, 0);
+    frame.number = following == 0 ? first : first & (0x3F >> following);
+    for (int index = 0; index < following; ++index, ++at) {
+        if (at >= bytes.size() || (bytes[at] & 0xC0) != 0x80)
+            return std::nullopt;
+        frame.number = (frame.number << 6) | (bytes[at] & 0x3F);
+    }
+    const auto takeBytes = [&](int count) -> std::optional<std::uint64_t> {
+        if (at + static_cast<std::size_t>(count) > bytes.size())
+            return std::nullopt;
+        std::uint64_t value = 0;
+        for (int index = 0; index < count; ++index)
+            value = (value << 8) | bytes[at++];
+        return value;
+    };
+    if (sizeCode == 1)
+        frame.samples = 192;
+    else if (sizeCode <= 5)
+        frame.samples = 576U << (sizeCode - 2);
+    else if (sizeCode >= 8)
+        frame.samples = 256U << (sizeCode - 8);
+    else if (const auto stated = takeBytes(sizeCode == 6 ? 1 : 2))
+        frame.samples = *stated + 1;
+    else
+        return std::nullopt;
+    if (rateCode >= 12 && !takeBytes(rateCode == 12 ? 1 : 2))
+        return std::nullopt;
+    if (at >= bytes.size() || crc8(bytes.first(at)) != bytes[at])
+        return std::nullopt;
+    return frame;
+}
+
+/// FLAC's STREAMINFO, the first block, counts 0 samples until the muxer writes it again at the end. A file small enough
+/// to be written at once is written with its STREAMINFO finished: one cut short ends within a frame, which the CRC-16
+/// that ends each frame tells, or at a frame short of the last sample that STREAMINFO counts.
 QString flacMark(ByteReader& bytes)
 {
     const auto block = bytes.bigEndian(4, 1);
+    const auto largestBlock = bytes.bigEndian(10, 2);
+    const auto largestFrame = bytes.bigEndian(15, 3);
+    const auto rate = bytes.bigEndian(18, 3);
     const auto samples = bytes.bigEndian(21, 5);
     constexpr std::uint64_t streamInfo = 0;
-    if (!block || (*block & 0x7F) != streamInfo || !samples || (*samples & 0xF'FFFF'FFFF) != 0)
+    if (!block || (*block & 0x7F) != streamInfo || !largestBlock || !largestFrame || !rate || !samples)
         return {};
-    return "its header counts no samples.";
+    const std::uint64_t counted = *samples & 0xF'FFFF'FFFF;
+    if (counted == 0)
+        return "its header counts no samples.";
+
+    // The frames follow the last block of metadata.
+    std::int64_t frames = 4;
+    for (bool last = false; !last;) {
+        const auto header = bytes.bigEndian(frames, 4);
+        if (!header)
+            return QString("its header counts %1 samples, and it holds none.").arg(counted);
+        last = (*header & 0x8000'0000) != 0;
+        frames += 4 + static_cast<std::int64_t>(*header & 0xFF'FFFF);
+    }
+    // The last frame begins within the largest frame's length of the end. A header of a frame is at most 16 bytes long,
+    // and STREAMINFO may not know the largest frame; no frame is larger than a megabyte.
+    constexpr std::int64_t largestPossible = 1 << 20;
+    const std::int64_t span = *largestFrame > 0 ? static_cast<std::int64_t>(*largestFrame) + 16 : largestPossible;
+    const std::int64_t from = std::max(frames, bytes.size() - span);
+    if (from >= bytes.size())
+        return QString("its header counts %1 samples, and it holds none.").arg(counted);
+    std::vector<std::uint8_t> tail(static_cast<std::size_t>(bytes.size() - from));
+    if (!bytes.read(from, tail) || tail.size() < 8)
+        return {};
+    const std::span<const std::uint8_t> all(tail);
+    const std::uint16_t closingCrc = static_cast<std::uint16_t>(tail[tail.size() - 2] << 8 | tail.back());
+    // A sync code and a CRC-8 may match by chance within a frame's data: the last frame is the one whose CRC-16, over
+    // all of it, matches what ends the file.
+    for (std::size_t at = tail.size() - 8;; --at) {
+        const auto frame = flacFrameAt(all.subspan(at));
+        if (frame && crc16(all.subspan(at, tail.size() - 2 - at)) == closingCrc) {
+            const std::uint64_t ends =
+                (frame->numbersSamples ? frame->number : frame->number * *largestBlock) + frame->samples;
+            // As a WAV's, the last few hundredths of a second are within what the ends of streams differ by.
+            constexpr double unheard = 0.04;
+            const double sampleRate = static_cast<double>(*rate >> 4);
+            if (ends >= counted || static_cast<double>(counted - ends) < unheard * sampleRate)
+                return {};
+            return QString("it ends at sample %1 of the %2 that its header counts.").arg(ends).arg(counted);
+        }
+        if (at == 0)
+            break;
+    }
+    return "its last frame is cut short.";
 }
 
 /// A RIFF file states its size as all ones until the muxer writes the sizes of its pieces at the end, and then states
@@ -142,14 +271,33 @@ QString flvMark(ByteReader& bytes)
     return {};
 }
 
-/// RealMedia's properties count 0 packets until the muxer writes its header again at the end.
+/// RealMedia's properties count 0 packets until the muxer writes its header again at the end, with the size of its
+/// data chunk. A file small enough to be written at once is written with that header finished, and one cut short holds
+/// less than its data chunk states. ffmpeg's muxer states the chunk 18 bytes longer than the header and packets that it
+/// writes of it, and follows it with 8 bytes that end the file.
 QString realMediaMark(ByteReader& bytes)
 {
     constexpr std::int64_t properties = 18;
     constexpr std::int64_t packets = properties + 26;
+    constexpr std::int64_t dataOffset = properties + 42;
     if (!startsWith(bytes, properties, "PROP"))
         return {};
-    return bytes.bigEndian(packets, 4) == 0 ? "its header counts no packets." : QString();
+    const auto counted = bytes.bigEndian(packets, 4);
+    const auto data = bytes.bigEndian(dataOffset, 4);
+    if (!counted || !data)
+        return {};
+    if (*counted == 0)
+        return "its header counts no packets.";
+    constexpr std::int64_t dataHeader = 18;
+    const auto offset = static_cast<std::int64_t>(*data);
+    if (offset + dataHeader > bytes.size())
+        return QString("it ends before the first of the %1 packets that its header counts.").arg(*counted);
+    const auto stated = bytes.bigEndian(offset + 4, 4);
+    if (!startsWith(bytes, offset, "DATA") || !stated)
+        return {};
+    constexpr std::int64_t unwritten = 18;
+    const std::int64_t ends = offset + static_cast<std::int64_t>(*stated) - unwritten;
+    return ends <= bytes.size() ? QString() : sizeMismatch(ends, bytes.size());
 }
 
 /// MXF's header partition is open and incomplete until the muxer closes it at the end, where it writes the index of its

@@ -73,16 +73,38 @@ TEST(FinishedMark, AFileWhoseWriterWasKilledBeforeItsEndShowsIt)
     }
 
     // A file that fits in ffmpeg's buffer is written once, header and all, by its end: one killed within that write
-    // is cut short behind a finished header, which states more than it holds.
+    // is cut short behind a finished header, which states more than it holds, or ends within a frame.
     for (const Written& file : files) {
         const QString path = written(file, false);
         QFile cut(path);
         ASSERT_TRUE(cut.resize(cut.size() * 19 / 20));
         FileBytes bytes(path);
-        const bool statesWhatItHolds =
-            QString(file.name).endsWith(".flac") || QString(file.name).endsWith(".rm") || !file.keepsMark;
-        EXPECT_EQ(unfinishedMark(bytes).isEmpty(), statesWhatItHolds)
+        EXPECT_EQ(unfinishedMark(bytes).isEmpty(), !file.keepsMark)
             << file.name << ": " << unfinishedMark(bytes).toStdString();
+    }
+    // A FLAC cut where a frame ends holds fewer samples than its header counts. Its last frame, of 1536 samples at
+    // 48 kHz, lasts 32 ms: a FLAC that lacks only that decodes as whole.
+    const QString flacPath = written({"a.flac", {"-vn", "-c:a", "flac"}}, false);
+    std::vector<qint64> frameSizes;
+    for (const QByteArray& line : runFFmpeg({"-i", flacPath, "-c", "copy", "-f", "framecrc", "-"}).split('\n')) {
+        if (const QList<QByteArray> fields = line.split(','); !line.startsWith('#') && fields.size() >= 6)
+            frameSizes.push_back(fields[4].trimmed().toLongLong());
+    }
+    ASSERT_GT(frameSizes.size(), 3U);
+    const qint64 lastFrame = frameSizes.back();
+    const qint64 twoFrames = lastFrame + frameSizes[frameSizes.size() - 2];
+    const struct {
+        qint64 lacks;
+        bool whole;
+    } flacCuts[]{{0, true}, {lastFrame, true}, {twoFrames, false}, {1, false}, {lastFrame + 1, false}};
+    QFile flac(flacPath);
+    ASSERT_TRUE(flac.open(QIODevice::ReadOnly));
+    const QByteArray wholeFlac = flac.readAll();
+    for (const auto& flacCut : flacCuts) {
+        SCOPED_TRACE(flacCut.lacks);
+        const QByteArray kept = wholeFlac.first(wholeFlac.size() - flacCut.lacks);
+        MemoryBytes bytes({reinterpret_cast<const std::uint8_t*>(kept.data()), static_cast<std::size_t>(kept.size())});
+        EXPECT_EQ(unfinishedMark(bytes).isEmpty(), flacCut.whole) << unfinishedMark(bytes).toStdString();
     }
     // A WAV that lacks its last 5 ms decodes to its end as a whole one does.
     const QString wavPath = written({"a.wav", {"-vn", "-c:a", "pcm_s16le"}}, false);
