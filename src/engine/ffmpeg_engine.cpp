@@ -221,6 +221,7 @@ void FFmpegEngine::endStep(const ProcessResult& result)
     if (state.tellsCounts) {
         m_pushedSoundForward = pushesSoundForward(state);
         m_writing.counts = state.counts;
+        m_writing.progressShowsNothing = state.errors.progressShowsNothing();
         m_writing.sourceBytesAtStart = state.sourceBytes;
         m_writing.sourceBytes = sourceSize();
     }
@@ -307,8 +308,10 @@ void FFmpegEngine::judgeTitle(const StepState& state)
         return;
     }
     const OutputPromise& promise = m_plan.VOBPromises[title];
-    const WritingRun run{
-        .counts = state.counts, .damage = state.errors.damage(), .guessedLength = state.errors.guessedLength()};
+    const WritingRun run{.counts = state.counts,
+                         .damage = state.errors.damage(),
+                         .guessedLength = state.errors.guessedLength(),
+                         .progressShowsNothing = state.errors.progressShowsNothing()};
     const QString name = QFileInfo(m_plan.AllSourceFiles.value(static_cast<qsizetype>(title))).fileName();
     const auto judged = [this, name](const std::optional<Shortfall>& shortfall) {
         if (shortfall)
@@ -387,8 +390,10 @@ bool FFmpegEngine::hasFailed(const StepState& state, const ProcessResult& result
 {
     if (state.rules.role == Role::Scan)
         return result.ending != ProcessResult::Ending::Exited;
-    return !result.succeeded() || state.errors.hasError()
-           || (state.rules.role == Role::Encoding && state.errors.wroteNothing());
+    // The output that the verdict reads is judged by what it holds, not by a progress line that may be the first.
+    const bool wroteNothing =
+        state.errors.saidOutputIsEmpty() || (state.errors.progressShowsNothing() && !state.tellsCounts);
+    return !result.succeeded() || state.errors.hasError() || (state.rules.role == Role::Encoding && wroteNothing);
 }
 
 void FFmpegEngine::takeScanResult(const StepState& state, const ProcessResult& result)

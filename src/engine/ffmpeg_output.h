@@ -41,6 +41,12 @@ public:
     [[nodiscard]] bool hasError() const { return m_hasError || (m_sawInvalidValue && m_sawForOption); }
     /// No failure in a pass that only gathers statistics.
     [[nodiscard]] bool wroteNothing() const { return m_sawEmptyOutput || m_progressIsZero; }
+    /// ffmpeg said that the output is empty.
+    [[nodiscard]] bool saidOutputIsEmpty() const { return m_sawEmptyOutput; }
+    /// The last progress line shows that nothing was written yet: ffmpeg 5 calls no file empty that has a header, but
+    /// its last progress line shows it. A run killed before its second progress line shows the same of a file that it
+    /// may have written whole.
+    [[nodiscard]] bool progressShowsNothing() const { return m_progressIsZero; }
     /// The first line that tells of a source that ends before its index says, or that cannot be decoded; ffmpeg goes
     /// on after it and exits as if all were well.
     [[nodiscard]] const QString& damage() const { return m_damage; }

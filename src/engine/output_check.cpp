@@ -625,6 +625,19 @@ QString lostBesideSourcePackets(const OutputPromise& promise, const WritingRun& 
     return {};
 }
 
+/// Where ffmpeg told nothing of the output's streams and its last progress line shows nothing written, as ffmpeg 5
+/// leaves a file that holds its header alone, only the file's own packets tell whether it holds any.
+bool showsNothingWritten(const WritingRun& run)
+{
+    const FileCount* counts = run.counts.output(0);
+    return run.progressShowsNothing && (!counts || counts->streams.empty());
+}
+
+bool holdsNoPacket(const WritingRun& run, const WrittenFile& written)
+{
+    return showsNothingWritten(run) && !written.packetLengths.video && !written.packetLengths.audio;
+}
+
 /// An output that holds less than the source's own packets last, where nothing else tells how long the source is.
 std::optional<Shortfall> shortOfSourcePackets(const OutputPromise& promise, const WritingRun& run,
                                               const WrittenFile& written)
@@ -730,7 +743,8 @@ bool needsPacketCount(const OutputPromise& promise, const WritingRun& run, const
     const bool isClaimed = promise.seconds > 0 && !run.guessedLength;
     const bool isGuessed = tellsNoLength(written.clock) && (isClaimed || lacksClaim(promise, run))
                            && (!counts || countedSeconds(promise, run.counts).empty());
-    return isMedia(written) && !written.packetSeconds && (isGuessed || toldNoStreams(promise, run));
+    return isMedia(written) && !written.packetSeconds
+           && (isGuessed || toldNoStreams(promise, run) || showsNothingWritten(run));
 }
 
 bool needsSourceCount(const OutputPromise& promise, const WritingRun& run)
@@ -756,6 +770,8 @@ std::optional<Shortfall> shortfallOfCounts(const OutputPromise& promise, const W
     // however whole its packets look.
     if ((!counts || counts->streams.empty()) && !written.unfinished.isEmpty())
         return Shortfall{"FFmpeg did not finish writing the output: " + written.unfinished, true};
+    if (holdsNoPacket(run, written))
+        return Shortfall{"FFmpeg wrote no packet into the output: it holds only its header."};
     if (const QString cut = cutShort(run.counts, written); !cut.isEmpty())
         return Shortfall{cut, true};
     if (const QString unheld = unheldPackets(promise, run.counts, written); !unheld.isEmpty())

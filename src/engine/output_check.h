@@ -22,6 +22,8 @@ struct WritingRun {
     /// How long the source and its picture and sound are by its own packets, where they were counted
     /// (`needsSourceCount`).
     PacketLengths sourcePackets;
+    /// ffmpeg's last progress line shows nothing written (`ErrorWatch::progressShowsNothing`).
+    bool progressShowsNothing = false;
 };
 
 /// Why a run that ffmpeg ended well has not made what the job asked for.

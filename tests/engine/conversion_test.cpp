@@ -1376,6 +1376,48 @@ TEST_F(Converting, AFileThatItsWriterLeftUnfinishedFailsWithoutItsCounts)
     }
 }
 
+/// An ffmpeg whose only progress line, its first, shows nothing written, and that never says that the output is empty,
+/// as a run killed before it told more leaves it: what the file holds decides, and one that holds its header alone
+/// fails, with or without ffmpeg's counts.
+TEST_F(Converting, AProgressLineThatShowsNothingWrittenYieldsToWhatTheFileHolds)
+{
+    // The limit goes before the output's name.
+    const auto writer = [](const QString& name, const QString& limit, const QString& filter) {
+        return makeScript(name, QString(R"sh(
+            for out; do :; done
+            case "$out" in /proc/*/fd/*) ;; *) exec '%1' "$@" ;; esac
+            n=$#; i=0
+            for word; do i=$((i + 1)); [ $i -eq $n ] && set -- "$@" %2; set -- "$@" "$word"; done
+            shift $n
+            echo 'size=       0kB time=00:00:00.00 bitrate=N/A speed=N/A' >&2
+            exec 3>&1
+            '%1' -nostats "$@" 2>&1 1>&3 3>&- | grep -v -E 'size=|Output file is empty' | %3 >&2
+            exit 0)sh")
+                                    .arg(testFFmpeg(), limit, filter)
+                                    .toUtf8());
+    };
+    const QString withoutCounts = "grep -v -E 'muxed|bytes written|bytes read|frames decoded|samples decoded'";
+    const QString song = makeClip("song.mp3", {.seconds = 3, .picture = ""});
+    const std::tuple<QString, const char*, const char*, Outcome, const char*> cases[]{
+        {"", "MPEG PS Container [.ps]", "", Ready, ""},
+        {"", "WAV [.wav]", "", Ready, ""},
+        // ffmpeg writes the header of a WAV alone where it is to write no frame of the sound.
+        {"-frames:a 0", "WAV [.wav]", "", Failed, "FFmpeg wrote no packet into the output"},
+        {"-frames:a 0", "WAV [.wav]", "counted", Failed, "The output holds no sound"},
+    };
+    for (const auto& [limit, preset, counted, outcome, reason] : cases) {
+        preferences.SelectedFFmpegBinary = writer(QString("writes %1 %2").arg(limit, counted), limit,
+                                                  QString(counted).isEmpty() ? withoutCounts : "cat");
+        const JobPtr job = makeJob(song, preset);
+        batch.add(job);
+        SCOPED_TRACE(QString("%1 %2 %3").arg(limit, preset, counted).toStdString());
+        ASSERT_EQ(convert(job), outcome) << job->EncodeTerminalOutput;
+        if (outcome == Failed) {
+            EXPECT_THAT(errorLogs.last().toStdString(), ContainsRegex(reason));
+        }
+    }
+}
+
 /// Streams that the line pads to the job's end are as long as the job asks, whatever they hold: without ffmpeg's counts
 /// and its word that the source is damaged, the source's own packets tell that it ended early.
 TEST_F(Converting, WithoutCountsAPaddedOutputIsHeldToTheSourcesOwnPackets)
