@@ -139,7 +139,7 @@ constexpr std::uint32_t holdsFrames = 1;
 struct Walk {
     enum class End { Whole, CutShort, Unknown };
     End end = End::Unknown;
-    std::int64_t frames = 0;
+    std::int64_t frames = 0; ///< Whole frames walked
 };
 
 Walk walkFrames(Pieces& file, std::int64_t start, const FrameHeader& first)
@@ -161,7 +161,7 @@ Walk walkFrames(Pieces& file, std::int64_t start, const FrameHeader& first)
         if (!header || !header->isLike(first) || ++walk.frames > mostFrames)
             return {Walk::End::Unknown, walk.frames};
         if (offset + header->bytes() > file.size())
-            return {Walk::End::CutShort, walk.frames};
+            return {Walk::End::CutShort, walk.frames - 1};
         offset += header->bytes();
     }
     walk.end = Walk::End::Whole;
@@ -169,6 +169,27 @@ Walk walkFrames(Pieces& file, std::int64_t start, const FrameHeader& first)
 }
 
 } // namespace
+
+/// The samples with which the encoder filled its last frames, which the tag of its first frame states after the count
+/// of frames, where it has the encoder's own part; 0 where it has none.
+std::int64_t paddingOf(Pieces& file, std::int64_t tagAt)
+{
+    const std::uint8_t* tag = file.at(tagAt, 8);
+    if (!tag)
+        return 0;
+    // The frames, the bytes, the table of contents and the quality, each where its flag says that it is there.
+    const std::uint32_t flags = bigEndian32(tag + 4);
+    const std::int64_t encoderAt = tagAt + 8 + ((flags & 1) != 0 ? 4 : 0) + ((flags & 2) != 0 ? 4 : 0)
+                                   + ((flags & 4) != 0 ? 100 : 0) + ((flags & 8) != 0 ? 4 : 0);
+    const std::uint8_t* encoder = file.at(encoderAt, 24);
+    if (!encoder)
+        return 0;
+    const std::string_view name(reinterpret_cast<const char*>(encoder), 4);
+    if (name != "LAME" && name != "Lavc" && name != "Lavf")
+        return 0;
+    // The encoder's delay and its padding, of twelve bits each.
+    return (std::int64_t{encoder[22] & 0x0F} << 8) | std::int64_t{encoder[23]};
+}
 
 QString unfinishedMp3(ByteSource& source)
 {
@@ -182,12 +203,19 @@ QString unfinishedMp3(ByteSource& source)
     const std::int64_t stated = bigEndian32(tag + 8);
     if (stated == 0)
         return "its first frame counts no frames.";
+    const std::int64_t padding = paddingOf(file, *start + first->tagOffset());
     const Walk walk = walkFrames(file, *start, *first);
+    if (walk.end == Walk::End::Unknown)
+        return {};
+    // A file that lacks only its last frames may lack nothing but the encoder's padding, or less of the sound than the
+    // ends of streams differ by: a player plays it whole.
+    constexpr double unheard = 0.04;
+    const std::int64_t lacks = (stated - walk.frames) * first->samples() - padding;
+    if (static_cast<double>(lacks) < unheard * first->sampleRate)
+        return {};
     if (walk.end == Walk::End::CutShort)
         return "its last frame is cut short.";
-    if (walk.end == Walk::End::Whole && walk.frames < stated)
-        return QString("its first frame counts %1 frames, and it holds %2.").arg(stated).arg(walk.frames);
-    return {};
+    return QString("its first frame counts %1 frames, and it holds %2.").arg(stated).arg(walk.frames);
 }
 
 std::optional<PacketCount> countMp3(ByteSource& source)

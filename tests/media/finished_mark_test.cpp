@@ -106,12 +106,16 @@ TEST(FinishedMark, AFileWhoseWriterWasKilledBeforeItsEndShowsIt)
         MemoryBytes bytes({reinterpret_cast<const std::uint8_t*>(kept.data()), static_cast<std::size_t>(kept.size())});
         EXPECT_EQ(unfinishedMark(bytes).isEmpty(), flacCut.whole) << unfinishedMark(bytes).toStdString();
     }
-    // A WAV that lacks its last 5 ms decodes to its end as a whole one does.
-    const QString wavPath = written({"a.wav", {"-vn", "-c:a", "pcm_s16le"}}, false);
-    QFile wav(wavPath);
-    ASSERT_TRUE(wav.resize(wav.size() - 1000));
-    FileBytes nearlyWhole(wavPath);
-    EXPECT_EQ(unfinishedMark(nearlyWhole), QString());
+    // A WAV that lacks its last 5 ms, and an MP3 cut within its last frame, which holds the encoder's padding, decode
+    // to their end as whole ones do.
+    for (const auto& [file, lacks] :
+         {std::pair{Written{"a.wav", {"-vn", "-c:a", "pcm_s16le"}}, 1000}, std::pair{files[1], 100}}) {
+        const QString path = written(file, false);
+        QFile nearly(path);
+        ASSERT_TRUE(nearly.resize(nearly.size() - lacks));
+        FileBytes nearlyWhole(path);
+        EXPECT_EQ(unfinishedMark(nearlyWhole), QString()) << file.name;
+    }
 }
 
 } // namespace
