@@ -124,6 +124,42 @@ TEST(AdvancedOptions, APictureInAviHoldsNoBFramesAndPlaysInStepWithItsSound)
     EXPECT_EQ(valueOf(argumentsOf(*job), "-bf"), "3");
 }
 
+TEST(AdvancedOptions, AnMpeg2PictureTimedByItsDecodingIsShownWithItsSound)
+{
+    // ffmpeg's MPEG-2 encoder tells the decoder that B-frames may come even where it writes none, and the decoder then
+    // holds each frame back one: ASF showed the first picture for two frames, so that the picture ran a frame longer
+    // than its sound, and AVI every picture a frame late.
+    const QString source = makeClip("in.mov", {.seconds = 1});
+    for (const char* preset : {"ASF Container [.asf]", "AVI Container [.avi]"}) {
+        SCOPED_TRACE(preset);
+        const JobPtr job = makeJob(source, preset);
+        chooseVideoCodec(*job, "MPEG2VIDEO");
+        EXPECT_THAT(valueOf(argumentsOf(*job), "-flags:v"), Holds("+low_delay"));
+        const ReadBack file = readBack(converted(*job));
+        ASSERT_EQ(file.ofKind("video").size(), 1U);
+        ASSERT_EQ(file.ofKind("audio").size(), 1U);
+        const ReadStream& picture = *file.ofKind("video").front();
+        EXPECT_NEAR(picture.start, file.ofKind("audio").front()->start, 0.01);
+        EXPECT_NEAR(picture.seconds, 1, 0.01);
+
+        // Beside B-frames, whose delay is the stream's own, the encoder refuses to say so.
+        job->EncodeAdvancedObject.EncodeOption_BFrames = 4;
+        job->EncodeGeneralObject.EncodeOption_CustomEncodeoptions = "-bf 1";
+        EXPECT_THAT(lineOf(*job), AllOf(Holds("-bf 1"), Not(Holds("low_delay"))));
+        EXPECT_TRUE(QFileInfo(converted(*job)).isFile());
+    }
+    const JobPtr asf = makeJob(source, "ASF Container [.asf]");
+    chooseVideoCodec(*asf, "MPEG2VIDEO");
+    asf->EncodeAdvancedObject.EncodeOption_BFrames = 4;
+    EXPECT_THAT(lineOf(*asf), AllOf(Holds("-bf 2"), Not(Holds("low_delay"))));
+    // Matroska keeps the time at which each frame is shown. GXF's reader would land later in its sound after a seek.
+    for (const char* preset : {"Matroska Container [.mkv]", "GXF Container [.gxf]"}) {
+        const JobPtr job = makeJob(source, preset);
+        chooseVideoCodec(*job, "MPEG2VIDEO");
+        EXPECT_THAT(lineOf(*job), Not(Holds("low_delay"))) << preset;
+    }
+}
+
 TEST(AdvancedOptions, AProgramOrTransportStreamShowsItsOwnPictureWithinASecondOfASeek)
 {
     // A player finds a place in these files by the times of their packets, and shows the picture from the next key

@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "commandline/advanced/option_table.h"
+#include "commandline/state/output_muxer.h"
 
 namespace tovicut {
 
@@ -11,9 +12,18 @@ namespace {
 
 // Which encoders take which of these words is told by commandline/limits/option_reach.cpp.
 
+/// ffmpeg's MPEG-2 encoder tells the decoder that its stream may hold B-frames, even where it writes none, unless it is
+/// told that it has none: the decoder then holds each frame back until the next one arrives, which a muxer that
+/// times the frames by their decoding shows as a picture a frame behind its sound, or in ASF as a first picture shown
+/// for two frames. It refuses to say so beside B-frames, whose delay is the stream's own.
+bool marksLowDelay(const BuildState& build)
+{
+    return build.videoEncoder == "mpeg2video" && timesFramesByDecoding(outputMuxerOf(build)) && !asksForBFrames(build);
+}
+
 Value codecFlags()
 {
-    return flags({
+    const Value ticked = flags({
         {&A::EncodeOption_4Vector, "+mv4"},
         {&A::EncodeOption_PelMotion, "+qpel"},
         {&A::EncodeOption_Loop, "+loop"},
@@ -24,6 +34,7 @@ Value codecFlags()
         {&A::EncodeOption_InterlacedMotion, "+ilme"},
         {&A::EncodeOption_ClosedGOP, "+cgop"},
     });
+    return [ticked](const BuildState& build) { return ticked(build) + (marksLowDelay(build) ? "+low_delay" : ""); };
 }
 
 Value mpegFlags()

@@ -3,6 +3,8 @@
 #include "commandline/advanced/option_table.h"
 #include "commandline/state/output_muxer.h"
 
+#include <algorithm>
+
 namespace tovicut {
 
 using namespace option_table;
@@ -24,6 +26,14 @@ QString referenceFrames(const BuildState& build)
 }
 
 } // namespace
+
+bool asksForBFrames(const BuildState& build)
+{
+    const QString count = bFrames(build);
+    const bool byOwnOptions = std::ranges::any_of(
+        build.CustomEncodeArgs, [](const QString& word) { return word == "-bf" || word.startsWith("-bf:"); });
+    return (!count.isEmpty() && count != "0") || byOwnOptions;
+}
 
 QStringList frameOptions(const BuildState& build)
 {

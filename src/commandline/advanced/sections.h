@@ -34,6 +34,8 @@ void noteVp8Speed(BuildState& build);
 
 /// B-frames, reference frames and how the kinds of frames share the bits.
 [[nodiscard]] QStringList frameOptions(const BuildState& build);
+/// Whether the line asks the encoder for B-frames, on the page or in the user's own options.
+[[nodiscard]] bool asksForBFrames(const BuildState& build);
 
 /// The encoders' switches, the scaler and prediction.
 [[nodiscard]] QStringList codecFlagOptions(const BuildState& build);

@@ -75,6 +75,11 @@ bool keepsNoShowingTimes(const QString& muxer)
     return muxer == "avi";
 }
 
+bool timesFramesByDecoding(const QString& muxer)
+{
+    return keepsNoShowingTimes(muxer) || muxer == "asf";
+}
+
 bool isSoughtByPacketTimes(const QString& muxer)
 {
     return isAnyOf(muxer, {"mpegts", "vob", "mpeg", "svcd", "dvd", "vcd"});

@@ -21,6 +21,12 @@ namespace tovicut {
 /// a picture of B-frames, each shown after frames that follow it in the file, then plays late beside the sound by the
 /// frames that they hold back, 80 ms and more for x264's.
 [[nodiscard]] bool keepsNoShowingTimes(const QString& muxer);
+/// Whether a player times the muxer's frames by the order in which they decode, as AVI and ASF have it: a decoder that
+/// holds each frame back until the next arrives then shows the picture a frame behind its sound. GXF's are timed so
+/// too, but there the times at which the frames are shown move where its reader lands after a seek, in blocks of sound
+/// of 0.68 s: its sound would then begin 0.15 s later on average, and a seek into its last block would find none. Its
+/// picture stays a frame late.
+[[nodiscard]] bool timesFramesByDecoding(const QString& muxer);
 /// Whether a player finds a place in the muxer's files by the times of their packets alone, with no index of their key
 /// frames, as in a program or transport stream: it shows the picture from the next key frame on, and of a frame whose
 /// references lie before the place, what its decoder makes up.
