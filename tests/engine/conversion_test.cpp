@@ -535,8 +535,8 @@ TEST_F(Converting, APhonesRecordingWrittenAtOneRateShowsEachFrameAtItsTime)
         }
         return frame;
     };
-    const std::pair<const char*, QString> cases[]{{"RealMedia Container [.rm]", ""},
-                                                  {"MP4 Container [.mp4]", "25fps PAL"}};
+    const std::pair<const char*, QString> cases[]{
+        {"RealMedia Container [.rm]", ""}, {"AVI Container [.avi]", ""}, {"MP4 Container [.mp4]", "25fps PAL"}};
     for (const auto& [preset, chosenRate] : cases) {
         const JobPtr job = addJobFor(phone, preset);
         ASSERT_THAT(job->VideoStreams.toStdString(), testing::HasSubstr("240 tbr"));
@@ -554,6 +554,27 @@ TEST_F(Converting, APhonesRecordingWrittenAtOneRateShowsEachFrameAtItsTime)
             late += frameOf(frames[k]) < frameOfSlot(times[k] - times.front(), slot) ? 1 : 0;
         // A slot on the edge between two frames may show either; pushed on, the frames came late in most.
         EXPECT_LT(late, frames.size() / 5) << preset << " of " << frames.size();
+    }
+}
+
+// AVI keeps no times: it holds a frame of the picture in each tick of its rate, and its sound's packets one after
+// another. ffmpeg moved every stream on by the time that an AAC or MP3 encoder's first packet comes before 0, the
+// picture by a whole tick, and AVI then held the first frame alone, an empty tick after it, and the rest a frame late:
+// 2.04 s of picture for 2.00.
+TEST_F(Converting, AnAviHoldsAFrameInEachTickBesideASoundThatBeginsBeforeZero)
+{
+    const QString source = makeClip("clip.mp4", {.seconds = 2, .size = "160x120"});
+    for (const char* codec : {"AAC", "MP3"}) {
+        const JobPtr job = addJobFor(source, "AVI Container [.avi]");
+        job->EncodeAudioStreamsObjects.at(0).codec = codec;
+        ASSERT_EQ(convert(job), Ready) << codec << job->EncodeTerminalOutput;
+        const std::vector<double> times = frameTimes(job->outputFile);
+        ASSERT_EQ(times.size(), 50U) << codec;
+        for (std::size_t k = 1; k < times.size(); ++k)
+            EXPECT_NEAR(times[k] - times[k - 1], 0.04, 0.001) << codec << " frame " << k;
+        const ReadBack read = readBack(job->outputFile);
+        ASSERT_EQ(read.ofKind("video").size(), 1U) << codec;
+        EXPECT_NEAR(read.ofKind("video").front()->seconds, 2, 0.005) << codec;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "base/typed_values.h"
 #include "catalog/fixed_formats.h"
 #include "catalog/menus.h"
+#include "commandline/state/output_muxer.h"
 #include "commandline/state/target_type.h"
 #include "media/stream_line.h"
 #include "model/filter_kind.h"
@@ -119,10 +120,11 @@ double guessedFrameRateOf(const batchObject& job)
 }
 
 /// The muxers that give the frames one rate of their own, where the line writes none: ffmpeg repeats and drops frames
-/// for them at the rate at which the graph hands them over.
+/// for RealMedia at the rate at which the graph hands them over, and AVI stores a frame in each tick of that rate, so
+/// that ffmpeg drops the frames that crowd a tick and pushes the next ones late.
 bool muxerKeepsOneRate(const batchObject& job)
 {
-    return job.EncodeContainer == "RealMedia";
+    return job.EncodeContainer == "RealMedia" || outputMuxerOf(job) == "avi";
 }
 
 void settleFrameRates(OutputClock& clock, const batchObject& job, const BuildRequest& request)
