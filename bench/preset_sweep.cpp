@@ -911,6 +911,26 @@ struct ShownRead {
     bool crowded = false;
 };
 
+/// How long the packet of the picture `index` that is shown at `start`, on the clock of `base` ("#tb 0: 1/15360"),
+/// lasts as the file states it; nothing where it states no length, or no packet is shown then.
+std::optional<qint64> packetLength(const QString& path, int index, const QString& base, qint64 start)
+{
+    const ProgramOutput listed =
+        runAndWait(testFFmpeg(), {"-nostdin", "-v", "error", "-i", path, "-map", QString("0:%1").arg(index), "-c",
+                                  "copy", "-f", "framemd5", "-"});
+    std::optional<qint64> lasts;
+    for (const QString& line : QString::fromUtf8(listed.data).split('\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith("#tb") && line != base)
+            return std::nullopt;
+        const QStringList fields = line.split(',');
+        if (line.startsWith('#') || fields.size() < 6 || fields[2].trimmed().toLongLong() != start)
+            continue;
+        if (const qint64 length = fields[3].trimmed().toLongLong(); length > 0)
+            lasts = length;
+    }
+    return lasts;
+}
+
 ShownRead readAsShown(const QString& path)
 {
     ShownRead read{.stamped = readBack(path)};
@@ -928,9 +948,13 @@ ShownRead readAsShown(const QString& path)
         std::optional<qint64> first;
         std::optional<qint64> previous;
         qint64 last = 0;
+        QString baseLine;
+        std::optional<qint64> lastShown; ///< Where the frame shown last begins
+        qint64 lastLength = 0;
         bool rises = true;
         for (const QString& line : QString::fromUtf8(listed.data).split('\n', Qt::SkipEmptyParts)) {
             if (const QRegularExpressionMatch found = base.match(line); found.hasMatch()) {
+                baseLine = line;
                 tick =
                     found.captured(2).toDouble() > 0 ? found.captured(1).toDouble() / found.captured(2).toDouble() : 0;
                 continue;
@@ -946,8 +970,19 @@ ShownRead readAsShown(const QString& path)
             const qint64 at = previous && stamped <= *previous && stamped <= last ? last : stamped;
             previous = stamped;
             first = std::min(first.value_or(at), at);
+            if (!lastShown || at >= *lastShown) {
+                lastShown = at;
+                lastLength = lasts;
+            }
             last = std::max(last, at + lasts);
             ++frames;
+        }
+        // The last picture is shown for as long as its packet lasts in the file. ffmpeg 7 gives the decoded frame that
+        // length, and ffmpeg 5 one frame of the stream's average rate, so that one file read by the two would differ:
+        // a phone's MP4 whose last frame lasts 33 ms, read as 8.067 s by one and 8.073 s by the other.
+        if (lastShown && *lastShown + lastLength == last) {
+            if (const std::optional<qint64> lasts = packetLength(path, stream.index, baseLine, *lastShown))
+                last = *lastShown + *lasts;
         }
         if (frames > 0 && tick > 0) {
             if (firstPicture)
