@@ -496,7 +496,9 @@ TEST_F(Converting, APhonesRecordingIsDoneWholeWhateverRateItsTimestampsSuggestAn
         const ReadBack read = readBack(job->outputFile);
         ASSERT_EQ(read.ofKind("video").size(), 1U) << phone;
         EXPECT_NEAR(read.ofKind("video").front()->seconds, source.ofKind("video").front()->seconds, 0.08) << phone;
-        EXPECT_NEAR(read.ofKind("video").front()->frames, source.ofKind("video").front()->frames, 2) << phone;
+        // Resampled by time at one rate, a frame that the source shows longer than a slot is repeated, and one of
+        // two that crowd a slot left out: a few either way, where a count at ffmpeg's guess of 240 fps lost most.
+        EXPECT_NEAR(read.ofKind("video").front()->frames, source.ofKind("video").front()->frames, 4) << phone;
     }
     EXPECT_EQ(quits, 2);
 }
@@ -535,8 +537,10 @@ TEST_F(Converting, APhonesRecordingWrittenAtOneRateShowsEachFrameAtItsTime)
         }
         return frame;
     };
-    const std::pair<const char*, QString> cases[]{
-        {"RealMedia Container [.rm]", ""}, {"AVI Container [.avi]", ""}, {"MP4 Container [.mp4]", "25fps PAL"}};
+    const std::pair<const char*, QString> cases[]{{"RealMedia Container [.rm]", ""},
+                                                  {"AVI Container [.avi]", ""},
+                                                  {"MOV Container [.mov]", ""},
+                                                  {"MP4 Container [.mp4]", "25fps PAL"}};
     for (const auto& [preset, chosenRate] : cases) {
         const JobPtr job = addJobFor(phone, preset);
         ASSERT_THAT(job->VideoStreams.toStdString(), testing::HasSubstr("240 tbr"));

@@ -120,11 +120,13 @@ double guessedFrameRateOf(const batchObject& job)
 }
 
 /// The muxers that give the frames one rate of their own, where the line writes none: ffmpeg repeats and drops frames
-/// for RealMedia at the rate at which the graph hands them over, and AVI stores a frame in each tick of that rate, so
-/// that ffmpeg drops the frames that crowd a tick and pushes the next ones late.
+/// for RealMedia at the rate at which the graph hands them over. AVI stores a frame in each tick of that rate, Ogg's
+/// Theora counts its frames at it, and the MOV family stamps them on the encoder's clock of one tick a frame of it: of
+/// frames that crowd a tick, ffmpeg drops some and pushes the next ones late.
 bool muxerKeepsOneRate(const batchObject& job)
 {
-    return job.EncodeContainer == "RealMedia" || outputMuxerOf(job) == "avi";
+    static const QStringList ofOneRate{"avi", "mov", "mp4", "3gp", "3g2", "ipod", "psp", "ogg", "ogv"};
+    return job.EncodeContainer == "RealMedia" || ofOneRate.contains(outputMuxerOf(job));
 }
 
 void settleFrameRates(OutputClock& clock, const batchObject& job, const BuildRequest& request)
