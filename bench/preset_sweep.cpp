@@ -13,8 +13,10 @@
 // a chosen rate), with every stream copied, with the sound alone copied, and by ffmpegs that print no counts, print
 // everything only once they have ended, print the bytes that they wrote but no stream's counts, or are killed part of
 // the way by a wrapper that ends well. Each codec of the menus is encoded from a camera's Ogg whose picture and sound
-// clocks step back, cut from 2.0 to 6.5 s, and from a phone's recording of variable rate; each is copied from the
-// first whole output that encoded it or, where none was whole, from a clip of it that the plain ffmpeg line writes. A
+// clocks step back, cut from 2.0 to 6.5 s, and from a phone's recording of variable rate; each is copied into every
+// container that offers it from every kind of file that the program writes it into: its whole clip of the codec in each
+// container that offers it, encoded from a plain recording, or, where none was whole, a clip of it that the plain
+// ffmpeg line writes. A copy row names the file that it copies: "MOV video copy H264 from AVI", "... from plain". A
 // row is a recording, with "+" and its setting where it has one. A job whose line for a row is the line of another (the
 // devices of one size, the copies into one container) is not run again: it is counted with that one's output and
 // verdict. Not part of the tests, since it takes minutes; scripts/preset-sweep runs it in shards:
@@ -1497,25 +1499,26 @@ QStringList plainLine(const batchObject& job, const QString& source, Setting set
     return line << output;
 }
 
-/// Clips of each codec that an encoded row wrote whole, from which the copy rows copy: "video H264", "sound FLAC".
+/// Clips of each codec that the program wrote whole into a container, or that the plain line wrote where it wrote none,
+/// from which the copy rows copy: "video H264 from AVI", "sound FLAC from plain".
 class CopySources {
 public:
-    void offer(const QString& codec, const QString& output)
+    void offer(const QString& key, const QString& output)
     {
         const std::scoped_lock lock(m_mutex);
-        if (m_paths.contains(codec))
+        if (m_paths.contains(key))
             return;
-        const QString kept =
-            scratchPath("copy-sources/" + QString(codec).replace(' ', '-') + "." + QFileInfo(output).suffix());
+        const QString kept = scratchPath("copy-sources/" + QString(key).replace(QRegularExpression("[^\\w.+-]+"), "-")
+                                         + "." + QFileInfo(output).suffix());
         QDir().mkpath(QFileInfo(kept).path());
         if (QFile::copy(output, kept))
-            m_paths[codec] = kept;
+            m_paths[key] = kept;
     }
 
-    [[nodiscard]] QString of(const QString& codec) const
+    [[nodiscard]] QString of(const QString& key) const
     {
         const std::scoped_lock lock(m_mutex);
-        return m_paths.value(codec);
+        return m_paths.value(key);
     }
 
 private:
@@ -1543,6 +1546,8 @@ struct CodecRow {
     {
         return audioCodec.isEmpty() ? "video " + videoCodec : "sound " + audioCodec;
     }
+    /// The container, as a copy row names the kind of file that it copies from: "AVI", "MP3 audio".
+    [[nodiscard]] QString place() const { return container + (audioOnly ? " audio" : ""); }
 };
 
 /// Every codec of the menus in every container that offers it: each picture's codec with its default sound, and each
@@ -1687,13 +1692,18 @@ public:
                         continue;
                     const JobPtr job = jobOf(row, path, m_probed[path]);
                     setUp(*job, setting);
-                    Entry entry{job, label, path, sources[source], setting, row.name(), false};
-                    entry.keepAs = row.codecKey();
-                    add(runner, lines, entry);
+                    add(runner, lines, Entry{job, label, path, sources[source], setting, row.name(), false});
                 }
             }
         }
-        m_copiesWanted = isOwnRow(copiesLabel);
+        // The copies, one row for each kind of file that they copy from, so that shards share them.
+        for (const QString& place : copyPlaces()) {
+            if (isOwnRow(copiesLabelOf(place)))
+                m_copyPlaces << place;
+        }
+        m_copiesWanted = !m_copyPlaces.isEmpty();
+        if (m_copiesWanted)
+            addCopySources();
         for (const auto& [setting, wrapped] : m_wrapped)
             m_phases.push_back(wrapped.get());
         // A refused job is held to the plain line of ffmpeg at once, while the others run.
@@ -1715,7 +1725,10 @@ public:
     {
         std::map<QString, std::pair<int, int>> rows;
         for (const Entry& entry : m_jobs) {
-            auto& [jobs, runs] = rows[entry.label + (entry.isPreset ? "" : " (codecs)")];
+            auto& [jobs, runs] = rows[entry.label
+                                      + (entry.isPreset           ? ""
+                                         : entry.keepAs.isEmpty() ? " (codecs)"
+                                                                  : " (clips)")];
             ++jobs;
             runs += entry.twin ? 0 : 1;
         }
@@ -1739,6 +1752,19 @@ public:
 
 private:
     static constexpr const char* copiesLabel = "encoded outputs+copy";
+    /// The kinds of file that the copies copy from: every container and sound format whose codecs are tried, and the
+    /// plain line's clips.
+    [[nodiscard]] static QStringList copyPlaces()
+    {
+        QStringList places;
+        for (const catalog::Container& container : catalog::containers())
+            places << container.name;
+        for (const catalog::AudioFormat& format : catalog::audioFormats())
+            places << format.name + " audio";
+        return places << "plain";
+    }
+    /// The row of the copies from a kind of file: "encoded outputs+copy from AVI".
+    [[nodiscard]] static QString copiesLabelOf(const QString& place) { return QString(copiesLabel) + " from " + place; }
     /// The recording of the plain clips of the codecs that no encoded row wrote whole.
     inline static const Source plainSource{.name = "plain.mkv", .pictureSeconds = 4, .soundSeconds = 4};
 
@@ -1752,7 +1778,9 @@ private:
         bool isPreset = true;
         /// The job of the same row whose line is this one's, and whose output and verdict stand for it.
         std::optional<std::size_t> twin;
-        QString keepAs; ///< For an encoded codec row: the codec whose copy source its whole output becomes
+        /// For a clip that the copies copy from, the copy sources that its whole output becomes: "video H264 from
+        /// AVI". Such a job is no row of its own: the encoded rows of the recordings hold its codec in its container.
+        QStringList keepAs;
     };
 
     /// What the sweep knows of a source: how the program probes it, and what its picture shows in a second.
@@ -1797,6 +1825,11 @@ private:
         // A growing source is another file by the time that a twin's line would run.
         const QString line = entry.source.shape == Shape::Growing ? QString() : lineOf(*entry.job);
         if (const auto twin = lines.constFind(line); !line.isEmpty() && twin != lines.cend()) {
+            // A clip that another clip's line writes is that one's output too.
+            if (!entry.keepAs.isEmpty()) {
+                m_jobs[*twin].keepAs += entry.keepAs;
+                return;
+            }
             entry.twin = *twin;
             m_jobs.push_back(entry);
             return;
@@ -1882,40 +1915,74 @@ private:
             QCoreApplication::quit();
     }
 
-    /// Every codec of the menus copied into every container that offers it, from a whole output of that codec.
+    /// The name of a copy row: the codec copied into its container, and the kind of file that it is copied from.
+    [[nodiscard]] static QString copyNameOf(const CodecRow& copy, const QString& from)
+    {
+        return copy.name() + " from " + from;
+    }
+
+    /// The clips that the copies copy from: each codec of the menus encoded by the program from the plain recording
+    /// into every container of the copy rows that offers it, where a copy row of the pattern copies from that
+    /// container. They run with the rows, on the same ffmpeg; which clips there are depends on the copy rows alone, not
+    /// on the rows beside them or the shard.
+    void addCopySources()
+    {
+        const QString recording = plainRecording();
+        const std::vector<CodecRow> rows = codecRows(recording, m_probed[recording]);
+        for (const CodecRow& from : rows) {
+            if (!m_copyPlaces.contains(from.place()))
+                continue;
+            const bool named = std::ranges::any_of(rows, [&](CodecRow copy) {
+                copy.copies = true;
+                return copy.codecKey() == from.codecKey() && m_tasks.match(copyNameOf(copy, from.place())).hasMatch();
+            });
+            if (!named)
+                continue;
+            const JobPtr job = jobOf(from, recording, m_probed[recording]);
+            if (const auto refusal = planOf(*job).refusal) {
+                std::fprintf(stderr, "%s: no clip of it to copy (refused: %s)\n", qPrintable(from.name()),
+                             qPrintable(refusal->text));
+                continue;
+            }
+            const QString label = copiesLabelOf(from.place());
+            Entry entry{job, label, recording, plainSource, Setting::None, from.name(), false};
+            entry.keepAs = QStringList{from.codecKey() + " from " + from.place()};
+            add(m_runner, m_lines[label + " (clips)"], entry);
+        }
+    }
+
+    /// Every codec of the menus copied into every container that offers it, from each whole clip of that codec that
+    /// the program wrote into a container of the copy rows, and from the plain line's clip of it.
     void addCopies()
     {
-        QHash<QString, std::size_t>& lines = m_lines[copiesLabel];
-        std::vector<CodecRow> rows;
-        QString anySource = m_copySources.of("video H264");
-        if (anySource.isEmpty())
-            anySource = plainRecording();
-        learn(anySource, {});
-        for (CodecRow row : codecRows(anySource, m_probed[anySource])) {
+        const QString recording = plainRecording();
+        for (CodecRow row : codecRows(recording, m_probed[recording])) {
             row.copies = true;
-            if (!m_tasks.match(row.name()).hasMatch())
-                continue;
-            QString source = m_copySources.of(row.codecKey());
-            if (source.isEmpty())
-                source = plainClipOf(row);
-            if (source.isEmpty())
-                continue;
-            // Each clip is read back once, as it is learnt, however many containers copy it.
-            if (!m_probed.contains(source))
-                learn(source, {});
-            const ReadBack& read = m_sourcesRead[source];
-            Source made{.name = QFileInfo(source).fileName()};
-            for (const ReadStream& stream : read.streams) {
-                if (stream.kind == "video" && made.pictureSeconds == 0)
-                    made.pictureSeconds = stream.seconds;
-                if (stream.kind == "audio" && made.soundSeconds == 0)
-                    made.soundSeconds = stream.seconds;
+            for (const QString& place : std::as_const(m_copyPlaces)) {
+                const QString name = copyNameOf(row, place);
+                if (!m_tasks.match(name).hasMatch())
+                    continue;
+                const QString source =
+                    place == "plain" ? plainClipOf(row) : m_copySources.of(row.codecKey() + " from " + place);
+                if (source.isEmpty())
+                    continue;
+                // Each clip is read back once, as it is learnt, however many containers copy it.
+                if (!m_probed.contains(source))
+                    learn(source, {});
+                const ReadBack& read = m_sourcesRead[source];
+                Source made{.name = QFileInfo(source).fileName()};
+                for (const ReadStream& stream : read.streams) {
+                    if (stream.kind == "video" && made.pictureSeconds == 0)
+                        made.pictureSeconds = stream.seconds;
+                    if (stream.kind == "audio" && made.soundSeconds == 0)
+                        made.soundSeconds = stream.seconds;
+                }
+                const JobPtr job = jobOf(row, source, m_probed[source]);
+                const QString label = copiesLabelOf(place);
+                add(m_copies, m_lines[label], Entry{job, label, source, made, Setting::Copies, name, false});
+                if (!m_jobs.back().twin && planOf(*job).refusal)
+                    wait(m_jobs.size() - 1, std::nullopt);
             }
-            const JobPtr job = jobOf(row, source, m_probed[source]);
-            Entry entry{job, copiesLabel, source, made, Setting::Copies, row.name(), false};
-            add(m_copies, lines, entry);
-            if (!entry.twin && planOf(*job).refusal)
-                wait(m_jobs.size() - 1, std::nullopt);
         }
     }
 
@@ -1945,7 +2012,7 @@ private:
     QString plainClipOf(CodecRow row)
     {
         if (std::exchange(m_plainClipsTried[row.codecKey()], true))
-            return {};
+            return m_copySources.of(row.codecKey() + " from plain");
         row.copies = false;
         const QString recording = plainRecording();
         const JobPtr job = jobOf(row, recording, m_probed[recording]);
@@ -1966,7 +2033,7 @@ private:
             line.last() = clip;
             made = runAndWait("/usr/bin/ffmpeg", line);
         }
-        const Entry entry{job, copiesLabel, recording, plainSource, Setting::None, row.name(), false};
+        const Entry entry{job, copiesLabelOf("plain"), recording, plainSource, Setting::None, row.name(), false};
         const Expected expected = expectedOf(entry);
         const QString fault = made.exitCode != 0 ? "ffmpeg: " + lastLinesOf(made.messages)
                                                  : faultOf(clip, readFor(clip, expected), expected);
@@ -1976,9 +2043,9 @@ private:
             QFile::remove(clip);
             return {};
         }
-        m_copySources.offer(row.codecKey(), clip);
+        m_copySources.offer(row.codecKey() + " from plain", clip);
         QFile::remove(clip);
-        return m_copySources.of(row.codecKey());
+        return m_copySources.of(row.codecKey() + " from plain");
     }
 
     /// Judges the outputs that wait, as many at a time as jobs run, and collects the judged ones.
@@ -2085,8 +2152,16 @@ private:
         }
         row.why = ended.outcome == Outcome::Failed ? fault + (fault.isEmpty() ? "" : "; ") + lastLineOf(ended.terminal)
                                                    : fault;
-        if (isRight && ended.outcome == Outcome::Ready && !entry.keepAs.isEmpty())
-            m_copySources.offer(entry.keepAs, output);
+        if (!entry.keepAs.isEmpty()) {
+            if (isRight && ended.outcome == Outcome::Ready) {
+                for (const QString& key : entry.keepAs)
+                    m_copySources.offer(key, output);
+            } else {
+                std::fprintf(stderr, "%s: no whole clip of it to copy (%s)\n", qPrintable(entry.task),
+                             qPrintable(row.why.isEmpty() ? verdictNames[static_cast<std::size_t>(row.verdict)]
+                                                          : row.why.section('\t', 0, 0)));
+            }
+        }
         // The line that wrote the output, for a look at why.
         if (qEnvironmentVariableIsSet("TOVICUT_SWEEP_LINES"))
             row.why += "\t" + ended.terminal.section('\n', 0, 0);
@@ -2128,7 +2203,7 @@ private:
         std::vector<Row> judged(m_jobs.size());
         std::size_t ran = 0;
         for (std::size_t index = 0; index < m_jobs.size(); ++index) {
-            if (m_jobs[index].twin)
+            if (m_jobs[index].twin || !m_jobs[index].keepAs.isEmpty())
                 continue;
             ++ran;
             judged[index] = m_judged.contains(index) ? m_judged.at(index)
@@ -2144,7 +2219,11 @@ private:
         }
         std::map<QString, std::array<int, verdictNames.size()>> counts;
         QStringList order;
-        for (const Row& row : judged) {
+        for (std::size_t index = 0; index < m_jobs.size(); ++index) {
+            // The clips that the copies copy are no rows.
+            if (!m_jobs[index].keepAs.isEmpty())
+                continue;
+            const Row& row = judged[index];
             if (!counts.contains(row.source))
                 order.push_back(row.source);
             ++counts[row.source][static_cast<std::size_t>(row.verdict)];
@@ -2156,8 +2235,9 @@ private:
                                .toUtf8());
             }
         }
+        const auto clips = std::ranges::count_if(m_jobs, [](const Entry& entry) { return !entry.keepAs.isEmpty(); });
         std::printf("%s, %zu presets, %zu jobs of which %zu ran\n%-28s", qPrintable(testFFmpeg()),
-                    builtInPresets().size(), m_jobs.size(), ran, "");
+                    builtInPresets().size(), m_jobs.size() - static_cast<std::size_t>(clips), ran, "");
         for (const char* name : verdictNames)
             std::printf(" | %s", name);
         std::printf("\n");
@@ -2198,6 +2278,7 @@ private:
     std::map<std::size_t, Row> m_judged;
     QHash<QString, Grower*> m_growers;
     mutable CopySources m_copySources;
+    QStringList m_copyPlaces; ///< The kinds of file that this run's copy rows copy from
     QHash<QString, bool> m_plainClipsTried;
     Runner m_runner{testFFmpeg(), jobsAtOnce()};
     Runner m_copies{testFFmpeg(), jobsAtOnce()};
