@@ -586,6 +586,8 @@ TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
         makeClip("sound.avi", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}, .options = {"-c:a", "aac"}});
     const QString aacInTs =
         makeClip("sound.ts", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}, .options = {"-c:a", "aac"}});
+    const QString mp2At44k =
+        makeClip("mp2.mpg", {.seconds = 0.3, .sounds = {"sine=r=44100"}, .options = {"-c:a", "mp2", "-ac", "1"}});
     // Recordings joined with `cat`, as Oggs are chained: of other kinds, whose copy would carry the first one's
     // headers for both, and of one kind.
     const QByteArray stereo = contentOf(
@@ -680,6 +682,8 @@ TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
          {.codec = "PassThru"},
          "AVI files cannot hold the source's AAC audio.",
          ""},
+        // A VOB's DVD target writes what it encodes at 48 kHz, and its muxer holds a copy at the source's own rate.
+        {"copied MP2 of 44.1 kHz in VOB", mp2At44k, "VOB Container [.vob]", {.codec = "PassThru"}, "", "44100 1"},
         {"copied chain of other kinds in Ogg", chained, "OGG [.ogg]", {.codec = "PassThru"}, chainedRefusal, ""},
         {"copied chain of other kinds in Matroska",
          chained,

@@ -6,6 +6,7 @@
 #include "base/typed_values.h"
 #include "catalog/format_limits.h"
 #include "commandline/state/output_muxer.h"
+#include "commandline/state/target_type.h"
 #include "commandline/state/trimming.h"
 #include "commandline/streams/audio_source.h"
 #include "commandline/streams/channel_layouts.h"
@@ -314,9 +315,14 @@ std::optional<UserMessage> unheldCopyOf(const batchObject& job, const AudioObjec
             instead + ", convert the picture, or choose another container."};
     const QString text =
         QString("%1 files cannot hold the source's %2 audio").arg(job.EncodeContainer, codec.toUpper());
-    // What the muxer takes of the codec as the program writes it, it takes of a copy.
+    // What the muxer takes of the codec as the program writes it, it takes of a copy. A VOB's line writes every
+    // encoded sound at the rate of its DVD target, so its muxer's rates are the target's, where a copy keeps the
+    // source's own: the DVD's muxer writes MP2, AC3 and DTS whole at every rate that they come in.
+    const std::optional<Target> target = targetOf(job);
+    const bool targetSetsRate = target && !target->ownsCodecs;
     if (const int rate = leadingInt(source.sampleRate);
-        rate > 0 && !measuredSampleRates(muxer, codec, version).value_or(QList<int>{rate}).contains(rate))
+        rate > 0 && !targetSetsRate
+        && !measuredSampleRates(muxer, codec, version).value_or(QList<int>{rate}).contains(rate))
         return UserMessage{text + QString(" at %1 Hz.").arg(rate), instead + ", or another container."};
     if (const int channels = channelsOfLayout(source.channels);
         channels > 0 && !measuredChannelCounts(muxer, codec, version).value_or(QList<int>{channels}).contains(channels))
