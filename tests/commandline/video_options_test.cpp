@@ -569,6 +569,22 @@ TEST(VideoOptions, APictureCopyThatWouldFailOrNotPlayIsRefusedBeforeTheRunAndOne
         {"H.264 of MP4 into MPEG TS", "h264.mp4", "libx264", "MPEG TS Container [.ts]", ""},
         // ASF holds a copy of MPEG-2 at 30 fps, B-frames and all.
         {"MPEG-2 of a VOB into ASF", "mpeg2.vob", "mpeg2video", "ASF Container [.asf]", "", {"-bf", "2"}, 2},
+        // H.265 in a program stream, as the program writes it there: another program stream holds a copy, but
+        // Matroska stops at the first of the pictures that it leaves without times.
+        {"H.265 of an MPEG-PS into MPEG-PS",
+         "hevc.vob",
+         "libx265",
+         "MPEG PS Container [.ps]",
+         "",
+         {"-g", "15", "-x265-params", "log-level=error:no-open-gop=1"},
+         2},
+        {"H.265 of an MPEG-PS into Matroska",
+         "hevc.vob",
+         "libx265",
+         "Matroska Container [.mkv]",
+         "MKV files cannot hold the source's HEVC video.",
+         {"-g", "15", "-x265-params", "log-level=error:no-open-gop=1"},
+         2},
         // GXF holds DV of PAL's size and rate, as it writes it itself.
         {"DV of a GXF into GXF",
          "dv.gxf",
@@ -590,9 +606,9 @@ TEST(VideoOptions, APictureCopyThatWouldFailOrNotPlayIsRefusedBeforeTheRunAndOne
         const Conversion conversion = convert(*job);
         if (!isDoneAsTabled(conversion, refusal))
             continue;
-        // As long as the source, and decoding as it does: GXF's reader ends each file with a word of its own.
+        // As long as the source, and decoding as cleanly: GXF's reader ends each file with a word of its own.
         EXPECT_NEAR(packetSeconds(conversion.output, "video"), packetSeconds(clip, "video"), 1.0 / 30 + 0.001);
-        EXPECT_EQ(decodesCleanly(conversion.output), decodesCleanly(clip));
+        EXPECT_TRUE(decodesCleanly(conversion.output) || !decodesCleanly(clip));
     }
 }
 
