@@ -586,6 +586,10 @@ TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
         makeClip("sound.avi", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}, .options = {"-c:a", "aac"}});
     const QString aacInTs =
         makeClip("sound.ts", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}, .options = {"-c:a", "aac"}});
+    const QString dtsInAsf = makeClip("dts.asf", {.seconds = 0.3,
+                                                  .picture = "",
+                                                  .sounds = {"sine=r=48000"},
+                                                  .options = {"-c:a", "dca", "-strict", "-2", "-ac", "2"}});
     const QString mp2At44k =
         makeClip("mp2.mpg", {.seconds = 0.3, .sounds = {"sine=r=44100"}, .options = {"-c:a", "mp2", "-ac", "1"}});
     // Recordings joined with `cat`, as Oggs are chained: of other kinds, whose copy would carry the first one's
@@ -682,6 +686,8 @@ TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
          {.codec = "PassThru"},
          "AVI files cannot hold the source's AAC audio.",
          ""},
+        // AVI writes a copy of DTS whole from an ASF, and a raw stream's or Matroska's as a fraction of its length.
+        {"copied DTS of an ASF in AVI", dtsInAsf, "AVI Container [.avi]", {.codec = "PassThru"}, "", "48000 2"},
         // A VOB's DVD target writes what it encodes at 48 kHz, and its muxer holds a copy at the source's own rate.
         {"copied MP2 of 44.1 kHz in VOB", mp2At44k, "VOB Container [.vob]", {.codec = "PassThru"}, "", "44100 1"},
         {"copied chain of other kinds in Ogg", chained, "OGG [.ogg]", {.codec = "PassThru"}, chainedRefusal, ""},
