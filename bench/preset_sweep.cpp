@@ -1399,6 +1399,12 @@ constexpr std::array verdictNames{"right and done", "wrong but done",  "whole bu
                                   "rightly failed", "rightly refused", "refused but possible",
                                   "other"};
 
+bool isWrong(Verdict verdict)
+{
+    return verdict == Verdict::WrongButDone || verdict == Verdict::WholeButFailed
+           || verdict == Verdict::RefusedButPossible;
+}
+
 struct Row {
     QString source;
     QString task; ///< A preset's name, or a codec in a container
@@ -1680,7 +1686,7 @@ public:
                 if (!appliesTo(*job, setting))
                     continue;
                 setUp(*job, setting);
-                add(runner, lines, Entry{job, label, path, sources[source], setting, preset.name, true});
+                add(&runner, lines, Entry{job, label, path, sources[source], setting, preset.name, true});
             }
             // Each codec of the menus, encoded from the recordings shaped as cameras and phones write them.
             if (const qsizetype turn = codecRowsOn.indexOf(label); turn >= 0) {
@@ -1692,7 +1698,7 @@ public:
                         continue;
                     const JobPtr job = jobOf(row, path, m_probed[path]);
                     setUp(*job, setting);
-                    add(runner, lines, Entry{job, label, path, sources[source], setting, row.name(), false});
+                    add(&runner, lines, Entry{job, label, path, sources[source], setting, row.name(), false});
                 }
             }
         }
@@ -1712,7 +1718,6 @@ public:
                 wait(index, std::nullopt);
         }
         connect(&m_runner.scheduler, &Scheduler::runEnded, this, [this](const RunEnd& end) { ended(end); });
-        connect(&m_copies.scheduler, &Scheduler::runEnded, this, [this](const RunEnd& end) { ended(end); });
         for (const auto& wrapped : m_wrapped | std::views::values)
             connect(&wrapped->scheduler, &Scheduler::runEnded, this, [this](const RunEnd& end) { ended(end); });
         // The jobs of each ffmpeg of its own, and the copies of what the encoded rows wrote, run once those before them
@@ -1820,7 +1825,8 @@ private:
         return index % m_shards == m_shard;
     }
 
-    void add(Runner& runner, QHash<QString, std::size_t>& lines, Entry entry)
+    /// Adds the entry's job to the runner's batch; without a runner, to the copies that wait for one (`feedCopies`).
+    void add(Runner* runner, QHash<QString, std::size_t>& lines, Entry entry)
     {
         // A growing source is another file by the time that a twin's line would run.
         const QString line = entry.source.shape == Shape::Growing ? QString() : lineOf(*entry.job);
@@ -1836,13 +1842,38 @@ private:
         }
         if (!line.isEmpty())
             lines[line] = m_jobs.size();
-        // Each scheduler hands out names of its own, so no two may write into one folder.
-        if (&runner != &m_runner)
-            entry.job->destinationPath = QFileInfo(scratchPath(QString("out-%1/file").arg(m_folders++))).absolutePath();
-        m_indexOf[entry.job.get()] = m_jobs.size();
-        runner.batch.add(entry.job);
+        if (runner)
+            addTo(*runner, m_jobs.size(), entry.job);
+        else if (!planOf(*entry.job).refusal)
+            m_waitingCopies.push_back(m_jobs.size());
         m_jobs.push_back(entry);
     }
+
+    void addTo(Runner& runner, std::size_t index, const JobPtr& job)
+    {
+        // Each scheduler hands out names of its own, so no two may write into one folder.
+        if (&runner != &m_runner)
+            job->destinationPath = QFileInfo(scratchPath(QString("out-%1/file").arg(m_folders++))).absolutePath();
+        m_indexOf[job.get()] = index;
+        runner.batch.add(job);
+    }
+
+    /// Hands the next few copies to a scheduler of their own, once the outputs before them are judged: a copy takes
+    /// less time than reading its output back, and the outputs that wait for a judge would fill the disk.
+    void feedCopies()
+    {
+        const std::size_t few = 4 * static_cast<std::size_t>(jobsAtOnce());
+        Runner& runner = *m_copyRunners.emplace_back(std::make_unique<Runner>(testFFmpeg(), jobsAtOnce()));
+        connect(&runner.scheduler, &Scheduler::runEnded, this, [this](const RunEnd& end) { ended(end); });
+        for (std::size_t fed = 0; fed < few && !m_waitingCopies.empty(); ++fed) {
+            const std::size_t index = m_waitingCopies.front();
+            m_waitingCopies.pop_front();
+            addTo(runner, index, m_jobs[index].job);
+        }
+        runner.scheduler.convertOrStop();
+    }
+
+    [[nodiscard]] bool copiesRun() const { return !m_copyRunners.empty() && !m_copyRunners.back()->scheduler.isIdle(); }
 
     void ended(const RunEnd& end)
     {
@@ -1891,15 +1922,18 @@ private:
     void step()
     {
         judgeWaiting();
-        if (!m_runner.scheduler.isIdle() || !m_copies.scheduler.isIdle())
+        if (!m_runner.scheduler.isIdle() || copiesRun())
             return;
         if (m_copiesWanted && !m_copiesStarted) {
-            // The copies copy what the encoded rows wrote whole, once all of those are judged.
+            // The copies copy the clips that the rows wrote whole, once all of those are judged.
             if (!m_waiting.empty() || !m_judging.empty())
                 return;
             m_copiesStarted = true;
             addCopies();
-            m_copies.scheduler.convertOrStop();
+        }
+        if (!m_waitingCopies.empty()) {
+            if (m_waiting.size() + m_judging.size() <= static_cast<std::size_t>(judgesAtOnce()))
+                feedCopies();
             return;
         }
         for (Runner* phase : m_phases) {
@@ -1947,7 +1981,7 @@ private:
             const QString label = copiesLabelOf(from.place());
             Entry entry{job, label, recording, plainSource, Setting::None, from.name(), false};
             entry.keepAs = QStringList{from.codecKey() + " from " + from.place()};
-            add(m_runner, m_lines[label + " (clips)"], entry);
+            add(&m_runner, m_lines[label + " (clips)"], entry);
         }
     }
 
@@ -1979,7 +2013,7 @@ private:
                 }
                 const JobPtr job = jobOf(row, source, m_probed[source]);
                 const QString label = copiesLabelOf(place);
-                add(m_copies, m_lines[label], Entry{job, label, source, made, Setting::Copies, name, false});
+                add(nullptr, m_lines[label], Entry{job, label, source, made, Setting::Copies, name, false});
                 if (!m_jobs.back().twin && planOf(*job).refusal)
                     wait(m_jobs.size() - 1, std::nullopt);
             }
@@ -2054,7 +2088,11 @@ private:
         std::erase_if(m_judging, [this](auto& judging) {
             if (judging.second.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
                 return false;
-            m_judged[judging.first] = judging.second.get();
+            const Row& row = m_judged[judging.first] = judging.second.get();
+            // A wrong row is told at once, for a look at it while the sweep runs on.
+            if (isWrong(row.verdict) && m_jobs[judging.first].keepAs.isEmpty())
+                std::fprintf(stderr, "wrong: %s\t%s\t%s\t%s\n", qPrintable(row.source), qPrintable(row.task),
+                             verdictNames[static_cast<std::size_t>(row.verdict)], qPrintable(row.why));
             // A sweep takes many minutes: it tells how far it has come.
             constexpr std::size_t every = 50;
             if (m_judged.size() % every == 0)
@@ -2250,10 +2288,11 @@ private:
             std::printf("\n");
         }
         const auto& all = counts["all"];
-        const auto wrong = [&](Verdict verdict) { return all[static_cast<std::size_t>(verdict)]; };
-        return wrong(Verdict::WrongButDone) + wrong(Verdict::WholeButFailed) + wrong(Verdict::RefusedButPossible) == 0
-                   ? 0
-                   : 1;
+        for (std::size_t column = 0; column < verdictNames.size(); ++column) {
+            if (isWrong(static_cast<Verdict>(column)) && all[column] > 0)
+                return 1;
+        }
+        return 0;
     }
 
     QRegularExpression m_names;
@@ -2281,7 +2320,8 @@ private:
     QStringList m_copyPlaces; ///< The kinds of file that this run's copy rows copy from
     QHash<QString, bool> m_plainClipsTried;
     Runner m_runner{testFFmpeg(), jobsAtOnce()};
-    Runner m_copies{testFFmpeg(), jobsAtOnce()};
+    std::vector<std::unique_ptr<Runner>> m_copyRunners; ///< One for each few copies, in turn
+    std::deque<std::size_t> m_waitingCopies;            ///< The copies not yet handed to a runner
     bool m_copiesWanted = false;
     bool m_copiesStarted = false;
     int m_folders = 0;
