@@ -1788,13 +1788,34 @@ private:
         QStringList keepAs;
     };
 
-    /// What the sweep knows of a source: how the program probes it, and what its picture shows in a second.
-    void learn(const QString& path, const Source& source)
+    /// What the sweep learns of a source by running ffmpeg on it, which may be done in a thread of its own.
+    struct Learnt {
+        SourceInfo probed;
+        ShownRead twice;
+        std::vector<double> keyFrames;
+        int picturesShownBack = 0;
+    };
+
+    [[nodiscard]] static Learnt learnt(const QString& path)
     {
-        m_probed[path] = probedForJob(path);
+        Learnt learnt{.probed = probedForJob(path), .twice = readAsShown(path)};
+        const ReadBack& read = learnt.twice.crowded ? learnt.twice.shown : learnt.twice.stamped;
+        if (!read.ofKind("video").empty()) {
+            learnt.keyFrames = keyFramesOf(path);
+            learnt.picturesShownBack = picturesShownBack(path);
+        }
+        return learnt;
+    }
+
+    /// What the sweep knows of a source: how the program probes it, and what its picture shows in a second.
+    void learn(const QString& path, const Source& source) { remember(path, source, learnt(path)); }
+
+    void remember(const QString& path, const Source& source, Learnt learnt)
+    {
+        m_probed[path] = std::move(learnt.probed);
         // Read at its frames' own times where its frames come closer than its average rate, and so its outputs: every
         // other source, and its outputs, are read as the reader stamps them.
-        ShownRead twice = readAsShown(path);
+        ShownRead& twice = learnt.twice;
         if (twice.crowded) {
             m_readAtOwnTimes.insert(path);
             std::fprintf(stderr, "%s: read at its frames' own times\n", qPrintable(QFileInfo(path).fileName()));
@@ -1803,7 +1824,7 @@ private:
         const auto pictures = read.ofKind("video");
         if (pictures.empty())
             return;
-        m_keyFrames[path] = keyFramesOf(path);
+        m_keyFrames[path] = std::move(learnt.keyFrames);
         // A recording as it was made plays as long as it was made, even where its clock steps back and the span of
         // its timestamps is shorter.
         const ReadStream& picture = *pictures.front();
@@ -1814,7 +1835,19 @@ private:
             m_pictureRate[path] = picture.frames / seconds;
         }
         m_pictureStart[path] = picture.start;
-        m_picturesShownBack[path] = picturesShownBack(path);
+        m_picturesShownBack[path] = learnt.picturesShownBack;
+    }
+
+    /// Learns each of the sources at once, as many at a time as the sweep runs judges and jobs.
+    void learnAll(const QStringList& paths)
+    {
+        for (qsizetype first = 0; first < paths.size(); first += lanes()) {
+            std::vector<std::pair<QString, std::future<Learnt>>> learning;
+            for (const QString& path : paths.mid(first, lanes()))
+                learning.emplace_back(path, std::async(std::launch::async, [path] { return learnt(path); }));
+            for (auto& [path, future] : learning)
+                remember(path, {}, future.get());
+        }
     }
 
     [[nodiscard]] bool isOwnRow(const QString& label)
@@ -1990,6 +2023,14 @@ private:
     void addCopies()
     {
         const QString recording = plainRecording();
+        struct Copy {
+            CodecRow row;
+            QString name;
+            QString place;
+            QString source;
+        };
+        std::vector<Copy> copies;
+        QStringList unlearnt;
         for (CodecRow row : codecRows(recording, m_probed[recording])) {
             row.copies = true;
             for (const QString& place : std::as_const(m_copyPlaces)) {
@@ -2000,23 +2041,27 @@ private:
                     place == "plain" ? plainClipOf(row) : m_copySources.of(row.codecKey() + " from " + place);
                 if (source.isEmpty())
                     continue;
-                // Each clip is read back once, as it is learnt, however many containers copy it.
-                if (!m_probed.contains(source))
-                    learn(source, {});
-                const ReadBack& read = m_sourcesRead[source];
-                Source made{.name = QFileInfo(source).fileName()};
-                for (const ReadStream& stream : read.streams) {
-                    if (stream.kind == "video" && made.pictureSeconds == 0)
-                        made.pictureSeconds = stream.seconds;
-                    if (stream.kind == "audio" && made.soundSeconds == 0)
-                        made.soundSeconds = stream.seconds;
-                }
-                const JobPtr job = jobOf(row, source, m_probed[source]);
-                const QString label = copiesLabelOf(place);
-                add(nullptr, m_lines[label], Entry{job, label, source, made, Setting::Copies, name, false});
-                if (!m_jobs.back().twin && planOf(*job).refusal)
-                    wait(m_jobs.size() - 1, std::nullopt);
+                copies.push_back({row, name, place, source});
+                // Each clip is read back once, however many containers copy it.
+                if (!m_probed.contains(source) && !unlearnt.contains(source))
+                    unlearnt << source;
             }
+        }
+        learnAll(unlearnt);
+        for (const auto& [row, name, place, source] : copies) {
+            const ReadBack& read = m_sourcesRead[source];
+            Source made{.name = QFileInfo(source).fileName()};
+            for (const ReadStream& stream : read.streams) {
+                if (stream.kind == "video" && made.pictureSeconds == 0)
+                    made.pictureSeconds = stream.seconds;
+                if (stream.kind == "audio" && made.soundSeconds == 0)
+                    made.soundSeconds = stream.seconds;
+            }
+            const JobPtr job = jobOf(row, source, m_probed[source]);
+            const QString label = copiesLabelOf(place);
+            add(nullptr, m_lines[label], Entry{job, label, source, made, Setting::Copies, name, false});
+            if (!m_jobs.back().twin && planOf(*job).refusal)
+                wait(m_jobs.size() - 1, std::nullopt);
         }
     }
 
