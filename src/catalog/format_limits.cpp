@@ -201,6 +201,11 @@ QStringList measuredLayoutCandidates()
     return valuesOf("candidates", "layouts", anyMuxer, 0).value_or(QStringList());
 }
 
+QStringList measuredPixelFormatCandidates()
+{
+    return valuesOf("candidates", "pixels", anyMuxer, 0).value_or(QStringList());
+}
+
 QStringList encodersTriedIn(const QString& muxer)
 {
     return valuesOf("encoders", muxer, anyMuxer, 0).value_or(QStringList());
@@ -231,10 +236,12 @@ bool copyMeasured(const QString& codec)
 }
 
 std::optional<MuxerRefusal> copyRefusal(const QString& muxer, const QString& codec, const QString& sourceFormat,
-                                        int version)
+                                        bool shownAsDecoded, int version)
 {
     // A codec is tried in the kinds of file that hold it in ways of their own, as "h264/matroska" or "aac/mpegts".
     const QString ofItsFile = codec + '/' + sourceFormat;
+    if (const QString inOrder = ofItsFile + "/in-order"; shownAsDecoded && copyMeasured(inOrder))
+        return refusalIn("uncopied", muxer, inOrder, version);
     return refusalIn("uncopied", muxer, copyMeasured(ofItsFile) ? ofItsFile : codec, version);
 }
 

@@ -60,6 +60,8 @@ inline constexpr char anyMuxer[] = "-";
 [[nodiscard]] QList<int> measuredChannelCountCandidates();
 /// The layouts that were tried. A row of layouts speaks of these alone.
 [[nodiscard]] QStringList measuredLayoutCandidates();
+/// The pixel formats that were tried, as ffmpeg names them. A row of pixel formats speaks of these alone.
+[[nodiscard]] QStringList measuredPixelFormatCandidates();
 
 /// The encoders that were tried in a muxer: the table knows whether the muxer refuses these alone.
 [[nodiscard]] QStringList encodersTriedIn(const QString& muxer);
@@ -77,8 +79,11 @@ struct MuxerRefusal {
 /// Whether the muxer takes nothing of a copied stream of that codec, or writes one that cannot be read back, in
 /// `version` of ffmpeg: a sound at any rate or number of channels that was tried, a picture at any size. Of a source
 /// that ffmpeg reads as `sourceFormat` (the first name of its format, "mpegts", "h264" for a raw stream) where that
-/// kind of file was tried for the codec ("aac/mpegts", "h264/matroska"), and else as the codec alone was.
+/// kind of file was tried for the codec ("aac/mpegts", "h264/matroska"), and else as the codec alone was. A picture
+/// `shownAsDecoded`, without B-frames, is held to what was tried of such a picture in its kind of file where that was
+/// tried ("h264/avi/in-order"): AVI and a raw stream keep no showing times, and some muxers take a copy of those of
+/// such a picture alone.
 [[nodiscard]] std::optional<MuxerRefusal> copyRefusal(const QString& muxer, const QString& codec,
-                                                      const QString& sourceFormat, int version);
+                                                      const QString& sourceFormat, bool shownAsDecoded, int version);
 
 } // namespace tovicut::catalog

@@ -163,6 +163,7 @@ SourceInfo probedSource(const QString& path, QString text, const QByteArray& che
     if (!source.VideoStreams.isEmpty() && isFirstVideo(report, source.VideoStreams)) {
         source.VideoCodecParameters = codecParametersIn(copied);
         source.PictureDecodesAhead = pictureDecodesAheadIn(copied);
+        source.PictureShownAsDecoded = pictureShownAsDecodedIn(copied);
     }
     return source;
 }

@@ -276,22 +276,50 @@ double pictureRateIn(const QString& checksums)
     return seconds > 0 ? static_cast<double>(times.size() - 1) / seconds : 0;
 }
 
-bool pictureDecodesAheadIn(const QString& checksums)
+namespace {
+
+struct PacketTimes {
+    long long decoded = 0;
+    long long shown = 0;
+};
+
+/// The decoding and showing times of the video's packets in the list of checksums, in their order; none where it holds
+/// no video.
+QList<PacketTimes> pictureTimesIn(const QString& checksums)
 {
     static const QRegularExpression video(R"(^#media_type (\d+): video\s*$)", QRegularExpression::MultilineOption);
     const QRegularExpressionMatch found = video.match(checksums);
     if (!found.hasMatch())
-        return false;
+        return {};
     const QString stream = found.captured(1);
-    // AVI stores no presentation times, which its reader then gives as the smallest number.
-    constexpr long long noTime = std::numeric_limits<long long>::min();
-    return std::ranges::any_of(linesOf(checksums), [&](const QString& line) {
+    QList<PacketTimes> times;
+    for (const QString& line : linesOf(checksums)) {
         const QStringList cells = line.split(',');
         if (cells.size() < 3 || cells[0].trimmed() != stream)
-            return false;
-        const long long decoded = cells[1].trimmed().toLongLong();
-        const long long shown = cells[2].trimmed().toLongLong();
-        return decoded != noTime && shown != noTime && shown > decoded;
+            continue;
+        times.push_back({cells[1].trimmed().toLongLong(), cells[2].trimmed().toLongLong()});
+    }
+    return times;
+}
+
+/// What ffmpeg's checksums give as the time of a packet that has none: the smallest number.
+constexpr long long noTime = std::numeric_limits<long long>::min();
+
+} // namespace
+
+bool pictureDecodesAheadIn(const QString& checksums)
+{
+    // AVI stores no presentation times, which its reader then gives as the smallest number.
+    return std::ranges::any_of(pictureTimesIn(checksums), [](const PacketTimes& packet) {
+        return packet.decoded != noTime && packet.shown != noTime && packet.shown > packet.decoded;
+    });
+}
+
+bool pictureShownAsDecodedIn(const QString& checksums)
+{
+    const QList<PacketTimes> times = pictureTimesIn(checksums);
+    return !times.isEmpty() && std::ranges::all_of(times, [](const PacketTimes& packet) {
+        return packet.decoded != noTime && packet.shown == packet.decoded;
     });
 }
 

@@ -24,6 +24,12 @@ namespace tovicut {
 /// B-frames are: a packet shown later than it is decoded.
 [[nodiscard]] bool pictureDecodesAheadIn(const QString& checksums);
 
+/// Whether the video's packets in the list of checksums are each shown at the time at which they are decoded, as a
+/// picture without B-frames is: every packet's two times known and the same. AVI keeps no showing times, and its reader
+/// gives a packet its decoding time as such only where the picture is shown in that order; of one decoded ahead it
+/// gives none. False where the list holds no packet of a video.
+[[nodiscard]] bool pictureShownAsDecodedIn(const QString& checksums);
+
 /// How long the picture lasts, from the start of the earliest stream, where the packets in the list of checksums of the
 /// file's first `copiedSeconds` end well before the sound's, which go on to the end of them: a picture shorter than
 /// that beside a longer sound. Nothing where both go on, or either is missing.

@@ -83,6 +83,9 @@ struct SourceInfo {
     bool SoundStepsBack = false;
     /// Its picture is decoded ahead of the times at which it is shown, as B-frames are, in its first seconds.
     bool PictureDecodesAhead = false;
+    /// Its picture is shown in the order in which it is decoded, each frame at its decoding time, in its first seconds,
+    /// as a picture without B-frames is; false where that is not known.
+    bool PictureShownAsDecoded = false;
     /// The file is an Ogg of recordings of sound one after another, as `cat` joins them, each beginning with headers
     /// of its own.
     bool SoundChains = false;

@@ -5,6 +5,7 @@
 #include "base/time_text.h"
 #include "base/typed_values.h"
 #include "catalog/format_limits.h"
+#include "commandline/state/output_frame.h"
 #include "commandline/state/output_muxer.h"
 #include "commandline/state/target_type.h"
 #include "commandline/state/trimming.h"
@@ -207,7 +208,7 @@ std::optional<UserMessage> copyRefused(const batchObject& job, const QString& mu
     const int version = ffmpeg.majorVersion;
     std::optional<MuxerRefusal> refusal;
     if (copyMeasured(codec))
-        refusal = copyRefusal(muxer, codec, sourceFormatOf(job), version);
+        refusal = copyRefusal(muxer, codec, sourceFormatOf(job), kind == "video" && job.PictureShownAsDecoded, version);
     else if (encodersTriedIn(muxer).contains(codec))
         refusal = muxerRefusal(muxer, codec, version);
     if (!refusal)
@@ -366,6 +367,16 @@ std::optional<UserMessage> unheldPictureCopyOf(const batchObject& job, const FFm
     const QString codec = job.VideoCodec.section(' ', 0, 0).toLower();
     if (auto refusal = copyRefused(job, muxer, codec, "video", ffmpeg))
         return refusal;
+    // What a muxer stores of raw pictures, it stores of a copy: MOV holds a few packed formats alone, and writes any
+    // other so that no player can read it, as planar YUV from AVI.
+    if (const QString format = sourcePixelFormatOf(job);
+        codec == "rawvideo" && measuredPixelFormatCandidates().contains(format)) {
+        if (const auto stored = measuredPixelFormats(muxer, codec, ffmpeg.majorVersion);
+            stored && !stored->contains(format))
+            return UserMessage{QString("%1 files cannot hold the source's raw %2 pictures.")
+                                   .arg(job.EncodeContainer, format.toUpper()),
+                               "Choose a video codec to convert it to, or another container."};
+    }
     return unseekablePictureCopyOf(job, muxer, codec);
 }
 
