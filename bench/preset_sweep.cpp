@@ -797,7 +797,9 @@ double leadingSilenceSeconds(const QString& output, int index)
     const ProgramOutput found =
         runAndWait(testFFmpeg(), {"-nostdin", "-i", output, "-map", QString("0:a:%1").arg(index), "-t", "1", "-af",
                                   "asetpts=PTS-STARTPTS,silencedetect=noise=-70dB:duration=0.001", "-f", "null", "-"});
-    static const QRegularExpression first(R"(silence_start: (-?[0-9.e-]+)[^\n]*\n[^\n]*silence_end: ([0-9.]+))");
+    // The end of the silence is told once the filter has seen it, which may come after ffmpeg's report of its output.
+    static const QRegularExpression first(R"(silence_start: (-?[0-9.e-]+).*?silence_end: ([0-9.]+))",
+                                          QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch silence = first.match(found.messages);
     return silence.hasMatch() && silence.captured(1).toDouble() <= 0 ? silence.captured(2).toDouble() : 0;
 }
