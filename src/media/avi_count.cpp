@@ -89,15 +89,12 @@ private:
         return found;
     }
 
+    /// A number of 16 or 32 bits from the headers, which the walk reckons with as it does with offsets.
     std::optional<std::int64_t> littleEndian(std::int64_t offset, int bytes)
     {
-        std::array<std::uint8_t, 4> buffer{};
-        if (bytes < 1 || bytes > 4 || !m_bytes.read(offset, std::span(buffer).first(bytes)))
-            return std::nullopt;
-        std::int64_t value = 0;
-        for (int index = bytes - 1; index >= 0; --index)
-            value = (value << 8) | buffer[index];
-        return value;
+        if (const auto value = bytes <= 4 ? m_bytes.littleEndian(offset, bytes) : std::nullopt)
+            return static_cast<std::int64_t>(*value);
+        return std::nullopt;
     }
 
     /// The chunk at `offset`, which must end by `limit`, but for the byte that pads it to an even size.
@@ -191,9 +188,7 @@ private:
             return false;
         const auto at = [&](std::int64_t entry, int field) {
             const std::size_t offset = static_cast<std::size_t>(entry * entryBytes + field);
-            return static_cast<std::int64_t>(table[offset]) | (static_cast<std::int64_t>(table[offset + 1]) << 8)
-                   | (static_cast<std::int64_t>(table[offset + 2]) << 16)
-                   | (static_cast<std::int64_t>(table[offset + 3]) << 24);
+            return static_cast<std::int64_t>(littleEndianOf(std::span(table).subspan(offset, 4)));
         };
         const std::int64_t list = movie.data;
         const auto holds = [&](std::int64_t base, std::int64_t entry) {

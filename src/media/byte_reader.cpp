@@ -81,4 +81,12 @@ std::optional<std::uint64_t> ByteReader::bigEndian(std::int64_t offset, int byte
     return value;
 }
 
+std::optional<std::uint64_t> ByteReader::littleEndian(std::int64_t offset, int bytes)
+{
+    std::array<std::uint8_t, 8> buffer{};
+    if (bytes < 1 || bytes > 8 || !read(offset, std::span(buffer).first(bytes)))
+        return std::nullopt;
+    return littleEndianOf(std::span(buffer).first(bytes));
+}
+
 } // namespace tovicut

@@ -47,6 +47,15 @@ private:
     std::span<const std::uint8_t> m_bytes;
 };
 
+/// An unsigned number of 1 to 8 bytes, the least significant first, as RIFF and ASF store them.
+[[nodiscard]] constexpr std::uint64_t littleEndianOf(std::span<const std::uint8_t> bytes)
+{
+    std::uint64_t value = 0;
+    for (auto byte = bytes.rbegin(); byte != bytes.rend(); ++byte)
+        value = (value << 8) | *byte;
+    return value;
+}
+
 /// Reads the bytes that describe a file's structure here and there, never beyond its end, and keeps a little of what
 /// lies after each read, so that the headers of small pieces that follow one another cost one read of the source. A
 /// reader of structure asks many times; `reads` says how often it reached the source.
@@ -65,6 +74,8 @@ public:
     [[nodiscard]] bool read(std::int64_t offset, std::span<std::uint8_t> into);
     /// An unsigned number of 1 to 8 bytes, the most significant first.
     [[nodiscard]] std::optional<std::uint64_t> bigEndian(std::int64_t offset, int bytes);
+    /// An unsigned number of 1 to 8 bytes, the least significant first.
+    [[nodiscard]] std::optional<std::uint64_t> littleEndian(std::int64_t offset, int bytes);
 
     [[nodiscard]] std::int64_t reads() const { return m_reads; }
 

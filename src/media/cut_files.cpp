@@ -17,15 +17,6 @@ constexpr FourCc fourCc(const char (&text)[5])
             static_cast<std::uint8_t>(text[3])};
 }
 
-std::optional<std::uint32_t> littleEndian32(ByteReader& bytes, std::int64_t offset)
-{
-    std::array<std::uint8_t, 4> buffer{};
-    if (!bytes.read(offset, buffer))
-        return std::nullopt;
-    return static_cast<std::uint32_t>(buffer[0]) | (static_cast<std::uint32_t>(buffer[1]) << 8)
-           | (static_cast<std::uint32_t>(buffer[2]) << 16) | (static_cast<std::uint32_t>(buffer[3]) << 24);
-}
-
 std::optional<FourCc> fourCcAt(ByteReader& bytes, std::int64_t offset)
 {
     FourCc code{};
@@ -48,7 +39,7 @@ bool isCutRiff(ByteReader& bytes)
     // A file of many lists has one in each gigabyte or so: a few reads.
     for (std::int64_t offset = 0; bytes.holds(offset, chunkHeader);) {
         // What follows the last list of a file that outgrew the first is no piece of it.
-        const auto size = littleEndian32(bytes, offset + 4);
+        const auto size = bytes.littleEndian(offset + 4, 4);
         if (!size || fourCcAt(bytes, offset) != fourCc("RIFF"))
             return false;
         const std::int64_t next = nextChunk(offset, *size);
@@ -110,13 +101,13 @@ std::optional<double> pictureSeconds(ByteReader& bytes)
     constexpr std::int64_t headers = 12;
     if (fourCcAt(bytes, headers) != fourCc("LIST") || fourCcAt(bytes, headers + chunkHeader) != fourCc("hdrl"))
         return std::nullopt;
-    const auto listSize = littleEndian32(bytes, headers + 4);
+    const auto listSize = bytes.littleEndian(headers + 4, 4);
     if (!listSize)
         return std::nullopt;
     const std::int64_t end = std::min(nextChunk(headers, *listSize), bytes.size());
     for (std::int64_t offset = headers + chunkHeader + 4; offset + chunkHeader <= end;) {
         const auto code = fourCcAt(bytes, offset);
-        const auto size = littleEndian32(bytes, offset + 4);
+        const auto size = bytes.littleEndian(offset + 4, 4);
         if (!code || !size)
             return std::nullopt;
         // "LIST" size "strl" "strh" size, and the stream header: its kind, handler, flags, priority and language,
@@ -128,9 +119,9 @@ std::optional<double> pictureSeconds(ByteReader& bytes)
             constexpr int scaleAt = 20;
             constexpr int rateAt = 24;
             constexpr int lengthAt = 32;
-            const auto scale = littleEndian32(bytes, header + scaleAt);
-            const auto rate = littleEndian32(bytes, header + rateAt);
-            const auto length = littleEndian32(bytes, header + lengthAt);
+            const auto scale = bytes.littleEndian(header + scaleAt, 4);
+            const auto rate = bytes.littleEndian(header + rateAt, 4);
+            const auto length = bytes.littleEndian(header + lengthAt, 4);
             if (!scale || !rate || !length || *scale == 0 || *rate == 0)
                 return std::nullopt;
             return static_cast<double>(*length) * *scale / *rate;

@@ -20,17 +20,6 @@ bool startsWith(ByteReader& bytes, std::int64_t offset, std::string_view text)
     return bytes.read(offset, read) && std::equal(text.begin(), text.end(), read.begin());
 }
 
-std::optional<std::uint64_t> littleEndian(ByteReader& bytes, std::int64_t offset, int count)
-{
-    const auto value = bytes.bigEndian(offset, count);
-    if (!value)
-        return std::nullopt;
-    std::uint64_t swapped = 0;
-    for (int index = 0; index < count; ++index)
-        swapped |= ((*value >> (8 * index)) & 0xFF) << (8 * (count - 1 - index));
-    return swapped;
-}
-
 QString sizeMismatch(std::int64_t stated, std::int64_t holds)
 {
     return QString("its header states %1 bytes, and it holds %2.").arg(stated).arg(holds);
@@ -180,7 +169,7 @@ QString riffMark(ByteReader& bytes)
 {
     // A file past 4 GB has no size that fits.
     constexpr std::uint64_t unknown = 0xFFFFFFFF;
-    const auto stated = littleEndian(bytes, 4, 4);
+    const auto stated = bytes.littleEndian(4, 4);
     if (!stated || bytes.size() >= static_cast<std::int64_t>(unknown))
         return {};
     if (*stated == unknown)
@@ -192,7 +181,7 @@ QString riffMark(ByteReader& bytes)
     // second are within what the ends of streams differ by, and no file cut short. Its first chunk tells the bytes of
     // each second.
     constexpr double unheard = 0.04;
-    const auto perSecond = startsWith(bytes, 8, "WAVEfmt ") ? littleEndian(bytes, 28, 4) : std::nullopt;
+    const auto perSecond = startsWith(bytes, 8, "WAVEfmt ") ? bytes.littleEndian(28, 4) : std::nullopt;
     if (perSecond && *perSecond > 0 && ends > bytes.size()
         && static_cast<double>(ends - bytes.size()) / static_cast<double>(*perSecond) < unheard)
         return {};
@@ -218,16 +207,16 @@ QString asfMark(ByteReader& bytes)
 {
     constexpr std::array<std::uint8_t, 16> fileProperties{0xA1, 0xDC, 0xAB, 0x8C, 0x47, 0xA9, 0xCF, 0x11,
                                                           0x8E, 0xE4, 0x00, 0xC0, 0x0C, 0x20, 0x53, 0x65};
-    const auto objects = littleEndian(bytes, 24, 4);
+    const auto objects = bytes.littleEndian(24, 4);
     constexpr std::int64_t headerObject = 30;
     std::int64_t offset = headerObject;
     for (std::uint64_t index = 0; objects && index < *objects && index < 64; ++index) {
         std::array<std::uint8_t, 16> guid{};
-        const auto size = littleEndian(bytes, offset + 16, 8);
+        const auto size = bytes.littleEndian(offset + 16, 8);
         if (!bytes.read(offset, guid) || !size || *size < 24)
             return {};
         if (guid == fileProperties) {
-            const auto stated = littleEndian(bytes, offset + 40, 8);
+            const auto stated = bytes.littleEndian(offset + 40, 8);
             if (!stated || static_cast<std::int64_t>(*stated) == bytes.size())
                 return {};
             return *stated == 0 ? "its header states a file of no size."
