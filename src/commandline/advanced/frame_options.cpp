@@ -1,5 +1,6 @@
 #include "commandline/advanced/sections.h"
 
+#include "base/text.h"
 #include "commandline/advanced/option_table.h"
 #include "commandline/state/output_muxer.h"
 
@@ -11,12 +12,15 @@ using namespace option_table;
 
 namespace {
 
-/// x264 writes B-frames by itself, which a container that keeps no time at which a frame is shown would play late.
-QString bFrames(const BuildState& build)
+QString pageBFrames(const BuildState& build)
 {
-    if (build.videoEncoder == "libx264" && keepsNoShowingTimes(outputMuxerOf(build)))
-        return "0";
     return number(&A::EncodeOption_BFrames, {.from = 2, .offset = -2})(build);
+}
+
+/// x265 takes its B-frames from its own parameters, which stand over this option.
+QString commonBFrames(const BuildState& build)
+{
+    return build.videoEncoder == "libx265" ? pageBFrames(build) : bFrameCount(build);
 }
 
 QString referenceFrames(const BuildState& build)
@@ -27,9 +31,18 @@ QString referenceFrames(const BuildState& build)
 
 } // namespace
 
+QString bFrameCount(const BuildState& build)
+{
+    // x264 and x265 write B-frames by themselves, which a container that keeps no time at which a frame is shown would
+    // play late.
+    if (isAnyOf(build.videoEncoder, {"libx264", "libx265"}) && keepsNoShowingTimes(outputMuxerOf(build)))
+        return "0";
+    return pageBFrames(build);
+}
+
 bool asksForBFrames(const BuildState& build)
 {
-    const QString count = bFrames(build);
+    const QString count = commonBFrames(build);
     const bool byOwnOptions = std::ranges::any_of(
         build.CustomEncodeArgs, [](const QString& word) { return word == "-bf" || word.startsWith("-bf:"); });
     return (!count.isEmpty() && count != "0") || byOwnOptions;
@@ -43,7 +56,7 @@ QStringList frameOptions(const BuildState& build)
         {"-me_range", number(&A::EncodeOption_MERange, {.from = 1})},
         {"-i_qfactor", number(&A::EncodeOption_PIQFactor, {.unless = 80, .divisor = 100})},
         {"-i_qoffset", number(&A::EncodeOption_PIQOffset, {.unless = 0, .divisor = 100})},
-        {"-bf", bFrames},
+        {"-bf", commonBFrames},
         {"-b_strategy", menu(&A::EncodeOption_Strategy, {"", "0", "1", "2"})},
         {"-refs", referenceFrames},
     };

@@ -24,14 +24,6 @@ QString nonConformance(const BuildState& build)
     return byOwnMenu || byCommonMenu ? "1" : "";
 }
 
-/// x265 writes B-frames by itself, which a container that keeps no time at which a frame is shown would play late.
-QString bFrames(const BuildState& build)
-{
-    if (keepsNoShowingTimes(outputMuxerOf(build)))
-        return "0";
-    return number(&A::EncodeOption_BFrames, {.from = 2, .offset = -2})(build);
-}
-
 /// x265's own GOPs are open: after a seek to its key frame a player shows frames whose references lie before it.
 QString closedGops(const BuildState& build)
 {
@@ -76,7 +68,7 @@ QStringList h265Parameters(const BuildState& build)
         {"tskip-fast", ticked(&A::EncodeOption_265tskipfast)},
         {"constrained-intra", ticked(&A::EncodeOption_265noconstrainedintra)},
         {"no-strong-intra-smoothing", ticked(&A::EncodeOption_265nostrongintrasmoothing)},
-        {"bframes", bFrames},
+        {"bframes", bFrameCount},
         {"no-open-gop", closedGops},
         {"rc-lookahead", typedCountOf(&A::EncodeOption_RCLookAhead)},
         {"no-b-pyramid", ticked(&A::EncodeOption_265bpyramid)},

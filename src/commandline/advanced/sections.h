@@ -34,6 +34,9 @@ void noteVp8Speed(BuildState& build);
 
 /// B-frames, reference frames and how the kinds of frames share the bits.
 [[nodiscard]] QStringList frameOptions(const BuildState& build);
+/// The B-frames that the encoder is asked for: the page's, or none from x264 or x265 into a container that keeps no
+/// time at which a frame is shown.
+[[nodiscard]] QString bFrameCount(const BuildState& build);
 /// Whether the line asks the encoder for B-frames, on the page or in the user's own options.
 [[nodiscard]] bool asksForBFrames(const BuildState& build);
 
