@@ -174,6 +174,48 @@ void swapWidthAndHeight(SourceInfo& source)
     source.VideoSARDAR.replace(pair, R"(\3\2\1)");
 }
 
+/// A stream as the headers of ffmpeg's checksums describe it, "#media_type 0: video" and "#tb 0: 1/25", which ffmpeg
+/// writes once for each stream.
+struct ChecksumStream {
+    QString index; ///< As each packet's line names it
+    QString kind;  ///< "video", "audio", "subtitle" ...
+    double tickNumerator = 0;
+    double tickDenominator = 0; ///< 0 where no header gives the stream's clock
+    [[nodiscard]] bool hasTick() const { return tickDenominator > 0; }
+};
+
+QList<ChecksumStream> checksumStreamsIn(const QString& checksums)
+{
+    static const QRegularExpression kind(R"(^#media_type (\d+): (\w+)\s*$)");
+    static const QRegularExpression base(R"(^#tb (\d+): (\d+)/(\d+)\s*$)");
+    QList<ChecksumStream> streams;
+    const auto streamNamed = [&](const QString& index) -> ChecksumStream& {
+        const auto found = std::ranges::find(streams, index, &ChecksumStream::index);
+        return found != streams.end() ? *found : streams.emplaceBack(ChecksumStream{.index = index});
+    };
+    for (const QString& line : linesOf(checksums)) {
+        if (!line.startsWith('#'))
+            continue;
+        if (const QRegularExpressionMatch found = kind.match(line); found.hasMatch()) {
+            if (ChecksumStream& stream = streamNamed(found.captured(1)); stream.kind.isEmpty())
+                stream.kind = found.captured(2);
+        } else if (const QRegularExpressionMatch tick = base.match(line); tick.hasMatch()) {
+            if (ChecksumStream& stream = streamNamed(tick.captured(1)); !stream.hasTick()) {
+                stream.tickNumerator = tick.captured(2).toDouble();
+                stream.tickDenominator = tick.captured(3).toDouble();
+            }
+        }
+    }
+    return streams;
+}
+
+/// The first stream of that kind, in the order in which the headers name them.
+std::optional<ChecksumStream> firstOfKind(const QList<ChecksumStream>& streams, const QString& kind)
+{
+    const auto found = std::ranges::find(streams, kind, &ChecksumStream::kind);
+    return found != streams.end() ? std::optional(*found) : std::nullopt;
+}
+
 } // namespace
 
 SourceInfo parseReport(const QString& report)
@@ -251,28 +293,21 @@ QString codecParametersIn(const QString& checksums)
 
 double pictureRateIn(const QString& checksums)
 {
-    static const QRegularExpression video(R"(^#media_type (\d+): video\s*$)", QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch found = video.match(checksums);
-    if (!found.hasMatch())
-        return 0;
-    const QString stream = found.captured(1);
-    const QRegularExpression base("^#tb " + stream + R"(: (\d+)/(\d+)\s*$)", QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch tick = base.match(checksums);
-    if (!tick.hasMatch() || tick.captured(2).toLongLong() <= 0)
+    const std::optional<ChecksumStream> video = firstOfKind(checksumStreamsIn(checksums), "video");
+    if (!video || !video->hasTick())
         return 0;
     std::vector<long long> times;
     for (const QString& line : linesOf(checksums)) {
         const QStringList cells = line.split(',');
         // By the times at which they are decoded: the last pictures to be shown of the first seconds may be later ones
         // of a stream with B-frames, the rest of whose group lies past the end.
-        if (cells.size() > 2 && cells[0].trimmed() == stream)
+        if (cells.size() > 2 && cells[0].trimmed() == video->index)
             times.push_back(cells[1].trimmed().toLongLong());
     }
     if (times.size() < 3)
         return 0;
     const auto [first, last] = std::ranges::minmax(times);
-    const double seconds =
-        static_cast<double>(last - first) * tick.captured(1).toDouble() / tick.captured(2).toDouble();
+    const double seconds = static_cast<double>(last - first) * video->tickNumerator / video->tickDenominator;
     return seconds > 0 ? static_cast<double>(times.size() - 1) / seconds : 0;
 }
 
@@ -287,15 +322,13 @@ struct PacketTimes {
 /// no video.
 QList<PacketTimes> pictureTimesIn(const QString& checksums)
 {
-    static const QRegularExpression video(R"(^#media_type (\d+): video\s*$)", QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch found = video.match(checksums);
-    if (!found.hasMatch())
+    const std::optional<ChecksumStream> video = firstOfKind(checksumStreamsIn(checksums), "video");
+    if (!video)
         return {};
-    const QString stream = found.captured(1);
     QList<PacketTimes> times;
     for (const QString& line : linesOf(checksums)) {
         const QStringList cells = line.split(',');
-        if (cells.size() < 3 || cells[0].trimmed() != stream)
+        if (cells.size() < 3 || cells[0].trimmed() != video->index)
             continue;
         times.push_back({cells[1].trimmed().toLongLong(), cells[2].trimmed().toLongLong()});
     }
@@ -325,16 +358,13 @@ bool pictureShownAsDecodedIn(const QString& checksums)
 
 std::optional<double> shortPictureIn(const QString& checksums, double copiedSeconds)
 {
-    static const QRegularExpression kind(R"(^#media_type (\d+): (video|audio)\s*$)",
-                                         QRegularExpression::MultilineOption);
-    static const QRegularExpression base(R"(^#tb (\d+): (\d+)/(\d+)\s*$)", QRegularExpression::MultilineOption);
     QHash<QString, QString> kinds;
-    for (const QRegularExpressionMatch& found : kind.globalMatch(checksums))
-        kinds.insert(found.captured(1), found.captured(2));
     QHash<QString, double> ticks;
-    for (const QRegularExpressionMatch& found : base.globalMatch(checksums)) {
-        if (const double denominator = found.captured(3).toDouble(); denominator > 0)
-            ticks.insert(found.captured(1), found.captured(2).toDouble() / denominator);
+    for (const ChecksumStream& stream : checksumStreamsIn(checksums)) {
+        if ((stream.kind == "video" || stream.kind == "audio") && stream.hasTick()) {
+            kinds.insert(stream.index, stream.kind);
+            ticks.insert(stream.index, stream.tickNumerator / stream.tickDenominator);
+        }
     }
     std::optional<double> begins;
     QHash<QString, double> ends;
@@ -389,8 +419,7 @@ double countedFrameRateOf(const QString& videoLine, const QString& checksums)
 
 bool soundNeedsStampingIn(const QString& text, const QString& checksums)
 {
-    static const QRegularExpression sound(R"(^#media_type (\d+): audio\s*$)", QRegularExpression::MultilineOption);
-    if (!sound.match(checksums).hasMatch())
+    if (!firstOfKind(checksumStreamsIn(checksums), "audio"))
         return false;
     // An Ogg stamps its sound by its samples, and each recording of a chain, as `cat` joins them, begins that count
     // again, at a rate that may be another one's: ffmpeg goes on at the first rate, or pushes the restarted stamps
@@ -401,11 +430,10 @@ bool soundNeedsStampingIn(const QString& text, const QString& checksums)
 
 bool soundStepsBackIn(const QString& text, const QString& checksums)
 {
-    static const QRegularExpression sound(R"(^#media_type (\d+): audio\s*$)", QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch found = sound.match(checksums);
-    if (!found.hasMatch())
+    const std::optional<ChecksumStream> sound = firstOfKind(checksumStreamsIn(checksums), "audio");
+    if (!sound)
         return false;
-    const int stream = found.captured(1).toInt();
+    const int stream = sound->index.toInt();
     return std::ranges::any_of(linesOf(text), [&](const QString& line) {
         const auto pushed = streamPushedForward(line);
         return pushed && pushed->index == stream;
