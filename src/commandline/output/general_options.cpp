@@ -78,15 +78,7 @@ QStringList BuildContainerOptions(const BuildState& build)
     if (const QString muxer = forcedMuxerOf(build.job); !muxer.isEmpty())
         options << "-f" << muxer;
 
-    // AVI keeps no times, only a picture's frames one a tick and the sound's packets one after another. Where a sound
-    // encoder's first packet comes before 0, as AAC's and MP3's do, ffmpeg would move every stream on by it, the
-    // picture by a whole tick or two, and AVI would then hold its first frame alone and as many empty ticks after it:
-    // the first picture shown two or three frames long and every later one late, and the picture that much longer
-    // than its source. An encoded picture has a tick for each frame, so that one decoded ahead, which begins before 0,
-    // keeps its place too; a copy may tick finer than its frames, and needs the move. Unless the advanced box asks
-    // for it, nothing is moved.
-    if (outputMuxerOf(build) == "avi" && build.video && !build.VideoIsCopied
-        && !build.job.EncodeAdvancedObject.EncodeOption_Avoidnegativetimestamps)
+    if (build.keepsTimesBelowZero(EarlyStream::Picture, build.video != nullptr))
         options << QStringList{"-avoid_negative_ts", "disabled"};
 
     // The DV muxer gives up when a picture reaches it before the sound that belongs to it.

@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "commandline/state/filter_text.h"
+#include "commandline/state/output_muxer.h"
 #include "platform/private_folder.h"
 
 #include <QDir>
@@ -48,6 +49,29 @@ bool BuildState::writesDv() const
 bool BuildState::stampsPictureAnew() const
 {
     return video && !VideoIsCopied && (is<ConversionRequest>() || is<PreviewRequest>()) && stampsFramesAnew(job);
+}
+
+bool BuildState::keepsTimesBelowZero(EarlyStream stream, bool besidePicture) const
+{
+    // The advanced box "Avoid Negative Timestamps" asks for the move, where it reaches the file: beside a picture.
+    if (besidePicture && job.EncodeAdvancedObject.EncodeOption_Avoidnegativetimestamps)
+        return false;
+    switch (stream) {
+    case EarlyStream::SilentLead:
+        // The frame of silence ahead begins a frame before the picture. ffmpeg's ASF muxer would move every stream on
+        // so that it begins at 0, and then state a length longer by twice that move; ASF's preroll holds times below
+        // 0, so they stay where they are.
+        return true;
+    case EarlyStream::Picture:
+        // AVI keeps no times, only a picture's frames one a tick and the sound's packets one after another. Where a
+        // sound encoder's first packet comes before 0, as AAC's and MP3's do, ffmpeg would move every stream on by it,
+        // the picture by a whole tick or two, and AVI would then hold its first frame alone and as many empty ticks
+        // after it: the first picture shown two or three frames long and every later one late, and the picture that
+        // much longer than its source. An encoded picture has a tick for each frame, so that one decoded ahead, which
+        // begins before 0, keeps its place too; a copy may tick finer than its frames, and needs the move.
+        return outputMuxerOf(*this) == "avi" && video && !VideoIsCopied;
+    }
+    return false;
 }
 
 std::vector<const batchObject*> BuildState::sourcesInOrder() const

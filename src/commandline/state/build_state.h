@@ -31,6 +31,13 @@ struct MergeSegment {
     bool picturesFromStart = false;
 };
 
+/// A stream whose first times may lie below 0, where ffmpeg's muxer would move every stream on so that the first
+/// begins at 0.
+enum class EarlyStream {
+    Picture,    ///< The job's own picture
+    SilentLead, ///< A sound that leads with a frame of silence
+};
+
 /// What the option builders of one build share. Every `...Args` is a list of ffmpeg's arguments, without any quoting.
 struct BuildState {
     BuildState(const batchObject& job, const BuildContext& context, const BuildRequest& request);
@@ -114,6 +121,10 @@ struct BuildState {
     /// The line gives the frames of the source's picture that it encodes times anew from their count, as
     /// `stampsFramesAnew` tells of the source: only a conversion or a preview of one source, whose picture it encodes.
     [[nodiscard]] bool stampsPictureAnew() const;
+    /// Whether the muxer is to leave the times of `stream` below 0 where they are ("-avoid_negative_ts disabled"),
+    /// rather than move every stream on. `besidePicture`: the stream goes into the file with the picture. Known once
+    /// the video options are.
+    [[nodiscard]] bool keepsTimesBelowZero(EarlyStream stream, bool besidePicture) const;
     /// A DVD image and a movie made from images have no outputs beside their main one.
     [[nodiscard]] bool allowsExtraOutputs() const { return !is<DvdRequest>() && !is<ImagesRequest>(); }
 

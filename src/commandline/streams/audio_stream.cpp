@@ -176,7 +176,8 @@ AudioStream::AudioStream(const BuildState& build, AudioObject record, Position p
       m_joined(build.is<ComplexFilterMergeRequest>()),
       m_changesFormat((of ? *of : build.job).SoundChainsOtherKinds),
       m_keepsSourceClock(build.clock.copiesTimestamps),
-      m_besidePicture(build.video != nullptr && !m_record.EncodeAudioSaveSeperate)
+      m_besidePicture(build.video != nullptr && !m_record.EncodeAudioSaveSeperate),
+      m_keepsTimesBelowZero(leadsWithSilence() && build.keepsTimesBelowZero(EarlyStream::SilentLead, m_besidePicture))
 {
 }
 
@@ -558,11 +559,7 @@ QStringList AudioStream::options(std::size_t index) const
         options << "-matrix_encoding" << layout->matrix;
     if (const QString language = textBetween(m_record.language, "[", "]"); !language.isEmpty())
         options << "-metadata:s" + specifier << "language=" + language;
-    // The frame of silence ahead begins a frame before the picture. ffmpeg's ASF muxer would move every stream on so
-    // that it begins at 0, and then state a length longer by twice that move; ASF's preroll holds times below 0, so
-    // they stay where they are, unless the advanced box asks for times that are not negative where it reaches the
-    // file, which is beside a picture.
-    if (leadsWithSilence() && !(m_besidePicture && m_advanced->EncodeOption_Avoidnegativetimestamps))
+    if (m_keepsTimesBelowZero)
         options << "-avoid_negative_ts"
                 << "disabled";
     return options + aacOptions(specifier);

@@ -103,8 +103,9 @@ private:
     bool m_downmixed;     ///< From eight channels to six
     bool m_joined;        ///< The sound of several sources is joined before it is encoded, each already in its format
     bool m_changesFormat; ///< The source's sound is recordings of other kinds one after another, as a chain of Oggs
-    bool m_keepsSourceClock; ///< The output keeps the source's timestamps
-    bool m_besidePicture;    ///< The sound goes into a file with a picture
+    bool m_keepsSourceClock;    ///< The output keeps the source's timestamps
+    bool m_besidePicture;       ///< The sound goes into a file with a picture
+    bool m_keepsTimesBelowZero; ///< The muxer leaves its lead of silence before 0
 };
 
 } // namespace tovicut
