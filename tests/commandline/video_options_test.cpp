@@ -10,6 +10,7 @@
 #include "support/testing.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <tuple>
@@ -632,6 +633,26 @@ TEST(VideoOptions, APictureCopyThatWouldFailOrNotPlayIsRefusedBeforeTheRunAndOne
         EXPECT_NEAR(packetSeconds(conversion.output, "video"), packetSeconds(clip, "video"), 1.0 / 30 + 0.001);
         EXPECT_TRUE(decodesCleanly(conversion.output) || !decodesCleanly(clip));
     }
+}
+
+TEST(VideoOptions, APictureOfGxfCopiedIntoAProgramStreamKeepsATimeToBeShownAt)
+{
+    // GXF stamps its picture with decoding times alone. Copied as they are, a program stream is written without any
+    // time at which its pictures are shown, so that a player can neither seek in it nor tell its length.
+    const QString clip = makeClip(
+        "mpeg2.gxf",
+        {.seconds = 1, .size = "720x576", .rate = "25", .sounds = {}, .options = {"-c:v", "mpeg2video", "-bf", "2"}});
+    const JobPtr job = makeJob(clip, "MPEG PS Container [.ps]");
+    job->EncodeVideoStreamsObjects->codec = Stored::PassThru;
+    const Conversion conversion = convert(*job);
+    ASSERT_TRUE(isDoneAsTabled(conversion, ""));
+    // framecrc: stream, decoding time, showing time, ...; a packet without a time has the smallest number.
+    const QStringList packets =
+        QString(runFFmpeg({"-i", conversion.output, "-map", "0:v", "-c", "copy", "-f", "framecrc", "-"}))
+            .split('\n', Qt::SkipEmptyParts)
+            .filter(QRegularExpression("^0,"));
+    EXPECT_EQ(packets.size(), 25);
+    EXPECT_EQ(packets.filter(QRegularExpression("^0,\\s*[^,]*,\\s*-9223372036854775808,")).size(), 0);
 }
 
 TEST(VideoOptions, AnH264PictureThatEndsLongBeforeItsSoundIsConvertedIntoFlvNotCopied)

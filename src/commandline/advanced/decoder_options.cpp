@@ -28,10 +28,12 @@ QString formatFlags(const BuildState& build)
         {&A::EncodeOption_Decodediscardcorrupt, "+discardcorrupt"},
     });
     // Recorded transport streams often have packets without a timestamp. So has the picture of a program stream, a
-    // DVD's VOB or an MPEG file, where it has B-frames: encoded, its frames are stamped anew, but a copy needs each
-    // packet's time, and Matroska stops half-way at the first that has none.
-    const bool programStreamCopied = build.VideoIsCopied && build.job.InputFormat.section(',', 0, 0) == "mpeg";
-    const bool addsTimestamps = (endsWithText(build.job.sourcePath, ".ts") || programStreamCopied)
+    // DVD's VOB or an MPEG file, where it has B-frames, and every picture of a GXF file, whose packets carry only the
+    // time at which they are decoded: encoded, its frames are stamped anew, but a copy needs each packet's time, and
+    // Matroska stops half-way at the first that has none, where a program stream is written without any.
+    const QString sourceFormat = build.job.InputFormat.section(',', 0, 0);
+    const bool untimedPictureCopied = build.VideoIsCopied && (sourceFormat == "mpeg" || sourceFormat == "gxf");
+    const bool addsTimestamps = (endsWithText(build.job.sourcePath, ".ts") || untimedPictureCopied)
                                 && !advancedOf(build).EncodeOption_DecodeGenPTS;
     return (addsTimestamps ? "+genpts" : "") + tickedFlags(build);
 }
