@@ -1054,6 +1054,56 @@ TEST(AudioOptions, ACopyOfASoundSilentBetweenItsPacketsIsRefusedWhereTheContaine
     }
 }
 
+TEST(AudioOptions, ACopyOfMp3IntoAnMp3FilePlaysAllOfItsSource)
+{
+    // Matroska tells of the padding at the end of ffmpeg's MP3, not of its encoder's delay, and of that ffmpeg's MP3
+    // muxer makes a header which has a player skip 85 ms at the start.
+    const auto lame = [](const QString& name, const QString& picture = {}) {
+        return makeClip(name, {.seconds = 1, .picture = picture, .options = {"-c:a", "libmp3lame"}});
+    };
+    const QString matroska = lame("lame.mka");
+    const auto copying = [](const QString& source, const char* preset) {
+        const JobPtr job = makeJob(source, preset);
+        job->EncodeAudioStreamsObjects.at(0).codec = Stored::PassThru;
+        return job;
+    };
+    // Where the first channel is first heard, and how long it plays, in samples: a copy plays the source's own.
+    struct Heard {
+        double from = 0;
+        double samples = 0;
+    };
+    const auto heard = [](const QString& path) {
+        const DecodedSound sound = decodedSound(path);
+        const std::vector<float> samples = sound.channels.empty() ? std::vector<float>() : sound.channels.front();
+        const auto first = std::ranges::find_if(samples, [](float sample) { return std::abs(sample) > 0.01F; });
+        return Heard{static_cast<double>(first - samples.begin()), static_cast<double>(samples.size())};
+    };
+    constexpr double frame = 1152;
+    constexpr double onset = 48;
+    for (const QString& source : {matroska, lame("lame.mp4"), lame("lame.mp3")}) {
+        const Heard copy = heard(converted(*copying(source, "MP3 [.mp3]")));
+        EXPECT_NEAR(copy.from, heard(source).from, onset) << source;
+        EXPECT_NEAR(copy.samples, heard(source).samples, frame) << source;
+    }
+    // A copy saved in a file of its own, beside the picture's file.
+    const QString film = lame("lame.mkv", "testsrc2");
+    const JobPtr beside = copying(film, "Matroska Container [.mkv]");
+    beside->EncodeAudioStreamsObjects.at(0).EncodeAudioSaveSeperate = true;
+    const Conversion separate = convert(*beside);
+    ASSERT_TRUE(separate.succeeded) << separate.log;
+    ASSERT_EQ(separate.plan.extraOutputs.size(), 1);
+    EXPECT_TRUE(separate.plan.extraOutputs.front().endsWith(".mp3")) << separate.plan.extraOutputs.front();
+    EXPECT_NEAR(heard(separate.plan.extraOutputs.front()).from, heard(film).from, onset);
+    EXPECT_NEAR(heard(separate.plan.extraOutputs.front()).samples, heard(film).samples, frame);
+    // A join of two such files by copying.
+    std::vector<JobPtr> batch{copying(matroska, "MP3 [.mp3]"), copying(matroska, "MP3 [.mp3]")};
+    batch.front()->outputFile = scratchPath("out/joined.mp3");
+    const Conversion joined = runPlan(planOf(batch, ConcatMergeRequest{}));
+    ASSERT_TRUE(joined.succeeded) << joined.log;
+    EXPECT_NEAR(heard(joined.output).from, heard(matroska).from, onset);
+    EXPECT_NEAR(heard(joined.output).samples, 2 * heard(matroska).samples, frame);
+}
+
 TEST(AudioOptions, ACopyOfFlacBesideACopiedPictureDecodedAheadIsRefusedInAvi)
 {
     // AVI times FLAC by its samples, and begins it at the file's start: beside B-frames, whose lead moves the rest of

@@ -454,6 +454,12 @@ void mergeByCopying(BuildState& build)
     build.InputArgs = {"-f", "concat", "-safe", "0", "-i", listFile};
     // Every sound track, as the sources all have them: ffmpeg would keep one.
     build.VideoOptionArgs = {"-map", "0:v:0?", "-map", "0:a?", "-c", "copy"};
+    const QString muxer = outputMuxerOf(build);
+    if (std::ranges::any_of(build.context.BatchList, [&](const JobPtr& source) {
+            return copyLosesMp3Start(muxer, source->AudioCodec, source->InputFormat);
+        }))
+        build.VideoOptionArgs << "-write_xing"
+                              << "0";
     // DV runs at its standard's one rate, which ffmpeg 7 reads through a clock of 60000 ticks a second: the join's
     // picture would be stamped by that, an AVI written at 600 frames a second with empty ones between.
     if (const double rate = nominalFrameRateOf(build.job);

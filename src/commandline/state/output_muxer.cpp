@@ -99,4 +99,9 @@ int soundBlockSamplesOf(const QString& muxer)
     return muxer == "gxf" ? gxfBlock : 0;
 }
 
+bool copyLosesMp3Start(const QString& muxer, const QString& codec, const QString& inputFormat)
+{
+    return muxer == "mp3" && sameText(codec.section(' ', 0, 0), "mp3") && inputFormat.split(',').contains("matroska");
+}
+
 } // namespace tovicut

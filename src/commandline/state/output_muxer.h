@@ -17,6 +17,15 @@ namespace tovicut {
 /// its end by up to one block: GXF's 32768, which no line can end sooner. 0 for a muxer that writes each packet as the
 /// encoder made it.
 [[nodiscard]] int soundBlockSamplesOf(const QString& muxer);
+/// Whether the MP3 muxer's header would have a player skip sound of a copy of the codec ("MP3", "mp3 (mp3float)") read
+/// by the reader of `inputFormat` ("matroska,webm"). The muxer takes the encoder's delay for its header from the first
+/// packet that tells of samples to skip, and a packet of Matroska's that tells only of the padding at its end, as the
+/// last one of an MP3 that ffmpeg wrote into Matroska does, gives it a delay below 0: the header then has a player skip
+/// 4096 samples at the start, 62 ms of the sound past the encoder's delay of 23 ms, on both versions, a join of such
+/// files too. Without that header ("-write_xing 0") the copy plays every sample of its source, the encoder's delay and
+/// padding as the silence that they are; a player then tells the length of a sound of variable bitrate from its first
+/// frames, which a sound cut short is worse than.
+[[nodiscard]] bool copyLosesMp3Start(const QString& muxer, const QString& codec, const QString& inputFormat);
 /// Whether the muxer keeps no time at which a frame is shown, only the order in which the frames are decoded, as AVI:
 /// a picture of B-frames, each shown after frames that follow it in the file, then plays late beside the sound by the
 /// frames that they hold back, 80 ms and more for x264's.

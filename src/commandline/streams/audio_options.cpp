@@ -118,6 +118,14 @@ void usesEncoderOf(BuildState& build, const AudioStream& stream)
             {.kind = FFmpegPart::Kind::AudioEncoder, .name = stream.encoder().name, .shown = stream.record().codec});
 }
 
+/// The options that keep the muxer from skipping sound of a copy: see `copyLosesMp3Start`.
+QStringList copiedMp3Options(const BuildState& build, const AudioStream& stream, const QString& muxer)
+{
+    const bool lost = stream.encoder().copies() && stream.record().ExternalFile.isEmpty()
+                      && copyLosesMp3Start(muxer, stream.source().codec, build.job.InputFormat);
+    return lost ? QStringList{"-write_xing", "0"} : QStringList();
+}
+
 void addSeparateOutput(BuildState& build, const MappedStream& mapped, std::size_t recordIndex)
 {
     const AudioStream& stream = mapped.stream;
@@ -132,6 +140,8 @@ void addSeparateOutput(BuildState& build, const MappedStream& mapped, std::size_
         options << strictOption();
     if (!format.muxer.isEmpty())
         options << "-f" << format.muxer;
+    const QString muxer = format.muxer.isEmpty() ? muxerForFile("sound" + format.extension) : format.muxer;
+    options << copiedMp3Options(build, stream, muxer);
     build.addOutput(options, stemOf(nameTextOf(build.plan.outputFile)) + QString::number(recordIndex),
                     format.extension);
     build.uses({.kind = FFmpegPart::Kind::Muxer,
@@ -604,8 +614,10 @@ QStringList BuildAudioOptions(BuildState& build)
             usesEncoderOf(build, stream);
         }
         const bool copied = !targetDecides && stream.encoder().copies();
-        if (copied)
+        if (copied) {
             refuseClosedGaps(build, specifier, stream);
+            options << copiedMp3Options(build, stream, outputMuxerOf(build));
+        }
         if (copied && stepsBackInCopy(build, stream))
             options << "-bsf:a:" + QString::number(build.audioStreams.size())
                     << (build.job.InputFormat.split(',').contains("ogg") ? copyStampedAnew : copyKeepingItsSteps);
