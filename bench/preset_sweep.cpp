@@ -107,6 +107,9 @@ struct Source {
     bool holdsWhatIsLeft = false;
     /// Converted by every preset; the others, whose shape no preset treats otherwise, by one of each container.
     bool everyPreset = false;
+    /// The silence with which the muxer that wrote it filled the last block of its sound, as GXF's does: none of the
+    /// sound of what it was made of, which a player hears as the end.
+    double soundFill = 0;
 };
 
 /// What a recording is converted with, beside its preset.
@@ -789,6 +792,24 @@ double lastSoundFrameSeconds(const QString& output, int index)
     return tick * last.section(',', 3, 3).trimmed().toDouble();
 }
 
+/// How long the file's `index`-th sound, which ends at `ends` s of the file, is silent up to its end, where that
+/// silence lies within its last decoded frame: the fill of a muxer that writes its sound in blocks. 0 where the sound
+/// is heard to its end, or is silent for longer than its last frame.
+double silentFillSeconds(const QString& path, int index, double ends)
+{
+    const ProgramOutput found = runAndWait(testFFmpeg(), {"-nostdin", "-i", path, "-map", QString("0:a:%1").arg(index),
+                                                          "-af", "silencedetect=n=-60dB:d=0.001", "-f", "null", "-"});
+    static const QRegularExpression silence(R"(silence_end: (-?[0-9.]+) \| silence_duration: ([0-9.]+))");
+    QRegularExpressionMatch last;
+    for (auto each = silence.globalMatch(found.messages); each.hasNext();)
+        last = each.next();
+    constexpr double rounding = 0.002;
+    if (!last.hasMatch() || std::abs(last.captured(1).toDouble() - ends) > rounding)
+        return 0;
+    const double fill = last.captured(2).toDouble();
+    return fill <= lastSoundFrameSeconds(path, index) + rounding ? fill : 0;
+}
+
 /// How long the output's `index`-th sound is silent from its first sample on. An encoder that delays its sound, as
 /// MP3's by 1105 samples, writes that many silent samples first; a container with no word for the delay, as a program
 /// stream, plays them, before its picture begins.
@@ -1167,6 +1188,10 @@ struct Expected {
     /// Where the sound is copied, its source: a copy that decodes to the source's very samples plays as the source
     /// does, whatever its decoder says of packets that hold no sound.
     QString copiedSoundSource;
+    /// Where the sound is copied, the silence with which the source's muxer filled its last block, which is counted in
+    /// the source's length: a copy may leave it out, in part or whole, as MXF does where it ends the sound with the
+    /// picture.
+    double copiedSoundFill = 0;
     /// Where the picture is copied, the key frames of its source.
     std::optional<std::vector<double>> copiedKeyFrames;
     /// The muxer that the job writes with, whose own kind of file the output must be.
@@ -1303,6 +1328,14 @@ QString faultOf(const QString& path, const ReadBack& file, const Expected& expec
             if ((near(seconds, own) && inStep(offset, expected.soundStart))
                 || (expected.soundStart > 0 && inStep(offset, 0) && near(seconds, own + expected.soundStart)))
                 return true;
+            // A copy that leaves out the silence that filled its source's last block of sound holds all of the sound
+            // that the source is heard for, and nothing is heard after it.
+            const double heard = own - expected.copiedSoundFill;
+            if (expected.copiedSoundFill > 0 && seconds < own && seconds >= heard - tolerance
+                && inStep(offset, expected.soundStart))
+                return isSilentAfter(path, static_cast<int>(track),
+                                     (silentLead > 0 ? sound.start + silentLead : expected.soundStart) + heard
+                                         + tolerance);
             // A format that carries sound in every frame of its picture, or in blocks of its own, fills the rest with
             // silence, which must not outlast the job; so does an encoder the rest of its last frame, however long
             // its frames are.
@@ -2050,6 +2083,7 @@ private:
             }
         }
         learnAll(unlearnt);
+        QHash<QString, double> fills;
         for (const auto& [row, name, place, source] : copies) {
             const ReadBack& read = m_sourcesRead[source];
             Source made{.name = QFileInfo(source).fileName()};
@@ -2058,6 +2092,12 @@ private:
                     made.pictureSeconds = stream.seconds;
                 if (stream.kind == "audio" && made.soundSeconds == 0)
                     made.soundSeconds = stream.seconds;
+            }
+            // GXF writes its sound in blocks and fills the last with silence, which its length counts.
+            if (const auto sounds = read.ofKind("audio"); read.format.split(',').contains("gxf") && !sounds.empty()) {
+                if (!fills.contains(source))
+                    fills[source] = silentFillSeconds(source, 0, sounds.front()->start + sounds.front()->seconds);
+                made.soundFill = fills[source];
             }
             const JobPtr job = jobOf(row, source, m_probed[source]);
             const QString label = copiesLabelOf(place);
@@ -2211,6 +2251,7 @@ private:
             if (sound.codec != Stored::PassThru)
                 continue;
             expected.copiedSoundSource = entry.sourcePath;
+            expected.copiedSoundFill = source.soundFill;
             for (const ReadStream* own : read.ofKind("audio"))
                 expected.copiedSoundComplaints = std::max(expected.copiedSoundComplaints, own->errors);
         }
