@@ -122,9 +122,13 @@ PacketSpans packetSpans(const QString& path)
         const bool isVideo = packet["codec_type"] == "video";
         if (!isVideo && packet["codec_type"] != "audio")
             continue;
-        // GXF stamps its picture with decoding times alone.
+        // GXF stamps its picture with decoding times alone, and a program stream leaves some pictures without any,
+        // which a player shows between their neighbours: such a packet tells no time.
         const QString pts = packet["pts_time"];
-        const double start = leadingNumber(pts.isEmpty() || pts == "N/A" ? packet["dts_time"] : pts);
+        const QString time = pts.isEmpty() || pts == "N/A" ? packet["dts_time"] : pts;
+        if (time.isEmpty() || time == "N/A")
+            continue;
+        const double start = leadingNumber(time);
         const double end = start + leadingNumber(packet["duration_time"]);
         for (Reach* reach : {&all, isVideo ? &video : &audio}) {
             reach->first = std::min(reach->first, start);
