@@ -236,13 +236,18 @@ bool copyMeasured(const QString& codec)
 }
 
 std::optional<MuxerRefusal> copyRefusal(const QString& muxer, const QString& codec, const QString& sourceFormat,
-                                        bool shownAsDecoded, int version)
+                                        CopiedPicture picture, int version)
 {
-    // A codec is tried in the kinds of file that hold it in ways of their own, as "h264/matroska" or "aac/mpegts".
+    // A codec is tried in the kinds of file that hold it in ways of their own, as "h264/matroska" or "aac/mpegts", and
+    // of some of those again as a picture without B-frames or of large pictures is, the most particular kind first.
     const QString ofItsFile = codec + '/' + sourceFormat;
-    if (const QString inOrder = ofItsFile + "/in-order"; shownAsDecoded && copyMeasured(inOrder))
-        return refusalIn("uncopied", muxer, inOrder, version);
-    return refusalIn("uncopied", muxer, copyMeasured(ofItsFile) ? ofItsFile : codec, version);
+    const QString inOrder = picture.shownAsDecoded ? "/in-order" : "";
+    const QString large = picture.largerThanPacks ? "/large" : "";
+    for (const QString& kind : {ofItsFile + inOrder + large, ofItsFile + inOrder, ofItsFile + large, ofItsFile}) {
+        if (copyMeasured(kind))
+            return refusalIn("uncopied", muxer, kind, version);
+    }
+    return refusalIn("uncopied", muxer, codec, version);
 }
 
 } // namespace tovicut::catalog

@@ -76,14 +76,21 @@ struct MuxerRefusal {
 
 /// The codecs of sound and pictures, as ffmpeg names a source's, whose copies were tried in every muxer.
 [[nodiscard]] bool copyMeasured(const QString& codec);
+/// What the source's first seconds tell of a copied picture, beside its codec and its kind of file.
+struct CopiedPicture {
+    bool shownAsDecoded = false;  ///< Without B-frames, each picture shown as it is decoded
+    bool largerThanPacks = false; ///< Each packet larger than a program stream's pack
+};
 /// Whether the muxer takes nothing of a copied stream of that codec, or writes one that cannot be read back, in
 /// `version` of ffmpeg: a sound at any rate or number of channels that was tried, a picture at any size. Of a source
 /// that ffmpeg reads as `sourceFormat` (the first name of its format, "mpegts", "h264" for a raw stream) where that
 /// kind of file was tried for the codec ("aac/mpegts", "h264/matroska"), and else as the codec alone was. A picture
 /// `shownAsDecoded`, without B-frames, is held to what was tried of such a picture in its kind of file where that was
 /// tried ("h264/avi/in-order"): AVI and a raw stream keep no showing times, and some muxers take a copy of those of
-/// such a picture alone.
+/// such a picture alone. A picture whose packets are `largerThanPacks` is held to what was tried of such large pictures
+/// ("hevc/mpegts/large"), where that was: a program stream gives each of them a time of its own, and smaller pictures
+/// share a pack and its one time.
 [[nodiscard]] std::optional<MuxerRefusal> copyRefusal(const QString& muxer, const QString& codec,
-                                                      const QString& sourceFormat, bool shownAsDecoded, int version);
+                                                      const QString& sourceFormat, CopiedPicture picture, int version);
 
 } // namespace tovicut::catalog

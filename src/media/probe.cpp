@@ -164,6 +164,7 @@ SourceInfo probedSource(const QString& path, QString text, const QByteArray& che
         source.VideoCodecParameters = codecParametersIn(copied);
         source.PictureDecodesAhead = pictureDecodesAheadIn(copied);
         source.PictureShownAsDecoded = pictureShownAsDecodedIn(copied);
+        source.PictureLargerThanPacks = pictureLargerThanPacksIn(copied);
     }
     return source;
 }

@@ -356,6 +356,25 @@ bool pictureShownAsDecodedIn(const QString& checksums)
     });
 }
 
+bool pictureLargerThanPacksIn(const QString& checksums)
+{
+    const std::optional<ChecksumStream> video = firstOfKind(checksumStreamsIn(checksums), "video");
+    if (!video)
+        return false;
+    constexpr qint64 packBytes = 2048;
+    bool any = false;
+    for (const QString& line : linesOf(checksums)) {
+        // "0,          0,          0,        1,    20136, 0x1f2e3d4c": the stream, its times, its duration and size.
+        const QStringList cells = line.split(',');
+        if (line.startsWith('#') || cells.size() < 5 || cells[0].trimmed() != video->index)
+            continue;
+        if (cells[4].trimmed().toLongLong() <= packBytes)
+            return false;
+        any = true;
+    }
+    return any;
+}
+
 std::optional<double> shortPictureIn(const QString& checksums, double copiedSeconds)
 {
     QHash<QString, QString> kinds;

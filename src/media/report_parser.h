@@ -29,6 +29,10 @@ namespace tovicut {
 /// gives a packet its decoding time as such only where the picture is shown in that order; of one decoded ahead it
 /// gives none. False where the list holds no packet of a video.
 [[nodiscard]] bool pictureShownAsDecodedIn(const QString& checksums);
+/// Whether each packet of the video in ffmpeg's checksums is larger than a program stream's pack of 2048 bytes. A
+/// program stream stamps a pack with the time of the first picture that begins in it: of smaller pictures, which share
+/// a pack, all but the first are left without a time of their own.
+[[nodiscard]] bool pictureLargerThanPacksIn(const QString& checksums);
 
 /// How long the picture lasts, from the start of the earliest stream, where the packets in the list of checksums of the
 /// file's first `copiedSeconds` end well before the sound's, which go on to the end of them: a picture shorter than

@@ -86,6 +86,9 @@ struct SourceInfo {
     /// Its picture is shown in the order in which it is decoded, each frame at its decoding time, in its first seconds,
     /// as a picture without B-frames is; false where that is not known.
     bool PictureShownAsDecoded = false;
+    /// Each packet of its picture in its first seconds is larger than a program stream's pack, so that no two of its
+    /// pictures begin in one pack, which holds the time of the first alone; false where that is not known.
+    bool PictureLargerThanPacks = false;
     /// The file is an Ogg of recordings of sound one after another, as `cat` joins them, each beginning with headers
     /// of its own.
     bool SoundChains = false;

@@ -307,8 +307,12 @@ std::optional<QString> copyRefusedBecause(const batchObject& first, const batchO
         return std::nullopt;
     std::optional<catalog::MuxerRefusal> refusal;
     if (catalog::copyMeasured(stream.codec))
-        refusal = catalog::copyRefusal(muxer, stream.codec, source.InputFormat.section(',', 0, 0).trimmed(),
-                                       QString(stream.kind) == "video" && source.PictureShownAsDecoded, version);
+        refusal =
+            catalog::copyRefusal(muxer, stream.codec, source.InputFormat.section(',', 0, 0).trimmed(),
+                                 QString(stream.kind) == "video" ? catalog::CopiedPicture{source.PictureShownAsDecoded,
+                                                                                          source.PictureLargerThanPacks}
+                                                                 : catalog::CopiedPicture{},
+                                 version);
     else if (catalog::encodersTriedIn(muxer).contains(stream.codec))
         refusal = catalog::muxerRefusal(muxer, stream.codec, version);
     const QString text =
@@ -316,7 +320,7 @@ std::optional<QString> copyRefusedBecause(const batchObject& first, const batchO
     const QString suffix = refusal && refusal->heldFrom > 0 ? " with this FFmpeg." : ".";
     // A raw stream carries no times of its own, which some containers need, though they hold its codec from a file.
     const bool rawStream = source.InputFormat.section(',', 0, 0).trimmed() == stream.codec;
-    if (refusal && rawStream && !catalog::copyRefusal(muxer, stream.codec, QString(), false, version))
+    if (refusal && rawStream && !catalog::copyRefusal(muxer, stream.codec, QString(), {}, version))
         return QString("%1 files cannot hold a copy of a raw %2 stream")
                    .arg(first.EncodeContainer, stream.codec.toUpper())
                + suffix;

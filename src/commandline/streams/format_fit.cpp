@@ -208,7 +208,10 @@ std::optional<UserMessage> copyRefused(const batchObject& job, const QString& mu
     const int version = ffmpeg.majorVersion;
     std::optional<MuxerRefusal> refusal;
     if (copyMeasured(codec))
-        refusal = copyRefusal(muxer, codec, sourceFormatOf(job), kind == "video" && job.PictureShownAsDecoded, version);
+        refusal = copyRefusal(muxer, codec, sourceFormatOf(job),
+                              kind == "video" ? CopiedPicture{job.PictureShownAsDecoded, job.PictureLargerThanPacks}
+                                              : CopiedPicture{},
+                              version);
     else if (encodersTriedIn(muxer).contains(codec))
         refusal = muxerRefusal(muxer, codec, version);
     if (!refusal)
