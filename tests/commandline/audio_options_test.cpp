@@ -592,6 +592,13 @@ TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
                                                   .options = {"-c:a", "dca", "-strict", "-2", "-ac", "2"}});
     const QString mp2At44k =
         makeClip("mp2.mpg", {.seconds = 0.3, .sounds = {"sine=r=44100"}, .options = {"-c:a", "mp2", "-ac", "1"}});
+    // The PCM that the program writes into AVCHD and into a transport stream.
+    const QString pcmOfAvchd = makeClip(
+        "pcm.m2ts", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}, .options = {"-c:a", "pcm_bluray"}});
+    const QString pcmOfTs = makeClip("pcm.ts", {.seconds = 0.3,
+                                                .picture = "",
+                                                .sounds = {"sine=r=48000"},
+                                                .options = {"-c:a", "s302m", "-strict", "-2", "-ac", "2"}});
     // Recordings joined with `cat`, as Oggs are chained: of other kinds, whose copy would carry the first one's
     // headers for both, and of one kind.
     const QByteArray stereo = contentOf(
@@ -660,6 +667,32 @@ TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
          "FLV files cannot hold the source's PCM_S16LE audio at 48000 Hz.",
          ""},
         {"copied PCM of 44.1 kHz in FLV", pcm44k, "FLV Container [.flv]", {.codec = "PassThru"}, "", "44100 1"},
+        // Blu-ray's PCM is marked as such in a transport stream of Blu-ray's mode alone, which a file named .m2ts is;
+        // the other muxers write it as a codec that no decoder takes, or refuse it half-way.
+        {"copied PCM of an AVCHD in AVCHD",
+         pcmOfAvchd,
+         "AVCHD Container [.m2ts]",
+         {.codec = "PassThru"},
+         "",
+         "48000 1"},
+        {"copied PCM of an AVCHD in a transport stream",
+         pcmOfAvchd,
+         "MPEG TS Container [.ts]",
+         {.codec = "PassThru"},
+         "MPEG TS files cannot hold the source's PCM_BLURAY audio.",
+         ""},
+        {"copied PCM of an AVCHD in WAV",
+         pcmOfAvchd,
+         "WAV [.wav]",
+         {.codec = "PassThru"},
+         "WAV files cannot hold the source's PCM_BLURAY audio.",
+         ""},
+        {"copied PCM of a transport stream in MOV",
+         pcmOfTs,
+         "MOV Container [.mov]",
+         {.codec = "PassThru"},
+         "MOV files cannot hold the source's S302M audio.",
+         ""},
         {"copied AC3 in a transport stream", ac3, "MPEG TS Container [.ts]", {.codec = "PassThru"}, "", "48000 1"},
         // WAV writes AAC without the setup that MP4 keeps apart from its packets, and it decodes to nothing.
         {"copied AAC of an MP4 in WAV",

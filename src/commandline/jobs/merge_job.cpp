@@ -306,13 +306,14 @@ std::optional<QString> copyRefusedBecause(const batchObject& first, const batchO
     if (stream.codec.isEmpty())
         return std::nullopt;
     std::optional<catalog::MuxerRefusal> refusal;
+    const bool sound = QString(stream.kind) == "audio";
     if (catalog::copyMeasured(stream.codec))
-        refusal =
-            catalog::copyRefusal(muxer, stream.codec, source.InputFormat.section(',', 0, 0).trimmed(),
-                                 QString(stream.kind) == "video" ? catalog::CopiedPicture{source.PictureShownAsDecoded,
-                                                                                          source.PictureLargerThanPacks}
-                                                                 : catalog::CopiedPicture{},
-                                 version);
+        refusal = catalog::copyRefusal(
+            sound ? soundCopyMuxerOf(first, muxer) : muxer, stream.codec,
+            source.InputFormat.section(',', 0, 0).trimmed(),
+            sound ? catalog::CopiedPicture{}
+                  : catalog::CopiedPicture{source.PictureShownAsDecoded, source.PictureLargerThanPacks},
+            version);
     else if (catalog::encodersTriedIn(muxer).contains(stream.codec))
         refusal = catalog::muxerRefusal(muxer, stream.codec, version);
     const QString text =

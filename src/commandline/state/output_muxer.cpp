@@ -70,6 +70,13 @@ QString outputMuxerOf(const JobSettings& job)
     return outputMuxerOf(job, job.EncodeFileExtension);
 }
 
+QString soundCopyMuxerOf(const JobSettings& job, const QString& muxer)
+{
+    const bool bluRayMode =
+        job.EncodeAdvancedObject.EncodeOption_MpegTSm2tsMode || sameText(job.EncodeFileExtension, ".m2ts");
+    return muxer == "mpegts" && bluRayMode ? QString("m2ts") : muxer;
+}
+
 bool keepsNoShowingTimes(const QString& muxer)
 {
     return muxer == "avi";

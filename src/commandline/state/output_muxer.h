@@ -13,6 +13,10 @@ namespace tovicut {
 [[nodiscard]] QString outputMuxerOf(const BuildState& build);
 /// The same for a job that has not been built, whose output has its extension.
 [[nodiscard]] QString outputMuxerOf(const JobSettings& job);
+/// The muxer as its copies of sound were measured: "m2ts" for the transport stream's in its Blu-ray mode, in which
+/// ffmpeg writes a file named .m2ts or one whose job asks for that mode, and which marks some kinds of sound as
+/// Blu-ray's own. The muxer itself for any other.
+[[nodiscard]] QString soundCopyMuxerOf(const JobSettings& job, const QString& muxer);
 /// How many samples the muxer writes its sound in blocks of, the last filled with silence, so that a sound runs on past
 /// its end by up to one block: GXF's 32768, which no line can end sooner. 0 for a muxer that writes each packet as the
 /// encoder made it.

@@ -208,7 +208,7 @@ std::optional<UserMessage> copyRefused(const batchObject& job, const QString& mu
     const int version = ffmpeg.majorVersion;
     std::optional<MuxerRefusal> refusal;
     if (copyMeasured(codec))
-        refusal = copyRefusal(muxer, codec, sourceFormatOf(job),
+        refusal = copyRefusal(kind == "audio" ? soundCopyMuxerOf(job, muxer) : muxer, codec, sourceFormatOf(job),
                               kind == "video" ? CopiedPicture{job.PictureShownAsDecoded, job.PictureLargerThanPacks}
                                               : CopiedPicture{},
                               version);
