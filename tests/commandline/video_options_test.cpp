@@ -590,6 +590,13 @@ TEST(VideoOptions, APictureCopyThatWouldFailOrNotPlayIsRefusedBeforeTheRunAndOne
         // AVI holds H.264 with its setup in each packet, which Matroska keeps apart.
         {"H.264 of Matroska into AVI", "h264.mkv", "libx264", "AVI Container [.avi]", ""},
         {"H.264 of MP4 into MPEG TS", "h264.mp4", "libx264", "MPEG TS Container [.ts]", ""},
+        // FLV keeps the setup of H.264 apart from its packets as MP4 does, and Matroska that of MPEG-4: a transport
+        // stream's muxer puts it back into the packets of H.264 alone, a program stream's into none.
+        {"H.264 of FLV into MPEG TS", "h264.flv", "libx264", "MPEG TS Container [.ts]", ""},
+        {"H.264 of FLV into MPEG-PS", "h264.flv", "libx264", "MPEG PS Container [.ps]",
+         "MPEG PS files cannot hold the source's H264 video."},
+        {"MPEG-4 of Matroska into MPEG TS", "mpeg4.mkv", "mpeg4", "MPEG TS Container [.ts]",
+         "MPEG TS files cannot hold the source's MPEG4 video."},
         // ASF holds a copy of MPEG-2 at 30 fps, B-frames and all.
         {"MPEG-2 of a VOB into ASF", "mpeg2.vob", "mpeg2video", "ASF Container [.asf]", "", {"-bf", "2"}, 2},
         // H.265 in a program stream, as the program writes it there: another program stream holds a copy, but
