@@ -592,6 +592,8 @@ TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
                                                   .options = {"-c:a", "dca", "-strict", "-2", "-ac", "2"}});
     const QString mp2At44k =
         makeClip("mp2.mpg", {.seconds = 0.3, .sounds = {"sine=r=44100"}, .options = {"-c:a", "mp2", "-ac", "1"}});
+    const QString speexOfFlv = makeClip(
+        "speex.flv", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=16000"}, .options = {"-c:a", "speex"}});
     // The PCM that the program writes into AVCHD and into a transport stream.
     const QString pcmOfAvchd = makeClip(
         "pcm.m2ts", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}, .options = {"-c:a", "pcm_bluray"}});
@@ -686,6 +688,14 @@ TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
          "WAV [.wav]",
          {.codec = "PassThru"},
          "WAV files cannot hold the source's PCM_BLURAY audio.",
+         ""},
+        // FLV writes Speex without the header that Ogg needs.
+        {"copied Speex of an FLV in FLV", speexOfFlv, "FLV Container [.flv]", {.codec = "PassThru"}, "", "16000 1"},
+        {"copied Speex of an FLV in Ogg",
+         speexOfFlv,
+         "OGG [.ogg]",
+         {.codec = "PassThru"},
+         "OGG files cannot hold the source's SPEEX audio.",
          ""},
         {"copied PCM of a transport stream in MOV",
          pcmOfTs,
