@@ -582,6 +582,29 @@ TEST_F(Converting, AnAviHoldsAFrameInEachTickBesideASoundThatBeginsBeforeZero)
     }
 }
 
+// A copied picture whose frames are shown as they are decoded keeps its ticks beside an MP3 that begins before 0, as an
+// encoded one does: moved on with the sound, its first frame was shown two frames long and the picture ran 2.04 s.
+// One decoded ahead begins before 0 by the frames that it holds back, and is still moved.
+TEST_F(Converting, APictureCopiedIntoAnAviKeepsItsTimeBesideASoundThatBeginsBeforeZero)
+{
+    const std::pair<const char*, QStringList> cases[]{{"in order.mp4", {"-c:v", "libx264", "-bf", "0"}},
+                                                      {"decoded ahead.mp4", {"-c:v", "libx264", "-bf", "2"}}};
+    for (const auto& [name, options] : cases) {
+        const JobPtr job =
+            addJobFor(makeClip(name, {.seconds = 2, .size = "160x120", .options = options}), "AVI Container [.avi]");
+        job->EncodeVideoStreamsObjects->codec = Stored::PassThru;
+        job->EncodeAudioStreamsObjects.at(0).codec = "MP3";
+        ASSERT_EQ(convert(job), Ready) << name << job->EncodeTerminalOutput;
+        const std::vector<double> times = frameTimes(job->outputFile);
+        ASSERT_EQ(times.size(), 50U) << name;
+        for (std::size_t k = 1; k < times.size(); ++k)
+            EXPECT_NEAR(times[k] - times[k - 1], 0.04, 0.001) << name << " frame " << k;
+        const ReadBack read = readBack(job->outputFile);
+        ASSERT_EQ(read.ofKind("video").size(), 1U) << name;
+        EXPECT_NEAR(read.ofKind("video").front()->seconds, 2, 0.005) << name;
+    }
+}
+
 // A clip looped by a player's copy keeps the gaps of its sound, which ended before its picture, in its timestamps. A
 // file that holds no timestamps closed them up, and what followed each came early: the sound was a second short. AVI,
 // Ogg and RealMedia write their sound so too.

@@ -68,8 +68,14 @@ bool BuildState::keepsTimesBelowZero(EarlyStream stream, bool besidePicture) con
         // the picture by a whole tick or two, and AVI would then hold its first frame alone and as many empty ticks
         // after it: the first picture shown two or three frames long and every later one late, and the picture that
         // much longer than its source. An encoded picture has a tick for each frame, so that one decoded ahead, which
-        // begins before 0, keeps its place too; a copy may tick finer than its frames, and needs the move.
-        return outputMuxerOf(*this) == "avi" && video && !VideoIsCopied;
+        // begins before 0, keeps its place too. So does a copy of a picture that is shown in the order in which it is
+        // decoded, each frame at its decoding time, from the job's one source; a copy decoded ahead may tick finer
+        // than its frames and begins before 0 by those that it holds back, and needs the move.
+        if (outputMuxerOf(*this) != "avi" || !video)
+            return false;
+        if (!VideoIsCopied)
+            return true;
+        return job.PictureShownAsDecoded && (is<ConversionRequest>() || is<PreviewRequest>());
     }
     return false;
 }
