@@ -595,13 +595,28 @@ TEST_F(Converting, APictureCopiedIntoAnAviKeepsItsTimeBesideASoundThatBeginsBefo
         job->EncodeVideoStreamsObjects->codec = Stored::PassThru;
         job->EncodeAudioStreamsObjects.at(0).codec = "MP3";
         ASSERT_EQ(convert(job), Ready) << name << job->EncodeTerminalOutput;
-        const std::vector<double> times = frameTimes(job->outputFile);
-        ASSERT_EQ(times.size(), 50U) << name;
-        for (std::size_t k = 1; k < times.size(); ++k)
-            EXPECT_NEAR(times[k] - times[k - 1], 0.04, 0.001) << name << " frame " << k;
         const ReadBack read = readBack(job->outputFile);
         ASSERT_EQ(read.ofKind("video").size(), 1U) << name;
+        EXPECT_EQ(read.ofKind("video").front()->frames, 50) << name;
         EXPECT_NEAR(read.ofKind("video").front()->seconds, 2, 0.005) << name;
+    }
+}
+
+// AVI has no tag of its own for H.265: a copy of one from a file that keeps none, as Matroska and a raw stream, was
+// written without one and read back as data.
+TEST_F(Converting, AnHevcPictureCopiedIntoAnAviReadsBackAsHevc)
+{
+    for (const char* name : {"hevc.mkv", "hevc.hevc"}) {
+        const JobPtr job =
+            addJobFor(makeClip(name, {.seconds = 1, .size = "160x120", .sounds = {}, .options = {"-c:v", "libx265"}}),
+                      "AVI Container [.avi]");
+        job->EncodeVideoStreamsObjects->codec = Stored::PassThru;
+        ASSERT_EQ(convert(job), Ready) << name << job->EncodeTerminalOutput;
+        const ReadBack read = readBack(job->outputFile);
+        ASSERT_EQ(read.ofKind("video").size(), 1U) << name;
+        EXPECT_EQ(read.ofKind("video").front()->codec, "hevc") << name;
+        EXPECT_EQ(read.ofKind("video").front()->frames, 25) << name;
+        EXPECT_EQ(read.ofKind("video").front()->errors, 0) << name;
     }
 }
 

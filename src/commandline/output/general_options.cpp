@@ -85,10 +85,13 @@ QStringList BuildContainerOptions(const BuildState& build)
     if (build.writesDv())
         options << QStringList{"-audio_preload", "100000"};
 
-    // AVI has no tag of its own for H.265, and without one the video reads back as raw data.
-    const QString codec = build.video ? build.video->codec : QString();
+    // AVI has no tag of its own for H.265, and without one the video reads back as raw data: an encoded one, and a
+    // copy of one from a file that keeps no such tag, as Matroska and a raw stream do.
+    bool writesHevc = build.video && sameText(build.video->codec, "H265") && !build.is<ConcatMergeRequest>();
+    if (build.VideoIsCopied)
+        writesHevc = sameText(build.job.VideoCodec.section(' ', 0, 0), "hevc");
     QString tag = build.job.EncodeGeneralObject.EncodeOption_FOURCC;
-    if (tag.isEmpty() && build.containerIs("AVI") && sameText(codec, "H265") && !build.is<ConcatMergeRequest>())
+    if (tag.isEmpty() && writesHevc && outputMuxerOf(build) == "avi")
         tag = "HEVC";
     if (!tag.isEmpty())
         options << "-vtag" << tag;
