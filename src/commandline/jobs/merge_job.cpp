@@ -8,6 +8,7 @@
 #include "commandline/state/output_muxer.h"
 #include "commandline/streams/audio_source.h"
 #include "commandline/streams/channel_layouts.h"
+#include "commandline/streams/format_fit.h"
 #include "commandline/streams/video_options.h"
 #include "media/ffmpeg_check.h"
 #include "media/stream_line.h"
@@ -305,17 +306,8 @@ std::optional<QString> copyRefusedBecause(const batchObject& first, const batchO
 {
     if (stream.codec.isEmpty())
         return std::nullopt;
-    std::optional<catalog::MuxerRefusal> refusal;
-    const bool sound = QString(stream.kind) == "audio";
-    if (catalog::copyMeasured(stream.codec))
-        refusal = catalog::copyRefusal(
-            sound ? soundCopyMuxerOf(first, muxer) : muxer, stream.codec,
-            source.InputFormat.section(',', 0, 0).trimmed(),
-            sound ? catalog::CopiedPicture{}
-                  : catalog::CopiedPicture{source.PictureShownAsDecoded, source.PictureLargerThanPacks},
-            version);
-    else if (catalog::encodersTriedIn(muxer).contains(stream.codec))
-        refusal = catalog::muxerRefusal(muxer, stream.codec, version);
+    const std::optional<catalog::MuxerRefusal> refusal =
+        copyRefusalOf(first, source, muxer, stream.codec, QString(stream.kind), version);
     const QString text =
         QString("%1 files cannot hold %2 %3").arg(first.EncodeContainer, stream.codec.toUpper(), QString(stream.kind));
     const QString suffix = refusal && refusal->heldFrom > 0 ? " with this FFmpeg." : ".";

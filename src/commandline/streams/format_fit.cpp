@@ -205,15 +205,7 @@ QString sourceFormatOf(const batchObject& job)
 std::optional<UserMessage> copyRefused(const batchObject& job, const QString& muxer, const QString& codec,
                                        const QString& kind, const FFmpegCapabilities& ffmpeg)
 {
-    const int version = ffmpeg.majorVersion;
-    std::optional<MuxerRefusal> refusal;
-    if (copyMeasured(codec))
-        refusal = copyRefusal(kind == "audio" ? soundCopyMuxerOf(job, muxer) : muxer, codec, sourceFormatOf(job),
-                              kind == "video" ? CopiedPicture{job.PictureShownAsDecoded, job.PictureLargerThanPacks}
-                                              : CopiedPicture{},
-                              version);
-    else if (encodersTriedIn(muxer).contains(codec))
-        refusal = muxerRefusal(muxer, codec, version);
+    const std::optional<MuxerRefusal> refusal = copyRefusalOf(job, job, muxer, codec, kind, ffmpeg.majorVersion);
     if (!refusal)
         return std::nullopt;
     const QString text =
@@ -241,6 +233,18 @@ Fit narrowed(const Fit& fit, const std::function<bool(int)>& takes, const QStrin
 }
 
 } // namespace
+
+std::optional<catalog::MuxerRefusal> copyRefusalOf(const batchObject& job, const batchObject& source,
+                                                   const QString& muxer, const QString& codec, const QString& kind,
+                                                   int version)
+{
+    if (!copyMeasured(codec))
+        return encodersTriedIn(muxer).contains(codec) ? muxerRefusal(muxer, codec, version) : std::nullopt;
+    const bool sound = kind == "audio";
+    return copyRefusal(
+        sound ? soundCopyMuxerOf(job, muxer) : muxer, codec, sourceFormatOf(source),
+        sound ? CopiedPicture{} : CopiedPicture{source.PictureShownAsDecoded, source.PictureLargerThanPacks}, version);
+}
 
 int Fit::nearest(int value) const
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/user_message.h"
+#include "catalog/format_limits.h"
 #include "commandline/streams/audio_encoder.h"
 #include "model/batch_object.h"
 
@@ -43,6 +44,15 @@ struct SoundDestination {
 /// Else nothing where the record encodes, goes into a file of its own, or the copy is held.
 [[nodiscard]] std::optional<UserMessage> unheldCopyOf(const batchObject& job, const AudioObject& audio,
                                                       const FFmpegCapabilities& ffmpeg);
+
+/// Whether the job's muxer, `muxer`, takes nothing of a copy of the `source`'s stream of `codec`, as ffmpeg names it,
+/// of the `kind` ("audio", "video"), or writes it so that it cannot be read back: as measured of the codec in the
+/// source's kind of file and of its picture, or of the codec's encoder where its copies were not measured. The job
+/// tells the muxer's mode, as AVCHD's Blu-ray mode, in which some sound reads back that does not in a plain transport
+/// stream.
+[[nodiscard]] std::optional<catalog::MuxerRefusal> copyRefusalOf(const batchObject& job, const batchObject& source,
+                                                                 const QString& muxer, const QString& codec,
+                                                                 const QString& kind, int version);
 
 /// Why a copy of the source's picture could not go where the job writes it, whether it copies or encodes: its muxer
 /// takes nothing of the codec, or writes it so that it cannot be read back, as measured of a source of its kind.
