@@ -2,9 +2,11 @@
 
 #include <QFile>
 #include <QHash>
+#include <QStringList>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <utility>
 
 namespace tovicut::catalog {
@@ -239,11 +241,32 @@ std::optional<MuxerRefusal> copyRefusal(const QString& muxer, const QString& cod
                                         CopiedPicture picture, int version)
 {
     // A codec is tried in the kinds of file that hold it in ways of their own, as "h264/matroska" or "aac/mpegts", and
-    // of some of those again as a picture without B-frames or of large pictures is, the most particular kind first.
+    // of some of those again as a picture without B-frames, of large pictures or of times of their own is, the most
+    // particular kind first.
     const QString ofItsFile = codec + '/' + sourceFormat;
-    const QString inOrder = picture.shownAsDecoded ? "/in-order" : "";
-    const QString large = picture.largerThanPacks ? "/large" : "";
-    for (const QString& kind : {ofItsFile + inOrder + large, ofItsFile + inOrder, ofItsFile + large, ofItsFile}) {
+    QStringList traits;
+    for (const auto& [holds, trait] :
+         {std::pair{picture.shownAsDecoded, "/in-order"}, std::pair{picture.largerThanPacks, "/large"},
+          std::pair{picture.timesOwn, "/timed"}}) {
+        if (holds)
+            traits << trait;
+    }
+    // Each subset of the traits, in their order, of all of them first and of none last.
+    const qsizetype subsets = qsizetype{1} << traits.size();
+    QStringList kinds;
+    for (qsizetype left = traits.size(); left >= 0; --left) {
+        for (qsizetype subset = subsets - 1; subset >= 0; --subset) {
+            if (std::popcount(static_cast<quint64>(subset)) != left)
+                continue;
+            QString kind = ofItsFile;
+            for (qsizetype trait = 0; trait < traits.size(); ++trait) {
+                if (subset & (qsizetype{1} << (traits.size() - 1 - trait)))
+                    kind += traits[trait];
+            }
+            kinds << kind;
+        }
+    }
+    for (const QString& kind : kinds) {
         if (copyMeasured(kind))
             return refusalIn("uncopied", muxer, kind, version);
     }

@@ -80,6 +80,7 @@ struct MuxerRefusal {
 struct CopiedPicture {
     bool shownAsDecoded = false;  ///< Without B-frames, each picture shown as it is decoded
     bool largerThanPacks = false; ///< Each packet larger than a program stream's pack
+    bool timesOwn = false;        ///< Of a program stream read whole, each picture shown at a time of its own
 };
 /// Whether the muxer takes nothing of a copied stream of that codec, or writes one that cannot be read back, in
 /// `version` of ffmpeg: a sound at any rate or number of channels that was tried, a picture at any size. Of a source
@@ -89,7 +90,8 @@ struct CopiedPicture {
 /// tried ("h264/avi/in-order"): AVI and a raw stream keep no showing times, and some muxers take a copy of those of
 /// such a picture alone. A picture whose packets are `largerThanPacks` is held to what was tried of such large pictures
 /// ("hevc/mpegts/large"), where that was: a program stream gives each of them a time of its own, and smaller pictures
-/// share a pack and its one time.
+/// share a pack and its one time. A program stream's picture whose `timesOwn` keep each picture in its place is held to
+/// what was tried of such a file ("hevc/mpeg/timed").
 [[nodiscard]] std::optional<MuxerRefusal> copyRefusal(const QString& muxer, const QString& codec,
                                                       const QString& sourceFormat, CopiedPicture picture, int version);
 

@@ -169,6 +169,25 @@ SourceInfo probedSource(const QString& path, QString text, const QByteArray& che
     return source;
 }
 
+std::optional<QStringList> pictureTimesArguments(const QString& path, const SourceInfo& source)
+{
+    // A program stream may leave a picture without a time anywhere in it, and only the whole file tells whether a copy
+    // of it keeps each picture in its place. A file of more than a few minutes of a camera's recording would hold up
+    // the probe, and is held to what was measured of program streams in general.
+    constexpr qint64 mostBytes = 256LL * 1024 * 1024;
+    const QFileInfo file(path);
+    if (source.VideoStreams.isEmpty() || source.InputFormat.section(',', 0, 0).trimmed() != "mpeg"
+        || file.size() > mostBytes)
+        return std::nullopt;
+    // Read as a copy of its picture reads it, with the times that ffmpeg can work out of the others.
+    return QStringList{"-v", "error", "-fflags", "+genpts"} + analysisOptions(source.AnalysedSeconds)
+           + QStringList{"-i",   file.absoluteFilePath(),
+                         "-map", ParseStreamId(source.VideoStreams),
+                         "-c",   "copy",
+                         "-f",   "framecrc",
+                         "-"};
+}
+
 void ProbeMediaFile(const QString& ffmpeg, const QString& path, QObject* owner,
                     std::function<void(const SourceInfo&)> done, bool yieldsToOthers)
 {
@@ -183,7 +202,19 @@ void ProbeMediaFile(const QString& ffmpeg, const QString& path, QObject* owner,
         runProgram({.program = ffmpeg, .arguments = arguments, .outputIsData = true, .yieldsToOthers = yieldsToOthers},
                    owner, std::move(then));
     };
-    const auto readSetupOf = [=, done = std::move(done)](SourceInfo source, const QString& text) mutable {
+    const auto readTimesOf = [=, done = std::move(done)](SourceInfo source) mutable {
+        const std::optional<QStringList> arguments = pictureTimesArguments(path, source);
+        if (!arguments) {
+            done(source);
+            return;
+        }
+        run(*arguments, [source, done = std::move(done)](const ProcessResult& read, const QString&) mutable {
+            // A read that stopped part of the way told of part of the pictures alone.
+            source.PictureTimesOwn = read.succeeded() && pictureTimesOwnIn(QString::fromUtf8(read.data));
+            done(source);
+        });
+    };
+    const auto readSetupOf = [=, done = std::move(readTimesOf)](SourceInfo source, const QString& text) mutable {
         if (source.VideoStreams.isEmpty()
             || isFirstVideo(reportOfInput(QString(text).remove(file.absoluteFilePath()), 0), source.VideoStreams)) {
             done(source);

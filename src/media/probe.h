@@ -3,6 +3,7 @@
 #include "model/source_info.h"
 
 #include <functional>
+#include <optional>
 
 class QObject;
 
@@ -15,6 +16,10 @@ namespace tovicut {
 [[nodiscard]] QStringList probeArguments(const QString& path, double analysedSeconds = 0);
 [[nodiscard]] SourceInfo probedSource(const QString& path, QString text, const QByteArray& checksums,
                                       double analysedSeconds = 0);
+/// The line that reads the times of every picture of a program stream as a copy of it reads them, where the file is
+/// small enough to be read whole at once, and none for other files: `pictureTimesOwnIn` of its checksums is the
+/// source's `PictureTimesOwn`.
+[[nodiscard]] std::optional<QStringList> pictureTimesArguments(const QString& path, const SourceInfo& source);
 /// The options of an input that make ffmpeg read `seconds` of it before it tells what it holds; none for 0.
 [[nodiscard]] QStringList analysisOptions(double seconds);
 

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -373,6 +374,19 @@ bool pictureLargerThanPacksIn(const QString& checksums)
         any = true;
     }
     return any;
+}
+
+bool pictureTimesOwnIn(const QString& checksums)
+{
+    const QList<PacketTimes> times = pictureTimesIn(checksums);
+    QSet<long long> shown;
+    for (const PacketTimes& packet : times) {
+        const long long at = packet.shown != noTime ? packet.shown : packet.decoded;
+        if (at == noTime || shown.contains(at))
+            return false;
+        shown.insert(at);
+    }
+    return !times.isEmpty();
 }
 
 std::optional<double> shortPictureIn(const QString& checksums, double copiedSeconds)

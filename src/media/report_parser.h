@@ -33,6 +33,12 @@ namespace tovicut {
 /// program stream stamps a pack with the time of the first picture that begins in it: of smaller pictures, which share
 /// a pack, all but the first are left without a time of their own.
 [[nodiscard]] bool pictureLargerThanPacksIn(const QString& checksums);
+/// Whether each packet of the video in ffmpeg's checksums is shown at a time of its own, where a packet without a
+/// showing time is shown at its decoding time, as a muxer that needs one gives it. A program stream leaves a picture
+/// without a time where the picture begins in a pack that another's time holds, or its start straddles two packs; a
+/// copy of it is whole where its decoding time is that picture's place. False where the list holds no packet of a
+/// video.
+[[nodiscard]] bool pictureTimesOwnIn(const QString& checksums);
 
 /// How long the picture lasts, from the start of the earliest stream, where the packets in the list of checksums of the
 /// file's first `copiedSeconds` end well before the sound's, which go on to the end of them: a picture shorter than

@@ -89,6 +89,9 @@ struct SourceInfo {
     /// Each packet of its picture in its first seconds is larger than a program stream's pack, so that no two of its
     /// pictures begin in one pack, which holds the time of the first alone; false where that is not known.
     bool PictureLargerThanPacks = false;
+    /// Of a program stream that was read whole, each of its pictures is shown at a time of its own, those that the file
+    /// leaves without one at their decoding time; false where that is not known.
+    bool PictureTimesOwn = false;
     /// The file is an Ogg of recordings of sound one after another, as `cat` joins them, each beginning with headers
     /// of its own.
     bool SoundChains = false;

@@ -615,6 +615,21 @@ TEST(VideoOptions, APictureCopyThatWouldFailOrNotPlayIsRefusedBeforeTheRunAndOne
          "MKV files cannot hold the source's HEVC video.",
          {"-g", "15", "-x265-params", "log-level=error:no-open-gop=1"},
          2},
+        // Of large pictures each has a time of its own, which the probe finds of the whole file, and a copy keeps.
+        {"H.265 of large pictures of an MPEG-PS into Matroska",
+         "large.vob",
+         "libx265",
+         "Matroska Container [.mkv]",
+         "",
+         {"-crf", "2", "-g", "15", "-x265-params", "log-level=error:no-open-gop=1"},
+         2},
+        {"H.265 of large pictures of an MPEG-PS into MP4",
+         "large.vob",
+         "libx265",
+         "MP4 Container [.mp4]",
+         "",
+         {"-crf", "2", "-g", "15", "-x265-params", "log-level=error:no-open-gop=1"},
+         2},
         // A program stream stamps a pack with the time of the first picture that begins in it. Pictures smaller than
         // its pack, as a broadcast's small ones are, share one and are read back with times of each other's; of larger
         // ones, as the program writes them at a usual size, no two begin in one pack.

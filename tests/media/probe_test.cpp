@@ -203,6 +203,28 @@ TEST(Probe, OneFFmpegTellsWhatAFileHoldsAndWhatItsDecoderNeeds)
     EXPECT_THAT(source->VideoStreams, Holds("Stream #0:0"));
 }
 
+TEST(Probe, TellsOfAProgramStreamReadWholeWhetherEachPictureHasATimeOfItsOwn)
+{
+    // A program stream stamps a pack with the time of the first picture that begins in it: pictures smaller than a
+    // pack share one, and larger ones each have their own. Only a program stream leaves pictures so.
+    const QStringList hevc{"-c:v", "libx265", "-g", "15"};
+    const struct {
+        const char* name;
+        QStringList options;
+        bool timesOwn;
+    } cases[] = {
+        {"small.vob", hevc + QStringList{"-x265-params", "log-level=error:no-open-gop=1"}, false},
+        {"large.vob", hevc + QStringList{"-crf", "2", "-x265-params", "log-level=error:no-open-gop=1"}, true},
+        {"large.ts", hevc + QStringList{"-crf", "0", "-x265-params", "log-level=error"}, false},
+    };
+    for (const auto& [name, options, timesOwn] : cases) {
+        SCOPED_TRACE(name);
+        const QString clip =
+            makeClip(name, {.seconds = 2, .size = "320x240", .rate = "30", .sounds = {}, .options = options});
+        EXPECT_EQ(probe(clip).PictureTimesOwn, timesOwn);
+    }
+}
+
 TEST(Thumbnail, ACoverPictureIsTheThumbnailOfItsSong)
 {
     const QString path = scratchPath("song.mp3");

@@ -104,5 +104,36 @@ TEST(ReportParser, TagsCannotPoseAsStreamsOrAsTheDuration)
     EXPECT_EQ(source.TotalBitRate, "");
 }
 
+TEST(ReportParser, APictureWithoutATimeHasItsOwnWhereItsDecodingTimeIsOneThatNoOtherIsShownAt)
+{
+    // framecrc's lines: stream, decoding time, showing time, duration, size, checksum; a packet without a time has the
+    // smallest number.
+    const QString head = "#tb 0: 1/90000\n#media_type 0: video\n#codec_id 0: hevc\n";
+    const QString none = "-9223372036854775808";
+    const struct {
+        const char* name;
+        QStringList packets;
+        bool own;
+    } cases[] = {
+        {"every time its own", {"0, -3600, 0", "0, 0, 7200", "0, 3600, 3600"}, true},
+        {"a time left out where the picture is shown as it is decoded",
+         {"0, -3600, 0", "0, 0, 7200", "0, 3600, " + none, "0, 7200, 10800"},
+         true},
+        {"a time left out of a picture decoded ahead, whose decoding time another picture is shown at",
+         {"0, -3600, 0", "0, 0, " + none, "0, 3600, 0"},
+         false},
+        {"two pictures at one time", {"0, 0, 0", "0, 3600, 0"}, false},
+        {"no time at all", {"0, " + none + ", " + none}, false},
+        {"no picture", {}, false},
+    };
+    for (const auto& [name, packets, own] : cases) {
+        SCOPED_TRACE(name);
+        QString checksums = head;
+        for (const QString& packet : packets)
+            checksums += packet + ", 3600, 9000, 0x12345678\n";
+        EXPECT_EQ(pictureTimesOwnIn(checksums), own);
+    }
+}
+
 } // namespace
 } // namespace tovicut

@@ -75,6 +75,10 @@ SourceInfo probedForJob(const QString& source)
         probed = runAndWait(testFFmpeg(), probeArguments(source, analysed));
         found = probedSource(source, probed.messages, probed.data, analysed);
     }
+    if (const auto arguments = pictureTimesArguments(source, found)) {
+        const ProgramOutput read = runAndWait(testFFmpeg(), *arguments);
+        found.PictureTimesOwn = read.exitCode == 0 && pictureTimesOwnIn(QString::fromUtf8(read.data));
+    }
     // Left unknown, as the report alone does not tell it: a size that a test asks for is then its own.
     found.Filesize.clear();
     return found;

@@ -243,7 +243,9 @@ std::optional<catalog::MuxerRefusal> copyRefusalOf(const batchObject& job, const
     const bool sound = kind == "audio";
     return copyRefusal(
         sound ? soundCopyMuxerOf(job, muxer) : muxer, codec, sourceFormatOf(source),
-        sound ? CopiedPicture{} : CopiedPicture{source.PictureShownAsDecoded, source.PictureLargerThanPacks}, version);
+        sound ? CopiedPicture{}
+              : CopiedPicture{source.PictureShownAsDecoded, source.PictureLargerThanPacks, source.PictureTimesOwn},
+        version);
 }
 
 int Fit::nearest(int value) const

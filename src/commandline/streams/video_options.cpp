@@ -61,6 +61,9 @@ constexpr std::array fixedAspects{"1:1", "3:2", "2.20", "1.37", "2.35", "2.40", 
 constexpr const char* copiedFramesInOrder =
     R"(setts=ts=if(N\,PREV_OUTPTS+if(gt(PTS\,PREV_INPTS)\,PTS-PREV_INPTS\,PREV_OUTDURATION)\,PTS))";
 
+/// A picture's packet without a showing time is shown at its decoding time.
+constexpr const char* untimedShownAsDecoded = R"(setts=pts=if(eq(PTS\,NOPTS)\,DTS\,PTS))";
+
 /// The one of `rates` ("30000/1001", as an encoder lists them) that ffmpeg gives the frames of an encoder that takes
 /// those alone, where `asked` is asked for.
 double nearestRate(const QStringList& rates, double asked)
@@ -88,14 +91,24 @@ QStringList codecOptions(BuildState& build)
     static const std::pair<const char*, const char*> copyFilters[] = {{"h264", "h264_mp4toannexb"},
                                                                       {"hevc", "hevc_mp4toannexb"}};
     const QString sourceCodec = build.job.VideoCodec.section(' ', 0, 0).toLower();
+    // One chain: of two filters named one after the other, ffmpeg would run the last alone.
+    QStringList bitstreamFilters;
     for (const auto& [codec, filter] : copyFilters) {
         if (build.VideoIsCopied && sourceCodec == codec && outputMuxerOf(build) == "avi")
-            options << "-bsf:v" << filter;
+            bitstreamFilters << filter;
     }
+    // A program stream leaves some pictures without a time at which they are shown, and Matroska stops at the first of
+    // them; where the probe found that each belongs at its decoding time, it is shown at that, as the other muxers
+    // show it of themselves.
+    if (build.VideoIsCopied && build.job.PictureTimesOwn && build.job.InputFormat.section(',', 0, 0) == "mpeg"
+        && outputMuxerOf(build) == "matroska")
+        bitstreamFilters << untimedShownAsDecoded;
     // Held to the times that it stores, it lost every frame whose time stood still or stepped back: a camera's Ogg of
     // 8.3 s played 7.5 s. A merge copies many sources, each on a clock of its own.
     if (build.VideoIsCopied && build.is<ConversionRequest>() && stampsFramesAnew(build.job))
-        options << "-bsf:v" << copiedFramesInOrder;
+        bitstreamFilters << copiedFramesInOrder;
+    if (!bitstreamFilters.isEmpty())
+        options << "-bsf:v" << bitstreamFilters.join(',');
 
     // A target replaces the codecs named before it. VOB always has one, yet offers a choice of codecs.
     if (const auto target = targetOf(build.job); target && !target->ownsCodecs)
