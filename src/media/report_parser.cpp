@@ -379,14 +379,22 @@ bool pictureLargerThanPacksIn(const QString& checksums)
 bool pictureTimesOwnIn(const QString& checksums)
 {
     const QList<PacketTimes> times = pictureTimesIn(checksums);
+    std::optional<long long> first;
+    for (const PacketTimes& packet : times) {
+        if (packet.shown != noTime)
+            first = std::min(first.value_or(packet.shown), packet.shown);
+    }
+    if (!first)
+        return false;
     QSet<long long> shown;
     for (const PacketTimes& packet : times) {
+        // One shown at its decoding time before the first picture's would be cut off with what precedes the start.
         const long long at = packet.shown != noTime ? packet.shown : packet.decoded;
-        if (at == noTime || shown.contains(at))
+        if (at == noTime || at < *first || shown.contains(at))
             return false;
         shown.insert(at);
     }
-    return !times.isEmpty();
+    return true;
 }
 
 std::optional<double> shortPictureIn(const QString& checksums, double copiedSeconds)

@@ -36,8 +36,8 @@ namespace tovicut {
 /// Whether each packet of the video in ffmpeg's checksums is shown at a time of its own, where a packet without a
 /// showing time is shown at its decoding time, as a muxer that needs one gives it. A program stream leaves a picture
 /// without a time where the picture begins in a pack that another's time holds, or its start straddles two packs; a
-/// copy of it is whole where its decoding time is that picture's place. False where the list holds no packet of a
-/// video.
+/// copy of it is whole where its decoding time is that picture's place, at or after the first picture's showing time.
+/// False where the list holds no packet of a video with a showing time.
 [[nodiscard]] bool pictureTimesOwnIn(const QString& checksums);
 
 /// How long the picture lasts, from the start of the earliest stream, where the packets in the list of checksums of the

@@ -122,6 +122,10 @@ TEST(ReportParser, APictureWithoutATimeHasItsOwnWhereItsDecodingTimeIsOneThatNoO
         {"a time left out of a picture decoded ahead, whose decoding time another picture is shown at",
          {"0, -3600, 0", "0, 0, " + none, "0, 3600, 0"},
          false},
+        // Shown before the first picture, it would be cut off with what precedes the start.
+        {"a time left out of a picture decoded before the first is shown",
+         {"0, -7200, 0", "0, -3600, " + none, "0, 0, 7200"},
+         false},
         {"two pictures at one time", {"0, 0, 0", "0, 3600, 0"}, false},
         {"no time at all", {"0, " + none + ", " + none}, false},
         {"no picture", {}, false},
