@@ -65,6 +65,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -75,6 +76,8 @@
 #include <optional>
 #include <ranges>
 #include <set>
+#include <stop_token>
+#include <thread>
 #include <utility>
 
 using namespace tovicut;
@@ -654,27 +657,32 @@ void setUp(batchObject& job, Setting setting)
     }
 }
 
-/// Adds the rest of a growing recording bit by bit, as a recorder writes 12 KB every 0.3 s.
-class Grower : public QObject {
+/// Adds the rest of a growing recording bit by bit, as a recorder writes 12 KB every 0.3 s. It writes on a thread of
+/// its own, as a recorder keeps writing whatever the sweep is busy with: a pause of seconds on the sweep's loop would
+/// let the recording stand still long enough to pass for finished.
+class Grower {
 public:
-    Grower(const QString& path, QObject* parent) : QObject(parent), m_path(path), m_whole(contentOf(path + ".whole"))
+    explicit Grower(const QString& path)
+        : m_thread([path, whole = contentOf(path + ".whole")](const std::stop_token& stop) {
+              std::mutex mutex;
+              std::condition_variable_any tick;
+              std::unique_lock lock(mutex);
+              // The first write comes as the jobs begin: a recorder that had not written for seconds would have
+              // finished.
+              do {
+                  QFile file(path);
+                  if (file.size() >= whole.size() || !file.open(QIODevice::Append))
+                      return;
+                  constexpr qint64 step = 12 * 1024;
+                  file.write(whole.mid(file.size(), step));
+              } while (!tick.wait_for(lock, stop, std::chrono::milliseconds(300),
+                                      [&stop] { return stop.stop_requested(); }));
+          })
     {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            QFile file(m_path);
-            if (file.size() >= m_whole.size() || !file.open(QIODevice::Append)) {
-                m_timer.stop();
-                return;
-            }
-            constexpr qint64 step = 12 * 1024;
-            file.write(m_whole.mid(file.size(), step));
-        });
-        m_timer.start(300);
     }
 
 private:
-    QString m_path;
-    QByteArray m_whole;
-    QTimer m_timer;
+    std::jthread m_thread;
 };
 
 /// How many ffmpegs the sweep runs at once, its jobs' and its judges' together: TOVICUT_SWEEP_JOBS, so that a shared
@@ -1700,8 +1708,8 @@ public:
                 }
             }
             const QString& path = made[source];
-            if (sources[source].shape == Shape::Growing && !m_growers.contains(path))
-                m_growers[path] = nullptr;
+            if (sources[source].shape == Shape::Growing)
+                m_growers.try_emplace(path);
             if (isWrapped(setting) && !m_wrapped.contains(setting))
                 m_wrapped[setting] = std::make_unique<Runner>(wrappedFFmpeg(setting), jobsAtOnce());
             Runner& runner = isWrapped(setting) ? *m_wrapped[setting] : m_runner;
@@ -1782,8 +1790,8 @@ public:
 
     int run(const QString& rowsFile)
     {
-        for (auto it = m_growers.begin(); it != m_growers.end(); ++it)
-            it.value() = new Grower(it.key(), this);
+        for (auto& [path, grower] : m_growers)
+            grower = std::make_unique<Grower>(path);
         m_runner.scheduler.convertOrStop();
         m_watch.start(500);
         QCoreApplication::exec();
@@ -2403,7 +2411,7 @@ private:
     std::deque<std::pair<std::size_t, std::function<Row()>>> m_waiting;
     std::vector<std::pair<std::size_t, std::future<Row>>> m_judging;
     std::map<std::size_t, Row> m_judged;
-    QHash<QString, Grower*> m_growers;
+    std::map<QString, std::unique_ptr<Grower>> m_growers;
     mutable CopySources m_copySources;
     QStringList m_copyPlaces; ///< The kinds of file that this run's copy rows copy from
     QHash<QString, bool> m_plainClipsTried;

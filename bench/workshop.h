@@ -22,6 +22,7 @@
 #include <utility>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace tovicut {
 
@@ -73,11 +74,14 @@ public:
     [[nodiscard]] const Batch& batch() const { return m_batch; }
     [[nodiscard]] Scheduler& scheduler() { return m_scheduler; }
 
-    /// Takes away what both sides have written, so that a long benchmark does not fill the disk.
+    /// Takes away what both sides have written, so that a long benchmark does not fill the disk, and waits for the
+    /// disk to take what is still on its way: a run that began while gigabytes of the last were being written back
+    /// would be charged for them, on the clock and in its writer's processor time.
     void removeOutputs()
     {
         for (const QString& name : QDir(scratchPath("out")).entryList(QDir::Files))
             QFile::remove(scratchPath("out/" + name));
+        ::sync();
     }
 
     /// The processor seconds that the programs took in the last run of either kind: ours and those it ran. Other
