@@ -71,14 +71,6 @@ WrittenFile writtenFileOf(const PacketCount& counted, qint64 bytes)
     return written;
 }
 
-/// The file, where it can be counted here.
-std::optional<WrittenFile> countedFile(const QString& path)
-{
-    FileBytes bytes(path);
-    const auto counted = bytes.isOpen() ? countPackets(bytes) : std::nullopt;
-    return counted ? std::optional(writtenFileOf(*counted, bytes.size())) : std::nullopt;
-}
-
 /// A stream of ffmpeg's "framecrc" list of a file's packets, in its time base.
 struct Span {
     double timeBase = 0;
@@ -302,14 +294,22 @@ OutputLook::~OutputLook()
 void OutputLook::read(std::function<void(const WrittenFile&)> done)
 {
     m_state->done = std::move(done);
-    if (m_isLocal) {
-        if (FileBytes bytes(m_state->file.absoluteFilePath()); bytes.isOpen())
-            m_state->unfinished = unfinishedMark(bytes);
-    }
+    const QString path = m_state->file.absoluteFilePath();
+    std::optional<QString> markRead;
     if (std::exchange(m_mayCount, false)) {
-        m_state->counted = countedFile(m_state->file.absoluteFilePath());
-        if (!m_state->counted)
+        FileBytes bytes(path);
+        if (const auto counted = bytes.isOpen() ? countPackets(bytes) : std::nullopt) {
+            m_state->counted = writtenFileOf(*counted, bytes.size());
+            markRead = counted->unfinished;
+        } else {
             startFFmpeg();
+        }
+    }
+    if (m_isLocal) {
+        if (markRead)
+            m_state->unfinished = *markRead;
+        else if (FileBytes bytes(path); bytes.isOpen())
+            m_state->unfinished = unfinishedMark(bytes);
     }
     // Counted, or ended before it was asked to read, as an ffmpeg that could not start or was killed.
     if (m_state->said || m_state->counted) {

@@ -242,6 +242,7 @@ std::optional<PacketCount> countMp3(ByteSource& source)
     PacketCount counted;
     counted.streams.push_back({.kind = StreamKind::Audio, .packets = walk.frames, .begins = 0, .ends = seconds});
     counted.statedSeconds = seconds;
+    counted.unfinished = QString();
     return counted;
 }
 

@@ -34,6 +34,9 @@ struct PacketCount {
     std::vector<CountedStream> streams; ///< In the order in which ffmpeg numbers them
     /// The length that its header states, which ffmpeg reports as its duration.
     double statedSeconds = 0;
+    /// Where the count has read what `unfinishedMark` reads, that mark: an MP3 walked frame by frame to its end, as
+    /// many frames as its first one states, is finished, and an hour of it need not be walked twice.
+    std::optional<QString> unfinished;
 };
 
 /// The most packets that a count walks. A walk costs about a microsecond for each packet of its own size, and ffmpeg
