@@ -884,9 +884,11 @@ QSet<qint64> timesGivenTwiceByTheReader(const QString& path)
 }
 
 /// How many pictures of the file's first picture a player that shows each at the time that the file stores for it
-/// shows before one that comes out of the decoder ahead of it. ffmpeg's own tools guess times of their own where the
-/// stored ones step back, and show such a file in order: a copy of H.264 with B-frames out of AVI, which stores no
-/// such times, into MP4 stamps each picture with the time at which it is decoded.
+/// shows before one that comes out of the decoder ahead of it, or at that one's time, where the one that comes later
+/// takes its place and the viewer never sees it. ffmpeg's own tools guess times of their own where the stored ones
+/// step back or repeat, and show such a file in order: a copy of H.264 with B-frames out of AVI, which stores no such
+/// times, into MP4 stamps each picture with the time at which it is decoded, and a copy of a program stream's picture
+/// that the file leaves without a time, at its decoding time, may share the time of another.
 int picturesShownBack(const QString& path)
 {
     static const QString ffprobe = findProgram("ffprobe");
@@ -900,11 +902,11 @@ int picturesShownBack(const QString& path)
         const qint64 time = line.section(',', 0, 0).trimmed().toLongLong(&isTime);
         if (!isTime)
             continue;
-        if (last && time < *last) {
+        if (last && time <= *last) {
             if (!givenTwice)
                 givenTwice = timesGivenTwiceByTheReader(path);
             // Of the two pictures that the reader gives one time, the one out of place is left out of the order.
-            if (givenTwice->contains(*last)) {
+            if (time < *last && givenTwice->contains(*last)) {
                 last = time;
                 continue;
             }
@@ -1276,7 +1278,7 @@ QString faultOf(const QString& path, const ReadBack& file, const Expected& expec
         if (picture.distinct < distinctShare * distinct - 1)
             return QString("picture: %1 distinct of %2").arg(picture.distinct).arg(qRound(distinct));
         if (const int back = picturesShownBack(path); back > expected.picturesShownBack)
-            return QString("picture: %1 of %2 pictures shown before one decoded ahead of them")
+            return QString("picture: %1 of %2 pictures shown before or with one decoded ahead of them")
                 .arg(back)
                 .arg(picture.frames);
         // A picture shorter than the sound beside it may be held on its last frame until the sound ends.
