@@ -166,8 +166,10 @@ WalkedFolder walkToFolder(const QByteArray& path)
         const int next = ::openat(current, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
         struct stat entry {};
         if (next < 0 || ::fstat(next, &entry) != 0) {
+            // A name missing on the way: the folder that holds it is not the one asked for.
             if (next >= 0)
                 ::close(next);
+            ::close(std::exchange(current, -1));
             break;
         }
         if (S_ISDIR(entry.st_mode)) {
@@ -218,6 +220,8 @@ void holdOutputFolder(const QString& folder)
 
 bool holdsName(const QByteArray& path)
 {
+    if (path.isEmpty())
+        return false;
     const qsizetype slash = path.lastIndexOf('/');
     const QByteArray name = path.sliced(slash + 1);
     const QByteArray folderPath = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.first(slash);

@@ -209,6 +209,16 @@ TEST(OutputStaging, NamesAreChosenInTheHeldFolder)
     EXPECT_EQ(firstFreeName(chosen + "/j2", ".mp4"), chosen + "/j2_0.mp4");
 }
 
+TEST(OutputStaging, ANameIsOnDiskOnlyInTheFolderThatItNames)
+{
+    const ScratchHome home;
+    makeFile("out/j1.mp4", "earlier");
+    // A folder not made yet is not the one that holds it, and no name is no file.
+    EXPECT_FALSE(isNameOnDisk(scratchPath("out/missing/j1.mp4")));
+    EXPECT_FALSE(isNameOnDisk(QString()));
+    EXPECT_TRUE(isNameOnDisk(scratchPath("out/j1.mp4")));
+}
+
 INSTANTIATE_TEST_SUITE_P(OutputStaging, ForEachWayOfRunning, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& way) { return way.param ? "NotDumpable" : "AsUsual"; });
 
