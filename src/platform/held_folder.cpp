@@ -168,7 +168,8 @@ WalkedFolder walkToFolder(const QByteArray& path)
         if (next < 0 || ::fstat(next, &entry) != 0) {
             if (next >= 0)
                 ::close(next);
-            break;
+            ::close(current);
+            return {};
         }
         if (S_ISDIR(entry.st_mode)) {
             ::close(std::exchange(current, next));
@@ -190,8 +191,6 @@ WalkedFolder walkToFolder(const QByteArray& path)
         }
         rest = target.split('/') + rest;
     }
-    if (current >= 0 && !rest.isEmpty())
-        ::close(std::exchange(current, -1));
     return {.descriptor = current};
 }
 
