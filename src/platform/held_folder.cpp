@@ -331,6 +331,16 @@ QByteArrayList HeldFolder::names() const
     return isValid() ? namesThrough(m_folder) : QByteArrayList();
 }
 
+OpenedFile HeldFolder::openFile(const QByteArray& name) const
+{
+    return isValid() ? OpenedFile::regular(m_folder, name) : OpenedFile();
+}
+
+OpenedFile HeldFolder::createFile(const QByteArray& name, mode_t mode) const
+{
+    return isValid() ? OpenedFile::created(m_folder, name, mode) : OpenedFile();
+}
+
 bool HeldFolder::moveOut(const QByteArray& name, const QByteArray& target) const
 {
     return isValid() && ::renameat(m_folder, name.constData(), m_parent, target.constData()) == 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/opened_file.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -43,6 +45,12 @@ public:
 
     /// The names of what the folder holds.
     [[nodiscard]] QByteArrayList names() const;
+
+    /// The regular file `name` in this folder, opened for reading through the descriptor that holds the folder.
+    [[nodiscard]] OpenedFile openFile(const QByteArray& name) const;
+
+    /// A new file `name` in this folder, opened for writing through the descriptor that holds the folder.
+    [[nodiscard]] OpenedFile createFile(const QByteArray& name, mode_t mode) const;
 
     /// Renames `name` to `target` in the folder that this one was made in. The rename replaces whatever is at the
     /// target, a link included, and never writes through it.

@@ -42,6 +42,10 @@ public:
     /// The final path of a staged file, which a person is shown; a file that is not staged is returned as it is.
     [[nodiscard]] QString finalPath(const QString& stagedFile) const;
 
+    /// A written file, opened where it was written, before it is placed: through the private folder for a staged file,
+    /// and else by its name, without following a link. Invalid where it is no regular file.
+    [[nodiscard]] OpenedFile open(const QString& stagedFile) const;
+
     /// Renames a staged file into place, and returns its final path; a file that is not staged is returned as it is.
     /// Empty when the rename failed: the file then stays where it was written until this object goes.
     QString place(const QString& stagedFile);
