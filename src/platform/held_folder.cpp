@@ -217,6 +217,8 @@ void holdOutputFolder(const QString& folder)
 
 bool holdsName(const QByteArray& path)
 {
+    if (path.isEmpty())
+        return false;
     const qsizetype slash = path.lastIndexOf('/');
     const QByteArray name = path.sliced(slash + 1);
     const QByteArray folderPath = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.first(slash);

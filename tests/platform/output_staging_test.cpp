@@ -207,6 +207,8 @@ TEST(OutputStaging, NamesAreChosenInTheHeldFolder)
     EXPECT_TRUE(isNameOnDisk(chosen + "/j2.mp4"));
     EXPECT_EQ(firstFreeName(chosen + "/j1", ".mp4"), chosen + "/j1.mp4");
     EXPECT_EQ(firstFreeName(chosen + "/j2", ".mp4"), chosen + "/j2_0.mp4");
+    // As a drive that is no file names none.
+    EXPECT_FALSE(isNameOnDisk(""));
 }
 
 INSTANTIATE_TEST_SUITE_P(OutputStaging, ForEachWayOfRunning, testing::Values(false, true),
