@@ -93,30 +93,12 @@ bool isNamedByUsAlone(const QByteArray& path)
     return true;
 }
 
-/// How this program and its children name the folder open at `folder`. The children inherit no descriptor of ours, so
-/// it is this process's own entry in /proc, not /proc/self, which they may enter while its user may inspect this
-/// process. Where they may not, as in a session that makes the program not dumpable, the children inherit the
-/// descriptor and each reaches it through its own entry. Without /proc, the folder's path, where no one else can
-/// change what it names; else nothing, and the folder is not to be written.
+/// How this program and its children name the folder open at `folder`: through the descriptor, and without /proc, by
+/// the folder's path, where no one else can change what it names; else nothing, and the folder is not to be written.
 std::optional<QByteArray> reachOf(int folder, const QByteArray& path)
 {
-    struct stat held {};
-    if (::fstat(folder, &held) != 0)
-        return std::nullopt;
-    const auto leadsToIt = [&held](const QByteArray& reach) {
-        struct stat through {};
-        return ::stat(reach.constData(), &through) == 0 && isSameFile(through, held);
-    };
-    const QByteArray number = QByteArray::number(folder);
-    if (const QByteArray reach = "/proc/" + QByteArray::number(::getpid()) + "/fd/" + number;
-        ::prctl(PR_GET_DUMPABLE) == 1 && leadsToIt(reach))
+    if (std::optional<QByteArray> reach = reachOfDescriptor(folder))
         return reach;
-    // A process may always enter its own entry, and the children have the descriptor under the same number.
-    if (const QByteArray reach = "/proc/self/fd/" + number; leadsToIt(reach)) {
-        const int flags = ::fcntl(folder, F_GETFD);
-        if (flags >= 0 && ::fcntl(folder, F_SETFD, flags & ~FD_CLOEXEC) == 0)
-            return reach;
-    }
     if (isNamedByUsAlone(path))
         return path;
     return std::nullopt;
@@ -213,6 +195,28 @@ void holdOutputFolder(const QString& folder)
         return;
     if (const int opened = walkToFolder(path).descriptor; opened >= 0)
         held.insert(path, opened);
+}
+
+std::optional<QByteArray> reachOfDescriptor(int descriptor)
+{
+    struct stat held {};
+    if (::fstat(descriptor, &held) != 0)
+        return std::nullopt;
+    const auto leadsToIt = [&held](const QByteArray& reach) {
+        struct stat through {};
+        return ::stat(reach.constData(), &through) == 0 && isSameFile(through, held);
+    };
+    const QByteArray number = QByteArray::number(descriptor);
+    if (const QByteArray reach = "/proc/" + QByteArray::number(::getpid()) + "/fd/" + number;
+        ::prctl(PR_GET_DUMPABLE) == 1 && leadsToIt(reach))
+        return reach;
+    // A process may always enter its own entry, and the children have the descriptor under the same number.
+    if (const QByteArray reach = "/proc/self/fd/" + number; leadsToIt(reach)) {
+        const int flags = ::fcntl(descriptor, F_GETFD);
+        if (flags >= 0 && ::fcntl(descriptor, F_SETFD, flags & ~FD_CLOEXEC) == 0)
+            return reach;
+    }
+    return std::nullopt;
 }
 
 bool holdsName(const QByteArray& path)

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace tovicut {
 
 /// A folder that this user has made for himself alone, held open for as long as it lives, and named through what holds
@@ -75,6 +77,12 @@ private:
 /// folder, or a link to one, at its name: the private folders of runs are then made in the folder that was chosen, by
 /// its name or not. A folder that only this user can change stays unheld, so that nothing keeps its disk busy.
 void holdOutputFolder(const QString& folder);
+
+/// How this program and the programs that it starts name what the descriptor holds open, whatever is put at its name:
+/// this process's own entry in /proc, not /proc/self, which the children may enter while its user may inspect this
+/// process. Where they may not, as in a session that makes the program not dumpable, the children inherit the
+/// descriptor and each reaches it through its own entry. Nothing without /proc.
+[[nodiscard]] std::optional<QByteArray> reachOfDescriptor(int descriptor);
 
 /// Whether anything, a link too, has the name `path`. It is looked up in the folder that stands for its folder: the one
 /// held since it was chosen, or else the one reached without following anyone else's link, so that what the look finds
