@@ -219,6 +219,12 @@ std::optional<QByteArray> reachOfDescriptor(int descriptor)
     return std::nullopt;
 }
 
+int openFolderAsChosen(const QByteArray& path)
+{
+    const int held = heldParent(path);
+    return held >= 0 ? held : walkToFolder(withoutEndingSlashes(path)).descriptor;
+}
+
 bool holdsName(const QByteArray& path)
 {
     if (path.isEmpty())
@@ -226,9 +232,7 @@ bool holdsName(const QByteArray& path)
     const qsizetype slash = path.lastIndexOf('/');
     const QByteArray name = path.sliced(slash + 1);
     const QByteArray folderPath = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.first(slash);
-    int folder = heldParent(folderPath);
-    if (folder < 0)
-        folder = walkToFolder(folderPath).descriptor;
+    const int folder = openFolderAsChosen(folderPath);
     if (folder < 0)
         return false;
     struct stat entry {};

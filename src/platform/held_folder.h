@@ -84,6 +84,11 @@ void holdOutputFolder(const QString& folder);
 /// descriptor and each reaches it through its own entry. Nothing without /proc.
 [[nodiscard]] std::optional<QByteArray> reachOfDescriptor(int descriptor);
 
+/// The folder at `path`, as an O_PATH descriptor of its own that the caller closes: the one held since it was chosen as
+/// an output folder, or else the one reached one name at a time without following anyone else's link. -1 where there is
+/// none, or it lies beyond someone else's link.
+[[nodiscard]] int openFolderAsChosen(const QByteArray& path);
+
 /// Whether anything, a link too, has the name `path`. It is looked up in the folder that stands for its folder: the one
 /// held since it was chosen, or else the one reached without following anyone else's link, so that what the look finds
 /// tells nothing of a folder that a link swapped in on the way leads to. Nothing has a name in a folder that can be
