@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -261,6 +262,10 @@ HeldFolder::HeldFolder(const QByteArray& parent, const QByteArray& stem)
         if (::mkdirat(m_parent, name.constData(), S_IRWXU) != 0) {
             if (errno == EEXIST)
                 continue;
+            // A file there could then be written only through what is at its name already, a link included, which
+            // whoever may write the folder, or owns it, may have put there.
+            m_problem = QString("Tovicut cannot write into %1: %2.")
+                            .arg(QFile::decodeName(parent), QString::fromLocal8Bit(::strerror(errno)));
             break;
         }
         // Anyone who may write the parent may have put a folder of theirs, or one of ours, at the name meanwhile: the
