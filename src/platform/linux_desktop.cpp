@@ -1,7 +1,6 @@
 #include "platform/linux_desktop.h"
 
 #include "platform/file_copy.h"
-#include "platform/files.h"
 #include "platform/name_bytes.h"
 #include "platform/private_folder.h"
 #include "platform/special_folders.h"
