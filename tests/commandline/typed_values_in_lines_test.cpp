@@ -424,6 +424,19 @@ TEST(TypedValuesInLines, AValueThatTheEncoderOrFilterHoldsToLessIsSaid)
              job.EncodeAdvancedObject.EncodeOption_KeyintMin = least;
          },
          126, 127, "becomes 126"},
+        {"x264's step between quantizers", "H264 Main Profile [.mp4]",
+         [](batchObject& job, int step) {
+             job.EncodeAdvancedObject.EncodeOption_264Profile = 0;
+             job.EncodeAdvancedObject.EncodeOption_QDiff = step;
+         },
+         69, 70, "is one of 69"},
+        {"a fade's alpha", "H264 Main Profile [.mp4]",
+         filtered(FilterKind::VideoFade,
+                  [](FilterObject& f, int alpha) {
+                      f.FadeIn = 0.2;
+                      f.FadeAlpha = alpha;
+                  }),
+         100, 60, "fades the whole alpha"},
         {"VP8's speed", "WEBM Container [.webm]",
          [](batchObject& job, int speed) { job.EncodeAdvancedObject.EncodeOption_VP8Speed = speed; }, 5, 6,
          "codes as 5"},

@@ -37,6 +37,7 @@ QStringList BuildAdvancedOptions(BuildState& build)
             << muxerOptions(build);
 
     noteLeastGopLength(build);
+    noteQuantizerStep(build);
     noteVp8Speed(build);
     showMotionVectors(build);
     tagColours(build);

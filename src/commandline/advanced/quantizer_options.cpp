@@ -1,6 +1,7 @@
 #include "commandline/advanced/sections.h"
 
 #include "commandline/advanced/option_table.h"
+#include "model/typed_fields.h"
 
 #include <algorithm>
 
@@ -32,6 +33,15 @@ QStringList quantizerOptions(const BuildState& build)
                 << "1";
     }
     return options;
+}
+
+void noteQuantizerStep(BuildState& build)
+{
+    const QString written = valueOfOption(quantizerOptions(build), "-qdiff");
+    if (build.videoEncoder == "libx264" && written.toDouble() > typed::x264LargestQuantizerStep)
+        build.plan.StatusVideoNotes << QString("A QDiff of %1 is one of %2 to x264: its quantizers run to %2.")
+                                           .arg(written)
+                                           .arg(typed::x264LargestQuantizerStep);
 }
 
 } // namespace tovicut
