@@ -128,6 +128,36 @@ TEST(TypedValues, ALeadingPlusMeansTheNumberInEveryReaderAndAnotherKindsUnitIsRe
     EXPECT_EQ(typedFrameRate("25 fps PAL"), 25);
 }
 
+TEST(TypedValues, EveryReaderGivesOneAnswerToAFormThatItDoesNotKnow)
+{
+    // A no-break space is a space in every reader, as the window shows it. Forms of another program, of another script
+    // or beyond a double are no number in any reader.
+    const QString noBreak = QString(QChar(0x00a0));
+    const std::pair<QString, Read> cases[] = {
+        {noBreak + "12" + noBreak, 12},
+        {QString("12") + QChar(0x202f), 12},
+        {"12\n", 12},
+        {"1,5", refused},
+        {"12abc", refused},
+        {"abc12", refused},
+        {"1/0", refused},
+        {"-1/25", refused},
+        {"99:99", refused},
+        {"1e-400", refused},
+        {"1e400", refused},
+        {"a,,b", refused},
+        {QString::fromUtf8("１２"), refused},
+        {QString(100'000, '1'), refused},
+    };
+    for (const auto& [text, number] : cases) {
+        for (const TypedKind kind :
+             {TypedKind::Count, TypedKind::Whole, TypedKind::Decimal, TypedKind::Kilobits, TypedKind::Megabytes,
+              TypedKind::Seconds, TypedKind::Side, TypedKind::FrameRate, TypedKind::Hertz}) {
+            EXPECT_EQ(typedNumberOf(kind, text), number) << text.left(20).toStdString() << " " << int(kind);
+        }
+    }
+}
+
 TEST(TypedValues, LevelsFrameRatesSampleRatesAndTagsAreReadByTheirOwnReaders)
 {
     const std::pair<QString, Read> levels[] = {
