@@ -177,6 +177,32 @@ bool isTypedTag(const QString& text)
     return form.match(text).hasMatch();
 }
 
+std::optional<qint64> typedSliceCount(const QString& typed)
+{
+    static const QRegularExpression word(R"(\s+slices?\s*$)", anyCase);
+    const QString text = withPlainSpaces(typed);
+    return typedCount(QString(text).remove(word));
+}
+
+bool isTypedPartitions(const QString& typed)
+{
+    static const QRegularExpression form(
+        R"(^\s*(?:all|none|(?:part)?[ipb][48]x[48](?:\s*[+,]\s*(?:part)?[ipb][48]x[48])*)\s*$)", anyCase);
+    static const QRegularExpression known(R"((?:part)?(i4x4|i8x8|p4x4|p8x8|b8x8))", anyCase);
+    const QString text = withPlainSpaces(typed);
+    if (!form.match(text).hasMatch())
+        return false;
+    // Each name is one that x264 knows: "pb4x4" is none.
+    for (const QString& name : text.split(QRegularExpression("[+,]"))) {
+        const QString part = name.trimmed();
+        if (!sameText(part, "all") && !sameText(part, "none") && !known.match(part).hasMatch())
+            return false;
+        if (const auto match = known.match(part); match.hasMatch() && match.capturedLength() != part.size())
+            return false;
+    }
+    return true;
+}
+
 bool isTypedTimecode(const QString& typed)
 {
     const QString text = withPlainSpaces(typed);

@@ -71,6 +71,14 @@ namespace tovicut {
 /// A tag of four characters, such as a FOURCC: four printable ASCII characters, spaces among them.
 [[nodiscard]] bool isTypedTag(const QString& text);
 
+/// A count of slices as its menu writes it, "4 slices", or as a number alone. Nothing for any other text, and 0 for an
+/// empty one.
+[[nodiscard]] std::optional<qint64> typedSliceCount(const QString& text);
+
+/// The macroblock partitions that x264 searches: "all", "none", or names such as "parti4x4" or "p8x8" joined by "+" or
+/// ",". x264 takes a text without one of them as none at all.
+[[nodiscard]] bool isTypedPartitions(const QString& text);
+
 /// The kinds of value that people type, each read by its reader above.
 enum class TypedKind {
     Count,

@@ -19,6 +19,9 @@ inline constexpr TypedRule gopLength{
 inline constexpr TypedRule leastGopLength{.kind = TypedKind::Whole, .least = 0, .most = 250};
 inline constexpr TypedRule lookAhead{.kind = TypedKind::Count, .most = 250, .standIn = "Auto", .takesEmpty = true};
 inline constexpr TypedRule sceneChange{.kind = TypedKind::Whole, .least = 0, .most = 500};
+/// As its menu writes it, "4 slices", or a number alone. The encoders code no more slices than rows of macroblocks.
+inline constexpr TypedRule sliceCount{
+    .kind = TypedKind::Count, .most = mostInt, .standIn = "Disable", .takesEmpty = true};
 inline constexpr TypedRule packetCount{.kind = TypedKind::Count, .most = mostInt, .takesEmpty = true};
 /// The muxer rounds the payload up to whole packets of 184 bytes, with its 14 of header, in an int.
 inline constexpr TypedRule payloadBytes{.kind = TypedKind::Count, .most = INT_MAX - 197, .takesEmpty = true};

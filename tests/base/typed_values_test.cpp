@@ -158,6 +158,24 @@ TEST(TypedValues, EveryReaderGivesOneAnswerToAFormThatItDoesNotKnow)
     }
 }
 
+TEST(TypedValues, SlicesAndPartitionsAreReadAsTheirMenusWriteThem)
+{
+    const std::pair<QString, Read> slices[] = {
+        {"4 slices", 4},  {"20", 20},
+        {"", 0},          {"1 slice", 1},
+        {"1,5", refused}, {"1e9 slices", refused},
+        {"abc", refused}, {"-2 slices", refused},
+    };
+    for (const auto& [text, count] : slices) {
+        const std::optional<qint64> read = typedSliceCount(text);
+        EXPECT_EQ(read ? Read(static_cast<double>(*read)) : refused, count) << text;
+    }
+    for (const char* taken : {"all", "None", "partp8x8+partp4x4", "parti4x4+partp8x8+partb8x8", "i4x4,p8x8"})
+        EXPECT_TRUE(isTypedPartitions(taken)) << taken;
+    for (const char* untaken : {"junk", "", "partp8x8+", "pb4x4", "parti4x8", "all+none x"})
+        EXPECT_FALSE(isTypedPartitions(untaken)) << untaken;
+}
+
 TEST(TypedValues, LevelsFrameRatesSampleRatesAndTagsAreReadByTheirOwnReaders)
 {
     const std::pair<QString, Read> levels[] = {

@@ -462,6 +462,38 @@ TEST(TypedValuesInLines, AValueThatTheEncoderOrFilterHoldsToLessIsSaid)
     EXPECT_THAT(planOf(*best).StatusVideoNotes.join(' '), Holds("changes nothing"));
 }
 
+TEST(TypedValuesInLines, SlicesAndPartitionsThatTheMenusDoNotWriteAreReadOrRefused)
+{
+    const QString source = makeClip("slices.mp4", {.seconds = 0.2, .size = "320x240"});
+    const JobPtr job = makeJob(source, "H264 Main Profile [.mp4]");
+    job->EncodeAdvancedObject.EncodeOption_264Profile = 0;
+    const struct {
+        const char* slices;
+        const char* partitions;
+        const char* written; ///< Empty where the job is refused
+    } cases[] = {
+        {"6 slices", "partp8x8+partp4x4", "-slices 6"},
+        {"15", "all", "-slices 15"},
+        {"40 slices", "Default", "-slices 40"},
+        {"1e9 slices", "Default", ""},
+        {"1,5", "Default", ""},
+        {"Disable", "junk", ""},
+    };
+    for (const auto& [slices, partitions, written] : cases) {
+        SCOPED_TRACE(slices + std::string(" ") + partitions);
+        job->EncodeAdvancedObject.EncodeOption_ThreadSlides = slices;
+        job->EncodeAdvancedObject.EncodeOption_264Partitions = partitions;
+        const RunPlan plan = planOf(*job);
+        EXPECT_EQ(!plan.refusal, *written != 0);
+        if (*written != 0)
+            EXPECT_THAT(plan.encode_FFmpegCommandLine, Holds(written));
+    }
+    // x264 codes 15 rows of macroblocks at 240 lines, one slice each at most.
+    job->EncodeAdvancedObject.EncodeOption_ThreadSlides = "40 slices";
+    job->EncodeAdvancedObject.EncodeOption_264Partitions = "Default";
+    EXPECT_THAT(planOf(*job).StatusVideoNotes.join(' '), Holds("40 slices become 15"));
+}
+
 TEST(TypedValuesInLines, AMenuRowThatTheLineLeavesOutIsSaid)
 {
     // The page greys these rows; a preset may hold one all the same, and the line is then that of no choice at all.

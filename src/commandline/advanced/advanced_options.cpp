@@ -38,6 +38,7 @@ QStringList BuildAdvancedOptions(BuildState& build)
 
     noteLeastGopLength(build);
     noteQuantizerStep(build);
+    noteSliceCount(build);
     noteVp8Speed(build);
     showMotionVectors(build);
     tagColours(build);
