@@ -119,9 +119,13 @@ std::optional<double> typedDecimal(const QString& typed)
     const QString text = withPlainSpaces(typed);
     if (text.trimmed().isEmpty())
         return 0;
-    static const QRegularExpression form(R"(^\s*([-+]?(?:\d+(?:\.\d*)?|\.\d+))\s*$)");
+    // A ratio is the number that it makes, as ffmpeg evaluates one: "3/2" is 1.5, and "1/0" none.
+    static const QRegularExpression form(R"(^\s*([-+]?(?:\d+(?:\.\d*)?|\.\d+))(?:\s*/\s*(\d+(?:\.\d*)?|\.\d+))?\s*$)");
     const QRegularExpressionMatch match = form.match(text);
-    return match.hasMatch() ? finite(match.captured(1).toDouble()) : std::nullopt;
+    if (!match.hasMatch())
+        return std::nullopt;
+    const double divisor = match.captured(2).isEmpty() ? 1 : match.captured(2).toDouble();
+    return divisor == 0 ? std::nullopt : finite(match.captured(1).toDouble() / divisor);
 }
 
 std::optional<int> typedSide(const QString& text)

@@ -34,8 +34,8 @@ namespace tovicut {
 /// or any other text, and 0 for an empty one.
 [[nodiscard]] std::optional<qint64> typedWholeNumber(const QString& text);
 
-/// A plain number, with a sign and a fraction if need be ("-1.5", ".5"). Nothing for any other text, and 0 for an empty
-/// one.
+/// A plain number, with a sign and a fraction if need be ("-1.5", ".5"), or a ratio of two ("3/2"). Nothing for any
+/// other text, and 0 for an empty one.
 [[nodiscard]] std::optional<double> typedDecimal(const QString& text);
 
 /// One side of a picture as typed: a whole number of pixels. Nothing for any other text ("1,280", "1.5"), and 0 for an

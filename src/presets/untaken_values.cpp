@@ -86,12 +86,12 @@ std::optional<UserMessage> untakenRefusalOf(const JobSettings& job)
     for (const auto& [value, rule] : held) {
         const QString field = value.field.isEmpty() ? value.key : value.field;
         texts << (value.field.isEmpty() ? QString("\"%1\" for %2").arg(value.text, value.key)
-                                        : QString("%1 \"%2\"").arg(value.field, value.text));
+                                        : QString("%1 does not take \"%2\".").arg(value.field, value.text));
         howTo << (held.size() > 1 ? field + ": " : QString()) + howToType(rule);
     }
     const bool typed = std::ranges::all_of(held, [](const Held& each) { return !each.value.field.isEmpty(); });
-    const QString text = typed ? QString("The window holds %1, which it does not take.").arg(texts.join(", "))
-                               : QString("The preset holds %1, which it does not take.").arg(texts.join(", "));
+    const QString text =
+        typed ? texts.join(' ') : QString("The preset holds %1, which it does not take.").arg(texts.join(", "));
     return UserMessage{text, howTo.join(' ')
                                  + (typed ? " Set it in the window." : " Set it in the window, or mend the preset.")};
 }

@@ -82,6 +82,8 @@ TEST(TypedValues, CountsAndSidesAreDigitsAlone)
     EXPECT_EQ(typedWholeNumber("1.5"), std::nullopt);
     EXPECT_EQ(typedWholeNumber("25.000000"), 25); // As some programs store every number
     EXPECT_EQ(typedDecimal("1,5"), refused);
+    EXPECT_EQ(typedDecimal("3/2"), 1.5);
+    EXPECT_EQ(typedDecimal("1/0"), refused);
 }
 
 TEST(TypedValues, TimecodesAreHoursMinutesSecondsAndFrames)
@@ -153,7 +155,9 @@ TEST(TypedValues, EveryReaderGivesOneAnswerToAFormThatItDoesNotKnow)
         for (const TypedKind kind :
              {TypedKind::Count, TypedKind::Whole, TypedKind::Decimal, TypedKind::Kilobits, TypedKind::Megabytes,
               TypedKind::Seconds, TypedKind::Side, TypedKind::FrameRate, TypedKind::Hertz}) {
-            EXPECT_EQ(typedNumberOf(kind, text), number) << text.left(20).toStdString() << " " << int(kind);
+            // A ratio is a plain number's, as ffmpeg evaluates it.
+            const Read meant = kind == TypedKind::Decimal && text == "-1/25" ? Read(-0.04) : number;
+            EXPECT_EQ(typedNumberOf(kind, text), meant) << text.left(20).toStdString() << " " << int(kind);
         }
     }
 }

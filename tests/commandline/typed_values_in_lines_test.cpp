@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <functional>
@@ -492,6 +493,44 @@ TEST(TypedValuesInLines, SlicesAndPartitionsThatTheMenusDoNotWriteAreReadOrRefus
     job->EncodeAdvancedObject.EncodeOption_ThreadSlides = "40 slices";
     job->EncodeAdvancedObject.EncodeOption_264Partitions = "Default";
     EXPECT_THAT(planOf(*job).StatusVideoNotes.join(' '), Holds("40 slices become 15"));
+}
+
+TEST(TypedValuesInLines, ChannelsThatAreNoRowOfTheMenuAreRefusedAndARowAsTypedIsTheRow)
+{
+    const QString source = makeClip("channels.mp4", {.seconds = 0.2});
+    const struct {
+        const char* typed;
+        const char* written; ///< Empty where the job is refused
+    } cases[] = {{"mono ", "-ac:a:0 1"}, {"STEREO", "-ac:a:0 2"}, {"1", ""}, {"abc", ""}, {"5.1(side)", ""}};
+    for (const auto& [typed, written] : cases) {
+        SCOPED_TRACE(typed);
+        const JobPtr job = makeJob(source, "H264 Main Profile [.mp4]");
+        QString preset = presetText(*job);
+        preset.replace(QRegularExpression("<key>AudioChannels0 [^<]*</key>"),
+                       QString("<key>AudioChannels0 %1</key>").arg(typed));
+        applyPresetText(preset, *job);
+        const RunPlan plan = planOf(*job);
+        EXPECT_EQ(!plan.refusal, *written != 0);
+        if (*written != 0)
+            EXPECT_THAT(plan.encode_FFmpegCommandLine, Holds(written));
+        else if (plan.refusal)
+            EXPECT_THAT(plan.refusal->text, Holds("no row of the menu"));
+    }
+}
+
+TEST(TypedValuesInLines, ADrawnTextTooLongForOneArgumentIsRefusedBeforeTheRun)
+{
+    const QString source = makeClip("text.mp4", {.seconds = 0.2, .size = "320x240"});
+    for (const int length : {1000, 200'000}) {
+        const JobPtr job = makeJob(source, "H264 Main Profile [.mp4]");
+        FilterObject filter = newFilter(FilterKind::DrawText);
+        filter.DrawTextText = QString(length, 'a');
+        job->EncodeFilterObjects = {filter};
+        const RunPlan plan = planOf(*job);
+        EXPECT_EQ(plan.refusal.has_value(), length > 100'000) << length;
+        if (plan.refusal)
+            EXPECT_THAT(plan.refusal->text, Holds("The text of Draw Text holds 200000 characters"));
+    }
 }
 
 TEST(TypedValuesInLines, AMenuRowThatTheLineLeavesOutIsSaid)

@@ -254,6 +254,12 @@ void refuseUnfitChoices(BuildState& build)
         build.plan.writtenSounds.push_back(written);
         if (const QString reason = sampleRateRowUnfit(job, audio, audio.sampelrate, ffmpeg, written); !reason.isEmpty())
             build.refuse(reason, "Choose another sample rate, or Original, which adapts.");
+        // A text that names no layout would convert as the source's without a word.
+        if (!audio.channels.isEmpty() && !isChannelsRow(audio.channels))
+            build.refuse(QString("The channels \"%1\" of audio stream %2 are no row of the menu.")
+                             .arg(audio.channels)
+                             .arg(i + 1),
+                         "Choose a row of the Channels menu, or Original, which adapts.");
         if (const QString reason = channelsRowUnfit(job, audio, audio.channels, ffmpeg, written); !reason.isEmpty())
             build.refuse(reason, "Choose other channels, or Original, which adapts.");
         const Fit bitrates =
