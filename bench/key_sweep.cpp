@@ -349,8 +349,9 @@ bool takenAsWritten(const Built& line, const Built& neighbour, const Ran& ran)
 struct Candidate {
     QString name;
     TypedRule rule;
-    bool holdsText = false; ///< An empty text is then the field's own empty text, as the window holds it too
-    bool hasReader = true;  ///< A text field that holds a number and that no reader of the program reads has none
+    bool holdsText = false;     ///< An empty text is then the field's own empty text, as the window holds it too
+    bool hasReader = true;      ///< A text field that holds a number and that no reader of the program reads has none
+    bool countsRecords = false; ///< The number of streams follows from it: a file is held to its own
 };
 
 /// The keys that hold a number in a job, by their names with the index of their records: every key with a reader, and
@@ -371,7 +372,7 @@ std::vector<Candidate> numberKeysOf(batchObject& job)
     }
     // The counts of the preset's records, which the preset reader reads before their records.
     for (const RecordCount& count : recordCounts())
-        keys.push_back({count.key, count.rule});
+        keys.push_back({.name = count.key, .rule = count.rule, .countsRecords = true});
     return keys;
 }
 
@@ -577,7 +578,7 @@ void sweep(int shard, int shards)
             QString detail;
             const auto judgeFile = [&] {
                 const Ran& ran = ranOf(line);
-                if (const QString fault = faultOf(ran, reference); !fault.isEmpty()) {
+                if (const QString fault = faultOf(ran, key.countsRecords ? ran : reference); !fault.isEmpty()) {
                     outcome = "failed";
                     detail = fault + " | " + line.line.section('\n', 1);
                     return false;
@@ -589,8 +590,13 @@ void sweep(int shard, int shards)
                 detail = line.refusal;
                 // A refusal is held to the plain line of the number that the text means.
                 const double b = a + step <= key.rule.most ? a + step : a - step;
-                if (input.meaning && where && !timecode
-                    && plainLineWrites(typical, stepped, a, b, *input.meaning, reference))
+                // Only a number within the range that the key offers: a count, a size or a rate is none below 0.
+                const bool unsigned_ = key.rule.kind == TypedKind::Count || key.rule.kind == TypedKind::Side
+                                       || key.rule.kind == TypedKind::Hertz || key.rule.kind == TypedKind::Kilobits
+                                       || key.rule.kind == TypedKind::Megabytes;
+                const double least = unsigned_ ? std::max(key.rule.least, 0.0) : key.rule.least;
+                const bool inRange = input.meaning && *input.meaning >= least && *input.meaning <= key.rule.most;
+                if (inRange && where && !timecode && plainLineWrites(typical, stepped, a, b, *input.meaning, reference))
                     outcome = "possible";
             } else if (!judgeFile()) {
             } else if (input.asAbsent) {

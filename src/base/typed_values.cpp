@@ -98,7 +98,8 @@ std::optional<qint64> typedCount(const QString& typed)
     const QString text = withPlainSpaces(typed);
     if (text.trimmed().isEmpty())
         return 0;
-    static const QRegularExpression form(R"(^\s*(\d{1,18})\s*$)");
+    // "-0" is 0 to whoever types it, and no other count has a sign.
+    static const QRegularExpression form(R"(^\s*(?:-(?=0+\s*$))?(\d{1,18})\s*$)");
     const QRegularExpressionMatch match = form.match(withoutPlus(text));
     return match.hasMatch() ? std::optional(match.captured(1).toLongLong()) : std::nullopt;
 }

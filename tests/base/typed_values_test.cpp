@@ -62,7 +62,8 @@ TEST(TypedValues, CountsAndSidesAreDigitsAlone)
 {
     // "1,5" could be one and a half or fifteen hundred, and "1,280" is no width of 1 pixel.
     const std::pair<QString, Read> counts[] = {
-        {"250", 250}, {" 12 ", 12}, {"", 0}, {"1,5", refused}, {"1.5", refused}, {"-5", refused}, {"abc", refused},
+        {"250", 250},    {" 12 ", 12},     {"", 0},   {"1,5", refused}, {"1.5", refused},
+        {"-5", refused}, {"abc", refused}, {"-0", 0}, {"-00", 0},       {"-01", refused},
     };
     for (const auto& [text, count] : counts) {
         const std::optional<qint64> read = typedCount(text);

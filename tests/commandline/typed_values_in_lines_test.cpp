@@ -425,6 +425,13 @@ TEST(TypedValuesInLines, AValueThatTheEncoderOrFilterHoldsToLessIsSaid)
              job.EncodeAdvancedObject.EncodeOption_KeyintMin = least;
          },
          126, 127, "becomes 126"},
+        {"x264's least quantizer", "H264 Main Profile [.mp4]",
+         [](batchObject& job, int least) {
+             job.EncodeAdvancedObject.EncodeOption_264Profile = 0;
+             job.EncodeAdvancedObject.EncodeOption_Qmin = least;
+             job.EncodeAdvancedObject.EncodeOption_Qmax = 52;
+         },
+         51, 52, "A Qmin of 52 is one of 51"},
         {"x264's step between quantizers", "H264 Main Profile [.mp4]",
          [](batchObject& job, int step) {
              job.EncodeAdvancedObject.EncodeOption_264Profile = 0;
@@ -515,6 +522,20 @@ TEST(TypedValuesInLines, ChannelsThatAreNoRowOfTheMenuAreRefusedAndARowAsTypedIs
             EXPECT_THAT(plan.encode_FFmpegCommandLine, Holds(written));
         else if (plan.refusal)
             EXPECT_THAT(plan.refusal->text, Holds("no row of the menu"));
+    }
+}
+
+TEST(TypedValuesInLines, AFileOfMoreStreamsThanFFmpegWritesIsRefused)
+{
+    // ffmpeg opens no output of more than 1000 streams, and fails before it writes.
+    const QString source = makeClip("streams.mp4", {.seconds = 0.2});
+    for (const std::size_t sounds : {999U, 1000U}) {
+        const JobPtr job = makeJob(source, "H264 Main Profile [.mp4]");
+        job->EncodeAudioStreamsObjects.resize(sounds, job->EncodeAudioStreamsObjects.front());
+        const RunPlan plan = planOf(*job);
+        EXPECT_EQ(plan.refusal.has_value(), sounds == 1000) << sounds;
+        if (plan.refusal)
+            EXPECT_THAT(plan.refusal->text, Holds("1001 streams"));
     }
 }
 

@@ -142,9 +142,14 @@ void refuseUntypedOptions(BuildState& build)
     // A count of slices beside its word, as the menu writes it; x264 takes a text of partitions without a name that it
     // knows as none at all, and turns every partition off.
     if (const QString slices = typedTextOf(build, &A::EncodeOption_ThreadSlides);
-        !slices.isEmpty() && !sameText(slices, typed::sliceCount.standIn) && !typedSliceCount(slices))
-        build.refuse(QString("The number of slices \"%1\" is no whole number.").arg(slices),
-                     howToType(typed::sliceCount));
+        !slices.isEmpty() && !sameText(slices, typed::sliceCount.standIn)) {
+        if (const std::optional<qint64> count = typedSliceCount(slices); !count)
+            build.refuse(QString("The number of slices \"%1\" is no whole number.").arg(slices),
+                         howToType(typed::sliceCount));
+        else if (double(*count) > typed::sliceCount.most)
+            build.refuse(QString("The number of slices %1 lies beyond what ffmpeg takes.").arg(*count),
+                         howToType(typed::sliceCount));
+    }
     if (const QString& parts = advancedOf(build).EncodeOption_264Partitions;
         written(&A::EncodeOption_264Partitions) && !parts.trimmed().isEmpty() && !sameText(parts, Stored::Default)
         && !isTypedPartitions(parts))
