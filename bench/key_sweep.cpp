@@ -122,12 +122,13 @@ std::vector<Context> contexts(const QString& source)
                            filter.CropCustom = true;
                            filter.PadCustom = true;
                            // What opens a filter's other keys to the line: bs2b's own levels, a box behind drawn
-                           // text, a picture to mark with, and a blur of the colours and of the alpha.
+                           // text, a picture to mark with, a blur of the colours and of the alpha, and a fade.
                            filter.bs2bProfile = 3;
                            filter.DrawTextBox = true;
                            filter.WatermarkFile = mark;
                            filter.BoxBlurChromaRadius = 2;
                            filter.BoxBlurAlphaRadius = 2;
+                           filter.FadeIn = 0.2; // An alpha to fade
                            filter.bs2bFcut = 700;
                            filter.bs2bFeed = 45;
                            job.EncodeFilterObjects = {filter};
@@ -520,8 +521,9 @@ void sweep(int shard, int shards)
     }
     if (qEnvironmentVariableIsSet("TOVICUT_KEY_SWEEP_LIST")) {
         for (const Candidate& key : keys)
-            print(
-                {key.name, key.hasReader ? nameOf(key.rule.kind) : "none", menuKeys.contains(key.name) ? "menu" : ""});
+            print({key.name, key.hasReader ? nameOf(key.rule.kind) : "none", menuKeys.contains(key.name) ? "menu" : "",
+                   key.rule.least > -1e300 ? numberText(key.rule.least) : "", key.rule.most < 1e300 ? numberText(key.rule.most) : "",
+                   key.rule.standIn ? key.rule.standIn : ""});
         return;
     }
     for (std::size_t k = 0; k < keys.size(); ++k) {
