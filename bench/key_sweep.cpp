@@ -522,8 +522,8 @@ void sweep(int shard, int shards)
     if (qEnvironmentVariableIsSet("TOVICUT_KEY_SWEEP_LIST")) {
         for (const Candidate& key : keys)
             print({key.name, key.hasReader ? nameOf(key.rule.kind) : "none", menuKeys.contains(key.name) ? "menu" : "",
-                   key.rule.least > -1e300 ? numberText(key.rule.least) : "", key.rule.most < 1e300 ? numberText(key.rule.most) : "",
-                   key.rule.standIn ? key.rule.standIn : ""});
+                   key.rule.least > -1e300 ? numberText(key.rule.least) : "",
+                   key.rule.most < 1e300 ? numberText(key.rule.most) : "", key.rule.standIn ? key.rule.standIn : ""});
         return;
     }
     for (std::size_t k = 0; k < keys.size(); ++k) {

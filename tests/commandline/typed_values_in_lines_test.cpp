@@ -493,8 +493,9 @@ TEST(TypedValuesInLines, SlicesAndPartitionsThatTheMenusDoNotWriteAreReadOrRefus
         job->EncodeAdvancedObject.EncodeOption_264Partitions = partitions;
         const RunPlan plan = planOf(*job);
         EXPECT_EQ(!plan.refusal, *written != 0);
-        if (*written != 0)
+        if (*written != 0) {
             EXPECT_THAT(plan.encode_FFmpegCommandLine, Holds(written));
+        }
     }
     // x264 codes 15 rows of macroblocks at 240 lines, one slice each at most.
     job->EncodeAdvancedObject.EncodeOption_ThreadSlides = "40 slices";
@@ -518,10 +519,11 @@ TEST(TypedValuesInLines, ChannelsThatAreNoRowOfTheMenuAreRefusedAndARowAsTypedIs
         applyPresetText(preset, *job);
         const RunPlan plan = planOf(*job);
         EXPECT_EQ(!plan.refusal, *written != 0);
-        if (*written != 0)
+        if (*written != 0) {
             EXPECT_THAT(plan.encode_FFmpegCommandLine, Holds(written));
-        else if (plan.refusal)
+        } else if (plan.refusal) {
             EXPECT_THAT(plan.refusal->text, Holds("no row of the menu"));
+        }
     }
 }
 
@@ -534,8 +536,9 @@ TEST(TypedValuesInLines, AFileOfMoreStreamsThanFFmpegWritesIsRefused)
         job->EncodeAudioStreamsObjects.resize(sounds, job->EncodeAudioStreamsObjects.front());
         const RunPlan plan = planOf(*job);
         EXPECT_EQ(plan.refusal.has_value(), sounds == 1000) << sounds;
-        if (plan.refusal)
+        if (plan.refusal) {
             EXPECT_THAT(plan.refusal->text, Holds("1001 streams"));
+        }
     }
 }
 
@@ -549,8 +552,9 @@ TEST(TypedValuesInLines, ADrawnTextTooLongForOneArgumentIsRefusedBeforeTheRun)
         job->EncodeFilterObjects = {filter};
         const RunPlan plan = planOf(*job);
         EXPECT_EQ(plan.refusal.has_value(), length > 100'000) << length;
-        if (plan.refusal)
+        if (plan.refusal) {
             EXPECT_THAT(plan.refusal->text, Holds("The text of Draw Text holds 200000 characters"));
+        }
     }
 }
 
