@@ -159,6 +159,11 @@ QString shownLayout(const QString& layout)
 
 } // namespace
 
+bool isChannelsRow(const QString& row)
+{
+    return sameText(row, Stored::Original) || layoutNamed(row);
+}
+
 AudioStream::AudioStream(const BuildState& build, AudioObject record, Position position, const batchObject* of)
     : m_record(std::move(record)),
       m_advanced(&build.job.EncodeAdvancedObject),

@@ -108,4 +108,7 @@ private:
     bool m_keepsTimesBelowZero; ///< The muxer leaves its lead of silence before 0
 };
 
+/// Whether the text is a row of the channels menu: "Original", or a layout that the line writes.
+[[nodiscard]] bool isChannelsRow(const QString& row);
+
 } // namespace tovicut
