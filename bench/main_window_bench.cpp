@@ -19,6 +19,7 @@
 #include <QEventLoop>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSet>
 
 #include <algorithm>
 #include <chrono>
@@ -160,11 +161,12 @@ QString loggerPath()
 /// What one run of the whole program came to.
 struct ProgramRun {
     double seconds = 0;
-    int startsBefore = 0;       ///< ffmpeg's starts before its first conversion
-    double firstConversion = 0; ///< Seconds after the program's start at which that began
-    double longestPause = 0;    ///< The longest time from the end of a conversion to the start of the next
-    double pauses = 0;          ///< The sum of those times
-    int besideConversions = 0;  ///< Other runs of ffmpeg that ran while a conversion did
+    int startsBefore = 0;        ///< ffmpeg's starts before its first conversion
+    double firstConversion = 0;  ///< Seconds after the program's start at which that began
+    double longestPause = 0;     ///< The longest time from the end of a conversion to the start of the next
+    double pauses = 0;           ///< The sum of those times
+    int besideConversions = 0;   ///< Other runs of ffmpeg that ran while a conversion did
+    QSet<QString> encodersAsked; ///< The encoders whose options it asked ffmpeg for
 };
 
 /// One run of ffmpeg, as `ffmpeg_logger` noted it.
@@ -218,6 +220,12 @@ std::optional<ProgramRun> runsIn(const QString& log, double launched)
         return std::nullopt;
     ProgramRun program{.startsBefore = static_cast<int>(first - runs.begin()),
                        .firstConversion = first->start - launched};
+    for (const LoggedRun& run : runs) {
+        for (const QString& argument : run.arguments) {
+            if (argument.startsWith("encoder="))
+                program.encodersAsked.insert(argument.sliced(qstrlen("encoder=")));
+        }
+    }
 
     std::vector<const LoggedRun*> conversions;
     for (const LoggedRun& run : runs) {
@@ -335,6 +343,7 @@ bool measureWholeBatch()
     std::vector<double> laterRatios;
     std::vector<ProgramRun> firstStarts;
     std::vector<ProgramRun> laterStarts;
+    std::vector<double> askedAgain;
     for (int round = 0; round < rounds; ++round) {
         std::optional<ProgramRun> first;
         std::optional<ProgramRun> later;
@@ -351,6 +360,10 @@ bool measureWholeBatch()
             return false;
         firstStarts.push_back(*first);
         laterStarts.push_back(*later);
+        // The later start of an even round follows the first, whose answers it should find kept.
+        if (round % 2 == 0)
+            askedAgain.push_back(
+                static_cast<double>(QSet(later->encodersAsked).intersect(first->encodersAsked).size()));
         firstRatios.push_back(first->seconds / plain.back());
         laterRatios.push_back(later->seconds / plain.back());
         std::printf("  Round %d: plain loop %.2f s\n    first start %s\n    later start %s\n", round + 1, plain.back(),
@@ -371,8 +384,13 @@ bool measureWholeBatch()
                 medianOf(firstStarts, &ProgramRun::pauses), medianOf(laterStarts, &ProgramRun::pauses),
                 medianOf(firstStarts, &ProgramRun::besideConversions),
                 medianOf(laterStarts, &ProgramRun::besideConversions));
+    std::printf("Encoders asked at a first start that the later start after it asked again: %.0f, the median (target: "
+                "0)\n",
+                median(askedAgain));
+    const bool keepsAnswers = holds("encoders asked again at a later start", median(askedAgain), 0);
     const bool firstHolds = holds("the batch at a first start, against a plain loop", median(firstRatios), 1.20);
-    return holds("the batch at a later start, against a plain loop", median(laterRatios), 1.20) && firstHolds;
+    return holds("the batch at a later start, against a plain loop", median(laterRatios), 1.20) && firstHolds
+           && keepsAnswers;
 }
 
 } // namespace
