@@ -349,6 +349,30 @@ bool pictureDecodesAheadIn(const QString& checksums)
     });
 }
 
+std::optional<double> keyPictureSecondsIn(const QString& checksums)
+{
+    const std::optional<ChecksumStream> video = firstOfKind(checksumStreamsIn(checksums), "video");
+    if (!video || !video->hasTick())
+        return std::nullopt;
+    // "0,      -2002,          0,     1001,   355528, 0xd81135a9": a packet without flags is a key frame.
+    std::optional<long long> first;
+    for (const QString& line : linesOf(checksums)) {
+        const QStringList cells = line.split(',');
+        const bool isKey =
+            std::ranges::none_of(cells, [](const QString& cell) { return cell.trimmed().startsWith(u"F="); });
+        if (line.startsWith('#') || cells.size() < 6 || cells[0].trimmed() != video->index || !isKey)
+            continue;
+        const long long decoded = cells[1].trimmed().toLongLong();
+        if (decoded == noTime)
+            return std::nullopt;
+        if (!first)
+            first = decoded;
+        else if (decoded > *first)
+            return static_cast<double>(decoded - *first) * video->tickNumerator / video->tickDenominator;
+    }
+    return std::nullopt;
+}
+
 bool pictureShownAsDecodedIn(const QString& checksums)
 {
     const QList<PacketTimes> times = pictureTimesIn(checksums);
