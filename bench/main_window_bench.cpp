@@ -122,6 +122,13 @@ bool measureManyJobs()
     Tovicut app(desktop);
     app.start(paths);
     const double importWait = runUntil([&] { return app.workspace().batch.size() == jobCount; });
+    // Each row's picture follows its job: a user's window takes them in as well, and keeps them.
+    const auto hasPicture = [](const JobPtr& job) { return !job->screenshot.isNull(); };
+    QElapsedTimer settling;
+    settling.start();
+    const double pictureWait =
+        runUntil([&] { return std::ranges::all_of(app.workspace().batch.BatchList(), hasPicture); });
+    const double settledSeconds = secondsOn(settling);
 
     QScrollBar* bar = app.window().jobList().verticalScrollBar();
     bar->setValue(0);
@@ -130,10 +137,12 @@ bool measureManyJobs()
         return bar->value() == bar->maximum();
     });
     const double megabytes = peakMegabytes();
-    std::printf("%d jobs: %.0f MB (target: 250); longest wait %.0f ms importing, %.0f ms scrolling (target: 100)\n",
-                jobCount, megabytes, importWait * 1000, scrollWait * 1000);
+    std::printf("%d jobs with their pictures: %.0f MB (target: 250); longest wait %.0f ms importing, %.0f ms while "
+                "the pictures came in the next %.1f s, %.0f ms scrolling (target: 100)\n",
+                jobCount, megabytes, importWait * 1000, pictureWait * 1000, settledSeconds, scrollWait * 1000);
     const bool isSmall = holds("megabytes with a thousand jobs", megabytes, 250);
-    const bool importsAnswering = holds("the longest wait importing, in ms", importWait * 1000, 100);
+    const bool importsAnswering = holds("the longest wait importing, in ms", importWait * 1000, 100)
+                                  && holds("the longest wait for the pictures, in ms", pictureWait * 1000, 100);
     return holds("the longest wait scrolling, in ms", scrollWait * 1000, 100) && isSmall && importsAnswering;
 }
 
@@ -413,6 +422,8 @@ int main(int argc, char* argv[])
         held &= measureStart();
         held &= measureManyJobs();
     }
-    held &= measureWholeBatch();
+    // TOVICUT_BENCH_WINDOW_ONLY leaves the batch out.
+    if (!qEnvironmentVariableIsSet("TOVICUT_BENCH_WINDOW_ONLY"))
+        held &= measureWholeBatch();
     return held ? EXIT_SUCCESS : EXIT_FAILURE;
 }
