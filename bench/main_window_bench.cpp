@@ -7,14 +7,18 @@
 #include "controls/theme.h"
 #include "mainwindow/joblist/job_list.h"
 #include "media/ffmpeg_installation.h"
+#include "model/stored_text.h"
 #include "platform/special_folders.h"
 #include "preferences/preferences_file.h"
+#include "presets/preset_file.h"
 #include "support/clips.h"
+#include "support/conversion.h"
 #include "support/programs.h"
 #include "support/recording_desktop.h"
 #include "support/scratch.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QRegularExpression>
@@ -27,7 +31,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <stdexcept>
+#include <utility>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,11 +63,12 @@ QStringList copiesOf(const Clip& clip, const QString& folder, int count)
     return paths;
 }
 
-void storePreferences(Preferences preferences, const QString& ffmpeg = testFFmpeg())
+void storePreferences(Preferences preferences, const QString& ffmpeg = testFFmpeg(),
+                      const NewJobDefaults& defaults = {})
 {
     preferences.AutoCheckUpdate = false;
     registerFFmpeg(preferences, ffmpeg);
-    SavePreferences(preferences, {});
+    SavePreferences(preferences, defaults);
 }
 
 /// Runs the event loop, asking after each millisecond of it whether to stop. Returns the longest wait for a turn.
@@ -147,9 +157,9 @@ bool measureManyJobs()
 }
 
 /// The lines that the program would run, taken from their review.
-QStringList linesFor(const QStringList& paths)
+QStringList linesFor(const QStringList& paths, const NewJobDefaults& defaults = {})
 {
-    storePreferences({.PrefStartEncodingAfterAddingFiles = true, .PrefEditCommandLine = true});
+    storePreferences({.PrefStartEncodingAfterAddingFiles = true, .PrefEditCommandLine = true}, testFFmpeg(), defaults);
     QStringList lines;
     RecordingDesktop desktop;
     Tovicut app(desktop);
@@ -402,6 +412,122 @@ bool measureWholeBatch()
            && keepsAnswers;
 }
 
+/// The processor seconds of the children that have ended, and of those that they waited for.
+double childrenProcessorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    double seconds = 0;
+    for (const timeval& time : {usage.ru_utime, usage.ru_stime})
+        seconds += static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+    return seconds;
+}
+
+/// The clock's seconds and the processor's, of `work` and all that it started.
+std::pair<double, double> costOf(const std::function<void()>& work)
+{
+    const double before = childrenProcessorSeconds();
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    return {secondsOn(clock), childrenProcessorSeconds() - before};
+}
+
+/// A user's copy of every stream into Matroska, the preset for new jobs.
+NewJobDefaults copyingPreset(const QString& name, const QString& source, const QString& builtIn)
+{
+    const JobPtr job = makeJob(source, builtIn);
+    if (job->EncodeVideoStreamsObjects)
+        job->EncodeVideoStreamsObjects->codec = Stored::PassThru;
+    for (AudioObject& sound : job->EncodeAudioStreamsObjects)
+        sound.codec = Stored::PassThru;
+    if (const auto problem = SavePresetFile(name, *job))
+        throw std::runtime_error(qPrintable(problem->text));
+    return {.CurrentEncodeContainer = job->EncodeContainer,
+            .CurrentEncodePreset = name,
+            .CurrentEncodePresetName = name,
+            .CurrentEncodeLoadMethod = PresetLoadMethod::User};
+}
+
+/// Copies as a user starts them, with the files as arguments and the program quitting after the batch, from its start
+/// to its exit, against a plain loop over the lines that it runs: on the clock, and on the processor with all the
+/// programs that each side ran, which others on a busy machine disturb less.
+bool measureCopies(const QString& what, const QStringList& paths, const NewJobDefaults& preset, const QString& suffix)
+{
+    const auto outputs = [suffix] { return QDir(moviesFolder()).entryList({"*." + suffix}, QDir::Files); };
+    const auto removeOutputs = [outputs] {
+        for (const QString& name : outputs())
+            QFile::remove(QDir(moviesFolder()).filePath(name));
+    };
+    const QStringList lines = linesFor(paths, preset);
+    storePreferences({.PrefStartEncodingAfterAddingFiles = true, .PrefAfterFinished = AfterFinished::Quit},
+                     testFFmpeg(), preset);
+    const int asked = qEnvironmentVariableIntValue("TOVICUT_BENCH_ROUNDS");
+    const int rounds = asked > 0 ? asked : 5;
+    std::vector<double> clockRatios;
+    std::vector<double> processorRatios;
+    std::vector<double> plainProcessor;
+    bool allDone = true;
+    for (int round = 0; round < rounds; ++round) {
+        const auto program = [&] {
+            removeOutputs();
+            const ProgramOutput run = runAndWait(QApplication::applicationDirPath() + "/../Tovicut", paths);
+            const bool done = run.exitCode == 0 && outputs().size() == paths.size();
+            if (!done)
+                std::printf("  The program ended with %d, and wrote %s\n", run.exitCode,
+                            qPrintable(outputs().join(", ")));
+            allDone &= done;
+        };
+        const auto plain = [&] {
+            removeOutputs();
+            plainLoop(lines);
+        };
+        std::pair<double, double> programCost;
+        std::pair<double, double> plainCost;
+        if (round % 2 == 0) {
+            programCost = costOf(program);
+            plainCost = costOf(plain);
+        } else {
+            plainCost = costOf(plain);
+            programCost = costOf(program);
+        }
+        ::sync();
+        clockRatios.push_back(programCost.first / plainCost.first);
+        processorRatios.push_back(programCost.second / plainCost.second);
+        plainProcessor.push_back(plainCost.second);
+    }
+    std::printf("%s, from the program's start to its exit, against a plain loop (%.2f processor seconds): %.2f on the "
+                "clock, %.2f on the processor (target: 1.05)%s\n",
+                qPrintable(what), median(plainProcessor), median(clockRatios), median(processorRatios),
+                allDone ? "" : ", NOT ALL DONE");
+    return holds(qPrintable(what + " on the processor"), median(processorRatios), 1.05) && allDone;
+}
+
+/// Films of H.264 with B-frames and AAC, and an hour of MP3, copied as a user copies them.
+bool measureUserCopies()
+{
+    QDir().mkpath(scratchPath("films"));
+    const QString film = scratchPath("films/film.mp4");
+    runFFmpeg({"-f",      "lavfi",    "-i",        "testsrc2=size=1280x720:rate=30000/1001,noise=alls=12:allf=t",
+               "-f",      "lavfi",    "-i",        "sine=frequency=440:sample_rate=48000",
+               "-t",      "20",       "-c:v",      "libx264",
+               "-preset", "veryfast", "-bf",       "3",
+               "-g",      "30",       "-b:v",      "8M",
+               "-c:a",    "aac",      "-shortest", film});
+    QStringList films{film};
+    for (int number = 1; number < 4; ++number) {
+        films << scratchPath(QString("films/film%1.mp4").arg(number));
+        QFile::copy(film, films.back());
+    }
+    const QString hour = scratchPath("sounds/hour.mp3");
+    runFFmpeg({"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100", "-ac", "2", "-t", "3600", "-c:a",
+               "libmp3lame", "-q:a", "9", hour});
+    bool held = measureCopies("Four films of 20 MB copied into Matroska", films,
+                              copyingPreset("Copy into Matroska", film, "Matroska Container [.mkv]"), "mkv");
+    held &= measureCopies("An hour of MP3 copied", {hour}, copyingPreset("Copy into MP3", hour, "MP3 [.mp3]"), "mp3");
+    return held;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -416,14 +542,19 @@ int main(int argc, char* argv[])
         return showWindowOnce();
 
     storePreferences({});
+    // TOVICUT_BENCH_COPIES_ONLY measures the copies alone.
+    if (qEnvironmentVariableIsSet("TOVICUT_BENCH_COPIES_ONLY"))
+        return measureUserCopies() ? EXIT_SUCCESS : EXIT_FAILURE;
     // TOVICUT_BENCH_BATCH_ONLY goes straight to the batch. Every measure runs, even after one that missed.
     bool held = true;
     if (!qEnvironmentVariableIsSet("TOVICUT_BENCH_BATCH_ONLY")) {
         held &= measureStart();
         held &= measureManyJobs();
     }
-    // TOVICUT_BENCH_WINDOW_ONLY leaves the batch out.
-    if (!qEnvironmentVariableIsSet("TOVICUT_BENCH_WINDOW_ONLY"))
+    // TOVICUT_BENCH_WINDOW_ONLY leaves the batches out.
+    if (!qEnvironmentVariableIsSet("TOVICUT_BENCH_WINDOW_ONLY")) {
         held &= measureWholeBatch();
+        held &= measureUserCopies();
+    }
     return held ? EXIT_SUCCESS : EXIT_FAILURE;
 }
