@@ -496,6 +496,26 @@ bool measureCopies(const QString& what, const QStringList& paths, const NewJobDe
         processorRatios.push_back(programCost.second / plainCost.second);
         plainProcessor.push_back(plainCost.second);
     }
+    // Where the time goes: each ffmpeg that the program ran, with its processor seconds.
+    if (qEnvironmentVariableIsSet("TOVICUT_BENCH_TIMELINE")) {
+        storePreferences({.PrefStartEncodingAfterAddingFiles = true, .PrefAfterFinished = AfterFinished::Quit},
+                         loggerPath(), preset);
+        qputenv("TOVICUT_BENCH_FFMPEG", testFFmpeg().toUtf8());
+        const QString log = scratchPath("copy-runs.log");
+        QFile::remove(log);
+        qputenv("TOVICUT_BENCH_LOG", log.toUtf8());
+        removeOutputs();
+        const double launched = secondsSinceEpoch();
+        const auto [seconds, processor] =
+            costOf([&] { runAndWait(QApplication::applicationDirPath() + "/../Tovicut", paths); });
+        for (const LoggedRun& logged : loggedRuns(log))
+            std::printf("      %6.3f %6.3f %s\n", logged.start - launched, logged.end - launched,
+                        qPrintable(logged.arguments.mid(0, 12).join(' ')));
+        std::printf("      exit %6.3f, %.2f processor seconds in all\n", seconds, processor);
+        qunsetenv("TOVICUT_BENCH_LOG");
+        storePreferences({.PrefStartEncodingAfterAddingFiles = true, .PrefAfterFinished = AfterFinished::Quit},
+                         testFFmpeg(), preset);
+    }
     std::printf("%s, from the program's start to its exit, against a plain loop (%.2f processor seconds): %.2f on the "
                 "clock, %.2f on the processor (target: 1.05)%s\n",
                 qPrintable(what), median(plainProcessor), median(clockRatios), median(processorRatios),
