@@ -530,7 +530,8 @@ QStringList mergeGraph(const BuildState& build, MergedAudio audio)
                                         ? ",atrim=duration=" + numberText(segment.seconds)
                                         : QString();
         // A sound whose timestamps step back would be cut short by its own length: each clip's is stamped anew.
-        const QString stamping = segment.restampsSound ? soundStampedFromSamples + ',' : QString();
+        const QString stamping =
+            segment.restampsSound ? soundStampedFromSamples(build.clock.firstStamp()) + ',' : QString();
         const QString own = segment.soundFilter.isEmpty() ? QString() : segment.soundFilter + ',';
         graph += segment.audio.isEmpty()
                      ? silence(sound, segment.seconds)
