@@ -217,6 +217,33 @@ std::optional<ChecksumStream> firstOfKind(const QList<ChecksumStream>& streams, 
     return found != streams.end() ? std::optional(*found) : std::nullopt;
 }
 
+/// Whether the sound's first packet is stamped well before the file's clock begins, where the checksums count from. An
+/// Ogg's reader counts the packets of the first page back from its granule, and states the start as 0 where that comes
+/// out below it: a camera whose first granule falls 4.3 s short of that page's samples stamps them from -4.3 s, and its
+/// later pages, whose granules catch up, step back again and again, past the first seconds that the checksums hold.
+bool soundBeginsBeforeClock(const QString& checksums, const ChecksumStream& sound)
+{
+    // An encoder's own lead, a frame or two that the file tells a player to skip, is no step: ffmpeg 7 hands over an
+    // MP4's AAC at 8 kHz from -128 ms, marked to be dropped ("F=0x5").
+    constexpr double leeway = 0.5;
+    constexpr int dropped = 0x4;
+    if (!sound.hasTick())
+        return false;
+    static const QRegularExpression flags(R"(F=0x([0-9a-fA-F]+))");
+    for (const QString& line : linesOf(checksums)) {
+        const QStringList cells = line.split(',');
+        if (line.startsWith('#') || cells.size() < 3 || cells[0].trimmed() != sound.index)
+            continue;
+        if (const QRegularExpressionMatch flag = flags.match(line);
+            flag.hasMatch() && (flag.captured(1).toInt(nullptr, 16) & dropped) != 0)
+            continue;
+        bool isTime = false;
+        const double stamp = cells[2].trimmed().toDouble(&isTime);
+        return isTime && stamp * sound.tickNumerator / sound.tickDenominator < -leeway;
+    }
+    return false;
+}
+
 } // namespace
 
 SourceInfo parseReport(const QString& report)
@@ -499,10 +526,11 @@ bool soundStepsBackIn(const QString& text, const QString& checksums)
     if (!sound)
         return false;
     const int stream = sound->index.toInt();
-    return std::ranges::any_of(linesOf(text), [&](const QString& line) {
-        const auto pushed = streamPushedForward(line);
-        return pushed && pushed->index == stream;
+    const bool pushed = std::ranges::any_of(linesOf(text), [&](const QString& line) {
+        const auto pushedStream = streamPushedForward(line);
+        return pushedStream && pushedStream->index == stream;
     });
+    return pushed || soundBeginsBeforeClock(checksums, *sound);
 }
 
 namespace {

@@ -79,7 +79,9 @@ struct SourceInfo {
     /// cameras write them, or the file is an Ogg, in which recordings of other rates may follow one another, each on a
     /// clock of its own. ffmpeg then moves the sound out of place, so the line stamps it anew from its samples.
     bool SoundNeedsStamping = false;
-    /// Of those, ffmpeg had to move them forward as it read its first seconds: they step back in time.
+    /// Of those, ffmpeg had to move them forward as it read its first seconds: they step back in time. Or its first
+    /// packets are stamped seconds before the file's clock begins, as a camera's Ogg counts its first page back from a
+    /// granule that falls short, and its later ones step back to meet that clock.
     bool SoundStepsBack = false;
     /// Its picture is decoded ahead of the times at which it is shown, as B-frames are, in its first seconds.
     bool PictureDecodesAhead = false;

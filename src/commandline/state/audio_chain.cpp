@@ -6,6 +6,11 @@
 
 namespace tovicut {
 
+QString soundStampedFromSamples(const QString& start)
+{
+    return "asetpts=N/SR/TB+" + start;
+}
+
 QString AudioChain::text() const
 {
     QStringList filters;

@@ -25,16 +25,17 @@ struct OutputAudioStream {
     bool wholeLfe = false; ///< Whether the encoder keeps an LFE's whole band, as lossless ones do
 };
 
-/// Stamps a sound anew from its samples, from its first timestamp on.
-inline const QString soundStampedFromSamples = "asetpts=N/SR/TB+STARTPTS";
+/// Stamps a sound anew from its samples, from its first timestamp on, or from `start` where that comes first: see
+/// `OutputClock::firstStamp`.
+[[nodiscard]] QString soundStampedFromSamples(const QString& start);
 
 /// All that happens to a job's sound. ffmpeg honours only the last "-af", so everything has to be in this one chain.
 class AudioChain {
 public:
     /// Puts the gain that the loudness scan finds at the head of the chain.
     void normalise() { m_normalises = true; }
-    /// Stamps the sound anew from its samples, from its first timestamp on, ahead of all else.
-    void restamp() { m_restamp = soundStampedFromSamples; }
+    /// Stamps the sound anew from its samples, from `start` on, ahead of all else.
+    void restamp(const QString& start) { m_restamp = soundStampedFromSamples(start); }
     /// The same with a filter of the caller's, as a placeholder that each source of a disc fills.
     void restampWith(const QString& filter) { m_restamp = filter; }
     void synchronise(const QString& filter) { m_syncFilter = filter; }
