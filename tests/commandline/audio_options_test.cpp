@@ -243,7 +243,10 @@ TEST(AudioOptions, SurroundInALayoutOfItsOwnOrderKeepsItsChannelsOnBothVersions)
          "FLAC gives the source's 8 channels, which have no names, those of 7.1."},
         // ALAC's eight channels are 7.1(wide), beside whose front wides the sides would stand as they do in 5.1, so
         // 5.1 is as much and no more.
-        {"ALAC [.m4a]", "alac 6", "7.1 becomes 5.1: ALAC takes no 7.1. SL goes into BL and FL, SR goes into FR and BR.",
+        {"ALAC [.m4a]", "alac 6",
+         "7.1 becomes 5.1: ALAC takes no 7.1. SL goes into BL and FL, SR goes into FR and BR. Every channel is lowered "
+         "by "
+         "4.6 dB, so that the fold cannot clip.",
          "alac 8",
          "8 channels are written as 7.1(wide), which keeps them apart best. Channels 1 to 8, which have no names, go "
          "into FL, FR, FC, LFE, BL, BR, FLC and FRC."},
@@ -252,11 +255,11 @@ TEST(AudioOptions, SurroundInALayoutOfItsOwnOrderKeepsItsChannelsOnBothVersions)
         {"AC3 [.ac3]", "ac3 6",
          "7.1 becomes 5.1(side): AC3 takes at most 6 channels. BL goes into SL, BR goes into SR.", "ac3 5",
          "8 channels becomes 5.0(side): AC3 takes at most 6 channels. Channels 1 to 8, which have no names, go into "
-         "FL, FR, FC, SL, SR, FL, FR and FC."},
+         "FL, FR, FC, SL, SR, FL, FR and FC. Every channel is lowered by 6 dB, so that the fold cannot clip."},
         {"AAC [.m4a]", "aac 6",
          "7.1 becomes 5.1: AAC keeps 5.1 at most unless 7.1 is chosen. SL goes into BL, SR goes into BR.", "aac 6",
          "8 channels becomes 5.1: AAC keeps 5.1 at most unless 7.1 is chosen. Channels 1 to 8, which have no names, go "
-         "into FL, FR, FC, BL, BR, FL, FR and FC."},
+         "into FL, FR, FC, BL, BR, FL, FR and FC. Every channel is lowered by 6 dB, so that the fold cannot clip."},
     };
     const QString source = makeClip("surround.mov", ownOrderSurround(0.3));
     for (const auto& [preset, written, note, unnamedWritten, unnamedNote] : cases) {
@@ -293,11 +296,13 @@ TEST(AudioOptions, OriginalKeepsTheLayoutOrBecomesTheNearestByTheNamesOfItsChann
         // Sixteen without names, as a WAV without a channel mask holds them: a lossless encoder keeps an LFE whole.
         {"16c", "FLAC [.flac]", "FLAC", "flac 7.1",
          "16 channels becomes 7.1: FLAC takes at most 8 channels. Channels 1 to 16, which have no names, go into FL, "
-         "FR, FC, LFE, BL, BR, SL, SR, FL, FR, FC, LFE, BL, BR, SL and SR."},
+         "FR, FC, LFE, BL, BR, SL, SR, FL, FR, FC, LFE, BL, BR, SL and SR. Every channel is lowered by 6 dB, so that "
+         "the "
+         "fold cannot clip."},
         {"hexadecagonal", "FLAC [.flac]", "FLAC", "flac octagonal",
          "hexadecagonal becomes octagonal: FLAC takes at most 8 channels. TFL goes into FL, TFC goes into FC, TFR goes "
          "into FR, TBL goes into BL, TBC goes into BC, TBR goes into BR, WL goes into SL and FL, WR goes into FR and "
-         "SR."},
+         "SR. Every channel is lowered by 8.7 dB, so that the fold cannot clip."},
         // Vorbis holds sixteen channels at a bitrate of its own.
         {"16c", "OGG [.ogg]", "OGG", "vorbis 16c", ""},
         {"16c", "WEBM Container [.webm]", "VORBIS", "vorbis 16c", ""},
