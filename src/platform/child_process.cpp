@@ -58,8 +58,12 @@ ChildProcess::ChildProcess(Command command, QObject* parent)
 {
     m_process->setProcessEnvironment(environmentFor(m_command));
     m_process->setWorkingDirectory(m_command.workingFolder);
-    m_process->setChildProcessModifier([self = ::getpid(), yields = m_command.yieldsToOthers] {
+    m_process->setChildProcessModifier([self = ::getpid(), yields = m_command.yieldsToOthers,
+                                        input = m_command.inputDescriptor, output = m_command.outputDescriptor] {
         dieWithParent(self);
+        // A copy by dup2 stays open across exec, as the descriptor itself need not.
+        if ((input >= 0 && ::dup2(input, STDIN_FILENO) < 0) || (output >= 0 && ::dup2(output, STDOUT_FILENO) < 0))
+            ::_exit(EXIT_FAILURE);
         if (yields) {
             // A child that keeps its priority still runs; there is nothing to report from between fork and exec.
             [[maybe_unused]] const int niceness = ::nice(yieldingNiceness);

@@ -22,6 +22,10 @@ struct Command {
     bool outputIsData = false;   ///< Keeps standard output out of the text; it arrives in `ProcessResult::data`.
     bool yieldsToOthers = false; ///< Runs at a low priority, for work that must not slow down the conversions.
     bool keepsInputOpen = false; ///< For `runProgram`: the child reads what `write` gives it until `closeInput`.
+    /// Open files that the child reads and writes in place of its standard input and output, where they are not -1:
+    /// it is handed the files themselves, by no name that anyone could change. They need be open only until `start`.
+    int inputDescriptor = -1;
+    int outputDescriptor = -1;
 };
 
 struct ProcessResult {

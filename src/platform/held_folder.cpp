@@ -130,6 +130,7 @@ bool isOthersLink(const struct stat& entry)
 struct WalkedFolder {
     int descriptor = -1;           ///< O_PATH, or -1
     bool passesOthersLink = false; ///< Why it is -1, where that is why
+    int error = 0;                 ///< Else why, as `errno` tells it
 };
 
 /// Opens the folder at `path` one name at a time, each without following a link, so that what is judged
@@ -149,10 +150,11 @@ WalkedFolder walkToFolder(const QByteArray& path)
         const int next = ::openat(current, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
         struct stat entry {};
         if (next < 0 || ::fstat(next, &entry) != 0) {
+            const int error = errno;
             if (next >= 0)
                 ::close(next);
             ::close(current);
-            return {};
+            return {.error = error};
         }
         if (S_ISDIR(entry.st_mode)) {
             ::close(std::exchange(current, next));
@@ -165,7 +167,7 @@ WalkedFolder walkToFolder(const QByteArray& path)
         ::close(next);
         if (size <= 0 || size >= target.size()) {
             ::close(current);
-            return {.passesOthersLink = isOthersLink(entry)};
+            return {.passesOthersLink = isOthersLink(entry), .error = S_ISLNK(entry.st_mode) ? ELOOP : ENOTDIR};
         }
         target.truncate(size);
         if (target.startsWith('/')) {
@@ -253,9 +255,15 @@ HeldFolder::HeldFolder(const QByteArray& parent, const QByteArray& stem)
             return;
         }
         m_parent = walked.descriptor;
+        // Written in place, a file would be written through whatever stands at the folder's name by the time that it
+        // is opened, a link to a folder of this user's included, which whoever may write the folder above may swap in
+        // and out as often as they like.
+        if (m_parent < 0) {
+            m_problem = QString("Tovicut cannot write into %1: %2.")
+                            .arg(QFile::decodeName(parent), QString::fromLocal8Bit(::strerror(walked.error)));
+            return;
+        }
     }
-    if (m_parent < 0)
-        return;
     constexpr int mostTries = 100;
     for (int attempt = 0; attempt < mostTries; ++attempt) {
         const QByteArray name = stem + randomCharacters();

@@ -22,7 +22,7 @@ public:
     /// Made inside `parent`, named `stem` and six characters chosen at random. Not valid where the folder could not be
     /// made, or cannot be this user's alone, as on a file system without owners; nor where someone else's link lies on
     /// the way to `parent`, or neither this program nor its children could reach the folder but by a name that
-    /// someone else may change. `problem` says why, except where `parent` is not there at all.
+    /// someone else may change. `problem` then says why, unless it is only a file system without owners.
     HeldFolder(const QByteArray& parent, const QByteArray& stem);
     ~HeldFolder();
     HeldFolder(HeldFolder&& other) noexcept;

@@ -1,6 +1,6 @@
 #include "platform/linux_desktop.h"
 
-#include "platform/file_copy.h"
+#include "platform/child_process.h"
 #include "platform/name_bytes.h"
 #include "platform/private_folder.h"
 #include "platform/special_folders.h"
@@ -12,6 +12,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -119,14 +120,24 @@ void LinuxDesktop::addToMusicLibrary(const QString& file, std::shared_ptr<const 
                                      std::function<void()> done)
 {
     // The copy is made of the file that was placed, through its descriptor: others may write the output's folder, and
-    // put a link to a file of this user's, or a pipe, at its name at any moment. It is made in a hidden folder where no
-    // library sees half a file.
+    // put a link to a file of this user's, or a pipe, at its name at any moment. It can take minutes, so a child makes
+    // it, handed both files themselves, in a hidden folder where no library sees half a file. Whoever may write the
+    // output may add to it meanwhile: the copy takes as much as it held when it was placed, and no more.
     const QDir music(musicFolder());
     music.mkpath(".");
     const auto staging = std::make_shared<PrivateFolder>(music.path());
     struct stat info {};
-    const mode_t mode = placed && ::fstat(placed->descriptor(), &info) == 0 ? info.st_mode & 0666 : 0644;
-    const auto moveIntoPlace = [=, done = std::move(done)](bool isWhole) {
+    const bool isPlaced = placed && placed->isValid() && ::fstat(placed->descriptor(), &info) == 0;
+    const auto copy =
+        std::make_shared<OpenedFile>(isPlaced ? staging->createFile("copy", info.st_mode & 0666) : OpenedFile());
+    if (!copy->isValid()) {
+        QTimer::singleShot(0, this, std::move(done));
+        return;
+    }
+    const qint64 size = info.st_size;
+    const auto moveIntoPlace = [=, done = std::move(done)](const ProcessResult& result, const QString&) {
+        struct stat copied {};
+        const bool isWhole = result.succeeded() && ::fstat(copy->descriptor(), &copied) == 0 && copied.st_size == size;
         const QFileInfo source(file);
         // Others may write the library, and put a link at the name at any moment: the copy takes a name only where
         // nothing is, and else the next one, so that nothing there is replaced or written through.
@@ -140,7 +151,12 @@ void LinuxDesktop::addToMusicLibrary(const QString& file, std::shared_ptr<const 
         staging->remove();
         done();
     };
-    copyInSteps(std::move(placed), staging->createFile("copy", mode), this, moveIntoPlace);
+    runProgram({.program = findProgram("head"),
+                .arguments = {"-c", QString::number(size)},
+                .outputIsData = true,
+                .inputDescriptor = placed->descriptor(),
+                .outputDescriptor = copy->descriptor()},
+               this, moveIntoPlace);
 }
 
 } // namespace tovicut

@@ -20,10 +20,10 @@ class OutputStaging {
 public:
     OutputStaging() = default;
     /// `files` are the program's paths of the final names, and `prefixes` those that a program adds endings of its own
-    /// to (the log of passes). Where a folder is not there, or is on a file system without owners, where no folder can
-    /// be this user's alone, its files are written in place, as they always were: the program that writes them then
-    /// tells why it cannot. Where a folder is there but nothing can be made in it, or one could be made but not reached
-    /// by a name that only this user can change, nothing is to be written: `problem` says why.
+    /// to (the log of passes). Where a folder is on a file system without owners, where no folder can be this user's
+    /// alone, its files are written in place, as they always were. Where a folder cannot be opened, nothing can be made
+    /// in it, or one could be made but not reached by a name that only this user can change, nothing is to be written:
+    /// `problem` says why.
     explicit OutputStaging(const QStringList& files, const QStringList& prefixes = {});
     ~OutputStaging() = default;
     OutputStaging(OutputStaging&& other) noexcept = default;

@@ -307,7 +307,7 @@ TEST_F(ProgramStarts, WhatAProgramThatWasKilledWasWritingIsRemovedAtTheNextStart
     const QString kept =
         makeFile(QDir::home().relativeFilePath(moviesFolder()) + "/.tovicut-keep01/mine.txt", "not the program's");
     // The copy of the first output into the music library goes on until the program is killed.
-    const QString copier = makeScript("slow copy/cp", R"(head -c 1000 "$2" > "$3"; exec sleep 600)");
+    const QString copier = makeScript("slow copy/head", "/usr/bin/head -c 1000; exec sleep 600");
     {
         RunningProgram killed({makeClip("song.mov"), makeClip("a.mov", {.seconds = 60})},
                               {{"PATH", QFileInfo(copier).path() + ':' + qEnvironmentVariable("PATH")}});

@@ -170,6 +170,14 @@ TEST(OutputStaging, AFolderSwappedForSomeoneElsesLinkIsNeitherHeldNorWrittenThro
     EXPECT_EQ(contentOf(ownClip), "only copy");
     EXPECT_EQ(namesIn(own), (QStringList{"j1.mp4", "sub"}));
 
+    // Between two renames the name may lead nowhere: nothing is written in place then, where a link could be put by
+    // the time that ffmpeg opens the output.
+    ASSERT_EQ(::rename(bytes(share + "/out").constData(), bytes(share + "/gone").constData()), 0);
+    const OutputStaging meanwhile(QStringList{share + "/out/j1.mp4"});
+    EXPECT_TRUE(meanwhile.folders().isEmpty());
+    EXPECT_THAT(meanwhile.problem(), Holds("No such file"));
+    ASSERT_EQ(::rename(bytes(share + "/gone").constData(), bytes(share + "/out").constData()), 0);
+
     // Swapped back, the folder is the one chosen; a link of the user's own on the way is followed.
     ASSERT_EQ(::renameat2(AT_FDCWD, bytes(share + "/out").constData(), AT_FDCWD, bytes(share + "/swap").constData(),
                           RENAME_EXCHANGE),
