@@ -684,8 +684,13 @@ int capacityOf(const batchObject& job, const AudioObject& audio, const Heard& so
     return count > 0 ? std::min(capacity, count) : capacity;
 }
 
+/// The rows printed so far whose outcome (the seventh column) is wrong, for the exit status.
+int wrongRows = 0;
+
 void print(QStringList columns)
 {
+    static const QStringList wrong{"moved untold", "merged", "lost", "undecodable", "failed"};
+    wrongRows += wrong.contains(columns.value(6)) ? 1 : 0;
     // A reader's message may run over lines, which would break the row.
     for (QString& column : columns)
         column.replace('\n', ' ').replace('\t', ' ');
@@ -1275,12 +1280,12 @@ int main(int argc, char* argv[])
     }
     if (argc > 3 && QByteArray(argv[3]) == "joins") {
         sweepJoins(shard, shards);
-        return 0;
+        return wrongRows == 0 ? 0 : 1;
     }
     if (argc > 3 && QByteArray(argv[3]) == "cases") {
         sweepCases(shard, shards);
-        return 0;
+        return wrongRows == 0 ? 0 : 1;
     }
     sweepConversions(shard, shards);
-    return 0;
+    return wrongRows == 0 ? 0 : 1;
 }

@@ -25,6 +25,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -117,13 +118,6 @@ std::vector<Case> cases()
         }
     }
     return all;
-}
-
-double rateOf(const QString& fraction)
-{
-    const QStringList parts = fraction.split('/');
-    const double denominator = parts.value(1, "1").toDouble();
-    return denominator > 0 ? parts.value(0).toDouble() / denominator : 0;
 }
 
 /// ffprobe's level of H.264 is ten times the level's number: 31 for 3.1, 9 for 1b.
@@ -242,5 +236,9 @@ int main(int argc, char* argv[])
         if (line.split('\t').value(4) == "wrong")
             std::printf("wrong: %s\n", qPrintable(line));
     }
-    return 0;
+    // A share that ended early leaves its rows out.
+    const bool allRan = std::ranges::all_of(children, [](const auto& child) {
+        return child->exitStatus() == QProcess::NormalExit && child->exitCode() == 0;
+    });
+    return allRan && total("wrong") == 0 && total("failed") == 0 ? 0 : 1;
 }

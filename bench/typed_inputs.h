@@ -168,6 +168,13 @@ inline std::vector<Input> inputsFor(const TypedRule& rule, double plain, double 
     return inputs;
 }
 
+/// The outcomes of a typed value that the wrong columns count: a run that failed half-way, or a value changed without
+/// a word, by the program or by the encoder.
+inline bool isWrongOutcome(const QString& outcome)
+{
+    return outcome == "failed" || outcome == "changed" || outcome == "encoder";
+}
+
 /// One row of a sweep's table, its fields apart by tabs, each on one line, and at once, so that a sweep that is stopped
 /// keeps what it found.
 inline void print(const QStringList& fields)
