@@ -741,14 +741,6 @@ QString lineOf(const batchObject& job)
     return line;
 }
 
-/// "30000/1001" as a number; 0 where it tells none.
-double rateOf(const QString& fraction)
-{
-    const QStringList parts = fraction.split('/');
-    const double denominator = parts.value(1, "1").toDouble();
-    return denominator > 0 ? parts.value(0).toDouble() / denominator : 0;
-}
-
 /// Whether the output's `index`-th sound is silent from `seconds` on, or ends before. Silence is what no one hears:
 /// ADPCM's decoder settles a few steps off zero where the sound stops, and ADPCM_SWF's last frame of 4096 samples,
 /// filled past the source's end, reads back as a level of -65 dB that does not change.
@@ -761,24 +753,6 @@ bool isSilentAfter(const QString& output, int index, double seconds)
     const QRegularExpressionMatch found = loudest.match(levels.messages);
     constexpr double silence = -60;
     return !found.hasMatch() || found.captured(1) == "-inf" || found.captured(1).toDouble() < silence;
-}
-
-/// When the output's `index`-th sound is first heard, in seconds of the file: where a silence from its first sample
-/// ends, or its first sample where it begins with a sound. A lossy encoder smears a little of a sound that sets in
-/// into the moments before, 60 dB and more below it.
-double firstHeard(const QString& output, int index, double start)
-{
-    const ProgramOutput found =
-        runAndWait(testFFmpeg(), {"-nostdin", "-i", output, "-map", QString("0:a:%1").arg(index), "-af",
-                                  "silencedetect=n=-50dB:d=0.005", "-f", "null", "-"});
-    static const QRegularExpression silenceStart(R"(silence_start: (-?[0-9.]+))");
-    static const QRegularExpression silenceEnd(R"(silence_end: (-?[0-9.]+))");
-    const QRegularExpressionMatch from = silenceStart.match(found.messages);
-    const QRegularExpressionMatch to = silenceEnd.match(found.messages);
-    constexpr double rounding = 0.002;
-    return from.hasMatch() && to.hasMatch() && from.captured(1).toDouble() <= start + rounding
-               ? to.captured(1).toDouble()
-               : start;
 }
 
 /// How long the last decoded frame of the output's `index`-th sound lasts, in seconds: an encoder whose frames are
