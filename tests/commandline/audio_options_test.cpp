@@ -524,7 +524,7 @@ TEST(AudioOptions, Mp4NamesChannelsOfPcmThatHaveNoneOrRefusesACountWithoutNames)
         const RunPlan plan = planOf(*job);
         if (*readAs == '\0') {
             ASSERT_TRUE(plan.refusal);
-            EXPECT_EQ(plan.refusal->text, "MP4 names every channel of PCM, and ffmpeg has no names for the source's 9 "
+            EXPECT_EQ(plan.refusal->text, "MP4 names every channel of PCM, and FFmpeg has no names for the source's 9 "
                                           "channels.");
             continue;
         }
