@@ -645,7 +645,8 @@ QString audioOptionsOf(const RunPlan& plan)
     return shown.join(' ');
 }
 
-QString lastLineOf(const QString& text)
+/// What ffmpeg said last of why it failed, past the lines that every failure ends with.
+QString failureOf(const QString& text)
 {
     QStringList lines = text.split('\n', Qt::SkipEmptyParts);
     lines.removeIf([](const QString& line) {
@@ -725,7 +726,7 @@ Verdict judged(const Conversion& conversion, const Heard& source, const Judging&
     if (conversion.plan.refusal)
         return {"refused", conversion.plan.refusal->text};
     if (!conversion.succeeded)
-        return {"failed", lastLineOf(conversion.log)};
+        return {"failed", failureOf(conversion.log)};
     const QString notes = notesOf(conversion.plan);
     // The tones of every channel that the source was made with: a file that could not hold one of them folded it into
     // another, and holds fewer channels than tones.
@@ -1191,7 +1192,7 @@ void sweepJoins(int shard, int shards)
         const bool toldSilent =
             conversion.succeeded && !summary.note.isEmpty() && ffprobe(conversion.output).audio.empty();
         const QString detail = conversion.plan.refusal ? conversion.plan.refusal->explanation
-                               : !conversion.succeeded ? lastLineOf(conversion.log)
+                               : !conversion.succeeded ? failureOf(conversion.log)
                                : toldSilent
                                    ? summary.note
                                    : segmentsOf(conversion.output, clips, heard, notesOf(conversion.plan), outcomes);
@@ -1249,7 +1250,7 @@ void sweepJoins(int shard, int shards)
                                 : !conversion.succeeded ? "failed"
                                                         : worstOf(outcomes);
         const QString detail = conversion.plan.refusal ? conversion.plan.refusal->text
-                               : !conversion.succeeded ? lastLineOf(conversion.log)
+                               : !conversion.succeeded ? failureOf(conversion.log)
                                                        : cells.join(" | ");
         print({"dvd",
                names.join('+'),
