@@ -20,6 +20,25 @@ QString secondsText(double seconds)
     return QString::number(seconds, 'f', 1) + " s";
 }
 
+/// An output that holds less than a length it was held to, where that much reached ffmpeg: `what` holds `holds` of the
+/// `whole` that `measure` tells.
+QString lostAsWritten(const QString& what, double holds, double whole, const QString& measure)
+{
+    return QString("%1 holds %2 of the %3 that %4: the rest was lost as the file was written.")
+        .arg(what, secondsText(holds), secondsText(whole), measure);
+}
+
+Shortfall farTooLong(double holds, double asked)
+{
+    return {QString("The output holds %1 where the job asks for %2: FFmpeg has written it far too long.")
+                .arg(secondsText(holds), secondsText(asked)),
+            true};
+}
+
+/// A clock from the first to the last timestamp, as ffmpeg tells that of MPEG and Ogg, may lack the last few packets
+/// of all that a file holds: such a clock is held to this share of the length that it is held to.
+constexpr double timestampsShare = 0.9;
+
 QString typeOf(Kind kind)
 {
     return kind == Kind::Video ? "video" : "audio";
@@ -359,9 +378,7 @@ QString lostFromJoin(const OutputPromise& promise, const EndStatistics& counts, 
     }
     if (!counted || promise.parts.empty() || held >= sum - leeway)
         return {};
-    return QString("The output holds %1 of the %2 that FFmpeg read of the joined files: the rest was lost as the file "
-                   "was written.")
-        .arg(secondsText(held), secondsText(sum));
+    return lostAsWritten("The output", held, sum, "FFmpeg read of the joined files");
 }
 
 /// The first stream that holds clearly less than ffmpeg decoded of the source's stream that it was made from.
@@ -509,10 +526,7 @@ Shortfall endsEarly(const OutputPromise& promise, double holds, double claimed, 
                     double leeway)
 {
     if (const auto decoded = decodedSeconds(promise, counts); decoded && *decoded >= claimed - leeway) {
-        return {QString("The output holds %1 of the %2 that FFmpeg read of the source: the rest was lost as the file "
-                        "was written.")
-                    .arg(secondsText(holds), secondsText(*decoded)),
-                true};
+        return {lostAsWritten("The output", holds, *decoded, "FFmpeg read of the source"), true};
     }
     return {QString("The output holds %1 of %2: the source ended early or is damaged.")
                 .arg(secondsText(holds), secondsText(claimed)),
@@ -617,9 +631,8 @@ QString lostBesideSourcePackets(const OutputPromise& promise, const WritingRun& 
         const bool endsWithPicture = std::ranges::any_of(streams, &PromisedStream::endsWithPicture);
         const double lasts = endsWithPicture && source.video ? std::min(*whole, *source.video) : *whole;
         if (*held < lasts - leeway) {
-            return QString("The output's %1 holds %2 of the %3 that the source's packets of it last: the rest was lost "
-                           "as the file was written.")
-                .arg(kind == Kind::Video ? "picture" : "sound", secondsText(*held), secondsText(lasts));
+            return lostAsWritten(kind == Kind::Video ? "The output's picture" : "The output's sound", *held, lasts,
+                                 "the source's packets of it last");
         }
     }
     return {};
@@ -638,102 +651,380 @@ bool holdsNoPacket(const WritingRun& run, const WrittenFile& written)
     return showsNothingWritten(run) && !written.packetLengths.video && !written.packetLengths.audio;
 }
 
-/// An output that holds less than the source's own packets last, where nothing else tells how long the source is.
-std::optional<Shortfall> shortOfSourcePackets(const OutputPromise& promise, const WritingRun& run,
-                                              const WrittenFile& written)
+/// What the verdict reads of one run, each worked out once: the promise, what ffmpeg said as it wrote the file, what
+/// the file holds, and the lengths that the rules hold each to the other.
+struct Evidence {
+    const OutputPromise& promise;
+    const WritingRun& run;
+    const WrittenFile& written;
+    /// ffmpeg's count of the output, or null where it told none.
+    const FileCount* counts = nullptr;
+    /// How long each stream that ffmpeg counted is (`countedSeconds`); empty where it counted none of them, as of a
+    /// copy, whose length the file's own clock then tells.
+    std::vector<double> lengths;
+    /// A few frames of the picture (`leewayFor`): how far streams and muxers rightly end apart.
+    double leeway = 0;
+
+    // Of a file whose streams ffmpeg counted:
+    /// The longest counted stream.
+    double longest = 0;
+    /// The output's own clock from where its timestamps begin.
+    double clock = 0;
+    /// What the file holds: the longest stream, or the file's clock where it ends before every stream that was counted.
+    double held = 0;
+    /// What the streams that may not outlast the job hold, 0 where every stream may.
+    double heldBound = 0;
+
+    // Of a file whose streams ffmpeg did not count:
+    /// The file's own clock, or its packets' span where the clock tells nothing, from where its timestamps begin; none
+    /// where neither tells anything.
+    std::optional<double> fileClock;
+
+    [[nodiscard]] bool isCounted() const { return !lengths.empty(); }
+    /// The source's claim is to be trusted: it claims a length, and ffmpeg did not guess it.
+    [[nodiscard]] bool claimHolds() const { return promise.seconds > 0 && !run.guessedLength; }
+    /// The uncounted file's own clock, where it tells a length to hold to the claim.
+    [[nodiscard]] std::optional<double> clockBesideClaim() const
+    {
+        return !isCounted() && fileClock && *fileClock > 0 && claimHolds() ? fileClock : std::nullopt;
+    }
+};
+
+Evidence evidenceOf(const OutputPromise& promise, const WritingRun& run, const WrittenFile& written)
 {
-    if (!run.sourcePackets.whole || !lacksClaim(promise, run))
+    Evidence evidence{.promise = promise, .run = run, .written = written, .counts = run.counts.output(0)};
+    evidence.leeway = leewayFor(promise);
+    if (evidence.counts)
+        evidence.lengths = countedSeconds(promise, run.counts);
+    if (evidence.isCounted()) {
+        const double leeway = evidence.leeway;
+        evidence.longest = std::ranges::max(evidence.lengths);
+        // Copied timestamps begin where the source's did, and some muxers count the clock from 0.
+        evidence.clock = ownClock(promise, written.seconds, evidence.longest - leeway);
+        // A muxer may leave out what ffmpeg handed it, as DV leaves out frames that have no sound to go with them: a
+        // file whose clock ends before every stream that was counted holds no more than that. A clock that ends with
+        // one of them may be that stream's alone, as GXF's and AVI's are the picture's.
+        const double shortest = std::ranges::min(evidence.lengths);
+        evidence.held = evidence.clock > 0 && evidence.clock < shortest - leeway ? evidence.clock : evidence.longest;
+        // The streams that may outlast the job are free to, and never make the others so.
+        const std::vector<double> bound = countedSeconds(promise, run.counts, true);
+        evidence.heldBound = bound.empty() ? 0.0 : std::min(evidence.held, std::ranges::max(bound));
+    } else if (const bool isGuessed = tellsNoLength(written.clock); !isGuessed || written.packetSeconds) {
+        // A clock guessed from the bitrate, or one stream's alone, gives way to the file's own packets, once they have
+        // been counted.
+        evidence.fileClock = ownClock(promise, isGuessed ? *written.packetSeconds : written.seconds, 0);
+    }
+    return evidence;
+}
+
+using Verdict = std::optional<Shortfall>;
+
+/// A shortfall whose reason a check found, of a file that the user may still want.
+Verdict kept(const QString& reason)
+{
+    return reason.isEmpty() ? Verdict() : Shortfall{reason, true};
+}
+
+// The rules, each a fact that the verdict holds of the file. Each states where it applies, and holds one length to
+// another with its own leeway.
+
+Verdict holdsMedia(const Evidence& e)
+{
+    if (isMedia(e.written))
         return std::nullopt;
-    const double clock = ownClock(promise, written.packetSeconds.value_or(written.seconds), 0);
-    constexpr double timestampsShare = 0.9;
+    return Shortfall{"The output cannot be read: it holds no video and no sound that FFmpeg can open."};
+}
+
+/// A muxer writes what tells a player how much the file holds once its last packet is in. Where ffmpeg told nothing
+/// of the output's streams, as a writer killed part of the way leaves it, a file that lacks that mark is cut short,
+/// however whole its packets look.
+Verdict isFinished(const Evidence& e)
+{
+    if ((e.counts && !e.counts->streams.empty()) || e.written.unfinished.isEmpty())
+        return std::nullopt;
+    return Shortfall{"FFmpeg did not finish writing the output: " + e.written.unfinished, true};
+}
+
+Verdict holdsAPacket(const Evidence& e)
+{
+    if (!holdsNoPacket(e.run, e.written))
+        return std::nullopt;
+    return Shortfall{"FFmpeg wrote no packet into the output: it holds only its header."};
+}
+
+Verdict holdsWhatWasWritten(const Evidence& e)
+{
+    return kept(cutShort(e.run.counts, e.written));
+}
+
+Verdict holdsEveryMuxedPacket(const Evidence& e)
+{
+    return kept(unheldPackets(e.promise, e.run.counts, e.written));
+}
+
+Verdict copiesAllThatWasRead(const Evidence& e)
+{
+    return e.promise.readsWholeSource ? kept(lostPackets(e.promise, e.run.counts, e.leeway)) : std::nullopt;
+}
+
+Verdict holdsEveryStream(const Evidence& e)
+{
+    return kept(missingStreams(e.promise, e.written, e.counts));
+}
+
+Verdict readsToItsEnd(const Evidence& e)
+{
+    return kept(e.written.damage.isEmpty() ? QString()
+                                           : "FFmpeg cannot read the output to its end: " + e.written.damage);
+}
+
+Verdict sourceStoodStill(const Evidence& e)
+{
+    return kept(sourceGrew(e.promise, e.run));
+}
+
+Verdict holdsWhatTheSourcePacketsOfEachKindHold(const Evidence& e)
+{
+    return kept(lostBesideSourcePackets(e.promise, e.run, e.written));
+}
+
+/// Where nothing else tells how long the source is, the output is held to the source's own packets.
+Verdict holdsWhatTheSourcePacketsHold(const Evidence& e)
+{
+    const WrittenFile& written = e.written;
+    const bool clockTellsNothing = tellsNoLength(written.clock) && !written.packetSeconds;
+    if (e.isCounted() || clockTellsNothing || !e.run.sourcePackets.whole || !lacksClaim(e.promise, e.run))
+        return std::nullopt;
+    const double clock = ownClock(e.promise, written.packetSeconds.value_or(written.seconds), 0);
     const double share =
         !written.packetSeconds && written.clock == WrittenFile::Clock::FromTimestamps ? timestampsShare : 1;
-    if (clock >= *run.sourcePackets.whole * share - leewayFor(promise))
+    if (clock >= *e.run.sourcePackets.whole * share - e.leeway)
         return std::nullopt;
-    return Shortfall{QString("The output holds %1 of the %2 that the source's packets last: the rest was lost as the "
-                             "file was written.")
-                         .arg(secondsText(clock), secondsText(*run.sourcePackets.whole)),
+    return kept(lostAsWritten("The output", clock, *e.run.sourcePackets.whole, "the source's packets last"));
+}
+
+/// The output's own clock, as its header tells it, runs as long as what it holds where every stream was counted; one
+/// that runs far longer plays gaps where the timestamps of the source jumped. A subtitle's last cue may rightly outlast
+/// the picture and the sound, and the clock then tells nothing of gaps; nor does that of padded streams, which runs to
+/// the job's end whatever they hold, or one of a stream that begins late, which spans its delay too.
+Verdict playsWithoutGaps(const Evidence& e)
+{
+    const bool beginsLate = std::ranges::any_of(e.promise.streams, &PromisedStream::mayBeginLate);
+    if (!e.isCounted() || e.lengths.size() != e.promise.streams.size() || beginsLate || e.written.holdsSubtitles
+        || padsAny(e.promise) || e.clock <= e.longest * gapShare + e.leeway)
+        return std::nullopt;
+    return Shortfall{QString("The output's timestamps run for %1, but it holds %2 of picture and sound: FFmpeg has "
+                             "written it with gaps.")
+                         .arg(secondsText(e.clock), secondsText(e.longest)),
                      true};
 }
 
-/// Where ffmpeg counted nothing of what it wrote, the file's own clock, which ffmpeg's muxer wrote from the packets
-/// that it was handed, tells how much reached the file: as for a stream that is copied packet by packet, which goes
-/// through no decoder, or an ffmpeg that tells no counts, or tells them only after it has ended. It is held to the
-/// length that the job asks for, where ffmpeg did not guess that: a copy of a source that was cut short holds only what
-/// was left of it, and one whose clock runs far longer plays gaps, as where clips of other time bases were joined. A
-/// clock that ffmpeg takes from the first and the last timestamp may fall a few packets short, and one that it guesses
-/// from the bitrate tells nothing.
-std::optional<Shortfall> uncountedShortfall(const OutputPromise& promise, const WritingRun& run,
-                                            const WrittenFile& written)
+Verdict holdsEveryJoinedSource(const Evidence& e)
 {
-    if (const QString lost = lostBesideSourcePackets(promise, run, written); !lost.isEmpty())
-        return Shortfall{lost, true};
-    // A clock guessed from the bitrate, or one stream's alone, gives way to the file's own packets, once they have been
-    // counted.
-    const bool isGuessed = tellsNoLength(written.clock);
-    if (isGuessed && !written.packetSeconds)
+    if (!e.isCounted() || !e.promise.joinsSources)
         return std::nullopt;
-    if (const auto shortfall = shortOfSourcePackets(promise, run, written); shortfall || promise.seconds <= 0)
-        return shortfall;
-    if (run.guessedLength)
+    return kept(lostFromJoin(e.promise, e.run.counts, e.held, e.leeway));
+}
+
+/// What ffmpeg decoded of the source, counted as the output is: frames and samples at the source's own rates. A stream
+/// that holds less lost some of it.
+Verdict holdsAllThatWasDecoded(const Evidence& e)
+{
+    if (!e.isCounted() || !e.promise.readsWholeSource || e.promise.mayEndEarly)
         return std::nullopt;
-    const double clock = ownClock(promise, isGuessed ? *written.packetSeconds : written.seconds, 0);
-    if (clock <= 0)
+    return kept(lostPart(e.promise, e.run.counts, e.leeway));
+}
+
+/// An output that holds more than all of the source repeated frames or filled the gaps of timestamps.
+Verdict holdsNoRepeatsForTheSource(const Evidence& e)
+{
+    if (!e.isCounted() || !e.promise.readsWholeSource)
         return std::nullopt;
-    const double leeway = leewayFor(promise);
-    // Streams padded to the job's end are as long as it asks, whatever they hold: only ffmpeg's word that it could not
-    // read all of the source, or the source's own packets, tell that the padding stands for what was lost.
-    if (padsAny(promise) && !run.damage.isEmpty() && promise.readsWholeSource) {
-        return Shortfall{QString("FFmpeg could not read all of the source, and the output's picture and sound are "
-                                 "padded to %1, so that they may stand for what was lost: %2")
-                             .arg(secondsText(promise.seconds), run.damage),
-                         true};
-    }
-    if (const double claimed = leastClaimed(promise, run);
-        padsAny(promise) && run.sourcePackets.whole && *run.sourcePackets.whole < claimed - leeway) {
-        return Shortfall{QString("The source's packets last %1 of the %2 that it claims, and the output's picture and "
-                                 "sound are padded to %2, so that they stand for what it lacks: the source ended early "
-                                 "or is damaged.")
-                             .arg(secondsText(*run.sourcePackets.whole), secondsText(claimed)),
-                         true};
-    }
-    // A sound in blocks runs on past what it holds by up to a block of silence, which may make the file's clock as
-    // long as the source claims where less reached it: its source's own packets tell whether there was more.
-    const bool fillsBlocks = std::ranges::any_of(promise.streams, [](const PromisedStream& stream) {
+    return kept(repeatedPart(e.promise, e.run.counts, e.leeway));
+}
+
+Verdict endsWithinItsLastBlock(const Evidence& e)
+{
+    if (!e.isCounted() || !e.promise.readsWholeSource)
+        return std::nullopt;
+    return kept(soundPastItsLastBlock(e.promise, e.run.counts, e.leeway));
+}
+
+/// Streams that begin apart, as a camera's picture after its sound, span more than the longest of them: as much as the
+/// source's header says, where ffmpeg did not guess that. ffmpeg counts the samples of a sound whose rate changes along
+/// the way, as in chained Oggs, at its first rate: only an output far longer than that is too long.
+Verdict noLongerThanWasDecoded(const Evidence& e)
+{
+    if (!e.isCounted() || !e.promise.readsWholeSource)
+        return std::nullopt;
+    const auto decoded = decodedSeconds(e.promise, e.run.counts);
+    const double whole = std::max(decoded.value_or(0), e.run.guessedLength ? 0 : e.promise.seconds);
+    if (!decoded || e.heldBound <= whole * gapShare + e.leeway)
+        return std::nullopt;
+    return farTooLong(e.heldBound, whole);
+}
+
+/// A clock read from timestamps may claim less than the source holds, as that of takes joined end to end, and a line
+/// that pads to that claim ends there: ffmpeg then reads no further, and only the source's packets tell.
+Verdict padsNoMoreThanTheSourcePacketsLack(const Evidence& e)
+{
+    const OutputPromise& promise = e.promise;
+    const auto& whole = e.run.sourcePackets.whole;
+    if (!e.isCounted() || !whole || !padsAny(promise) || !promise.readsWholeSource || promise.claimMayBeLeftOut
+        || promise.sourceMayStepBack || e.held >= *whole - e.leeway)
+        return std::nullopt;
+    return kept(lostAsWritten("The output", e.held, *whole, "the source's packets last"));
+}
+
+Verdict holdsTheTrim(const Evidence& e)
+{
+    return e.isCounted() ? kept(shortOfTrim(e.promise, e.run.counts, e.held, e.leeway)) : std::nullopt;
+}
+
+/// Streams padded to the job's end are as long as it asks, whatever they hold: only ffmpeg's word that it could not
+/// read all of the source, or the source's own packets, tell that the padding stands for what was lost.
+Verdict padsNoDamage(const Evidence& e)
+{
+    if (!e.clockBesideClaim() || !padsAny(e.promise) || e.run.damage.isEmpty() || !e.promise.readsWholeSource)
+        return std::nullopt;
+    return Shortfall{
+        QString("FFmpeg could not read all of the source, and the output's picture and sound are padded to "
+                "%1, so that they may stand for what was lost: %2")
+            .arg(secondsText(e.promise.seconds), e.run.damage),
+        true};
+}
+
+Verdict padsNoLackOfTheSource(const Evidence& e)
+{
+    const auto& whole = e.run.sourcePackets.whole;
+    const double claimed = leastClaimed(e.promise, e.run);
+    if (!e.clockBesideClaim() || !padsAny(e.promise) || !whole || *whole >= claimed - e.leeway)
+        return std::nullopt;
+    return Shortfall{QString("The source's packets last %1 of the %2 that it claims, and the output's picture and "
+                             "sound are padded to %2, so that they stand for what it lacks: the source ended early "
+                             "or is damaged.")
+                         .arg(secondsText(*whole), secondsText(claimed)),
+                     true};
+}
+
+/// A sound in blocks runs on past what it holds by up to a block of silence, which may make the file's clock as long
+/// as the source claims where less reached it: its source's own packets tell whether there was more.
+Verdict fillsNoBlockForTheSource(const Evidence& e)
+{
+    const bool fillsBlocks = std::ranges::any_of(e.promise.streams, [](const PromisedStream& stream) {
         return stream.kind == Kind::Audio && stream.samplesInPacket > 0;
     });
-    if (const double claimed = leastClaimed(promise, run);
-        fillsBlocks && run.sourcePackets.whole && *run.sourcePackets.whole < claimed - leeway) {
-        return Shortfall{QString("The source's packets last %1 of the %2 that it claims: the source ended early or is "
-                                 "damaged.")
-                             .arg(secondsText(*run.sourcePackets.whole), secondsText(claimed)),
-                         true};
-    }
-    if (const QString unheld = unheldSourcePackets(promise, written, leeway); !unheld.isEmpty())
-        return Shortfall{unheld, true};
-
-    // A clock from the first to the last timestamp may lack the last packets of a whole source, and never all that one
-    // cut short claims.
-    constexpr double timestampsShare = 0.9;
-    const bool mayLackLast = written.clock == WrittenFile::Clock::FromTimestamps && promise.cutSourceSeconds <= 0;
-    const double share = mayLackLast ? timestampsShare : 1;
-    // A join is held to the sum of its sources' lengths, so that one that loses a source half-way is not done.
-    if (const double claimed = leastClaimed(promise, run);
-        (promise.readsWholeSource || promise.joinsSources) && clock < claimed * share - leeway) {
-        return endsEarly(promise, clock, claimed, run.counts, leeway);
-    }
-    const bool holdsSubtitles = written.holdsSubtitles;
-    // A trim of a copy begins at the key frame before it, which may be far before. A source's own packets, where they
-    // were counted, may last longer than its clock claims, as that of takes joined end to end.
-    const bool readsAll = promise.readsWholeSource || promise.joinsSources;
-    const double asked = std::max(promise.seconds, run.sourcePackets.whole.value_or(0));
-    if (readsAll && !promise.mayRunLonger() && !holdsSubtitles && clock > asked * gapShare + leeway) {
-        return Shortfall{QString("The output holds %1 where the job asks for %2: FFmpeg has written it far too long.")
-                             .arg(secondsText(clock), secondsText(asked)),
-                         true};
-    }
-    return std::nullopt;
+    const auto& whole = e.run.sourcePackets.whole;
+    const double claimed = leastClaimed(e.promise, e.run);
+    if (!e.clockBesideClaim() || !fillsBlocks || !whole || *whole >= claimed - e.leeway)
+        return std::nullopt;
+    return Shortfall{
+        QString("The source's packets last %1 of the %2 that it claims: the source ended early or is damaged.")
+            .arg(secondsText(*whole), secondsText(claimed)),
+        true};
 }
+
+Verdict holdsEverySourcePacket(const Evidence& e)
+{
+    return e.clockBesideClaim() ? kept(unheldSourcePackets(e.promise, e.written, e.leeway)) : std::nullopt;
+}
+
+/// The length that the source's header claims, where ffmpeg did not guess it: a source that holds less than it claims
+/// ends early, although ffmpeg may not say so. Streams that begin apart, as a camera's picture after its sound, each
+/// hold less than the claim; the clock that the output states, written from the packets that ffmpeg handed its muxer,
+/// spans them all. Where ffmpeg counted nothing, the file's own clock is held to it, a clock from the first to the last
+/// timestamp at a share of it, but never all that a source cut short claims; a join is held to the sum of its sources'
+/// lengths, so that one that loses a source half-way is not done.
+Verdict holdsWhatTheSourceClaims(const Evidence& e)
+{
+    const OutputPromise& promise = e.promise;
+    const double claimed = leastClaimed(promise, e.run);
+    if (e.isCounted()) {
+        const double spans =
+            e.written.clock == WrittenFile::Clock::Stated && !padsAny(promise) ? std::max(e.held, e.clock) : e.held;
+        if (!e.claimHolds() || promise.mayEndEarly || spans >= claimed - e.leeway)
+            return std::nullopt;
+        return endsEarly(promise, spans, claimed, e.run.counts, e.leeway);
+    }
+    const auto clock = e.clockBesideClaim();
+    const bool mayLackLast = e.written.clock == WrittenFile::Clock::FromTimestamps && promise.cutSourceSeconds <= 0;
+    const double share = mayLackLast ? timestampsShare : 1;
+    if (!clock || !(promise.readsWholeSource || promise.joinsSources) || *clock >= claimed * share - e.leeway)
+        return std::nullopt;
+    return endsEarly(promise, *clock, claimed, e.run.counts, e.leeway);
+}
+
+/// A file that holds what its source holds is never too long, whatever the header claims: only one that holds the
+/// source more than once over is. Its packets then outweigh the whole source.
+Verdict holdsTheSourceOnce(const Evidence& e)
+{
+    const FileCount* source = e.run.counts.input(0);
+    const bool readTwice = source && e.run.sourceBytes > 0 && source->bytes > e.run.sourceBytes;
+    if (!e.isCounted() || !e.claimHolds() || !readTwice || e.heldBound <= e.promise.seconds + e.leeway)
+        return std::nullopt;
+    return farTooLong(e.heldBound, e.promise.seconds);
+}
+
+/// Where ffmpeg counted nothing, the file's clock is held to the length that the job asks for: one that runs far longer
+/// plays gaps, as where clips of other time bases were joined. A trim of a copy begins at the key frame before it,
+/// which may be far before; a subtitle's last cue may outlast the rest. A source's own packets, where they were
+/// counted, may last longer than its clock claims, as that of takes joined end to end.
+Verdict clockRunsNoLongerThanAsked(const Evidence& e)
+{
+    const OutputPromise& promise = e.promise;
+    const auto clock = e.clockBesideClaim();
+    const double asked = std::max(promise.seconds, e.run.sourcePackets.whole.value_or(0));
+    if (!clock || !(promise.readsWholeSource || promise.joinsSources) || promise.mayRunLonger()
+        || e.written.holdsSubtitles || *clock <= asked * gapShare + e.leeway)
+        return std::nullopt;
+    return farTooLong(*clock, asked);
+}
+
+Verdict holdsWhatTheCutSourceClaims(const Evidence& e)
+{
+    return e.isCounted() ? cutSourceShortfall(e.promise, e.run.counts, e.leeway) : std::nullopt;
+}
+
+/// One fact that the verdict holds of a written file.
+struct Rule {
+    const char* fact;
+    Verdict (*check)(const Evidence&);
+};
+
+/// Every fact that a file must show for its run to be done, in the order in which a failed one is told: the first that
+/// fails is the reason. Each rule states itself where it applies: "counted" rules hold ffmpeg's count of each stream,
+/// "uncounted" ones the file's own clock where ffmpeg counted none, as of a copy.
+constexpr Rule verdictRules[] = {
+    {"It holds a picture or a sound that FFmpeg can open.", holdsMedia},
+    {"Where FFmpeg told nothing of its streams, the muxer marked it finished.", isFinished},
+    {"It holds more than its header.", holdsAPacket},
+    {"It holds every byte that FFmpeg wrote into it.", holdsWhatWasWritten},
+    {"Its own index holds every packet that FFmpeg handed the muxer, stream by stream.", holdsEveryMuxedPacket},
+    {"A copy holds every packet that FFmpeg read of the source, which read all that the source's index holds.",
+     copiesAllThatWasRead},
+    {"It holds each stream that the job writes.", holdsEveryStream},
+    {"FFmpeg reads it to its end.", readsToItsEnd},
+    {"The source did not grow while FFmpeg read it.", sourceStoodStill},
+    {"Uncounted, each kind holds as long as the source's packets of it last.", holdsWhatTheSourcePacketsOfEachKindHold},
+    {"Uncounted, it holds as long as the source's packets last, where nothing else tells the source's length.",
+     holdsWhatTheSourcePacketsHold},
+    {"Counted, its clock runs no longer than its streams hold.", playsWithoutGaps},
+    {"Counted, a join holds each of its sources and their sum.", holdsEveryJoinedSource},
+    {"Counted, each stream holds all that FFmpeg decoded of the source's.", holdsAllThatWasDecoded},
+    {"Counted, the picture holds the source's frames, not repeats in their place.", holdsNoRepeatsForTheSource},
+    {"Counted, a sound in blocks runs on by no more than its last block.", endsWithinItsLastBlock},
+    {"Counted, it is not far longer than what FFmpeg decoded.", noLongerThanWasDecoded},
+    {"Counted, padded streams hold all that the source's packets last.", padsNoMoreThanTheSourcePacketsLack},
+    {"Counted, each stream of a trim holds the trim.", holdsTheTrim},
+    {"Uncounted, padded streams stand for nothing that FFmpeg could not read.", padsNoDamage},
+    {"Uncounted, padded streams stand for nothing that the source's packets lack.", padsNoLackOfTheSource},
+    {"Uncounted, a sound in blocks fills nothing that the source's packets lack.", fillsNoBlockForTheSource},
+    {"Uncounted, a copy holds as many packets of each kind as the source's index.", holdsEverySourcePacket},
+    {"It holds as long as the source claims.", holdsWhatTheSourceClaims},
+    {"Counted, it holds the source no more than once.", holdsTheSourceOnce},
+    {"Uncounted, its clock runs not far longer than the job asks.", clockRunsNoLongerThanAsked},
+    {"Counted, it holds all that a source cut short claims.", holdsWhatTheCutSourceClaims},
+};
 
 } // namespace
 
@@ -757,138 +1048,17 @@ bool needsSourceCount(const OutputPromise& promise, const WritingRun& run)
     return !run.sourcePackets.whole && (padsToClaim || lacksClaim(promise, run) || toldNoStreams(promise, run));
 }
 
-namespace {
-
-std::optional<Shortfall> shortfallOfCounts(const OutputPromise& promise, const WritingRun& run,
-                                           const WrittenFile& written)
-{
-    if (!isMedia(written))
-        return Shortfall{"The output cannot be read: it holds no video and no sound that FFmpeg can open."};
-    const FileCount* counts = run.counts.output(0);
-    // A muxer writes what tells a player how much the file holds once its last packet is in. Where ffmpeg told nothing
-    // of the output's streams, as a writer killed part of the way leaves it, a file that lacks that mark is cut short,
-    // however whole its packets look.
-    if ((!counts || counts->streams.empty()) && !written.unfinished.isEmpty())
-        return Shortfall{"FFmpeg did not finish writing the output: " + written.unfinished, true};
-    if (holdsNoPacket(run, written))
-        return Shortfall{"FFmpeg wrote no packet into the output: it holds only its header."};
-    if (const QString cut = cutShort(run.counts, written); !cut.isEmpty())
-        return Shortfall{cut, true};
-    if (const QString unheld = unheldPackets(promise, run.counts, written); !unheld.isEmpty())
-        return Shortfall{unheld, true};
-    if (const QString lost =
-            promise.readsWholeSource ? lostPackets(promise, run.counts, leewayFor(promise)) : QString();
-        !lost.isEmpty())
-        return Shortfall{lost, true};
-    if (const QString missing = missingStreams(promise, written, counts); !missing.isEmpty())
-        return Shortfall{missing, true};
-    if (!written.damage.isEmpty())
-        return Shortfall{"FFmpeg cannot read the output to its end: " + written.damage, true};
-    if (const QString grew = sourceGrew(promise, run); !grew.isEmpty())
-        return Shortfall{grew, true};
-
-    const std::vector<double> lengths = counts ? countedSeconds(promise, run.counts) : std::vector<double>();
-    if (lengths.empty())
-        return uncountedShortfall(promise, run, written);
-    const double seconds = std::ranges::max(lengths);
-    const double leeway = leewayFor(promise);
-
-    // The output's own clock, as its header tells it, runs as long as what it holds where every stream was counted; one
-    // that runs far longer plays gaps where the timestamps of the source jumped. A subtitle's last cue may rightly
-    // outlast the picture and the sound, and the clock then tells nothing of gaps. Copied timestamps begin where the
-    // source's did, and some muxers count the clock from 0.
-    const double clock = ownClock(promise, written.seconds, seconds - leeway);
-    const bool holdsSubtitles = written.holdsSubtitles;
-    // The clock of padded streams runs to the job's end, whatever they hold, and one of a stream that begins late
-    // spans its delay too.
-    const bool beginsLate = std::ranges::any_of(promise.streams, &PromisedStream::mayBeginLate);
-    if (lengths.size() == promise.streams.size() && !beginsLate && !holdsSubtitles && !padsAny(promise)
-        && clock > seconds * gapShare + leeway) {
-        return Shortfall{QString("The output's timestamps run for %1, but it holds %2 of picture and sound: FFmpeg has "
-                                 "written it with gaps.")
-                             .arg(secondsText(clock), secondsText(seconds)),
-                         true};
-    }
-
-    // A muxer may leave out what ffmpeg handed it, as DV leaves out frames that have no sound to go with them: a file
-    // whose clock ends before every stream that was counted holds no more than that. A clock that ends with one of
-    // them may be that stream's alone, as GXF's and AVI's are the picture's.
-    const double shortest = std::ranges::min(lengths);
-    const double held = clock > 0 && clock < shortest - leeway ? clock : seconds;
-    // What the streams that may not outlast the job hold: those that may are free to, and never make the others so.
-    // Where no stream is bound, 0, which no length check exceeds.
-    const std::vector<double> bound = countedSeconds(promise, run.counts, true);
-    const double heldBound = bound.empty() ? 0.0 : std::min(held, std::ranges::max(bound));
-    if (promise.joinsSources) {
-        if (const QString lost = lostFromJoin(promise, run.counts, held, leeway); !lost.isEmpty())
-            return Shortfall{lost, true};
-    }
-
-    // What ffmpeg decoded of the source, counted as the output is: frames and samples at the source's own rates. A
-    // stream that holds less lost some of it, and an output that holds more than all of the source repeated frames or
-    // filled the gaps of timestamps.
-    if (promise.readsWholeSource) {
-        if (const QString lost = lostPart(promise, run.counts, leeway); !lost.isEmpty() && !promise.mayEndEarly)
-            return Shortfall{lost, true};
-        if (const QString repeated = repeatedPart(promise, run.counts, leeway); !repeated.isEmpty())
-            return Shortfall{repeated, true};
-        if (const QString silence = soundPastItsLastBlock(promise, run.counts, leeway); !silence.isEmpty())
-            return Shortfall{silence, true};
-        // Streams that begin apart, as a camera's picture after its sound, span more than the longest of them: as much
-        // as the source's header says, where ffmpeg did not guess that.
-        // ffmpeg counts the samples of a sound whose rate changes along the way, as in chained Oggs, at its first rate:
-        // only an output far longer than that is too long.
-        const auto decoded = decodedSeconds(promise, run.counts);
-        const double whole = std::max(decoded.value_or(0), run.guessedLength ? 0 : promise.seconds);
-        if (decoded && heldBound > whole * gapShare + leeway) {
-            return Shortfall{
-                QString("The output holds %1 where the job asks for %2: FFmpeg has written it far too long.")
-                    .arg(secondsText(heldBound), secondsText(whole)),
-                true};
-        }
-    }
-
-    // The length that the source's header claims, where ffmpeg did not guess it: a source that holds less than it
-    // claims ends early, although ffmpeg may not say so.
-    // Streams that begin apart, as a camera's picture after its sound, each hold less than the claim; the clock that
-    // the output states, written from the packets that ffmpeg handed its muxer, spans them all.
-    // A clock read from timestamps may claim less than the source holds, as that of takes joined end to end, and a
-    // line that pads to that claim ends there: ffmpeg then reads no further, and only the source's packets tell.
-    if (run.sourcePackets.whole && padsAny(promise) && promise.readsWholeSource && !promise.claimMayBeLeftOut
-        && !promise.sourceMayStepBack && held < *run.sourcePackets.whole - leeway) {
-        return Shortfall{QString("The output holds %1 of the %2 that the source's packets last: the rest was lost as "
-                                 "the file was written.")
-                             .arg(secondsText(held), secondsText(*run.sourcePackets.whole)),
-                         true};
-    }
-    if (const QString lost = shortOfTrim(promise, run.counts, held, leeway); !lost.isEmpty())
-        return Shortfall{lost, true};
-    if (promise.seconds <= 0 || run.guessedLength)
-        return cutSourceShortfall(promise, run.counts, leeway);
-    const double spans =
-        written.clock == WrittenFile::Clock::Stated && !padsAny(promise) ? std::max(held, clock) : held;
-    if (const double claimed = leastClaimed(promise, run); !promise.mayEndEarly && spans < claimed - leeway)
-        return endsEarly(promise, spans, claimed, run.counts, leeway);
-    // A file that holds what its source holds is never too long, whatever the header claims: only one that holds the
-    // source more than once over is. Its packets then outweigh the whole source.
-    const FileCount* source = run.counts.input(0);
-    const bool readTwice = source && run.sourceBytes > 0 && source->bytes > run.sourceBytes;
-    if (readTwice && heldBound > promise.seconds + leeway) {
-        return Shortfall{QString("The output holds %1 where the job asks for %2: FFmpeg has written it far too long.")
-                             .arg(secondsText(heldBound), secondsText(promise.seconds)),
-                         true};
-    }
-    return cutSourceShortfall(promise, run.counts, leeway);
-}
-
-} // namespace
-
 std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const WritingRun& run, const WrittenFile& written)
 {
     // What ffmpeg decoded of the source's picture is counted at the rate that the probe found in its frames.
     WritingRun counted = run;
     counted.counts.countPicturesOfInputAt(0, promise.sourcePictureRate);
-    return shortfallOfCounts(promise, counted, written);
+    const Evidence evidence = evidenceOf(promise, counted, written);
+    for (const Rule& rule : verdictRules) {
+        if (Verdict shortfall = rule.check(evidence))
+            return shortfall;
+    }
+    return std::nullopt;
 }
 
 std::optional<Shortfall> countedShortfallOf(const OutputPromise& promise, const WritingRun& run)

@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include "platform/held_folder.h"
 #include "platform/name_bytes.h"
 
 #include <QDir>
@@ -155,8 +156,7 @@ bool makePrivatePath(const QString& folder)
 
 bool isNameOnDisk(const QString& path)
 {
-    struct stat entry {};
-    return ::lstat(bytesOfNameText(path).constData(), &entry) == 0;
+    return holdsName(bytesOfNameText(path));
 }
 
 bool isPrivateFolder(const QString& path)

@@ -137,18 +137,62 @@ QHash<QByteArray, int>& heldOutputFolders()
     return held;
 }
 
-/// Whether a link that someone else has made lies on the way to `path`: whoever made it may point it anywhere, at a
+/// A link that someone other than this user and the superuser has made: whoever made it may point it anywhere, at a
 /// folder of this user's too.
-bool passesOthersLink(const QByteArray& path)
+bool isOthersLink(const struct stat& entry)
 {
-    for (qsizetype slash = path.indexOf('/', 1);; slash = path.indexOf('/', slash + 1)) {
+    return S_ISLNK(entry.st_mode) && entry.st_uid != ::geteuid() && entry.st_uid != 0;
+}
+
+struct WalkedFolder {
+    int descriptor = -1;           ///< O_PATH, or -1
+    bool passesOthersLink = false; ///< Why it is -1, where that is why
+};
+
+/// Opens the folder at `path` one name at a time, each without following a link, so that what is judged
+/// on the way is what is opened: a look by path and an open by path may each meet a different entry, as whoever may
+/// write a folder on the way may swap its entries between the two. A link of this user's or the superuser's is read
+/// and followed from the folder that holds it; one of anyone else's is not followed at all.
+WalkedFolder walkToFolder(const QByteArray& path)
+{
+    constexpr int mostLinks = 40;
+    int current = ::open(path.startsWith('/') ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    QByteArrayList rest = path.split('/');
+    int links = 0;
+    while (current >= 0 && !rest.isEmpty()) {
+        const QByteArray name = rest.takeFirst();
+        if (name.isEmpty() || name == ".")
+            continue;
+        const int next = ::openat(current, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
         struct stat entry {};
-        if (::lstat((slash < 0 ? path : path.first(slash)).constData(), &entry) == 0 && S_ISLNK(entry.st_mode)
-            && entry.st_uid != ::geteuid() && entry.st_uid != 0)
-            return true;
-        if (slash < 0)
-            return false;
+        if (next < 0 || ::fstat(next, &entry) != 0) {
+            if (next >= 0)
+                ::close(next);
+            break;
+        }
+        if (S_ISDIR(entry.st_mode)) {
+            ::close(std::exchange(current, next));
+            continue;
+        }
+        QByteArray target(4096, '\0');
+        const ssize_t size = S_ISLNK(entry.st_mode) && !isOthersLink(entry) && ++links <= mostLinks
+                                 ? ::readlinkat(next, "", target.data(), static_cast<size_t>(target.size()))
+                                 : -1;
+        ::close(next);
+        if (size <= 0 || size >= target.size()) {
+            ::close(current);
+            return {.passesOthersLink = isOthersLink(entry)};
+        }
+        target.truncate(size);
+        if (target.startsWith('/')) {
+            ::close(current);
+            current = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        }
+        rest = target.split('/') + rest;
     }
+    if (current >= 0 && !rest.isEmpty())
+        ::close(std::exchange(current, -1));
+    return {.descriptor = current};
 }
 
 /// The folder held since it was chosen as an output folder, as a descriptor of its own; -1 where it is not held.
@@ -166,23 +210,40 @@ void holdOutputFolder(const QString& folder)
     constexpr qsizetype mostHeld = 64;
     const QByteArray path = withoutEndingSlashes(QFile::encodeName(folder));
     QHash<QByteArray, int>& held = heldOutputFolders();
-    if (!path.startsWith('/') || held.contains(path) || held.size() >= mostHeld || isNamedByUsAlone(path)
-        || passesOthersLink(path))
+    if (!path.startsWith('/') || held.contains(path) || held.size() >= mostHeld || isNamedByUsAlone(path))
         return;
-    if (const int opened = ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC); opened >= 0)
+    if (const int opened = walkToFolder(path).descriptor; opened >= 0)
         held.insert(path, opened);
+}
+
+bool holdsName(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray name = path.sliced(slash + 1);
+    const QByteArray folderPath = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.first(slash);
+    int folder = heldParent(folderPath);
+    if (folder < 0)
+        folder = walkToFolder(folderPath).descriptor;
+    if (folder < 0)
+        return false;
+    struct stat entry {};
+    const bool holds = ::fstatat(folder, name.isEmpty() ? "." : name.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0;
+    ::close(folder);
+    return holds;
 }
 
 HeldFolder::HeldFolder(const QByteArray& parent, const QByteArray& stem)
 {
     m_parent = heldParent(parent);
-    if (m_parent < 0 && passesOthersLink(withoutEndingSlashes(parent))) {
-        m_problem = QString("Tovicut does not write into %1: someone else has put a link on the way to it.")
-                        .arg(QFile::decodeName(parent));
-        return;
+    if (m_parent < 0) {
+        const WalkedFolder walked = walkToFolder(withoutEndingSlashes(parent));
+        if (walked.passesOthersLink) {
+            m_problem = QString("Tovicut does not write into %1: someone else has put a link on the way to it.")
+                            .arg(QFile::decodeName(parent));
+            return;
+        }
+        m_parent = walked.descriptor;
     }
-    if (m_parent < 0)
-        m_parent = ::open(parent.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (m_parent < 0)
         return;
     constexpr int mostTries = 100;

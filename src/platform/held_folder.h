@@ -68,6 +68,12 @@ private:
 /// its name or not. A folder that only this user can change stays unheld, so that nothing keeps its disk busy.
 void holdOutputFolder(const QString& folder);
 
+/// Whether anything, a link too, has the name `path`. It is looked up in the folder that stands for its folder: the one
+/// held since it was chosen, or else the one reached without following anyone else's link, so that what the look finds
+/// tells nothing of a folder that a link swapped in on the way leads to. Nothing has a name in a folder that can be
+/// reached only through someone else's link.
+[[nodiscard]] bool holdsName(const QByteArray& path);
+
 /// Removes all that the folder open at `folder` holds, through that descriptor: links are removed, never followed.
 void removeContents(int folder);
 

@@ -118,6 +118,28 @@ TEST_F(MergePanel, SaysBeforeStartWhatCannotBeJoined)
     EXPECT_TRUE(startButton()->isEnabled());
 }
 
+TEST_F(MergePanel, SaysWhatFailsOfACopyOfAvisWithAacAndAsksInTheOutputFolder)
+{
+    const Clip avi{.options = {"-c:v", "mpeg4", "-c:a", "aac"}};
+    addFiles({makeClip("a.avi", avi), makeClip("b.avi", avi)});
+    open(ToolbarItem::Merge);
+    // The sources hold AAC: ffmpeg's copy of it into AVI is stamped to end long before the sound does.
+    EXPECT_EQ(label("mergeReasonsLabel"), "Re-encode only: FFmpeg's AVI copy mis-stamps AAC audio.");
+
+    for (const ToolbarItem tool : {ToolbarItem::Merge, ToolbarItem::MakeISO}) {
+        if (tool == ToolbarItem::MakeISO) {
+            ASSERT_TRUE(clickButton(panel, "Cancel"));
+            ASSERT_TRUE(waitForJobList());
+            open(tool);
+        }
+        ASSERT_TRUE(clickButton(panel, "Start"));
+        auto* dialog = waitFor<QFileDialog>();
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->directory().absolutePath(), preferences.OutputFolder);
+        dialog->reject();
+    }
+}
+
 TEST_F(MergePanel, CopiesEqualClipsAndReplacesNoFile)
 {
     addFiles({makeClip("clip.final.mov", {.seconds = 1}), makeClip("it's two.mov", {.seconds = 1})});
