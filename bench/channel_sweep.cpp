@@ -1284,7 +1284,7 @@ Verdict judgedSplit(const Conversion& conversion, const Heard& source)
     if (conversion.plan.refusal)
         return {"refused", conversion.plan.refusal->text};
     if (!conversion.succeeded)
-        return {"failed", lastLineOf(conversion.log)};
+        return {"failed", failureOf(conversion.log)};
     const QStringList speakers = namesOf(source);
     const QString notes = notesOf(conversion.plan);
     QStringList wrong;
