@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <algorithm>
@@ -175,8 +176,12 @@ QString row(const Case& each, const QString& folder)
 int runShare(int share, int shares, const QString& folder)
 {
     const std::vector<Case> all = cases();
-    for (std::size_t index = share; index < all.size(); index += shares)
-        std::printf("%s\n", qPrintable(row(all[index], folder)));
+    // TOVICUT_LEVEL_SWEEP_ONLY takes the cases whose "PRESET LEVEL" it finds, for a shorter run: "Main.* 1\.0$".
+    const QRegularExpression only(qEnvironmentVariable("TOVICUT_LEVEL_SWEEP_ONLY"));
+    for (std::size_t index = share; index < all.size(); index += shares) {
+        if (only.match(all[index].preset + ' ' + all[index].level).hasMatch())
+            std::printf("%s\n", qPrintable(row(all[index], folder)));
+    }
     return 0;
 }
 
