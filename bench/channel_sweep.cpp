@@ -699,7 +699,8 @@ QString audioOptionsOf(const RunPlan& plan)
     return shown.join(' ');
 }
 
-QString lastLineOf(const QString& text)
+/// What ffmpeg said last of why it failed, past the lines that every failure ends with.
+QString failureOf(const QString& text)
 {
     QStringList lines = text.split('\n', Qt::SkipEmptyParts);
     lines.removeIf([](const QString& line) {
@@ -738,8 +739,13 @@ int capacityOf(const batchObject& job, const AudioObject& audio, const Heard& so
     return count > 0 ? std::min(capacity, count) : capacity;
 }
 
+/// The rows printed so far whose outcome (the seventh column) is wrong, for the exit status.
+int wrongRows = 0;
+
 void print(QStringList columns)
 {
+    static const QStringList wrong{"moved untold", "merged", "lost", "undecodable", "failed", "refused possible"};
+    wrongRows += wrong.contains(columns.value(6)) ? 1 : 0;
     // A reader's message may run over lines, which would break the row.
     for (QString& column : columns)
         column.replace('\n', ' ').replace('\t', ' ');
@@ -875,7 +881,7 @@ Verdict judged(const Conversion& conversion, const Heard& source, const Judging&
     if (conversion.plan.refusal)
         return judgedRefusal(conversion, source, judging);
     if (!conversion.succeeded)
-        return {"failed", lastLineOf(conversion.log)};
+        return {"failed", failureOf(conversion.log)};
     const QString notes = notesOf(conversion.plan);
     // The tones of every channel that the source was made with: a file that could not hold one of them folded it into
     // another, and holds fewer channels than tones.
@@ -1349,7 +1355,7 @@ Verdict judgedSplit(const Conversion& conversion, const Heard& source)
     if (conversion.plan.refusal)
         return {"refused", conversion.plan.refusal->text};
     if (!conversion.succeeded)
-        return {"failed", lastLineOf(conversion.log)};
+        return {"failed", failureOf(conversion.log)};
     const QStringList speakers = namesOf(source);
     const QString notes = notesOf(conversion.plan);
     QStringList wrong;
@@ -1678,7 +1684,7 @@ void sweepJoins(int shard, int shards)
         const bool toldSilent =
             conversion.succeeded && !summary.note.isEmpty() && ffprobe(conversion.output).audio.empty();
         const QString detail = conversion.plan.refusal ? conversion.plan.refusal->explanation
-                               : !conversion.succeeded ? lastLineOf(conversion.log)
+                               : !conversion.succeeded ? failureOf(conversion.log)
                                : toldSilent
                                    ? summary.note
                                    : segmentsOf(conversion.output, clips, heard, notesOf(conversion.plan), outcomes);
@@ -1736,7 +1742,7 @@ void sweepJoins(int shard, int shards)
                                 : !conversion.succeeded ? "failed"
                                                         : worstOf(outcomes);
         const QString detail = conversion.plan.refusal ? conversion.plan.refusal->text
-                               : !conversion.succeeded ? lastLineOf(conversion.log)
+                               : !conversion.succeeded ? failureOf(conversion.log)
                                                        : cells.join(" | ");
         print({"dvd",
                names.join('+'),
@@ -1767,16 +1773,16 @@ int main(int argc, char* argv[])
     }
     if (argc > 3 && QByteArray(argv[3]) == "joins") {
         sweepJoins(shard, shards);
-        return 0;
+        return wrongRows == 0 ? 0 : 1;
     }
     if (argc > 3 && QByteArray(argv[3]) == "paths") {
         sweepPaths(shard, shards);
-        return 0;
+        return wrongRows == 0 ? 0 : 1;
     }
     if (argc > 3 && QByteArray(argv[3]) == "cases") {
         sweepCases(shard, shards);
-        return 0;
+        return wrongRows == 0 ? 0 : 1;
     }
     sweepConversions(shard, shards);
-    return 0;
+    return wrongRows == 0 ? 0 : 1;
 }

@@ -486,7 +486,8 @@ bool plainLineWrites(const Built& typical, const Built& stepped, double a, doubl
     return true;
 }
 
-void sweep(int shard, int shards)
+/// The rows whose outcome is wrong.
+int sweep(int shard, int shards)
 {
     const QString source = makeSource();
     const std::vector<Context> all = contexts(source);
@@ -524,8 +525,9 @@ void sweep(int shard, int shards)
             print({key.name, key.hasReader ? nameOf(key.rule.kind) : "none", menuKeys.contains(key.name) ? "menu" : "",
                    key.rule.least > -1e300 ? numberText(key.rule.least) : "",
                    key.rule.most < 1e300 ? numberText(key.rule.most) : "", key.rule.standIn ? key.rule.standIn : ""});
-        return;
+        return 0;
     }
+    int wrong = 0;
     for (std::size_t k = 0; k < keys.size(); ++k) {
         if (int(k) % shards != shard)
             continue;
@@ -697,10 +699,12 @@ void sweep(int shard, int shards)
                     detail = line.line.section('\n', 1);
                 }
             }
+            wrong += isWrongOutcome(outcome) ? 1 : 0;
             print({key.name, key.hasReader ? nameOf(key.rule.kind) : "none", all[at].name, input.name,
                    '"' + input.text + '"', outcome, detail.left(300)});
         }
     }
+    return wrong;
 }
 
 } // namespace
@@ -714,6 +718,5 @@ int main(int argc, char* argv[])
     const QApplication application(argc, argv);
     const int shard = argc > 2 ? atoi(argv[1]) : 0;
     const int shards = argc > 2 ? std::max(atoi(argv[2]), 1) : 1;
-    sweep(shard, shards);
-    return 0;
+    return sweep(shard, shards) == 0 ? 0 : 1;
 }

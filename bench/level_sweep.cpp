@@ -23,8 +23,10 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -119,13 +121,6 @@ std::vector<Case> cases()
     return all;
 }
 
-double rateOf(const QString& fraction)
-{
-    const QStringList parts = fraction.split('/');
-    const double denominator = parts.value(1, "1").toDouble();
-    return denominator > 0 ? parts.value(0).toDouble() / denominator : 0;
-}
-
 /// ffprobe's level of H.264 is ten times the level's number: 31 for 3.1, 9 for 1b.
 QString levelName(const QString& probed)
 {
@@ -181,8 +176,12 @@ QString row(const Case& each, const QString& folder)
 int runShare(int share, int shares, const QString& folder)
 {
     const std::vector<Case> all = cases();
-    for (std::size_t index = share; index < all.size(); index += shares)
-        std::printf("%s\n", qPrintable(row(all[index], folder)));
+    // TOVICUT_LEVEL_SWEEP_ONLY takes the cases whose "PRESET LEVEL" it finds, for a shorter run: "Main.* 1\.0$".
+    const QRegularExpression only(qEnvironmentVariable("TOVICUT_LEVEL_SWEEP_ONLY"));
+    for (std::size_t index = share; index < all.size(); index += shares) {
+        if (only.match(all[index].preset + ' ' + all[index].level).hasMatch())
+            std::printf("%s\n", qPrintable(row(all[index], folder)));
+    }
     return 0;
 }
 
@@ -242,5 +241,9 @@ int main(int argc, char* argv[])
         if (line.split('\t').value(4) == "wrong")
             std::printf("wrong: %s\n", qPrintable(line));
     }
-    return 0;
+    // A share that ended early leaves its rows out.
+    const bool allRan = std::ranges::all_of(children, [](const auto& child) {
+        return child->exitStatus() == QProcess::NormalExit && child->exitCode() == 0;
+    });
+    return allRan && total("wrong") == 0 && total("failed") == 0 ? 0 : 1;
 }

@@ -34,11 +34,7 @@
 #include "catalog/entries.h"
 #include "catalog/menus.h"
 #include "commandline/state/output_frame.h"
-#include "commandline/state/output_muxer.h"
 #include "commandline/state/trimming.h"
-#include "commandline/streams/audio_encoder.h"
-#include "commandline/streams/format_fit.h"
-#include "commandline/streams/video_options.h"
 #include "engine/scheduler.h"
 #include "media/ffmpeg_in_use.h"
 #include "model/batch.h"
@@ -536,7 +532,8 @@ QString make(const Source& source)
     return path;
 }
 
-QString lastLineOf(const QString& text)
+/// The last line that a text holds, of any kind.
+QString lastLine(const QString& text)
 {
     const QStringList lines = text.split('\n', Qt::SkipEmptyParts);
     return lines.isEmpty() ? QString() : lines.last().trimmed();
@@ -550,7 +547,7 @@ QString lastLinesOf(const QString& text)
                                           "Error opening output files|^--");
     QStringList lines = text.split('\n', Qt::SkipEmptyParts);
     lines.removeIf([](const QString& line) { return every.match(line.trimmed()).hasMatch(); });
-    return lines.isEmpty() ? lastLineOf(text) : lines.last().simplified().right(160);
+    return lines.isEmpty() ? lastLine(text) : lines.last().simplified().right(160);
 }
 
 void copyEveryStream(batchObject& job)
@@ -718,13 +715,22 @@ int judgesAtOnce()
     return std::max(1, lanes() - jobsAtOnce());
 }
 
+/// Whether the sweep runs with the preferences that a user starts with, TOVICUT_SWEEP_DEFAULTS: a failed job's output
+/// is then deleted, and held to the plain line. Otherwise it is kept, to be read back.
+bool usersDefaults()
+{
+    static const bool set = qEnvironmentVariableIsSet("TOVICUT_SWEEP_DEFAULTS");
+    return set;
+}
+
 /// One ffmpeg's batch and scheduler.
 struct Runner {
     explicit Runner(const QString& ffmpeg, int threads)
     {
         preferences.SelectedFFmpegBinary = ffmpeg;
         preferences.PrefMaxBatchThreads = threads;
-        preferences.PrefDeleteTargetFileafterError = false;
+        if (!usersDefaults())
+            preferences.PrefDeleteTargetFileafterError = false;
     }
 
     Batch batch;
@@ -753,14 +759,6 @@ QString lineOf(const batchObject& job)
     return line;
 }
 
-/// "30000/1001" as a number; 0 where it tells none.
-double rateOf(const QString& fraction)
-{
-    const QStringList parts = fraction.split('/');
-    const double denominator = parts.value(1, "1").toDouble();
-    return denominator > 0 ? parts.value(0).toDouble() / denominator : 0;
-}
-
 /// Whether the output's `index`-th sound is silent from `seconds` on, or ends before. Silence is what no one hears:
 /// ADPCM's decoder settles a few steps off zero where the sound stops, and ADPCM_SWF's last frame of 4096 samples,
 /// filled past the source's end, reads back as a level of -65 dB that does not change.
@@ -773,24 +771,6 @@ bool isSilentAfter(const QString& output, int index, double seconds)
     const QRegularExpressionMatch found = loudest.match(levels.messages);
     constexpr double silence = -60;
     return !found.hasMatch() || found.captured(1) == "-inf" || found.captured(1).toDouble() < silence;
-}
-
-/// When the output's `index`-th sound is first heard, in seconds of the file: where a silence from its first sample
-/// ends, or its first sample where it begins with a sound. A lossy encoder smears a little of a sound that sets in
-/// into the moments before, 60 dB and more below it.
-double firstHeard(const QString& output, int index, double start)
-{
-    const ProgramOutput found =
-        runAndWait(testFFmpeg(), {"-nostdin", "-i", output, "-map", QString("0:a:%1").arg(index), "-af",
-                                  "silencedetect=n=-50dB:d=0.005", "-f", "null", "-"});
-    static const QRegularExpression silenceStart(R"(silence_start: (-?[0-9.]+))");
-    static const QRegularExpression silenceEnd(R"(silence_end: (-?[0-9.]+))");
-    const QRegularExpressionMatch from = silenceStart.match(found.messages);
-    const QRegularExpressionMatch to = silenceEnd.match(found.messages);
-    constexpr double rounding = 0.002;
-    return from.hasMatch() && to.hasMatch() && from.captured(1).toDouble() <= start + rounding
-               ? to.captured(1).toDouble()
-               : start;
 }
 
 /// How long the last decoded frame of the output's `index`-th sound lasts, in seconds: an encoder whose frames are
@@ -1218,6 +1198,14 @@ struct Expected {
     std::optional<std::vector<double>> copiedKeyFrames;
     /// The muxer that the job writes with, whose own kind of file the output must be.
     QString muxer;
+    /// The names that a reader may give the job's own codec of the picture, and of each sound track; empty where the
+    /// job copies it or a target chooses it.
+    QStringList pictureCodecs;
+    std::vector<QStringList> soundCodecs;
+    /// The frame that the job names, either way up, as a turned picture may be written upright; empty for none.
+    QSize frame;
+    /// Whether each sound track's source is heard: its output may not be silent.
+    std::vector<bool> soundsHeard;
     /// The source's picture reads otherwise at its frames' own times than on its average rate: its output is read so
     /// too, as a player shows it.
     bool readsAtOwnTimes = false;
@@ -1227,6 +1215,13 @@ struct Expected {
 ReadBack readFor(const QString& path, const Expected& expected)
 {
     return expected.readsAtOwnTimes ? readAsShown(path).shown : readBack(path);
+}
+
+/// Whether any channel of a sound is louder than silence over the seconds that the reader measures.
+bool isHeard(const ReadStream& sound)
+{
+    constexpr double silence = -60;
+    return std::ranges::any_of(sound.levelsDb, [](double level) { return level > silence; });
 }
 
 /// The names of the formats that the ffmpeg under test reads, each of a reader that reads several alone.
@@ -1268,6 +1263,34 @@ QString faultOf(const QString& path, const ReadBack& file, const Expected& expec
         return "no picture";
     if (sounds.size() < expected.sounds.size())
         return QString("%1 of %2 sound tracks").arg(sounds.size()).arg(expected.sounds.size());
+    if (expected.picture && !expected.pictureCodecs.isEmpty()
+        && !expected.pictureCodecs.contains(pictures.front()->codec))
+        return QString("picture: %1, not %2").arg(pictures.front()->codec, expected.pictureCodecs.join(" or "));
+    if (expected.picture && !expected.frame.isEmpty()) {
+        // An encoder may round a size to its blocks, by a pixel or two.
+        constexpr int rounding = 2;
+        const QSize read(pictures.front()->width, pictures.front()->height);
+        const auto near = [&](const QSize& size) {
+            return std::abs(size.width() - expected.frame.width()) <= rounding
+                   && std::abs(size.height() - expected.frame.height()) <= rounding;
+        };
+        if (!near(read) && !near(read.transposed()))
+            return QString("picture of %1x%2, not %3x%4")
+                .arg(read.width())
+                .arg(read.height())
+                .arg(expected.frame.width())
+                .arg(expected.frame.height());
+    }
+    for (std::size_t track = 0; track < expected.sounds.size(); ++track) {
+        const ReadStream& sound = *sounds[track];
+        if (track < expected.soundCodecs.size() && !expected.soundCodecs[track].isEmpty()
+            && !expected.soundCodecs[track].contains(sound.codec))
+            return QString("sound %1: %2, not %3")
+                .arg(track)
+                .arg(sound.codec, expected.soundCodecs[track].join(" or "));
+        if (track < expected.soundsHeard.size() && expected.soundsHeard[track] && !isHeard(sound))
+            return QString("sound %1 is silent where its source is heard").arg(track);
+    }
     double frame = 0;
     double pictureStart = 0;
     if (expected.picture) {
@@ -1487,18 +1510,155 @@ const BuiltInPreset* presetOfContainer(const QString& container, bool audioOnly)
     return found == presets.end() ? nullptr : &*found;
 }
 
+/// The encoder that a plain line names for each codec of the menus, as anyone who knows ffmpeg would write it: the
+/// judge's own table, never the program's choice. A codec of which the ffmpeg in use has no such encoder fails the
+/// plain line, and its refusal stands.
+struct PlainCodec {
+    const char* codec;
+    const char* encoder;
+    const char* reads; ///< The names that a reader gives what it writes, apart by spaces: PCM is a DVD's or a disc's
+    bool takesBitrate = true;  ///< false where the bitrate follows from the samples, or the codec is lossless
+    bool experimental = false; ///< ffmpeg takes the encoder with "-strict -2" alone, and says so
+};
+constexpr PlainCodec plainCodecs[] = {
+    {"H264", "libx264", "h264"},
+    {"H265", "libx265", "hevc"},
+    {"MPEG1VIDEO", "mpeg1video", "mpeg1video"},
+    {"MPEG2VIDEO", "mpeg2video", "mpeg2video"},
+    {"MPEG4", "mpeg4", "mpeg4"},
+    {"XVID", "libxvid", "mpeg4"},
+    {"DX50", "mpeg4", "mpeg4"},
+    {"MSMPEG4", "msmpeg4", "msmpeg4v3"},
+    {"DVVIDEO", "dvvideo", "dvvideo"},
+    {"PRORES", "prores", "prores"},
+    {"DNXHD", "dnxhd", "dnxhd"},
+    {"FFV1", "ffv1", "ffv1"},
+    {"HUFFYUV", "huffyuv", "huffyuv"},
+    {"JPEG2000", "jpeg2000", "jpeg2000"},
+    {"MJPEG", "mjpeg", "mjpeg"},
+    {"RAWVIDEO", "rawvideo", "rawvideo"},
+    {"RV10", "rv10", "rv10"},
+    {"RV20", "rv20", "rv20"},
+    {"SCREEN VIDEO", "flashsv", "flashsv"},
+    {"SCREEN VIDEO 2", "flashsv2", "flashsv2"},
+    {"SORENSON", "flv", "flv1"},
+    {"SVQ1", "svq1", "svq1"},
+    {"THEORA", "libtheora", "theora"},
+    {"UTVIDEO", "utvideo", "utvideo"},
+    {"VP8", "libvpx", "vp8"},
+    {"VP9", "libvpx-vp9", "vp9"},
+    {"WMV1", "wmv1", "wmv1"},
+    {"WMV2", "wmv2", "wmv2"},
+    {"AMV", "amv", "amv"},
+    {"AVS", "libxavs", "cavs"},
+    {"DIRAC", "vc2", "dirac"},
+    {"QUICKTIME RLE", "qtrle", "qtrle"},
+    {"AAC", "aac", "aac"},
+    {"AC3", "ac3", "ac3"},
+    {"EAC3", "eac3", "eac3"},
+    {"DTS", "dca", "dts", true, true},
+    {"MP2", "mp2", "mp2"},
+    {"MP3", "libmp3lame", "mp3"},
+    {"OGG", "libvorbis", "vorbis"},
+    {"VORBIS", "libvorbis", "vorbis"},
+    {"OPUS", "libopus", "opus"},
+    {"SPEEX", "libspeex", "speex"},
+    {"WMAV1", "wmav1", "wmav1"},
+    {"WMAV2", "wmav2", "wmav2"},
+    {"RA_144", "real_144", "ra_144"},
+    {"ADPCM_SWF", "adpcm_swf", "adpcm_swf"},
+    {"ALAC", "alac", "alac", false},
+    {"FLAC", "flac", "flac", false},
+    {"PCM_S16LE", "pcm_s16le", "pcm_s16le pcm_s16be pcm_dvd pcm_bluray s302m", false},
+    {"PCM_S24LE", "pcm_s24le", "pcm_s24le pcm_s24be pcm_s32le pcm_dvd pcm_bluray s302m", false},
+    {"SMPTE 302M", "s302m", "s302m", false, true},
+};
+
+struct PlainEncoder {
+    QString name;
+    bool takesBitrate = true;
+    bool experimental = false;
+    QStringList reads; ///< empty where a copy or the table tells nothing of it
+};
+
+/// The plain line's encoder of a codec: a copy for a copy, and ffmpeg's own name of the codec where the table has none,
+/// as "V210" is v210.
+PlainEncoder plainEncoderOf(const QString& codec)
+{
+    if (codec == Stored::PassThru)
+        return {"copy", false};
+    const auto* row = std::ranges::find_if(plainCodecs, [&](const PlainCodec& each) { return codec == each.codec; });
+    return row == std::end(plainCodecs)
+               ? PlainEncoder{codec.toLower()}
+               : PlainEncoder{row->encoder, row->takesBitrate, row->experimental, QString(row->reads).split(' ')};
+}
+
+/// The muxer that a plain line names for each container and sound format.
+constexpr std::pair<const char*, const char*> plainMuxers[] = {
+    {"3GP", "3gp"},  {"ASF", "asf"},   {"AVCHD", "mpegts"}, {"AVI", "avi"},        {"AVS", "cavsvideo"},
+    {"FLV", "flv"},  {"GIF", "gif"},   {"GXF", "gxf"},      {"MKV", "matroska"},   {"MOV", "mov"},
+    {"MP4", "mp4"},  {"MPEG", "mpeg"}, {"MPEG PS", "vob"},  {"MPEG TS", "mpegts"}, {"MXF", "mxf"},
+    {"OGG", "ogg"},  {"VOB", "vob"},   {"RealMedia", "rm"}, {"WEBM", "webm"},      {"MP3", "mp3"},
+    {"AAC", "adts"}, {"AC3", "ac3"},   {"WAV", "wav"},      {"FLAC", "flac"},      {"ALAC", "ipod"},
+};
+
+/// The extensions of a container that name a muxer of their own: a MOV job written as ".dv" is a DV file.
+constexpr std::pair<const char*, const char*> plainMuxersOfExtensions[] = {
+    {".dv", "dv"},
+    {".h264", "h264"},
+    {".m2v", "mpeg2video"},
+};
+
+QString plainMuxerOf(const batchObject& job)
+{
+    const auto* own = std::ranges::find_if(plainMuxersOfExtensions,
+                                           [&](const auto& each) { return job.EncodeFileExtension == each.first; });
+    if (own != std::end(plainMuxersOfExtensions))
+        return own->second;
+    const auto* row =
+        std::ranges::find_if(plainMuxers, [&](const auto& each) { return job.EncodeContainer == each.first; });
+    return row == std::end(plainMuxers) ? QString() : QString(row->second);
+}
+
+/// The channels that a row of the channels menu names: "Mono" 1, "5.1" 6, "7" 7; 0 for "Original".
+int plainChannelsOf(const QString& row)
+{
+    if (row == "Mono")
+        return 1;
+    if (row == "Stereo" || row == "Dolby Surround")
+        return 2;
+    static const QRegularExpression count(R"(^(\d+)(?:\.(\d))?$)");
+    const QRegularExpressionMatch found = count.match(row);
+    return found.hasMatch() ? found.captured(1).toInt() + found.captured(2).toInt() : 0;
+}
+
+/// The frame that the job names: "640x480 (VGA)", or a custom one; nothing for "Original".
+QSize plainSizeOf(const VideoObject& picture)
+{
+    if (picture.resolution == "Custom")
+        return {picture.resolutionX.toInt(), picture.resolutionY.toInt()};
+    static const QRegularExpression size(R"((\d+)x(\d+))");
+    const QRegularExpressionMatch found = size.match(picture.resolution);
+    return found.hasMatch() ? QSize(found.captured(1).toInt(), found.captured(2).toInt()) : QSize();
+}
+
 /// Whether a plain line writes the sound at the bitrate that the job states, or at its encoder's own.
 enum class SoundBitrate {
     Stated,   ///< A refusal is held to the job as it stands
     Encoders, ///< A clip to copy from needs its codec alone, at whatever bitrate its encoder takes
 };
 
-/// The line of ffmpeg for the same job that names nothing of ours but its codecs, its container, its trim, whether
-/// it keeps the source's timestamps and the sound's bitrate that it states.
+/// The line of ffmpeg for the same job that names nothing of ours: its codecs, its container, its target, its trim,
+/// its frame, rates and channels, whether it keeps the source's timestamps and the sound's bitrate that it states,
+/// each put into ffmpeg's words by the tables above alone. Where ffmpeg asks for "-strict -2" to use an encoder, the
+/// line gives it to that encoder, as anyone who read ffmpeg's refusal would.
 QStringList plainLine(const batchObject& job, const QString& source, Setting setting, const QString& output,
                       SoundBitrate bitrate = SoundBitrate::Stated)
 {
     QStringList line{"-nostdin", "-v", "error", "-y"};
+    // A target chooses the codecs and the muxer, save in a VOB, whose codecs the job chooses.
+    const QString target = job.EncodeGeneralObject.EncodeOption_TargetType.toLower();
+    const bool codecsOwn = target.isEmpty() || job.EncodeContainer == "VOB";
     // A job that keeps the source's timestamps asks for them: the plain line without them writes another file.
     if (setting == Setting::CopiedTimestamps)
         line << "-copyts";
@@ -1513,16 +1673,18 @@ QStringList plainLine(const batchObject& job, const QString& source, Setting set
              << "-i" << job.EncodeAudioStreamsObjects.front().ExternalFile;
     if (range)
         line << "-t" << numberText(range->length);
+    // Before the codecs: ffmpeg takes the last of each option, and a VOB's own codecs stand within its target.
+    if (!target.isEmpty())
+        line << "-target" << target;
     if (const std::optional<VideoObject>& picture = job.EncodeVideoStreamsObjects) {
         line << "-map"
-             << "0:v:0?"
-             << "-c:v" << videoEncoderOf(job);
+             << "0:v:0?";
+        if (codecsOwn)
+            line << "-c:v" << plainEncoderOf(picture->codec).name;
         // The frame and the rate that the job names are the job's own, as a PAL size is GXF's: without them a muxer
         // that takes a few sizes alone refuses a line that the job never asked for.
         if (picture->codec != Stored::PassThru) {
-            const QSize size = sameText(picture->resolution, "Custom")
-                                   ? QSize(picture->resolutionX.toInt(), picture->resolutionY.toInt())
-                                   : sizeOf(picture->resolution);
+            const QSize size = plainSizeOf(*picture);
             if (size.isValid() && !size.isEmpty())
                 line << "-s" << QString("%1x%2").arg(size.width()).arg(size.height());
             if (const double rate = leadingNumber(picture->fps); rate > 0)
@@ -1534,30 +1696,28 @@ QStringList plainLine(const batchObject& job, const QString& source, Setting set
         line << "-an";
     } else {
         line << "-map" << (beside ? QString("1:a:0") : job.EncodeAudioStreamsObjects.size() > 1 ? "0:a?" : "0:a:0?");
-        const QString container = catalog::audioFormatOf(job) ? QString() : job.EncodeContainer;
-        const AudioEncoder encoder = audioEncoderOf(job.EncodeAudioStreamsObjects.front().codec, container,
-                                                    job.EncodeAdvancedObject, testCapabilities());
-        line << "-c:a" << encoder.name;
         const AudioObject& sound = job.EncodeAudioStreamsObjects.front();
+        const PlainEncoder encoder = plainEncoderOf(sound.codec);
+        if (codecsOwn)
+            line << "-c:a" << encoder.name;
+        if (codecsOwn && encoder.experimental)
+            line << "-strict"
+                 << "-2";
         if (sound.codec != Stored::PassThru) {
             if (const double rate = leadingNumber(sound.sampelrate); rate > 0)
                 line << "-ar" << numberText(rate);
-            if (const int channels = channelCountOf(sound.channels); channels > 0)
+            if (const int channels = plainChannelsOf(sound.channels); channels > 0)
                 line << "-ac" << QString::number(channels);
             // A bitrate that the job states is the user's or its preset's, not ours: the same job is written at it, so
             // that a refusal of a bitrate that the encoder cannot take in the source's channels is held to ffmpeg's
             // own failure to open it. Without a number it follows the source, and so names nothing.
             const double kilobits = typedKilobits(sound.bitrate).value_or(0);
-            if (bitrate == SoundBitrate::Stated && kilobits > 0
-                && bitrateUnreachedBecause(container, encoder).isEmpty())
+            if (bitrate == SoundBitrate::Stated && kilobits > 0 && encoder.takesBitrate)
                 line << "-b:a" << numberText(kilobits) + 'k';
         }
-        if (encoder.StrictNeeded)
-            line << "-strict"
-                 << "-2";
     }
     line << "-sn";
-    if (const QString muxer = forcedMuxerOf(job); !muxer.isEmpty())
+    if (const QString muxer = plainMuxerOf(job); target.isEmpty() && !muxer.isEmpty())
         line << "-f" << muxer;
     return line << output;
 }
@@ -1990,7 +2150,15 @@ private:
     {
         const Entry& entry = m_jobs[index];
         const Expected expected = expectedOf(entry);
-        if (ended) {
+        if (ended && ended->outcome == Outcome::Failed && ended->output.isEmpty() && usersDefaults()) {
+            // The program deleted what the failed run wrote: the plain line tells whether there was a whole file.
+            const QString output =
+                scratchPath(QString("plain/deleted-%1.%2").arg(index).arg(QFileInfo(entry.job->outputFile).suffix()));
+            const QStringList line = plainLine(*entry.job, entry.sourcePath, entry.setting, output);
+            m_waiting.emplace_back(index, [this, index, ended = *ended, line, output, expected] {
+                return deletedAfterFailure(m_jobs[index], ended, line, output, expected);
+            });
+        } else if (ended) {
             m_waiting.emplace_back(
                 index, [this, index, ended = *ended, expected] { return judge(m_jobs[index], ended, expected); });
         } else {
@@ -2221,7 +2389,23 @@ private:
         const Source& source = entry.source;
         const batchObject& job = *entry.job;
         Expected expected;
-        expected.muxer = outputMuxerOf(job);
+        const bool targeted = !job.EncodeGeneralObject.EncodeOption_TargetType.isEmpty();
+        expected.muxer = targeted ? QString() : plainMuxerOf(job);
+        const bool codecsOwn = !targeted || job.EncodeContainer == "VOB";
+        if (const std::optional<VideoObject>& picture = job.EncodeVideoStreamsObjects; picture && codecsOwn) {
+            expected.pictureCodecs = plainEncoderOf(picture->codec).reads;
+            if (picture->codec != Stored::PassThru && !picture->DoNotScaleUpResolution)
+                expected.frame = plainSizeOf(*picture);
+        }
+        const ReadBack& sourceRead = m_sourcesRead.value(entry.sourcePath);
+        const auto sourceSounds = sourceRead.ofKind("audio");
+        for (std::size_t track = 0; track < job.EncodeAudioStreamsObjects.size(); ++track) {
+            expected.soundCodecs.push_back(codecsOwn ? plainEncoderOf(job.EncodeAudioStreamsObjects[track].codec).reads
+                                                     : QStringList());
+            const bool external = entry.setting == Setting::LateSound || entry.setting == Setting::FarSound;
+            expected.soundsHeard.push_back(!external && !sourceSounds.empty()
+                                           && isHeard(*sourceSounds[std::min(track, sourceSounds.size() - 1)]));
+        }
         const std::optional<TimeRange> range = trimmingRangeOf(job);
         const auto within = [&](double seconds) { return range ? secondsWithin(range, seconds) : seconds; };
         expected.picture = source.pictureSeconds > 0 && job.EncodeVideoStreamsObjects.has_value();
@@ -2298,8 +2482,8 @@ private:
             break;
         default: row.verdict = Verdict::Other;
         }
-        row.why = ended.outcome == Outcome::Failed ? fault + (fault.isEmpty() ? "" : "; ") + lastLineOf(ended.terminal)
-                                                   : fault;
+        row.why =
+            ended.outcome == Outcome::Failed ? fault + (fault.isEmpty() ? "" : "; ") + lastLine(ended.terminal) : fault;
         if (!entry.keepAs.isEmpty()) {
             if (isRight && ended.outcome == Outcome::Ready) {
                 for (const QString& key : entry.keepAs)
@@ -2329,16 +2513,38 @@ private:
         return row;
     }
 
-    /// A job refused before the run, held to the plain line of ffmpeg for the same job.
-    [[nodiscard]] static Row refused(const Entry& entry, const QString& reason, const QStringList& line,
-                                     const QString& output, const Expected& expected)
+    /// What is wrong with the file that the plain line of ffmpeg writes for a job; empty where it writes it whole.
+    [[nodiscard]] static QString plainFault(const QStringList& line, const QString& output, const Expected& expected)
     {
-        Row row{entry.label, entry.task, entry.isPreset};
         QDir().mkpath(QFileInfo(output).path());
         const ProgramOutput ran = runAndWait(testFFmpeg(), line);
         const QString fault = ran.exitCode != 0 ? QString("ffmpeg: ") + lastLinesOf(ran.messages)
                                                 : faultOf(output, readFor(output, expected), expected);
         QFile::remove(output);
+        return fault;
+    }
+
+    /// A job whose run failed and whose output the program deleted, held to the plain line of ffmpeg for the same job:
+    /// where that writes it whole, a whole file may have been lost.
+    [[nodiscard]] static Row deletedAfterFailure(const Entry& entry, const Ended& ended, const QStringList& line,
+                                                 const QString& output, const Expected& expected)
+    {
+        Row row{entry.label, entry.task, entry.isPreset};
+        const QString fault = plainFault(line, output, expected);
+        row.verdict =
+            fault.isEmpty() && entry.source.shape != Shape::Growing ? Verdict::WholeButFailed : Verdict::RightlyFailed;
+        row.why =
+            lastLine(ended.terminal)
+            + (fault.isEmpty() ? QString(" | deleted, where the plain line writes it whole") : " | plain: " + fault);
+        return row;
+    }
+
+    /// A job refused before the run, held to the plain line of ffmpeg for the same job.
+    [[nodiscard]] static Row refused(const Entry& entry, const QString& reason, const QStringList& line,
+                                     const QString& output, const Expected& expected)
+    {
+        Row row{entry.label, entry.task, entry.isPreset};
+        const QString fault = plainFault(line, output, expected);
         row.verdict = fault.isEmpty() ? Verdict::RefusedButPossible : Verdict::RightlyRefused;
         row.why = reason + (fault.isEmpty() ? QString(" | the plain line writes it whole") : " | plain: " + fault);
         return row;

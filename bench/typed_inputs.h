@@ -184,6 +184,13 @@ inline std::vector<Input> inputsFor(const TypedRule& rule, double plain, double 
     return inputs;
 }
 
+/// The outcomes of a typed value that the wrong columns count: a run that failed half-way, a value changed without
+/// a word, by the program or by the encoder, or a refusal of a value that the plain ffmpeg line writes whole.
+inline bool isWrongOutcome(const QString& outcome)
+{
+    return outcome == "failed" || outcome == "changed" || outcome == "encoder" || outcome == "possible";
+}
+
 /// One row of a sweep's table, its fields apart by tabs, each on one line, and at once, so that a sweep that is stopped
 /// keeps what it found.
 inline void print(const QStringList& fields)

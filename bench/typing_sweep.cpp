@@ -271,7 +271,8 @@ public:
         m_window.resize(m_preferences.mainWindowSize);
     }
 
-    void run()
+    /// 1 where a row's outcome is wrong.
+    int run()
     {
         m_app.start();
         m_window.activateWindow();
@@ -288,7 +289,7 @@ public:
         if (part.startsWith("settings:")) {
             m_fieldPattern = QRegularExpression(part.mid(9));
             sweepSettingsWindow();
-            return;
+            return m_wrong == 0 ? 0 : 1;
         }
         if (!m_pictureOnly && part.isEmpty())
             sweepSettingsWindow();
@@ -300,6 +301,7 @@ public:
             sweepMovieToImages();
             sweepImagesToMovie();
         }
+        return m_wrong == 0 ? 0 : 1;
     }
 
 private:
@@ -686,6 +688,7 @@ private:
                 detail = "held " + row.field.read(subject).toString()
                          + (same ? QString() : ": " + plan.encode_FFmpegCommandLine);
             }
+            m_wrong += isWrongOutcome(outcome) ? 1 : 0;
             print({row.name, kind, format.container, input.name, '"' + input.text + '"', '"' + shown + '"', outcome,
                    detail.left(300), notes.join(" ").left(300)});
         }
@@ -766,6 +769,7 @@ private:
                 outcome = meant.refusal.isEmpty() && !meant.failed && meant.made == run->made ? "meant" : "changed";
                 detail = run->made + (outcome == "meant" ? QString() : " where " + canonical + " makes " + meant.made);
             }
+            m_wrong += isWrongOutcome(outcome) ? 1 : 0;
             print({name, tovicut::nameOf(kind), "images", input.name, '"' + input.text + '"', '"' + shown + '"',
                    outcome, detail.left(300), ""});
         }
@@ -977,6 +981,7 @@ private:
                 outcome = "changed"; // Taken as another time, or dropped, and nothing said why
             else
                 outcome = held == typing.meant ? "meant" : "changed";
+            m_wrong += isWrongOutcome(outcome) ? 1 : 0;
             print({QString(typing.entry) + '.' + typing.field, "time", "trimming", typing.text, '"' + typing.text + '"',
                    '"' + shown + '"', outcome,
                    "range " + range + (plan.refusal ? "; " + plan.refusal->text : "")
@@ -1097,6 +1102,7 @@ private:
 
     QString m_screenshots;
     bool m_pictureOnly;
+    int m_wrong = 0; ///< rows whose outcome is wrong
     RecordingDesktop m_desktop;
     Tovicut m_app{m_desktop};
     Batch& m_batch = m_app.workspace().batch;
@@ -1117,6 +1123,5 @@ int main(int argc, char* argv[])
     const ScratchHome home;
     const QApplication application(argc, argv);
     Sweep sweep(argc > 1 ? QString(argv[1]) : QString(), argc > 2 && QString(argv[2]) == "--picture-only");
-    sweep.run();
-    return 0;
+    return sweep.run();
 }

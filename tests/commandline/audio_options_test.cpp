@@ -24,14 +24,9 @@ QString formatOf(const ProbedFields& audio)
 /// or where its first frame decodes.
 double firstHeard(const QString& path)
 {
-    const auto sounds = readBack(path).ofKind("audio");
-    const double first = sounds.empty() ? qQNaN() : sounds.front()->start;
-    const ProgramOutput found = runAndWait(
-        testFFmpeg(), {"-i", path, "-map", "0:a:0", "-af", "silencedetect=n=-50dB:d=0.005", "-f", "null", "-"});
-    const QString from = textBetween(found.messages, "silence_start: ", "\n");
-    const QString to = textBetween(found.messages, "silence_end: ", " ");
-    constexpr double rounding = 0.002;
-    return !from.isEmpty() && !to.isEmpty() && leadingNumber(from) <= first + rounding ? leadingNumber(to) : first;
+    const ReadBack file = readBack(path);
+    const auto sounds = file.ofKind("audio");
+    return tovicut::firstHeard(path, 0, sounds.empty() ? qQNaN() : sounds.front()->start);
 }
 
 const Clip twoSounds{.sounds = {"sine=r=48000", "sine=r=48000,volume=-20dB"}};
@@ -534,7 +529,7 @@ TEST(AudioOptions, Mp4NamesChannelsOfPcmThatHaveNoneOrRefusesACountWithoutNames)
         const RunPlan plan = planOf(*job);
         if (*readAs == '\0') {
             ASSERT_TRUE(plan.refusal);
-            EXPECT_EQ(plan.refusal->text, "MP4 names every channel of PCM, and ffmpeg has no names for the source's 9 "
+            EXPECT_EQ(plan.refusal->text, "MP4 names every channel of PCM, and FFmpeg has no names for the source's 9 "
                                           "channels.");
             continue;
         }

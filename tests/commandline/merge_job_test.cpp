@@ -327,7 +327,7 @@ TEST(Merge, ByCopyingKeepsTheRateOfDvWithoutHoles)
         const std::vector<const ReadStream*> pictures = read.ofKind("video");
         ASSERT_EQ(pictures.size(), 1);
         EXPECT_EQ(pictures.front()->rate, "30000/1001");
-        EXPECT_EQ(pictures.front()->frames, 2 * readBack(source).ofKind("video").front()->frames);
+        EXPECT_EQ(pictures.front()->frames, 2 * readBack(source).ofKind("video").at(0)->frames);
     }
 }
 

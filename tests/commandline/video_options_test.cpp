@@ -411,7 +411,7 @@ TEST(VideoOptions, ASizeIsRefusedOnlyBeyondWhatItsEncoderAndFfmpegTake)
     EXPECT_EQ(refusalAtSize(*lossless, "16400", "240"), "");
     EXPECT_EQ(ffprobe(converted(*lossless)).size(), "16400x240");
     EXPECT_EQ(refusalAtSize(*lossless, "16384", "16384"),
-              "A picture of 16384x16384 is larger than ffmpeg makes. Choose a smaller size: ffmpeg makes no picture "
+              "A picture of 16384x16384 is larger than FFmpeg makes. Choose a smaller size: FFmpeg makes no picture "
               "whose sides, each with 128 pixels more, span 2^28 pixels or more.");
 }
 

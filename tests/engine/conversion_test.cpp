@@ -628,7 +628,9 @@ TEST_F(Converting, TheGapsOfASoundStayInAFileThatHoldsNoTimestamps)
     const QString take = makeClip("take.mp4", {.seconds = 1, .size = "160x120", .soundEndsEarly = 0.5});
     const QString looped = scratchPath("looped.mp4");
     runFFmpeg({"-y", "-stream_loop", "2", "-i", take, "-t", "3", "-c", "copy", looped});
-    const double spans = readBack(looped).ofKind("audio").front()->seconds;
+    const ReadBack loops = readBack(looped);
+    ASSERT_EQ(loops.ofKind("audio").size(), 1U) << loops.error.toStdString();
+    const double spans = loops.ofKind("audio").front()->seconds;
     ASSERT_GT(spans, 2.4);
     for (const char* preset : {"FLAC [.flac]", "WAV [.wav]", "MP3 [.mp3]", "AC3 [.ac3]", "AVI Container [.avi]",
                                "OGG Container [.ogg]", "RealMedia Container [.rm]"}) {

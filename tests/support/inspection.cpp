@@ -204,6 +204,27 @@ std::vector<double> soundOnsets(const QString& path)
     return onsets;
 }
 
+double firstHeard(const QString& path, int index, double start)
+{
+    const ProgramOutput found = runAndWait(testFFmpeg(), {"-nostdin", "-i", path, "-map", QString("0:a:%1").arg(index),
+                                                          "-af", "silencedetect=n=-50dB:d=0.005", "-f", "null", "-"});
+    static const QRegularExpression silenceStart(R"(silence_start: (-?[0-9.]+))");
+    static const QRegularExpression silenceEnd(R"(silence_end: (-?[0-9.]+))");
+    const QRegularExpressionMatch from = silenceStart.match(found.messages);
+    const QRegularExpressionMatch to = silenceEnd.match(found.messages);
+    constexpr double rounding = 0.002;
+    return from.hasMatch() && to.hasMatch() && from.captured(1).toDouble() <= start + rounding
+               ? to.captured(1).toDouble()
+               : start;
+}
+
+double rateOf(const QString& fraction)
+{
+    const QStringList parts = fraction.split('/');
+    const double denominator = parts.value(1, "1").toDouble();
+    return denominator > 0 ? parts.value(0).toDouble() / denominator : 0;
+}
+
 double peakVolume(const QString& path, const QString& before)
 {
     const ProgramOutput output =

@@ -82,6 +82,14 @@ std::vector<Cue> cuesOf(const QString& path);
 /// When the sound of the first audio stream sets in after a silence of a tenth of a second or more, in seconds.
 std::vector<double> soundOnsets(const QString& path);
 
+/// When the `index`-th sound of a file is first heard, in seconds of the file: where a silence from its first sample at
+/// `start` ends, or `start` where it begins with a sound. A lossy encoder smears a little of a sound that sets in into
+/// the moments before, 60 dB and more below it.
+double firstHeard(const QString& path, int index, double start);
+
+/// "30000/1001" as a number; 0 where it tells none.
+double rateOf(const QString& fraction);
+
 /// The loudest sample, in dB below full scale, behind the audio filters `before`.
 double peakVolume(const QString& path, const QString& before = "anull");
 

@@ -131,7 +131,7 @@ void refuseUntypedOptions(BuildState& build)
         if (isTyped(option.rule, text))
             continue;
         if (isTyped(kind, text))
-            build.refuse(QString("The %1 %2 lies beyond what ffmpeg takes.").arg(option.name, text.trimmed()),
+            build.refuse(QString("The %1 %2 lies beyond what FFmpeg takes.").arg(option.name, text.trimmed()),
                          howToType(option.rule));
         else
             build.refuse(QString("The %1 \"%2\" %3.").arg(option.name, text, isNot), howToType(option.rule));
@@ -177,7 +177,7 @@ void refuseUntypedOptions(BuildState& build)
     }
     if (const std::optional<qint64> bits = muxRateBits(typedTextOf(build, &A::EncodeOption_MpegTSMuxrate));
         bits && *bits > typed::mostInt)
-        build.refuse(QString("The mux rate of %1 bit/s lies beyond what ffmpeg takes.").arg(*bits),
+        build.refuse(QString("The mux rate of %1 bit/s lies beyond what FFmpeg takes.").arg(*bits),
                      QString("Type at most %1 bit/s, which is %2 kbit/s.")
                          .arg(numberText(typed::mostInt), numberText(std::floor(typed::mostInt / 1000))));
 }

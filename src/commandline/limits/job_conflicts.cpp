@@ -291,8 +291,8 @@ void refuseUnfitChoices(BuildState& build)
         build.refuse(QString("A picture of %1 is larger than %2 takes.").arg(sizeText(written), video.codec),
                      QString("Choose a smaller size: %1.").arg(longest->reason));
     else if (written.isValid() && !ffmpegMakesPicture(written))
-        build.refuse(QString("A picture of %1 is larger than ffmpeg makes.").arg(sizeText(written)),
-                     "Choose a smaller size: ffmpeg makes no picture whose sides, each with 128 pixels more, span 2^28 "
+        build.refuse(QString("A picture of %1 is larger than FFmpeg makes.").arg(sizeText(written)),
+                     "Choose a smaller size: FFmpeg makes no picture whose sides, each with 128 pixels more, span 2^28 "
                      "pixels or more.");
     const PictureFit pictures = picturesFitting(job, ffmpeg);
     if (pictures.only.empty())

@@ -62,7 +62,7 @@ QStringList BuildGeneralOptions(BuildState& build)
         !size.trimmed().isEmpty() && !sameText(size, Stored::Auto)) {
         const std::optional<double> millions = typedNumberOf(typed::probeMegabytes, size);
         if (!millions)
-            build.refuse(QString("The probe size \"%1\" is no number of millions that ffmpeg takes.").arg(size),
+            build.refuse(QString("The probe size \"%1\" is no number of millions that FFmpeg takes.").arg(size),
                          howToType(typed::probeMegabytes));
         const QString written = numberText(millions.value_or(0)) + 'M';
         build.InputProbeArgs = QStringList{"-probesize", written, "-analyzeduration", written} + build.InputProbeArgs;

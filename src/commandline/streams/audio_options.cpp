@@ -63,7 +63,7 @@ QString specifierOf(BuildState& build, const AudioStream& stream)
     if (!offset)
         build.refuse(QString("The time offset \"%1\" is no time.").arg(record.AudioItOffset), howToType(typed::offset));
     else if (!isTyped(typed::offset, record.AudioItOffset))
-        build.refuse(QString("The time offset %1 lies beyond what ffmpeg takes.").arg(record.AudioItOffset.trimmed()),
+        build.refuse(QString("The time offset %1 lies beyond what FFmpeg takes.").arg(record.AudioItOffset.trimmed()),
                      howToType(typed::offset));
     // A sound that would begin before the source, by as long as it lasts or longer, leaves nothing to hear.
     if (offset && record.ExternalSeconds > 0 && -*offset >= record.ExternalSeconds)

@@ -419,7 +419,7 @@ QString AudioStream::layoutReason(const QString& from) const
     }
     if (const int count = channelCountOfLayout(from);
         speakersOf(from).isEmpty() && count <= 8 && !m_encoder.keepsEveryBand())
-        return QString("ffmpeg would take channels without names as %1, with an LFE").arg(usualLayoutOf(count));
+        return QString("FFmpeg would take channels without names as %1, with an LFE").arg(usualLayoutOf(count));
     if (byCodec)
         return QString("%1 takes no %2").arg(codec, shownLayout(from));
     return QString("%1 holds no %2 of %3").arg(m_destination.container, shownLayout(from), codec);
@@ -795,7 +795,7 @@ std::optional<UserMessage> AudioStream::unnamedChannelsRefused() const
         || !guessedLayoutOf(count).isEmpty())
         return std::nullopt;
     return UserMessage{
-        QString("MP4 names every channel of PCM, and ffmpeg has no names for the source's %1 channels.").arg(count),
+        QString("MP4 names every channel of PCM, and FFmpeg has no names for the source's %1 channels.").arg(count),
         "Choose another container, such as MOV, or another number of channels."};
 }
 

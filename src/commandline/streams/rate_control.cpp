@@ -40,7 +40,7 @@ double typedRate(BuildState& build, const QString& text, const QString& field)
     if (!kilobits)
         build.refuse(QString("The %1 \"%2\" is not a number of kbit/s.").arg(field, text), howToType(typed::kilobits));
     else if (*kilobits > highestKilobits)
-        build.refuse(QString("The %1 of %2 kbit/s is more than the %3 kbit/s that ffmpeg's buffer can hold.")
+        build.refuse(QString("The %1 of %2 kbit/s is more than the %3 kbit/s that FFmpeg's buffer can hold.")
                          .arg(field, numberText(*kilobits), numberText(highestKilobits)),
                      howToType(typed::kilobits));
     else
@@ -146,7 +146,7 @@ void refuseUnreachableTarget(BuildState& build, double bitrate)
     const QString& targetSize = build.job.EncodeGeneralObject.EncodeOption_TargetFileSize;
     if (!asksForSize(targetSize) || !(build.clock.seconds > 0) || bitrate <= highestKilobits)
         return;
-    build.refuse(QString("A file of %1 MB over %2 s asks for %3 kbit/s, more than the %4 kbit/s that ffmpeg's buffer "
+    build.refuse(QString("A file of %1 MB over %2 s asks for %3 kbit/s, more than the %4 kbit/s that FFmpeg's buffer "
                          "can hold.")
                      .arg(numberText(typedMegabytes(targetSize).value_or(0)),
                           numberText(std::round(build.clock.seconds * 100) / 100), numberText(bitrate),
