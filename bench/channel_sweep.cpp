@@ -1301,7 +1301,7 @@ const std::vector<Destination>& pathDestinations()
         {"OGG [.ogg]", "OGG"},
         {"WMA2 [.wma]", "WMAV2"},
         {"MOV Container [.mov]", "PCM_S16LE"},
-        {"VOB Container [.vob]", "PCM_S16BE"},
+        {"VOB Container [.vob]", "PCM_S16LE"},
         {"ALAC [.m4a]", "ALAC"},
     };
     return all;

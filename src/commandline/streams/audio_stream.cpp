@@ -274,9 +274,18 @@ bool AudioStream::layoutIsKept() const
     return !tried && m_channelCounts.takes(count) && (m_encoder.keepsEveryBand() || count <= mostChannelsKept());
 }
 
+bool AudioStream::keepsEightOfSmpte() const
+{
+    // SMPTE 302M keeps eight channels apart in their order, which its reader names FL+FR+FC+LFE+BL+BR+DL+DR, and both
+    // versions decode them whole from any point: a source of eight whose fourth is its LFE loses nothing there but the
+    // names of the last pairs, where folding them into six merged two pairs.
+    return m_encoder.name == "s302m" && keepsOwnLayout() && sourceChannels() == 8
+           && speakersOf(sourceLayout()).value(3) == "LFE" && m_channelCounts.takes(8);
+}
+
 QString AudioStream::writtenLayout() const
 {
-    if (!keepsOwnLayout() || layoutIsKept())
+    if (!keepsOwnLayout() || layoutIsKept() || keepsEightOfSmpte())
         return {};
     return nearestLayout(sourceLayout(), writableLayouts(), m_encoder.keepsEveryBand());
 }
@@ -372,7 +381,7 @@ int AudioStream::writtenChannels() const
     const int source = sourceChannels();
     // A layout that the output does not keep becomes the nearest by its channels' names. Channels without names can
     // only be counted, as many as the output holds.
-    if (keepsOwnLayout() && m_layouts->contains(sourceLayout()))
+    if ((keepsOwnLayout() && m_layouts->contains(sourceLayout())) || keepsEightOfSmpte())
         return 0;
     if (keepsOwnLayout() && !layoutIsKept()) {
         if (!writtenLayout().isEmpty())
@@ -819,12 +828,23 @@ QString AudioStream::unnamedChannels() const
             .arg(writtenChannels() == own && own <= 8 ? layoutOfCount(own) : guessedLayoutOf(own));
     }
     // SMPTE 302M stores no layout, and its reader gives each count the names of one.
+    static const QHash<int, QString> readAs{{4, "quad"}, {6, "5.1"}, {8, "FL+FR+FC+LFE+BL+BR+DL+DR"}};
     if (m_encoder.name == "s302m" && channels() > 2 && speakersOf(sourceLayout()).isEmpty()) {
-        static const QHash<int, QString> readAs{{4, "quad"}, {6, "5.1"}, {8, "FL+FR+FC+LFE+BL+BR+DL+DR"}};
         if (const QString named = readAs.value(channels()); !named.isEmpty())
             return QString("SMPTE 302M keeps no channels without names: a player takes these %1 as %2")
                 .arg(channels())
                 .arg(named);
+    }
+    if (keepsEightOfSmpte()) {
+        const QStringList own = speakersOf(sourceLayout());
+        const QStringList read = speakersOf(readAs.value(8));
+        QStringList moves;
+        for (qsizetype i = 0; i < own.size(); ++i) {
+            if (own[i] != read.value(i))
+                moves << QString("%1 goes into %2").arg(own[i], read.value(i));
+        }
+        return QString("SMPTE 302M keeps no names of channels: a player takes these 8 as %1, so %2")
+            .arg(readAs.value(8), moves.join(", "));
     }
     if ((m_encoder.copies() && !copiesPcm) || count <= 2 || speakersOf(written).isEmpty()
         || speakersOf(sourceLayout()).isEmpty())
