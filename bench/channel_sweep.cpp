@@ -1466,13 +1466,15 @@ void sweepPaths(int shard, int shards)
                 }
                 if (path.setUp)
                     path.setUp(*job, audio);
+                // Each later track as the first is set; the records grow, so the first is copied.
+                const AudioObject first = audio;
                 for (int track = 1; track <= path.track; ++track) {
-                    AudioObject later = audio;
+                    AudioObject later = first;
                     later.streamID = track;
                     job->EncodeAudioStreamsObjects.resize(std::size_t(track) + 1);
                     job->EncodeAudioStreamsObjects[std::size_t(track)] = later;
                 }
-                AudioObject& judgedRecord = job->EncodeAudioStreamsObjects[std::size_t(path.track)];
+                const AudioObject judgedRecord = job->EncodeAudioStreamsObjects[std::size_t(path.track)];
                 const Conversion conversion = convert(*job);
                 Verdict verdict;
                 if (path.name == "split") {
@@ -1493,7 +1495,7 @@ void sweepPaths(int shard, int shards)
                                       .plain = plain,
                                       .crossfeed = path.crossfeed});
                 }
-                print({path.name, layout.name, layout.family, destination.preset, destination.codec, audio.channels,
+                print({path.name, layout.name, layout.family, destination.preset, destination.codec, first.channels,
                        verdict.outcome, verdict.detail, audioOptionsOf(conversion.plan),
                        conversion.plan.StatusAudioText.section('\n', 0, 0), notesOf(conversion.plan), heard.layout});
             }
