@@ -825,15 +825,14 @@ QStringList plainArguments(const batchObject& job, const AudioObject& audio)
     static const FFmpegCapabilities ffmpeg = testCapabilities();
     const SoundDestination destination = soundDestinationOf(job, audio, ffmpeg);
     const QString input = audio.ExternalFile.isEmpty() ? job.sourcePath : audio.ExternalFile;
-    QStringList arguments{"-v",
-                          "error",
-                          "-nostdin",
-                          "-i",
-                          input,
-                          "-map",
-                          "0:a:" + QString::number(audio.streamID),
-                          "-c:a",
-                          destination.encoder.name.isEmpty() ? QString("copy") : destination.encoder.name};
+    QStringList arguments{"-v", "error", "-nostdin", "-i", input};
+    // Every record of the job is a stream of the output.
+    for (const AudioObject& record : job.EncodeAudioStreamsObjects) {
+        if (record.ExternalFile == audio.ExternalFile)
+            arguments << "-map"
+                      << "0:a:" + QString::number(record.streamID);
+    }
+    arguments << "-c:a" << (destination.encoder.name.isEmpty() ? QString("copy") : destination.encoder.name);
     if (const double kilobits = leadingNumber(audio.bitrate); kilobits > 0)
         arguments << "-b:a" << numberText(kilobits) + 'k';
     if (const int rate = leadingInt(audio.sampelrate); rate > 0)
@@ -1488,9 +1487,11 @@ void sweepPaths(int shard, int shards)
                         plain.insert(at, path.plainFilter);
                         plain.insert(at, "-af");
                     }
+                    const bool chosen = path.chosen || !sameText(judgedRecord.channels, Stored::Original);
+                    const int count = path.chosen ? 2 : chosen ? channelCountOf(judgedRecord.channels) : 0;
                     verdict = judged(ofTrack, heard,
-                                     {.capacity = capacityOf(*job, judgedRecord, heard),
-                                      .chosen = path.chosen || !sameText(judgedRecord.channels, Stored::Original),
+                                     {.capacity = capacityOf(*job, judgedRecord, heard, count),
+                                      .chosen = chosen,
                                       .gainDb = path.gainDb,
                                       .plain = plain,
                                       .crossfeed = path.crossfeed});
