@@ -173,16 +173,6 @@ QString shownLayout(const QString& layout)
     return usual && count > 0 ? channelsName(count) : layout;
 }
 
-/// Where our own fold lowers every channel so that a speaker that takes several cannot clip, as the notes tell it.
-QString loweringNote(const Downmix& fold)
-{
-    constexpr double heard = 0.5;
-    if (fold.filter.isEmpty() || fold.loweredDb < heard)
-        return {};
-    return QString("Every channel is lowered by %1 dB, so that the fold cannot clip")
-        .arg(numberText(std::round(fold.loweredDb * 10) / 10));
-}
-
 } // namespace
 
 AudioStream::AudioStream(const BuildState& build, AudioObject record, Position position, const batchObject* of)
@@ -473,7 +463,7 @@ QStringList AudioStream::notes() const
     // Where each channel that the output has no place for is heard.
     if (const QStringList moves = downmix().moves; !moves.isEmpty())
         notes << moves.join(", ");
-    if (const QString lowered = loweringNote(downmix()); !lowered.isEmpty())
+    if (const QString lowered = loweringOf(downmix()); !lowered.isEmpty())
         notes << lowered;
     if (const QString band = narrowedBand(); !band.isEmpty())
         notes << band;
@@ -717,7 +707,7 @@ QStringList AudioStream::stereoFoldNotes() const
         const Downmix fold = downmixOf(own, "stereo", 2);
         if (!fold.moves.isEmpty())
             notes << fold.moves.join(", ");
-        if (const QString lowered = loweringNote(fold); !lowered.isEmpty())
+        if (const QString lowered = loweringOf(fold); !lowered.isEmpty())
             notes << lowered;
     }
     // Earwax gives 44.1 kHz, whatever rate it is given.
