@@ -831,15 +831,14 @@ QStringList plainArguments(const batchObject& job, const AudioObject& audio)
     static const FFmpegCapabilities ffmpeg = testCapabilities();
     const SoundDestination destination = soundDestinationOf(job, audio, ffmpeg);
     const QString input = audio.ExternalFile.isEmpty() ? job.sourcePath : audio.ExternalFile;
-    QStringList arguments{"-v",
-                          "error",
-                          "-nostdin",
-                          "-i",
-                          input,
-                          "-map",
-                          "0:a:" + QString::number(audio.streamID),
-                          "-c:a",
-                          destination.encoder.name.isEmpty() ? QString("copy") : destination.encoder.name};
+    QStringList arguments{"-v", "error", "-nostdin", "-i", input};
+    // Every record of the job is a stream of the output.
+    for (const AudioObject& record : job.EncodeAudioStreamsObjects) {
+        if (record.ExternalFile == audio.ExternalFile)
+            arguments << "-map"
+                      << "0:a:" + QString::number(record.streamID);
+    }
+    arguments << "-c:a" << (destination.encoder.name.isEmpty() ? QString("copy") : destination.encoder.name);
     if (const double kilobits = leadingNumber(audio.bitrate); kilobits > 0)
         arguments << "-b:a" << numberText(kilobits) + 'k';
     if (const int rate = leadingInt(audio.sampelrate); rate > 0)
@@ -1307,7 +1306,7 @@ const std::vector<Destination>& pathDestinations()
         {"OGG [.ogg]", "OGG"},
         {"WMA2 [.wma]", "WMAV2"},
         {"MOV Container [.mov]", "PCM_S16LE"},
-        {"VOB Container [.vob]", "PCM_S16BE"},
+        {"VOB Container [.vob]", "PCM_S16LE"},
         {"ALAC [.m4a]", "ALAC"},
     };
     return all;
@@ -1472,13 +1471,15 @@ void sweepPaths(int shard, int shards)
                 }
                 if (path.setUp)
                     path.setUp(*job, audio);
+                // Each later track as the first is set; the records grow, so the first is copied.
+                const AudioObject first = audio;
                 for (int track = 1; track <= path.track; ++track) {
-                    AudioObject later = audio;
+                    AudioObject later = first;
                     later.streamID = track;
                     job->EncodeAudioStreamsObjects.resize(std::size_t(track) + 1);
                     job->EncodeAudioStreamsObjects[std::size_t(track)] = later;
                 }
-                AudioObject& judgedRecord = job->EncodeAudioStreamsObjects[std::size_t(path.track)];
+                const AudioObject judgedRecord = job->EncodeAudioStreamsObjects[std::size_t(path.track)];
                 const Conversion conversion = convert(*job);
                 Verdict verdict;
                 if (path.name == "split") {
@@ -1492,14 +1493,16 @@ void sweepPaths(int shard, int shards)
                         plain.insert(at, path.plainFilter);
                         plain.insert(at, "-af");
                     }
+                    const bool chosen = path.chosen || !sameText(judgedRecord.channels, Stored::Original);
+                    const int count = path.chosen ? 2 : chosen ? channelCountOf(judgedRecord.channels) : 0;
                     verdict = judged(ofTrack, heard,
-                                     {.capacity = capacityOf(*job, judgedRecord, heard),
-                                      .chosen = path.chosen || !sameText(judgedRecord.channels, Stored::Original),
+                                     {.capacity = capacityOf(*job, judgedRecord, heard, count),
+                                      .chosen = chosen,
                                       .gainDb = path.gainDb,
                                       .plain = plain,
                                       .crossfeed = path.crossfeed});
                 }
-                print({path.name, layout.name, layout.family, destination.preset, destination.codec, audio.channels,
+                print({path.name, layout.name, layout.family, destination.preset, destination.codec, first.channels,
                        verdict.outcome, verdict.detail, audioOptionsOf(conversion.plan),
                        conversion.plan.StatusAudioText.section('\n', 0, 0), notesOf(conversion.plan), heard.layout});
             }

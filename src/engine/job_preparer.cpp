@@ -1,5 +1,6 @@
 #include "engine/job_preparer.h"
 
+#include "base/time_text.h"
 #include "commandline/command_line_builder.h"
 #include "media/ffmpeg_in_use.h"
 #include "media/probe.h"
@@ -93,7 +94,7 @@ void JobPreparer::probeAgainIfWritten()
     const bool isAsProbed = job->ProbedBytes < 0 || !source.isFile()
                             || (source.size() == job->ProbedBytes && source.lastModified() == job->ProbedModified);
     if (isAsProbed || runKindOf(start.request) != RunKind::Conversion || !mayStart(start)) {
-        buildOnceKnown({});
+        probeSoundsBeside({});
         return;
     }
     ProbeMediaFile(m_preferences.SelectedFFmpegBinary, job->sourcePath, this, [this, job](const SourceInfo& now) {
@@ -103,7 +104,36 @@ void JobPreparer::probeAgainIfWritten()
             job->ProbedBytes = now.ProbedBytes;
             job->ProbedModified = now.ProbedModified;
         }
+        probeSoundsBeside({});
+    });
+}
+
+/// A file of sound that a preset or a template names comes without what its probe tells, which the audio page reads
+/// when the user adds one: the line would leave its channels to ffmpeg, which folds a 7.1 into 5.1(side) untold and
+/// takes the centre of a file of its own order for an LFE. Each such file is probed once before the job is built.
+void JobPreparer::probeSoundsBeside(QStringList probed)
+{
+    const Start& start = m_starts.front();
+    const JobPtr& job = start.job;
+    const auto unknown = std::ranges::find_if(job->EncodeAudioStreamsObjects, [&](const AudioObject& audio) {
+        return !audio.ExternalFile.isEmpty() && audio.ExternalaudioStreams.isEmpty()
+               && !probed.contains(audio.ExternalFile) && QFileInfo(audio.ExternalFile).isFile();
+    });
+    if (unknown == job->EncodeAudioStreamsObjects.end() || !mayStart(start)) {
         buildOnceKnown({});
+        return;
+    }
+    const QString path = unknown->ExternalFile;
+    probed << path;
+    ProbeMediaFile(m_preferences.SelectedFFmpegBinary, path, this, [this, job, path, probed](const SourceInfo& found) {
+        for (AudioObject& audio : job->EncodeAudioStreamsObjects) {
+            if (audio.ExternalFile != path || !audio.ExternalaudioStreams.isEmpty())
+                continue;
+            audio.ExternalaudioStreams = found.AudioStreams;
+            if (audio.ExternalSeconds <= 0)
+                audio.ExternalSeconds = found.StreamsSeconds > 0 ? found.StreamsSeconds : secondsOf(found.PlayTime);
+        }
+        probeSoundsBeside(probed);
     });
 }
 

@@ -50,6 +50,7 @@ private:
 
     void beginNextSoon();
     void probeAgainIfWritten();
+    void probeSoundsBeside(QStringList probed);
     void buildOnceKnown(const QStringList& encoders);
     void build(const FFmpegCapabilities& capabilities);
     void review(const RunPlan& plan);

@@ -37,13 +37,13 @@ TEST(JoinedSound, AMergeTakesEachClipsSoundInTheFirstOnesFormat)
          "MOV Container [.mov]",
          "PCM_S16LE",
          "pcm_s16le 8"},
-        // FLAC's frames are larger than a packet of SMPTE 302M holds in six channels. Its eight are 5.1 and a downmix
-        // pair, so 7.1 becomes 5.1.
+        // FLAC's frames are larger than a packet of SMPTE 302M holds in eight channels, which it keeps apart as 5.1
+        // and a downmix pair.
         {"frames that the encoder takes",
          {makeClip("a.mkv", flacSurround), makeClip("b.mkv", flacSurround)},
          "MPEG TS Container [.ts]",
          "SMPTE 302M",
-         "s302m 6"},
+         "s302m 8"},
     };
     for (const auto& [name, clips, preset, codec, written] : cases) {
         SCOPED_TRACE(name);

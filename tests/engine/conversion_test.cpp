@@ -1166,6 +1166,30 @@ TEST_F(Converting, ASoundOfAnotherFileInPlaceOfTheSourcesIsNotHeldToTheSourcesLe
     EXPECT_THAT(errorLogs, IsEmpty());
 }
 
+/// A file of sound that a preset names comes without the streams that its probe tells: the run probes it before it
+/// builds the line. A MOV of an order of its own, its centre stored fourth, had its centre taken for an LFE and cut to
+/// the LFE's band on ffmpeg 5, and failed half-way on ffmpeg 7.
+TEST_F(Converting, AFileOfSoundThatAPresetNamesIsProbedBeforeItsLine)
+{
+    const QString tones = "aevalsrc=0.3*sin(2*PI*310*t)|0.3*sin(2*PI*460*t)|0.3*sin(2*PI*610*t)|0.3*sin(2*PI*70*t)|"
+                          "0.3*sin(2*PI*910*t)|0.3*sin(2*PI*1060*t):s=48000:c=5.1(side),"
+                          "channelmap=map=1|0|3|2|5|4:channel_layout=FR+FL+LFE+FC+SR+SL";
+    const QString sound =
+        makeClip("own order.mov", {.seconds = 1, .picture = "", .sounds = {tones}, .options = {"-c:a", "pcm_s16le"}});
+    const JobPtr job = makeJob(makeClip("picture.mp4", {.seconds = 1, .sounds = {}}), "Matroska Container [.mkv]");
+    job->EncodeAudioStreamsObjects = {{.codec = "AAC", .channels = Stored::Original, .ExternalFile = sound}};
+    batch.add(job);
+    ASSERT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
+    const StoredChannels heard = readBackChannels(job->outputFile, {310, 460, 610, 70, 910, 1060});
+    ASSERT_EQ(heard.sound.tonesDb.size(), 6U) << heard.layout;
+    // Every tone of the full band is heard whole in a channel of its own, none of them cut as an LFE.
+    for (const double pitch : {310.0, 460.0, 610.0, 910.0, 1060.0}) {
+        EXPECT_TRUE(std::ranges::any_of(
+            heard.sound.tonesDb, [&](const std::map<double, double>& channel) { return channel.at(pitch) > -12; }))
+            << pitch << " Hz in " << heard.layout.toStdString();
+    }
+}
+
 /// A recording of two takes joined end to end, as `cat` joins them: its clock begins again with the second.
 QString takesJoined(const QString& name)
 {

@@ -126,6 +126,8 @@ QString fitLaterSound(BuildState& build, const batchObject& job, const AudioSour
         if (!mix.moves.isEmpty())
             note += ": " + mix.moves.join(", ");
         build.plan.StatusAudioNotes << note + '.';
+        if (const QString lowered = loweringOf(mix); !lowered.isEmpty())
+            build.plan.StatusAudioNotes << lowered + '.';
     }
     QStringList filters{sound.reordering, mix.filter};
     filters.removeAll(QString());
@@ -236,7 +238,7 @@ SoundFormat soundFormatOf(const BuildState& build)
     return {.rate = stream.sampleRate > 0 ? QString::number(stream.sampleRate) : QString(), .layout = stream.layout};
 }
 
-/// "aresample=48000:first_pts=0:lfe_mix_level=1,aformat=sample_rates=48000:channel_layouts=stereo"
+/// "aresample=48000:first_pts=0:lfe_mix_level=1:rematrix_maxval=1000,aformat=sample_rates=48000:channel_layouts=stereo"
 QString soundFitting(const SoundFormat& sound)
 {
     QStringList format;
@@ -245,9 +247,10 @@ QString soundFitting(const SoundFormat& sound)
     if (!sound.layout.isEmpty())
         format << "channel_layouts=" + sound.layout;
     // The resampler brings each clip into the output's layout, and would drop an LFE that the layout has no place
-    // for: "-lfe_mix_level" is the encoder's, and does not reach the resamplers of a filter graph.
-    const QString resampling =
-        "aresample=" + (sound.rate.isEmpty() ? QString() : sound.rate + ':') + "first_pts=0:lfe_mix_level=1";
+    // for, and lower every channel that it folds into whole numbers: "-lfe_mix_level" is the encoder's, and does not
+    // reach the resamplers of a filter graph.
+    const QString resampling = "aresample=" + (sound.rate.isEmpty() ? QString() : sound.rate + ':')
+                               + "first_pts=0:lfe_mix_level=1:" + keptLevels;
     return format.isEmpty() ? resampling : resampling + ",aformat=" + format.join(':');
 }
 

@@ -12,6 +12,7 @@
 #include "commandline/state/target_type.h"
 #include "commandline/streams/audio_source.h"
 #include "commandline/streams/audio_stream.h"
+#include "commandline/streams/channel_layouts.h"
 #include "commandline/streams/format_fit.h"
 #include "commandline/streams/rate_control.h"
 #include "commandline/streams/video_options.h"
@@ -264,9 +265,17 @@ void refuseUnfitChoices(BuildState& build)
             build.refuse(reason, "Choose other channels, or Original, which adapts.");
         const Fit bitrates =
             bitratesFitting(soundDestinationOf(job, audio, ffmpeg), written.sampleRate, written.channels, ffmpeg);
+        // Where "Original" writes a count of channels other than the source's, that count is the cause: six channels
+        // without names go into Vorbis as seven, so that none is cut as an LFE.
+        const int own = channelCountOfLayout(stream.sourceLayout());
+        const QString cause =
+            own > 0 && written.channels > 0 && own != written.channels
+                ? QString("The source's %1 channels are written as %2, and ").arg(own).arg(written.channels)
+                : QString();
         if (const int bitrate = truncatedInt(typedKilobits(audio.bitrate).value_or(0));
             bitrate > 0 && !bitrates.takes(bitrate))
-            build.refuse(bitrates.reason + '.', "Choose another bitrate, or Original.");
+            build.refuse(cause.isEmpty() ? bitrates.reason + '.' : cause + bitrates.reason + '.',
+                         "Choose another bitrate, or Original.");
     }
     if (!build.video || build.VideoIsCopied)
         return;

@@ -173,16 +173,6 @@ QString shownLayout(const QString& layout)
     return usual && count > 0 ? channelsName(count) : layout;
 }
 
-/// Where our own fold lowers every channel so that a speaker that takes several cannot clip, as the notes tell it.
-QString loweringNote(const Downmix& fold)
-{
-    constexpr double heard = 0.5;
-    if (fold.filter.isEmpty() || fold.loweredDb < heard)
-        return {};
-    return QString("Every channel is lowered by %1 dB, so that the fold cannot clip")
-        .arg(numberText(std::round(fold.loweredDb * 10) / 10));
-}
-
 } // namespace
 
 bool isChannelsRow(const QString& row)
@@ -279,9 +269,18 @@ bool AudioStream::layoutIsKept() const
     return !tried && m_channelCounts.takes(count) && (m_encoder.keepsEveryBand() || count <= mostChannelsKept());
 }
 
+bool AudioStream::keepsEightOfSmpte() const
+{
+    // SMPTE 302M keeps eight channels apart in their order, which its reader names FL+FR+FC+LFE+BL+BR+DL+DR, and both
+    // versions decode them whole from any point: a source of eight whose fourth is its LFE loses nothing there but the
+    // names of the last pairs, where folding them into six merged two pairs.
+    return m_encoder.name == "s302m" && keepsOwnLayout() && sourceChannels() == 8
+           && speakersOf(sourceLayout()).value(3) == "LFE" && m_channelCounts.takes(8);
+}
+
 QString AudioStream::writtenLayout() const
 {
-    if (!keepsOwnLayout() || layoutIsKept())
+    if (!keepsOwnLayout() || layoutIsKept() || keepsEightOfSmpte())
         return {};
     return nearestLayout(sourceLayout(), writableLayouts(), m_encoder.keepsEveryBand());
 }
@@ -377,7 +376,7 @@ int AudioStream::writtenChannels() const
     const int source = sourceChannels();
     // A layout that the output does not keep becomes the nearest by its channels' names. Channels without names can
     // only be counted, as many as the output holds.
-    if (keepsOwnLayout() && m_layouts->contains(sourceLayout()))
+    if ((keepsOwnLayout() && m_layouts->contains(sourceLayout())) || keepsEightOfSmpte())
         return 0;
     if (keepsOwnLayout() && !layoutIsKept()) {
         if (!writtenLayout().isEmpty())
@@ -469,7 +468,7 @@ QStringList AudioStream::notes() const
     // Where each channel that the output has no place for is heard.
     if (const QStringList moves = downmix().moves; !moves.isEmpty())
         notes << moves.join(", ");
-    if (const QString lowered = loweringNote(downmix()); !lowered.isEmpty())
+    if (const QString lowered = loweringOf(downmix()); !lowered.isEmpty())
         notes << lowered;
     if (const QString band = narrowedBand(); !band.isEmpty())
         notes << band;
@@ -713,7 +712,7 @@ QStringList AudioStream::stereoFoldNotes() const
         const Downmix fold = downmixOf(own, "stereo", 2);
         if (!fold.moves.isEmpty())
             notes << fold.moves.join(", ");
-        if (const QString lowered = loweringNote(fold); !lowered.isEmpty())
+        if (const QString lowered = loweringOf(fold); !lowered.isEmpty())
             notes << lowered;
     }
     // Earwax gives 44.1 kHz, whatever rate it is given.
@@ -824,12 +823,23 @@ QString AudioStream::unnamedChannels() const
             .arg(writtenChannels() == own && own <= 8 ? layoutOfCount(own) : guessedLayoutOf(own));
     }
     // SMPTE 302M stores no layout, and its reader gives each count the names of one.
+    static const QHash<int, QString> readAs{{4, "quad"}, {6, "5.1"}, {8, "FL+FR+FC+LFE+BL+BR+DL+DR"}};
     if (m_encoder.name == "s302m" && channels() > 2 && speakersOf(sourceLayout()).isEmpty()) {
-        static const QHash<int, QString> readAs{{4, "quad"}, {6, "5.1"}, {8, "FL+FR+FC+LFE+BL+BR+DL+DR"}};
         if (const QString named = readAs.value(channels()); !named.isEmpty())
             return QString("SMPTE 302M keeps no channels without names: a player takes these %1 as %2")
                 .arg(channels())
                 .arg(named);
+    }
+    if (keepsEightOfSmpte()) {
+        const QStringList own = speakersOf(sourceLayout());
+        const QStringList read = speakersOf(readAs.value(8));
+        QStringList moves;
+        for (qsizetype i = 0; i < own.size(); ++i) {
+            if (own[i] != read.value(i))
+                moves << QString("%1 goes into %2").arg(own[i], read.value(i));
+        }
+        return QString("SMPTE 302M keeps no names of channels: a player takes these 8 as %1, so %2")
+            .arg(readAs.value(8), moves.join(", "));
     }
     if ((m_encoder.copies() && !copiesPcm) || count <= 2 || speakersOf(written).isEmpty()
         || speakersOf(sourceLayout()).isEmpty())

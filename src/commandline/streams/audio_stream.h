@@ -73,6 +73,8 @@ private:
     /// Whether "Original" follows the layouts measured of the output: the source's as it is, or the nearest.
     [[nodiscard]] bool keepsOwnLayout() const;
     [[nodiscard]] bool layoutIsKept() const;
+    /// Whether eight channels that SMPTE 302M holds apart are written as they are, under its reader's names.
+    [[nodiscard]] bool keepsEightOfSmpte() const;
     /// Whether the decoder is asked to mix the sound down, to a layout that it decides.
     [[nodiscard]] bool decoderMixesDown() const;
     /// The layout that "Original" becomes where the output does not keep the source's; empty where none is written.

@@ -515,6 +515,15 @@ QString nearestLayout(const QString& layout, const QStringList& candidates, bool
     return nearest;
 }
 
+QString loweringOf(const Downmix& fold)
+{
+    constexpr double heard = 0.5;
+    if (fold.filter.isEmpty() || fold.loweredDb < heard)
+        return {};
+    return QString("Every channel is lowered by %1 dB, so that the fold cannot clip")
+        .arg(QString::number(std::round(fold.loweredDb * 10) / 10));
+}
+
 Downmix downmixOf(const QString& layout, const QString& target, int apart, bool wholeLfe)
 {
     QStringList own = channelsOfLayout(layout);

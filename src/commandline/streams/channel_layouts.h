@@ -51,6 +51,10 @@ struct Downmix {
     /// lowers none, as the resampler does, which is told to keep their levels (`keptLevels`).
     double loweredDb = 0;
 };
+/// Where our own fold lowers every channel so that a speaker that takes several cannot clip, as the notes tell it:
+/// "Every channel is lowered by 6 dB, so that the fold cannot clip"; empty where it lowers none.
+[[nodiscard]] QString loweringOf(const Downmix& fold);
+
 /// The resampler's option that keeps each channel's level where it folds them: it would lower every channel of an
 /// output of whole numbers, as PCM's and MP2's are, so that the fold cannot clip, by 8.7 dB for 6.0(front) in stereo,
 /// and lowers none of floating-point samples, as AAC's. Both versions keep the level so.
