@@ -49,6 +49,7 @@ TEST(FFmpegOutput, EndStatisticsReadTheSameOnBothVersions)
         "[info]   Stream #0:1(und): Audio: aac (LC) (mp4a / 0x6134706D), 44100 Hz, mono, fltp, 69 kb/s (default)",
         "[info] Output #0, mp4, to 'out.mp4':",
         "[info]   Stream #0:0: Video: mpeg2video (Main), yuv420p, 320x240, q=2-31, 30 fps, 15360 tbn",
+        "[info]   Stream #0:1: Audio: ac3, 32000 Hz, mono, fltp, delay 256, 192 kb/s",
     };
     const QStringList five =
         report
@@ -93,6 +94,8 @@ TEST(FFmpegOutput, EndStatisticsReadTheSameOnBothVersions)
         ASSERT_TRUE(counts.input(0) && counts.output(0));
         const StreamCount& sound = counts.output(0)->streams.at(1);
         EXPECT_EQ(sound.type, "audio");
+        // The rate that ffmpeg chose for the output, as its report of the output tells it.
+        EXPECT_EQ(sound.rate, 32000);
         EXPECT_EQ(sound.samples, 144893);
         EXPECT_EQ(sound.frames, 126);
         EXPECT_EQ(counts.output(0)->streams.at(0).frames, 90);

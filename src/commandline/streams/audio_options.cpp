@@ -621,18 +621,22 @@ QStringList BuildAudioOptions(BuildState& build)
         if (copied && stepsBackInCopy(build, stream))
             options << "-bsf:a:" + QString::number(build.audioStreams.size())
                     << (build.job.InputFormat.split(',').contains("ogg") ? copyStampedAnew : copyKeepingItsSteps);
-        build.audioStreams.push_back({.specifier = specifier,
-                                      .fromSource = stream.record().ExternalFile.isEmpty(),
-                                      .copied = copied,
-                                      .encoder = copied          ? QString()
-                                                 : targetDecides ? target->audioEncoder
-                                                                 : stream.encoder().name,
-                                      .ownFilter = targetDecides ? QString() : stream.ownFilter(),
-                                      .sampleRate = stream.sampleRate(),
-                                      .channels = targetDecides ? 0 : stream.channels(),
-                                      .layout = targetDecides ? stream.sourceLayout() : stream.layout(),
-                                      .clipFilter = targetDecides ? QString() : stream.clipFilter(),
-                                      .wholeLfe = !targetDecides && stream.encoder().keepsEveryBand()});
+        build.audioStreams.push_back(
+            {.specifier = specifier,
+             .fromSource = stream.record().ExternalFile.isEmpty(),
+             .delay = stream.record().ExternalFile.isEmpty()
+                          ? 0
+                          : std::max(typedSeconds(stream.record().AudioItOffset).value_or(0), 0.0),
+             .copied = copied,
+             .encoder = copied          ? QString()
+                        : targetDecides ? target->audioEncoder
+                                        : stream.encoder().name,
+             .ownFilter = targetDecides ? QString() : stream.ownFilter(),
+             .sampleRate = stream.sampleRate(),
+             .channels = targetDecides ? 0 : stream.channels(),
+             .layout = targetDecides ? stream.sourceLayout() : stream.layout(),
+             .clipFilter = targetDecides ? QString() : stream.clipFilter(),
+             .wholeLfe = !targetDecides && stream.encoder().keepsEveryBand()});
         if (!build.audioStreams.back().ownFilter.isEmpty())
             build.usesFiltersOf(build.audioStreams.back().ownFilter);
     }
