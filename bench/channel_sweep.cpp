@@ -20,6 +20,7 @@
 #include "commandline/state/output_muxer.h"
 #include "commandline/streams/channel_layouts.h"
 #include "commandline/streams/format_fit.h"
+#include "model/filter_kind.h"
 #include "model/stored_text.h"
 #include "presets/built_in_presets.h"
 #include "support/clips.h"
@@ -38,6 +39,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <set>
 
 using namespace tovicut;
@@ -81,6 +83,7 @@ const std::vector<SweptLayout>& sweptLayouts()
             {"stereo", "mono, stereo", "FL+FR"},
             {"2.1", "2.1 to 4.1", "FL+FR+LFE"},
             {"3.1", "2.1 to 4.1", "FL+FR+FC+LFE"},
+            {"quad", "2.1 to 4.1", "FL+FR+BL+BR"},
             {"quad(side)", "2.1 to 4.1", "FL+FR+SL+SR"},
             {"4.1", "2.1 to 4.1", "FL+FR+FC+LFE+BC"},
             {"5.0", "5.x", "FL+FR+FC+BL+BR"},
@@ -108,6 +111,8 @@ const std::vector<SweptLayout>& sweptLayouts()
             {"own FR+FL", "own order", "FL+FR", 0, "map=1|0:channel_layout=FR+FL", "FR+FL"},
             {"own FL+FR+LFE+FC+BL+BR", "own order", "FL+FR+FC+LFE+BL+BR", 0,
              "map=0|1|3|2|4|5:channel_layout=FL+FR+LFE+FC+BL+BR", "FL+FR+LFE+FC+BL+BR"},
+            {"own FR+FL+LFE+FC+SR+SL", "own order", "FL+FR+FC+LFE+SL+SR", 0,
+             "map=1|0|3|2|5|4:channel_layout=FR+FL+LFE+FC+SR+SL", "FR+FL+LFE+FC+SR+SL"},
             {"own FL+FR+FC+LFE+SL+SR+BL+BR", "own order", "FL+FR+FC+LFE+BL+BR+SL+SR", 0,
              "channel_layout=FL+FR+FC+LFE+SL+SR+BL+BR", "FL+FR+FC+LFE+BL+BR+SL+SR"},
         };
@@ -211,7 +216,8 @@ QStringList channelsOf(const QString& layout, int count)
 
 struct Channel {
     QString name;
-    std::set<int> tones; ///< By the number of the source channel
+    std::set<int> tones;          ///< By the number of the source channel
+    std::map<int, double> levels; ///< Of each of those tones, in dBFS
 };
 
 struct Heard {
@@ -273,8 +279,10 @@ Heard listen(const QString& path, const QList<double>& tones, bool wholeFile = t
         }
         const double threshold = std::max(0.003, std::min(0.02, loudest / 4));
         for (const auto& [tone, linear] : amplitudes) {
-            if (linear > threshold)
+            if (linear > threshold) {
                 own.tones.insert(tone);
+                own.levels[tone] = 20 * std::log10(linear);
+            }
         }
         heard.channels.push_back(own);
     }
@@ -363,7 +371,19 @@ QStringList guessedSpeakers(int count)
     return count >= 1 && count <= guesses.size() ? namesOfLayouts().value(guesses[count - 1]) : QStringList();
 }
 
-Verdict judgedChannels(const Heard& source, const Heard& file, const QString& notes, int capacity, bool chosen)
+/// How far the notes say that the sound was lowered, in dB: "Every channel is lowered by 6 dB"; 0 where they do not.
+double toldLowering(const QString& notes)
+{
+    static const QRegularExpression lowered(R"(lowered by ([\d.]+) dB)");
+    return lowered.match(notes).captured(1).toDouble();
+}
+
+/// How much quieter than in its source a channel may be heard where a fold shares it between two speakers, as at
+/// -3 dB each, before the loss of level is a change to tell.
+constexpr double quieterThanAShare = 4.5;
+
+Verdict judgedChannels(const Heard& source, const Heard& file, const QString& notes, int capacity, bool chosen,
+                       std::optional<double> gainDb = 0.0)
 {
     if (!file.fault.isEmpty())
         return {"undecodable", file.fault};
@@ -387,7 +407,6 @@ Verdict judgedChannels(const Heard& source, const Heard& file, const QString& no
     QStringList mixed;
     QHash<QString, QStringList> bySpeakers;
     int tonesHeard = 0;
-    const bool toldChange = notes.contains(" becomes ");
     const bool toldNames = notes.contains("names");
     // Where the notes say that a player takes the channels as it guesses, they say where each is heard.
     const bool toldByGuess = namesGuessed && toldNames && notes.contains("a player takes");
@@ -416,6 +435,22 @@ Verdict judgedChannels(const Heard& source, const Heard& file, const QString& no
             continue;
         }
         bySpeakers[speakers.join('+')] << channel.name;
+        // A channel heard where it belongs but quieter than the job makes it is a change of level, to be told or
+        // kept: the resampler that folds into integer samples, as PCM's, lowers every channel so that none can clip.
+        if (gainDb && channel.levels.contains(tone)) {
+            double loudest = -200;
+            for (const Channel& out : output.channels) {
+                if (out.levels.contains(tone))
+                    loudest = std::max(loudest, out.levels.at(tone));
+            }
+            const double drop = channel.levels.at(tone) + *gainDb - loudest;
+            if (drop > quieterThanAShare) {
+                const bool told = std::abs(toldLowering(notes) - drop) <= 2;
+                (told ? movedTold : movedUntold)
+                    << QString("%1 lowered by %2 dB").arg(channel.name).arg(drop, 0, 'f', 1);
+                continue;
+            }
+        }
         const auto atIndex = [&](std::size_t at) {
             return at < output.channels.size() && output.channels[at].tones.contains(tone);
         };
@@ -446,7 +481,7 @@ Verdict judgedChannels(const Heard& source, const Heard& file, const QString& no
         const bool neighbours =
             std::ranges::all_of(speakers, [&](const QString& speaker) { return isNeighbour(channel.name, speaker); });
         const bool toldHere = toldGoing(notes, channel.name, speakers) || toldByGuess;
-        if (neighbours && (toldHere || chosen || toldChange))
+        if (neighbours && (toldHere || chosen))
             folded << channel.name;
         else if (neighbours)
             foldedUntold << channel.name + " as " + speakers.join('+');
@@ -713,19 +748,75 @@ struct Judging {
     bool chosen = false;     ///< The count of channels is the user's
     bool rateChosen = false; ///< So is the sample rate
     double lowest = lowPitch;
+    /// What the job makes of each channel's level, in dB; none where the job sets it anew, as normalisation does.
+    std::optional<double> gainDb = 0.0;
+    /// The plain ffmpeg line of the job's own values, which a refusal is held to: its arguments but for the output.
+    QStringList plain;
 };
+
+/// The line that one would type of the job's own values alone: the stream that its record takes, the encoder of its
+/// codec, the bitrate, rate and count of channels that it chose, into its muxer; nothing of the program's rules.
+QStringList plainArguments(const batchObject& job, const AudioObject& audio)
+{
+    static const FFmpegCapabilities ffmpeg = testCapabilities();
+    const SoundDestination destination = soundDestinationOf(job, audio, ffmpeg);
+    const QString input = audio.ExternalFile.isEmpty() ? job.sourcePath : audio.ExternalFile;
+    QStringList arguments{"-v",
+                          "error",
+                          "-nostdin",
+                          "-i",
+                          input,
+                          "-map",
+                          "0:a:" + QString::number(audio.streamID),
+                          "-c:a",
+                          destination.encoder.name.isEmpty() ? QString("copy") : destination.encoder.name};
+    if (const double kilobits = leadingNumber(audio.bitrate); kilobits > 0)
+        arguments << "-b:a" << numberText(kilobits) + 'k';
+    if (const int rate = leadingInt(audio.sampelrate); rate > 0)
+        arguments << "-ar" << QString::number(rate);
+    if (const int count = channelCountOf(audio.channels); count > 0 && !sameText(audio.channels, Stored::Original))
+        arguments << "-ac" << QString::number(count);
+    if (destination.encoder.StrictNeeded)
+        arguments << "-strict"
+                  << "-2";
+    return arguments << "-f" << destination.muxer;
+}
+
+Verdict judged(const Conversion& conversion, const Heard& source, const Judging& judging);
+
+/// A refusal, held to the plain line: where that writes every channel as itself, readable and whole, the refusal is
+/// wrong.
+Verdict judgedRefusal(const Conversion& conversion, const Heard& source, const Judging& judging)
+{
+    const Verdict refused{"refused", conversion.plan.refusal->text};
+    if (judging.plain.isEmpty())
+        return refused;
+    const QString output = scratchPath("out/plain." + QFileInfo(conversion.plan.outputFile).suffix());
+    const ProgramOutput ran = runAndWait(testFFmpeg(), judging.plain + QStringList{"-y", output});
+    if (ran.exitCode != 0 || !ran.messages.trimmed().isEmpty())
+        return refused;
+    Conversion plain{.succeeded = true, .output = output};
+    Judging asTyped = judging;
+    asTyped.plain.clear();
+    asTyped.chosen = true;
+    asTyped.rateChosen = true;
+    const Verdict verdict = judged(plain, source, asTyped);
+    if (verdict.outcome != "itself")
+        return refused;
+    return {"refused possible", refused.detail + " | the plain line: " + verdict.detail};
+}
 
 Verdict judged(const Conversion& conversion, const Heard& source, const Judging& judging)
 {
     if (conversion.plan.refusal)
-        return {"refused", conversion.plan.refusal->text};
+        return judgedRefusal(conversion, source, judging);
     if (!conversion.succeeded)
         return {"failed", lastLineOf(conversion.log)};
     const QString notes = notesOf(conversion.plan);
     // The tones of every channel that the source was made with: a file that could not hold one of them folded it into
     // another, and holds fewer channels than tones.
     const Heard output = listen(conversion.output, source.tones);
-    Verdict verdict = judgedChannels(source, output, notes, judging.capacity, judging.chosen);
+    Verdict verdict = judgedChannels(source, output, notes, judging.capacity, judging.chosen, judging.gainDb);
     if (isToldMerge(verdict, notes)) {
         verdict.outcome = "moved told";
         verdict.detail += "; told in the notes";
@@ -862,6 +953,7 @@ void sweepConversions(int shard, int shards)
         audio.codec = destination.codec;
         audio.channels = row.channels;
         Conversion conversion = convert(*job);
+        QStringList plain = plainArguments(*job, audio);
         std::optional<Heard> pictured;
         if (conversion.plan.refusal && conversion.plan.refusal->text.contains("needs a picture")) {
             // The same sound, beside a picture.
@@ -871,12 +963,13 @@ void sweepConversions(int shard, int shards)
                 other->EncodeAudioStreamsObjects.front().codec = audio.codec;
                 other->EncodeAudioStreamsObjects.front().channels = audio.channels;
                 conversion = convert(*other);
+                plain = plainArguments(*other, other->EncodeAudioStreamsObjects.front());
                 pictured = listen(withVideo, tonesFor(countOf(layout)));
             }
         }
         const Heard& from = pictured ? *pictured : heard;
         const int capacity = capacityOf(*job, audio, from, original ? 0 : channelCountOf(row.channels));
-        const Verdict verdict = judged(conversion, from, {.capacity = capacity, .chosen = !original});
+        const Verdict verdict = judged(conversion, from, {.capacity = capacity, .chosen = !original, .plain = plain});
         print({kind.name, layout.name, layout.family, destination.preset, destination.codec, audio.channels,
                verdict.outcome, verdict.detail, audioOptionsOf(conversion.plan),
                conversion.plan.StatusAudioText.section('\n', 0, 0), notesOf(conversion.plan), from.layout});
@@ -1002,10 +1095,332 @@ void sweepCases(int shard, int shards)
         const Verdict verdict = judged(conversion, heard,
                                        {.capacity = capacityOf(*job, audio, heard),
                                         .rateChosen = !sameText(swept.sampleRate, Stored::Original),
-                                        .lowest = swept.shape.lowest});
+                                        .lowest = swept.shape.lowest,
+                                        .plain = plainArguments(*job, audio)});
         print({swept.kind + swept.shape.suffix(), layout.name, "cases", swept.preset, audio.codec, audio.channels,
                verdict.outcome, verdict.detail, audioOptionsOf(conversion.plan),
                conversion.plan.StatusAudioText.section('\n', 0, 0), notesOf(conversion.plan), heard.layout});
+    }
+}
+
+/// A path that carries sound beside the job's own stream: a file of sound put beside a picture, with an offset or
+/// none, each of the sound filters of the pages, the decoder's choice of channels, separate channel files, and a second
+/// or third sound track.
+struct SoundPath {
+    QString name;
+    std::function<void(batchObject&, AudioObject&)> setUp = {};
+    double tempo = 1;                   ///< Of the sound written
+    std::optional<double> gainDb = 0.0; ///< What the path makes of each channel's level; none where it sets it anew
+    int track = 0;                      ///< The output's sound track that the row's layout is in
+    QString plainFilter = {};           ///< What the plain line of the job's values filters its sound with
+    bool chosen = false;                ///< The user chose the channels written
+};
+
+FilterObject filterOf(FilterKind kind)
+{
+    FilterObject filter = filterTypeOf(kind).start;
+    filter.filterType = filterTypeOf(kind).text;
+    return filter;
+}
+
+/// A picture of two seconds without sound, which a file of sound is put beside.
+QString pictureAlone()
+{
+    const QString path = scratchPath("sources/picture.mkv");
+    if (!QFileInfo::exists(path)) {
+        QDir().mkpath(QFileInfo(path).path());
+        runAndWait("/usr/bin/ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "testsrc2=size=64x48:rate=25:duration=2",
+                                       "-c:v", "mpeg4", "-y", path});
+    }
+    return path;
+}
+
+/// A MOV of three sound tracks, stereo, then `layout` as the second and 5.1(side) as the third, or the two others the
+/// other way round, with a picture: the row's layout in the track that `track` counts.
+QString threeTracks(const SweptLayout& layout, int track)
+{
+    const QString path = scratchPath(QString("sources/tracks%1_%2.mov")
+                                         .arg(track)
+                                         .arg(QString(layout.name).replace('(', '_').remove(')').replace(' ', '_')));
+    if (QFileInfo::exists(path))
+        return path;
+    QDir().mkpath(QFileInfo(path).path());
+    const SweptLayout& stereo = sweptLayout("stereo");
+    const SweptLayout& side = sweptLayout("5.1(side)");
+    const std::vector<const SweptLayout*> tracks =
+        track == 1 ? std::vector{&stereo, &layout, &side} : std::vector{&stereo, &side, &layout};
+    QStringList arguments{"-v", "error", "-f", "lavfi", "-i", "testsrc2=size=64x48:rate=25:duration=1"};
+    for (const SweptLayout* each : tracks)
+        arguments << "-f"
+                  << "lavfi"
+                  << "-i" << sourceFilter(*each, seconds);
+    QStringList graph;
+    for (int input = 1; input <= 3; ++input) {
+        const QString& order = tracks[std::size_t(input - 1)]->ownOrder;
+        graph << QString("[%1:a]%2[a%1]").arg(input).arg(order.isEmpty() ? QString("anull") : "channelmap=" + order);
+    }
+    arguments << "-filter_complex" << graph.join(';') << "-map"
+              << "0:v"
+              << "-map"
+              << "[a1]"
+              << "-map"
+              << "[a2]"
+              << "-map"
+              << "[a3]"
+              << "-c:v"
+              << "mpeg4"
+              << "-c:a"
+              << "pcm_s16le"
+              << "-y" << path;
+    const ProgramOutput made = runAndWait("/usr/bin/ffmpeg", arguments);
+    if (made.exitCode != 0) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(made.messages.left(200)));
+        return {};
+    }
+    return path;
+}
+
+const std::vector<SoundPath>& soundPaths()
+{
+    using Setup = std::function<void(batchObject&, AudioObject&)>;
+    const auto filtered = [](FilterObject filter) -> Setup {
+        return [filter](batchObject& job, AudioObject&) { job.EncodeFilterObjects.push_back(filter); };
+    };
+    FilterObject volume = filterOf(FilterKind::Volume);
+    volume.Volume = -6;
+    FilterObject fades = filterOf(FilterKind::AudioFade);
+    fades.AudioFadeIn = 0.1;
+    fades.AudioFadeOut = 0.1;
+    FilterObject tempo = filterOf(FilterKind::AudioTempo);
+    tempo.Atempo = 125;
+    FilterObject binaural = filterOf(FilterKind::Binaural);
+    static const std::vector<SoundPath> paths{
+        {"external"},
+        {"external offset", [](batchObject&, AudioObject& audio) { audio.AudioItOffset = "0.25"; }},
+        {"volume", filtered(volume), 1, -6.0, 0, "volume=-6dB"},
+        {"fades", filtered(fades), 1, std::nullopt},
+        {"tempo", filtered(tempo), 1.25, 0.0, 0, "atempo=1.25"},
+        {"normalise", [](batchObject& job, AudioObject&) { job.EncodeAudioNormalisation = true; }, 1, std::nullopt},
+        {"earwax", filtered(filterOf(FilterKind::Earwax)), 1, std::nullopt, 0, "earwax"},
+        {"bs2b", filtered(binaural), 1, std::nullopt, 0, "bs2b"},
+        {"decoded stereo",
+         [](batchObject& job, AudioObject&) { job.EncodeAdvancedObject.EncodeOption_DecodeRequestAudioChannels = 2; },
+         1,
+         0.0,
+         0,
+         {},
+         true},
+        {"channels stereo", [](batchObject&, AudioObject& audio) { audio.channels = "Stereo"; }},
+        {"split", [](batchObject& job, AudioObject&) { job.EncodeAudioSplitChannels = true; }},
+        {"second track", {}, 1, 0.0, 1},
+        {"third track", {}, 1, 0.0, 2},
+    };
+    return paths;
+}
+
+/// The destinations of the paths: where each rule of folds, orders and levels applies.
+const std::vector<Destination>& pathDestinations()
+{
+    static const std::vector<Destination> all{
+        {"AC3 [.ac3]", "AC3"},
+        {"Matroska Container [.mkv]", "AAC"},
+        {"MP4 Container [.mp4]", "AC3"},
+        {"VOB Container [.vob]", "AC3"},
+        {"FLAC [.flac]", "FLAC"},
+        {"OGG [.ogg]", "OGG"},
+        {"WMA2 [.wma]", "WMA2"},
+        {"MOV Container [.mov]", "PCM_S16LE"},
+        {"VOB Container [.vob]", "PCM_S16BE"},
+        {"ALAC [.m4a]", "ALAC"},
+    };
+    return all;
+}
+
+/// The layouts of many channels that the paths take: those that a reader of a count alone would have remixed among
+/// them.
+const QStringList& pathLayouts()
+{
+    static const QStringList layouts{"stereo",
+                                     "3.1",
+                                     "quad",
+                                     "5.1",
+                                     "5.1(side)",
+                                     "6.0(front)",
+                                     "7.1",
+                                     "7.1(wide)",
+                                     "7.1(top)",
+                                     "own FL+FR+LFE+FC+BL+BR",
+                                     "own FR+FL+LFE+FC+SR+SL",
+                                     "own FL+FR+FC+LFE+SL+SR+BL+BR",
+                                     "6c",
+                                     "8c"};
+    return layouts;
+}
+
+/// The speaker that a file of separate channels is named for, by its suffix: "_Ls" holds the left side, or the left
+/// back where a source has no sides.
+QString speakerOfSplit(const QString& suffix, const QStringList& speakers)
+{
+    static const QHash<QString, QStringList> named{
+        {"mono", {"FC"}}, {"left", {"FL"}},     {"right", {"FR"}},    {"L", {"FL"}},    {"R", {"FR"}},    {"C", {"FC"}},
+        {"LFE", {"LFE"}}, {"Ls", {"SL", "BL"}}, {"Rs", {"SR", "BR"}}, {"SBLs", {"BL"}}, {"RBLs", {"BR"}},
+    };
+    for (const QString& speaker : named.value(suffix)) {
+        if (speakers.contains(speaker))
+            return speaker;
+    }
+    return {};
+}
+
+/// Separate channel files: each must hold the source's channel of its name alone, and every channel is in one.
+Verdict judgedSplit(const Conversion& conversion, const Heard& source)
+{
+    if (conversion.plan.refusal)
+        return {"refused", conversion.plan.refusal->text};
+    if (!conversion.succeeded)
+        return {"failed", lastLineOf(conversion.log)};
+    const QStringList speakers = namesOf(source);
+    const QString notes = notesOf(conversion.plan);
+    QStringList wrong;
+    QStringList told;
+    std::set<int> written;
+    for (const QString& file : conversion.plan.extraOutputs) {
+        const QString suffix = QFileInfo(file).completeBaseName().section('_', -1);
+        const Heard heard = listen(file, source.tones);
+        if (!heard.fault.isEmpty() || heard.channels.size() != 1)
+            return {"undecodable", suffix + ": " + heard.fault};
+        const std::set<int>& tones = heard.channels.front().tones;
+        written.insert(tones.begin(), tones.end());
+        const QString speaker = speakerOfSplit(suffix, speakers);
+        const auto own = speakers.indexOf(speaker);
+        // A source without names is split in the usual order of its count, which the notes tell.
+        if (!isNamed(speakers.value(0))) {
+            if (tones.size() != 1 || !notes.contains("no names"))
+                wrong << suffix + " holds " + QString::number(tones.size()) + " tones";
+            else
+                told << suffix;
+            continue;
+        }
+        if (own < 0
+            || tones
+                   != std::set<int>{source.channels[std::size_t(own)].tones.empty()
+                                        ? -1
+                                        : *source.channels[std::size_t(own)].tones.begin()}) {
+            QStringList heardNames;
+            for (const int tone : tones) {
+                for (const Channel& channel : source.channels) {
+                    if (channel.tones.contains(tone))
+                        heardNames << channel.name;
+                }
+            }
+            wrong << suffix + " holds " + (heardNames.isEmpty() ? QString("nothing") : heardNames.join('+'));
+        }
+    }
+    QStringList lost;
+    for (const Channel& channel : source.channels) {
+        if (channel.tones.size() == 1 && !written.contains(*channel.tones.begin()))
+            lost << channel.name;
+    }
+    if (!lost.isEmpty())
+        return {"lost", "lost " + lost.join(' ') + (wrong.isEmpty() ? QString() : "; " + wrong.join(", "))};
+    if (!wrong.isEmpty())
+        return {"moved untold", wrong.join(", ")};
+    return {told.isEmpty() ? "itself" : "moved told", QString::number(conversion.plan.extraOutputs.size()) + " files"};
+}
+
+/// The output's sound track `track` alone, in a file of the output's own kind, which keeps its layout.
+QString trackOf(const QString& output, int track)
+{
+    if (track == 0)
+        return output;
+    const QString path = scratchPath("out/track." + QFileInfo(output).suffix());
+    runAndWait(testFFmpeg(), {"-v", "error", "-nostdin", "-i", output, "-map", "0:a:" + QString::number(track), "-c",
+                              "copy", "-y", path});
+    return path;
+}
+
+void sweepPaths(int shard, int shards)
+{
+    const QStringList onlyPaths = qEnvironmentVariable("TOVICUT_SWEEP_PATHS").split('|', Qt::SkipEmptyParts);
+    const QStringList onlyLayouts = qEnvironmentVariable("TOVICUT_SWEEP_LAYOUTS").split('|', Qt::SkipEmptyParts);
+    const QStringList onlyPresets = qEnvironmentVariable("TOVICUT_SWEEP_PRESETS").split('|', Qt::SkipEmptyParts);
+    const std::vector<Destination>& destinations = pathDestinations();
+    int row = 0;
+    for (std::size_t p = 0; p < soundPaths().size(); ++p) {
+        const SoundPath& path = soundPaths()[p];
+        const bool external = path.name.startsWith("external");
+        for (qsizetype l = 0; l < pathLayouts().size(); ++l) {
+            const SweptLayout& layout = sweptLayout(pathLayouts()[l]);
+            // A file of sound beside a picture goes into every destination; each other path into two in turn.
+            for (std::size_t d = 0; d < destinations.size(); ++d) {
+                const Destination& destination = destinations[d];
+                const bool split = path.name == "split";
+                // A file of sound alone holds one track.
+                const bool oneTrack = !destination.preset.contains("Container");
+                const bool taken = external || split ? (split ? d == 0 : true)
+                                                     : (d == (p + std::size_t(l)) % destinations.size()
+                                                        || d == (p + std::size_t(l) + 3) % destinations.size());
+                if (!taken || (path.track > 0 && oneTrack) || row++ % shards != shard
+                    || (!onlyPaths.isEmpty() && !onlyPaths.contains(path.name))
+                    || (!onlyLayouts.isEmpty() && !onlyLayouts.contains(layout.name))
+                    || (!onlyPresets.isEmpty() && !onlyPresets.contains(destination.preset)))
+                    continue;
+                const QString sound = makeSource(layout, sourceKind(layout.ownOrder.isEmpty() ? "WAV" : "MOV"));
+                const QString tracks = path.track > 0 ? threeTracks(layout, path.track) : QString();
+                if (sound.isEmpty() || (path.track > 0 && tracks.isEmpty()))
+                    continue;
+                Heard heard = listen(sound, tonesFor(countOf(layout)));
+                heard.seconds /= path.tempo;
+                QDir(scratchPath("out")).removeRecursively();
+                QDir().mkpath(scratchPath("out"));
+                const JobPtr job = makeJob(external         ? pictureAlone()
+                                           : path.track > 0 ? tracks
+                                                            : sound,
+                                           destination.preset);
+                if (job->EncodeAudioStreamsObjects.empty())
+                    job->EncodeAudioStreamsObjects.push_back({.codec = destination.codec});
+                AudioObject& audio = job->EncodeAudioStreamsObjects.front();
+                audio.codec = destination.codec;
+                audio.channels = Stored::Original;
+                if (external) {
+                    const SourceInfo probed = probedForJob(sound);
+                    audio.ExternalFile = sound;
+                    audio.ExternalaudioStreams = probed.AudioStreams;
+                    audio.ExternalSeconds = probed.StreamsSeconds;
+                }
+                if (path.setUp)
+                    path.setUp(*job, audio);
+                for (int track = 1; track <= path.track; ++track) {
+                    AudioObject later = audio;
+                    later.streamID = track;
+                    job->EncodeAudioStreamsObjects.resize(std::size_t(track) + 1);
+                    job->EncodeAudioStreamsObjects[std::size_t(track)] = later;
+                }
+                AudioObject& judgedRecord = job->EncodeAudioStreamsObjects[std::size_t(path.track)];
+                const Conversion conversion = convert(*job);
+                Verdict verdict;
+                if (path.name == "split") {
+                    verdict = judgedSplit(conversion, heard);
+                } else {
+                    Conversion ofTrack = conversion;
+                    if (conversion.succeeded && !conversion.plan.refusal)
+                        ofTrack.output = trackOf(conversion.output, path.track);
+                    QStringList plain = plainArguments(*job, judgedRecord);
+                    if (const qsizetype at = plain.lastIndexOf("-f"); !path.plainFilter.isEmpty()) {
+                        plain.insert(at, path.plainFilter);
+                        plain.insert(at, "-af");
+                    }
+                    verdict = judged(ofTrack, heard,
+                                     {.capacity = capacityOf(*job, judgedRecord, heard),
+                                      .chosen = path.chosen || !sameText(judgedRecord.channels, Stored::Original),
+                                      .gainDb = path.gainDb,
+                                      .plain = plain});
+                }
+                print({path.name, layout.name, layout.family, destination.preset, destination.codec, audio.channels,
+                       verdict.outcome, verdict.detail, audioOptionsOf(conversion.plan),
+                       conversion.plan.StatusAudioText.section('\n', 0, 0), notesOf(conversion.plan), heard.layout});
+            }
+        }
     }
 }
 
@@ -1275,6 +1690,10 @@ int main(int argc, char* argv[])
     }
     if (argc > 3 && QByteArray(argv[3]) == "joins") {
         sweepJoins(shard, shards);
+        return 0;
+    }
+    if (argc > 3 && QByteArray(argv[3]) == "paths") {
+        sweepPaths(shard, shards);
         return 0;
     }
     if (argc > 3 && QByteArray(argv[3]) == "cases") {

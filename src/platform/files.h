@@ -23,7 +23,9 @@ namespace tovicut {
 /// are.
 [[nodiscard]] bool makePrivatePath(const QString& folder);
 
-/// Whether a file, a folder or a link, even a dangling one, has this name. A name text counts byte for byte.
+/// Whether a file, a folder or a link, even a dangling one, has this name. A name text counts byte for byte. It is
+/// looked up in the folder as `holdsName` finds it, so that no link swapped in on the way lets the look tell what
+/// another folder holds.
 [[nodiscard]] bool isNameOnDisk(const QString& path);
 
 /// Makes a folder of this user's alone, or says that it cannot be that: anyone may make a folder of its name in a

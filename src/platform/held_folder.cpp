@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -93,30 +94,12 @@ bool isNamedByUsAlone(const QByteArray& path)
     return true;
 }
 
-/// How this program and its children name the folder open at `folder`. The children inherit no descriptor of ours, so
-/// it is this process's own entry in /proc, not /proc/self, which they may enter while its user may inspect this
-/// process. Where they may not, as in a session that makes the program not dumpable, the children inherit the
-/// descriptor and each reaches it through its own entry. Without /proc, the folder's path, where no one else can
-/// change what it names; else nothing, and the folder is not to be written.
+/// How this program and its children name the folder open at `folder`: through the descriptor, and without /proc, by
+/// the folder's path, where no one else can change what it names; else nothing, and the folder is not to be written.
 std::optional<QByteArray> reachOf(int folder, const QByteArray& path)
 {
-    struct stat held {};
-    if (::fstat(folder, &held) != 0)
-        return std::nullopt;
-    const auto leadsToIt = [&held](const QByteArray& reach) {
-        struct stat through {};
-        return ::stat(reach.constData(), &through) == 0 && isSameFile(through, held);
-    };
-    const QByteArray number = QByteArray::number(folder);
-    if (const QByteArray reach = "/proc/" + QByteArray::number(::getpid()) + "/fd/" + number;
-        ::prctl(PR_GET_DUMPABLE) == 1 && leadsToIt(reach))
+    if (std::optional<QByteArray> reach = reachOfDescriptor(folder))
         return reach;
-    // A process may always enter its own entry, and the children have the descriptor under the same number.
-    if (const QByteArray reach = "/proc/self/fd/" + number; leadsToIt(reach)) {
-        const int flags = ::fcntl(folder, F_GETFD);
-        if (flags >= 0 && ::fcntl(folder, F_SETFD, flags & ~FD_CLOEXEC) == 0)
-            return reach;
-    }
     if (isNamedByUsAlone(path))
         return path;
     return std::nullopt;
@@ -137,18 +120,61 @@ QHash<QByteArray, int>& heldOutputFolders()
     return held;
 }
 
-/// Whether a link that someone else has made lies on the way to `path`: whoever made it may point it anywhere, at a
+/// A link that someone other than this user and the superuser has made: whoever made it may point it anywhere, at a
 /// folder of this user's too.
-bool passesOthersLink(const QByteArray& path)
+bool isOthersLink(const struct stat& entry)
 {
-    for (qsizetype slash = path.indexOf('/', 1);; slash = path.indexOf('/', slash + 1)) {
+    return S_ISLNK(entry.st_mode) && entry.st_uid != ::geteuid() && entry.st_uid != 0;
+}
+
+struct WalkedFolder {
+    int descriptor = -1;           ///< O_PATH, or -1
+    bool passesOthersLink = false; ///< Why it is -1, where that is why
+};
+
+/// Opens the folder at `path` one name at a time, each without following a link, so that what is judged
+/// on the way is what is opened: a look by path and an open by path may each meet a different entry, as whoever may
+/// write a folder on the way may swap its entries between the two. A link of this user's or the superuser's is read
+/// and followed from the folder that holds it; one of anyone else's is not followed at all.
+WalkedFolder walkToFolder(const QByteArray& path)
+{
+    constexpr int mostLinks = 40;
+    int current = ::open(path.startsWith('/') ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    QByteArrayList rest = path.split('/');
+    int links = 0;
+    while (current >= 0 && !rest.isEmpty()) {
+        const QByteArray name = rest.takeFirst();
+        if (name.isEmpty() || name == ".")
+            continue;
+        const int next = ::openat(current, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
         struct stat entry {};
-        if (::lstat((slash < 0 ? path : path.first(slash)).constData(), &entry) == 0 && S_ISLNK(entry.st_mode)
-            && entry.st_uid != ::geteuid() && entry.st_uid != 0)
-            return true;
-        if (slash < 0)
-            return false;
+        if (next < 0 || ::fstat(next, &entry) != 0) {
+            if (next >= 0)
+                ::close(next);
+            ::close(current);
+            return {};
+        }
+        if (S_ISDIR(entry.st_mode)) {
+            ::close(std::exchange(current, next));
+            continue;
+        }
+        QByteArray target(4096, '\0');
+        const ssize_t size = S_ISLNK(entry.st_mode) && !isOthersLink(entry) && ++links <= mostLinks
+                                 ? ::readlinkat(next, "", target.data(), static_cast<size_t>(target.size()))
+                                 : -1;
+        ::close(next);
+        if (size <= 0 || size >= target.size()) {
+            ::close(current);
+            return {.passesOthersLink = isOthersLink(entry)};
+        }
+        target.truncate(size);
+        if (target.startsWith('/')) {
+            ::close(current);
+            current = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        }
+        rest = target.split('/') + rest;
     }
+    return {.descriptor = current};
 }
 
 /// The folder held since it was chosen as an output folder, as a descriptor of its own; -1 where it is not held.
@@ -166,23 +192,68 @@ void holdOutputFolder(const QString& folder)
     constexpr qsizetype mostHeld = 64;
     const QByteArray path = withoutEndingSlashes(QFile::encodeName(folder));
     QHash<QByteArray, int>& held = heldOutputFolders();
-    if (!path.startsWith('/') || held.contains(path) || held.size() >= mostHeld || isNamedByUsAlone(path)
-        || passesOthersLink(path))
+    if (!path.startsWith('/') || held.contains(path) || held.size() >= mostHeld || isNamedByUsAlone(path))
         return;
-    if (const int opened = ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC); opened >= 0)
+    if (const int opened = walkToFolder(path).descriptor; opened >= 0)
         held.insert(path, opened);
+}
+
+std::optional<QByteArray> reachOfDescriptor(int descriptor)
+{
+    struct stat held {};
+    if (::fstat(descriptor, &held) != 0)
+        return std::nullopt;
+    const auto leadsToIt = [&held](const QByteArray& reach) {
+        struct stat through {};
+        return ::stat(reach.constData(), &through) == 0 && isSameFile(through, held);
+    };
+    const QByteArray number = QByteArray::number(descriptor);
+    if (const QByteArray reach = "/proc/" + QByteArray::number(::getpid()) + "/fd/" + number;
+        ::prctl(PR_GET_DUMPABLE) == 1 && leadsToIt(reach))
+        return reach;
+    // A process may always enter its own entry, and the children have the descriptor under the same number.
+    if (const QByteArray reach = "/proc/self/fd/" + number; leadsToIt(reach)) {
+        const int flags = ::fcntl(descriptor, F_GETFD);
+        if (flags >= 0 && ::fcntl(descriptor, F_SETFD, flags & ~FD_CLOEXEC) == 0)
+            return reach;
+    }
+    return std::nullopt;
+}
+
+int openFolderAsChosen(const QByteArray& path)
+{
+    const int held = heldParent(path);
+    return held >= 0 ? held : walkToFolder(withoutEndingSlashes(path)).descriptor;
+}
+
+bool holdsName(const QByteArray& path)
+{
+    if (path.isEmpty())
+        return false;
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray name = path.sliced(slash + 1);
+    const QByteArray folderPath = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.first(slash);
+    const int folder = openFolderAsChosen(folderPath);
+    if (folder < 0)
+        return false;
+    struct stat entry {};
+    const bool holds = ::fstatat(folder, name.isEmpty() ? "." : name.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0;
+    ::close(folder);
+    return holds;
 }
 
 HeldFolder::HeldFolder(const QByteArray& parent, const QByteArray& stem)
 {
     m_parent = heldParent(parent);
-    if (m_parent < 0 && passesOthersLink(withoutEndingSlashes(parent))) {
-        m_problem = QString("Tovicut does not write into %1: someone else has put a link on the way to it.")
-                        .arg(QFile::decodeName(parent));
-        return;
+    if (m_parent < 0) {
+        const WalkedFolder walked = walkToFolder(withoutEndingSlashes(parent));
+        if (walked.passesOthersLink) {
+            m_problem = QString("Tovicut does not write into %1: someone else has put a link on the way to it.")
+                            .arg(QFile::decodeName(parent));
+            return;
+        }
+        m_parent = walked.descriptor;
     }
-    if (m_parent < 0)
-        m_parent = ::open(parent.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (m_parent < 0)
         return;
     constexpr int mostTries = 100;
@@ -191,6 +262,10 @@ HeldFolder::HeldFolder(const QByteArray& parent, const QByteArray& stem)
         if (::mkdirat(m_parent, name.constData(), S_IRWXU) != 0) {
             if (errno == EEXIST)
                 continue;
+            // A file there could then be written only through what is at its name already, a link included, which
+            // whoever may write the folder, or owns it, may have put there.
+            m_problem = QString("Tovicut cannot write into %1: %2.")
+                            .arg(QFile::decodeName(parent), QString::fromLocal8Bit(::strerror(errno)));
             break;
         }
         // Anyone who may write the parent may have put a folder of theirs, or one of ours, at the name meanwhile: the
@@ -269,6 +344,16 @@ bool HeldFolder::holds(const QByteArray& name) const
 QByteArrayList HeldFolder::names() const
 {
     return isValid() ? namesThrough(m_folder) : QByteArrayList();
+}
+
+OpenedFile HeldFolder::openFile(const QByteArray& name) const
+{
+    return isValid() ? OpenedFile::regular(m_folder, name) : OpenedFile();
+}
+
+OpenedFile HeldFolder::createFile(const QByteArray& name, mode_t mode) const
+{
+    return isValid() ? OpenedFile::created(m_folder, name, mode) : OpenedFile();
 }
 
 bool HeldFolder::moveOut(const QByteArray& name, const QByteArray& target) const

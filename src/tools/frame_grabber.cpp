@@ -6,6 +6,21 @@
 #include <utility>
 
 namespace tovicut {
+namespace {
+
+/// A picture of pixels that are not square, as of anamorphic PAL, is shown in its own shape, and one that a phone
+/// stored turned is shown upright, as ffmpeg turns it when it decodes it: its "dar" is that of the upright picture.
+/// Within a box, a tall picture is fitted to its height, where it would be cut.
+QString scaleFilterOf(const FrameRequest& request)
+{
+    const QString width = QString::number(request.width);
+    if (request.height <= 0)
+        return QString("scale=%1:ow/dar").arg(width);
+    const QString height = QString::number(request.height);
+    return QString(R"(scale=w=min(%1\,round(%2*dar)):h=min(%2\,round(%1/dar)),setsar=1)").arg(width, height);
+}
+
+} // namespace
 
 void FrameGrabber::request(const FrameRequest& request)
 {
@@ -43,8 +58,7 @@ void FrameGrabber::grab(Frame frame)
         const double time = frame == Frame::Start ? m_current.start : m_current.end;
         arguments = {"-ss", seekText(time), "-i", m_current.source, "-r", "1", "-vframes", "1"};
     }
-    // A picture of pixels that are not square, as of anamorphic PAL, is shown in its own shape.
-    arguments += {"-vf", QString("scale=%1:ow/dar").arg(m_current.width), "-update", "1", "-f", "image2", "-y", file};
+    arguments += {"-vf", scaleFilterOf(m_current), "-update", "1", "-f", "image2", "-y", file};
 
     m_ffmpeg = runProgram({.program = m_current.ffmpeg, .arguments = arguments}, this,
                           [this, frame, file](const ProcessResult&, const QString&) { take(frame, QImage(file)); });

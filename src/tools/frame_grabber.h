@@ -17,7 +17,8 @@ struct FrameRequest {
     QString source;
     double start = 0; ///< In seconds, like `end`
     double end = 0;
-    int width = 0; ///< Of the pictures
+    int width = 0;  ///< Of the pictures
+    int height = 0; ///< The most that a picture may take; 0 for that of its shape at `width`
 };
 
 /// Fetches the frames at both ends of a range. While it works on one request, only the newest other one waits.

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -71,6 +72,12 @@ QString proposedMovieName(const QString& firstImage)
     return image.fileName().contains('.') ? image.completeBaseName() + "-movie" : image.fileName();
 }
 
+QString unnumberedFirstImage(const QString& path)
+{
+    return QString("\"%1\" ends in no number: the name of the first image has to end in its number.")
+        .arg(QFileInfo(path).fileName());
+}
+
 QComboBox* makeComboBox(const char* name, const QStringList& rows)
 {
     auto* box = new QComboBox;
@@ -112,11 +119,14 @@ ContainerControlIMT::ContainerControlIMT(const Workspace& workspace, QWidget* pa
       m_loop(new QCheckBox("Loop Images")),
       m_frameDuration(makeComboBox("ImageSourceFrameDuration", imageTimes())),
       m_length(makeComboBox("ImageSourceLength", movieLengths())),
+      m_note(new QLabel),
       m_progress(new QProgressBar),
       m_create(new QPushButton("Create"))
 {
     auto* close = new QPushButton("Close");
     m_create->setDefault(true);
+    m_note->setObjectName("ImageSourceNote");
+    m_note->setWordWrap(true);
     m_progress->setObjectName("ITMProgressBar");
     m_progress->setTextVisible(false);
     addChoices();
@@ -143,6 +153,7 @@ void ContainerControlIMT::addChoices()
     form().addRow(QString(), m_loop);
     form().addRow("Image Time :", m_frameDuration);
     form().addRow("Movie Length :", m_length);
+    form().addRow(QString(), m_note);
 }
 
 void ContainerControlIMT::initialise()
@@ -159,10 +170,30 @@ void ContainerControlIMT::initialise()
                 .counterFormat = counter.isEmpty() ? QString() : counterFormatOf(counter.size()),
                 .extension = first->sourcePath.mid(stem.size())};
 
-    m_counterFormat->setCurrentIndex(m_counterFormat->findText(m_series.counterFormat));
-    m_counterFormat->setEditText(m_series.counterFormat);
+    // A name without a number has no width to tell: the box then offers the narrowest, as it does at first.
+    m_counterFormat->setCurrentIndex(std::max(m_counterFormat->findText(m_series.counterFormat), 0));
+    if (!m_series.counterFormat.isEmpty())
+        m_counterFormat->setEditText(m_series.counterFormat);
     m_start->setText(withoutLeadingZeros(counter));
     m_end->setText(withoutLeadingZeros(counterOf(last->sourcePath)));
+    showNote();
+}
+
+void ContainerControlIMT::showNote()
+{
+    const QString first = m_firstImage.lock()->sourcePath;
+    const QString last = m_lastImage.lock()->sourcePath;
+    const QString lastExtension = last.mid(stemOf(last).size());
+    QString note;
+    if (counterOf(first).isEmpty()) {
+        note = unnumberedFirstImage(first);
+    } else if (QString::compare(m_series.extension, lastExtension, Qt::CaseInsensitive) != 0) {
+        // The series is read by the first image's pattern, so a name of another extension is never found.
+        note = QString("Only the %1 images are taken, as the first one is: \"%2\" is left out.")
+                   .arg(m_series.extension, QFileInfo(last).fileName());
+    }
+    m_note->setText(note);
+    m_note->setVisible(!note.isEmpty());
 }
 
 void ContainerControlIMT::keyPressEvent(QKeyEvent* event)
@@ -188,6 +219,11 @@ void ContainerControlIMT::askForMovieName()
 {
     if (!canCreate())
         return;
+    const JobPtr first = m_firstImage.lock();
+    if (counterOf(first->sourcePath).isEmpty()) {
+        showMessage(window(), {"The count format is not valid.", unnumberedFirstImage(first->sourcePath)});
+        return;
+    }
 
     // "1_000" would begin the movie at the first image, and "abc" at image 0. An empty field and a start below the
     // first image are no such texts: the range takes the images that are there.
@@ -200,7 +236,6 @@ void ContainerControlIMT::askForMovieName()
     }
 
     // An output never replaces a file: it takes the next free name.
-    const JobPtr first = m_firstImage.lock();
     askWhereToSave(window(),
                    {.title = "Image to Movie",
                     .folder = desktopFolder(),

@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QProgressBar;
 
@@ -32,6 +33,8 @@ protected:
 private:
     void addChoices();
 
+    /// What the names of the two images tell the user before Create: what the series lacks or leaves out.
+    void showNote();
     [[nodiscard]] bool canCreate() const;
     void askForMovieName();
     void createMovie(const QString& chosenPath);
@@ -50,6 +53,7 @@ private:
     QCheckBox* m_loop;
     QComboBox* m_frameDuration;
     QComboBox* m_length;
+    QLabel* m_note;
     QProgressBar* m_progress;
     QPushButton* m_create;
 };

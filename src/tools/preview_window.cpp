@@ -114,7 +114,8 @@ void WindowPreview::PreviewUpdate()
                        .source = job->sourcePath,
                        .start = start,
                        .end = start + m_slide->length(),
-                       .width = viewSize.width()});
+                       .width = viewSize.width(),
+                       .height = viewSize.height()});
 }
 
 void WindowPreview::startPreview()

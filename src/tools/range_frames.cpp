@@ -28,7 +28,7 @@ void FrameView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     if (m_reason.isEmpty()) {
-        painter.drawImage(0, (height() - m_frame.height()) / 2, m_frame);
+        painter.drawImage((width() - m_frame.width()) / 2, (height() - m_frame.height()) / 2, m_frame);
         return;
     }
     painter.setPen(QColor(230, 70, 70));

@@ -6,7 +6,7 @@
 
 namespace tovicut {
 
-/// Shows a frame at its own size, from the left edge and centred in height. What does not fit is cut off.
+/// Shows a frame at its own size, centred. What does not fit is cut off.
 class FrameView : public QWidget {
     Q_OBJECT
 

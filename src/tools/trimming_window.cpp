@@ -18,7 +18,6 @@ namespace tovicut {
 namespace {
 
 constexpr QSize viewSize(280, 181);
-constexpr int pictureWidth = 300;
 
 ShownRange rangeOf(const batchObject& job)
 {
@@ -137,7 +136,8 @@ void WindowTrimming::previewTrim()
                        .source = job->sourcePath,
                        .start = trimSeconds(clockText(range.start), range.startFrames),
                        .end = trimSeconds(clockText(range.stop), range.stopFrames),
-                       .width = pictureWidth});
+                       .width = viewSize.width(),
+                       .height = viewSize.height()});
 }
 
 } // namespace tovicut

@@ -139,6 +139,28 @@ TEST(ImagesToMovieOfMixedShapes, FitsEachImageIntoTheFirstOnesFrameInItsOwnShape
     }
 }
 
+TEST(ImagesToMovieOfWidePixels, KeepsTheShapeThatTheImagesHold)
+{
+    // The frames of a clip kept at 360x640 in the shape of its 5:4 source: each pixel is 20:9 wide.
+    for (const QString extension : {".png", ".jpg"}) {
+        runFFmpeg({"-f", "lavfi", "-i", "testsrc2=size=360x640:rate=1,setsar=20/9", "-frames:v", "3",
+                   scratchPath("wide/f%d" + extension)});
+        const JobPtr job = makeJob(scratchPath("wide/f1" + extension));
+        const Conversion result = convert(*job, ImagesRequest{.pathBeforeCounter = scratchPath("wide/f"),
+                                                              .counterFormat = "%01d",
+                                                              .extension = extension,
+                                                              .firstNumber = 1,
+                                                              .lastNumber = 3,
+                                                              .frameDuration = "1 seconds"});
+
+        ASSERT_TRUE(result.succeeded) << result.log;
+        const ProbedFields video = result.probed().video.at(0);
+        EXPECT_EQ(result.probed().size(), "360x640") << extension.toStdString();
+        EXPECT_EQ(video["sample_aspect_ratio"], "20:9") << extension.toStdString() << result.log.toStdString();
+        EXPECT_EQ(video["display_aspect_ratio"], "5:4") << extension.toStdString();
+    }
+}
+
 TEST(ImagesToMovieOfPhotographs, ShowsEachOneUprightAsItsOrientationAsks)
 {
     const std::vector<int> orientations{1, 3, 1, 6, 1};

@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <sched.h>
+#include <stdio.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -127,6 +129,97 @@ TEST(OutputStaging, TheOutputFolderIsTheOneThatWasChosenWhateverIsPutAtItsNameLa
     }
 }
 
+/// Makes `link` lead to `target` as someone else's link, as a group member of a shared folder would make it.
+void plantOthersLink(const QString& target, const QString& link)
+{
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_EQ(::lchown(bytes(link).constData(), 65534, 65534), 0);
+}
+
+// A group member may swap the output folder with a link of theirs to a folder of this user's at any moment, with
+// renameat2(RENAME_EXCHANGE), as often as they like. Each name on the way is judged on what was opened, so that there
+// is no moment between a look and an open: the folder is then either the one chosen or the link, and both are tried,
+// at the output folder's own name and at a folder on the way to it. The user's own links are followed as before.
+TEST(OutputStaging, AFolderSwappedForSomeoneElsesLinkIsNeitherHeldNorWrittenThrough)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "Only the superuser can make a link that is someone else's.";
+    const ScratchHome home;
+    const QString share = scratchPath("share");
+    ASSERT_TRUE(QDir().mkpath(share + "/out/sub"));
+    ASSERT_EQ(::chmod(bytes(share).constData(), 02775), 0);
+    const QString own = scratchPath("own");
+    const QString ownClip = makeFile("own/j1.mp4", "only copy");
+    ASSERT_TRUE(QDir().mkpath(own + "/sub"));
+    ASSERT_EQ(::chmod(bytes(own).constData(), 0700), 0);
+    plantOthersLink(own, share + "/swap");
+    ASSERT_EQ(::renameat2(AT_FDCWD, bytes(share + "/out").constData(), AT_FDCWD, bytes(share + "/swap").constData(),
+                          RENAME_EXCHANGE),
+              0);
+
+    for (const QString& folder : {share + "/out", share + "/out/sub"}) {
+        SCOPED_TRACE(folder.toStdString());
+        holdOutputFolder(folder);
+        const QString output = folder + "/j1.mp4";
+        EXPECT_FALSE(isNameOnDisk(output)) << "the look told what the user's own folder holds";
+        EXPECT_EQ(firstFreeName(folder + "/j1", ".mp4"), output);
+        const OutputStaging staging(QStringList{output});
+        EXPECT_TRUE(staging.folders().isEmpty());
+        EXPECT_FALSE(staging.problem().isEmpty());
+    }
+    EXPECT_EQ(contentOf(ownClip), "only copy");
+    EXPECT_EQ(namesIn(own), (QStringList{"j1.mp4", "sub"}));
+
+    // Swapped back, the folder is the one chosen; a link of the user's own on the way is followed.
+    ASSERT_EQ(::renameat2(AT_FDCWD, bytes(share + "/out").constData(), AT_FDCWD, bytes(share + "/swap").constData(),
+                          RENAME_EXCHANGE),
+              0);
+    ASSERT_TRUE(QFile::link(share + "/out", scratchPath("mine")));
+    for (const QString& folder : {share + "/out", scratchPath("mine/sub")}) {
+        SCOPED_TRACE(folder.toStdString());
+        OutputStaging staging(QStringList{folder + "/j1.mp4"});
+        ASSERT_EQ(staging.folders().size(), 1);
+        writeWithFFmpeg(staging.stagedPath(folder + "/j1.mp4"));
+        EXPECT_EQ(staging.place(staging.stagedPath(folder + "/j1.mp4")), folder + "/j1.mp4");
+    }
+    EXPECT_GT(QFileInfo(share + "/out/j1.mp4").size(), 1000);
+    EXPECT_GT(QFileInfo(share + "/out/sub/j1.mp4").size(), 1000);
+    EXPECT_EQ(contentOf(ownClip), "only copy");
+}
+
+// Once the output folder is held, its names are looked up in it, wherever it has gone: a link put at its name later
+// tells nothing of the folder that the link leads to, and the output is named for the folder that it lands in.
+TEST(OutputStaging, NamesAreChosenInTheHeldFolder)
+{
+    const ScratchHome home;
+    const QString share = scratchPath("share");
+    const QString chosen = share + "/out";
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    ASSERT_EQ(::chmod(bytes(share).constData(), 02775), 0);
+    makeFile("own/j1.mp4", "only copy");
+    ASSERT_EQ(::chmod(bytes(scratchPath("own")).constData(), 0700), 0);
+    holdOutputFolder(chosen);
+    makeFile("share/out/j2.mp4", "earlier");
+
+    ASSERT_EQ(::rename(bytes(chosen).constData(), bytes(share + "/moved").constData()), 0);
+    ASSERT_TRUE(QFile::link(scratchPath("own"), chosen));
+    EXPECT_FALSE(isNameOnDisk(chosen + "/j1.mp4"));
+    EXPECT_TRUE(isNameOnDisk(chosen + "/j2.mp4"));
+    EXPECT_EQ(firstFreeName(chosen + "/j1", ".mp4"), chosen + "/j1.mp4");
+    EXPECT_EQ(firstFreeName(chosen + "/j2", ".mp4"), chosen + "/j2_0.mp4");
+    // As a drive that is no file names none.
+    EXPECT_FALSE(isNameOnDisk(""));
+}
+
+TEST(OutputStaging, ANameIsOnDiskOnlyInTheFolderThatItNames)
+{
+    const ScratchHome home;
+    makeFile("out/j1.mp4", "earlier");
+    // A folder not made yet is not the one that holds it.
+    EXPECT_FALSE(isNameOnDisk(scratchPath("out/missing/j1.mp4")));
+    EXPECT_TRUE(isNameOnDisk(scratchPath("out/j1.mp4")));
+}
+
 INSTANTIATE_TEST_SUITE_P(OutputStaging, ForEachWayOfRunning, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& way) { return way.param ? "NotDumpable" : "AsUsual"; });
 
@@ -171,6 +264,46 @@ TEST(OutputStaging, WithoutProcOnlyAFolderThatNoOneElseCanChangeIsWritten)
     if (result[0] != 'h')
         GTEST_SKIP() << "No mount namespace could be made here.";
     EXPECT_EQ(QByteArray(result, 3), "hrw") << "h: /proc hidden, r: the share refused, w: the own folder staged";
+}
+
+// A folder in which nothing can be made, as one on a disk mounted read-only, or one that someone else owns, may still
+// hold a link at the output's name to a file of this user's elsewhere: nothing is written in place through it.
+TEST(OutputStaging, AFolderInWhichNothingCanBeMadeIsNotWrittenInPlace)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "Only the superuser can mount a folder read-only in a namespace of its own.";
+    const ScratchHome home;
+    const QString share = scratchPath("share");
+    ASSERT_TRUE(QDir().mkpath(share));
+    const QString own = makeFile("own/clip.mp4", "only copy");
+    ASSERT_TRUE(QFile::link(own, share + "/clip.mp4"));
+
+    int answer[2];
+    ASSERT_EQ(::pipe(answer), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool readOnly =
+            ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+            && ::mount(bytes(share).constData(), bytes(share).constData(), nullptr, MS_BIND, nullptr) == 0
+            && ::mount(nullptr, bytes(share).constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+        const OutputStaging staging(QStringList{share + "/clip.mp4"});
+        const char result[] = {
+            readOnly ? 'r' : '-',
+            staging.folders().isEmpty() && staging.problem().contains("cannot write into") ? 'p' : '-',
+        };
+        std::ignore = ::write(answer[1], result, sizeof result);
+        ::_exit(0);
+    }
+    ::close(answer[1]);
+    char result[2] = {};
+    EXPECT_EQ(::read(answer[0], result, sizeof result), 2);
+    ::close(answer[0]);
+    ::waitpid(child, nullptr, 0);
+    if (result[0] != 'r')
+        GTEST_SKIP() << "No folder could be mounted read-only here.";
+    EXPECT_EQ(QByteArray(result, 2), "rp") << "r: read-only, p: nothing is to be written, and the problem says why";
+    EXPECT_EQ(contentOf(own), "only copy");
 }
 
 } // namespace

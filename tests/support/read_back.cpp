@@ -1,48 +1,280 @@
 #include "support/read_back.h"
 
 #include "support/programs.h"
+#include "support/read_back_json.h"
 
-#include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <numbers>
+#include <set>
+#include <tuple>
 
 namespace tovicut {
 namespace {
 
-ReadStream streamOf(const QJsonObject& fields)
+constexpr double silence = -90;
+constexpr double levelSeconds = 4; ///< of sound read for the levels of its channels
+
+struct Reader {
+    QString path;
+    QString ffmpeg;
+    QString ffprobe;
+};
+
+/// The ffprobe of the ffmpeg in use where one lies beside it, or else the one on the search path.
+QString ffprobeBeside(const QString& ffmpeg)
+{
+    if (ffmpeg.contains('/')) {
+        const QString beside = QFileInfo(ffmpeg).dir().filePath("ffprobe");
+        if (QFileInfo(beside).isExecutable())
+            return beside;
+    }
+    const QString found = QStandardPaths::findExecutable("ffprobe");
+    return found.isEmpty() ? QStringLiteral("ffprobe") : found;
+}
+
+int complaintsIn(const QString& messages)
+{
+    int lines = 0;
+    for (const QStringView line : QStringView(messages).split('\n')) {
+        if (!line.trimmed().isEmpty())
+            ++lines;
+    }
+    return lines;
+}
+
+double decibels(double value)
+{
+    const double level = value > 0 ? std::max(silence, 20 * std::log10(value)) : silence;
+    return std::round(level * 10) / 10;
+}
+
+double rounded(double value, int decimals)
+{
+    const double scale = std::pow(10, decimals);
+    return std::round(value * scale) / scale;
+}
+
+struct Frame {
+    qint64 time = 0;
+    qint64 length = 0;
+    QByteArray hash;
+};
+
+struct Decoded {
+    std::vector<Frame> frames;
+    double timeBase = 1;
+    int errors = 0;
+
+    /// The first frame's time and the span from it to the last frame's end, in seconds.
+    [[nodiscard]] std::pair<double, double> startAndSpan() const
+    {
+        if (frames.empty())
+            return {0, 0};
+        qint64 first = std::numeric_limits<qint64>::max();
+        qint64 last = std::numeric_limits<qint64>::min();
+        for (const Frame& frame : frames) {
+            first = std::min(first, frame.time);
+            last = std::max(last, frame.time + frame.length);
+        }
+        return {rounded(double(first) * timeBase, 4), rounded(double(last - first) * timeBase, 4)};
+    }
+};
+
+/// The rows of ffmpeg's frame list: "stream, decoding time, time, length, bytes, hash", after a head of "#" lines.
+std::vector<QList<QByteArray>> frameRows(const QByteArray& listed)
+{
+    std::vector<QList<QByteArray>> rows;
+    for (const QByteArray& line : listed.split('\n')) {
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        QList<QByteArray> fields = line.split(',');
+        for (QByteArray& field : fields)
+            field = field.trimmed();
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+/// Stream `index` decoded alone, as a player's decoder of its kind meets it: the demuxer applies the edit lists and
+/// the file's start, and the decoder drops what they leave out.
+Decoded decodedAlone(const Reader& reader, int index)
+{
+    const ProgramOutput out = runAndWait(reader.ffmpeg, {"-nostdin", "-v", "error", "-i", reader.path, "-map",
+                                                         QString("0:%1").arg(index), "-f", "framemd5", "-"});
+    Decoded decoded;
+    decoded.errors = complaintsIn(out.messages);
+    for (const QByteArray& line : out.data.split('\n')) {
+        if (line.startsWith("#tb")) {
+            const QList<QByteArray> fraction = line.mid(line.indexOf(':') + 1).trimmed().split('/');
+            if (fraction.size() == 2 && fraction[1].toLongLong() != 0)
+                decoded.timeBase = fraction[0].toDouble() / fraction[1].toDouble();
+        }
+    }
+    for (const QList<QByteArray>& fields : frameRows(out.data)) {
+        if (fields.size() >= 6)
+            decoded.frames.push_back({fields[2].toLongLong(), fields[3].toLongLong(), fields[5]});
+    }
+    return decoded;
+}
+
+/// The level of one tone over `part`, by Goertzel's filter: the amplitude of a sine of that pitch, in dB.
+double toneLevel(const std::vector<float>& part, double tone, int rate)
+{
+    const double k = 2 * std::cos(2 * std::numbers::pi * tone / rate);
+    double s1 = 0;
+    double s2 = 0;
+    for (const float x : part) {
+        const double s0 = x + k * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    const double power = s1 * s1 + s2 * s2 - k * s1 * s2;
+    return decibels(2 * std::sqrt(std::max(power, 0.0)) / double(part.size()));
+}
+
+/// Each channel's level over the first seconds of the stream, and each tone's level in each channel. The sound is
+/// decoded to floats in the stream's own layout: "-ac" would remix it to the usual layout of its count.
+void measureChannels(const Reader& reader, ReadStream& stream, const QList<double>& tones)
+{
+    const ProgramOutput out = runAndWait(
+        reader.ffmpeg, {"-nostdin", "-v", "error", "-i", reader.path, "-map", QString("0:%1").arg(stream.index), "-t",
+                        QString::number(levelSeconds), "-f", "f32le", "-acodec", "pcm_f32le", "-"});
+    const int channels = stream.channels;
+    const qsizetype count = out.data.size() / qsizetype(sizeof(float) * channels);
+    std::vector<float> samples(size_t(count * channels));
+    std::memcpy(samples.data(), out.data.constData(), samples.size() * sizeof(float));
+    for (int channel = 0; channel < channels; ++channel) {
+        std::vector<float> column;
+        column.reserve(size_t(count));
+        for (qsizetype n = 0; n < count; ++n)
+            column.push_back(samples[size_t(n * channels + channel)]);
+        double squares = 0;
+        for (const float x : column)
+            squares += double(x) * x;
+        stream.levelsDb.push_back(column.empty() ? silence : decibels(std::sqrt(squares / double(column.size()))));
+        if (tones.isEmpty() || column.empty())
+            continue;
+        // A second or half the sound, from a quarter in: past a fade-in and a filter's first samples.
+        const size_t from = column.size() / 4;
+        const size_t length = std::min(column.size() / 2, size_t(stream.sampleRate));
+        const std::vector<float> part(column.begin() + qsizetype(from), column.begin() + qsizetype(from + length));
+        std::map<double, double>& heard = stream.tonesDb.emplace_back();
+        for (const double tone : tones)
+            heard[tone] = part.empty() ? silence : toneLevel(part, tone, stream.sampleRate);
+    }
+}
+
+ReadStream streamOf(const Reader& reader, const QJsonObject& probed, const QList<double>& tones)
 {
     ReadStream stream;
-    stream.index = fields["index"].toInt(-1);
-    stream.kind = fields["kind"].toString();
-    stream.codec = fields["codec"].toString();
-    stream.errors = fields["errors"].toInt();
-    stream.seconds = fields["seconds"].toDouble();
-    stream.start = fields["start"].toDouble();
-    stream.width = fields["width"].toInt();
-    stream.height = fields["height"].toInt();
-    stream.sar = fields["sar"].toString();
-    stream.dar = fields["dar"].toString();
-    stream.rate = fields["rate"].toString();
-    stream.frames = fields["frames"].toInt();
-    stream.distinct = fields["distinct"].toInt();
-    stream.channels = fields["channels"].toInt();
-    stream.layout = fields["layout"].toString();
-    stream.sampleRate = fields["sample_rate"].toInt();
-    for (const QJsonValue& level : fields["levels_db"].toArray())
-        stream.levelsDb.push_back(level.toDouble());
-    for (const QJsonValue& channel : fields["tones_db"].toArray()) {
-        std::map<double, double>& heard = stream.tonesDb.emplace_back();
-        const QJsonObject tones = channel.toObject();
-        for (auto tone = tones.begin(); tone != tones.end(); ++tone)
-            heard[tone.key().toDouble()] = tone.value().toDouble();
+    stream.index = probed["index"].toInt(-1);
+    stream.kind = probed["codec_type"].toString();
+    stream.codec = probed["codec_name"].toString();
+    if (stream.kind == "video") {
+        const Decoded decoded = decodedAlone(reader, stream.index);
+        std::tie(stream.start, stream.seconds) = decoded.startAndSpan();
+        stream.errors = decoded.errors;
+        stream.width = probed["width"].toInt();
+        stream.height = probed["height"].toInt();
+        stream.sar = probed["sample_aspect_ratio"].toString();
+        stream.dar = probed["display_aspect_ratio"].toString();
+        stream.rate = probed["avg_frame_rate"].toString();
+        stream.frames = int(decoded.frames.size());
+        std::set<QByteArray> pictures;
+        for (const Frame& frame : decoded.frames)
+            pictures.insert(frame.hash);
+        stream.distinct = int(pictures.size());
+    } else if (stream.kind == "audio") {
+        const Decoded decoded = decodedAlone(reader, stream.index);
+        std::tie(stream.start, stream.seconds) = decoded.startAndSpan();
+        stream.errors = decoded.errors;
+        stream.sampleRate = probed["sample_rate"].toString().toInt();
+        stream.channels = probed["channels"].toInt();
+        stream.layout = probed["channel_layout"].toString();
+        stream.samples = qRound64(stream.seconds * stream.sampleRate);
+        if (stream.channels > 0 && stream.sampleRate > 0)
+            measureChannels(reader, stream, tones);
     }
     return stream;
+}
+
+/// One second decoded from `at`, as a player sent there decodes it, with `choice` of the streams.
+ProgramOutput decodedFrom(const Reader& reader, double at, const QStringList& choice, const QString& format)
+{
+    return runAndWait(reader.ffmpeg,
+                      QStringList{"-nostdin", "-v", "error", "-ss", QString::number(at, 'f', 3), "-i", reader.path}
+                          + choice + QStringList{"-t", "1", "-f", format, "-"});
+}
+
+void readAfterSeek(const Reader& reader, ReadBack& file)
+{
+    const double middle = std::isnan(file.statedSeconds) ? 0 : file.statedSeconds / 2;
+    file.seekAt = rounded(middle, 3);
+    const ProgramOutput all = decodedFrom(reader, middle, {}, "null");
+    file.errorsAfterSeek = complaintsIn(all.messages);
+    file.seekExit = all.exitCode;
+    // A file may complain of nothing and give nothing: count what decodes there.
+    for (const QList<QByteArray>& fields : frameRows(decodedFrom(reader, middle, {}, "framemd5").data))
+        ++file.framesAfterSeek[fields[0].toInt()];
+    // Each kind decoded alone: a picture decoder that lands between key frames complains until the next one, as any
+    // player's does, which says nothing of the sound.
+    if (!file.ofKind("audio").empty())
+        file.audioErrorsAfterSeek = complaintsIn(decodedFrom(reader, middle, {"-map", "0:a"}, "null").messages);
+    if (!file.ofKind("video").empty())
+        file.videoErrorsAfterSeek = complaintsIn(decodedFrom(reader, middle, {"-map", "0:v"}, "null").messages);
+}
+
+ReadBack readOurselves(const Reader& reader, const QList<double>& tones)
+{
+    ReadBack file;
+    const ProgramOutput probe =
+        runAndWait(reader.ffprobe, {"-v", "error", "-show_streams", "-show_format", "-of", "json", reader.path});
+    if (probe.exitCode != 0) {
+        file.error = probe.messages.trimmed().right(400);
+        if (file.error.isEmpty())
+            file.error = QString("%1 did not run.").arg(reader.ffprobe);
+        return file;
+    }
+    const QJsonObject probed = QJsonDocument::fromJson(probe.data).object();
+    const QJsonObject format = probed["format"].toObject();
+    file.readable = true;
+    file.format = format["format_name"].toString();
+    bool stated = false;
+    file.statedSeconds = format["duration"].toString().toDouble(&stated);
+    if (!stated)
+        file.statedSeconds = std::numeric_limits<double>::quiet_NaN();
+    for (const QJsonValue& stream : probed["streams"].toArray())
+        file.streams.push_back(streamOf(reader, stream.toObject(), tones));
+    readAfterSeek(reader, file);
+    return file;
+}
+
+ReadBack secondOpinion(const QString& program, const Reader& reader, const QList<double>& tones)
+{
+    QStringList arguments{reader.path, "--ffmpeg", reader.ffmpeg};
+    if (!tones.isEmpty()) {
+        QStringList hertz;
+        for (const double tone : tones)
+            hertz << QString::number(tone, 'g', 10);
+        arguments << "--tones" << hertz.join(',');
+    }
+    const ProgramOutput output = runAndWait(program, arguments);
+    ReadBack file = readBackOfJson(output.data);
+    if (!file.readable && file.error.isEmpty())
+        file.error = output.messages.isEmpty() ? QString("%1 printed nothing.").arg(program) : output.messages;
+    return file;
 }
 
 } // namespace
@@ -57,42 +289,12 @@ std::vector<const ReadStream*> ReadBack::ofKind(const QString& kind) const
     return found;
 }
 
-QString readBackProgram()
-{
-    return qEnvironmentVariable("TOVICUT_READBACK", QStringLiteral(TOVICUT_SHARED_FOLDER "/readback"));
-}
-
 ReadBack readBack(const QString& path, const QList<double>& tones, const QString& ffmpeg)
 {
-    QStringList arguments{path, "--ffmpeg", ffmpeg.isEmpty() ? testFFmpeg() : ffmpeg};
-    if (!tones.isEmpty()) {
-        QStringList hertz;
-        for (const double tone : tones)
-            hertz << QString::number(tone, 'g', 10);
-        arguments << "--tones" << hertz.join(',');
-    }
-    const ProgramOutput output = runAndWait(readBackProgram(), arguments);
-    ReadBack result;
-    // The reader writes a claim that the container does not make as a bare NaN, which is not JSON.
-    QByteArray text = output.data;
-    text.replace(": NaN", ": null").replace(": Infinity", ": null").replace(": -Infinity", ": null");
-    const QJsonObject file = QJsonDocument::fromJson(text).object();
-    if (file.isEmpty()) {
-        result.error = output.messages.isEmpty() ? QStringLiteral("The reader printed nothing.") : output.messages;
-        return result;
-    }
-    result.readable = file["readable"].toBool();
-    result.error = file["error"].toString();
-    result.format = file["format"].toString();
-    const QJsonValue stated = file["stated_seconds"];
-    result.statedSeconds = stated.isDouble() ? stated.toDouble() : std::numeric_limits<double>::quiet_NaN();
-    for (const QJsonValue& stream : file["streams"].toArray())
-        result.streams.push_back(streamOf(stream.toObject()));
-    const QJsonObject seek = file["after_seek"].toObject();
-    result.seekAt = seek["at"].toDouble();
-    result.errorsAfterSeek = seek["errors"].toInt();
-    result.seekExit = seek["exit"].toInt();
-    return result;
+    const QString program = ffmpeg.isEmpty() ? testFFmpeg() : ffmpeg;
+    const Reader reader{.path = path, .ffmpeg = program, .ffprobe = ffprobeBeside(program)};
+    const QString other = qEnvironmentVariable("TOVICUT_READBACK");
+    return other.isEmpty() ? readOurselves(reader, tones) : secondOpinion(other, reader, tones);
 }
 
 StoredChannels readBackChannels(const QString& path, const QList<double>& tones, const QString& ffmpeg)

@@ -4,10 +4,12 @@
 #include <QString>
 
 #include <map>
+#include <optional>
 #include <vector>
 
-// What a player makes of a file: every stream decoded on its own, as ../shared/readback reads it. The sweeps judge
-// their rows by this, never by the line that wrote the file or by the program's own verdict.
+// What a player makes of a file: every stream decoded on its own by the ffmpeg under test, each channel in the stream's
+// own layout, the start and length as the container's edit lists and offsets play them. The sweeps judge their rows by
+// this, never by the line that wrote the file or by the program's own verdict, so nothing here knows of the program.
 
 namespace tovicut {
 
@@ -17,7 +19,7 @@ struct ReadStream {
     QString codec;
     int errors = 0;     ///< lines that the decoder complained in, over the whole stream
     double seconds = 0; ///< from the first decoded frame's start to the last one's end
-    double start = 0;
+    double start = 0;   ///< the first decoded frame's time, from the start of the file as it plays
 
     // Picture
     int width = 0;
@@ -32,6 +34,7 @@ struct ReadStream {
     int channels = 0;
     QString layout;
     int sampleRate = 0;
+    qint64 samples = 0;           ///< the decoded span in samples of the stream's rate
     std::vector<double> levelsDb; ///< each channel's RMS, -90 for silence
     /// With tones asked for: for each channel, the level in dB of each tone.
     std::vector<std::map<double, double>> tonesDb;
@@ -43,9 +46,15 @@ struct ReadBack {
     QString format;
     double statedSeconds = 0; ///< the container's own claim, NaN where it makes none
     std::vector<ReadStream> streams;
+
+    // One second decoded from the middle, as a player that is sent there.
     double seekAt = 0;
-    int errorsAfterSeek = 0; ///< decoding errors over one second from the middle
+    int errorsAfterSeek = 0; ///< all the streams that a player picks, decoded together
     int seekExit = 0;
+    std::optional<int> audioErrorsAfterSeek; ///< the sound alone, where the file holds any
+    std::optional<int> videoErrorsAfterSeek; ///< the picture alone, where the file holds any
+    /// The frames of each stream that decode in that second, by the numbering of the streams that a player picks.
+    std::map<int, int> framesAfterSeek;
 
     [[nodiscard]] std::vector<const ReadStream*> ofKind(const QString& kind) const;
     /// Whether a player starting from the middle decodes without a complaint.
@@ -53,11 +62,11 @@ struct ReadBack {
 };
 
 /// Reads `path` back with the ffmpeg under test (or `ffmpeg`), with each of `tones` (Hz) measured in every channel.
+/// TOVICUT_READBACK names another reader of the same output to take a second opinion from.
 ReadBack readBack(const QString& path, const QList<double>& tones = {}, const QString& ffmpeg = {});
 
-/// The first audio stream of a file, each channel in the order that the file stores it. The reader decodes a stream to
-/// as many channels of the usual layout of that count, which folds a layout of an order of its own or with speakers
-/// above into that usual one; so the sound is first decoded into channels without names, then read back.
+/// The first audio stream of a file, each channel in the order that the file stores it, whatever the names of its
+/// layout: the sound is first decoded into channels without names, then read back.
 struct StoredChannels {
     /// As the ffmpeg under test names it: "5.1(side)", "8 channels (FL+FR+...)"; "6 channels" where the file names
     /// none, whatever ffmpeg guesses of more than two.
@@ -66,8 +75,5 @@ struct StoredChannels {
     ReadStream sound; ///< with each channel's level and tones; `channels` is 0 where the file holds no sound
 };
 StoredChannels readBackChannels(const QString& path, const QList<double>& tones, const QString& ffmpeg = {});
-
-/// The reader itself: TOVICUT_READBACK, or readback in the shared folder beside the source tree.
-QString readBackProgram();
 
 } // namespace tovicut

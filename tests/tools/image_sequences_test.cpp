@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -366,6 +367,37 @@ TEST_F(ImagesToMovieTest, ANumberOrATimeThatItCannotTakeIsRefusedWithItsReason)
     createAs("movie");
     EXPECT_TRUE(answer("The image time \"1,5 seconds\" is no length of time."));
     EXPECT_FALSE(QFile::exists(output("movie.mp4")));
+}
+
+TEST_F(ImagesToMovieTest, SaysBeforeCreateWhatTheNamesOfTheImagesLackOrLeaveOut)
+{
+    const auto note = [&] {
+        const auto* label = panel->findChild<QLabel*>("ImageSourceNote");
+        return label->isVisibleTo(panel) ? label->text() : QString();
+    };
+    addFiles({makeClip("holiday.mp4")});
+    addFiles({makeClip("beach.mp4")});
+    click(ToolbarItem::ImagesToMovie);
+    panel = waitFor<ContainerControlIMT>();
+    EXPECT_EQ(menu("ImageSourceCounterFormat")->currentText(), "%01d");
+    EXPECT_EQ(note(), "\"holiday.mp4\" ends in no number: the name of the first image has to end in its number.");
+    ASSERT_TRUE(clickButton(panel, "Create"));
+    EXPECT_TRUE(answer("The count format is not valid."));
+    EXPECT_TRUE(shown<QFileDialog>().isEmpty());
+    ASSERT_TRUE(clickButton(panel, "Close"));
+    batch.removeAll();
+
+    // The series is read by the first image's extension.
+    runFFmpeg({"-f", "lavfi", "-i", "color=blue:size=32x32", "-frames:v", "1", scratchPath("f_4.webp")});
+    openFor("f_#.png", 3);
+    EXPECT_EQ(note(), "");
+    ASSERT_TRUE(clickButton(panel, "Close"));
+    batch.removeAll();
+    addFiles({scratchPath("f_1.png")});
+    addFiles({scratchPath("f_4.webp")});
+    click(ToolbarItem::ImagesToMovie);
+    EXPECT_EQ(field("ImageSourceEnd")->text(), "4");
+    EXPECT_EQ(note(), "Only the .png images are taken, as the first one is: \"f_4.webp\" is left out.");
 }
 
 TEST_F(ImagesToMovieTest, AnEmptyOrOutlyingRangeTakesTheImagesThatAreThere)

@@ -169,6 +169,19 @@ TEST(FrameGrabber, ShowsAnAnamorphicPictureInItsOwnShape)
     EXPECT_EQ(shown, QSize(64, 36));
 }
 
+TEST(FrameGrabber, ShowsAPhonesTurnedPictureWholeAndUprightInItsBox)
+{
+    FrameGrabber grabber;
+    QImage shown;
+    QObject::connect(&grabber, &FrameGrabber::startGrabbed, [&](const QImage& start) { shown = start; });
+    // Stored 64x36 and turned a quarter, as a phone held upright keeps it.
+    const QString phone = makeTurnedClip("phone.mp4", {.size = "36x64", .picture = uprightPicture, .sounds = {}});
+    grabber.request({.ffmpeg = testFFmpeg(), .source = phone, .start = 0, .end = 0.2, .width = 64, .height = 48});
+    ASSERT_TRUE(waitUntil([&] { return !shown.isNull(); }));
+    EXPECT_EQ(shown.size(), QSize(27, 48));
+    EXPECT_TRUE(isUpright(shown, pictureIn(shown)));
+}
+
 struct Previewing : AppTest {
     void SetUp() override
     {

@@ -311,8 +311,14 @@ std::optional<QString> copyRefusedBecause(const batchObject& first, const batchO
     const QString text =
         QString("%1 files cannot hold %2 %3").arg(first.EncodeContainer, stream.codec.toUpper(), QString(stream.kind));
     const QString suffix = refusal && refusal->heldFrom > 0 ? " with this FFmpeg." : ".";
+    const QString sourceFormat = source.InputFormat.section(',', 0, 0).trimmed();
+    // The sources are files of that kind that hold the sound: what fails is ffmpeg's copy of it, which stamps AVI's AAC
+    // with times that a player ends on long before the sound does.
+    if (refusal && sourceFormat == muxer && QString(stream.kind) == "audio")
+        return QString("FFmpeg's %1 copy mis-stamps %2 audio").arg(first.EncodeContainer, stream.codec.toUpper())
+               + suffix;
     // A raw stream carries no times of its own, which some containers need, though they hold its codec from a file.
-    const bool rawStream = source.InputFormat.section(',', 0, 0).trimmed() == stream.codec;
+    const bool rawStream = sourceFormat == stream.codec;
     if (refusal && rawStream && !catalog::copyRefusal(muxer, stream.codec, QString(), {}, version))
         return QString("%1 files cannot hold a copy of a raw %2 stream")
                    .arg(first.EncodeContainer, stream.codec.toUpper())

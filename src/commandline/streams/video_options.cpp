@@ -272,8 +272,11 @@ QString aspectOf(const BuildState& build)
     const QString sourceAspect = ParseDAR(build.VideoIsCopied ? ParseSARDAR(job.VideoStreams) : job.VideoSARDAR);
 
     const VideoObject& video = *build.video;
-    // A movie of stills fits each image into its frame in the image's own shape: the first one's is not the movie's.
-    const bool ownShape = video.aspectratio == aspectOriginal && !build.is<ImagesRequest>();
+    // A movie of stills fits each image into its frame in the image's own shape. In the first image's size the frame
+    // keeps that image's shape too, whose pixels may be stored wide, as a frame of an anamorphic clip is; a size of the
+    // user's has square pixels, which the images are fitted into.
+    const bool ownShape =
+        video.aspectratio == aspectOriginal && (!build.is<ImagesRequest>() || video.resolutionX.isEmpty());
     if (video.aspectratio == aspectAuto || (video.aspectratio == aspectOriginal && !ownShape)) {
         // The typed size as it is written, odd sides made even.
         const QSize typed = typedFrameSize(video.resolutionX, video.resolutionY);

@@ -2,6 +2,7 @@
 
 #include "controls/pictures.h"
 #include "controls/theme.h"
+#include "mainwindow/joblist/stream_lines.h"
 #include "mainwindow/painting.h"
 #include "platform/name_bytes.h"
 
@@ -119,13 +120,12 @@ struct RowPainter {
         if (job.StatusRefusal && !isProgressShown())
             TextPen(painter, 11, refusalColour, QFont::DemiBold).draw(textLeft, 86, job.StatusRefusal->text, room);
 
-        const QStringList video{job.VideoCodec,  job.VideoPixelFormat, job.VideoResolution,
-                                job.VideoSARDAR, job.VideoBitrate,     job.VideoFPS};
-        const QStringList audio{job.AudioCodec, job.AudioSampleRate, job.AudioChannels, job.AudioBitrate};
         const TextPen streams(painter, 11, Qt::white);
-        streams.draw(textLeft, 101, "Video: " + video.join("  "), room);
-        streams.draw(textLeft, 118, "Audio: " + audio.join("  "), room);
-        streams.draw(textLeft, 136, "Subtitles: " + job.SubtitlesStreamsLanguages, room);
+        const StreamLines lines =
+            streamLinesOf(job, [&](const QString& line) { return streams.widthOf(line) <= room; });
+        streams.draw(textLeft, 101, lines.video, room);
+        streams.draw(textLeft, 118, lines.audio, room);
+        streams.draw(textLeft, 136, lines.subtitles, room);
     }
 
     void paintPresetBox() const

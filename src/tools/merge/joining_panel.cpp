@@ -17,6 +17,15 @@ QString proposedName(const QString& source, const QString& suffix)
     return name.contains('.') ? name.left(name.lastIndexOf('.')) + suffix : name;
 }
 
+/// Where the lead job's own conversion would write: the output folder, or its source's where the user chose that.
+QString outputFolderOf(const batchObject& lead, const Preferences& preferences)
+{
+    const QString folder = preferences.PrefOutputFolderSameAsSource || lead.destinationPath.isEmpty()
+                               ? QFileInfo(lead.sourcePath).absolutePath()
+                               : lead.destinationPath;
+    return QFileInfo(folder).isDir() ? folder : desktopFolder();
+}
+
 } // namespace
 
 JoiningPanel::JoiningPanel(const Workspace& workspace, RunKind kind, const QString& filesCaption, QWidget* parent)
@@ -85,7 +94,7 @@ void JoiningPanel::askForName(const NameRequest& request, std::function<void(con
     const JobPtr lead = leadJob();
     askWhereToSave(window(),
                    {.title = request.title,
-                    .folder = desktopFolder(),
+                    .folder = outputFolderOf(*lead, workspace().preferences),
                     .proposal = proposedName(lead->sourcePath, request.suffix),
                     .extension = request.extension.isEmpty() ? outputExtensionOf(*lead) : request.extension,
                     .typedExtensions = knownFileExtensions(),
