@@ -242,12 +242,38 @@ bool mayEndEarly(const BuildState& build)
            || build.job.EncodeGeneralObject.EncodeOption_FinishShortestStream || build.audioChain.changesTempo();
 }
 
-/// Whether the user's own options reach the line: any of them may loop, stretch or delay any stream.
-bool takesUsersOptions(const BuildState& build)
+/// Whether an option of ffmpeg's only tags the file or tells ffmpeg how to speak, and changes nothing that it holds.
+bool onlyTells(const QString& option)
 {
-    const GeneralObject& general = build.job.EncodeGeneralObject;
-    return !general.EncodeOption_Customdecodeoptions.trimmed().isEmpty()
-           || !general.EncodeOption_CustomEncodeoptions.trimmed().isEmpty();
+    static const QStringList telling{"-y",        "-n", "-nostats", "-stats",        "-hide_banner", "-nostdin",
+                                     "-loglevel", "-v", "-threads", "-map_metadata", "-map_chapters"};
+    return telling.contains(option) || option == "-metadata" || option.startsWith("-metadata:");
+}
+
+/// The kinds of stream that the user's own options may loop, stretch or delay: an option named for the picture or the
+/// sound may change that alone, one that only tags the file none, and any other any stream.
+struct FreedKinds {
+    bool video = false;
+    bool audio = false;
+};
+
+FreedKinds freedByUsersOptions(const BuildState& build)
+{
+    static const QStringList ofPicture{"-vf", "-r", "-s", "-aspect", "-vcodec", "-vframes", "-vtag", "-pix_fmt", "-vn"};
+    static const QStringList ofSound{"-af", "-ar", "-ac", "-aq", "-ab", "-acodec", "-aframes", "-atag", "-an"};
+    FreedKinds freed;
+    for (const QString& word : build.CustomDecodeArgs + build.CustomEncodeArgs) {
+        // A value, as "title=x" or "-1", is no option of its own.
+        if (!word.startsWith('-') || word.size() < 2 || word[1].isDigit() || onlyTells(word))
+            continue;
+        const QString name = word.section(':', 0, 0);
+        const QString kind = word.section(':', 1, 1);
+        const bool isPicture = ofPicture.contains(name) || kind.startsWith('v');
+        const bool isSound = ofSound.contains(name) || kind.startsWith('a');
+        freed.video = freed.video || !isSound;
+        freed.audio = freed.audio || !isPicture;
+    }
+    return freed;
 }
 
 /// The packets at the end of an encoder's stream that ffmpeg counts as muxed, but that hold nothing but the stream's
@@ -295,10 +321,11 @@ std::vector<PromisedStream> promisedStreams(const BuildState& build)
                            .headerPackets = headerPacketsOf(sound.encoder),
                            // A sound of another file may be longer and begin later; a slower tempo stretches it.
                            .mayRunLonger = !sound.fromSource || build.audioChain.changesTempo(),
-                           .mayBeginLate = !sound.fromSource});
+                           .latestStart = sound.delay});
     }
-    if (takesUsersOptions(build)) {
-        for (PromisedStream& stream : streams) {
+    const FreedKinds freed = freedByUsersOptions(build);
+    for (PromisedStream& stream : streams) {
+        if (stream.kind == Video ? freed.video : freed.audio) {
             stream.mayRunLonger = true;
             stream.mayBeginLate = true;
         }
@@ -475,11 +502,7 @@ namespace {
 /// speak.
 std::vector<LineOption> decidingOptions(std::vector<LineOption> options)
 {
-    static const QStringList telling{"-y",        "-n", "-nostats", "-stats",        "-hide_banner", "-nostdin",
-                                     "-loglevel", "-v", "-threads", "-map_metadata", "-map_chapters"};
-    std::erase_if(options, [](const LineOption& option) {
-        return telling.contains(option.name) || option.name == "-metadata" || option.name.startsWith("-metadata:");
-    });
+    std::erase_if(options, [](const LineOption& option) { return onlyTells(option.name); });
     return options;
 }
 

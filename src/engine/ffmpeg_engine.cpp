@@ -221,6 +221,7 @@ void FFmpegEngine::endStep(const ProcessResult& result)
     if (state.tellsCounts) {
         m_pushedSoundForward = pushesSoundForward(state);
         m_writing.counts = state.counts;
+        m_writing.counts.keepOutputNamed(m_staging.stagedPath(m_plan.outputFile));
         m_writing.progressShowsNothing = state.errors.progressShowsNothing();
         m_writing.sourceBytesAtStart = state.sourceBytes;
         m_writing.sourceBytes = sourceSize();
@@ -230,9 +231,14 @@ void FFmpegEngine::endStep(const ProcessResult& result)
         end(Outcome::Canceled);
     } else if (hasFailed(state, result)) {
         print(state.hiddenText);
-        // Whatever the preferences say of a failed output, the words say that this one is kept.
-        m_keepsOutputs =
-            m_keepsOutputs || (state.rules.role == Role::Encoding && gaveUpAfterDecodingErrors(state, result));
+        // ffmpeg wrote all that it could decode: the output is read back as any other, and kept against the
+        // preferences only where it holds all that the job asks.
+        if (state.rules.role == Role::Encoding && gaveUpAfterDecodingErrors(state, result) && m_plan.promise
+            && m_nextStep == m_steps.size() && !m_hasChecked) {
+            m_gaveUp = failureOf(state, result);
+            checkOutput();
+            return;
+        }
         fail(failureOf(state, result));
     } else if (state.step.kind == StepKind::DvdSource && !m_plan.VOBPromises.empty()) {
         judgeTitle(state);
@@ -368,8 +374,8 @@ QString FFmpegEngine::failureOf(const StepState& state, const ProcessResult& res
         reason += QString(" It could not read all of the source, which may be damaged: %1").arg(damage.trimmed());
     if (gaveUpAfterDecodingErrors(state, result)) {
         reason += QString(" It could not decode %1 packets of the source's stream %2, and then gives up although it "
-                          "wrote all the rest: the output may still be whole, and is kept. To convert the file, leave "
-                          "that stream out or copy it as it is, or choose a later FFmpeg in the preferences.")
+                          "wrote all the rest. To convert the file, leave that stream out or copy it as it is, or "
+                          "choose a later FFmpeg in the preferences.")
                       .arg(QString::number(state.errors.undecodedPackets()), state.errors.undecodedStream());
     }
     if (!reason.isEmpty() && !state.hasSpoken && result.started())
@@ -481,6 +487,10 @@ void FFmpegEngine::judgeOutput(const WrittenFile& written)
         fail(QString("The output could not be read back: %1 It is kept as FFmpeg wrote it.").arg(written.unread));
         return;
     }
+    if (m_gaveUp) {
+        judgeGivenUpOutput(written);
+        return;
+    }
     if (const auto bunched = bunchedSound()) {
         m_keepsOutputs = false;
         fail(*bunched);
@@ -498,6 +508,19 @@ void FFmpegEngine::judgeOutput(const WrittenFile& written)
     m_keepsOutputs = false;
     m_foundUnreadable = !shortfall->keepsOutput;
     fail(shortfall->reason);
+}
+
+/// The verdict on an output that ffmpeg wrote all of that it could decode before it gave up: only one that holds all
+/// that the job asks is kept whatever the preferences say of a failed output, and the words say why.
+void FFmpegEngine::judgeGivenUpOutput(const WrittenFile& written)
+{
+    if (const auto shortfall = shortfallOf(*m_plan.promise, m_writing, written)) {
+        m_keepsOutputs = false;
+        m_foundUnreadable = !shortfall->keepsOutput;
+        fail("Read back, the output is not whole: " + shortfall->reason);
+        return;
+    }
+    fail("Read back, the output holds all that the job asks: it is kept.");
 }
 
 /// The output holds all that ffmpeg read, and the source may still be growing however slowly: a recorder that writes a
@@ -543,8 +566,10 @@ void FFmpegEngine::awaitSettledSource()
 
 void FFmpegEngine::fail(const QString& reason)
 {
-    if (!reason.isEmpty())
-        print('\n' + reason + '\n');
+    // Why ffmpeg gave up comes first, before what its output was found to hold.
+    const QString told = m_gaveUp ? *m_gaveUp + (reason.isEmpty() ? "" : " ") + reason : reason;
+    if (!told.isEmpty())
+        print('\n' + told + '\n');
     end(Outcome::Failed);
 }
 

@@ -95,6 +95,7 @@ private:
     void checkOutput();
     void judgeOutput(const WrittenFile& written);
     void awaitSettledSource();
+    void judgeGivenUpOutput(const WrittenFile& written);
     void fail(const QString& reason);
     void end(Outcome outcome);
 
@@ -109,7 +110,7 @@ private:
     [[nodiscard]] static QString failureOf(const StepState& state, const ProcessResult& result);
     [[nodiscard]] static bool hasFailed(const StepState& state, const ProcessResult& result);
     /// ffmpeg 5 ends so where most of what it decoded of a stream failed, although it went on and wrote all that it
-    /// could decode: the output may still be whole, and is kept for the user to judge.
+    /// could decode: the output may still be whole, and is read back (`judgeGivenUpOutput`).
     [[nodiscard]] static bool gaveUpAfterDecodingErrors(const StepState& state, const ProcessResult& result);
 
     JobPtr m_job;
@@ -130,6 +131,9 @@ private:
     bool m_isSettling = false; ///< The output is judged, and the source is given a moment to show that it still grows
     std::optional<OutputLook> m_look;
     bool m_hasChecked = false;
+    /// Why ffmpeg failed, where it gave up after decoding errors and its output is read back to tell whether it is
+    /// whole.
+    std::optional<QString> m_gaveUp;
     bool m_keepsOutputs = false;
     bool m_foundUnreadable = false;
     bool m_runsAgain = false;

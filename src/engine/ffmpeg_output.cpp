@@ -351,6 +351,19 @@ void EndStatistics::read(QStringView whole)
         }
         return;
     }
+    // What ffmpeg chose for each output stream, as the report of the output tells it before the first packet: the rate
+    // of a sound whose encoder takes the nearest that it can, as AC3 takes 32 kHz for 22.05 kHz.
+    m_readsOutputReport = line.startsWith("Output #") || (m_readsOutputReport && line.startsWith(" "));
+    // "Output #1, mp4, to '/o/a.mp4':"
+    static const QRegularExpression outputFile(R"(^Output #(\d+), [^,]+, to '(.*)':$)");
+    if (const QRegularExpressionMatch match = outputFile.match(line); match.hasMatch())
+        m_outputNames[match.captured(1).toInt()] = match.captured(2);
+    if (const QRegularExpressionMatch match = reported.match(line); m_readsOutputReport && match.hasMatch()) {
+        if (match.captured(3) == "Audio")
+            m_reportedRates[{match.captured(1).toInt(), match.captured(2).toInt()}] =
+                rate.match(match.captured(4)).captured(1).toDouble();
+        return;
+    }
     if (const QRegularExpressionMatch match = stream.match(line); match.hasMatch()) {
         // Every version tells each stream's packets: a line without them was cut short, as where ffmpeg was killed as
         // it wrote its report, and counts nothing.
@@ -371,6 +384,9 @@ void EndStatistics::read(QStringView whole)
             count.frames = countIn(frameMatch.captured(1));
         if (const QRegularExpressionMatch sampleMatch = samples.match(rest); sampleMatch.hasMatch())
             count.samples = countIn(sampleMatch.captured(1));
+        if (const auto reportedRate = m_reportedRates.find({static_cast<int>(file), match.captured(3).toInt()});
+            match.captured(1) == "Output" && reportedRate != m_reportedRates.end())
+            count.rate = reportedRate->second;
         const std::vector<StreamCount>& streams = files[file].streams;
         files[file].bytes = 0;
         for (const StreamCount& each : streams)
@@ -384,6 +400,24 @@ void EndStatistics::read(QStringView whole)
         m_sources[{match.captured(3).toInt(), match.captured(4).toInt()}] = {match.captured(1).toInt(),
                                                                              match.captured(2).toInt()};
     }
+}
+
+void EndStatistics::keepOutputNamed(const QString& path)
+{
+    const auto named = std::ranges::find(m_outputNames, path, &std::map<int, QString>::value_type::second);
+    if (m_outputs.size() < 2 || named == m_outputNames.end())
+        return;
+    const int kept = named->first;
+    if (kept >= static_cast<int>(m_outputs.size()))
+        return;
+    m_outputs = {m_outputs[kept]};
+    std::map<std::pair<int, int>, std::pair<int, int>> sources;
+    for (const auto& [to, from] : m_sources) {
+        if (to.first == kept)
+            sources[{0, to.second}] = from;
+    }
+    m_sources = std::move(sources);
+    m_outputNames = {{0, path}};
 }
 
 StreamCount* EndStatistics::streamAt(std::vector<FileCount>& files, unsigned file, unsigned index)

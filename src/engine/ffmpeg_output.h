@@ -99,7 +99,8 @@ struct StreamCount {
     qint64 bytes = 0;
     std::optional<qint64> frames;  ///< Decoded or encoded; none for a copied stream
     std::optional<qint64> samples; ///< The same, for sound
-    /// Of a source's stream, as the report of the input tells it: frames a second on average, or samples a second.
+    /// Of a source's stream, as the report of the input tells it: frames a second on average, or samples a second. Of
+    /// an output's sound, the samples a second that ffmpeg's report of the output tells it chose.
     double rate = 0;
 
     /// How long the frames or samples that went through a decoder or an encoder last at `rate`; none where that is
@@ -138,6 +139,9 @@ public:
     /// Counts the frames of input `index`'s pictures at `rate` where ffmpeg's report of them states a rate well above
     /// it, as it states a transport stream's clock's step for its average.
     void countPicturesOfInputAt(int index, double rate);
+    /// Of a line that writes many outputs, keeps the counts of the one that ffmpeg's report names `path` alone, as its
+    /// output 0: each output is held to its own counts. The bytes written stay those of every file.
+    void keepOutputNamed(const QString& path);
 
 private:
     static const FileCount* fileAt(const std::vector<FileCount>& files, int index);
@@ -147,6 +151,9 @@ private:
     std::vector<FileCount> m_inputs;
     std::vector<FileCount> m_outputs;
     bool m_readsInputReport = false;
+    bool m_readsOutputReport = false;
+    std::map<std::pair<int, int>, double> m_reportedRates; ///< Of each output's sound, by file and stream
+    std::map<int, QString> m_outputNames;                  ///< Each output's file, as ffmpeg's report names it
     std::vector<qint64> m_bytesWritten;
     std::vector<qint64> m_seeks;
     std::vector<qint64> m_bytesRead;

@@ -167,8 +167,9 @@ std::optional<double> writtenSeconds(const StreamCount& written, const PromisedS
 {
     if (promised.copied)
         return std::nullopt;
+    // ffmpeg's report of the output tells the rate that it chose; the builder's is what it asked for.
     if (promised.kind == Kind::Audio)
-        return written.seconds(promised.rate);
+        return written.seconds(written.rate > 0 ? written.rate : promised.rate);
     const bool keepsTiming = counts.duplicatedFrames() == 0 && counts.droppedFrames() == 0;
     const double rate = keepsTiming && promised.averageRate > 0 ? promised.averageRate : promised.rate;
     if (!written.frames || rate <= 0)
@@ -449,9 +450,12 @@ QString soundPastItsLastBlock(const OutputPromise& promise, const EndStatistics&
     for (int index = 0; output && decoded && index < static_cast<int>(output->streams.size()); ++index) {
         const PromisedStream* promised = promisedAs(promise, *output, index);
         const auto samples = output->streams[index].samples;
-        if (!promised || promised->mayRunLonger || promised->samplesInPacket <= 0 || promised->rate <= 0 || !samples)
+        const double rate = output->streams[index].rate > 0 ? output->streams[index].rate
+                            : promised                      ? promised->rate
+                                                            : 0;
+        if (!promised || promised->mayRunLonger || promised->samplesInPacket <= 0 || rate <= 0 || !samples)
             continue;
-        const double block = promised->samplesInPacket / promised->rate;
+        const double block = promised->samplesInPacket / rate;
         const double lasts = std::ceil(static_cast<double>(*samples) / promised->samplesInPacket) * block;
         if (lasts > *decoded + block + leeway) {
             return QString("The output's sound runs for %1 where the source holds %2: more than the one block of "
@@ -772,6 +776,34 @@ Verdict holdsEveryStream(const Evidence& e)
     return kept(missingStreams(e.promise, e.written, e.counts));
 }
 
+/// A player plays what the file's edits show, not all that the file holds: an edit that hides more than a few frames of
+/// a stream's start, as an MP4's does of a sound stamped from before 0, loses that to the player, whatever ffmpeg
+/// counted. A copy of part of a source begins at the key frame before the part, which its edit rightly hides.
+Verdict playsWhatItHolds(const Evidence& e)
+{
+    const bool copiesPart = !e.promise.readsWholeSource && !e.promise.joinsSources;
+    std::map<StreamKind, int> ordinals;
+    for (const CountedStream& stream : e.written.counted) {
+        if (stream.kind != StreamKind::Video && stream.kind != StreamKind::Audio)
+            continue;
+        const Kind kind = stream.kind == StreamKind::Video ? Kind::Video : Kind::Audio;
+        const int ordinal = ordinals[stream.kind]++;
+        auto ofKind = e.promise.streams
+                      | std::views::filter([kind](const PromisedStream& promised) { return promised.kind == kind; });
+        const auto promised = std::ranges::next(ofKind.begin(), ordinal, ofKind.end());
+        if ((promised != ofKind.end() && promised->copied && copiesPart) || stream.hiddenSeconds <= e.leeway)
+            continue;
+        const double holds = stream.ends - stream.begins;
+        return Shortfall{
+            QString("The output's %1 holds %2, but the file's edit list hides its first %3: a player plays "
+                    "%4 of it.")
+                .arg(kind == Kind::Video ? "picture" : "sound", secondsText(holds), secondsText(stream.hiddenSeconds),
+                     secondsText(std::max(holds - stream.hiddenSeconds, 0.0))),
+            true};
+    }
+    return std::nullopt;
+}
+
 Verdict readsToItsEnd(const Evidence& e)
 {
     return kept(e.written.damage.isEmpty() ? QString()
@@ -804,18 +836,28 @@ Verdict holdsWhatTheSourcePacketsHold(const Evidence& e)
 }
 
 /// The output's own clock, as its header tells it, runs as long as what it holds where every stream was counted; one
-/// that runs far longer plays gaps where the timestamps of the source jumped. A subtitle's last cue may rightly outlast
-/// the picture and the sound, and the clock then tells nothing of gaps; nor does that of padded streams, which runs to
-/// the job's end whatever they hold, or one of a stream that begins late, which spans its delay too.
+/// that runs far longer plays gaps where the timestamps of the source jumped. A stream that begins late, as a sound of
+/// another file at its offset, makes the clock span its delay too. A subtitle's last cue may rightly outlast the
+/// picture and the sound, and the clock then tells nothing of gaps; nor does that of padded streams, which runs to the
+/// job's end whatever they hold, or one beside a stream that the user's own options may delay by any time.
 Verdict playsWithoutGaps(const Evidence& e)
 {
     const bool beginsLate = std::ranges::any_of(e.promise.streams, &PromisedStream::mayBeginLate);
     if (!e.isCounted() || e.lengths.size() != e.promise.streams.size() || beginsLate || e.written.holdsSubtitles
-        || padsAny(e.promise) || e.clock <= e.longest * gapShare + e.leeway)
+        || padsAny(e.promise))
+        return std::nullopt;
+    const FileCount& file = *e.counts;
+    double spans = e.longest;
+    for (int index = 0; index < static_cast<int>(file.streams.size()); ++index) {
+        const PromisedStream* promised = promisedAs(e.promise, file, index);
+        if (const auto counted = countedSecondsOf(e.promise, e.run.counts, index); promised && counted)
+            spans = std::max(spans, promised->latestStart + *counted);
+    }
+    if (e.clock <= spans * gapShare + e.leeway)
         return std::nullopt;
     return Shortfall{QString("The output's timestamps run for %1, but it holds %2 of picture and sound: FFmpeg has "
                              "written it with gaps.")
-                         .arg(secondsText(e.clock), secondsText(e.longest)),
+                         .arg(secondsText(e.clock), secondsText(spans)),
                      true};
 }
 
@@ -1003,6 +1045,7 @@ constexpr Rule verdictRules[] = {
     {"A copy holds every packet that FFmpeg read of the source, which read all that the source's index holds.",
      copiesAllThatWasRead},
     {"It holds each stream that the job writes.", holdsEveryStream},
+    {"Its edits hide no more than a few frames of what each stream holds.", playsWhatItHolds},
     {"FFmpeg reads it to its end.", readsToItsEnd},
     {"The source did not grow while FFmpeg read it.", sourceStoodStill},
     {"Uncounted, each kind holds as long as the source's packets of it last.", holdsWhatTheSourcePacketsOfEachKindHold},

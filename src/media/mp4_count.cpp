@@ -220,6 +220,7 @@ private:
             stream.gapSeconds = static_cast<double>(ticks->between) / mediaScale;
         const Placing placing = placingOf(track, mediaScale);
         if (stream.packets > 0) {
+            stream.hiddenSeconds = placing.delay - placing.shift;
             stream.begins = placing.shift;
             stream.ends = placing.shift + static_cast<double>(ticks->all) / mediaScale;
             // The samples' ticks count their decoding, which a picture with frames out of order begins before it

@@ -27,6 +27,9 @@ struct CountedStream {
     /// one before ends. A container that plays its sound's packets one after another, without their times, closes that
     /// up.
     double gapSeconds = 0;
+    /// How much of what it holds from its first packet on the file's edits hide, as a player plays it: an MP4's edit
+    /// that begins inside the media skips what precedes, as it skips the samples with which an encoder primes a sound.
+    double hiddenSeconds = 0;
 };
 
 /// What a file holds, counted packet by packet from its own headers and index, without decoding and without ffmpeg.

@@ -103,9 +103,12 @@ struct PromisedStream {
     /// forced rate, or options of the user's own, of which any may loop or stretch it. Only this stream is then free
     /// to outlast the job; the others are held as ever.
     bool mayRunLonger = false;
-    /// Its timestamps may begin after the output's clock does, as a sound of another file at an offset, or options of
-    /// the user's own: the output's clock then spans more than its streams hold, and tells nothing of gaps.
+    /// Its timestamps may begin after the output's clock does by as long as options of the user's own delay it: the
+    /// output's clock then spans more than its streams hold, and tells nothing of gaps.
     bool mayBeginLate = false;
+    /// The latest that its timestamps begin after the output's clock does, where that is known, as a sound of another
+    /// file at its offset: the output's clock may span that more than the stream holds.
+    double latestStart = 0;
 
     bool operator==(const PromisedStream&) const = default;
 };

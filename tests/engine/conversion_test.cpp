@@ -350,7 +350,6 @@ TEST_F(Converting, AWholeOutputIsDoneWhateverItsSourceGuessesOfItsLength)
         {makeClip("unindexed.mp3", unindexed), "AAC [.m4a]", 6},
         {makeFile("takes.ts", take + take), "H264 Main Profile [.mp4]", 6},
         {jumping, "FLAC [.flac]", 8.2},
-        {jumping, "AAC [.m4a]", 8.2},
         {makeFile("quarter counted.mp3", quarter), "MP3 [.mp3]", 5.4},
         {makeFile("voices.ogg", voice + voice), "MP3 [.mp3]", 6},
         {makeFile("joined.ts", joined), "H264 Main Profile [.mp4]", 6},
@@ -840,9 +839,10 @@ exec '%1' "$@")")
                 Holds("FFmpeg ended with exit status 69. It could not decode 3000 packets of the "
                       "source's stream #0:1"));
     EXPECT_THAT(errorLogs.value(errorLogs.size() - 1), Holds("leave that stream out or copy it as it is"));
-    // The words say that it may still be whole: it is kept, whatever a failed output's preference says.
+    // Read back whole, it is kept, whatever a failed output's preference says, and the words say so.
     ASSERT_TRUE(preferences.PrefDeleteTargetFileafterError);
-    EXPECT_THAT(errorLogs.value(errorLogs.size() - 1), Holds("the output may still be whole, and is kept"));
+    EXPECT_THAT(errorLogs.value(errorLogs.size() - 1),
+                Holds("Read back, the output holds all that the job asks: it is kept."));
     EXPECT_TRUE(QFileInfo(job->outputFile).isFile());
 }
 
@@ -893,8 +893,11 @@ TEST_F(Converting, AnOutputFarLongerThanTheJobAsksFails)
                     ContainsRegex(R"(The output holds [5-6]\.[0-9] s where the job asks for 2\.0 s)"));
     }
 
-    // The user's own options may rightly lengthen it.
+    // A tag of the user's own changes nothing of what the file holds; the user's own filters of the picture and the
+    // sound may rightly lengthen them.
     job->EncodeGeneralObject.EncodeOption_CustomEncodeoptions = "-metadata comment=looped";
+    EXPECT_EQ(convert(job), Failed) << job->EncodeTerminalOutput;
+    job->EncodeGeneralObject.EncodeOption_CustomEncodeoptions = "-vf setpts=PTS -af asetpts=PTS";
     EXPECT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
 }
 

@@ -40,6 +40,31 @@ TEST(FFmpegOutput, OnlyItsOwnMessagesCountAsErrors)
     }
 }
 
+// A line of two outputs counts each apart: the job's file is held to ffmpeg's counts of that file alone.
+TEST(FFmpegOutput, EachOutputOfALineKeepsItsOwnCounts)
+{
+    const QStringList lines{
+        "Output #0, matroska, to '/o/second.mkv':",
+        "  Stream #0:0: Video: h264, yuv420p, 160x120, q=2-31, 25 fps, 1k tbn",
+        "Output #1, mp4, to '/o/a.mp4':",
+        "  Stream #1:0: Video: h264, yuv420p, 160x120, q=2-31, 25 fps, 12800 tbn",
+        "  Stream #1:1: Audio: aac (LC), 44100 Hz, mono, fltp, 69 kb/s",
+        "Output file #0 (/o/second.mkv):",
+        "  Output stream #0:0 (video): 25 frames encoded; 25 packets muxed (1000 bytes); ",
+        "Output file #1 (/o/a.mp4):",
+        "  Output stream #1:0 (video): 50 frames encoded; 50 packets muxed (2000 bytes); ",
+        "  Output stream #1:1 (audio): 86 frames encoded (88200 samples); 87 packets muxed (3000 bytes); ",
+    };
+    EndStatistics counts;
+    for (const QString& line : lines)
+        counts.read(line);
+    counts.keepOutputNamed("/o/a.mp4");
+    ASSERT_EQ(counts.outputCount(), 1);
+    ASSERT_EQ(counts.output(0)->streams.size(), 2U);
+    EXPECT_EQ(counts.output(0)->streams[0].packets, 50);
+    EXPECT_EQ(counts.output(0)->streams[1].rate, 44100);
+}
+
 /// The end of a stream copy and of a transcode as ffmpeg 5.1 and 7.1 print them with "-loglevel level+verbose".
 TEST(FFmpegOutput, EndStatisticsReadTheSameOnBothVersions)
 {
@@ -49,6 +74,7 @@ TEST(FFmpegOutput, EndStatisticsReadTheSameOnBothVersions)
         "[info]   Stream #0:1(und): Audio: aac (LC) (mp4a / 0x6134706D), 44100 Hz, mono, fltp, 69 kb/s (default)",
         "[info] Output #0, mp4, to 'out.mp4':",
         "[info]   Stream #0:0: Video: mpeg2video (Main), yuv420p, 320x240, q=2-31, 30 fps, 15360 tbn",
+        "[info]   Stream #0:1: Audio: ac3, 32000 Hz, mono, fltp, delay 256, 192 kb/s",
     };
     const QStringList five =
         report
@@ -93,6 +119,8 @@ TEST(FFmpegOutput, EndStatisticsReadTheSameOnBothVersions)
         ASSERT_TRUE(counts.input(0) && counts.output(0));
         const StreamCount& sound = counts.output(0)->streams.at(1);
         EXPECT_EQ(sound.type, "audio");
+        // The rate that ffmpeg chose for the output, as its report of the output tells it.
+        EXPECT_EQ(sound.rate, 32000);
         EXPECT_EQ(sound.samples, 144893);
         EXPECT_EQ(sound.frames, 126);
         EXPECT_EQ(counts.output(0)->streams.at(0).frames, 90);

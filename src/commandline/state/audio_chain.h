@@ -12,6 +12,8 @@ struct OutputAudioStream {
     QString specifier; ///< Where it comes from: "0:1"
     /// It is a sound of the job's source, rather than of a file that the user put beside it.
     bool fromSource = true;
+    /// The latest that it may begin on the output's clock: a sound of another file, by its offset.
+    double delay = 0;
     bool copied = false;
     QString encoder;    ///< ffmpeg's name of its encoder: "flac"; empty for a copy
     QString ownFilter;  ///< What its encoder needs after the job's chain, such as frames of a size that it takes

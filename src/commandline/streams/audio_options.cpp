@@ -633,6 +633,9 @@ QStringList BuildAudioOptions(BuildState& build)
                                                                          : copyKeepingItsSteps(build.clock));
         build.audioStreams.push_back({.specifier = specifier,
                                       .fromSource = stream.record().ExternalFile.isEmpty(),
+                                      .delay = stream.record().ExternalFile.isEmpty()
+                                                   ? 0
+                                                   : std::max(typedSeconds(stream.record().AudioItOffset).value_or(0), 0.0),
                                       .copied = copied,
                                       .encoder = copied          ? QString()
                                                  : targetDecides ? target->audioEncoder

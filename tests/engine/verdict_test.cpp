@@ -1,0 +1,234 @@
+#include "running_batch.h"
+
+#include "support/programs.h"
+#include "support/read_back.h"
+
+#include "model/stored_text.h"
+
+#include <QFile>
+
+#include <array>
+#include <functional>
+
+namespace tovicut {
+namespace {
+
+using enum Outcome;
+using testing::ContainsRegex;
+using testing::Not;
+
+/// An Ogg's pages, each whole: its header, its table of segments and what they hold.
+std::vector<QByteArray> oggPages(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(("Cannot read " + path).toStdString());
+    const QByteArray bytes = file.readAll();
+    std::vector<QByteArray> pages;
+    constexpr qsizetype headerBytes = 27;
+    for (qsizetype at = 0; at + headerBytes <= bytes.size();) {
+        const auto segments = static_cast<std::uint8_t>(bytes[at + 26]);
+        qsizetype size = headerBytes + segments;
+        for (int segment = 0; segment < segments; ++segment)
+            size += static_cast<std::uint8_t>(bytes[at + headerBytes + segment]);
+        pages.push_back(bytes.mid(at, size));
+        at += size;
+    }
+    return pages;
+}
+
+qint64 granuleOf(const QByteArray& page)
+{
+    qint64 granule = 0;
+    for (int byte = 7; byte >= 0; --byte)
+        granule = (granule << 8) | static_cast<std::uint8_t>(page[6 + byte]);
+    return granule;
+}
+
+/// Sets a page's granule position and the checksum that covers it.
+void setGranule(QByteArray& page, qint64 granule)
+{
+    for (int byte = 0; byte < 8; ++byte)
+        page[6 + byte] = static_cast<char>((granule >> (8 * byte)) & 0xFF);
+    for (int byte = 22; byte < 26; ++byte)
+        page[byte] = 0;
+    std::uint32_t crc = 0;
+    for (const char each : page) {
+        crc ^= static_cast<std::uint32_t>(static_cast<std::uint8_t>(each)) << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x80000000U) != 0 ? (crc << 1) ^ 0x04C11DB7U : crc << 1;
+    }
+    for (int byte = 0; byte < 4; ++byte)
+        page[22 + byte] = static_cast<char>((crc >> (8 * byte)) & 0xFF);
+}
+
+/// A camera's Ogg: Theora from 0.033 s beside Vorbis at 48 kHz whose packets are stamped from -4.3 s on, though the
+/// stream states its start as 0. Its first page of sound holds 5.4 s of packets and states where the sound is by 4.3 s
+/// short of where they end, as the camera's does.
+QString makeCamerasOgg(const QString& name, double seconds)
+{
+    const QString sound = scratchPath("camera-sound.ogg");
+    const QString picture = scratchPath("camera-picture.ogv");
+    const QString length = QString::number(seconds);
+    runFFmpeg({"-f", "lavfi", "-t", length, "-i", "sine=frequency=440:sample_rate=48000", "-ac", "2", "-c:a",
+               "libvorbis", "-q:a", "0", "-page_duration", "20000000", sound});
+    runFFmpeg({"-f", "lavfi", "-t", length, "-i", "testsrc2=size=160x120:rate=30000/1001", "-c:v", "libtheora",
+               "-output_ts_offset", "0.0333667", picture});
+    std::vector<QByteArray> sounds = oggPages(sound);
+    constexpr qint64 hiddenSamples = 206'400;
+    const auto firstOfSound = std::ranges::find_if(sounds, [](const QByteArray& page) { return granuleOf(page) > 0; });
+    if (firstOfSound == sounds.end() || granuleOf(*firstOfSound) <= hiddenSamples)
+        throw std::runtime_error("The sound's first page is too short");
+    setGranule(*firstOfSound, granuleOf(*firstOfSound) - hiddenSamples);
+
+    // The pages that begin a stream come first, then each stream's headers, then the rest in turns.
+    const auto split = [](const std::vector<QByteArray>& pages) {
+        std::array<std::vector<QByteArray>, 3> parts;
+        for (const QByteArray& page : pages) {
+            const bool begins = (static_cast<std::uint8_t>(page[5]) & 2) != 0;
+            parts[begins ? 0 : granuleOf(page) == 0 && parts[2].empty() ? 1 : 2].push_back(page);
+        }
+        return parts;
+    };
+    const auto pictures = split(oggPages(picture));
+    const auto sound3 = split(sounds);
+    QByteArray joined;
+    for (int part = 0; part < 2; ++part) {
+        for (const auto* pages : {&pictures[part], &sound3[part]}) {
+            for (const QByteArray& page : *pages)
+                joined += page;
+        }
+    }
+    const std::vector<QByteArray>& a = pictures[2];
+    const std::vector<QByteArray>& b = sound3[2];
+    for (std::size_t i = 0, j = 0; i < a.size() || j < b.size();) {
+        const bool takesPicture = j >= b.size() || (i < a.size() && i * b.size() <= j * a.size());
+        joined += takesPicture ? a[i++] : b[j++];
+    }
+    const QString path = scratchPath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(joined) != joined.size())
+        throw std::runtime_error(("Cannot write " + path).toStdString());
+    return path;
+}
+
+using Verdicts = RunningBatch;
+
+/// One job of a shape that the verdict once judged wrongly: what it must end as, and what it must say. A job whose line
+/// may yet learn to write it whole may end either way, but is done only where a player plays all of it.
+struct VerdictCase {
+    const char* name;
+    std::function<JobPtr(Verdicts&)> job;
+    std::optional<Outcome> outcome;
+    const char* said; ///< A pattern of what the error log says where it fails
+    bool kept;        ///< Whether a failed job's output is there afterwards, with that preference at its default
+    double plays = 0; ///< How long each stream of a job that is done plays, read back; 0 for no check
+};
+
+TEST_F(Verdicts, EachShapeIsJudgedByWhatTheFileHoldsAsItPlays)
+{
+    const QString jumping =
+        makeClip("jumping.mkv", {.seconds = 4,
+                                 .size = "160x120",
+                                 .options = {"-vf", R"(setpts=if(gte(T\,2)\,PTS+26/TB\,PTS))", "-af",
+                                             R"(asetpts=if(gte(T\,2)\,PTS+26/TB\,PTS))", "-fps_mode", "passthrough",
+                                             "-c:v", "libx264", "-c:a", "libvorbis"}});
+    const QString voice = makeClip("voice.wav", {.seconds = 4, .picture = ""});
+    const auto jumpingBeside = [&](Verdicts& test, const std::function<void(batchObject&)>& setting) {
+        const JobPtr job = test.addJobFor(jumping, "Matroska Container [.mkv]");
+        setting(*job);
+        return job;
+    };
+    // ffmpeg 5 gives up on it after it has written the first second of the source, as on a camera's sound that it
+    // cannot decode.
+    const QString givingUp = makeScript("giving-up", QString(R"(for out; do :; done
+case "$out" in */short.mp4) '%1' -t 1 "$@" || exit; echo "Error while decoding stream #0:1: Invalid argument" >&2; exit 69;;
+esac
+exec '%1' "$@")")
+                                                         .arg(testFFmpeg())
+                                                         .toUtf8());
+    const VerdictCase cases[]{
+        // Its MP4 holds every packet of the sound, and its edit list hides the first 4.3 s of them.
+        {"a camera's Ogg into MP4",
+         [](Verdicts& test) { return test.addJobFor(makeCamerasOgg("camera.ogv", 8.3), "H264 Main Profile [.mp4]"); },
+         std::nullopt, R"(sound holds 8\.[2-3] s, but the file's edit list hides its first 4\.[0-3] s)", false, 8.2},
+        {"a sound stamped from before 0 into M4A",
+         [](Verdicts& test) {
+             return test.addJobFor(makeClip("stepping.ogg", {.seconds = 8.2,
+                                                             .picture = "",
+                                                             .sounds = {"sine=sample_rate=44100"},
+                                                             .options = {"-c:a", "libvorbis", "-bsf:a",
+                                                                         "setts=ts='PTS-floor(N/40)*20000'"}}),
+                                   "AAC [.m4a]");
+         },
+         std::nullopt, R"(sound holds 8\.[1-2] s, but the file's edit list hides its first 0\.[4-5] s)", false, 8.2},
+        // AC3 takes 32 kHz for 22.05 kHz, as ffmpeg's report of the output says, and the sound is counted at that.
+        {"a sound of 22.05 kHz into AC3 in MPEG TS",
+         [](Verdicts& test) {
+             const JobPtr job = test.addJobFor(
+                 makeClip("low.mkv",
+                          {.seconds = 3, .size = "160x120", .sounds = {"sine=frequency=440:sample_rate=22050"}}),
+                 "MPEG TS Container [.ts]");
+             job->EncodeAudioStreamsObjects.front().sampelrate = Stored::Original;
+             return job;
+         },
+         Ready, "", true, 3},
+        {"a Matroska file whose clock jumps 26 s", [&](Verdicts& test) { return jumpingBeside(test, [](auto&) {}); },
+         Failed, R"(timestamps run for (29|30)\.[0-9] s)", false},
+        {"the same with a title of the user's own",
+         [&](Verdicts& test) {
+             return jumpingBeside(test, [](batchObject& job) {
+                 job.EncodeGeneralObject.EncodeOption_CustomEncodeoptions = "-metadata title=x";
+             });
+         },
+         Failed, R"(timestamps run for (29|30)\.[0-9] s)", false},
+        {"the same beside a sound of another file",
+         [&](Verdicts& test) {
+             return jumpingBeside(test, [&](batchObject& job) {
+                 AudioObject& sound = job.EncodeAudioStreamsObjects.front();
+                 sound.ExternalFile = voice;
+                 sound.AudioExternalFileDisplay = "voice.wav";
+                 sound.ExternalSeconds = 4;
+                 sound.ExternalaudioStreams = "Stream #0:0: Audio: pcm_s16le, 48000 Hz, mono, s16, 768 kb/s\n";
+                 sound.streamID = 0;
+             });
+         },
+         Failed, R"(timestamps run for (29|30)\.[0-9] s)", false},
+        // Short, it goes as a failed output's preference says, and nothing calls it whole.
+        {"an output that ffmpeg gave up on, short",
+         [&](Verdicts& test) {
+             test.preferences.SelectedFFmpegBinary = givingUp;
+             return test.addJob("short.mov", {.seconds = 3, .size = "160x120"});
+         },
+         Failed,
+         R"(exit status 69\..*Read back, the output is not whole: The output's (sound|picture) holds 1\.[0-9] s)",
+         false},
+    };
+    for (const VerdictCase& each : cases) {
+        preferences.SelectedFFmpegBinary = testFFmpeg();
+        errorLogs.clear();
+        const JobPtr job = each.job(*this);
+        const Outcome outcome = convert(job);
+        if (each.outcome) {
+            EXPECT_EQ(outcome, *each.outcome) << each.name << '\n' << job->EncodeTerminalOutput.right(3000);
+        }
+        const std::string logged = errorLogs.join('\n').toStdString();
+        EXPECT_THAT(logged, Not(ContainsRegex("may still be whole"))) << each.name;
+        if (outcome == Failed) {
+            EXPECT_THAT(logged, ContainsRegex(each.said)) << each.name;
+            EXPECT_EQ(QFileInfo::exists(job->outputFile), each.kept) << each.name;
+            continue;
+        }
+        ASSERT_EQ(outcome, Ready) << each.name;
+        const ReadBack read = readBack(job->outputFile);
+        for (const ReadStream& stream : read.streams) {
+            if (stream.kind != "video" && stream.kind != "audio")
+                continue;
+            EXPECT_NEAR(stream.seconds, each.plays, 0.15) << each.name << ' ' << stream.kind.toStdString();
+            EXPECT_NEAR(stream.start, 0, 0.05) << each.name << ' ' << stream.kind.toStdString();
+        }
+    }
+}
+
+} // namespace
+} // namespace tovicut
