@@ -340,16 +340,16 @@ void Scheduler::report(const RunEnd& end)
     if (isReady && m_preferences.PrefAfterFinished == AfterFinished::ShowFile)
         m_desktop.reveal(end.output);
     if (isReady && rules.convertsJob && m_preferences.PrefAddToiTunes && suitsMusicLibrary(end.output))
-        addToMusicLibrary(end.output);
+        addToMusicLibrary(end);
     if (m_preferences.PrefPlayNotification && (isReady || (end.outcome == Outcome::Failed && rules.beepsOnFailure)))
         emit beepRequested();
 }
 
-void Scheduler::addToMusicLibrary(const QString& file)
+void Scheduler::addToMusicLibrary(const RunEnd& end)
 {
     const QPointer copying = new QObject(this);
     m_afterBatch->holdFor(copying);
-    m_desktop.addToMusicLibrary(file, [copying] { delete copying.data(); });
+    m_desktop.addToMusicLibrary(end.output, end.placed, [copying] { delete copying.data(); });
 }
 
 void Scheduler::holdBackgroundWhileBusy()
