@@ -936,6 +936,10 @@ TEST(AudioOptions, AChosenValueThatTheOutputCannotHoldIsRefusedBeforeTheRun)
         {"AC3 [.ac3]",
          {.codec = "AC3", .bitrate = "64kbit/s", .channels = "5.1"},
          "AC3 takes at least 96 kbit/s in 5.1."},
+        // ffmpeg's AVI reader timed such a sound at twice its length.
+        {"AVI Container [.avi]",
+         {.codec = "MP3", .bitrate = "160kbit/s", .sampelrate = "16000Hz"},
+         "MP3 in AVI takes at most 128 kbit/s at 16 kHz."},
     };
     for (const auto& [preset, audio, text] : cases) {
         const JobPtr job = makeJob(makeClip("a.mkv", {.seconds = 0.3}), preset);

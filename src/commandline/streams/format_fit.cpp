@@ -469,6 +469,16 @@ Fit channelCountsFitting(const SoundDestination& destination, const FFmpegCapabi
 
 Fit bitratesFitting(const SoundDestination& destination, int sampleRate, int channels, const FFmpegCapabilities& ffmpeg)
 {
+    if (destination.encoder.name == "libmp3lame" && destination.muxer == "avi" && sampleRate == 16000) {
+        // ffmpeg's AVI reader times MP3 whose frames hold more bytes than samples by its bytes: at 16 kHz above
+        // 128 kbit/s a sound of 3 s read back as 6.12 s, on ffmpeg 5.1 and 7.1, as the plain line writes it. At every
+        // other rate the encoder's frames stay below that.
+        constexpr int mostTimed = 128;
+        QList<int> taken;
+        for (int bitrate = 1; bitrate <= mostTimed; ++bitrate)
+            taken << bitrate;
+        return {taken, QString("%1 in AVI takes at most %2 kbit/s at 16 kHz").arg(destination.codec).arg(mostTimed)};
+    }
     if (destination.encoder.name == "mp2" && sampleRate > 0) {
         // MPEG audio at half the rates has a table of bitrates of its own, which ends at 160 kbit/s, and ffmpeg fails
         // on any other once the run has begun.
