@@ -754,6 +754,15 @@ TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
         {"copied FLAC in WMA", flac, "WMA2 [.wma]", {.codec = "PassThru"}, "", "48000 1"},
         // A preset's Opus, whose own encoder in ffmpeg is experimental.
         {"Opus of a preset", pcm48k, "Matroska Container [.mkv]", {.codec = "OPUS"}, "", "48000 1"},
+        // ffmpeg 5's MP4 muxer takes FLAC only as experimental, and failed as it started.
+        {"FLAC in MP4", pcm48k, "MP4 Container [.mp4]", {.codec = "FLAC"}, "", "48000 1"},
+        // The measured copies hold ffmpeg 5's copy to be refused.
+        {"copied FLAC in MP4",
+         flac,
+         "MP4 Container [.mp4]",
+         {.codec = "PassThru"},
+         isNew ? "" : "MP4 files cannot hold the source's FLAC audio with this FFmpeg.",
+         "48000 1"},
         // FLAC holds eight channels at most, and fails at its first frame on more.
         {"ten channels in FLAC", ten, "Matroska Container [.mkv]", {.codec = "FLAC"}, "", "48000 8"},
         // AAC takes sixteen channels, and no count from nine to fifteen.
@@ -944,6 +953,10 @@ TEST(AudioOptions, AChosenValueThatTheOutputCannotHoldIsRefusedBeforeTheRun)
         {"AC3 [.ac3]",
          {.codec = "AC3", .bitrate = "64kbit/s", .channels = "5.1"},
          "AC3 takes at least 96 kbit/s in 5.1."},
+        // ffmpeg's AVI reader timed such a sound at twice its length.
+        {"AVI Container [.avi]",
+         {.codec = "MP3", .bitrate = "160kbit/s", .sampelrate = "16000Hz"},
+         "MP3 in AVI takes at most 128 kbit/s at 16 kHz."},
     };
     for (const auto& [preset, audio, text] : cases) {
         const JobPtr job = makeJob(makeClip("a.mkv", {.seconds = 0.3}), preset);

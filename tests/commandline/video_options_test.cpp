@@ -7,6 +7,7 @@
 #include "support/clips.h"
 #include "support/conversion.h"
 #include "support/programs.h"
+#include "support/read_back.h"
 #include "support/testing.h"
 
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <string>
 #include <tuple>
 
@@ -765,6 +767,43 @@ TEST(VideoOptions, EncodesACoverAsVideo)
     runFFmpeg({"-i", makeClip("a.wav", {.picture = ""}), "-i", makePicture("c.png"), "-map", "0", "-map", "1", song});
 
     EXPECT_EQ(ffprobe(converted(*makeJob(song))).codecs(), "h264 aac");
+}
+
+// A phone's clip held upright, copied: a container that keeps no turn would have it play on its side.
+TEST(VideoOptions, ACopyOfATurnedPictureKeepsItsTurnOrIsRefused)
+{
+    const bool isNew = testFFmpegMajorVersion() >= 7;
+    const QString turned = makeTurnedClip("turned.mov", {.seconds = 0.4, .size = "120x160", .sounds = {}});
+    const struct {
+        const char* preset;
+        const char* refusal; ///< Empty where the copy is written
+    } cases[] = {
+        {"MOV Container [.mov]", ""},
+        {"MP4 Container [.mp4]", ""},
+        {"Matroska Container [.mkv]",
+         isNew
+             ? ""
+             : "MKV files written by this FFmpeg keep no turn of a copied picture, and the source's is shown turned 90 "
+               "degrees: the copy would play on its side."},
+        {"AVI Container [.avi]", "AVI files keep no turn of a copied picture, and the source's is shown turned 90 "
+                                 "degrees: the copy would play on its side."},
+    };
+    for (const auto& [preset, refusal] : cases) {
+        SCOPED_TRACE(preset);
+        const JobPtr job = makeJob(turned, preset);
+        job->EncodeVideoStreamsObjects->codec = "PassThru";
+        const Conversion conversion = convert(*job);
+        if (!isDoneAsTabled(conversion, refusal))
+            continue;
+        // Stored as the source stores it, and turned as the source is shown.
+        const ReadBack read = readBack(conversion.output);
+        ASSERT_EQ(read.ofKind("video").size(), 1U);
+        EXPECT_EQ(read.ofKind("video").front()->width, 160);
+        const ProgramOutput turn = runAndWait("ffprobe", {"-v", "error", "-show_entries", "stream_side_data=rotation",
+                                                          "-of", "csv=p=0", conversion.output});
+        EXPECT_EQ(std::abs(QString::fromUtf8(turn.data).remove(',').trimmed().toInt()) % 180, 90)
+            << turn.data.toStdString();
+    }
 }
 
 } // namespace

@@ -175,6 +175,12 @@ void settleFrameRates(OutputClock& clock, const batchObject& job, const BuildReq
     clock.mayResample = std::holds_alternative<ConversionRequest>(request) && framesKeepNoRate(job)
                         && clock.frameRate > 0 && !clock.keepsTimestamps();
     clock.resamplesByTime = clock.mayResample && !clock.ratesInGraph() && (clock.writesRate || muxerKeepsOneRate(job));
+    // Each title of a disc comes into the disc's rate from one of its own, and ffmpeg's constant rate filled the end of
+    // one of another rate with copies of its last frame: a clip of 2.0 s at 50 fps gave 52 frames at 25, one of 3.003 s
+    // at 29.97 fps 77, 3.08 s beside 3.04 s of sound. The graph gives each slot the frame that is shown at its time.
+    if (std::holds_alternative<DvdRequest>(request) && clock.frameRate > 0 && !clock.keepsTimestamps()
+        && !clock.ratesInGraph())
+        clock.resamplesByTime = true;
 }
 
 /// How long the source's own picture and sound that the job writes last: see `OutputClock::streamsSeconds`. A merge's

@@ -54,7 +54,7 @@ struct OutputClock {
     /// The source's frames keep no one rate, and the output has one: the graph gives each slot of `frameRate` the
     /// frame that the source shows at its time. ffmpeg's constant rate would rather give each frame a slot of its own
     /// and push the crowded ones late, so that the picture ran past its sound; the graph repeats and drops none that
-    /// ffmpeg counts.
+    /// ffmpeg counts. A disc's titles, each of a rate of its own, are brought into its rate so too.
     bool resamplesByTime = false;
     /// The source's frames keep no one rate, and the output is to have one where its encoder or muxer gives it one,
     /// as `resamplesByTime` or a rate in the graph gives it.

@@ -431,6 +431,21 @@ bool stepsBackInCopy(const BuildState& build, const AudioStream& stream)
     return build.job.SoundNeedsStamping && stream.record().ExternalFile.isEmpty() && build.is<ConversionRequest>();
 }
 
+/// ffmpeg 5's MP4 muxer takes FLAC only where the output allows what is experimental, and failed before the first
+/// frame without it; ffmpeg 7's takes it as it is. An encoder's own strictness ("-strict:a") does not reach the muxer.
+bool muxerTakesFlacOnlyAsExperimental(const BuildState& build, const std::vector<MappedStream>& streams)
+{
+    constexpr int lastExperimental = 5;
+    const auto isFlac = [](const MappedStream& mapped) {
+        const AudioStream& stream = mapped.stream;
+        return stream.encoder().copies()
+                   ? stream.source().codec.section(' ', 0, 0).compare("flac", Qt::CaseInsensitive) == 0
+                   : stream.encoder().name == "flac";
+    };
+    return build.context.capabilities.majorVersion <= lastExperimental && outputMuxerOf(build) == "mp4"
+           && std::ranges::any_of(streams, isFlac);
+}
+
 /// A bitrate or a sample rate that is no number would leave the stream at the source's without a word.
 void refuseUntypedSound(BuildState& build, const AudioStream& stream)
 {
@@ -631,22 +646,23 @@ QStringList BuildAudioOptions(BuildState& build)
             options << "-bsf:a:" + QString::number(build.audioStreams.size())
                     << (build.job.InputFormat.split(',').contains("ogg") ? copyStampedAnew(build.clock)
                                                                          : copyKeepingItsSteps(build.clock));
-        build.audioStreams.push_back({.specifier = specifier,
-                                      .fromSource = stream.record().ExternalFile.isEmpty(),
-                                      .delay = stream.record().ExternalFile.isEmpty()
-                                                   ? 0
-                                                   : std::max(typedSeconds(stream.record().AudioItOffset).value_or(0), 0.0),
-                                      .copied = copied,
-                                      .encoder = copied          ? QString()
-                                                 : targetDecides ? target->audioEncoder
-                                                                 : stream.encoder().name,
-                                      .ownFilter = targetDecides ? QString() : stream.ownFilter(),
-                                      .sampleRate = stream.sampleRate(),
-                                      .channels = targetDecides ? 0 : stream.channels(),
-                                      .layout = targetDecides ? stream.sourceLayout() : stream.layout(),
-                                      .clipFilter = targetDecides ? QString() : stream.clipFilter(),
-                                      .wholeLfe = !targetDecides && stream.encoder().keepsEveryBand(),
-                                      .toStereo = stream.stereoFold()});
+        build.audioStreams.push_back(
+            {.specifier = specifier,
+             .fromSource = stream.record().ExternalFile.isEmpty(),
+             .delay = stream.record().ExternalFile.isEmpty()
+                          ? 0
+                          : std::max(typedSeconds(stream.record().AudioItOffset).value_or(0), 0.0),
+             .copied = copied,
+             .encoder = copied          ? QString()
+                        : targetDecides ? target->audioEncoder
+                                        : stream.encoder().name,
+             .ownFilter = targetDecides ? QString() : stream.ownFilter(),
+             .sampleRate = stream.sampleRate(),
+             .channels = targetDecides ? 0 : stream.channels(),
+             .layout = targetDecides ? stream.sourceLayout() : stream.layout(),
+             .clipFilter = targetDecides ? QString() : stream.clipFilter(),
+             .wholeLfe = !targetDecides && stream.encoder().keepsEveryBand(),
+             .toStereo = stream.stereoFold()});
         for (const QString& filter : {build.audioStreams.back().ownFilter, build.audioStreams.back().toStereo}) {
             if (!filter.isEmpty())
                 build.usesFiltersOf(filter);
@@ -655,6 +671,9 @@ QStringList BuildAudioOptions(BuildState& build)
     const auto isStrict = [](const MappedStream& mapped) { return mapped.stream.encoder().StrictNeeded; };
     if (!targetDecides && std::ranges::any_of(streams, isStrict))
         options << strictOption();
+    if (!targetDecides && muxerTakesFlacOnlyAsExperimental(build, streams))
+        options << "-strict"
+                << "-2";
     if (!targetDecides && build.is<DvdRequest>() && !build.audioStreams.empty()) {
         const AudioStream& first = streams.front().stream;
         if (const double most = shapeDvdTitles(build, first); most > first.expectedBitrate()) {

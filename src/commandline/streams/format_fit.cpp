@@ -366,6 +366,25 @@ std::optional<UserMessage> unseekablePictureCopyOf(const batchObject& job, const
                        "container."};
 }
 
+/// A copy keeps the stored picture as it is, and a player turns it as the file says: MOV and MP4 say it, and Matroska
+/// as ffmpeg 7 writes it, while Matroska as ffmpeg 5 writes it, AVI, MPEG TS and FLV keep no turn, so that a phone's
+/// clip held upright played on its side, as the plain copy does. Measured on ffmpeg 5.1 and 7.1.
+std::optional<UserMessage> lostTurnOf(const batchObject& job, const QString& muxer, int version)
+{
+    constexpr int firstTurningMatroska = 7;
+    const bool isMatroska = muxer == "matroska" || muxer == "webm";
+    const bool losesTurn = (isMatroska && version < firstTurningMatroska) || isAnyOf(muxer, {"avi", "mpegts", "flv"});
+    if (job.VideoRotation == 0 || !losesTurn)
+        return std::nullopt;
+    const QString text = QString("%1 files%2 keep no turn of a copied picture, and the source's is shown turned %3 "
+                                 "degrees: the copy would play on its side.")
+                             .arg(job.EncodeContainer, isMatroska ? " written by this FFmpeg" : "")
+                             .arg(job.VideoRotation);
+    return UserMessage{text, QString("Choose a video codec to convert it to, which turns it upright, another "
+                                     "container%1.")
+                                 .arg(isMatroska ? ", or FFmpeg 7" : "")};
+}
+
 } // namespace
 
 std::optional<UserMessage> unheldPictureCopyOf(const batchObject& job, const FFmpegCapabilities& ffmpeg)
@@ -375,6 +394,8 @@ std::optional<UserMessage> unheldPictureCopyOf(const batchObject& job, const FFm
     const QString muxer = outputMuxerOf(job);
     const QString codec = job.VideoCodec.section(' ', 0, 0).toLower();
     if (auto refusal = copyRefused(job, muxer, codec, "video", ffmpeg))
+        return refusal;
+    if (auto refusal = lostTurnOf(job, muxer, ffmpeg.majorVersion))
         return refusal;
     // What a muxer stores of raw pictures, it stores of a copy: MOV holds a few packed formats alone, and writes any
     // other so that no player can read it, as planar YUV from AVI.
@@ -448,6 +469,16 @@ Fit channelCountsFitting(const SoundDestination& destination, const FFmpegCapabi
 
 Fit bitratesFitting(const SoundDestination& destination, int sampleRate, int channels, const FFmpegCapabilities& ffmpeg)
 {
+    if (destination.encoder.name == "libmp3lame" && destination.muxer == "avi" && sampleRate == 16000) {
+        // ffmpeg's AVI reader times MP3 whose frames hold more bytes than samples by its bytes: at 16 kHz above
+        // 128 kbit/s a sound of 3 s read back as 6.12 s, on ffmpeg 5.1 and 7.1, as the plain line writes it. At every
+        // other rate the encoder's frames stay below that.
+        constexpr int mostTimed = 128;
+        QList<int> taken;
+        for (int bitrate = 1; bitrate <= mostTimed; ++bitrate)
+            taken << bitrate;
+        return {taken, QString("%1 in AVI takes at most %2 kbit/s at 16 kHz").arg(destination.codec).arg(mostTimed)};
+    }
     if (destination.encoder.name == "mp2" && sampleRate > 0) {
         // MPEG audio at half the rates has a table of bitrates of its own, which ends at 160 kbit/s, and ffmpeg fails
         // on any other once the run has begun.
