@@ -219,6 +219,15 @@ TEST(OutputStaging, NamesAreChosenInTheHeldFolder)
     EXPECT_FALSE(isNameOnDisk(""));
 }
 
+TEST(OutputStaging, ANameIsOnDiskOnlyInTheFolderThatItNames)
+{
+    const ScratchHome home;
+    makeFile("out/j1.mp4", "earlier");
+    // A folder not made yet is not the one that holds it.
+    EXPECT_FALSE(isNameOnDisk(scratchPath("out/missing/j1.mp4")));
+    EXPECT_TRUE(isNameOnDisk(scratchPath("out/j1.mp4")));
+}
+
 INSTANTIATE_TEST_SUITE_P(OutputStaging, ForEachWayOfRunning, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& way) { return way.param ? "NotDumpable" : "AsUsual"; });
 
