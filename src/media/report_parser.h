@@ -23,6 +23,8 @@ namespace tovicut {
 /// Whether the video's packets in the list of checksums are decoded ahead of the times at which they are shown, as
 /// B-frames are: a packet shown later than it is decoded.
 [[nodiscard]] bool pictureDecodesAheadIn(const QString& checksums);
+/// The seconds between the first two key frames of the picture in the checksums; none where they hold one at most.
+[[nodiscard]] std::optional<double> keyPictureSecondsIn(const QString& checksums);
 
 /// Whether the video's packets in the list of checksums are each shown at the time at which they are decoded, as a
 /// picture without B-frames is: every packet's two times known and the same. AVI keeps no showing times, and its reader

@@ -85,6 +85,8 @@ struct SourceInfo {
     bool SoundStepsBack = false;
     /// Its picture is decoded ahead of the times at which it is shown, as B-frames are, in its first seconds.
     bool PictureDecodesAhead = false;
+    /// The seconds from its picture's first key frame to the next, where its first seconds hold two; 0 where not.
+    double KeyPictureSeconds = 0;
     /// Its picture is shown in the order in which it is decoded, each frame at its decoding time, in its first seconds,
     /// as a picture without B-frames is; false where that is not known.
     bool PictureShownAsDecoded = false;

@@ -23,6 +23,9 @@ struct OutputAudioStream {
     /// What brings the first source's sound into `layout` where clips are joined, each on its own.
     QString clipFilter;
     bool wholeLfe = false; ///< Whether the encoder keeps an LFE's whole band, as lossless ones do
+    /// What brings the stream's own sound into stereo ahead of a filter of the chain that takes stereo alone, as
+    /// Earwax: its order and its fold. Empty where it needs neither.
+    QString toStereo;
 };
 
 /// Stamps a sound anew from its samples, from its first timestamp on, or from `start` where that comes first: see
@@ -46,6 +49,13 @@ public:
         m_filters.append(filter);
         m_pads = true;
     }
+    /// Appends a filter that takes and gives stereo alone: each stream is brought into stereo ahead of the first.
+    void appendStereoFilter(const QString& filter)
+    {
+        if (m_stereoFrom < 0)
+            m_stereoFrom = static_cast<int>(m_filters.size());
+        m_filters.append(filter);
+    }
     /// Appends a filter that plays the sound faster or slower.
     void changeTempo(const QString& filter)
     {
@@ -59,6 +69,8 @@ public:
 
     /// The filters joined by ","; empty when there are none.
     [[nodiscard]] QString text() const;
+    /// The same for one stream, with what it needs ahead of a filter that takes stereo alone.
+    [[nodiscard]] QString textFor(const OutputAudioStream& stream) const;
     /// The chain as options of an output with these streams.
     [[nodiscard]] QStringList arguments(const std::vector<OutputAudioStream>& streams) const;
 
@@ -69,6 +81,7 @@ private:
     QString m_restamp; ///< The filter that stamps the sound anew; empty for none
     QString m_syncFilter;
     QStringList m_filters;
+    int m_stereoFrom = -1; ///< The first of `m_filters` that takes stereo alone; -1 for none
 };
 
 } // namespace tovicut

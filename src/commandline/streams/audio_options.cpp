@@ -44,7 +44,7 @@ QStringList decodingOptions(const AudioStream& stream, const QString& streamInFi
         return {"-guess_layout_max:" + streamInFile, "0"};
     if (stream.encoder().copies())
         return {};
-    return layoutNamingOptions(stream.source(), streamInFile);
+    return layoutNamingOptions(stream.decodedSource(), streamInFile);
 }
 
 /// Where the stream comes from. An external file becomes an input.
@@ -355,10 +355,11 @@ void startChain(BuildState& build, const AudioStream& first, bool isAllCopied, b
     // between the takes of a phone's looped clip, closed up, and what followed came early, a second short of eight.
     // They are filled with silence, which leaves a sound without gaps as it is, and its start where it was; keeping
     // the first timestamp is the same as no synchronising. The resampler that fills them may be the one that brings
-    // the sound into the written layout, and it mixes an LFE in where the output's own resampler would.
+    // the sound into the written layout, and it mixes an LFE in and keeps the levels where the output's own resampler
+    // would.
     else if ((sync == AudioSync::Off || sync == AudioSync::OnFirstTimestamp) && !isAllCopied
              && holdsNoTimestamps(outputMuxerOf(build), first.encoder().name))
-        build.audioChain.synchronise(first.mixesLfe() ? "aresample=async=1:lfe_mix_level=1" : "aresample=async=1");
+        build.audioChain.synchronise("aresample=async=1" + first.resamplerFold());
 
     // Where the source's sound steps back in time or begins its clock again, ffmpeg pushes each packet forward past the
     // one before, and the sound plays bunched up and short, or is cut where the picture is held to it, as in DV.
@@ -654,9 +655,12 @@ QStringList BuildAudioOptions(BuildState& build)
                                       .channels = targetDecides ? 0 : stream.channels(),
                                       .layout = targetDecides ? stream.sourceLayout() : stream.layout(),
                                       .clipFilter = targetDecides ? QString() : stream.clipFilter(),
-                                      .wholeLfe = !targetDecides && stream.encoder().keepsEveryBand()});
-        if (!build.audioStreams.back().ownFilter.isEmpty())
-            build.usesFiltersOf(build.audioStreams.back().ownFilter);
+                                      .wholeLfe = !targetDecides && stream.encoder().keepsEveryBand(),
+                                      .toStereo = stream.stereoFold()});
+        for (const QString& filter : {build.audioStreams.back().ownFilter, build.audioStreams.back().toStereo}) {
+            if (!filter.isEmpty())
+                build.usesFiltersOf(filter);
+        }
     }
     const auto isStrict = [](const MappedStream& mapped) { return mapped.stream.encoder().StrictNeeded; };
     if (!targetDecides && std::ranges::any_of(streams, isStrict))
