@@ -1568,7 +1568,9 @@ QString segmentsOf(const QString& output, const std::vector<JoinClip>& clips, co
     }
     QStringList verdicts;
     for (std::size_t i = 0; i < clips.size(); ++i) {
-        const Heard segment = segmentOf(output, whole.layout, double(i) + 0.15, 0.7);
+        Heard segment = segmentOf(output, whole.layout, double(i) + 0.15, 0.7);
+        // Each part is decoded into PCM to be read; the output's own codec is the one that coded its tones.
+        segment.codec = whole.codec;
         if (clips[i].layout.isEmpty()) {
             const bool quiet =
                 std::ranges::all_of(segment.channels, [](const Channel& channel) { return channel.tones.empty(); });
