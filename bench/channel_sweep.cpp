@@ -225,6 +225,7 @@ struct Heard {
     std::vector<Channel> channels;
     double seconds = 0;
     int sampleRate = 0;
+    QString codec;       ///< Of the file's sound, as ffmpeg names it
     QString fault;       ///< Why a player cannot take it whole: unreadable, decoding errors, after a seek
     QList<double> tones; ///< Those looked for, one for each channel that the source was made of
 };
@@ -244,7 +245,8 @@ bool decodesOnFrom(const QString& path, double at, double seconds)
 
 /// Which of the source's tones each channel of the first audio stream holds. A tone is heard above -34 dBFS, or, in a
 /// channel into which many are mixed at a level that cannot clip, within 12 dB of the loudest there.
-Heard listen(const QString& path, const QList<double>& tones, bool wholeFile = true)
+Heard listen(const QString& path, const QList<double>& tones, bool wholeFile = true,
+             std::optional<double> floorDb = std::nullopt)
 {
     Heard heard{.tones = tones};
     const StoredChannels stored = readBackChannels(path, tones);
@@ -255,6 +257,7 @@ Heard listen(const QString& path, const QList<double>& tones, bool wholeFile = t
     heard.layout = stored.layout;
     heard.seconds = stored.sound.seconds;
     heard.sampleRate = stored.sound.sampleRate;
+    heard.codec = stored.file.ofKind("audio").front()->codec;
     if (stored.sound.errors > 0)
         heard.fault = QString("%1 decoding errors").arg(stored.sound.errors);
     // A decoder that lands inside a frame after a seek complains of it and finds the next, as an MPEG program stream's
@@ -277,7 +280,7 @@ Heard listen(const QString& path, const QList<double>& tones, bool wholeFile = t
             amplitudes.emplace_back(tone, linear);
             loudest = std::max(loudest, linear);
         }
-        const double threshold = std::max(0.003, std::min(0.02, loudest / 4));
+        const double threshold = floorDb ? std::pow(10, *floorDb / 20) : std::max(0.003, std::min(0.02, loudest / 4));
         for (const auto& [tone, linear] : amplitudes) {
             if (linear > threshold) {
                 own.tones.insert(tone);
@@ -378,6 +381,11 @@ double toldLowering(const QString& notes)
     return lowered.match(notes).captured(1).toDouble();
 }
 
+bool isLosslessCodec(const QString& codec)
+{
+    return codec.startsWith("pcm_") || isAnyOf(codec, {"flac", "alac", "s302m", "wavpack", "tta", "truehd", "mlp"});
+}
+
 /// How much quieter than in its source a channel may be heard where a fold shares it between two speakers, as at
 /// -3 dB each, before the loss of level is a change to tell.
 constexpr double quieterThanAShare = 4.5;
@@ -437,16 +445,27 @@ Verdict judgedChannels(const Heard& source, const Heard& file, const QString& no
         bySpeakers[speakers.join('+')] << channel.name;
         // A channel heard where it belongs but quieter than the job makes it is a change of level, to be told or
         // kept: the resampler that folds into integer samples, as PCM's, lowers every channel so that none can clip.
-        if (gainDb && channel.levels.contains(tone)) {
+        // ffmpeg's DTS encoder codes the LFE 10.7 dB below the others, as the plain line of the codec alone does too.
+        const bool lfeOfDts = isLfeName(channel.name) && file.codec == "dts";
+        if (gainDb && channel.levels.contains(tone) && !lfeOfDts) {
             double loudest = -200;
             for (const Channel& out : output.channels) {
                 if (out.levels.contains(tone))
                     loudest = std::max(loudest, out.levels.at(tone));
             }
+            // A tone shared among speakers is fainter in each by as much as keeps its power; mono takes a side by way
+            // of a front, 3 dB fainter each; and a lossy encoder that codes many tones in one channel keeps some a few
+            // dB fainter than others.
             const double drop = channel.levels.at(tone) + *gainDb - loudest;
-            if (drop > quieterThanAShare) {
-                const bool told = std::abs(toldLowering(notes) - drop) <= 2;
-                (told ? movedTold : movedUntold)
+            const double shared = 10 * std::log10(double(speakers.size()));
+            const double throughAFront = output.channels.size() == 1 ? 3 : 0;
+            const double coded = isLosslessCodec(file.codec) ? 0 : 4;
+            if (drop > quieterThanAShare + shared + throughAFront + coded) {
+                // What is told lowers a channel that goes whole into one speaker; one shared between two is 3 dB
+                // fainter in each.
+                const double told = toldLowering(notes);
+                const bool toldSo = told > 0 && drop >= told - 1.5 && drop <= told + quieterThanAShare;
+                (toldSo ? movedTold : movedUntold)
                     << QString("%1 lowered by %2 dB").arg(channel.name).arg(drop, 0, 'f', 1);
                 continue;
             }
@@ -758,7 +777,52 @@ struct Judging {
     std::optional<double> gainDb = 0.0;
     /// The plain ffmpeg line of the job's own values, which a refusal is held to: its arguments but for the output.
     QStringList plain;
+    /// A filter of the job feeds each side of stereo into the other, as Earwax and the binaural filter do: a tone is
+    /// heard where it is loudest, and in the other side too only where it is nearly as loud, as a centre's.
+    bool crossfeed = false;
 };
+
+/// A sound that a filter of the job fed from each side of stereo into the other, and shaped as a head would hear it: no
+/// tone can be told apart by its side any more, so each must be heard somewhere, however faint, and the notes must say
+/// where each channel that stereo has no place for went ahead of the filter.
+Verdict judgedCrossfed(const Heard& source, const Heard& output, const QString& notes)
+{
+    if (!output.fault.isEmpty())
+        return {"undecodable", output.fault};
+    if (source.seconds > 0 && (output.seconds < source.seconds - 0.15 || output.seconds > 2 * source.seconds + 0.5))
+        return {"undecodable", QString("%1 s of %2 s").arg(output.seconds).arg(source.seconds)};
+    QStringList lost;
+    QStringList untold;
+    QStringList folded;
+    for (const Channel& channel : source.channels) {
+        if (channel.tones.size() != 1)
+            continue;
+        const int tone = *channel.tones.begin();
+        if (std::ranges::none_of(output.channels, [&](const Channel& out) { return out.tones.contains(tone); })) {
+            lost << channel.name;
+            continue;
+        }
+        if (isAnyOf(channel.name, {"FL", "FR"}) || source.channels.size() <= 2)
+            continue;
+        const bool told = isNamed(channel.name)
+                              ? notes.contains(QRegularExpression("(?:^|[ ,.:])" + channel.name + " goes into "))
+                              : notes.contains(QRegularExpression(R"(Channels 1 to \d+, which have no names)"));
+        (told ? folded : untold) << channel.name;
+    }
+    QStringList detail{output.layout};
+    if (!lost.isEmpty())
+        detail << "lost " + lost.join(' ');
+    if (!untold.isEmpty())
+        detail << "folded untold " + untold.join(' ');
+    if (!folded.isEmpty())
+        detail << "folded " + folded.join(' ');
+    const QString outcome = !lost.isEmpty()               ? "lost"
+                            : !untold.isEmpty()           ? "moved untold"
+                            : output.channels.size() != 2 ? "moved untold"
+                            : !folded.isEmpty()           ? "right"
+                                                          : "itself";
+    return {outcome, detail.join("; ")};
+}
 
 /// The line that one would type of the job's own values alone: the stream that its record takes, the encoder of its
 /// codec, the bitrate, rate and count of channels that it chose, into its muxer; nothing of the program's rules.
@@ -821,8 +885,13 @@ Verdict judged(const Conversion& conversion, const Heard& source, const Judging&
     const QString notes = notesOf(conversion.plan);
     // The tones of every channel that the source was made with: a file that could not hold one of them folded it into
     // another, and holds fewer channels than tones.
-    const Heard output = listen(conversion.output, source.tones);
-    Verdict verdict = judgedChannels(source, output, notes, judging.capacity, judging.chosen, judging.gainDb);
+    // A filter that feeds each side into the other may leave a tone far below the others, and heard all the same.
+    constexpr double faintestFed = -60;
+    const Heard output =
+        listen(conversion.output, source.tones, true, judging.crossfeed ? std::optional(faintestFed) : std::nullopt);
+    Verdict verdict = judging.crossfeed
+                          ? judgedCrossfed(source, output, notes)
+                          : judgedChannels(source, output, notes, judging.capacity, judging.chosen, judging.gainDb);
     if (isToldMerge(verdict, notes)) {
         verdict.outcome = "moved told";
         verdict.detail += "; told in the notes";
@@ -1120,6 +1189,7 @@ struct SoundPath {
     int track = 0;                      ///< The output's sound track that the row's layout is in
     QString plainFilter = {};           ///< What the plain line of the job's values filters its sound with
     bool chosen = false;                ///< The user chose the channels written
+    bool crossfeed = false;             ///< Its filter feeds each side of stereo into the other
 };
 
 FilterObject filterOf(FilterKind kind)
@@ -1205,10 +1275,11 @@ const std::vector<SoundPath>& soundPaths()
         {"external offset", [](batchObject&, AudioObject& audio) { audio.AudioItOffset = "0.25"; }},
         {"volume", filtered(volume), 1, -6.0, 0, "volume=-6dB"},
         {"fades", filtered(fades), 1, std::nullopt},
-        {"tempo", filtered(tempo), 1.25, 0.0, 0, "atempo=1.25"},
+        // Stretching the sound beats a pure tone against itself, by several dB either way.
+        {"tempo", filtered(tempo), 1.25, std::nullopt, 0, "atempo=1.25"},
         {"normalise", [](batchObject& job, AudioObject&) { job.EncodeAudioNormalisation = true; }, 1, std::nullopt},
-        {"earwax", filtered(filterOf(FilterKind::Earwax)), 1, std::nullopt, 0, "earwax"},
-        {"bs2b", filtered(binaural), 1, std::nullopt, 0, "bs2b"},
+        {"earwax", filtered(filterOf(FilterKind::Earwax)), 1, std::nullopt, 0, "earwax", false, true},
+        {"bs2b", filtered(binaural), 1, std::nullopt, 0, "bs2b", false, true},
         {"decoded stereo",
          [](batchObject& job, AudioObject&) { job.EncodeAdvancedObject.EncodeOption_DecodeRequestAudioChannels = 2; },
          1,
@@ -1234,7 +1305,7 @@ const std::vector<Destination>& pathDestinations()
         {"VOB Container [.vob]", "AC3"},
         {"FLAC [.flac]", "FLAC"},
         {"OGG [.ogg]", "OGG"},
-        {"WMA2 [.wma]", "WMA2"},
+        {"WMA2 [.wma]", "WMAV2"},
         {"MOV Container [.mov]", "PCM_S16LE"},
         {"VOB Container [.vob]", "PCM_S16BE"},
         {"ALAC [.m4a]", "ALAC"},
@@ -1290,7 +1361,12 @@ Verdict judgedSplit(const Conversion& conversion, const Heard& source)
     QStringList wrong;
     QStringList told;
     std::set<int> written;
-    for (const QString& file : conversion.plan.extraOutputs) {
+    const QDir folder = QFileInfo(conversion.plan.outputFile).dir();
+    const QStringList files = folder.entryList({"*.wav"}, QDir::Files);
+    if (files.isEmpty())
+        return {"lost", "no files"};
+    for (const QString& name : files) {
+        const QString file = folder.filePath(name);
         const QString suffix = QFileInfo(file).completeBaseName().section('_', -1);
         const Heard heard = listen(file, source.tones);
         if (!heard.fault.isEmpty() || heard.channels.size() != 1)
@@ -1331,7 +1407,7 @@ Verdict judgedSplit(const Conversion& conversion, const Heard& source)
         return {"lost", "lost " + lost.join(' ') + (wrong.isEmpty() ? QString() : "; " + wrong.join(", "))};
     if (!wrong.isEmpty())
         return {"moved untold", wrong.join(", ")};
-    return {told.isEmpty() ? "itself" : "moved told", QString::number(conversion.plan.extraOutputs.size()) + " files"};
+    return {told.isEmpty() ? "itself" : "moved told", QString::number(files.size()) + " files"};
 }
 
 /// The output's sound track `track` alone, in a file of the output's own kind, which keeps its layout.
@@ -1420,7 +1496,8 @@ void sweepPaths(int shard, int shards)
                                      {.capacity = capacityOf(*job, judgedRecord, heard),
                                       .chosen = path.chosen || !sameText(judgedRecord.channels, Stored::Original),
                                       .gainDb = path.gainDb,
-                                      .plain = plain});
+                                      .plain = plain,
+                                      .crossfeed = path.crossfeed});
                 }
                 print({path.name, layout.name, layout.family, destination.preset, destination.codec, audio.channels,
                        verdict.outcome, verdict.detail, audioOptionsOf(conversion.plan),

@@ -1,6 +1,7 @@
 // What the scheduler costs: time beyond ffmpeg's own over a batch, and processor time over a long job, and what a flood
 // of ffmpeg's text costs the engine and a job's terminal window.
 
+#include "engine/ffmpeg_output.h"
 #include "support/clips.h"
 #include "support/scratch.h"
 #include "tools/terminal_window.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 #include <map>
 
 using namespace tovicut;
@@ -66,6 +68,8 @@ double processorShare(const QString& source, qsizetype consoleLength)
 struct FloodCost {
     double ratio = 0;             ///< The flooded job's time over the quiet job's, the median of the rounds
     double millisecondsPerMb = 0; ///< Our own processor time beyond the quiet job's, for each MB of the flood
+    double seconds = 0;           ///< The flooded job's, the median of the rounds
+    double quietSeconds = 0;      ///< The quiet job's
 };
 
 /// 46.5 MB, as an ffmpeg that reports far more often than it is asked to.
@@ -74,8 +78,10 @@ constexpr double floodMegabytes = 46.5;
 /// An ffmpeg that first writes a flood of `line`s, each ended by `ending`, to `target`.
 QString floodingFFmpeg(const QString& name, const QByteArray& line, const QByteArray& ending, const QByteArray& target)
 {
-    return makeScript("flood/" + name + QString::number(ending.size()),
-                      "case \"$*\" in *' -y '*) yes '" + line + "' | tr '\\n' '" + ending + "' | head -c "
+    // Some of ffmpeg's words are quoted.
+    const QByteArray quoted = QByteArray(line).replace("'", "'\\''");
+    return makeScript("flood/" + name + QString::number(ending.size()) + QString::number(qHash(line), 16),
+                      "case \"$*\" in *' -y '*) yes '" + quoted + "' | tr '\\n' '" + ending + "' | head -c "
                           + QByteArray::number(floodMegabytes * 1e6, 'f', 0) + ' ' + target + ";; esac\nexec '"
                           + testFFmpeg().toUtf8() + "' \"$@\"");
 }
@@ -84,7 +90,7 @@ QString floodingFFmpeg(const QString& name, const QByteArray& line, const QByteA
 /// what reading it costs beyond ffmpeg's own cost of writing it. Both run through the scheduler, so that what a job
 /// costs besides (the check of its output, the start of each program) weighs on both sides alike. The processor time
 /// of our own process tells the same on a busy machine, where the ratio comes and goes with the others' load.
-FloodCost floodCost(const QString& source, const QByteArray& line, const QByteArray& ending)
+FloodCost floodCost(const QString& source, const QByteArray& line, const QByteArray& ending, bool mayFail = false)
 {
     constexpr double megabytes = floodMegabytes;
     Workshop loud(floodingFFmpeg("ffmpeg", line, ending, ">&2"));
@@ -93,14 +99,16 @@ FloodCost floodCost(const QString& source, const QByteArray& line, const QByteAr
     quiet.addJob(source);
 
     // Each side's wall time and our processor time.
-    const auto run = [](Workshop& workshop) {
+    const auto run = [mayFail](Workshop& workshop) {
         const std::clock_t before = std::clock();
-        const double seconds = workshop.runScheduler();
+        const double seconds = workshop.runScheduler(mayFail);
         return std::pair(seconds, static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC);
     };
     constexpr int rounds = 5;
     std::vector<double> ratios;
     std::vector<double> costs;
+    std::vector<double> loudSeconds;
+    std::vector<double> quietSeconds;
     for (int round = 0; round < rounds; ++round) {
         std::pair<double, double> flooded;
         std::pair<double, double> calm;
@@ -113,11 +121,13 @@ FloodCost floodCost(const QString& source, const QByteArray& line, const QByteAr
         }
         ratios.push_back(flooded.first / calm.first);
         costs.push_back(1000 * (flooded.second - calm.second) / megabytes);
+        loudSeconds.push_back(flooded.first);
+        quietSeconds.push_back(calm.first);
         loud.removeOutputs();
     }
-    std::ranges::sort(ratios);
-    std::ranges::sort(costs);
-    return {ratios[rounds / 2], costs[rounds / 2]};
+    for (auto* values : {&ratios, &costs, &loudSeconds, &quietSeconds})
+        std::ranges::sort(*values);
+    return {ratios[rounds / 2], costs[rounds / 2], loudSeconds[rounds / 2], quietSeconds[rounds / 2]};
 }
 
 /// A flooded job with its terminal window open, and with the window opened and closed again, each against the same
@@ -216,7 +226,8 @@ int main(int argc, char** argv)
     const QApplication application(argc, argv);
     const QString longClip = makeClip("long.mov", {.seconds = 10});
 
-    // "floods" measures the floods of text alone, "window" only what they cost a job's terminal window.
+    // "floods" measures the floods of text alone, "phrases" those of each phrase that the engine watches for (or of
+    // those that hold the next argument), "window" only what they cost a job's terminal window.
     const QByteArray only = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     bool holds = true;
     if (only.isEmpty()) {
@@ -227,7 +238,7 @@ int main(int argc, char** argv)
     }
     const QString shortClip = makeClip("short.mov", {.seconds = 1});
     const QByteArray warning = "[mov @ 0x55d5c8] [warning] Packet duration is out of range";
-    if (only != "window") {
+    if (only.isEmpty() || only == "floods") {
         const QByteArray progress =
             "frame=  100 fps= 25 q=28.0 size=     256kB time=00:00:04.00 bitrate= 524.3kbits/s speed=1x";
         const std::pair<const char*, FloodCost> floods[]{{"progress", floodCost(shortClip, progress, "\r")},
@@ -235,9 +246,36 @@ int main(int argc, char** argv)
         for (const auto& [what, cost] : floods) {
             holds &= report(qPrintable(QString("46.5 MB of %1, against the same written to /dev/null").arg(what)),
                             cost.ratio, 1.5);
-            std::printf("%-62s %6.2f ms\n", "  our own processor time for each MB", cost.millisecondsPerMb);
+            std::printf("%-62s %6.2f ms (%.2f s against %.2f s)\n", "  our own processor time for each MB",
+                        cost.millisecondsPerMb, cost.seconds, cost.quietSeconds);
         }
     }
+    if (only.isEmpty() || only == "phrases") {
+        // A line that holds a watched phrase is read further than one that holds none, and a source that makes ffmpeg
+        // say one over and over makes it say it millions of times. A clip without sound is converted once, however
+        // often ffmpeg says that its sound steps back; a phrase of an error fails the job after the flood.
+        const QString silentClip = makeClip("silent.mov", {.seconds = 1, .sounds = {}});
+        std::printf("46.5 MB of each watched phrase, against the same written to /dev/null:\n");
+        const QByteArray pattern = argc > 2 ? QByteArray(argv[2]) : QByteArray();
+        // The first holds none, as a measure of the others.
+        std::vector<WatchedPhrase> phrases{{"Packet duration is out of range"}};
+        std::ranges::copy(watchedPhrases(), std::back_inserter(phrases));
+        for (const WatchedPhrase& phrase : phrases) {
+            if (!phrase.words.contains(pattern))
+                continue;
+            const QByteArray line = phrase.atEnd
+                                        ? "[out#0/mov @ 0x55d5c8] [error] av_interleaved_write_frame(): " + phrase.words
+                                        : "[aac @ 0x55d5c8] [warning] " + phrase.words + " 12";
+            const FloodCost cost = floodCost(silentClip, line, "\n", true);
+            holds &= report(
+                qPrintable("  " + QString::fromLatin1(phrase.words) + (&phrase == phrases.data() ? " (none)" : "")),
+                cost.ratio, 1.5);
+            std::printf("%-62s %6.2f ms (%.2f s against %.2f s)\n", "    our own processor time for each MB",
+                        cost.millisecondsPerMb, cost.seconds, cost.quietSeconds);
+        }
+    }
+    if (!only.isEmpty() && only != "window")
+        return holds ? 0 : 1;
     const WindowCost window = terminalCost(shortClip, warning);
     holds &= report("The same with the job's terminal window open, against it never opened", window.open, 1.5);
     std::printf("%-62s %6.2f ms\n", "  our own processor time for each MB beyond the other's",

@@ -295,6 +295,18 @@ Part jumpingOgg(const QString& c)
     jumping.clip.picture += ",noise=alls=12:allf=t";
     return jumping;
 }
+/// A camera's Ogg whose sound a reader stamps from 4.3 s before its clock begins, as its first page tells, and which
+/// steps back some fifty times from there.
+Part earlySoundOgg(const QString& c)
+{
+    Clip clip = cameraOgg("320x180");
+    Part early = part("early-" + c + ".ogv", c, clip);
+    early.clip.picture += ",noise=alls=12:allf=t";
+    // Its picture is held to the end of its sound, 0.17 s longer.
+    early.soundSeconds = clip.seconds - clip.soundEndsEarly;
+    early.holds = early.soundSeconds;
+    return early;
+}
 /// A film with a commentary of 44.1 kHz beside its sound of 48 kHz.
 Part commentary(const QString& c)
 {
@@ -620,6 +632,10 @@ std::vector<Mix> mixes()
         {"sound only, AAC with a song", Way::Encode, {songOnly(), landscape("green")}, "AAC [.m4a]"},
         {"a song after a movie", Way::Encode, {landscape("red"), songOnly()}},
         {"DVD of phone, DV and HDV", Way::Dvd, {phonePortrait(), palDv(), hdv()}, "VOB Container [.vob]"},
+        {"DVD of a camera's Ogg whose sound is stamped before its clock",
+         Way::Dvd,
+         {earlySoundOgg("red")},
+         "VOB Container [.vob]"},
         {"DVD of 7.1, stereo and silence",
          Way::Dvd,
          {surround(8, "red"), landscape("green"), silent(upsideDown())},
@@ -858,6 +874,7 @@ std::vector<Mix> mixes()
         {"sound outlasting the picture", [](const QString& c) { return soundOutlasting(c, true); }},
         {"a picture outlasting the sound", [](const QString& c) { return soundOutlasting(c, false); }},
         {"sound that steps back", jumpingOgg},
+        {"sound stamped before its clock", earlySoundOgg},
         {"a commentary of 44.1 kHz", commentary},
         {"a raw stream", rawStream},
     };
@@ -877,6 +894,8 @@ std::vector<Mix> mixes()
             {kind + " second, sound only", Way::Encode, {h264("a.mp4", "red"), oddPart("green")}, "MP3 [.mp3]"});
     }
     copied("two of sound that steps back", {jumpingOgg("red"), jumpingOgg("green")}, "OGG Container [.ogg]");
+    copied("two of sound stamped before its clock", {earlySoundOgg("red"), earlySoundOgg("green")},
+           "OGG Container [.ogg]");
     copied("two raw streams", {rawStream("red"), rawStream("green")}, "MP4 Container [.mp4]");
     copied("two songs of 48 and 44.1 kHz", {songOnly("a.m4a", 1.5), songOnly("b.m4a", 1.5, 44100)}, "AAC [.m4a]");
     copied("two films with sound of 48 and 44.1 kHz", {landscape("red"), phonePortrait("green")},

@@ -14,6 +14,7 @@
 #include "key_sweep_menus.h"
 #include "typed_inputs.h"
 
+#include "base/command_words.h"
 #include "base/key_lines.h"
 #include "base/numbers.h"
 #include "model/filter_kind.h"
@@ -30,6 +31,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -120,12 +122,13 @@ std::vector<Context> contexts(const QString& source)
                            filter.CropCustom = true;
                            filter.PadCustom = true;
                            // What opens a filter's other keys to the line: bs2b's own levels, a box behind drawn
-                           // text, a picture to mark with, and a blur of the colours and of the alpha.
+                           // text, a picture to mark with, a blur of the colours and of the alpha, and a fade.
                            filter.bs2bProfile = 3;
                            filter.DrawTextBox = true;
                            filter.WatermarkFile = mark;
                            filter.BoxBlurChromaRadius = 2;
                            filter.BoxBlurAlphaRadius = 2;
+                           filter.FadeIn = 0.2; // An alpha to fade
                            filter.bs2bFcut = 700;
                            filter.bs2bFeed = 45;
                            job.EncodeFilterObjects = {filter};
@@ -347,8 +350,9 @@ bool takenAsWritten(const Built& line, const Built& neighbour, const Ran& ran)
 struct Candidate {
     QString name;
     TypedRule rule;
-    bool holdsText = false; ///< An empty text is then the field's own empty text, as the window holds it too
-    bool hasReader = true;  ///< A text field that holds a number and that no reader of the program reads has none
+    bool holdsText = false;     ///< An empty text is then the field's own empty text, as the window holds it too
+    bool hasReader = true;      ///< A text field that holds a number and that no reader of the program reads has none
+    bool countsRecords = false; ///< The number of streams follows from it: a file is held to its own
 };
 
 /// The keys that hold a number in a job, by their names with the index of their records: every key with a reader, and
@@ -367,6 +371,9 @@ std::vector<Candidate> numberKeysOf(batchObject& job)
                             TypedRule{.kind = typedDecimal(key.key.text()) ? TypedKind::Decimal : TypedKind::Timecode},
                             true, false});
     }
+    // The counts of the preset's records, which the preset reader reads before their records.
+    for (const RecordCount& count : recordCounts())
+        keys.push_back({.name = count.key, .rule = count.rule, .countsRecords = true});
     return keys;
 }
 
@@ -418,6 +425,67 @@ std::vector<double> plainValuesOf(const TypedRule& rule)
     return values;
 }
 
+/// The number in `word` that follows from the key's value `meant`, where the words of two lines of the values `a` and
+/// `b` tell how: the same number, or one in proportion, as the bits of a rate in kbit/s are.
+std::optional<QString> wordFor(const QString& wordA, const QString& wordB, double a, double b, double meant)
+{
+    static const QRegularExpression number(R"(-?\d+(?:\.\d+)?)");
+    const QRegularExpressionMatch inA = number.match(wordA);
+    const QRegularExpressionMatch inB = number.match(wordB);
+    if (!inA.hasMatch() || !inB.hasMatch() || inA.capturedStart() != inB.capturedStart() || a == b)
+        return std::nullopt;
+    const double scale = (inB.captured().toDouble() - inA.captured().toDouble()) / (b - a);
+    const double offset = inA.captured().toDouble() - scale * a;
+    return QString(wordA).replace(inA.capturedStart(), inA.capturedLength(), numberText(scale * meant + offset));
+}
+
+/// Whether the plain ffmpeg line of the job, with the number that the refused text means in place of the typical one
+/// and none of the program's own decisions about it, writes a whole file that is the number's: one line of one pass,
+/// of which the typical and the stepped value change one word.
+bool plainLineWrites(const Built& typical, const Built& stepped, double a, double b, double meant, const Ran& reference)
+{
+    if (!typical.refusal.isEmpty() || !stepped.refusal.isEmpty()
+        || !typical.plan.encode_FFmpegCommandLinePass1.isEmpty() || !std::isfinite(meant) || std::abs(meant) > 1e15)
+        return false;
+    const QStringList wordsA = splitWords(typical.plan.encode_FFmpegCommandLine);
+    const QStringList wordsB = splitWords(stepped.plan.encode_FFmpegCommandLine);
+    if (wordsA.size() != wordsB.size() || wordsA.isEmpty())
+        return false;
+    QStringList plain = wordsA;
+    int changed = 0;
+    for (qsizetype i = 0; i < wordsA.size(); ++i) {
+        if (wordsA[i] == wordsB[i])
+            continue;
+        const std::optional<QString> word = wordFor(wordsA[i], wordsB[i], a, b, meant);
+        if (!word || ++changed > 1)
+            return false;
+        plain[i] = *word;
+    }
+    if (changed != 1)
+        return false;
+    const QString output = scratchPath("plain/out." + QFileInfo(plain.last()).suffix());
+    QDir(scratchPath("plain")).removeRecursively();
+    QDir().mkpath(scratchPath("plain"));
+    plain.last() = output;
+    const ProgramOutput ran = runAndWait(testFFmpeg(), QStringList{"-hide_banner", "-y"} + plain);
+    Ran plainRan{.ended = ran.exitCode == 0 && QFile::exists(output), .log = ran.messages};
+    if (plainRan.ended) {
+        plainRan.back = readBack(output);
+        plainRan.report = reportIn(output);
+    }
+    if (!faultOf(plainRan, reference).isEmpty() || !encoderWarnings(plainRan, reference).isEmpty())
+        return false;
+    // The encoder's own report holds the number as written, where it tells of it.
+    static const QRegularExpression pair(R"((?:^|\s)([a-z_]+)=(-?[\d.]+)(?=\s|$))");
+    for (const auto& told : pair.globalMatch(plainRan.report)) {
+        if (std::abs(told.captured(2).toDouble() - meant) > 1e-9
+            && plain.join(' ').contains(
+                QRegularExpression(told.captured(1) + "[= ]" + QRegularExpression::escape(numberText(meant)) + "\\b")))
+            return false;
+    }
+    return true;
+}
+
 /// The rows whose outcome is wrong.
 int sweep(int shard, int shards)
 {
@@ -454,8 +522,9 @@ int sweep(int shard, int shards)
     }
     if (qEnvironmentVariableIsSet("TOVICUT_KEY_SWEEP_LIST")) {
         for (const Candidate& key : keys)
-            print(
-                {key.name, key.hasReader ? nameOf(key.rule.kind) : "none", menuKeys.contains(key.name) ? "menu" : ""});
+            print({key.name, key.hasReader ? nameOf(key.rule.kind) : "none", menuKeys.contains(key.name) ? "menu" : "",
+                   key.rule.least > -1e300 ? numberText(key.rule.least) : "",
+                   key.rule.most < 1e300 ? numberText(key.rule.most) : "", key.rule.standIn ? key.rule.standIn : ""});
         return 0;
     }
     int wrong = 0;
@@ -513,7 +582,7 @@ int sweep(int shard, int shards)
             QString detail;
             const auto judgeFile = [&] {
                 const Ran& ran = ranOf(line);
-                if (const QString fault = faultOf(ran, reference); !fault.isEmpty()) {
+                if (const QString fault = faultOf(ran, key.countsRecords ? ran : reference); !fault.isEmpty()) {
                     outcome = "failed";
                     detail = fault + " | " + line.line.section('\n', 1);
                     return false;
@@ -523,6 +592,16 @@ int sweep(int shard, int shards)
             if (!line.refusal.isEmpty()) {
                 outcome = "refused";
                 detail = line.refusal;
+                // A refusal is held to the plain line of the number that the text means.
+                const double b = a + step <= key.rule.most ? a + step : a - step;
+                // Only a number within the range that the key offers: a count, a size or a rate is none below 0.
+                const bool unsigned_ = key.rule.kind == TypedKind::Count || key.rule.kind == TypedKind::Side
+                                       || key.rule.kind == TypedKind::Hertz || key.rule.kind == TypedKind::Kilobits
+                                       || key.rule.kind == TypedKind::Megabytes;
+                const double least = unsigned_ ? std::max(key.rule.least, 0.0) : key.rule.least;
+                const bool inRange = input.meaning && *input.meaning >= least && *input.meaning <= key.rule.most;
+                if (inRange && where && !timecode && plainLineWrites(typical, stepped, a, b, *input.meaning, reference))
+                    outcome = "possible";
             } else if (!judgeFile()) {
             } else if (input.asAbsent) {
                 outcome = line.line == absent.line || key.holdsText ? "meant" : "changed";
@@ -609,7 +688,11 @@ int sweep(int shard, int shards)
                 const QStringList beyond = !line.notesBeyond(absent).isEmpty() || !typical.refusal.isEmpty()
                                                ? line.notesBeyond(absent)
                                                : line.notesBeyond(typical);
-                if ((outcome == "changed" || outcome == "encoder") && !beyond.isEmpty()) {
+                // A note counts where it tells what became of the value: it holds the number.
+                const bool tellsOfValue = std::ranges::any_of(beyond, [&](const QString& note) {
+                    return note.contains(numberText(meant)) || note.contains(input.text.trimmed());
+                });
+                if ((outcome == "changed" || outcome == "encoder") && !beyond.isEmpty() && tellsOfValue) {
                     outcome = "noted";
                     detail = beyond.join(' ');
                 } else if (outcome == "changed") {

@@ -7,18 +7,23 @@
 #include "controls/theme.h"
 #include "mainwindow/joblist/job_list.h"
 #include "media/ffmpeg_installation.h"
+#include "model/stored_text.h"
 #include "platform/special_folders.h"
 #include "preferences/preferences_file.h"
+#include "presets/preset_file.h"
 #include "support/clips.h"
+#include "support/conversion.h"
 #include "support/programs.h"
 #include "support/recording_desktop.h"
 #include "support/scratch.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSet>
 
 #include <algorithm>
 #include <chrono>
@@ -26,7 +31,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <stdexcept>
+#include <utility>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -53,11 +63,12 @@ QStringList copiesOf(const Clip& clip, const QString& folder, int count)
     return paths;
 }
 
-void storePreferences(Preferences preferences, const QString& ffmpeg = testFFmpeg())
+void storePreferences(Preferences preferences, const QString& ffmpeg = testFFmpeg(),
+                      const NewJobDefaults& defaults = {})
 {
     preferences.AutoCheckUpdate = false;
     registerFFmpeg(preferences, ffmpeg);
-    SavePreferences(preferences, {});
+    SavePreferences(preferences, defaults);
 }
 
 /// Runs the event loop, asking after each millisecond of it whether to stop. Returns the longest wait for a turn.
@@ -121,6 +132,13 @@ bool measureManyJobs()
     Tovicut app(desktop);
     app.start(paths);
     const double importWait = runUntil([&] { return app.workspace().batch.size() == jobCount; });
+    // Each row's picture follows its job: a user's window takes them in as well, and keeps them.
+    const auto hasPicture = [](const JobPtr& job) { return !job->screenshot.isNull(); };
+    QElapsedTimer settling;
+    settling.start();
+    const double pictureWait =
+        runUntil([&] { return std::ranges::all_of(app.workspace().batch.BatchList(), hasPicture); });
+    const double settledSeconds = secondsOn(settling);
 
     QScrollBar* bar = app.window().jobList().verticalScrollBar();
     bar->setValue(0);
@@ -129,17 +147,19 @@ bool measureManyJobs()
         return bar->value() == bar->maximum();
     });
     const double megabytes = peakMegabytes();
-    std::printf("%d jobs: %.0f MB (target: 250); longest wait %.0f ms importing, %.0f ms scrolling (target: 100)\n",
-                jobCount, megabytes, importWait * 1000, scrollWait * 1000);
+    std::printf("%d jobs with their pictures: %.0f MB (target: 250); longest wait %.0f ms importing, %.0f ms while "
+                "the pictures came in the next %.1f s, %.0f ms scrolling (target: 100)\n",
+                jobCount, megabytes, importWait * 1000, pictureWait * 1000, settledSeconds, scrollWait * 1000);
     const bool isSmall = holds("megabytes with a thousand jobs", megabytes, 250);
-    const bool importsAnswering = holds("the longest wait importing, in ms", importWait * 1000, 100);
+    const bool importsAnswering = holds("the longest wait importing, in ms", importWait * 1000, 100)
+                                  && holds("the longest wait for the pictures, in ms", pictureWait * 1000, 100);
     return holds("the longest wait scrolling, in ms", scrollWait * 1000, 100) && isSmall && importsAnswering;
 }
 
 /// The lines that the program would run, taken from their review.
-QStringList linesFor(const QStringList& paths)
+QStringList linesFor(const QStringList& paths, const NewJobDefaults& defaults = {})
 {
-    storePreferences({.PrefStartEncodingAfterAddingFiles = true, .PrefEditCommandLine = true});
+    storePreferences({.PrefStartEncodingAfterAddingFiles = true, .PrefEditCommandLine = true}, testFFmpeg(), defaults);
     QStringList lines;
     RecordingDesktop desktop;
     Tovicut app(desktop);
@@ -160,11 +180,12 @@ QString loggerPath()
 /// What one run of the whole program came to.
 struct ProgramRun {
     double seconds = 0;
-    int startsBefore = 0;       ///< ffmpeg's starts before its first conversion
-    double firstConversion = 0; ///< Seconds after the program's start at which that began
-    double longestPause = 0;    ///< The longest time from the end of a conversion to the start of the next
-    double pauses = 0;          ///< The sum of those times
-    int besideConversions = 0;  ///< Other runs of ffmpeg that ran while a conversion did
+    int startsBefore = 0;        ///< ffmpeg's starts before its first conversion
+    double firstConversion = 0;  ///< Seconds after the program's start at which that began
+    double longestPause = 0;     ///< The longest time from the end of a conversion to the start of the next
+    double pauses = 0;           ///< The sum of those times
+    int besideConversions = 0;   ///< Other runs of ffmpeg that ran while a conversion did
+    QSet<QString> encodersAsked; ///< The encoders whose options it asked ffmpeg for
 };
 
 /// One run of ffmpeg, as `ffmpeg_logger` noted it.
@@ -218,6 +239,12 @@ std::optional<ProgramRun> runsIn(const QString& log, double launched)
         return std::nullopt;
     ProgramRun program{.startsBefore = static_cast<int>(first - runs.begin()),
                        .firstConversion = first->start - launched};
+    for (const LoggedRun& run : runs) {
+        for (const QString& argument : run.arguments) {
+            if (argument.startsWith("encoder="))
+                program.encodersAsked.insert(argument.sliced(qstrlen("encoder=")));
+        }
+    }
 
     std::vector<const LoggedRun*> conversions;
     for (const LoggedRun& run : runs) {
@@ -335,6 +362,7 @@ bool measureWholeBatch()
     std::vector<double> laterRatios;
     std::vector<ProgramRun> firstStarts;
     std::vector<ProgramRun> laterStarts;
+    std::vector<double> askedAgain;
     for (int round = 0; round < rounds; ++round) {
         std::optional<ProgramRun> first;
         std::optional<ProgramRun> later;
@@ -351,6 +379,10 @@ bool measureWholeBatch()
             return false;
         firstStarts.push_back(*first);
         laterStarts.push_back(*later);
+        // The later start of an even round follows the first, whose answers it should find kept.
+        if (round % 2 == 0)
+            askedAgain.push_back(
+                static_cast<double>(QSet(later->encodersAsked).intersect(first->encodersAsked).size()));
         firstRatios.push_back(first->seconds / plain.back());
         laterRatios.push_back(later->seconds / plain.back());
         std::printf("  Round %d: plain loop %.2f s\n    first start %s\n    later start %s\n", round + 1, plain.back(),
@@ -371,8 +403,149 @@ bool measureWholeBatch()
                 medianOf(firstStarts, &ProgramRun::pauses), medianOf(laterStarts, &ProgramRun::pauses),
                 medianOf(firstStarts, &ProgramRun::besideConversions),
                 medianOf(laterStarts, &ProgramRun::besideConversions));
+    std::printf("Encoders asked at a first start that the later start after it asked again: %.0f, the median (target: "
+                "0)\n",
+                median(askedAgain));
+    const bool keepsAnswers = holds("encoders asked again at a later start", median(askedAgain), 0);
     const bool firstHolds = holds("the batch at a first start, against a plain loop", median(firstRatios), 1.20);
-    return holds("the batch at a later start, against a plain loop", median(laterRatios), 1.20) && firstHolds;
+    return holds("the batch at a later start, against a plain loop", median(laterRatios), 1.20) && firstHolds
+           && keepsAnswers;
+}
+
+/// The processor seconds of the children that have ended, and of those that they waited for.
+double childrenProcessorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    double seconds = 0;
+    for (const timeval& time : {usage.ru_utime, usage.ru_stime})
+        seconds += static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+    return seconds;
+}
+
+/// The clock's seconds and the processor's, of `work` and all that it started.
+std::pair<double, double> costOf(const std::function<void()>& work)
+{
+    const double before = childrenProcessorSeconds();
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    return {secondsOn(clock), childrenProcessorSeconds() - before};
+}
+
+/// A user's copy of every stream into Matroska, the preset for new jobs.
+NewJobDefaults copyingPreset(const QString& name, const QString& source, const QString& builtIn)
+{
+    const JobPtr job = makeJob(source, builtIn);
+    if (job->EncodeVideoStreamsObjects)
+        job->EncodeVideoStreamsObjects->codec = Stored::PassThru;
+    for (AudioObject& sound : job->EncodeAudioStreamsObjects)
+        sound.codec = Stored::PassThru;
+    if (const auto problem = SavePresetFile(name, *job))
+        throw std::runtime_error(qPrintable(problem->text));
+    return {.CurrentEncodeContainer = job->EncodeContainer,
+            .CurrentEncodePreset = name,
+            .CurrentEncodePresetName = name,
+            .CurrentEncodeLoadMethod = PresetLoadMethod::User};
+}
+
+/// Copies as a user starts them, with the files as arguments and the program quitting after the batch, from its start
+/// to its exit, against a plain loop over the lines that it runs: on the clock, and on the processor with all the
+/// programs that each side ran, which others on a busy machine disturb less.
+bool measureCopies(const QString& what, const QStringList& paths, const NewJobDefaults& preset, const QString& suffix)
+{
+    const auto outputs = [suffix] { return QDir(moviesFolder()).entryList({"*." + suffix}, QDir::Files); };
+    const auto removeOutputs = [outputs] {
+        for (const QString& name : outputs())
+            QFile::remove(QDir(moviesFolder()).filePath(name));
+    };
+    const QStringList lines = linesFor(paths, preset);
+    storePreferences({.PrefStartEncodingAfterAddingFiles = true, .PrefAfterFinished = AfterFinished::Quit},
+                     testFFmpeg(), preset);
+    const int asked = qEnvironmentVariableIntValue("TOVICUT_BENCH_ROUNDS");
+    const int rounds = asked > 0 ? asked : 5;
+    std::vector<double> clockRatios;
+    std::vector<double> processorRatios;
+    std::vector<double> plainProcessor;
+    bool allDone = true;
+    for (int round = 0; round < rounds; ++round) {
+        const auto program = [&] {
+            removeOutputs();
+            const ProgramOutput run = runAndWait(QApplication::applicationDirPath() + "/../Tovicut", paths);
+            const bool done = run.exitCode == 0 && outputs().size() == paths.size();
+            if (!done)
+                std::printf("  The program ended with %d, and wrote %s\n", run.exitCode,
+                            qPrintable(outputs().join(", ")));
+            allDone &= done;
+        };
+        const auto plain = [&] {
+            removeOutputs();
+            plainLoop(lines);
+        };
+        std::pair<double, double> programCost;
+        std::pair<double, double> plainCost;
+        if (round % 2 == 0) {
+            programCost = costOf(program);
+            plainCost = costOf(plain);
+        } else {
+            plainCost = costOf(plain);
+            programCost = costOf(program);
+        }
+        ::sync();
+        clockRatios.push_back(programCost.first / plainCost.first);
+        processorRatios.push_back(programCost.second / plainCost.second);
+        plainProcessor.push_back(plainCost.second);
+    }
+    // Where the time goes: each ffmpeg that the program ran, with its processor seconds.
+    if (qEnvironmentVariableIsSet("TOVICUT_BENCH_TIMELINE")) {
+        storePreferences({.PrefStartEncodingAfterAddingFiles = true, .PrefAfterFinished = AfterFinished::Quit},
+                         loggerPath(), preset);
+        qputenv("TOVICUT_BENCH_FFMPEG", testFFmpeg().toUtf8());
+        const QString log = scratchPath("copy-runs.log");
+        QFile::remove(log);
+        qputenv("TOVICUT_BENCH_LOG", log.toUtf8());
+        removeOutputs();
+        const double launched = secondsSinceEpoch();
+        const auto [seconds, processor] =
+            costOf([&] { runAndWait(QApplication::applicationDirPath() + "/../Tovicut", paths); });
+        for (const LoggedRun& logged : loggedRuns(log))
+            std::printf("      %6.3f %6.3f %s\n", logged.start - launched, logged.end - launched,
+                        qPrintable(logged.arguments.mid(0, 12).join(' ')));
+        std::printf("      exit %6.3f, %.2f processor seconds in all\n", seconds, processor);
+        qunsetenv("TOVICUT_BENCH_LOG");
+        storePreferences({.PrefStartEncodingAfterAddingFiles = true, .PrefAfterFinished = AfterFinished::Quit},
+                         testFFmpeg(), preset);
+    }
+    std::printf("%s, from the program's start to its exit, against a plain loop (%.2f processor seconds): %.2f on the "
+                "clock, %.2f on the processor (target: 1.05)%s\n",
+                qPrintable(what), median(plainProcessor), median(clockRatios), median(processorRatios),
+                allDone ? "" : ", NOT ALL DONE");
+    return holds(qPrintable(what + " on the processor"), median(processorRatios), 1.05) && allDone;
+}
+
+/// Films of H.264 with B-frames and AAC, and an hour of MP3, copied as a user copies them.
+bool measureUserCopies()
+{
+    QDir().mkpath(scratchPath("films"));
+    const QString film = scratchPath("films/film.mp4");
+    runFFmpeg({"-f",      "lavfi",    "-i",        "testsrc2=size=1280x720:rate=30000/1001,noise=alls=12:allf=t",
+               "-f",      "lavfi",    "-i",        "sine=frequency=440:sample_rate=48000",
+               "-t",      "20",       "-c:v",      "libx264",
+               "-preset", "veryfast", "-bf",       "3",
+               "-g",      "30",       "-b:v",      "8M",
+               "-c:a",    "aac",      "-shortest", film});
+    QStringList films{film};
+    for (int number = 1; number < 4; ++number) {
+        films << scratchPath(QString("films/film%1.mp4").arg(number));
+        QFile::copy(film, films.back());
+    }
+    const QString hour = scratchPath("sounds/hour.mp3");
+    runFFmpeg({"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100", "-ac", "2", "-t", "3600", "-c:a",
+               "libmp3lame", "-q:a", "9", hour});
+    bool held = measureCopies("Four films of 20 MB copied into Matroska", films,
+                              copyingPreset("Copy into Matroska", film, "Matroska Container [.mkv]"), "mkv");
+    held &= measureCopies("An hour of MP3 copied", {hour}, copyingPreset("Copy into MP3", hour, "MP3 [.mp3]"), "mp3");
+    return held;
 }
 
 } // namespace
@@ -389,12 +562,19 @@ int main(int argc, char* argv[])
         return showWindowOnce();
 
     storePreferences({});
+    // TOVICUT_BENCH_COPIES_ONLY measures the copies alone.
+    if (qEnvironmentVariableIsSet("TOVICUT_BENCH_COPIES_ONLY"))
+        return measureUserCopies() ? EXIT_SUCCESS : EXIT_FAILURE;
     // TOVICUT_BENCH_BATCH_ONLY goes straight to the batch. Every measure runs, even after one that missed.
     bool held = true;
     if (!qEnvironmentVariableIsSet("TOVICUT_BENCH_BATCH_ONLY")) {
         held &= measureStart();
         held &= measureManyJobs();
     }
-    held &= measureWholeBatch();
+    // TOVICUT_BENCH_WINDOW_ONLY leaves the batches out.
+    if (!qEnvironmentVariableIsSet("TOVICUT_BENCH_WINDOW_ONLY")) {
+        held &= measureWholeBatch();
+        held &= measureUserCopies();
+    }
     return held ? EXIT_SUCCESS : EXIT_FAILURE;
 }

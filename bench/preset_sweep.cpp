@@ -42,6 +42,7 @@
 #include "platform/private_folder.h"
 #include "platform/special_folders.h"
 #include "presets/built_in_presets.h"
+#include "support/clips.h"
 #include "support/conversion.h"
 #include "support/inspection.h"
 #include "support/programs.h"
@@ -171,12 +172,12 @@ bool appliesTo(const Source& source, Setting setting)
     switch (setting) {
     case Setting::None: return true;
     case Setting::Copies: return true;
-    case Setting::Trimmed: return isOneOf({"jumping.ogv", "camera.avi", "song.mp3"});
+    case Setting::Trimmed: return isOneOf({"jumping.ogv", "early-sound.ogv", "camera.avi", "song.mp3"});
     case Setting::CopiedSound:
         return source.soundSeconds > 0 && source.pictureSeconds > 0
                && isOneOf({"phone.mp4", "camera.avi", "commentary.mkv", "camera-h264.avi", "flac.mkv", "pcm16.avi",
-                           "jumping.ogv", "lowrate.mp4", "camera.mpg"});
-    case Setting::CopiedTimestamps: return isOneOf({"camera.mpg", "late.mp4", "jumping.ogv"});
+                           "jumping.ogv", "early-sound.ogv", "lowrate.mp4", "camera.mpg"});
+    case Setting::CopiedTimestamps: return isOneOf({"camera.mpg", "late.mp4", "jumping.ogv", "early-sound.ogv"});
     case Setting::LateSound:
     case Setting::FarSound: return isOneOf({"phone.mp4", "song.mp3"});
     case Setting::ChosenRate: return isOneOf({"camera.avi", "phone240.mp4"});
@@ -244,6 +245,9 @@ std::vector<Source> madeRecordings()
                            "setts=ts=PTS-floor(N/8)*4410", "-bsf:v", "setts=ts=PTS-floor(N/40)*6", "-page_duration",
                            "80000"},
          8.3, 8.3},
+        // A camera's Ogg whose first page of sound a reader counts back from a granule 4.3 s short of it: its sound is
+        // stamped from -4.3 s, while ffprobe states its start as 0, and steps back some fifty times from there.
+        {"early-sound.ogv", clipArguments(cameraOgg()), 8.07, 8.24},
         {"subtitled.mkv",
          lavfi(picture.arg("320x240", "25"), 5) + lavfi(stereo, 5)
              + QStringList{"-i", "subtitles.srt", "-c:v", "libx264", "-c:a", "aac", "-c:s", "srt"},
@@ -381,6 +385,11 @@ std::vector<Source> madeRecordings()
              + lavfi("sine=frequency=300:sample_rate=48000,aformat=channel_layouts=hexadecagonal", 3.5)
              + QStringList{"-c:v", "mjpeg", "-q:v", "3", "-c:a", "pcm_s16le"},
          3.5, 3.5},
+        // A rate that the encoders of many containers replace by one of their own.
+        {"rate22k.mp4",
+         lavfi(picture.arg("320x240", "25"), 3) + lavfi("sine=frequency=300:sample_rate=22050", 3)
+             + QStringList{"-c:v", "libx264", "-c:a", "aac"},
+         3, 3},
         // A dictaphone's rate, which AC3 does not take.
         {"lowrate.mp4",
          lavfi(picture.arg("320x240", "25"), 3) + lavfi("sine=frequency=300:sample_rate=16000", 3)
@@ -415,10 +424,11 @@ std::vector<Source> recordings()
     // containers, others for each.
     const QStringList everyPreset =
         triesWholeAxis()
-            ? QStringList{"phone.mp4", "camera.avi",     "camera.mpg",     "jumping.ogv", "song.mp3",
-                          "takes.ts",  "commentary.mkv", "long-sound.mp4", "clip70.mp4",  "phone240.mp4",
-                          "phones.ts", "flac.mkv",       "pcm16.avi",      "lowrate.mp4", "camera-h264.avi"}
-            : QStringList{"phone.mp4", "jumping.ogv", "song.mp3"};
+            ? QStringList{"phone.mp4",       "camera.avi",     "camera.mpg",     "jumping.ogv", "song.mp3",
+                          "takes.ts",        "commentary.mkv", "long-sound.mp4", "clip70.mp4",  "phone240.mp4",
+                          "phones.ts",       "flac.mkv",       "pcm16.avi",      "lowrate.mp4", "camera-h264.avi",
+                          "early-sound.ogv", "rate22k.mp4"}
+            : QStringList{"phone.mp4", "jumping.ogv", "early-sound.ogv", "song.mp3", "rate22k.mp4"};
     std::vector<Source> sources = madeRecordings();
     for (Source& source : sources)
         source.everyPreset = everyPreset.contains(source.name);
@@ -435,7 +445,7 @@ const QStringList codecRowsOn{"jumping.ogv+trim", "jumping.ogv", "phone240.mp4",
 bool readsAsItPlays(const Source& source)
 {
     switch (source.shape) {
-    case Shape::AsMade: return source.name != "jumping.ogv";
+    case Shape::AsMade: return source.name != "jumping.ogv" && source.name != "early-sound.ogv";
     case Shape::Looped:
     case Shape::HeadOfQuarter: return true;
     case Shape::CutTo70:
@@ -508,7 +518,9 @@ QString make(const Source& source)
 {
     const QString path = scratchPath("sources/" + source.name);
     QStringList arguments = source.arguments;
-    for (qsizetype input = 0; input < arguments.count("-i"); ++input)
+    // A clip of the tests' makers maps its inputs itself.
+    const qsizetype unmapped = arguments.contains("-map") ? 0 : arguments.count("-i");
+    for (qsizetype input = 0; input < unmapped; ++input)
         arguments << "-map" << QString::number(input);
     // A subtitle whose last cue begins long after the picture has ended.
     const QString subtitles = makeFile("sources/subtitles.srt", "1\n00:00:55,000 --> 00:01:00,000\nLate\n\n");
@@ -1878,7 +1890,7 @@ public:
             QHash<QString, std::size_t>& lines = m_lines[label];
             const bool everyPreset =
                 sources[source].everyPreset
-                && (setting == Setting::None || (setting == Setting::Trimmed && sources[source].name == "jumping.ogv"));
+                && (setting == Setting::None || (setting == Setting::Trimmed && sources[source].name.endsWith(".ogv")));
             for (const BuiltInPreset& preset : builtInPresets()) {
                 if (!m_tasks.match(preset.name).hasMatch())
                     continue;

@@ -115,6 +115,9 @@ inline std::vector<Input> inputsFor(TypedKind kind, double plain)
     QString otherDigits;
     for (const QChar digit : a)
         otherDigits += digit.isDigit() ? QChar(0x0660 + digit.digitValue()) : digit;
+    QString fullWidth;
+    for (const QChar digit : a)
+        fullWidth += digit.isDigit() ? QChar(0xff10 + digit.digitValue()) : digit;
     return {
         {"plain", a, plain},
         {"unit", small, unitMeaning},
@@ -149,6 +152,19 @@ inline std::vector<Input> inputsFor(TypedKind kind, double plain)
         {"clock 90", "00:00:90", std::nullopt},
         {"four parts", "1:2:3:4", std::nullopt},
         {"-0", "-0", 0},
+        // Forms that come from elsewhere: a page's no-break spaces, another program's numbers, a keyboard of
+        // full-width digits, a list, and a text far too long for a number.
+        {"no-break spaces", QChar(0x00a0) + a + QChar(0x00a0), plain},
+        {"digits before", a + "abc", std::nullopt},
+        {"digits after", "abc" + a, std::nullopt},
+        {"over zero", "1/0", std::nullopt},
+        {"negative ratio", "-1/25", kind == TypedKind::Decimal ? std::optional(-0.04) : std::nullopt},
+        {"clock 99", "99:99", std::nullopt},
+        {"tiny exponent", "1e-400", std::nullopt},
+        {"vast exponent", "1e400", std::nullopt},
+        {"full-width digits", fullWidth, std::nullopt},
+        {"empty items", "a,,b", std::nullopt},
+        {"100 kB", QString(100'000, '1'), std::nullopt},
     };
 }
 
@@ -168,11 +184,11 @@ inline std::vector<Input> inputsFor(const TypedRule& rule, double plain, double 
     return inputs;
 }
 
-/// The outcomes of a typed value that the wrong columns count: a run that failed half-way, or a value changed without
-/// a word, by the program or by the encoder.
+/// The outcomes of a typed value that the wrong columns count: a run that failed half-way, a value changed without a
+/// word, by the program or by the encoder, or refused where the plain line writes it.
 inline bool isWrongOutcome(const QString& outcome)
 {
-    return outcome == "failed" || outcome == "changed" || outcome == "encoder";
+    return outcome == "failed" || outcome == "changed" || outcome == "encoder" || outcome == "possible";
 }
 
 /// One row of a sweep's table, its fields apart by tabs, each on one line, and at once, so that a sweep that is stopped

@@ -81,7 +81,11 @@ void xdotool(const QStringList& commands)
 void typeKeys(const QString& text, const QString& last)
 {
     xdotool({"key", "--delay", "5", "ctrl+a", "BackSpace"});
-    const bool hasKeys = std::ranges::all_of(text, [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
+    // A text of more than a line's worth is pasted too: no one types a hundred thousand digits.
+    constexpr qsizetype typedAtMost = 80;
+    const bool hasKeys = text.size() <= typedAtMost && std::ranges::all_of(text, [](QChar c) {
+                             return c.unicode() >= 0x20 && c.unicode() < 0x7f;
+                         });
     if (!text.isEmpty() && hasKeys)
         xdotool({"type", "--delay", "5", "--", text});
     else if (!text.isEmpty()) {

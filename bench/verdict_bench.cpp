@@ -105,7 +105,7 @@ bool report(const char* what, const Ratios& ratios, double limit)
     const bool holds = ratios.seconds <= limit && ratios.processor <= limit;
     std::printf("%-34s clock %6.3f, processor %6.3f (the program itself %5.3f), at most %.2f: %s; the plain loop took "
                 "%.2f s\n",
-                what, ratios.seconds, ratios.processor, ratios.ownProcessor, limit, holds ? "holds" : "TOO SLOW",
+                what, ratios.seconds, ratios.processor, ratios.ownProcessor, limit, holds ? "holds" : "MISSED",
                 ratios.plainSeconds);
     std::fflush(stdout);
     return holds;

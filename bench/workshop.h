@@ -37,14 +37,16 @@ public:
         return job;
     }
 
-    /// Both return the seconds that the whole batch took.
-    double runScheduler()
+    /// Both return the seconds that the whole batch took. A batch whose jobs `mayFail` goes on past a failed one, as
+    /// where ffmpeg's words tell of an error.
+    double runScheduler(bool mayFail = false)
     {
         learnEverything();
         QEventLoop loop;
         int left = m_batch.size();
         QObject::connect(&m_scheduler, &Scheduler::runEnded, &loop, [&](const RunEnd& end) {
-            if (end.outcome != Outcome::Ready || --left == 0)
+            const bool counts = end.outcome == Outcome::Ready || (mayFail && end.outcome == Outcome::Failed);
+            if (!counts || --left == 0)
                 loop.exit(left);
         });
         return secondsFor([&] {

@@ -13,6 +13,24 @@ namespace {
 
 constexpr auto anyCase = QRegularExpression::CaseInsensitiveOption;
 
+/// The text with each space of another kind as a plain one: a no-break space, pasted from a page or typed with the
+/// Option key, is a space to whoever typed it, and ffmpeg's own reader would take none of them.
+QString withPlainSpaces(const QString& text)
+{
+    QString plain = text;
+    for (QChar& character : plain) {
+        if (character.isSpace())
+            character = ' ';
+    }
+    return plain;
+}
+
+/// Nothing for a number beyond what a double holds, as a hundred thousand digits are.
+std::optional<double> finite(std::optional<double> number)
+{
+    return number && std::isfinite(*number) ? number : std::nullopt;
+}
+
 /// The text without one leading "+", which every reader takes as ffmpeg does: "+5" is 5 in every field.
 QString withoutPlus(const QString& text)
 {
@@ -34,25 +52,27 @@ std::optional<double> scaledNumber(const QRegularExpressionMatch& match, const Q
 
 } // namespace
 
-std::optional<double> typedKilobits(const QString& text)
+std::optional<double> typedKilobits(const QString& typed)
 {
+    const QString text = withPlainSpaces(typed);
     if (text.trimmed().isEmpty())
         return 0;
     static const QRegularExpression form(R"(^\s*(\d+(?:\.\d*)?|\.\d+)\s*(?:([km])(?:bit/s|b/s|bps)?)?\s*$)", anyCase);
-    return scaledNumber(form.match(withoutPlus(text)), "km", 'k', 1000);
+    return finite(scaledNumber(form.match(withoutPlus(text)), "km", 'k', 1000));
 }
 
-std::optional<double> typedMegabytes(const QString& text)
+std::optional<double> typedMegabytes(const QString& typed)
 {
+    const QString text = withPlainSpaces(typed);
     if (text.trimmed().isEmpty())
         return 0;
     static const QRegularExpression form(R"(^\s*(\d+(?:\.\d*)?|\.\d+)\s*(?:([kmgt])(?:i?b)?)?\s*$)", anyCase);
-    return scaledNumber(form.match(withoutPlus(text)), "kmgt", 'm', 1024);
+    return finite(scaledNumber(form.match(withoutPlus(text)), "kmgt", 'm', 1024));
 }
 
 std::optional<double> typedSeconds(const QString& typed)
 {
-    const QString text = withoutPlus(typed);
+    const QString text = withoutPlus(withPlainSpaces(typed));
     if (text.trimmed().isEmpty())
         return 0;
     // ffmpeg's minutes and seconds after a colon run to 59; its hours have no end.
@@ -62,7 +82,7 @@ std::optional<double> typedSeconds(const QString& typed)
     if (const QRegularExpressionMatch match = clock.match(text); match.hasMatch()) {
         const double seconds =
             match.captured(2).toDouble() * 3600 + match.captured(3).toDouble() * 60 + match.captured(4).toDouble();
-        return match.captured(1).isEmpty() ? seconds : -seconds;
+        return finite(match.captured(1).isEmpty() ? seconds : -seconds);
     }
     const QRegularExpressionMatch match = plain.match(text);
     if (!match.hasMatch())
@@ -70,20 +90,23 @@ std::optional<double> typedSeconds(const QString& typed)
     const QString unit = match.captured(3).toLower();
     const double divisor = unit == "ms" ? 1e3 : unit == "us" ? 1e6 : 1;
     const double seconds = match.captured(2).toDouble() / divisor;
-    return match.captured(1).isEmpty() ? seconds : -seconds;
+    return finite(match.captured(1).isEmpty() ? seconds : -seconds);
 }
 
-std::optional<qint64> typedCount(const QString& text)
+std::optional<qint64> typedCount(const QString& typed)
 {
+    const QString text = withPlainSpaces(typed);
     if (text.trimmed().isEmpty())
         return 0;
-    static const QRegularExpression form(R"(^\s*(\d{1,18})\s*$)");
+    // "-0" is 0 to whoever types it, and no other count has a sign.
+    static const QRegularExpression form(R"(^\s*(?:-(?=0+\s*$))?(\d{1,18})\s*$)");
     const QRegularExpressionMatch match = form.match(withoutPlus(text));
     return match.hasMatch() ? std::optional(match.captured(1).toLongLong()) : std::nullopt;
 }
 
-std::optional<qint64> typedWholeNumber(const QString& text)
+std::optional<qint64> typedWholeNumber(const QString& typed)
 {
+    const QString text = withPlainSpaces(typed);
     if (text.trimmed().isEmpty())
         return 0;
     // "25.000000" is 25 exactly, as a program that stores every number with a fraction writes it.
@@ -92,13 +115,18 @@ std::optional<qint64> typedWholeNumber(const QString& text)
     return match.hasMatch() ? std::optional(match.captured(1).toLongLong()) : std::nullopt;
 }
 
-std::optional<double> typedDecimal(const QString& text)
+std::optional<double> typedDecimal(const QString& typed)
 {
+    const QString text = withPlainSpaces(typed);
     if (text.trimmed().isEmpty())
         return 0;
-    static const QRegularExpression form(R"(^\s*([-+]?(?:\d+(?:\.\d*)?|\.\d+))\s*$)");
+    // A ratio is the number that it makes, as ffmpeg evaluates one: "3/2" is 1.5, and "1/0" none.
+    static const QRegularExpression form(R"(^\s*([-+]?(?:\d+(?:\.\d*)?|\.\d+))(?:\s*/\s*(\d+(?:\.\d*)?|\.\d+))?\s*$)");
     const QRegularExpressionMatch match = form.match(text);
-    return match.hasMatch() ? std::optional(match.captured(1).toDouble()) : std::nullopt;
+    if (!match.hasMatch())
+        return std::nullopt;
+    const double divisor = match.captured(2).isEmpty() ? 1 : match.captured(2).toDouble();
+    return divisor == 0 ? std::nullopt : finite(match.captured(1).toDouble() / divisor);
 }
 
 std::optional<int> typedSide(const QString& text)
@@ -110,8 +138,9 @@ std::optional<int> typedSide(const QString& text)
     return static_cast<int>(*pixels);
 }
 
-std::optional<double> typedLevel(const QString& text)
+std::optional<double> typedLevel(const QString& typed)
 {
+    const QString text = withPlainSpaces(typed);
     static const QRegularExpression form(R"(^\s*([1-6])(?:\.?([0-3]))?\s*$)");
     const QRegularExpressionMatch match = form.match(withoutPlus(text));
     if (!match.hasMatch())
@@ -124,8 +153,9 @@ std::optional<double> typedLevel(const QString& text)
     return major + minor / 10.0;
 }
 
-std::optional<double> typedFrameRate(const QString& text)
+std::optional<double> typedFrameRate(const QString& typed)
 {
+    const QString text = withPlainSpaces(typed);
     static const QRegularExpression form(
         R"(^\s*(\d+(?:\.\d*)?|\.\d+)(?:/(\d+(?:\.\d*)?))?\s*(?:fps(?:\s+[A-Za-z][A-Za-z ]*)?)?\s*$)", anyCase);
     // Words follow the unit, as in "25fps PAL": "25 kHz" is no frame rate.
@@ -135,11 +165,12 @@ std::optional<double> typedFrameRate(const QString& text)
     const double divisor = match.captured(2).isEmpty() ? 1 : match.captured(2).toDouble();
     if (divisor <= 0)
         return std::nullopt;
-    return match.captured(1).toDouble() / divisor;
+    return finite(match.captured(1).toDouble() / divisor);
 }
 
-std::optional<qint64> typedHertz(const QString& text)
+std::optional<qint64> typedHertz(const QString& typed)
 {
+    const QString text = withPlainSpaces(typed);
     static const QRegularExpression form(R"(^\s*(\d{1,9})\s*(?:hz)?\s*$)", anyCase);
     const QRegularExpressionMatch match = form.match(withoutPlus(text));
     return match.hasMatch() ? std::optional(match.captured(1).toLongLong()) : std::nullopt;
@@ -151,15 +182,43 @@ bool isTypedTag(const QString& text)
     return form.match(text).hasMatch();
 }
 
-bool isTypedTimecode(const QString& text)
+std::optional<qint64> typedSliceCount(const QString& typed)
 {
+    static const QRegularExpression word(R"(\s+slices?\s*$)", anyCase);
+    const QString text = withPlainSpaces(typed);
+    return typedCount(QString(text).remove(word));
+}
+
+bool isTypedPartitions(const QString& typed)
+{
+    static const QRegularExpression form(
+        R"(^\s*(?:all|none|(?:part)?[ipb][48]x[48](?:\s*[+,]\s*(?:part)?[ipb][48]x[48])*)\s*$)", anyCase);
+    static const QRegularExpression known(R"((?:part)?(i4x4|i8x8|p4x4|p8x8|b8x8))", anyCase);
+    const QString text = withPlainSpaces(typed);
+    if (!form.match(text).hasMatch())
+        return false;
+    // Each name is one that x264 knows: "pb4x4" is none.
+    for (const QString& name : text.split(QRegularExpression("[+,]"))) {
+        const QString part = name.trimmed();
+        if (!sameText(part, "all") && !sameText(part, "none") && !known.match(part).hasMatch())
+            return false;
+        if (const auto match = known.match(part); match.hasMatch() && match.capturedLength() != part.size())
+            return false;
+    }
+    return true;
+}
+
+bool isTypedTimecode(const QString& typed)
+{
+    const QString text = withPlainSpaces(typed);
     // Minutes and seconds run to 59; what lies beyond is no time of a clock, which ffmpeg would carry into the next.
     static const QRegularExpression form(R"(^\s*(\d{1,2}:[0-5]?\d:[0-5]?\d[:;.]\d{1,2})?\s*$)");
     return form.match(text).hasMatch();
 }
 
-QString timecodeText(const QString& text)
+QString timecodeText(const QString& typed)
 {
+    const QString text = withPlainSpaces(typed);
     static const QRegularExpression form(R"(^\s*(\d+):(\d+):(\d+)([:;.])(\d+)\s*$)");
     const QRegularExpressionMatch match = form.match(text);
     if (!match.hasMatch())

@@ -34,8 +34,8 @@ namespace tovicut {
 /// or any other text, and 0 for an empty one.
 [[nodiscard]] std::optional<qint64> typedWholeNumber(const QString& text);
 
-/// A plain number, with a sign and a fraction if need be ("-1.5", ".5"). Nothing for any other text, and 0 for an empty
-/// one.
+/// A plain number, with a sign and a fraction if need be ("-1.5", ".5"), or a ratio of two ("3/2"). Nothing for any
+/// other text, and 0 for an empty one.
 [[nodiscard]] std::optional<double> typedDecimal(const QString& text);
 
 /// One side of a picture as typed: a whole number of pixels. Nothing for any other text ("1,280", "1.5"), and 0 for an
@@ -70,6 +70,14 @@ namespace tovicut {
 
 /// A tag of four characters, such as a FOURCC: four printable ASCII characters, spaces among them.
 [[nodiscard]] bool isTypedTag(const QString& text);
+
+/// A count of slices as its menu writes it, "4 slices", or as a number alone. Nothing for any other text, and 0 for an
+/// empty one.
+[[nodiscard]] std::optional<qint64> typedSliceCount(const QString& text);
+
+/// The macroblock partitions that x264 searches: "all", "none", or names such as "parti4x4" or "p8x8" joined by "+" or
+/// ",". x264 takes a text without one of them as none at all.
+[[nodiscard]] bool isTypedPartitions(const QString& text);
 
 /// The kinds of value that people type, each read by its reader above.
 enum class TypedKind {

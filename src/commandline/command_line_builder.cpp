@@ -1,5 +1,6 @@
 #include "commandline/command_line_builder.h"
 
+#include "base/command_words.h"
 #include "base/time_text.h"
 #include "commandline/advanced/advanced_options.h"
 #include "commandline/advanced/custom_options.h"
@@ -26,6 +27,7 @@
 #include "commandline/streams/subtitle_options.h"
 #include "commandline/streams/video_options.h"
 #include "media/stream_line.h"
+#include "model/filter_kind.h"
 #include "platform/name_bytes.h"
 
 #include <QFileInfo>
@@ -400,6 +402,33 @@ std::vector<OutputPromise> titlePromisesOf(const BuildState& build)
     return promises;
 }
 
+/// The system hands a program no argument of 128 KiB or more ("Argument list too long"), and a text drawn on the
+/// picture is one with its filter: such a line would not even start.
+void refuseOverlongArguments(BuildState& build)
+{
+    constexpr qsizetype longestArgument = 128 * 1024 - 1;
+    for (const QString* line : {&build.plan.encode_FFmpegCommandLinePass1, &build.plan.encode_FFmpegCommandLinePass3,
+                                &build.plan.encode_FFmpegCommandLine}) {
+        const QStringList words = splitWords(*line);
+        const bool overlong =
+            std::ranges::any_of(words, [](const QString& word) { return word.toUtf8().size() > longestArgument; });
+        if (!overlong)
+            continue;
+        const auto drawn = std::ranges::find_if(build.job.EncodeFilterObjects, [](const FilterObject& filter) {
+            return kindOf(filter) == FilterKind::DrawText && filter.DrawTextText.toUtf8().size() > longestArgument / 2;
+        });
+        if (drawn != build.job.EncodeFilterObjects.end())
+            build.refuse(
+                QString("The text of Draw Text holds %1 characters, too many for the system to hand to ffmpeg.")
+                    .arg(drawn->DrawTextText.size()),
+                "Shorten the text: the system takes no argument of 128 KiB or more.");
+        else
+            build.refuse("A word of the line is too long for the system to hand to ffmpeg.",
+                         "Shorten the longest text of the job.");
+        return;
+    }
+}
+
 } // namespace
 
 RunPlan BuildCommandLine(const batchObject& job, const BuildContext& context, const BuildRequest& request)
@@ -423,6 +452,7 @@ RunPlan BuildCommandLine(const batchObject& job, const BuildContext& context, co
     if (!build.plan.refusal) {
         planScans(build);
         storeLines(build);
+        refuseOverlongArguments(build);
         refuseWhatFFmpegLacks(build);
         build.plan.promise = promiseOf(build);
         if (build.is<DvdRequest>())

@@ -29,6 +29,13 @@ void AfterBatchAction::holdFor(QObject* holder)
     connect(holder, &QObject::destroyed, this, release, Qt::QueuedConnection);
 }
 
+bool AfterBatchAction::endsTheProgram() const
+{
+    const bool quits = m_preferences.PrefAfterFinished == AfterFinished::Quit
+                       || m_preferences.PrefAfterFinished == AfterFinished::ShutDown;
+    return m_hasAskedToQuit || (m_isDue && quits);
+}
+
 void AfterBatchAction::runIfDue()
 {
     if (m_holds > 0 || !std::exchange(m_isDue, false))
@@ -37,10 +44,14 @@ void AfterBatchAction::runIfDue()
     switch (m_preferences.PrefAfterFinished) {
     case AfterFinished::DoNothing:
     case AfterFinished::ShowFile: break;
-    case AfterFinished::Quit: emit quitRequested(); break;
+    case AfterFinished::Quit:
+        m_hasAskedToQuit = true;
+        emit quitRequested();
+        break;
     case AfterFinished::ShutDown:
         emit aboutToShutDown();
         m_desktop.shutDown();
+        m_hasAskedToQuit = true;
         emit quitRequested();
         break;
     case AfterFinished::Sleep: m_desktop.sleep(); break;

@@ -22,6 +22,9 @@ public:
     /// Holds the action back until `holder` is destroyed.
     void holdFor(QObject* holder);
 
+    /// The action that is due, or was taken, ends the program.
+    [[nodiscard]] bool endsTheProgram() const;
+
 signals:
     void aboutToShutDown();
     void quitRequested();
@@ -33,6 +36,7 @@ private:
     Desktop& m_desktop;
     int m_holds = 0;
     bool m_isDue = false;
+    bool m_hasAskedToQuit = false;
 };
 
 } // namespace tovicut

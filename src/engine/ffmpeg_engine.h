@@ -36,6 +36,8 @@ public:
     /// The outputs that this run has made or changed.
     /// As they are written, in the private folder of the run: `place` gives each its final name.
     [[nodiscard]] QStringList writtenFiles() const { return m_outputs.writtenFiles(); }
+    /// A written file, opened where it was written, before it is placed.
+    [[nodiscard]] OpenedFile openWritten(const QString& writtenFile) const { return m_staging.open(writtenFile); }
     /// Renames a written file into place, and returns its final path; empty when that failed.
     QString place(const QString& writtenFile) { return m_staging.place(writtenFile); }
     /// The final path of a written file, as a person knows it.

@@ -155,7 +155,24 @@ private:
     std::array<std::uint64_t, 1 << 14> m_ending{}; ///< The phrases whose shortest length ends with each pair
 };
 
+/// The system's words for why a write failed, at the end of ffmpeg's line, after ": ": a full disk, or a limit on what
+/// the user or the file system may hold.
+constexpr std::array refusals{"No space left on device", "Disk quota exceeded", "File too large",
+                              "Read-only file system"};
+
+/// What ffmpeg says at the end of a line about a source cut short or emptied under it.
+constexpr char partialFile[] = ": partial file";
+
 constexpr std::uint64_t errorBits = (std::uint64_t(1) << errorPhrases.size()) - 1;
+
+/// The bit that `PhraseSearch::foundIn` sets for a line that holds `phrase` of `otherPhrases`.
+consteval std::uint64_t bitOf(std::string_view phrase)
+{
+    const auto* const found = std::ranges::find(otherPhrases, phrase);
+    if (found == otherPhrases.end())
+        throw "Not a watched phrase";
+    return std::uint64_t(1) << (errorPhrases.size() + static_cast<std::size_t>(found - otherPhrases.begin()));
+}
 
 /// Such lines repeat file names and tags, which may say anything.
 bool describesAFile(QStringView line)
@@ -238,6 +255,18 @@ bool opensTimedInput(QStringView line)
     return begins(line, "Input #") && timedInput.match(line).hasMatch();
 }
 
+std::vector<WatchedPhrase> watchedPhrases()
+{
+    std::vector<WatchedPhrase> phrases;
+    for (const auto& list : {std::span<const char* const>(errorPhrases), std::span<const char* const>(otherPhrases)})
+        for (const char* words : list)
+            phrases.push_back({words});
+    for (const char* words : refusals)
+        phrases.push_back({words, true});
+    phrases.push_back({QByteArray(partialFile).sliced(2), true});
+    return phrases;
+}
+
 void ErrorWatch::read(QStringView line)
 {
     m_guessedLength |= opensTimedInput(line);
@@ -252,17 +281,16 @@ void ErrorWatch::read(QStringView line)
 
     static const PhraseSearch phrases;
     const std::uint64_t found = phrases.foundIn(line);
-    const auto has = [&](const char* phrase) {
-        return found != 0 && line.contains(QLatin1StringView(phrase), Qt::CaseInsensitive);
-    };
+    // The search has found each phrase already: a flood of a line that holds one is read no further than that.
+    const auto has = [found](std::uint64_t phrase) { return (found & phrase) != 0; };
     m_hasError |= (found & errorBits) != 0;
-    m_sawInvalidValue |= has("Invalid value");
-    m_sawForOption |= has("for option");
-    m_sawEmptyOutput |= has("Output file is empty");
-    m_guessedLength |= has("Estimating duration from bitrate");
+    m_sawInvalidValue |= has(bitOf("Invalid value"));
+    m_sawForOption |= has(bitOf("for option"));
+    m_sawEmptyOutput |= has(bitOf("Output file is empty"));
+    m_guessedLength |= has(bitOf("Estimating duration from bitrate"));
     // An audio encoder's frame that begins before the one before it ended, as where the timestamps stand still.
-    m_soundQueuedBackward += has("Queue input is backward in time") ? 1 : 0;
-    if (has("Non-monoton")) {
+    m_soundQueuedBackward += has(bitOf("Queue input is backward in time")) ? 1 : 0;
+    if (has(bitOf("Non-monoton"))) {
         if (const auto pushed = streamPushedForward(line.toString())) {
             const auto known = std::ranges::find(m_pushedStreams, pushed->index,
                                                  [](const PushedPackets& packets) { return packets.stream.index; });
@@ -272,26 +300,23 @@ void ErrorWatch::read(QStringView line)
                 ++known->count;
         }
     }
-    // A full disk, or a limit on what the user or the file system may hold.
-    const auto refusal = [&]<std::size_t size>(const char(&words)[size]) {
-        if (ends(line, words) && ends(line.chopped(size - 1), ": "))
+    for (const char* words : refusals) {
+        if (const auto length = static_cast<qsizetype>(qstrlen(words));
+            line.endsWith(QLatin1StringView(words, length)) && ends(line.chopped(length), ": "))
             m_refusal = words;
-    };
-    refusal("No space left on device");
-    refusal("Disk quota exceeded");
-    refusal("File too large");
-    refusal("Read-only file system");
-    // "Error while decoding stream #0:1: Invalid argument", once for each packet. Only a line that holds one of the
-    // phrases is searched again: a flood of warnings holds none.
-    if (const auto at = found == 0 ? -1 : line.indexOf(u"Error while decoding stream #"); at >= 0) {
+    }
+    // "Error while decoding stream #0:1: Invalid argument", once for each packet.
+    if (const auto at =
+            has(bitOf("Error while decoding stream #")) ? line.indexOf(u"Error while decoding stream #") : -1;
+        at >= 0) {
         if (m_undecodedPackets++ == 0)
             m_undecodedStream = line.sliced(at + 28).toString().section(u':', 0, 1);
     }
     // A recording that was cut short or emptied under ffmpeg. A cut of a stream that begins between its key frames
     // says other things, and is no damage; nor is a packet cut short where recordings were joined.
     if (m_damage.isEmpty()
-        && (ends(line, ": partial file") || has("Invalid data found when processing input")
-            || has("File ended prematurely")))
+        && (ends(line, partialFile) || has(bitOf("Invalid data found when processing input"))
+            || has(bitOf("File ended prematurely"))))
         m_damage = line.toString();
 }
 

@@ -33,6 +33,15 @@ struct ProgressLine {
 /// MPEG, MPEG TS and Ogg, which jump where recordings were joined or a clock restarted.
 [[nodiscard]] bool opensTimedInput(QStringView line);
 
+/// A phrase that `ErrorWatch` looks for in every line, anywhere in it or only at its end.
+struct WatchedPhrase {
+    QByteArray words;
+    bool atEnd = false;
+};
+
+/// Every phrase that `ErrorWatch` looks for, so that a benchmark can make ffmpeg repeat each.
+[[nodiscard]] std::vector<WatchedPhrase> watchedPhrases();
+
 /// Spots the failures that ffmpeg reports without always exiting with an error.
 class ErrorWatch {
 public:

@@ -5,17 +5,25 @@
 #include "model/batch.h"
 #include "platform/name_bytes.h"
 
-#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
+
+#include <tuple>
 
 namespace tovicut {
 namespace {
 
-void copyModificationDate(const QString& source, const QString& output)
+/// Set through the file's descriptor before it takes its name, where no one else can put anything in its place.
+void copyModificationDate(const QString& source, const OpenedFile& output)
 {
     const QDateTime date = QFileInfo(source).lastModified();
-    if (QFile file(output); date.isValid() && file.open(QIODevice::ReadOnly))
-        file.setFileTime(date, QFileDevice::FileModificationTime);
+    if (!date.isValid() || !output.isValid())
+        return;
+    const qint64 milliseconds = date.toMSecsSinceEpoch();
+    const struct timespec times[2] = {{.tv_sec = 0, .tv_nsec = UTIME_OMIT},
+                                      {.tv_sec = milliseconds / 1000, .tv_nsec = milliseconds % 1000 * 1'000'000}};
+    ::futimens(output.descriptor(), times);
 }
 
 } // namespace
@@ -73,17 +81,18 @@ void MainEngine::finish(Outcome outcome)
 {
     m_timer.stop();
     m_clockTimer.stop();
-    outcome = settleFiles(outcome);
+    std::shared_ptr<const OpenedFile> placed;
+    std::tie(outcome, placed) = settleFiles(outcome);
 
     m_job->plan.reset();
     m_job->outputPreviewFile.clear();
     m_job->status = JobStatus::Idle;
     m_job->IsConverting = false;
     m_job->IsConverted = outcome == Outcome::Ready && m_rules.convertsJob;
-    emit ended({m_job, plan().kind, outcome, plan().outputFile, m_ffmpeg.runsAgain()});
+    emit ended({m_job, plan().kind, outcome, plan().outputFile, std::move(placed), m_ffmpeg.runsAgain()});
 }
 
-Outcome MainEngine::settleFiles(Outcome outcome)
+std::pair<Outcome, std::shared_ptr<const OpenedFile>> MainEngine::settleFiles(Outcome outcome)
 {
     // A failed output goes as the preferences say: one that the check found short or long is no more the job's output
     // under its name than one that ffmpeg broke off, and one that nothing can read goes in any case. A finished file
@@ -94,24 +103,29 @@ Outcome MainEngine::settleFiles(Outcome outcome)
                                  || (outcome == Outcome::Canceled && m_preferences.PrefDeleteTargetFile)));
     const bool keepsDate = outcome == Outcome::Ready && m_rules.convertsJob && m_preferences.PrefKeepDate;
 
+    std::shared_ptr<const OpenedFile> output;
     for (const QString& file : m_ffmpeg.writtenFiles()) {
         if (deletes) {
             removeFile(file);
             continue;
         }
+        // Opened where it was written: once placed, whoever may write its folder may put anything at its name.
+        auto opened = std::make_shared<OpenedFile>(m_ffmpeg.openWritten(file));
+        if (keepsDate)
+            copyModificationDate(m_job->sourcePath, *opened);
         const QString placed = m_ffmpeg.place(file);
         if (placed.isEmpty()) {
             m_job->EncodeTerminalOutput +=
                 QString("\n%1 could not be renamed into its folder from the private folder that it was written in.\n")
                     .arg(readablePath(m_ffmpeg.finalPathOf(file)));
             outcome = Outcome::Failed;
-        } else if (keepsDate) {
-            copyModificationDate(m_job->sourcePath, placed);
+        } else if (placed == plan().outputFile && opened->isValid()) {
+            output = std::move(opened);
         }
     }
     // Such as the parts of a disc that are kept.
     m_ffmpeg.placeRemaining();
-    return outcome;
+    return {outcome, output};
 }
 
 } // namespace tovicut

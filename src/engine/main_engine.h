@@ -34,7 +34,8 @@ private:
     void ClockTimerAction();
     void finish(Outcome outcome);
     /// Removes or places what the run wrote. A file that cannot take its name fails the run.
-    Outcome settleFiles(Outcome outcome);
+    /// Places the run's files, and returns the outcome with what that found, and the output as it was placed.
+    std::pair<Outcome, std::shared_ptr<const OpenedFile>> settleFiles(Outcome outcome);
 
     JobPtr m_job;
     Batch& m_batch;

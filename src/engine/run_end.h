@@ -2,6 +2,9 @@
 
 #include "model/batch_object.h"
 #include "model/run_plan.h"
+#include "platform/opened_file.h"
+
+#include <memory>
 
 namespace tovicut {
 
@@ -17,6 +20,8 @@ struct RunEnd {
     RunKind kind = RunKind::Conversion;
     Outcome outcome = Outcome::Abandoned;
     QString output; ///< The file that the run was to make; for a DVD the image
+    /// The output as it was placed, held open: others may write its folder and put anything at its name since.
+    std::shared_ptr<const OpenedFile> placed;
     /// The run found that the job's line must be written otherwise, and nothing of it is the user's: the job is
     /// converted again at once.
     bool runsAgain = false;

@@ -323,9 +323,10 @@ void Scheduler::finish(MainEngine* run, const RunEnd& end)
         m_progressUpdateTimer.stop();
         emit iconProgressEnded();
     }
-    holdBackgroundWhileBusy();
+    // The action first, so that a batch whose end ends the program starts nothing for a window that will not be.
     if (makesResult && m_lastOutcome == Outcome::Ready && !hasWork() && !m_isEnding)
         m_afterBatch->request();
+    holdBackgroundWhileBusy();
 }
 
 void Scheduler::report(const RunEnd& end)
@@ -340,25 +341,26 @@ void Scheduler::report(const RunEnd& end)
     if (isReady && m_preferences.PrefAfterFinished == AfterFinished::ShowFile)
         m_desktop.reveal(end.output);
     if (isReady && rules.convertsJob && m_preferences.PrefAddToiTunes && suitsMusicLibrary(end.output))
-        addToMusicLibrary(end.output);
+        addToMusicLibrary(end);
     if (m_preferences.PrefPlayNotification && (isReady || (end.outcome == Outcome::Failed && rules.beepsOnFailure)))
         emit beepRequested();
 }
 
-void Scheduler::addToMusicLibrary(const QString& file)
+void Scheduler::addToMusicLibrary(const RunEnd& end)
 {
     const QPointer copying = new QObject(this);
     m_afterBatch->holdFor(copying);
-    m_desktop.addToMusicLibrary(file, [copying] { delete copying.data(); });
+    m_desktop.addToMusicLibrary(end.output, end.placed, [copying] { delete copying.data(); });
 }
 
 void Scheduler::holdBackgroundWhileBusy()
 {
     // What the other encoders take is for the settings pages. It is asked when no conversion is left to slow down, and
-    // none is about to start: a job that is being prepared asks for its own encoders first.
+    // none is about to start: a job that is being prepared asks for its own encoders first. A program that quits after
+    // its batch would only start those runs to end them.
     const auto makesResult = [](const MainEngine* run) { return rulesOf(run->plan().kind).makesResult; };
-    const bool isBusy =
-        m_preparer->isBusy() || m_batch.IsAnyBatchItemQueued() || std::ranges::any_of(m_runs, makesResult);
+    const bool isBusy = m_preparer->isBusy() || m_batch.IsAnyBatchItemQueued()
+                        || std::ranges::any_of(m_runs, makesResult) || m_afterBatch->endsTheProgram();
     if (isBusy && !m_backgroundHold) {
         m_backgroundHold = new QObject(this);
         m_ffmpeg.holdBackgroundFor(m_backgroundHold);

@@ -112,7 +112,7 @@ private:
     void readBack(MainEngine* run);
     void finish(MainEngine* run, const RunEnd& end);
     void report(const RunEnd& end);
-    void addToMusicLibrary(const QString& file);
+    void addToMusicLibrary(const RunEnd& end);
     void setPaused(bool paused);
     void holdBackgroundWhileBusy();
 

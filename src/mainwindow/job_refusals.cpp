@@ -10,6 +10,8 @@ namespace tovicut {
 JobRefusals::JobRefusals(const Workspace& workspace, QObject* parent) : QObject(parent), m_workspace(workspace)
 {
     connect(&workspace.batch, &Batch::jobSettingsChanged, this, &JobRefusals::follow);
+    // A new job has the preset of the defaults, which may hold texts that it does not take.
+    connect(&workspace.batch, &Batch::jobAdded, this, &JobRefusals::follow);
 }
 
 void JobRefusals::follow(const JobPtr& job)

@@ -7,8 +7,9 @@
 
 namespace tovicut {
 
-/// Builds a job's lines, writing nothing, each time its settings change, so that its row says why Start would refuse
-/// it as soon as a field of the settings window stands in red or a trim leaves nothing, not only once Start is clicked.
+/// Builds a job's lines, writing nothing, as it is added and each time its settings change, so that its row says why
+/// Start would refuse it as soon as its preset or a field of the settings window holds a text that it does not take or
+/// a trim leaves nothing, not only once Start is clicked.
 class JobRefusals : public QObject {
     Q_OBJECT
 

@@ -96,7 +96,10 @@ MainToolbar::MainToolbar(QWidget* parent)
             continue;
         }
         addAction(action);
-        widgetForAction(action)->setMinimumWidth(narrowestButton);
+        QWidget* button = widgetForAction(action);
+        button->setMinimumWidth(narrowestButton);
+        // Without its caption, the button says what it is to those who cannot see it.
+        button->setAccessibleName(row.label);
         m_entries[row.identifier] = action;
     }
     hideChosenItems();
@@ -119,6 +122,7 @@ void MainToolbar::addConvertItem(const QString& identifier)
     caption->setAlignment(Qt::AlignHCenter);
     caption->setToolTip(action(ToolbarItem::Convert)->toolTip());
     connect(action(ToolbarItem::Convert), &QAction::enabledChanged, caption, &QWidget::setEnabled);
+    m_convertCaption = caption;
 
     auto* column = new QVBoxLayout(item);
     column->setContentsMargins(4, 0, 4, 5);
@@ -159,6 +163,12 @@ void MainToolbar::showRunState(bool converting, bool paused)
         action(ToolbarItem::Pause)->setIcon(iconOf(paused ? Picture::Play : Picture::Pause));
         action(ToolbarItem::Pause)->setText(paused ? resumeLabel : pauseLabel);
     }
+}
+
+void MainToolbar::showTitles(bool shown)
+{
+    setToolButtonStyle(shown ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+    m_convertCaption->setVisible(shown);
 }
 
 void MainToolbar::contextMenuEvent(QContextMenuEvent* event)

@@ -35,6 +35,9 @@ public:
     /// Switches the items that would disturb a merge or a DVD image.
     void setBatchItemsEnabled(bool enabled);
     void showRunState(bool converting, bool paused);
+    /// Shows the items by their pictures alone, or with their captions under them as at first. Each item still says
+    /// what it is in its tool tip.
+    void showTitles(bool shown);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -48,6 +51,7 @@ private:
     std::map<ToolbarItem, QAction*> m_actions;
     std::map<ToolbarItem, QWidget*> m_buttons; ///< The two halves of the convert item
     std::map<QString, QAction*> m_entries;     ///< What stands in the toolbar for each identifier
+    QWidget* m_convertCaption = nullptr;
     QStringList m_hiddenItems;
     bool m_converting = false;
     bool m_paused = false;

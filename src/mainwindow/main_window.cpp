@@ -57,6 +57,8 @@ MainWindow::MainWindow(Batch& batch, Preferences& preferences)
     setMinimumSize(950, 500);
     // Qt's own menu could hide the toolbar, with no way to get it back.
     setContextMenuPolicy(Qt::NoContextMenu);
+    // Read once, as the preference says: a change takes effect at the next start.
+    m_toolbar->showTitles(!preferences.PrefYosmiteTopMenu);
     arrange();
     restorePlace();
 

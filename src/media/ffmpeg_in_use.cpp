@@ -57,10 +57,14 @@ void FFmpegInUse::prepare(const QStringList& encoders)
 void FFmpegInUse::holdBackgroundFor(QObject* holder)
 {
     ++m_backgroundHolds;
-    connect(holder, &QObject::destroyed, this, [this] {
-        --m_backgroundHolds;
-        askMore();
-    });
+    // Queued, so that a holder that only goes because the program ends starts no runs only to end them.
+    connect(
+        holder, &QObject::destroyed, this,
+        [this] {
+            --m_backgroundHolds;
+            askMore();
+        },
+        Qt::QueuedConnection);
 }
 
 void FFmpegInUse::askRestForPages()
@@ -223,6 +227,10 @@ void FFmpegInUse::ask(QString encoder, bool yieldsToOthers)
             m_capabilities.encoderFormats.insert(encoder, *formats);
             m_isUnkept = true;
         }
+        // Kept as they come, once a job's own answers are all in: a program that quits after its batch, or is ended
+        // by a signal, would ask for them again at its next start.
+        if (m_askedUrgently.isEmpty())
+            keep();
         if (m_toAsk.isEmpty() && m_beingAsked.isEmpty())
             emit learnt();
         serveRequests();

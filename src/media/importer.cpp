@@ -169,7 +169,8 @@ void Importer::take(std::size_t index)
     case FileKind::Media:
         if (isMedia(file.source)) {
             addJob(file);
-            emit progressed(QString("Importing %1/%2").arg(index).arg(m_run.files.size() - 1));
+            // The files taken so far, of all that this import has been given.
+            emit progressed(QString("Importing %1/%2").arg(index + 1).arg(m_run.files.size()));
         } else if (!file.lacksFFmpeg) {
             emit message(notMediaMessage(file.path));
         } else if (!std::exchange(m_run.lackedFFmpeg, true)) {

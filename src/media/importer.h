@@ -33,7 +33,7 @@ public:
     [[nodiscard]] JobPtr typicalJob() const;
 
 signals:
-    /// For the status line, after each new job: "Importing 0/2".
+    /// For the status line, after each new job: "Importing 1/2" after the first of two files.
     void progressed(const QString& text);
     /// The import goes on meanwhile, so the next message may come before this one has been read.
     void message(const tovicut::UserMessage& message);

@@ -3,6 +3,10 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace tovicut {
 namespace {
 
@@ -49,8 +53,17 @@ int orientationInTiff(const QByteArray& tiff)
 
 int exifOrientationOf(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.read(2) != "\xff\xd8")
+    // A picture may lie in a folder that others can write, and a pipe put at its name would hold the open for ever.
+    const int opened = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat info {};
+    QFile file;
+    if (opened < 0 || ::fstat(opened, &info) != 0 || !S_ISREG(info.st_mode)
+        || !file.open(opened, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (opened >= 0)
+            ::close(opened);
+        return asStored;
+    }
+    if (file.read(2) != "\xff\xd8")
         return asStored;
 
     // Segment by segment up to the picture data, reading only the heads of all but the EXIF one.

@@ -163,6 +163,7 @@ SourceInfo probedSource(const QString& path, QString text, const QByteArray& che
     if (!source.VideoStreams.isEmpty() && isFirstVideo(report, source.VideoStreams)) {
         source.VideoCodecParameters = codecParametersIn(copied);
         source.PictureDecodesAhead = pictureDecodesAheadIn(copied);
+        source.KeyPictureSeconds = keyPictureSecondsIn(copied).value_or(0);
         source.PictureShownAsDecoded = pictureShownAsDecodedIn(copied);
         source.PictureLargerThanPacks = pictureLargerThanPacksIn(copied);
     }

@@ -217,6 +217,33 @@ std::optional<ChecksumStream> firstOfKind(const QList<ChecksumStream>& streams, 
     return found != streams.end() ? std::optional(*found) : std::nullopt;
 }
 
+/// Whether the sound's first packet is stamped well before the file's clock begins, where the checksums count from. An
+/// Ogg's reader counts the packets of the first page back from its granule, and states the start as 0 where that comes
+/// out below it: a camera whose first granule falls 4.3 s short of that page's samples stamps them from -4.3 s, and its
+/// later pages, whose granules catch up, step back again and again, past the first seconds that the checksums hold.
+bool soundBeginsBeforeClock(const QString& checksums, const ChecksumStream& sound)
+{
+    // An encoder's own lead, a frame or two that the file tells a player to skip, is no step: ffmpeg 7 hands over an
+    // MP4's AAC at 8 kHz from -128 ms, marked to be dropped ("F=0x5").
+    constexpr double leeway = 0.5;
+    constexpr int dropped = 0x4;
+    if (!sound.hasTick())
+        return false;
+    static const QRegularExpression flags(R"(F=0x([0-9a-fA-F]+))");
+    for (const QString& line : linesOf(checksums)) {
+        const QStringList cells = line.split(',');
+        if (line.startsWith('#') || cells.size() < 3 || cells[0].trimmed() != sound.index)
+            continue;
+        if (const QRegularExpressionMatch flag = flags.match(line);
+            flag.hasMatch() && (flag.captured(1).toInt(nullptr, 16) & dropped) != 0)
+            continue;
+        bool isTime = false;
+        const double stamp = cells[2].trimmed().toDouble(&isTime);
+        return isTime && stamp * sound.tickNumerator / sound.tickDenominator < -leeway;
+    }
+    return false;
+}
+
 } // namespace
 
 SourceInfo parseReport(const QString& report)
@@ -349,6 +376,30 @@ bool pictureDecodesAheadIn(const QString& checksums)
     });
 }
 
+std::optional<double> keyPictureSecondsIn(const QString& checksums)
+{
+    const std::optional<ChecksumStream> video = firstOfKind(checksumStreamsIn(checksums), "video");
+    if (!video || !video->hasTick())
+        return std::nullopt;
+    // "0,      -2002,          0,     1001,   355528, 0xd81135a9": a packet without flags is a key frame.
+    std::optional<long long> first;
+    for (const QString& line : linesOf(checksums)) {
+        const QStringList cells = line.split(',');
+        const bool isKey =
+            std::ranges::none_of(cells, [](const QString& cell) { return cell.trimmed().startsWith(u"F="); });
+        if (line.startsWith('#') || cells.size() < 6 || cells[0].trimmed() != video->index || !isKey)
+            continue;
+        const long long decoded = cells[1].trimmed().toLongLong();
+        if (decoded == noTime)
+            return std::nullopt;
+        if (!first)
+            first = decoded;
+        else if (decoded > *first)
+            return static_cast<double>(decoded - *first) * video->tickNumerator / video->tickDenominator;
+    }
+    return std::nullopt;
+}
+
 bool pictureShownAsDecodedIn(const QString& checksums)
 {
     const QList<PacketTimes> times = pictureTimesIn(checksums);
@@ -475,28 +526,74 @@ bool soundStepsBackIn(const QString& text, const QString& checksums)
     if (!sound)
         return false;
     const int stream = sound->index.toInt();
-    return std::ranges::any_of(linesOf(text), [&](const QString& line) {
-        const auto pushed = streamPushedForward(line);
-        return pushed && pushed->index == stream;
+    const bool pushed = std::ranges::any_of(linesOf(text), [&](const QString& line) {
+        const auto pushedStream = streamPushedForward(line);
+        return pushedStream && pushedStream->index == stream;
     });
+    return pushed || soundBeginsBeforeClock(checksums, *sound);
 }
+
+namespace {
+
+/// The whole number that `text` begins with, and what follows it; none where it begins with no digit.
+std::optional<std::pair<qint64, QStringView>> leadingWhole(QStringView text)
+{
+    const bool isNegative = text.startsWith(u'-');
+    const QStringView digits = text.sliced(isNegative ? 1 : 0);
+    const auto end = std::ranges::find_if_not(digits, [](QChar character) { return character.isDigit(); });
+    const qsizetype length = end - digits.begin();
+    // No timestamp of ours has more digits than this.
+    constexpr qsizetype longest = 18;
+    if (length == 0 || length > longest)
+        return std::nullopt;
+    const qint64 value = digits.first(length).toLongLong();
+    return std::pair(isNegative ? -value : value, digits.sliced(length));
+}
+
+/// "previous: 3648, current: 262;" at the start of `text`: whether the second steps back from the first.
+std::optional<bool> stepsBack(QStringView text)
+{
+    constexpr QStringView previous = u"previous: ";
+    constexpr QStringView current = u", current: ";
+    if (!text.startsWith(previous))
+        return std::nullopt;
+    const auto before = leadingWhole(text.sliced(previous.size()));
+    if (!before || !before->second.startsWith(current))
+        return std::nullopt;
+    const auto after = leadingWhole(before->second.sliced(current.size()));
+    if (!after || !after->second.startsWith(u';'))
+        return std::nullopt;
+    return after->first < before->first;
+}
+
+} // namespace
 
 std::optional<PushedStream> streamPushedForward(const QString& line)
 {
     // "Non-monotonous DTS in output stream 0:1; previous: 3648, current: 262; changing to 3648" in ffmpeg 5, and
     // "[aost#0:1/copy @ 0x…] Non-monotonic DTS; previous: 3648, current: 262; …" in ffmpeg 7. A timestamp that only
-    // repeats the one before steps nowhere.
-    static const QRegularExpression older(
-        R"(Non-monotonous DTS in output stream 0:(\d+); previous: (-?\d+), current: (-?\d+);)");
-    static const QRegularExpression newer(
-        R"(\[([av])ost#0:(\d+)/[^\]]*\] Non-monotonic DTS; previous: (-?\d+), current: (-?\d+);)");
-    if (const QRegularExpressionMatch back = older.match(line);
-        back.hasMatch() && back.captured(3).toLongLong() < back.captured(2).toLongLong())
-        return PushedStream{back.captured(1).toInt(), false};
-    if (const QRegularExpressionMatch back = newer.match(line);
-        back.hasMatch() && back.captured(4).toLongLong() < back.captured(3).toLongLong())
-        return PushedStream{back.captured(2).toInt(), back.captured(1) == "a"};
-    return std::nullopt;
+    // repeats the one before steps nowhere. ffmpeg may say this of every packet, so the line is read by hand.
+    constexpr QStringView older = u"Non-monotonous DTS in output stream 0:";
+    if (const qsizetype at = line.indexOf(older); at >= 0) {
+        const auto stream = leadingWhole(QStringView(line).sliced(at + older.size()));
+        if (stream && stream->first >= 0 && stream->second.startsWith(u"; ")
+            && stepsBack(stream->second.sliced(2)).value_or(false))
+            return PushedStream{static_cast<int>(stream->first), false};
+    }
+    constexpr QStringView newer = u"] Non-monotonic DTS; ";
+    const qsizetype at = line.indexOf(newer);
+    if (at < 0 || !stepsBack(QStringView(line).sliced(at + newer.size())).value_or(false))
+        return std::nullopt;
+    // The speaker in brackets just before, "[aost#0:1/copy @ 0x…" without its end.
+    const qsizetype open = line.lastIndexOf(u'[', at);
+    const QStringView speaker = QStringView(line).sliced(open + 1, at - open - 1);
+    if (open < 0 || speaker.contains(u']') || speaker.size() < 2 || (speaker[0] != u'a' && speaker[0] != u'v')
+        || !speaker.sliced(1).startsWith(u"ost#0:"))
+        return std::nullopt;
+    const auto stream = leadingWhole(speaker.sliced(qstrlen("aost#0:")));
+    if (!stream || stream->first < 0 || !stream->second.startsWith(u'/'))
+        return std::nullopt;
+    return PushedStream{static_cast<int>(stream->first), speaker[0] == u'a'};
 }
 
 bool isMedia(const SourceInfo& source)

@@ -23,6 +23,8 @@ namespace tovicut {
 /// Whether the video's packets in the list of checksums are decoded ahead of the times at which they are shown, as
 /// B-frames are: a packet shown later than it is decoded.
 [[nodiscard]] bool pictureDecodesAheadIn(const QString& checksums);
+/// The seconds between the first two key frames of the picture in the checksums; none where they hold one at most.
+[[nodiscard]] std::optional<double> keyPictureSecondsIn(const QString& checksums);
 
 /// Whether the video's packets in the list of checksums are each shown at the time at which they are decoded, as a
 /// picture without B-frames is: every packet's two times known and the same. AVI keeps no showing times, and its reader
@@ -58,7 +60,8 @@ namespace tovicut {
 /// Whether the first sound stream's timestamps may not follow its samples: ffmpeg had to move them forward as it copied
 /// it into the checksums, or the file is an Ogg. `text` is what ffmpeg said, `checksums` what it wrote.
 [[nodiscard]] bool soundNeedsStampingIn(const QString& text, const QString& checksums);
-/// The same where ffmpeg had to move them forward: they step back in time within the first seconds.
+/// The same where ffmpeg had to move them forward: they step back in time within the first seconds. So do those whose
+/// first packet is stamped well before the file's clock begins, whose later ones have to step back to meet it.
 [[nodiscard]] bool soundStepsBackIn(const QString& text, const QString& checksums);
 
 /// An output stream whose timestamps ffmpeg moved forward past the one before, as it does where a source's timestamps

@@ -23,23 +23,33 @@ int thumbnailSecond(int duration)
     return duration <= 320 ? 120 : 320;
 }
 
-void grabFrame(const QString& ffmpeg, const QString& path, int second, QObject* owner,
+/// How a thumbnail is found.
+struct Seek {
+    int second = 0;
+    bool toKeyPicture = false; ///< The key frame before the second, decoded alone
+};
+
+void grabFrame(const QString& ffmpeg, const QString& path, Seek seek, QObject* owner,
                std::function<void(const QImage&)> done)
 {
     // For one small frame, a pool of threads in the decoder, the filters or the encoder costs more than the work that
     // it would share: a decoder of one thread takes half the processor time, and the conversions beside it get the
     // rest.
     QStringList arguments{"-threads", "1"};
-    if (second > 0)
-        arguments << "-ss" << QString::number(second);
+    if (seek.toKeyPicture)
+        arguments << "-skip_frame"
+                  << "nokey"
+                  << "-noaccurate_seek";
+    if (seek.second > 0)
+        arguments << "-ss" << QString::number(seek.second);
     arguments += {"-i", path, "-vf", "scale=150:-1", "-frames:v", "1"};
     arguments += {"-filter_threads", "1", "-threads", "1", "-c:v", "png", "-f", "image2pipe", "pipe:1"};
 
     const auto load = [=, done = std::move(done)](const ProcessResult& result, const QString&) {
         const QImage frame = QImage::fromData(result.data, "PNG");
         // A seek that finds no frame is no error to ffmpeg: it just writes nothing.
-        if (frame.isNull() && second > 0)
-            grabFrame(ffmpeg, path, 0, owner, done);
+        if (frame.isNull() && seek.second > 0)
+            grabFrame(ffmpeg, path, {}, owner, done);
         else
             done(frame);
     };
@@ -58,7 +68,13 @@ void MakeThumbnail(const QString& ffmpeg, const QString& path, const SourceInfo&
 
     const int second = thumbnailSecond(TimeToSeconds(source.PlayTime));
     const bool canSeek = second < secondsOf(source.PlayTime) && !isCoverPicture(source.VideoStreams);
-    grabFrame(ffmpeg, path, canSeek ? second : 0, owner, std::move(done));
+    // A row's picture needs no exact moment. Where key frames come often, the one before the second is past the
+    // opening too, and decoded alone it spares decoding the frames from it up to the second, which cost a film's
+    // thumbnail more than a copy of the whole film.
+    constexpr double nearEnough = 0.25;
+    const bool toKeyPicture =
+        canSeek && source.KeyPictureSeconds > 0 && source.KeyPictureSeconds <= nearEnough * second;
+    grabFrame(ffmpeg, path, {.second = canSeek ? second : 0, .toKeyPicture = toKeyPicture}, owner, std::move(done));
 }
 
 } // namespace tovicut

@@ -18,9 +18,10 @@ enum class PresetLoadMethod { User = 0, BuiltIn = 1 };
 /// A number key of a preset whose text its reader does not take. The field keeps the value that it had, and the job is
 /// refused for the text until the field is set again.
 struct UntakenValue {
-    QString key;      ///< As the preset names it, with the index of its record: "AudioBitrate0"
-    QString text;     ///< As the preset holds it
-    QString standing; ///< The field's own text as the preset left it; another means that the field was set since
+    QString key;        ///< As the preset names it, with the index of its record: "AudioBitrate0"
+    QString text;       ///< As the preset holds it
+    QString standing;   ///< The field's own text as the preset left it; another means that the field was set since
+    QString field = {}; ///< The caption of the window's field that it was typed in; empty for a preset's
 
     bool operator==(const UntakenValue&) const = default;
 };

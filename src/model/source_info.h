@@ -79,10 +79,14 @@ struct SourceInfo {
     /// cameras write them, or the file is an Ogg, in which recordings of other rates may follow one another, each on a
     /// clock of its own. ffmpeg then moves the sound out of place, so the line stamps it anew from its samples.
     bool SoundNeedsStamping = false;
-    /// Of those, ffmpeg had to move them forward as it read its first seconds: they step back in time.
+    /// Of those, ffmpeg had to move them forward as it read its first seconds: they step back in time. Or its first
+    /// packets are stamped seconds before the file's clock begins, as a camera's Ogg counts its first page back from a
+    /// granule that falls short, and its later ones step back to meet that clock.
     bool SoundStepsBack = false;
     /// Its picture is decoded ahead of the times at which it is shown, as B-frames are, in its first seconds.
     bool PictureDecodesAhead = false;
+    /// The seconds from its picture's first key frame to the next, where its first seconds hold two; 0 where not.
+    double KeyPictureSeconds = 0;
     /// Its picture is shown in the order in which it is decoded, each frame at its decoding time, in its first seconds,
     /// as a picture without B-frames is; false where that is not known.
     bool PictureShownAsDecoded = false;

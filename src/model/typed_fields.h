@@ -19,6 +19,9 @@ inline constexpr TypedRule gopLength{
 inline constexpr TypedRule leastGopLength{.kind = TypedKind::Whole, .least = 0, .most = 250};
 inline constexpr TypedRule lookAhead{.kind = TypedKind::Count, .most = 250, .standIn = "Auto", .takesEmpty = true};
 inline constexpr TypedRule sceneChange{.kind = TypedKind::Whole, .least = 0, .most = 500};
+/// As its menu writes it, "4 slices", or a number alone. The encoders code no more slices than rows of macroblocks.
+inline constexpr TypedRule sliceCount{
+    .kind = TypedKind::Count, .most = mostInt, .standIn = "Disable", .takesEmpty = true};
 inline constexpr TypedRule packetCount{.kind = TypedKind::Count, .most = mostInt, .takesEmpty = true};
 /// The muxer rounds the payload up to whole packets of 184 bytes, with its 14 of header, in an int.
 inline constexpr TypedRule payloadBytes{.kind = TypedKind::Count, .most = INT_MAX - 197, .takesEmpty = true};
@@ -31,13 +34,16 @@ inline constexpr TypedRule tag{.kind = TypedKind::Tag, .takesEmpty = true};
 inline constexpr TypedRule vendor{.kind = TypedKind::Tag, .standIn = "-", .takesEmpty = true};
 
 // Quantizers and ratios
-/// 0 writes none. x264 goes no coarser than 51.
-inline constexpr TypedRule quantizer{.kind = TypedKind::Whole, .least = 0, .most = 51};
+/// 0 writes none. The encoders take 52 too: x264 keeps to it as its coarsest.
+inline constexpr TypedRule quantizer{.kind = TypedKind::Whole, .least = 0, .most = 52};
 inline constexpr TypedRule constantQuantizer{.kind = TypedKind::Whole, .least = 0, .most = 125};
 inline constexpr TypedRule constantRateFactor{.kind = TypedKind::Whole, .least = -1, .most = 50};
 inline constexpr TypedRule share{.kind = TypedKind::Decimal, .least = 0, .most = 1};
-/// Encoders step the quantizer by whole steps: x264 takes "1.5" as 2, and no step beyond its coarsest quantizer, 69.
-inline constexpr TypedRule quantizerStep{.kind = TypedKind::Whole, .least = 0, .most = 69};
+/// Encoders step the quantizer by whole steps: x264 takes "1.5" as 2, and any step beyond its coarsest quantizer, 69,
+/// as 69, which the job says.
+inline constexpr TypedRule quantizerStep{.kind = TypedKind::Whole, .least = 0, .most = 100};
+/// x264's quantizers run to 69, and a larger step between two of them is one of 69.
+inline constexpr int x264LargestQuantizerStep = 69;
 inline constexpr TypedRule level{.kind = TypedKind::Level, .standIn = "Disable", .takesEmpty = true};
 
 // Rates

@@ -4,8 +4,11 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
 namespace tovicut {
+
+class OpenedFile;
 
 struct Notification {
     QString text; ///< What happened: "Ready", "Error" or "Canceled".
@@ -31,8 +34,11 @@ public:
     virtual void sleep() = 0;
     virtual void shutDown() = 0;
 
-    /// Copies a file to where music libraries look. `done` is called when that has ended, well or not.
-    virtual void addToMusicLibrary(const QString& file, std::function<void()> done) = 0;
+    /// Copies a file to where music libraries look: what `placed` holds open, under the name of `file`. Whoever may
+    /// write the file's folder may have put something else at its name by then. `done` is called when that has ended,
+    /// well or not.
+    virtual void addToMusicLibrary(const QString& file, std::shared_ptr<const OpenedFile> placed,
+                                   std::function<void()> done) = 0;
 };
 
 } // namespace tovicut

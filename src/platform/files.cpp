@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -102,16 +103,33 @@ std::optional<QByteArray> nameToReplace(const QByteArray& path)
     return std::nullopt;
 }
 
-/// Writes a new file beside `name` that only this user may open, and renames it into place. The rename replaces the
-/// entry and never follows a link that was put there meanwhile.
+/// Writes a new file beside `name` that only this user may open, and renames it into place, both through the folder as
+/// it was opened: whoever may write a folder on the way may swap it for a link to another folder meanwhile. The rename
+/// replaces the entry and never follows a link that was put there meanwhile.
 bool replaceWhole(const QByteArray& name, const QByteArray& bytes)
 {
-    struct stat earlier {};
-    const bool existed = ::lstat(name.constData(), &earlier) == 0 && S_ISREG(earlier.st_mode);
-    QByteArray temporary = name + ".XXXXXX";
-    const int file = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (file < 0)
+    const qsizetype slash = name.lastIndexOf('/');
+    const int folder = openFolderAsChosen(slash <= 0 ? QByteArray("/") : name.first(slash));
+    if (folder < 0)
         return false;
+    const QByteArray base = name.sliced(slash + 1);
+    struct stat earlier {};
+    const bool existed =
+        ::fstatat(folder, base.constData(), &earlier, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(earlier.st_mode);
+    QByteArray temporary;
+    int file = -1;
+    constexpr int mostTries = 100;
+    for (int attempt = 0; file < 0 && attempt < mostTries; ++attempt) {
+        temporary = base + '.' + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+        file = ::openat(folder, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        S_IRUSR | S_IWUSR);
+        if (file < 0 && errno != EEXIST)
+            break;
+    }
+    if (file < 0) {
+        ::close(folder);
+        return false;
+    }
     // As a new file would be, or as the file that it replaces was.
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -126,11 +144,12 @@ bool replaceWhole(const QByteArray& name, const QByteArray& bytes)
         written += step;
     }
     const bool isWhole = written == bytes.size() && ::fchmod(file, mode) == 0 && ::fsync(file) == 0;
-    if (::close(file) != 0 || !isWhole || ::rename(temporary.constData(), name.constData()) != 0) {
-        ::unlink(temporary.constData());
-        return false;
-    }
-    return true;
+    const bool isPlaced =
+        ::close(file) == 0 && isWhole && ::renameat(folder, temporary.constData(), folder, base.constData()) == 0;
+    if (!isPlaced)
+        ::unlinkat(folder, temporary.constData(), 0);
+    ::close(folder);
+    return isPlaced;
 }
 
 } // namespace

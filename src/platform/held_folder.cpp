@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -93,30 +94,12 @@ bool isNamedByUsAlone(const QByteArray& path)
     return true;
 }
 
-/// How this program and its children name the folder open at `folder`. The children inherit no descriptor of ours, so
-/// it is this process's own entry in /proc, not /proc/self, which they may enter while its user may inspect this
-/// process. Where they may not, as in a session that makes the program not dumpable, the children inherit the
-/// descriptor and each reaches it through its own entry. Without /proc, the folder's path, where no one else can
-/// change what it names; else nothing, and the folder is not to be written.
+/// How this program and its children name the folder open at `folder`: through the descriptor, and without /proc, by
+/// the folder's path, where no one else can change what it names; else nothing, and the folder is not to be written.
 std::optional<QByteArray> reachOf(int folder, const QByteArray& path)
 {
-    struct stat held {};
-    if (::fstat(folder, &held) != 0)
-        return std::nullopt;
-    const auto leadsToIt = [&held](const QByteArray& reach) {
-        struct stat through {};
-        return ::stat(reach.constData(), &through) == 0 && isSameFile(through, held);
-    };
-    const QByteArray number = QByteArray::number(folder);
-    if (const QByteArray reach = "/proc/" + QByteArray::number(::getpid()) + "/fd/" + number;
-        ::prctl(PR_GET_DUMPABLE) == 1 && leadsToIt(reach))
+    if (std::optional<QByteArray> reach = reachOfDescriptor(folder))
         return reach;
-    // A process may always enter its own entry, and the children have the descriptor under the same number.
-    if (const QByteArray reach = "/proc/self/fd/" + number; leadsToIt(reach)) {
-        const int flags = ::fcntl(folder, F_GETFD);
-        if (flags >= 0 && ::fcntl(folder, F_SETFD, flags & ~FD_CLOEXEC) == 0)
-            return reach;
-    }
     if (isNamedByUsAlone(path))
         return path;
     return std::nullopt;
@@ -168,7 +151,8 @@ WalkedFolder walkToFolder(const QByteArray& path)
         if (next < 0 || ::fstat(next, &entry) != 0) {
             if (next >= 0)
                 ::close(next);
-            break;
+            ::close(current);
+            return {};
         }
         if (S_ISDIR(entry.st_mode)) {
             ::close(std::exchange(current, next));
@@ -190,8 +174,6 @@ WalkedFolder walkToFolder(const QByteArray& path)
         }
         rest = target.split('/') + rest;
     }
-    if (current >= 0 && !rest.isEmpty())
-        ::close(std::exchange(current, -1));
     return {.descriptor = current};
 }
 
@@ -216,14 +198,42 @@ void holdOutputFolder(const QString& folder)
         held.insert(path, opened);
 }
 
+std::optional<QByteArray> reachOfDescriptor(int descriptor)
+{
+    struct stat held {};
+    if (::fstat(descriptor, &held) != 0)
+        return std::nullopt;
+    const auto leadsToIt = [&held](const QByteArray& reach) {
+        struct stat through {};
+        return ::stat(reach.constData(), &through) == 0 && isSameFile(through, held);
+    };
+    const QByteArray number = QByteArray::number(descriptor);
+    if (const QByteArray reach = "/proc/" + QByteArray::number(::getpid()) + "/fd/" + number;
+        ::prctl(PR_GET_DUMPABLE) == 1 && leadsToIt(reach))
+        return reach;
+    // A process may always enter its own entry, and the children have the descriptor under the same number.
+    if (const QByteArray reach = "/proc/self/fd/" + number; leadsToIt(reach)) {
+        const int flags = ::fcntl(descriptor, F_GETFD);
+        if (flags >= 0 && ::fcntl(descriptor, F_SETFD, flags & ~FD_CLOEXEC) == 0)
+            return reach;
+    }
+    return std::nullopt;
+}
+
+int openFolderAsChosen(const QByteArray& path)
+{
+    const int held = heldParent(path);
+    return held >= 0 ? held : walkToFolder(withoutEndingSlashes(path)).descriptor;
+}
+
 bool holdsName(const QByteArray& path)
 {
+    if (path.isEmpty())
+        return false;
     const qsizetype slash = path.lastIndexOf('/');
     const QByteArray name = path.sliced(slash + 1);
     const QByteArray folderPath = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.first(slash);
-    int folder = heldParent(folderPath);
-    if (folder < 0)
-        folder = walkToFolder(folderPath).descriptor;
+    const int folder = openFolderAsChosen(folderPath);
     if (folder < 0)
         return false;
     struct stat entry {};
@@ -252,6 +262,10 @@ HeldFolder::HeldFolder(const QByteArray& parent, const QByteArray& stem)
         if (::mkdirat(m_parent, name.constData(), S_IRWXU) != 0) {
             if (errno == EEXIST)
                 continue;
+            // A file there could then be written only through what is at its name already, a link included, which
+            // whoever may write the folder, or owns it, may have put there.
+            m_problem = QString("Tovicut cannot write into %1: %2.")
+                            .arg(QFile::decodeName(parent), QString::fromLocal8Bit(::strerror(errno)));
             break;
         }
         // Anyone who may write the parent may have put a folder of theirs, or one of ours, at the name meanwhile: the
@@ -330,6 +344,16 @@ bool HeldFolder::holds(const QByteArray& name) const
 QByteArrayList HeldFolder::names() const
 {
     return isValid() ? namesThrough(m_folder) : QByteArrayList();
+}
+
+OpenedFile HeldFolder::openFile(const QByteArray& name) const
+{
+    return isValid() ? OpenedFile::regular(m_folder, name) : OpenedFile();
+}
+
+OpenedFile HeldFolder::createFile(const QByteArray& name, mode_t mode) const
+{
+    return isValid() ? OpenedFile::created(m_folder, name, mode) : OpenedFile();
 }
 
 bool HeldFolder::moveOut(const QByteArray& name, const QByteArray& target) const

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/opened_file.h"
+
 #include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 namespace tovicut {
 
@@ -18,7 +22,7 @@ public:
     /// Made inside `parent`, named `stem` and six characters chosen at random. Not valid where the folder could not be
     /// made, or cannot be this user's alone, as on a file system without owners; nor where someone else's link lies on
     /// the way to `parent`, or neither this program nor its children could reach the folder but by a name that
-    /// someone else may change: `problem` then says so.
+    /// someone else may change. `problem` says why, except where `parent` is not there at all.
     HeldFolder(const QByteArray& parent, const QByteArray& stem);
     ~HeldFolder();
     HeldFolder(HeldFolder&& other) noexcept;
@@ -44,6 +48,12 @@ public:
     /// The names of what the folder holds.
     [[nodiscard]] QByteArrayList names() const;
 
+    /// The regular file `name` in this folder, opened for reading through the descriptor that holds the folder.
+    [[nodiscard]] OpenedFile openFile(const QByteArray& name) const;
+
+    /// A new file `name` in this folder, opened for writing through the descriptor that holds the folder.
+    [[nodiscard]] OpenedFile createFile(const QByteArray& name, mode_t mode) const;
+
     /// Renames `name` to `target` in the folder that this one was made in. The rename replaces whatever is at the
     /// target, a link included, and never writes through it.
     [[nodiscard]] bool moveOut(const QByteArray& name, const QByteArray& target) const;
@@ -67,6 +77,17 @@ private:
 /// folder, or a link to one, at its name: the private folders of runs are then made in the folder that was chosen, by
 /// its name or not. A folder that only this user can change stays unheld, so that nothing keeps its disk busy.
 void holdOutputFolder(const QString& folder);
+
+/// How this program and the programs that it starts name what the descriptor holds open, whatever is put at its name:
+/// this process's own entry in /proc, not /proc/self, which the children may enter while its user may inspect this
+/// process. Where they may not, as in a session that makes the program not dumpable, the children inherit the
+/// descriptor and each reaches it through its own entry. Nothing without /proc.
+[[nodiscard]] std::optional<QByteArray> reachOfDescriptor(int descriptor);
+
+/// The folder at `path`, as an O_PATH descriptor of its own that the caller closes: the one held since it was chosen as
+/// an output folder, or else the one reached one name at a time without following anyone else's link. -1 where there is
+/// none, or it lies beyond someone else's link.
+[[nodiscard]] int openFolderAsChosen(const QByteArray& path);
 
 /// Whether anything, a link too, has the name `path`. It is looked up in the folder that stands for its folder: the one
 /// held since it was chosen, or else the one reached without following anyone else's link, so that what the look finds

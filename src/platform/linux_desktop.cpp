@@ -1,7 +1,6 @@
 #include "platform/linux_desktop.h"
 
-#include "platform/child_process.h"
-#include "platform/files.h"
+#include "platform/file_copy.h"
 #include "platform/name_bytes.h"
 #include "platform/private_folder.h"
 #include "platform/special_folders.h"
@@ -13,6 +12,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <utility>
@@ -114,28 +115,32 @@ void LinuxDesktop::shutDown()
     askLoginManager("PowerOff");
 }
 
-void LinuxDesktop::addToMusicLibrary(const QString& file, std::function<void()> done)
+void LinuxDesktop::addToMusicLibrary(const QString& file, std::shared_ptr<const OpenedFile> placed,
+                                     std::function<void()> done)
 {
-    // The copy can take minutes, so a child makes it, in a hidden folder where no library sees half a file.
+    // The copy is made of the file that was placed, through its descriptor: others may write the output's folder, and
+    // put a link to a file of this user's, or a pipe, at its name at any moment. It is made in a hidden folder where no
+    // library sees half a file.
     const QDir music(musicFolder());
     music.mkpath(".");
     const auto staging = std::make_shared<PrivateFolder>(music.path());
-    const QString copy = staging->filePath("copy");
-    const auto moveIntoPlace = [=, done = std::move(done)](const ProcessResult& result, const QString&) {
+    struct stat info {};
+    const mode_t mode = placed && ::fstat(placed->descriptor(), &info) == 0 ? info.st_mode & 0666 : 0644;
+    const auto moveIntoPlace = [=, done = std::move(done)](bool isWhole) {
         const QFileInfo source(file);
         // Others may write the library, and put a link at the name at any moment: the copy takes a name only where
         // nothing is, and else the next one, so that nothing there is replaced or written through.
         constexpr int mostTries = 100;
-        for (int attempt = 0; result.succeeded() && attempt < mostTries; ++attempt) {
-            const QString name =
-                QFileInfo(firstFreeName(music.filePath(source.completeBaseName()), '.' + source.suffix())).fileName();
-            if (staging->moveOutAsNew("copy", name) || errno != EEXIST)
+        const QString suffix = source.suffix().isEmpty() ? QString() : '.' + source.suffix();
+        for (int attempt = 0; isWhole && attempt < mostTries; ++attempt) {
+            const QString number = attempt == 0 ? QString() : '_' + QString::number(attempt - 1);
+            if (staging->moveOutAsNew("copy", source.completeBaseName() + number + suffix) || errno != EEXIST)
                 break;
         }
         staging->remove();
         done();
     };
-    runProgram({findProgram("cp"), {"--", file, copy}}, this, moveIntoPlace);
+    copyInSteps(std::move(placed), staging->createFile("copy", mode), this, moveIntoPlace);
 }
 
 } // namespace tovicut

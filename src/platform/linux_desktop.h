@@ -17,7 +17,8 @@ public:
     bool open(const QUrl& address) override;
     void sleep() override;
     void shutDown() override;
-    void addToMusicLibrary(const QString& file, std::function<void()> done) override;
+    void addToMusicLibrary(const QString& file, std::shared_ptr<const OpenedFile> placed,
+                           std::function<void()> done) override;
 
 private slots:
     void revealNotifiedFile(uint notificationId);

@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <fcntl.h>
+
 #include <optional>
 #include <utility>
 
@@ -87,6 +89,14 @@ QString OutputStaging::finalPath(const QString& stagedFile) const
 {
     const auto found = m_staged.constFind(stagedFile);
     return found == m_staged.cend() ? stagedFile : found->finalPath;
+}
+
+OpenedFile OutputStaging::open(const QString& stagedFile) const
+{
+    const auto found = m_staged.constFind(stagedFile);
+    if (found == m_staged.cend())
+        return OpenedFile::regular(AT_FDCWD, bytesOfPath(stagedFile));
+    return m_folders[found->folder].openFile(found->name);
 }
 
 QString OutputStaging::place(const QString& stagedFile)

@@ -20,9 +20,10 @@ class OutputStaging {
 public:
     OutputStaging() = default;
     /// `files` are the program's paths of the final names, and `prefixes` those that a program adds endings of its own
-    /// to (the log of passes). Where a folder cannot be made, its files are written in place, as they always were: the
-    /// program that writes them then tells why it cannot. Where one could be made but not reached by a name that only
-    /// this user can change, nothing is to be written: `problem` says why.
+    /// to (the log of passes). Where a folder is not there, or is on a file system without owners, where no folder can
+    /// be this user's alone, its files are written in place, as they always were: the program that writes them then
+    /// tells why it cannot. Where a folder is there but nothing can be made in it, or one could be made but not reached
+    /// by a name that only this user can change, nothing is to be written: `problem` says why.
     explicit OutputStaging(const QStringList& files, const QStringList& prefixes = {});
     ~OutputStaging() = default;
     OutputStaging(OutputStaging&& other) noexcept = default;
@@ -41,6 +42,10 @@ public:
 
     /// The final path of a staged file, which a person is shown; a file that is not staged is returned as it is.
     [[nodiscard]] QString finalPath(const QString& stagedFile) const;
+
+    /// A written file, opened where it was written, before it is placed: through the private folder for a staged file,
+    /// and else by its name, without following a link. Invalid where it is no regular file.
+    [[nodiscard]] OpenedFile open(const QString& stagedFile) const;
 
     /// Renames a staged file into place, and returns its final path; a file that is not staged is returned as it is.
     /// Empty when the rename failed: the file then stays where it was written until this object goes.

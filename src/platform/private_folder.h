@@ -26,6 +26,12 @@ public:
     [[nodiscard]] QString path() const { return m_path; }
     [[nodiscard]] QString filePath(const QString& name) const { return isValid() ? m_path + '/' + name : QString(); }
 
+    /// A new file in the folder, opened for writing through what holds the folder.
+    [[nodiscard]] OpenedFile createFile(const QString& name, mode_t mode) const
+    {
+        return m_folder.createFile(QFile::encodeName(name), mode);
+    }
+
     /// Renames `name` out of the folder into its parent as `target`, only where nothing has that name there. False,
     /// with `errno` EEXIST, where the name is taken.
     [[nodiscard]] bool moveOutAsNew(const QString& name, const QString& target) const

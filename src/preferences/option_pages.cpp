@@ -28,14 +28,6 @@ QWidget* check(const char* name, const QString& text, bool& value)
     return box;
 }
 
-/// Greys out a control whose preference this desktop cannot follow. Its value stays stored for another.
-QWidget* unavailable(QWidget* control, const QString& reason)
-{
-    control->setEnabled(false);
-    control->setToolTip(reason);
-    return control;
-}
-
 /// Puts a control in the column of the menus.
 QWidget* labelled(const QString& text, QWidget* control)
 {
@@ -133,8 +125,7 @@ QWidget* makeGeneralPage(Preferences& preferences)
         separator(),
         playerMenu(p),
         separator(),
-        unavailable(check("PrefYosmiteTopMenu", "Hide Toolbar Titles (Needs restart)", p.PrefYosmiteTopMenu),
-                    "This desktop has no way to hide a window's title behind its toolbar."),
+        check("PrefYosmiteTopMenu", "Hide Toolbar Titles (Needs restart)", p.PrefYosmiteTopMenu),
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/key_lines.h"
 #include "base/numbers.h"
+#include "base/typed_values.h"
 #include "platform/files.h"
 #include "platform/special_folders.h"
 
@@ -9,6 +10,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <climits>
 #include <variant>
 
 namespace tovicut {
@@ -104,10 +106,20 @@ QString ffmpegEntries(const std::vector<FFmpegEntry>& list)
     return text;
 }
 
+/// A whole number, as the program writes it: a text that is none, such as "1,5" or "3abc", is no number at all, and the
+/// setting keeps its default where its leading digits once decided it.
+std::optional<int> wholeNumberOf(const QString& text)
+{
+    const std::optional<qint64> number = typedWholeNumber(text);
+    if (!number || text.trimmed().isEmpty() || *number < INT_MIN || *number > INT_MAX)
+        return std::nullopt;
+    return static_cast<int>(*number);
+}
+
 std::optional<int> numberIn(const KeyLines& lines, const QString& key)
 {
     const std::optional<QString> value = lines.value(key);
-    return value ? std::optional(leadingInt(*value)) : std::nullopt;
+    return value ? wholeNumberOf(*value) : std::nullopt;
 }
 
 void readField(bool& checked, const QString& value, int /*lastRow*/)
@@ -119,8 +131,8 @@ void readField(bool& checked, const QString& value, int /*lastRow*/)
 template <typename Row>
 void readField(Row& chosen, const QString& value, int lastRow)
 {
-    if (const int row = leadingInt(value); row >= 0 && row <= lastRow)
-        chosen = static_cast<Row>(row);
+    if (const std::optional<int> row = wholeNumberOf(value); row && *row >= 0 && *row <= lastRow)
+        chosen = static_cast<Row>(*row);
 }
 
 void readChoice(const KeyLines& lines, const Choice& choice, Preferences& preferences)

@@ -80,8 +80,9 @@ QString textOf(OriginalAsZero field)
 
 void assign(OriginalAsZero field, const Value& value)
 {
+    // A row as typed by hand, "mono ", is the row.
     if (value)
-        *field.row = *value == "0" ? Stored::Original : *value;
+        *field.row = value->trimmed() == "0" ? QString(Stored::Original) : value->trimmed();
 }
 
 /// Older presets hold four rows with a wrong language code.

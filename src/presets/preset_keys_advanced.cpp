@@ -15,7 +15,7 @@ PresetKeys keysOf(AdvancedObject& options)
         {"AdvancedDCTalgorithm", &options.EncodeOption_DCTalgorithm, TwoLines, typed::rows(5)},
         {"AdvancedILDCT", &options.EncodeOption_ILDCT, Bare},
         {"AdvancedThreadType", &options.EncodeOption_ThreadType, TwoLines, typed::rows(3)},
-        {"AdvancedThreadSlides", &options.EncodeOption_ThreadSlides},
+        {"AdvancedThreadSlides", &options.EncodeOption_ThreadSlides, TwoLines, typed::sliceCount},
         {"AdvancedScaler", &options.EncodeOption_Scaler, TwoLines, typed::rows(15)},
         {"AdvancedScalerDither", &options.EncodeOption_ScalerDither, TwoLines, typed::rows(3)},
 

@@ -105,7 +105,7 @@ PresetKeys keysOf(FilterObject& filter)
 
         {"FilterfadeIn", &filter.FadeIn, TwoLines, typed::fade},
         {"FilterfadeOut", &filter.FadeOut, TwoLines, typed::fade},
-        {"FilterFadeAlpha", &filter.FadeAlpha, TwoLines, typed::rows(2)},
+        {"FilterFadeAlpha", &filter.FadeAlpha, TwoLines, typed::percent},
 
         {"FilterAudiofadeIn", &filter.AudioFadeIn, TwoLines, typed::fade},
         {"FilterAudiofadeOut", &filter.AudioFadeOut, TwoLines, typed::fade},

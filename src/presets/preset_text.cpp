@@ -22,9 +22,6 @@ constexpr char lastVideoKey[] = "VideoStreamsCount";
 constexpr char lastAudioKey[] = "AudioStreamsCount";
 constexpr char filterCountKey[] = "FilterStreamsCount";
 
-/// A preset may come from anywhere, and its counts must not exhaust the memory.
-constexpr int mostRecords = 1000;
-
 /// The keys of a list's records end in the record's index.
 QString indexText(std::size_t index)
 {
@@ -76,9 +73,18 @@ void readRecords(const KeyLines& lines, std::vector<Record>& records, Untaken& u
         readKeys(lines, keysOf(records[index]), untaken, indexText(index));
 }
 
-int countIn(const KeyLines& lines, const char* name)
+/// The number that a count key holds, or 0 for one that the file lacks or leaves empty. Nothing where its reader does
+/// not take the text, which is then held as untaken: the job keeps the records that it had.
+std::optional<int> countIn(const KeyLines& lines, const char* name, const JobSettings& job, Untaken& untaken)
 {
-    return leadingInt(lines.value(name).value_or(QString()));
+    const std::optional<QString> text = lines.value(name);
+    if (!text || text->trimmed().isEmpty())
+        return 0;
+    const RecordCount& count = *std::ranges::find(recordCounts(), QString(name), &RecordCount::key);
+    if (const std::optional<double> number = typedNumberOf(count.rule, *text))
+        return int(*number);
+    untaken.push_back({name, *text, QString::number(count.of(job))});
+    return std::nullopt;
 }
 
 void readAdvanced(const KeyLines& lines, AdvancedObject& options, Untaken& untaken)
@@ -95,11 +101,10 @@ void readAdvanced(const KeyLines& lines, AdvancedObject& options, Untaken& untak
 
 void readVideo(const KeyLines& lines, batchObject& job)
 {
-    const int last = countIn(lines, lastVideoKey);
-    if (last < -1)
-        return;
-    settleVideoRecord(job, last == -1);
-    if (job.EncodeVideoStreamsObjects && last >= 0)
+    const std::optional<int> last = countIn(lines, lastVideoKey, job, job.EncodeUntakenValues);
+    if (last)
+        settleVideoRecord(job, last == -1);
+    if (job.EncodeVideoStreamsObjects && last != -1)
         readKeys(lines, keysOf(*job.EncodeVideoStreamsObjects), job.EncodeUntakenValues, indexText(0));
 }
 
@@ -115,7 +120,8 @@ void readAudio(const KeyLines& lines, batchObject& job)
         if (!stream.ExternalFile.isEmpty() && stream.ExternalSeconds > 0)
             probedSeconds.insert(stream.ExternalFile, stream.ExternalSeconds);
     }
-    streams.assign(std::clamp(countIn(lines, lastAudioKey), -1, mostRecords - 1) + 1, {});
+    if (const std::optional<int> last = countIn(lines, lastAudioKey, job, job.EncodeUntakenValues))
+        streams.assign(*last + 1, {});
     readRecords(lines, streams, job.EncodeUntakenValues);
     for (AudioObject& stream : streams)
         stream.ExternalSeconds = probedSeconds.value(stream.ExternalFile);
@@ -127,15 +133,36 @@ void readAudio(const KeyLines& lines, batchObject& job)
     }
 }
 
-void readFilters(const KeyLines& lines, std::vector<FilterObject>& filters, Untaken& untaken)
+void readFilters(const KeyLines& lines, batchObject& job)
 {
-    filters.assign(std::clamp(countIn(lines, filterCountKey), 0, mostRecords), {});
+    Untaken& untaken = job.EncodeUntakenValues;
+    std::vector<FilterObject>& filters = job.EncodeFilterObjects;
+    if (const std::optional<int> count = countIn(lines, filterCountKey, job, untaken))
+        filters.assign(*count, {});
     readRecords(lines, filters, untaken);
     for (FilterObject& filter : filters)
         filter.CurvesASVFileDisplay = QFileInfo(filter.CurvesASVFile).fileName();
 }
 
 } // namespace
+
+const std::vector<RecordCount>& recordCounts()
+{
+    // A preset may come from anywhere, and its counts must not exhaust the memory.
+    constexpr int mostRecords = 1000;
+    static const std::vector<RecordCount> counts{
+        {lastVideoKey,
+         {.kind = TypedKind::Whole, .least = -1, .most = 0},
+         [](const JobSettings& job) { return job.EncodeVideoStreamsObjects ? 0 : -1; }},
+        {lastAudioKey,
+         {.kind = TypedKind::Whole, .least = -1, .most = mostRecords - 1},
+         [](const JobSettings& job) { return int(job.EncodeAudioStreamsObjects.size()) - 1; }},
+        {filterCountKey,
+         {.kind = TypedKind::Count, .least = 0, .most = mostRecords},
+         [](const JobSettings& job) { return int(job.EncodeFilterObjects.size()); }},
+    };
+    return counts;
+}
 
 QString presetText(JobSettings job)
 {
@@ -180,7 +207,7 @@ void applyPresetText(const QString& text, batchObject& job)
     if (!job.AudioStreams.isEmpty())
         readAudio(lines, job);
     readRecords(lines, job.EncodeSubtitleObjects, untaken);
-    readFilters(lines, job.EncodeFilterObjects, untaken);
+    readFilters(lines, job);
 }
 
 } // namespace tovicut

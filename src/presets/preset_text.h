@@ -2,7 +2,23 @@
 
 #include "model/batch_object.h"
 
+#include "base/typed_values.h"
+
+#include <functional>
+#include <vector>
+
 namespace tovicut {
+
+/// A key that holds how many records of a kind the preset has: the video's and the sound's hold the last index of
+/// their list, and the filters' their number.
+struct RecordCount {
+    const char* key;
+    TypedRule rule;
+    std::function<int(const JobSettings&)> of; ///< As the job's records have it
+};
+
+/// The count keys, each with its reader and range.
+[[nodiscard]] const std::vector<RecordCount>& recordCounts();
 
 /// The content of a preset file. Trimming, the choice of streams, subtitle files and separate audio outputs belong to
 /// one source and are not in it.

@@ -2,6 +2,9 @@
 
 #include "base/typed_values.h"
 #include "presets/preset_keys.h"
+#include "presets/preset_text.h"
+
+#include <QStringList>
 
 #include <algorithm>
 
@@ -35,11 +38,11 @@ std::optional<QString> keyChangedBy(const batchObject& job, const std::function<
     return std::nullopt;
 }
 
-void holdUntakenText(JobSettings& job, const QString& key, const QString& text)
+void holdUntakenText(JobSettings& job, const QString& key, const QString& text, const QString& field)
 {
     dropUntakenText(job, key);
     if (const std::optional<QString> standing = keyText(job, key))
-        job.EncodeUntakenValues.push_back({key, text, *standing});
+        job.EncodeUntakenValues.push_back({key, text, *standing, field});
 }
 
 void dropUntakenText(JobSettings& job, const QString& key)
@@ -61,15 +64,36 @@ std::optional<UserMessage> untakenRefusalOf(const JobSettings& job)
         return std::nullopt;
     JobSettings settings = job;
     const std::vector<IndexedKey> keys = everyKeyOf(settings);
+    // Every text that the job still holds, each with what its field takes: a preset may hold several, and the user
+    // mends them all at once.
+    struct Held {
+        const UntakenValue& value;
+        TypedRule rule;
+    };
+    std::vector<Held> held;
     for (const UntakenValue& value : job.EncodeUntakenValues) {
-        const auto key = std::ranges::find(keys, value.key, &IndexedKey::name);
-        if (key == keys.end() || key->key.text() != value.standing || !key->key.rule())
-            continue;
-        return UserMessage{
-            QString("The preset holds \"%1\" for %2, which it does not take.").arg(value.text, value.key),
-            howToType(*key->key.rule()) + " Set it in the window, or mend the preset."};
+        if (const auto key = std::ranges::find(keys, value.key, &IndexedKey::name);
+            key != keys.end() && key->key.text() == value.standing && key->key.rule())
+            held.push_back({value, *key->key.rule()});
+        else if (const auto count = std::ranges::find(recordCounts(), value.key, &RecordCount::key);
+                 count != recordCounts().end() && QString::number(count->of(job)) == value.standing)
+            held.push_back({value, count->rule});
     }
-    return std::nullopt;
+    if (held.empty())
+        return std::nullopt;
+    QStringList texts;
+    QStringList howTo;
+    for (const auto& [value, rule] : held) {
+        const QString field = value.field.isEmpty() ? value.key : value.field;
+        texts << (value.field.isEmpty() ? QString("\"%1\" for %2").arg(value.text, value.key)
+                                        : QString("%1 does not take \"%2\".").arg(value.field, value.text));
+        howTo << (held.size() > 1 ? field + ": " : QString()) + howToType(rule);
+    }
+    const bool typed = std::ranges::all_of(held, [](const Held& each) { return !each.value.field.isEmpty(); });
+    const QString text =
+        typed ? texts.join(' ') : QString("The preset holds %1, which it does not take.").arg(texts.join(", "));
+    return UserMessage{text, howTo.join(' ')
+                                 + (typed ? " Set it in the window." : " Set it in the window, or mend the preset.")};
 }
 
 } // namespace tovicut

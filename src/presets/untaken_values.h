@@ -16,8 +16,9 @@ namespace tovicut {
 [[nodiscard]] std::optional<QString> keyChangedBy(const batchObject& job,
                                                   const std::function<void(batchObject&)>& mark);
 
-/// Holds `text` for the key, in place of any that it held, while the key's field stays as it is now.
-void holdUntakenText(JobSettings& job, const QString& key, const QString& text);
+/// Holds `text` for the key, in place of any that it held, while the key's field stays as it is now. `field` is the
+/// caption of the field that it was typed in, which a refusal names.
+void holdUntakenText(JobSettings& job, const QString& key, const QString& text, const QString& field = {});
 
 /// Drops the text that the job holds for the key: its field has been set.
 void dropUntakenText(JobSettings& job, const QString& key);
@@ -25,8 +26,8 @@ void dropUntakenText(JobSettings& job, const QString& key);
 /// The text that the job holds for the key, while its field is still as it was when the text was held.
 [[nodiscard]] std::optional<QString> untakenTextOf(const JobSettings& job, const QString& key);
 
-/// Why the job is refused for the first text that it holds, as Start and the job's row say it; nothing where it holds
-/// none.
+/// Why the job is refused for the texts that it holds, each with what its field takes, as Start and the job's row say
+/// it; nothing where it holds none.
 [[nodiscard]] std::optional<UserMessage> untakenRefusalOf(const JobSettings& job);
 
 } // namespace tovicut

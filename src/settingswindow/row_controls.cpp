@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QStandardPaths>
 
@@ -197,6 +198,13 @@ RowWidgets make(PageForm& form, const Row& row, const RowKind::Menu& menu)
     return captioned(row, popup);
 }
 
+/// The field as its caption names it, without the colon after it: "Video Fade Out".
+QString fieldNameOf(const Row& row)
+{
+    static const QRegularExpression colon(R"(\s*:\s*$)");
+    return QString(row.caption).remove(colon).trimmed();
+}
+
 /// The key under which the job holds a text that a number field did not take, as a preset's: the field keeps the
 /// value that it had and shows the text in red, and the job is refused for it until the field is set again. It is found
 /// once for each record that the page shows.
@@ -217,7 +225,7 @@ public:
     {
         editor.edit([&](const Subject& subject) {
             if (const std::optional<QString> key = of(subject))
-                holdUntakenText(subject.job, *key, text);
+                holdUntakenText(subject.job, *key, text, fieldNameOf(m_row));
         });
     }
 

@@ -19,6 +19,9 @@
 #include <QScopeGuard>
 #include <QStandardItemModel>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace tovicut {
 namespace {
 
@@ -380,6 +383,33 @@ TEST_F(Burning, OnlyAConfirmedStopEndsIt)
     ASSERT_TRUE(answer("Stop burning?", "Stop"));
     ASSERT_TRUE(waitUntil([&] { return !progress->isBurning(); }));
     EXPECT_THAT(statusOf(progress), Holds("was stopped"));
+}
+
+// Whoever may write the image's folder may put a link to a private file of this user's, or a pipe, at its name once
+// the burn has begun: the disc gets the image that was chosen, and a pipe that was there from the start is refused at
+// once rather than waited on.
+TEST_F(Burning, TheDiscGetsTheImageThatWasChosenWhateverIsPutAtItsName)
+{
+    const QString image = makeFile("share/disc.iso", QByteArray(64 << 10, 'i'));
+    const QString diary = makeFile("private/diary.txt", "dear diary");
+    const QString medium = makeFile("medium", "");
+    {
+        BurnProgressWindow progress({.image = image, .drive = "stdio:" + medium}, nullptr);
+        ASSERT_TRUE(QFile::link(diary, scratchPath("share/planted")));
+        ASSERT_EQ(
+            ::rename(QFile::encodeName(scratchPath("share/planted")).constData(), QFile::encodeName(image).constData()),
+            0);
+        ASSERT_TRUE(waitUntil([&] { return !progress.isBurning(); }));
+        EXPECT_EQ(statusOf(&progress), "The disc is ready.");
+    }
+    EXPECT_TRUE(contentOf(medium).startsWith(QByteArray(64 << 10, 'i')));
+    EXPECT_FALSE(contentOf(medium).contains("dear diary"));
+
+    const QString pipe = scratchPath("share/pipe.iso");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
+    BurnProgressWindow progress({.image = pipe, .drive = "stdio:" + medium}, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !progress.isBurning(); }));
+    EXPECT_THAT(statusOf(&progress), Holds("could not burn"));
 }
 
 TEST_F(Burning, SaysWhenThereIsNoRecorderOrNoDrive)

@@ -62,7 +62,8 @@ TEST(TypedValues, CountsAndSidesAreDigitsAlone)
 {
     // "1,5" could be one and a half or fifteen hundred, and "1,280" is no width of 1 pixel.
     const std::pair<QString, Read> counts[] = {
-        {"250", 250}, {" 12 ", 12}, {"", 0}, {"1,5", refused}, {"1.5", refused}, {"-5", refused}, {"abc", refused},
+        {"250", 250},    {" 12 ", 12},     {"", 0},   {"1,5", refused}, {"1.5", refused},
+        {"-5", refused}, {"abc", refused}, {"-0", 0}, {"-00", 0},       {"-01", refused},
     };
     for (const auto& [text, count] : counts) {
         const std::optional<qint64> read = typedCount(text);
@@ -82,6 +83,8 @@ TEST(TypedValues, CountsAndSidesAreDigitsAlone)
     EXPECT_EQ(typedWholeNumber("1.5"), std::nullopt);
     EXPECT_EQ(typedWholeNumber("25.000000"), 25); // As some programs store every number
     EXPECT_EQ(typedDecimal("1,5"), refused);
+    EXPECT_EQ(typedDecimal("3/2"), 1.5);
+    EXPECT_EQ(typedDecimal("1/0"), refused);
 }
 
 TEST(TypedValues, TimecodesAreHoursMinutesSecondsAndFrames)
@@ -126,6 +129,56 @@ TEST(TypedValues, ALeadingPlusMeansTheNumberInEveryReaderAndAnotherKindsUnitIsRe
     }
     EXPECT_EQ(typedFrameRate("25 kHz"), refused);
     EXPECT_EQ(typedFrameRate("25 fps PAL"), 25);
+}
+
+TEST(TypedValues, EveryReaderGivesOneAnswerToAFormThatItDoesNotKnow)
+{
+    // A no-break space is a space in every reader, as the window shows it. Forms of another program, of another script
+    // or beyond a double are no number in any reader.
+    const QString noBreak = QString(QChar(0x00a0));
+    const std::pair<QString, Read> cases[] = {
+        {noBreak + "12" + noBreak, 12},
+        {QString("12") + QChar(0x202f), 12},
+        {"12\n", 12},
+        {"1,5", refused},
+        {"12abc", refused},
+        {"abc12", refused},
+        {"1/0", refused},
+        {"-1/25", refused},
+        {"99:99", refused},
+        {"1e-400", refused},
+        {"1e400", refused},
+        {"a,,b", refused},
+        {QString::fromUtf8("１２"), refused},
+        {QString(100'000, '1'), refused},
+    };
+    for (const auto& [text, number] : cases) {
+        for (const TypedKind kind :
+             {TypedKind::Count, TypedKind::Whole, TypedKind::Decimal, TypedKind::Kilobits, TypedKind::Megabytes,
+              TypedKind::Seconds, TypedKind::Side, TypedKind::FrameRate, TypedKind::Hertz}) {
+            // A ratio is a plain number's, as ffmpeg evaluates it.
+            const Read meant = kind == TypedKind::Decimal && text == "-1/25" ? Read(-0.04) : number;
+            EXPECT_EQ(typedNumberOf(kind, text), meant) << text.left(20).toStdString() << " " << int(kind);
+        }
+    }
+}
+
+TEST(TypedValues, SlicesAndPartitionsAreReadAsTheirMenusWriteThem)
+{
+    const std::pair<QString, Read> slices[] = {
+        {"4 slices", 4},  {"20", 20},
+        {"", 0},          {"1 slice", 1},
+        {"1,5", refused}, {"1e9 slices", refused},
+        {"abc", refused}, {"-2 slices", refused},
+    };
+    for (const auto& [text, count] : slices) {
+        const std::optional<qint64> read = typedSliceCount(text);
+        EXPECT_EQ(read ? Read(static_cast<double>(*read)) : refused, count) << text;
+    }
+    for (const char* taken : {"all", "None", "partp8x8+partp4x4", "parti4x4+partp8x8+partb8x8", "i4x4,p8x8"})
+        EXPECT_TRUE(isTypedPartitions(taken)) << taken;
+    for (const char* untaken : {"junk", "", "partp8x8+", "pb4x4", "parti4x8", "all+none x"})
+        EXPECT_FALSE(isTypedPartitions(untaken)) << untaken;
 }
 
 TEST(TypedValues, LevelsFrameRatesSampleRatesAndTagsAreReadByTheirOwnReaders)

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -101,7 +102,7 @@ TEST(AdvancedOptions, AnH264ProfileOverrulesTheFrameOptions)
     EXPECT_THAT(lineOf(*job), AllOf(Holds("-profile:v main"), Not(Holds("-bf"))));
 }
 
-TEST(AdvancedOptions, APictureInAviHoldsNoBFramesAndPlaysInStepWithItsSound)
+TEST(AdvancedOptions, APictureInAviHoldsNoBFramesOfX264AndPlaysInStepWithItsSound)
 {
     // AVI keeps no time at which a frame is shown: x264's B-frames, each shown after later frames, played every
     // picture two frames late beside the sound.
@@ -114,11 +115,21 @@ TEST(AdvancedOptions, APictureInAviHoldsNoBFramesAndPlaysInStepWithItsSound)
     ASSERT_EQ(file.ofKind("video").size(), 1U);
     ASSERT_EQ(file.ofKind("audio").size(), 1U);
     EXPECT_NEAR(file.ofKind("video").front()->start, file.ofKind("audio").front()->start, 0.001);
-    for (const char* encoder : {"libx264", "libx265", "mpeg4"}) {
+    for (const char* encoder : {"libx264", "libx265"}) {
         EXPECT_THAT(unreachedBecause(*job, {encoder, 7}, &AdvancedObject::EncodeOption_BFrames),
-                    Holds("B-frames would make the picture play late"))
+                    Holds("B-frames of x264 and x265 would make the picture play late"))
             << encoder;
     }
+    // FFmpeg's MPEG encoders hold a picture of B-frames back by the decoder's one frame alone, which a player shows
+    // in step with its sound.
+    for (const char* encoder : {"mpeg4", "mpeg2video"})
+        EXPECT_EQ(unreachedBecause(*job, {encoder, 7}, &AdvancedObject::EncodeOption_BFrames), "") << encoder;
+    chooseVideoCodec(*job, "MPEG4");
+    EXPECT_EQ(valueOf(argumentsOf(*job), "-bf"), "3");
+    const ReadBack mpeg4 = readBack(converted(*job));
+    ASSERT_EQ(mpeg4.ofKind("video").size(), 1U);
+    EXPECT_LE(std::abs(mpeg4.ofKind("video").front()->start - mpeg4.ofKind("audio").front()->start), 1 / 25.0 + 1e-3);
+    chooseVideoCodec(*job, "H264");
     job->EncodeContainer = "MKV";
     job->EncodeFileExtension = ".mkv";
     EXPECT_EQ(valueOf(argumentsOf(*job), "-bf"), "3");

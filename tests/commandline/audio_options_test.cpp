@@ -238,7 +238,10 @@ TEST(AudioOptions, SurroundInALayoutOfItsOwnOrderKeepsItsChannelsOnBothVersions)
          "FLAC gives the source's 8 channels, which have no names, those of 7.1."},
         // ALAC's eight channels are 7.1(wide), beside whose front wides the sides would stand as they do in 5.1, so
         // 5.1 is as much and no more.
-        {"ALAC [.m4a]", "alac 6", "7.1 becomes 5.1: ALAC takes no 7.1. SL goes into BL and FL, SR goes into FR and BR.",
+        {"ALAC [.m4a]", "alac 6",
+         "7.1 becomes 5.1: ALAC takes no 7.1. SL goes into BL and FL, SR goes into FR and BR. Every channel is lowered "
+         "by "
+         "4.6 dB, so that the fold cannot clip.",
          "alac 8",
          "8 channels are written as 7.1(wide), which keeps them apart best. Channels 1 to 8, which have no names, go "
          "into FL, FR, FC, LFE, BL, BR, FLC and FRC."},
@@ -247,11 +250,11 @@ TEST(AudioOptions, SurroundInALayoutOfItsOwnOrderKeepsItsChannelsOnBothVersions)
         {"AC3 [.ac3]", "ac3 6",
          "7.1 becomes 5.1(side): AC3 takes at most 6 channels. BL goes into SL, BR goes into SR.", "ac3 5",
          "8 channels becomes 5.0(side): AC3 takes at most 6 channels. Channels 1 to 8, which have no names, go into "
-         "FL, FR, FC, SL, SR, FL, FR and FC."},
+         "FL, FR, FC, SL, SR, FL, FR and FC. Every channel is lowered by 6 dB, so that the fold cannot clip."},
         {"AAC [.m4a]", "aac 6",
          "7.1 becomes 5.1: AAC keeps 5.1 at most unless 7.1 is chosen. SL goes into BL, SR goes into BR.", "aac 6",
          "8 channels becomes 5.1: AAC keeps 5.1 at most unless 7.1 is chosen. Channels 1 to 8, which have no names, go "
-         "into FL, FR, FC, BL, BR, FL, FR and FC."},
+         "into FL, FR, FC, BL, BR, FL, FR and FC. Every channel is lowered by 6 dB, so that the fold cannot clip."},
     };
     const QString source = makeClip("surround.mov", ownOrderSurround(0.3));
     for (const auto& [preset, written, note, unnamedWritten, unnamedNote] : cases) {
@@ -288,11 +291,13 @@ TEST(AudioOptions, OriginalKeepsTheLayoutOrBecomesTheNearestByTheNamesOfItsChann
         // Sixteen without names, as a WAV without a channel mask holds them: a lossless encoder keeps an LFE whole.
         {"16c", "FLAC [.flac]", "FLAC", "flac 7.1",
          "16 channels becomes 7.1: FLAC takes at most 8 channels. Channels 1 to 16, which have no names, go into FL, "
-         "FR, FC, LFE, BL, BR, SL, SR, FL, FR, FC, LFE, BL, BR, SL and SR."},
+         "FR, FC, LFE, BL, BR, SL, SR, FL, FR, FC, LFE, BL, BR, SL and SR. Every channel is lowered by 6 dB, so that "
+         "the "
+         "fold cannot clip."},
         {"hexadecagonal", "FLAC [.flac]", "FLAC", "flac octagonal",
          "hexadecagonal becomes octagonal: FLAC takes at most 8 channels. TFL goes into FL, TFC goes into FC, TFR goes "
          "into FR, TBL goes into BL, TBC goes into BC, TBR goes into BR, WL goes into SL and FL, WR goes into FR and "
-         "SR."},
+         "SR. Every channel is lowered by 8.7 dB, so that the fold cannot clip."},
         // Vorbis holds sixteen channels at a bitrate of its own.
         {"16c", "OGG [.ogg]", "OGG", "vorbis 16c", ""},
         {"16c", "WEBM Container [.webm]", "VORBIS", "vorbis 16c", ""},
@@ -818,64 +823,81 @@ TEST(AudioOptions, Smpte302mTakesTheFramesOfARealSource)
     }
 }
 
-TEST(AudioOptions, WmaKeepsTheFirstFrameOfTheSoundInStepWithThePicture)
+// A mark in the first 30 ms, which a frame of WMA outlasts, and the sound setting in again at 0.5 s: at the rate of a
+// studio and at a camera's 32 kHz, which the output's rate differs from either way, and beginning after the picture, as
+// a camera's sound may. Each is a test of its own, so that they run side by side.
+QString markedSound(int rate, double start)
 {
-    // A mark in the first 30 ms, which a frame of WMA outlasts, and the sound setting in again at 0.5 s: at the rate of
-    // a studio and at a camera's 32 kHz, which the output's rate differs from either way, and beginning after the
-    // picture, as a camera's sound may.
-    const auto marked = [](int rate, double start) {
-        return makeClip(QString("marked%1-%2.mov").arg(rate).arg(start),
-                        {.seconds = 1,
-                         .sounds = {QString("sine=frequency=3000:sample_rate=%1,volume=enable='between(t,0.03,0.5)':"
-                                            "volume=0")
-                                        .arg(rate)},
-                         .soundStart = start});
-    };
-    const struct {
-        const char* preset;
-        const char* codec;
-        int sourceRate;
-        const char* rate;
-        double soundStart;
-    } cases[] = {{"WMA2 [.wma]", "WMAV2", 48000, "48000Hz", 0},   {"WMV2 [.wmv]", "WMAV2", 48000, "22050Hz", 0},
-                 {"WMV2 [.wmv]", "WMAV1", 48000, "44100Hz", 0},   {"WMV2 [.wmv]", "WMAV2", 32000, "48000Hz", 0},
-                 {"WMV2 [.wmv]", "WMAV2", 48000, "48000Hz", 0.3}, {"WMA2 [.wma]", "WMAV2", 48000, "48000Hz", 0.3}};
-    for (const auto& [preset, codec, sourceRate, rate, soundStart] : cases) {
-        const QString source = marked(sourceRate, soundStart);
-        const JobPtr job = makeJob(source, preset);
-        job->EncodeAudioStreamsObjects.at(0).codec = codec;
-        job->EncodeAudioStreamsObjects.at(0).sampelrate = rate;
-        const Conversion result = convert(*job);
-        ASSERT_TRUE(result.succeeded) << result.log;
-        const auto named = [&] {
-            return QString("%1 %2 %3 from %4, %5 s late").arg(preset, codec, rate).arg(sourceRate).arg(soundStart);
-        };
-        // Where the sound begins with the file, what decodes first is the mark.
-        if (soundStart == 0) {
-            EXPECT_GT(peakVolume(result.output, "asetpts=PTS-STARTPTS,atrim=end=0.1"), -30) << named();
-        }
-        if (const ProbedFile probed = result.probed(); !probed.video.empty()) {
-            // The sound is first heard where the source's is beside the picture: no part of its first frame is lost.
-            // Both are timed as a player plays the file, from its start, which lies below 0 where the frame ahead is
-            // kept in ASF's preroll.
-            const auto pictureStartOf = [](const ProbedFile& file) {
-                return leadingNumber(file.video.at(0)["start_time"]) - leadingNumber(file.format["start_time"]);
-            };
-            const double late = firstHeard(source) - pictureStartOf(ffprobe(source));
-            const double pictureStart = pictureStartOf(probed);
-            EXPECT_NEAR(firstHeard(result.output) - pictureStart, late, 0.005) << named();
-            const std::vector<double> onsets = soundOnsets(result.output);
-            ASSERT_FALSE(onsets.empty());
-            EXPECT_NEAR(onsets.back() - pictureStart, 0.5 + soundStart, 0.012) << named();
-        } else {
-            // Without a picture, the sound is the file: no silence goes ahead of it, and it sets in again 0.5 s
-            // after it is first heard, within the frame of AAC that the source's decoder gives ahead.
-            const std::vector<double> onsets = soundOnsets(result.output);
-            ASSERT_FALSE(onsets.empty());
-            EXPECT_NEAR(onsets.back() - firstHeard(result.output), 0.5, 0.03) << named();
-        }
-    }
+    return makeClip(QString("marked%1-%2.mov").arg(rate).arg(start),
+                    {.seconds = 1,
+                     .sounds = {QString("sine=frequency=3000:sample_rate=%1,volume=enable='between(t,0.03,0.5)':"
+                                        "volume=0")
+                                    .arg(rate)},
+                     .soundStart = start});
+}
 
+struct WmaSound {
+    const char* preset;
+    const char* codec;
+    int sourceRate;
+    const char* rate;
+    double soundStart;
+};
+
+const WmaSound wmaSounds[] = {
+    {"WMA2 [.wma]", "WMAV2", 48000, "48000Hz", 0},   {"WMV2 [.wmv]", "WMAV2", 48000, "22050Hz", 0},
+    {"WMV2 [.wmv]", "WMAV1", 48000, "44100Hz", 0},   {"WMV2 [.wmv]", "WMAV2", 32000, "48000Hz", 0},
+    {"WMV2 [.wmv]", "WMAV2", 48000, "48000Hz", 0.3}, {"WMA2 [.wma]", "WMAV2", 48000, "48000Hz", 0.3}};
+
+class WmaSoundConversion : public testing::TestWithParam<WmaSound> {};
+
+TEST_P(WmaSoundConversion, KeepsTheFirstFrameOfTheSoundInStepWithThePicture)
+{
+    const auto& [preset, codec, sourceRate, rate, soundStart] = GetParam();
+    const QString source = markedSound(sourceRate, soundStart);
+    const JobPtr job = makeJob(source, preset);
+    job->EncodeAudioStreamsObjects.at(0).codec = codec;
+    job->EncodeAudioStreamsObjects.at(0).sampelrate = rate;
+    const Conversion result = convert(*job);
+    ASSERT_TRUE(result.succeeded) << result.log;
+    const auto named = [&] {
+        return QString("%1 %2 %3 from %4, %5 s late").arg(preset, codec, rate).arg(sourceRate).arg(soundStart);
+    };
+    // Where the sound begins with the file, what decodes first is the mark.
+    if (soundStart == 0) {
+        EXPECT_GT(peakVolume(result.output, "asetpts=PTS-STARTPTS,atrim=end=0.1"), -30) << named();
+    }
+    if (const ProbedFile probed = result.probed(); !probed.video.empty()) {
+        // The sound is first heard where the source's is beside the picture: no part of its first frame is lost.
+        // Both are timed as a player plays the file, from its start, which lies below 0 where the frame ahead is
+        // kept in ASF's preroll.
+        const auto pictureStartOf = [](const ProbedFile& file) {
+            return leadingNumber(file.video.at(0)["start_time"]) - leadingNumber(file.format["start_time"]);
+        };
+        const double late = firstHeard(source) - pictureStartOf(ffprobe(source));
+        const double pictureStart = pictureStartOf(probed);
+        EXPECT_NEAR(firstHeard(result.output) - pictureStart, late, 0.005) << named();
+        const std::vector<double> onsets = soundOnsets(result.output);
+        ASSERT_FALSE(onsets.empty());
+        EXPECT_NEAR(onsets.back() - pictureStart, 0.5 + soundStart, 0.012) << named();
+    } else {
+        // Without a picture, the sound is the file: no silence goes ahead of it, and it sets in again 0.5 s
+        // after it is first heard, within the frame of AAC that the source's decoder gives ahead.
+        const std::vector<double> onsets = soundOnsets(result.output);
+        ASSERT_FALSE(onsets.empty());
+        EXPECT_NEAR(onsets.back() - firstHeard(result.output), 0.5, 0.03) << named();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AudioOptions, WmaSoundConversion, testing::ValuesIn(wmaSounds), [](const auto& info) {
+    const WmaSound& sound = info.param;
+    return (QString(sound.preset).section(' ', 0, 0) + sound.codec + QString::number(sound.sourceRate) + "To"
+            + QString(sound.rate).remove("Hz") + (sound.soundStart > 0 ? "Late" : ""))
+        .toStdString();
+});
+
+TEST(AudioOptions, WmaSoundGoesOnWholeAcrossAJoinAndAChangeOfRate)
+{
     // Two takes joined end to end, whose sound runs a frame of AAC past the picture: where the second one begins, its
     // sound overlaps the first one's end, and all of it plays after that. The join lies past the seconds that the
     // probe reads, where the run alone meets it.

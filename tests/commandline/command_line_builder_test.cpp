@@ -152,6 +152,15 @@ TEST(CommandLine, RefusesCustomOptionsThatNameAFileToOverwrite)
     }
     job.EncodeGeneralObject.EncodeOption_CustomEncodeoptions = "-attach " + precious;
     EXPECT_FALSE(planOf(job).refusal);
+    // A quote left open would make the rest one word.
+    for (const char* open : {"-metadata title=\"it's", "-g 5 '"}) {
+        job.EncodeGeneralObject.EncodeOption_CustomEncodeoptions = open;
+        const RunPlan plan = planOf(job);
+        ASSERT_TRUE(plan.refusal) << open;
+        EXPECT_THAT(plan.refusal->text, Holds("leave a quote open")) << open;
+    }
+    job.EncodeGeneralObject.EncodeOption_CustomEncodeoptions = R"(-metadata title="it's" -g 5)";
+    EXPECT_FALSE(planOf(job).refusal);
 }
 
 TEST(CommandLine, CopiesADvRecordingIntoADvFile)

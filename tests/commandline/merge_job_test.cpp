@@ -231,6 +231,27 @@ TEST(Merge, ByEncodingFadesTheJoinedSoundAtTheEndOfTheJoinAndTakesNoTempo)
     EXPECT_TRUE(runPlan(planOf(songs, ComplexFilterMergeRequest{})).succeeded);
 }
 
+// The seek lands between two frames at 25 fps, and the first kept began half a frame after it.
+TEST(Merge, ByEncodingKeepsAsManyFramesOfATrimmedFirstClipAsItsTrimHolds)
+{
+    const auto batch = batchOf(
+        {makeClip("a.mp4", {.seconds = 3, .size = "160x120"}), makeClip("b.mp4", {.seconds = 1, .size = "160x120"})});
+    batchObject& first = *batch.front();
+    first.EncodeTrimming = true;
+    first.EncodeTrimmingStart = "00:00:00";
+    first.EncodeTrimmingStartFrame = "5";
+    first.EncodeTrimmingStop = "00:00:02";
+    first.EncodeTrimmingStopFrame = "0";
+
+    const Conversion result = runPlan(planOf(batch, ComplexFilterMergeRequest{}));
+    ASSERT_TRUE(result.succeeded) << result.log;
+    const ReadBack read = readBack(result.output);
+    ASSERT_EQ(read.ofKind("video").size(), 1U);
+    // 38 frames of the trim's 1.5 s, and 25 of the second clip.
+    EXPECT_EQ(read.ofKind("video").front()->frames, 63);
+    EXPECT_NEAR(read.ofKind("video").front()->seconds, 2.52, 0.01);
+}
+
 TEST(Merge, EncodesUnlikeSourcesWithTheFirstJobsSettings)
 {
     const auto batch =

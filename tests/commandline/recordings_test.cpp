@@ -197,7 +197,7 @@ const Recording recordings[] = {
      "H264 Main Profile [.mp4]",
      {},
      [](const Conversion& conversion) {
-         EXPECT_THAT(conversion.plan.lines().join(' '), Holds("-af asetpts=N/SR/TB+STARTPTS"));
+         EXPECT_THAT(conversion.plan.lines().join(' '), Holds(R"(-af 'asetpts=N/SR/TB+max(STARTPTS\,0)')"));
          EXPECT_NEAR(packetSeconds(conversion.output, "audio"), 4, 0.1);
          EXPECT_NEAR(packetSeconds(conversion.output, "video"), 4, 0.1);
      }},
@@ -207,7 +207,7 @@ const Recording recordings[] = {
      "DV PAL [.dv]",
      {},
      [](const Conversion& conversion) {
-         EXPECT_THAT(conversion.plan.lines().join(' '), Holds("asetpts=N/SR/TB+STARTPTS,aresample=async=1"));
+         EXPECT_THAT(conversion.plan.lines().join(' '), Holds(R"(asetpts=N/SR/TB+max(STARTPTS\,0),aresample=async=1)"));
          EXPECT_NEAR(packetSeconds(conversion.output, "audio"), 4, 0.1);
      }},
     // A copy cannot be filtered: its packets are stamped anew, each where the one before ends.
@@ -470,7 +470,7 @@ TEST(Recordings, AChainOfOggsOfOtherRatesKeepsAllOfBoth)
         SCOPED_TRACE(preset);
         const Conversion conversion = convert(*makeJob(chained, preset));
         ASSERT_TRUE(conversion.succeeded) << conversion.log;
-        EXPECT_THAT(conversion.plan.lines().join(' '), Holds("asetpts=N/SR/TB+STARTPTS"));
+        EXPECT_THAT(conversion.plan.lines().join(' '), Holds(R"(asetpts=N/SR/TB+max(STARTPTS\,0))"));
         EXPECT_NEAR(packetSeconds(conversion.output, "audio"), 2.5, 0.1);
     }
 }

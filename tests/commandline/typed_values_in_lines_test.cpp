@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <functional>
@@ -424,6 +425,26 @@ TEST(TypedValuesInLines, AValueThatTheEncoderOrFilterHoldsToLessIsSaid)
              job.EncodeAdvancedObject.EncodeOption_KeyintMin = least;
          },
          126, 127, "becomes 126"},
+        {"x264's least quantizer", "H264 Main Profile [.mp4]",
+         [](batchObject& job, int least) {
+             job.EncodeAdvancedObject.EncodeOption_264Profile = 0;
+             job.EncodeAdvancedObject.EncodeOption_Qmin = least;
+             job.EncodeAdvancedObject.EncodeOption_Qmax = 52;
+         },
+         51, 52, "A Qmin of 52 is one of 51"},
+        {"x264's step between quantizers", "H264 Main Profile [.mp4]",
+         [](batchObject& job, int step) {
+             job.EncodeAdvancedObject.EncodeOption_264Profile = 0;
+             job.EncodeAdvancedObject.EncodeOption_QDiff = step;
+         },
+         69, 70, "is one of 69"},
+        {"a fade's alpha", "H264 Main Profile [.mp4]",
+         filtered(FilterKind::VideoFade,
+                  [](FilterObject& f, int alpha) {
+                      f.FadeIn = 0.2;
+                      f.FadeAlpha = alpha;
+                  }),
+         100, 60, "fades the whole alpha"},
         {"VP8's speed", "WEBM Container [.webm]",
          [](batchObject& job, int speed) { job.EncodeAdvancedObject.EncodeOption_VP8Speed = speed; }, 5, 6,
          "codes as 5"},
@@ -447,6 +468,94 @@ TEST(TypedValuesInLines, AValueThatTheEncoderOrFilterHoldsToLessIsSaid)
     best->EncodeAdvancedObject.EncodeOption_VP8DeadLine = 1;
     best->EncodeAdvancedObject.EncodeOption_VP8Speed = 2;
     EXPECT_THAT(planOf(*best).StatusVideoNotes.join(' '), Holds("changes nothing"));
+}
+
+TEST(TypedValuesInLines, SlicesAndPartitionsThatTheMenusDoNotWriteAreReadOrRefused)
+{
+    const QString source = makeClip("slices.mp4", {.seconds = 0.2, .size = "320x240"});
+    const JobPtr job = makeJob(source, "H264 Main Profile [.mp4]");
+    job->EncodeAdvancedObject.EncodeOption_264Profile = 0;
+    const struct {
+        const char* slices;
+        const char* partitions;
+        const char* written; ///< Empty where the job is refused
+    } cases[] = {
+        {"6 slices", "partp8x8+partp4x4", "-slices 6"},
+        {"15", "all", "-slices 15"},
+        {"40 slices", "Default", "-slices 40"},
+        {"1e9 slices", "Default", ""},
+        {"1,5", "Default", ""},
+        {"Disable", "junk", ""},
+    };
+    for (const auto& [slices, partitions, written] : cases) {
+        SCOPED_TRACE(slices + std::string(" ") + partitions);
+        job->EncodeAdvancedObject.EncodeOption_ThreadSlides = slices;
+        job->EncodeAdvancedObject.EncodeOption_264Partitions = partitions;
+        const RunPlan plan = planOf(*job);
+        EXPECT_EQ(!plan.refusal, *written != 0);
+        if (*written != 0) {
+            EXPECT_THAT(plan.encode_FFmpegCommandLine, Holds(written));
+        }
+    }
+    // x264 codes 15 rows of macroblocks at 240 lines, one slice each at most.
+    job->EncodeAdvancedObject.EncodeOption_ThreadSlides = "40 slices";
+    job->EncodeAdvancedObject.EncodeOption_264Partitions = "Default";
+    EXPECT_THAT(planOf(*job).StatusVideoNotes.join(' '), Holds("40 slices become 15"));
+}
+
+TEST(TypedValuesInLines, ChannelsThatAreNoRowOfTheMenuAreRefusedAndARowAsTypedIsTheRow)
+{
+    const QString source = makeClip("channels.mp4", {.seconds = 0.2});
+    const struct {
+        const char* typed;
+        const char* written; ///< Empty where the job is refused
+    } cases[] = {{"mono ", "-ac:a:0 1"}, {"STEREO", "-ac:a:0 2"}, {"1", ""}, {"abc", ""}, {"5.1(side)", ""}};
+    for (const auto& [typed, written] : cases) {
+        SCOPED_TRACE(typed);
+        const JobPtr job = makeJob(source, "H264 Main Profile [.mp4]");
+        QString preset = presetText(*job);
+        preset.replace(QRegularExpression("<key>AudioChannels0 [^<]*</key>"),
+                       QString("<key>AudioChannels0 %1</key>").arg(typed));
+        applyPresetText(preset, *job);
+        const RunPlan plan = planOf(*job);
+        EXPECT_EQ(!plan.refusal, *written != 0);
+        if (*written != 0) {
+            EXPECT_THAT(plan.encode_FFmpegCommandLine, Holds(written));
+        } else if (plan.refusal) {
+            EXPECT_THAT(plan.refusal->text, Holds("no row of the menu"));
+        }
+    }
+}
+
+TEST(TypedValuesInLines, AFileOfMoreStreamsThanFFmpegWritesIsRefused)
+{
+    // ffmpeg opens no output of more than 1000 streams, and fails before it writes.
+    const QString source = makeClip("streams.mp4", {.seconds = 0.2});
+    for (const std::size_t sounds : {999U, 1000U}) {
+        const JobPtr job = makeJob(source, "H264 Main Profile [.mp4]");
+        job->EncodeAudioStreamsObjects.resize(sounds, job->EncodeAudioStreamsObjects.front());
+        const RunPlan plan = planOf(*job);
+        EXPECT_EQ(plan.refusal.has_value(), sounds == 1000) << sounds;
+        if (plan.refusal) {
+            EXPECT_THAT(plan.refusal->text, Holds("1001 streams"));
+        }
+    }
+}
+
+TEST(TypedValuesInLines, ADrawnTextTooLongForOneArgumentIsRefusedBeforeTheRun)
+{
+    const QString source = makeClip("text.mp4", {.seconds = 0.2, .size = "320x240"});
+    for (const int length : {1000, 200'000}) {
+        const JobPtr job = makeJob(source, "H264 Main Profile [.mp4]");
+        FilterObject filter = newFilter(FilterKind::DrawText);
+        filter.DrawTextText = QString(length, 'a');
+        job->EncodeFilterObjects = {filter};
+        const RunPlan plan = planOf(*job);
+        EXPECT_EQ(plan.refusal.has_value(), length > 100'000) << length;
+        if (plan.refusal) {
+            EXPECT_THAT(plan.refusal->text, Holds("The text of Draw Text holds 200000 characters"));
+        }
+    }
 }
 
 TEST(TypedValuesInLines, AMenuRowThatTheLineLeavesOutIsSaid)

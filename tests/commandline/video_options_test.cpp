@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 #include <tuple>
 
 namespace tovicut {
@@ -518,168 +520,191 @@ TEST(VideoOptions, PassThruLeavesThePacketsUnchanged)
     EXPECT_EQ(digest(converted(*job)), digest(job->sourcePath));
 }
 
-TEST(VideoOptions, APictureCopyThatWouldFailOrNotPlayIsRefusedBeforeTheRunAndOneThatWorksPlaysWhole)
+// Each copy of a picture is a test of its own, so that they run side by side.
+struct PictureCopy {
+    const char* name;
+    const char* source; ///< Its kind of file tells ffmpeg how to read it
+    const char* codec;
+    const char* preset;
+    const char* refusal; ///< Empty where it converts
+    QStringList encoding = {};
+    double seconds = 0.5;
+};
+
+const PictureCopy pictureCopies[] = {
+    {"Theora into MP4", "theora.ogv", "libtheora", "MP4 Container [.mp4]",
+     "MP4 files cannot hold the source's THEORA video."},
+    // The file is written, but reads back as data or as another codec, without the source's pictures.
+    {"H.264 of MP4 into MPEG-PS", "h264.mp4", "libx264", "MPEG PS Container [.ps]",
+     "MPEG PS files cannot hold the source's H264 video."},
+    {"MJPEG into GIF", "mjpeg.avi", "mjpeg", "Animated GIF [.gif]", "GIF files cannot hold the source's MJPEG video."},
+    // A raw stream carries no times, which a transport stream needs.
+    {"raw H.264 into MPEG TS", "raw.h264", "libx264", "MPEG TS Container [.ts]",
+     "MPEG TS files cannot hold the source's H264 video."},
+    // Nor its B-frames, whose pictures MP4 would show out of order.
+    {"raw H.264 into MP4", "raw.h264", "libx264", "MP4 Container [.mp4]",
+     "MP4 files cannot hold the source's H264 video."},
+    // Nor does it in a program stream, which needs them, so that nothing can seek in it or tell its length.
+    {"raw H.264 into MPEG-PS", "raw.h264", "libx264", "MPEG PS Container [.ps]",
+     "MPEG PS files cannot hold the source's H264 video."},
+    // Matroska needs every packet's time: it stops half-way at the first one that has none.
+    {"raw HEVC into Matroska",
+     "raw.hevc",
+     "libx265",
+     "Matroska Container [.mkv]",
+     "MKV files cannot hold the source's HEVC video.",
+     {"-x265-params", "log-level=error"}},
+    {"H.264 of AVI into Matroska", "h264.avi", "libx264", "Matroska Container [.mkv]",
+     "MKV files cannot hold the source's H264 video."},
+    // Without B-frames, AVI's reader shows each packet at the time at which it is decoded, which these need.
+    {"H.264 without B-frames of AVI into Matroska",
+     "in-order.avi",
+     "libx264",
+     "Matroska Container [.mkv]",
+     "",
+     {"-bf", "0"}},
+    {"H.264 without B-frames of AVI into MP4", "in-order.avi", "libx264", "MP4 Container [.mp4]", "", {"-bf", "0"}},
+    {"H.264 without B-frames of AVI into MPEG TS",
+     "in-order.avi",
+     "libx264",
+     "MPEG TS Container [.ts]",
+     "",
+     {"-bf", "0"}},
+    {"H.264 without B-frames of AVI into FLV", "in-order.avi", "libx264", "FLV Container [.flv]", "", {"-bf", "0"}},
+    // MOV stores a few packed formats of raw pictures alone, and writes planar YUV so that nothing reads it.
+    {"planar raw pictures of AVI into MOV",
+     "raw.avi",
+     "rawvideo",
+     "MOV Container [.mov]",
+     "MOV files cannot hold the source's raw YUV420P pictures.",
+     {"-pix_fmt", "yuv420p"}},
+    // A program stream leaves some of its B-frames without times, which are read with the times that they imply.
+    {"MPEG-2 with B-frames of a VOB into Matroska",
+     "bframes.vob",
+     "mpeg2video",
+     "Matroska Container [.mkv]",
+     "",
+     {"-bf", "2"},
+     1},
+    {"Theora into Matroska", "theora.ogv", "libtheora", "Matroska Container [.mkv]", ""},
+    {"MPEG-1 of an MPEG file into Matroska", "mpeg1.mpg", "mpeg1video", "Matroska Container [.mkv]", ""},
+    {"MPEG-1 of an MPEG file into MOV", "mpeg1.mpg", "mpeg1video", "MOV Container [.mov]", ""},
+    // AVI holds H.264 with its setup in each packet, which Matroska keeps apart.
+    {"H.264 of Matroska into AVI", "h264.mkv", "libx264", "AVI Container [.avi]", ""},
+    {"H.264 of MP4 into MPEG TS", "h264.mp4", "libx264", "MPEG TS Container [.ts]", ""},
+    // FLV keeps the setup of H.264 apart from its packets as MP4 does, and Matroska that of MPEG-4: a transport
+    // stream's muxer puts it back into the packets of H.264 alone, a program stream's into none.
+    {"H.264 of FLV into MPEG TS", "h264.flv", "libx264", "MPEG TS Container [.ts]", ""},
+    {"H.264 of FLV into MPEG-PS", "h264.flv", "libx264", "MPEG PS Container [.ps]",
+     "MPEG PS files cannot hold the source's H264 video."},
+    {"MPEG-4 of Matroska into MPEG TS", "mpeg4.mkv", "mpeg4", "MPEG TS Container [.ts]",
+     "MPEG TS files cannot hold the source's MPEG4 video."},
+    // ASF holds a copy of MPEG-2 at 30 fps, B-frames and all.
+    {"MPEG-2 of a VOB into ASF", "mpeg2.vob", "mpeg2video", "ASF Container [.asf]", "", {"-bf", "2"}, 2},
+    // H.265 in a program stream, as the program writes it there: another program stream holds a copy, but
+    // Matroska stops at the first of the pictures that it leaves without times.
+    {"H.265 of an MPEG-PS into MPEG-PS",
+     "hevc.vob",
+     "libx265",
+     "MPEG PS Container [.ps]",
+     "",
+     {"-g", "15", "-x265-params", "log-level=error:no-open-gop=1"},
+     2},
+    {"H.265 of an MPEG-PS into Matroska",
+     "hevc.vob",
+     "libx265",
+     "Matroska Container [.mkv]",
+     "MKV files cannot hold the source's HEVC video.",
+     {"-g", "15", "-x265-params", "log-level=error:no-open-gop=1"},
+     2},
+    // Of large pictures each has a time of its own, which the probe finds of the whole file, and a copy keeps.
+    {"H.265 of large pictures of an MPEG-PS into Matroska",
+     "large.vob",
+     "libx265",
+     "Matroska Container [.mkv]",
+     "",
+     {"-crf", "2", "-g", "15", "-x265-params", "log-level=error:no-open-gop=1"},
+     2},
+    {"H.265 of large pictures of an MPEG-PS into MP4",
+     "large.vob",
+     "libx265",
+     "MP4 Container [.mp4]",
+     "",
+     {"-crf", "2", "-g", "15", "-x265-params", "log-level=error:no-open-gop=1"},
+     2},
+    // A program stream stamps a pack with the time of the first picture that begins in it. Pictures smaller than
+    // its pack, as a broadcast's small ones are, share one and are read back with times of each other's; of larger
+    // ones, as the program writes them at a usual size, no two begin in one pack.
+    {"H.265 of small pictures of an MPEG TS into MPEG-PS",
+     "hevc.ts",
+     "libx265",
+     "MPEG PS Container [.ps]",
+     "MPEG PS files cannot hold the source's HEVC video.",
+     {"-x265-params", "log-level=error"},
+     2},
+    {"H.265 of large pictures of an MPEG TS into MPEG-PS",
+     "large.ts",
+     "libx265",
+     "MPEG PS Container [.ps]",
+     "",
+     {"-crf", "0", "-x265-params", "log-level=error"},
+     2},
+    {"H.265 without B-frames of large pictures of AVI into MPEG-PS",
+     "large.avi",
+     "libx265",
+     "MPEG PS Container [.ps]",
+     "",
+     {"-crf", "0", "-x265-params", "bframes=0:log-level=error", "-vtag", "HEVC"},
+     2},
+    // GXF holds DV of PAL's size and rate, as it writes it itself.
+    {"DV of a GXF into GXF",
+     "dv.gxf",
+     "dvvideo",
+     "GXF Container [.gxf]",
+     "",
+     {"-s", "720x576", "-r", "25", "-pix_fmt", "yuv420p"},
+     0.4},
+};
+
+/// "H.264 of MP4 into MPEG-PS" as "H264OfMP4IntoMPEGPS".
+std::string testNameOf(const char* name)
 {
-    const struct {
-        const char* name;
-        const char* source; ///< Its kind of file tells ffmpeg how to read it
-        const char* codec;
-        const char* preset;
-        const char* refusal; ///< Empty where it converts
-        QStringList encoding = {};
-        double seconds = 0.5;
-    } cases[] = {
-        {"Theora into MP4", "theora.ogv", "libtheora", "MP4 Container [.mp4]",
-         "MP4 files cannot hold the source's THEORA video."},
-        // The file is written, but reads back as data or as another codec, without the source's pictures.
-        {"H.264 of MP4 into MPEG-PS", "h264.mp4", "libx264", "MPEG PS Container [.ps]",
-         "MPEG PS files cannot hold the source's H264 video."},
-        {"MJPEG into GIF", "mjpeg.avi", "mjpeg", "Animated GIF [.gif]",
-         "GIF files cannot hold the source's MJPEG video."},
-        // A raw stream carries no times, which a transport stream needs.
-        {"raw H.264 into MPEG TS", "raw.h264", "libx264", "MPEG TS Container [.ts]",
-         "MPEG TS files cannot hold the source's H264 video."},
-        // Nor its B-frames, whose pictures MP4 would show out of order.
-        {"raw H.264 into MP4", "raw.h264", "libx264", "MP4 Container [.mp4]",
-         "MP4 files cannot hold the source's H264 video."},
-        // Nor does it in a program stream, which needs them, so that nothing can seek in it or tell its length.
-        {"raw H.264 into MPEG-PS", "raw.h264", "libx264", "MPEG PS Container [.ps]",
-         "MPEG PS files cannot hold the source's H264 video."},
-        // Matroska needs every packet's time: it stops half-way at the first one that has none.
-        {"raw HEVC into Matroska",
-         "raw.hevc",
-         "libx265",
-         "Matroska Container [.mkv]",
-         "MKV files cannot hold the source's HEVC video.",
-         {"-x265-params", "log-level=error"}},
-        {"H.264 of AVI into Matroska", "h264.avi", "libx264", "Matroska Container [.mkv]",
-         "MKV files cannot hold the source's H264 video."},
-        // Without B-frames, AVI's reader shows each packet at the time at which it is decoded, which these need.
-        {"H.264 without B-frames of AVI into Matroska",
-         "in-order.avi",
-         "libx264",
-         "Matroska Container [.mkv]",
-         "",
-         {"-bf", "0"}},
-        {"H.264 without B-frames of AVI into MP4", "in-order.avi", "libx264", "MP4 Container [.mp4]", "", {"-bf", "0"}},
-        {"H.264 without B-frames of AVI into MPEG TS",
-         "in-order.avi",
-         "libx264",
-         "MPEG TS Container [.ts]",
-         "",
-         {"-bf", "0"}},
-        {"H.264 without B-frames of AVI into FLV", "in-order.avi", "libx264", "FLV Container [.flv]", "", {"-bf", "0"}},
-        // MOV stores a few packed formats of raw pictures alone, and writes planar YUV so that nothing reads it.
-        {"planar raw pictures of AVI into MOV",
-         "raw.avi",
-         "rawvideo",
-         "MOV Container [.mov]",
-         "MOV files cannot hold the source's raw YUV420P pictures.",
-         {"-pix_fmt", "yuv420p"}},
-        // A program stream leaves some of its B-frames without times, which are read with the times that they imply.
-        {"MPEG-2 with B-frames of a VOB into Matroska",
-         "bframes.vob",
-         "mpeg2video",
-         "Matroska Container [.mkv]",
-         "",
-         {"-bf", "2"},
-         1},
-        {"Theora into Matroska", "theora.ogv", "libtheora", "Matroska Container [.mkv]", ""},
-        {"MPEG-1 of an MPEG file into Matroska", "mpeg1.mpg", "mpeg1video", "Matroska Container [.mkv]", ""},
-        {"MPEG-1 of an MPEG file into MOV", "mpeg1.mpg", "mpeg1video", "MOV Container [.mov]", ""},
-        // AVI holds H.264 with its setup in each packet, which Matroska keeps apart.
-        {"H.264 of Matroska into AVI", "h264.mkv", "libx264", "AVI Container [.avi]", ""},
-        {"H.264 of MP4 into MPEG TS", "h264.mp4", "libx264", "MPEG TS Container [.ts]", ""},
-        // FLV keeps the setup of H.264 apart from its packets as MP4 does, and Matroska that of MPEG-4: a transport
-        // stream's muxer puts it back into the packets of H.264 alone, a program stream's into none.
-        {"H.264 of FLV into MPEG TS", "h264.flv", "libx264", "MPEG TS Container [.ts]", ""},
-        {"H.264 of FLV into MPEG-PS", "h264.flv", "libx264", "MPEG PS Container [.ps]",
-         "MPEG PS files cannot hold the source's H264 video."},
-        {"MPEG-4 of Matroska into MPEG TS", "mpeg4.mkv", "mpeg4", "MPEG TS Container [.ts]",
-         "MPEG TS files cannot hold the source's MPEG4 video."},
-        // ASF holds a copy of MPEG-2 at 30 fps, B-frames and all.
-        {"MPEG-2 of a VOB into ASF", "mpeg2.vob", "mpeg2video", "ASF Container [.asf]", "", {"-bf", "2"}, 2},
-        // H.265 in a program stream, as the program writes it there: another program stream holds a copy, but
-        // Matroska stops at the first of the pictures that it leaves without times.
-        {"H.265 of an MPEG-PS into MPEG-PS",
-         "hevc.vob",
-         "libx265",
-         "MPEG PS Container [.ps]",
-         "",
-         {"-g", "15", "-x265-params", "log-level=error:no-open-gop=1"},
-         2},
-        {"H.265 of an MPEG-PS into Matroska",
-         "hevc.vob",
-         "libx265",
-         "Matroska Container [.mkv]",
-         "MKV files cannot hold the source's HEVC video.",
-         {"-g", "15", "-x265-params", "log-level=error:no-open-gop=1"},
-         2},
-        // Of large pictures each has a time of its own, which the probe finds of the whole file, and a copy keeps.
-        {"H.265 of large pictures of an MPEG-PS into Matroska",
-         "large.vob",
-         "libx265",
-         "Matroska Container [.mkv]",
-         "",
-         {"-crf", "2", "-g", "15", "-x265-params", "log-level=error:no-open-gop=1"},
-         2},
-        {"H.265 of large pictures of an MPEG-PS into MP4",
-         "large.vob",
-         "libx265",
-         "MP4 Container [.mp4]",
-         "",
-         {"-crf", "2", "-g", "15", "-x265-params", "log-level=error:no-open-gop=1"},
-         2},
-        // A program stream stamps a pack with the time of the first picture that begins in it. Pictures smaller than
-        // its pack, as a broadcast's small ones are, share one and are read back with times of each other's; of larger
-        // ones, as the program writes them at a usual size, no two begin in one pack.
-        {"H.265 of small pictures of an MPEG TS into MPEG-PS",
-         "hevc.ts",
-         "libx265",
-         "MPEG PS Container [.ps]",
-         "MPEG PS files cannot hold the source's HEVC video.",
-         {"-x265-params", "log-level=error"},
-         2},
-        {"H.265 of large pictures of an MPEG TS into MPEG-PS",
-         "large.ts",
-         "libx265",
-         "MPEG PS Container [.ps]",
-         "",
-         {"-crf", "0", "-x265-params", "log-level=error"},
-         2},
-        {"H.265 without B-frames of large pictures of AVI into MPEG-PS",
-         "large.avi",
-         "libx265",
-         "MPEG PS Container [.ps]",
-         "",
-         {"-crf", "0", "-x265-params", "bframes=0:log-level=error", "-vtag", "HEVC"},
-         2},
-        // GXF holds DV of PAL's size and rate, as it writes it itself.
-        {"DV of a GXF into GXF",
-         "dv.gxf",
-         "dvvideo",
-         "GXF Container [.gxf]",
-         "",
-         {"-s", "720x576", "-r", "25", "-pix_fmt", "yuv420p"},
-         0.4},
-    };
-    for (const auto& [name, source, codec, preset, refusal, encoding, seconds] : cases) {
-        SCOPED_TRACE(name);
-        const QString clip = makeClip(source, {.seconds = seconds,
-                                               .size = "320x240",
-                                               .rate = "30",
-                                               .sounds = {},
-                                               .options = QStringList{"-c:v", codec} + encoding});
-        const JobPtr job = makeJob(clip, preset);
-        job->EncodeVideoStreamsObjects->codec = Stored::PassThru;
-        const Conversion conversion = convert(*job);
-        if (!isDoneAsTabled(conversion, refusal))
+    std::string test;
+    bool startsWord = true;
+    for (const char* at = name; *at != 0; ++at) {
+        const char character = *at;
+        if (std::isalnum(static_cast<unsigned char>(character)) == 0) {
+            startsWord = character == ' ' || character == '-';
             continue;
-        // As long as the source, and decoding as cleanly: GXF's reader ends each file with a word of its own.
-        EXPECT_NEAR(packetSeconds(conversion.output, "video"), packetSeconds(clip, "video"), 1.0 / 30 + 0.001);
-        EXPECT_TRUE(decodesCleanly(conversion.output) || !decodesCleanly(clip));
+        }
+        test += startsWord ? static_cast<char>(std::toupper(static_cast<unsigned char>(character))) : character;
+        startsWord = false;
     }
+    return test;
 }
+
+class PictureCopyConversion : public testing::TestWithParam<PictureCopy> {};
+
+TEST_P(PictureCopyConversion, IsRefusedBeforeTheRunWhereItWouldFailOrNotPlayAndElsePlaysWhole)
+{
+    const auto& [name, source, codec, preset, refusal, encoding, seconds] = GetParam();
+    const QString clip = makeClip(source, {.seconds = seconds,
+                                           .size = "320x240",
+                                           .rate = "30",
+                                           .sounds = {},
+                                           .options = QStringList{"-c:v", codec} + encoding});
+    const JobPtr job = makeJob(clip, preset);
+    job->EncodeVideoStreamsObjects->codec = Stored::PassThru;
+    const Conversion conversion = convert(*job);
+    if (!isDoneAsTabled(conversion, refusal))
+        return;
+    // As long as the source, and decoding as cleanly: GXF's reader ends each file with a word of its own.
+    EXPECT_NEAR(packetSeconds(conversion.output, "video"), packetSeconds(clip, "video"), 1.0 / 30 + 0.001);
+    EXPECT_TRUE(decodesCleanly(conversion.output) || !decodesCleanly(clip));
+}
+
+INSTANTIATE_TEST_SUITE_P(VideoOptions, PictureCopyConversion, testing::ValuesIn(pictureCopies),
+                         [](const auto& info) { return testNameOf(info.param.name); });
 
 TEST(VideoOptions, APictureOfGxfCopiedIntoAProgramStreamKeepsATimeToBeShownAt)
 {

@@ -961,7 +961,7 @@ TEST_F(Converting, ASoundThatStepsBackLateIsConvertedAgainWithAllOfIt)
     batch.add(job);
     ASSERT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
     EXPECT_THAT(outcomes, ElementsAre(Ready));
-    EXPECT_THAT(job->EncodeTerminalOutput, Holds("asetpts=N/SR/TB+STARTPTS"));
+    EXPECT_THAT(job->EncodeTerminalOutput, Holds(R"(asetpts=N/SR/TB+max(STARTPTS\,0))"));
     EXPECT_NEAR(packetSeconds(job->outputFile, "audio"), 6, 0.1);
     EXPECT_THAT(namesIn(outputFolder), ElementsAre("stepping.mp4"));
 

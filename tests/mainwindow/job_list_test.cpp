@@ -212,6 +212,25 @@ TEST_F(JobListTest, HiddenToolbarItemsStayHiddenAtTheNextStart)
     EXPECT_TRUE(next.action(ToolbarItem::Add)->isVisible());
 }
 
+TEST_F(JobListTest, TheToolbarHidesItsTitlesWhereThePreferenceSaidSoAtTheStart)
+{
+    // The window's toolbar lays out its items as it is first shown.
+    const auto showsTitles = [](const MainWindow& shown) {
+        const auto captions = shown.toolbar().findChildren<QLabel*>();
+        const auto caption = std::ranges::find(captions, QString("Converting"), &QLabel::text);
+        return shown.toolbar().toolButtonStyle() == Qt::ToolButtonTextUnderIcon && caption != captions.end()
+               && !(*caption)->isHidden();
+    };
+    ASSERT_TRUE(preferences.PrefYosmiteTopMenu);
+    EXPECT_FALSE(showsTitles(window));
+    EXPECT_EQ(window.toolbar().button(ToolbarItem::Merge)->accessibleName(), "Merge");
+
+    Preferences titled = preferences;
+    titled.PrefYosmiteTopMenu = false;
+    const MainWindow next(batch, titled);
+    EXPECT_TRUE(showsTitles(next));
+}
+
 TEST_F(JobListTest, TheSummaryKeepsItsLinesTerseAndTellsWhyInItsToolTip)
 {
     const JobPtr job =

@@ -72,7 +72,7 @@ TEST_F(ImporterTest, AFileBecomesAJobWithTheDefaultPreset)
     EXPECT_TRUE(song->screenshot.isNull());
     EXPECT_EQ(song->EncodeAudioStreamsObjects.at(0).codec, "AAC");
     EXPECT_EQ(batch.selectedJob(), song);
-    EXPECT_EQ(progress, (QStringList{"Importing 0/1", "Importing 1/1"}));
+    EXPECT_EQ(progress, (QStringList{"Importing 1/2", "Importing 2/2"}));
 }
 
 TEST_F(ImporterTest, TheSelectedJobsSettingsWinOverThePreset)

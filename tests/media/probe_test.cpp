@@ -244,6 +244,14 @@ TEST(Thumbnail, ComesFromPastTheOpeningOrElseFromTheFirstFrame)
     const QImage first = thumbnailOf(path, source);
     ASSERT_FALSE(first.isNull());
     EXPECT_LT(first.pixelColor(75, 50).lightness(), 50);
+
+    // Key frames every 0.4 s: the one before the second is past the opening as well, and is taken as it is.
+    const QString often =
+        makeClip("often.mp4",
+                 {.seconds = 3, .picture = "color=white,fade=in:st=1:d=0.1", .sounds = {}, .options = {"-g", "10"}});
+    const SourceInfo oftenSource = probe(often);
+    EXPECT_DOUBLE_EQ(oftenSource.KeyPictureSeconds, 0.4);
+    EXPECT_GT(thumbnailOf(often, oftenSource).pixelColor(75, 50).lightness(), 200);
 }
 
 TEST(MediaInfo, ListsTheFactsOfAFileWithAnyName)

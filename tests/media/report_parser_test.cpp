@@ -47,6 +47,41 @@ At least one output file must be specified)");
     EXPECT_EQ(source.SubtitlesStreamsLanguages, "(ger) (und)");
 }
 
+TEST(ReportParser, AStreamIsPushedForwardOnlyWhereItsTimestampStepsBack)
+{
+    struct Case {
+        const char* line;
+        std::optional<int> stream;
+        bool isSound = false;
+    };
+    const Case cases[]{
+        {"[mp4 @ 0x1] Non-monotonous DTS in output stream 0:1; previous: 3648, current: 262; changing to 3648. This "
+         "may "
+         "result in incorrect timestamps in the output file.",
+         1},
+        {"[aost#0:1/copy @ 0x55d5] Non-monotonic DTS; previous: 3648, current: 262; changing to 3649.", 1, true},
+        {"[vost#0:0/libx264 @ 0x55d5] Non-monotonic DTS; previous: -1024, current: -2048; changing to -1023.", 0},
+        {"[out#0/mp4 @ 0x2] [vost#0:12/copy @ 0x55d5] Non-monotonic DTS; previous: 10, current: 9; x", 12},
+        // A timestamp that repeats the one before, or goes on, steps nowhere.
+        {"Non-monotonous DTS in output stream 0:1; previous: 3648, current: 3648; changing to 3649.", std::nullopt},
+        {"[aost#0:1/copy @ 0x55d5] Non-monotonic DTS; previous: -5, current: 4; changing to 5.", std::nullopt},
+        // Lines that only look alike.
+        {"[sost#0:1/copy @ 0x55d5] Non-monotonic DTS; previous: 3648, current: 262; changing to 3649.", std::nullopt},
+        {"[aost#1:1/copy @ 0x55d5] Non-monotonic DTS; previous: 3648, current: 262; changing to 3649.", std::nullopt},
+        {"Non-monotonous DTS in output stream 0:1; previous: 3648, current: 262", std::nullopt},
+        {"Non-monotonous DTS in output stream 0:; previous: 3648, current: 262;", std::nullopt},
+        {"[aost#0:1/copy @ 0x55d5] [warning] Non-monotonic DTS; previous: 3648, current: 262;", std::nullopt},
+        {"Non-monoton", std::nullopt},
+    };
+    for (const Case& each : cases) {
+        const auto pushed = streamPushedForward(each.line);
+        EXPECT_EQ(pushed ? std::optional(pushed->index) : std::nullopt, each.stream) << each.line;
+        if (pushed && each.stream) {
+            EXPECT_EQ(pushed->isSound, each.isSound) << each.line;
+        }
+    }
+}
+
 TEST(ReportParser, ALayoutThatFFmpegGuessedOfMoreThanTwoChannelsIsTheirCountAlone)
 {
     // ffmpeg 5 and ffmpeg 7 tell a guess each in their own words, and the guess of one stream is not another's.

@@ -119,6 +119,24 @@ TEST(SafeWriting, ALinkThatLeadsNowhereIsReplacedItselfAndNothingIsMadeWhereItPo
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
 }
 
+// A group member may swap the shared folder that a file is saved in for a link of theirs to a folder of this user's:
+// the file is written where no one else's link leads, and a file of the same name in the user's folder is left alone.
+TEST(SafeWriting, AFolderSwappedForSomeoneElsesLinkIsNotWrittenThrough)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "Only the superuser can make a link that is someone else's.";
+    const QString own = makeFile("own/log.txt", "only copy");
+    ASSERT_TRUE(QDir().mkpath(scratchPath("share/out")));
+    ASSERT_TRUE(QFile::rename(scratchPath("share/out"), scratchPath("share/away")));
+    ASSERT_TRUE(QFile::link(scratchPath("own"), scratchPath("share/out")));
+    ASSERT_EQ(::lchown(QFile::encodeName(scratchPath("share/out")).constData(), 65534, 65534), 0);
+
+    EXPECT_FALSE(writeFileSafely(scratchPath("share/out/log.txt"), "the console"));
+    EXPECT_EQ(contentOf(own), "only copy");
+    EXPECT_EQ(namesIn(scratchPath("own")), QStringList{"log.txt"});
+    EXPECT_TRUE(namesIn(scratchPath("share/away")).isEmpty());
+}
+
 TEST(SafeWriting, TheFoldersItMakesAreTheUsersAlone)
 {
     const QString home = scratchPath("home");

@@ -13,10 +13,18 @@
 #include <QDBusVirtualObject>
 #include <QDir>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cerrno>
 
 namespace tovicut {
 namespace {
+
+std::shared_ptr<const OpenedFile> opened(const QString& path)
+{
+    return std::make_shared<const OpenedFile>(OpenedFile::regular(AT_FDCWD, QFile::encodeName(path)));
+}
 
 /// On the session bus of the test, a notification server and a file manager that only take notes.
 class FakeSession : public QDBusVirtualObject {
@@ -98,8 +106,10 @@ TEST(LinuxDesktop, TheMusicLibraryGetsAWholeCopyUnderAFreeName)
     ASSERT_TRUE(QFile::link(scratchPath("private/not yet.flac"), musicFolder() + "/song_1.flac"));
     LinuxDesktop desktop;
     int done = 0;
-    desktop.addToMusicLibrary(makeClip("song.flac", {.picture = ""}), [&] { ++done; });
-    desktop.addToMusicLibrary(scratchPath("missing.flac"), [&] { ++done; });
+    const QString song = makeClip("song.flac", {.picture = ""});
+    desktop.addToMusicLibrary(song, opened(song), [&] { ++done; });
+    const QString missing = scratchPath("missing.flac");
+    desktop.addToMusicLibrary(missing, opened(missing), [&] { ++done; });
     ASSERT_TRUE(waitUntil([&] { return done == 2; }));
 
     EXPECT_EQ(namesIn(musicFolder()), (QStringList{"song.flac", "song_0.flac", "song_1.flac", "song_2.flac"}));
@@ -107,6 +117,31 @@ TEST(LinuxDesktop, TheMusicLibraryGetsAWholeCopyUnderAFreeName)
     EXPECT_EQ(contentOf(elsewhere), "only copy");
     EXPECT_FALSE(QFileInfo::exists(scratchPath("private/not yet.flac")));
     EXPECT_EQ(ffprobe(musicFolder() + "/song_2.flac").codecs(), "flac");
+}
+
+// Whoever may write the output's folder may put a link to a private file of this user's, or a pipe that no one
+// writes, at the output's name once it is placed: the library gets the output all the same, and nothing waits.
+TEST(LinuxDesktop, TheMusicLibraryGetsTheFileThatWasPlacedWhateverIsPutAtItsNameSince)
+{
+    const QString diary = makeFile("private/diary.txt", "dear diary");
+    for (const bool isPipe : {false, true}) {
+        SCOPED_TRACE(isPipe ? "a pipe" : "a link to a private file");
+        const QString song = makeClip(isPipe ? "share/piped.flac" : "share/linked.flac", {.picture = ""});
+        const QByteArray sound = contentOf(song);
+        auto placed = opened(song);
+        const QString planted = scratchPath("share/planted");
+        ASSERT_TRUE(isPipe ? ::mkfifo(QFile::encodeName(planted).constData(), 0666) == 0 : QFile::link(diary, planted));
+        ASSERT_EQ(::rename(QFile::encodeName(planted).constData(), QFile::encodeName(song).constData()), 0);
+
+        LinuxDesktop desktop;
+        bool done = false;
+        desktop.addToMusicLibrary(song, std::move(placed), [&] { done = true; });
+        ASSERT_TRUE(waitUntil([&] { return done; }));
+        const QString copy = musicFolder() + '/' + QFileInfo(song).fileName();
+        EXPECT_EQ(contentOf(copy), sound);
+        EXPECT_EQ(ffprobe(copy).codecs(), "flac");
+    }
+    EXPECT_EQ(contentOf(diary), "dear diary");
 }
 
 // A link put at the name after it was found free is neither replaced nor followed.

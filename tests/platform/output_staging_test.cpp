@@ -207,6 +207,17 @@ TEST(OutputStaging, NamesAreChosenInTheHeldFolder)
     EXPECT_TRUE(isNameOnDisk(chosen + "/j2.mp4"));
     EXPECT_EQ(firstFreeName(chosen + "/j1", ".mp4"), chosen + "/j1.mp4");
     EXPECT_EQ(firstFreeName(chosen + "/j2", ".mp4"), chosen + "/j2_0.mp4");
+    // As a drive that is no file names none.
+    EXPECT_FALSE(isNameOnDisk(""));
+}
+
+TEST(OutputStaging, ANameIsOnDiskOnlyInTheFolderThatItNames)
+{
+    const ScratchHome home;
+    makeFile("out/j1.mp4", "earlier");
+    // A folder not made yet is not the one that holds it.
+    EXPECT_FALSE(isNameOnDisk(scratchPath("out/missing/j1.mp4")));
+    EXPECT_TRUE(isNameOnDisk(scratchPath("out/j1.mp4")));
 }
 
 INSTANTIATE_TEST_SUITE_P(OutputStaging, ForEachWayOfRunning, testing::Values(false, true),
@@ -253,6 +264,46 @@ TEST(OutputStaging, WithoutProcOnlyAFolderThatNoOneElseCanChangeIsWritten)
     if (result[0] != 'h')
         GTEST_SKIP() << "No mount namespace could be made here.";
     EXPECT_EQ(QByteArray(result, 3), "hrw") << "h: /proc hidden, r: the share refused, w: the own folder staged";
+}
+
+// A folder in which nothing can be made, as one on a disk mounted read-only, or one that someone else owns, may still
+// hold a link at the output's name to a file of this user's elsewhere: nothing is written in place through it.
+TEST(OutputStaging, AFolderInWhichNothingCanBeMadeIsNotWrittenInPlace)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "Only the superuser can mount a folder read-only in a namespace of its own.";
+    const ScratchHome home;
+    const QString share = scratchPath("share");
+    ASSERT_TRUE(QDir().mkpath(share));
+    const QString own = makeFile("own/clip.mp4", "only copy");
+    ASSERT_TRUE(QFile::link(own, share + "/clip.mp4"));
+
+    int answer[2];
+    ASSERT_EQ(::pipe(answer), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool readOnly =
+            ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+            && ::mount(bytes(share).constData(), bytes(share).constData(), nullptr, MS_BIND, nullptr) == 0
+            && ::mount(nullptr, bytes(share).constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+        const OutputStaging staging(QStringList{share + "/clip.mp4"});
+        const char result[] = {
+            readOnly ? 'r' : '-',
+            staging.folders().isEmpty() && staging.problem().contains("cannot write into") ? 'p' : '-',
+        };
+        std::ignore = ::write(answer[1], result, sizeof result);
+        ::_exit(0);
+    }
+    ::close(answer[1]);
+    char result[2] = {};
+    EXPECT_EQ(::read(answer[0], result, sizeof result), 2);
+    ::close(answer[0]);
+    ::waitpid(child, nullptr, 0);
+    if (result[0] != 'r')
+        GTEST_SKIP() << "No folder could be mounted read-only here.";
+    EXPECT_EQ(QByteArray(result, 2), "rp") << "r: read-only, p: nothing is to be written, and the problem says why";
+    EXPECT_EQ(contentOf(own), "only copy");
 }
 
 } // namespace

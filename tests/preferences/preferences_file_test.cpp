@@ -124,6 +124,17 @@ TEST_F(PreferencesFileTest, DamagedEntriesAreSkippedAndTheRestIsRead)
     EXPECT_TRUE(preferences == expected);
     EXPECT_EQ(defaults, NewJobDefaults());
     EXPECT_TRUE(QFileInfo::exists(preferencesPath()));
+
+    // A number is read whole or not at all: its leading digits are no setting.
+    expected.previewWindowPosition.reset();
+    for (const char* typed : {"1,5", "3abc", "1e3", "2.5", "abc2", "99999999999"}) {
+        restartWith({QString("PrefMaxBatchThreads ") + typed, QString("PrefCoreSelecting ") + typed,
+                     QString("Window_Pos_Top ") + typed, QString("Preview_Pos_Left ") + typed, "prefkeepdate 1"});
+        EXPECT_TRUE(preferences == expected) << typed;
+    }
+    restartWith({"PrefMaxBatchThreads \u00a03 ", "prefkeepdate 1"});
+    expected.PrefMaxBatchThreads = 3;
+    EXPECT_TRUE(preferences == expected);
 }
 
 TEST_F(PreferencesFileTest, OnlyAnExistingFolderStaysTheOutputFolder)

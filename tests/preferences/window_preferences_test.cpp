@@ -4,6 +4,7 @@
 #include "preferences/preferences_file.h"
 #include "presets/preset_file.h"
 #include "support/app_test.h"
+#include "support/programs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -116,6 +117,25 @@ TEST_F(PreferencesWindow, AClickAnywhereOnARowChoosesThatFFmpegForGood)
     EXPECT_EQ(rows->topLevelItem(1)->checkState(0), Qt::Checked);
     EXPECT_EQ(preferences.SelectedFFmpegBinary, second);
     EXPECT_EQ(afterRestart().SelectedFFmpegBinary, second);
+}
+
+TEST_F(PreferencesWindow, ExecutablesOfOneNameAreToldApartByTheirVersions)
+{
+    const QString other = makeScript("other/ffmpeg", "echo 'ffmpeg version 7.1.5-0+deb13u1 Copyright (c) 2000-2025'");
+    const QString gone = scratchPath("unplugged/ffmpeg");
+    preferences.FFmpegVersionList = {{"ffmpeg", testFFmpeg(), true}, {"ffmpeg", other}, {"ffmpeg", gone}};
+    const QString version = QString(runAndWait(testFFmpeg(), {"-version"}).data).section(' ', 2, 2);
+    auto* rows = openPage("ToolItemFFmpegManager")->findChild<QTreeWidget*>("FFmpegVersionList");
+
+    const auto names = [rows] {
+        QStringList texts;
+        for (int row = 0; row < rows->topLevelItemCount(); ++row)
+            texts << rows->topLevelItem(row)->text(0);
+        return texts;
+    };
+    EXPECT_TRUE(waitUntil([&] {
+        return names() == QStringList{"ffmpeg " + version, "ffmpeg 7.1.5-0+deb13u1", "ffmpeg"};
+    })) << names().join(" | ").toStdString();
 }
 
 TEST_F(PreferencesWindow, ASinglePresetIsListedAndRemovedWithItsFile)

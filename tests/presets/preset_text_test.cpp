@@ -4,6 +4,7 @@
 #include "model/filter_kind.h"
 #include "presets/built_in_presets.h"
 #include "presets/preset_keys.h"
+#include "presets/untaken_values.h"
 #include "support/testing.h"
 
 namespace tovicut {
@@ -215,31 +216,54 @@ TEST(PresetText, GivesAJobNoStreamThatItLacks)
     EXPECT_TRUE(job.EncodeSubtitleObjects.empty());
 }
 
-TEST(PresetText, TheCountsDecideTheRecordsWithinALimit)
+TEST(PresetText, TheCountsDecideTheRecordsAndACountThatIsNoneKeepsThem)
 {
+    // The video's and the sound's keys hold the last index of their list, the filters' their number. A text that is no
+    // count in its range keeps the records that the job had, and the job is refused for it.
     const struct {
+        QString video;
         QString count;
-        bool video;
+        bool hasVideo;
         std::size_t audio;
         std::size_t filters;
-    } cases[] = {{"-9", true, 0, 0},
-                 {"-1", false, 0, 0},
-                 {"x", true, 1, 0},
-                 {"2", true, 3, 2},
-                 {"99999999999", true, 1000, 1000}};
+        QStringList untaken;
+    } cases[] = {
+        {"0", "2", true, 3, 2, {}},
+        {"-1", "-1", false, 0, 1, {"FilterStreamsCount"}},
+        {" 0 ", "999", true, 1000, 999, {}},
+        {"-9", "1000", true, 2, 1000, {"VideoStreamsCount", "AudioStreamsCount"}},
+        {"2", "99999999999", true, 2, 1, {"VideoStreamsCount", "AudioStreamsCount", "FilterStreamsCount"}},
+        {"x", "1,5", true, 2, 1, {"VideoStreamsCount", "AudioStreamsCount", "FilterStreamsCount"}},
+        {"-1x", "2abc", true, 2, 1, {"VideoStreamsCount", "AudioStreamsCount", "FilterStreamsCount"}},
+        {"0", "1e3", true, 2, 1, {"AudioStreamsCount", "FilterStreamsCount"}},
+        {"0", "0.9", true, 2, 1, {"AudioStreamsCount", "FilterStreamsCount"}},
+        {"0", "\u00a02\u00a0", true, 3, 2, {}},
+    };
 
-    for (const auto& [count, video, audio, filters] : cases) {
+    for (const auto& [video, count, hasVideo, audio, filters, untaken] : cases) {
+        SCOPED_TRACE(count.toStdString());
         batchObject job = blankJob();
         job.EncodeAudioStreamsObjects = {{.streamID = 1}, {.streamID = 2}};
         job.EncodeFilterObjects.resize(1);
 
-        job = applied({"VideoStreamsCount " + count, "AudioStreamsCount " + count, "FilterStreamsCount " + count}, job);
+        job = applied({"VideoStreamsCount " + video, "AudioStreamsCount " + count, "FilterStreamsCount " + count}, job);
 
-        EXPECT_EQ(job.EncodeVideoStreamsObjects.has_value(), video) << count;
-        // A record that the file does not fill has the codec of the format, MOV's for a job without one.
-        EXPECT_EQ(job.EncodeAudioStreamsObjects, std::vector<AudioObject>(audio, {.codec = "AAC"})) << count;
-        EXPECT_EQ(job.EncodeFilterObjects.size(), filters) << count;
+        EXPECT_EQ(job.EncodeVideoStreamsObjects.has_value(), hasVideo);
+        EXPECT_EQ(job.EncodeAudioStreamsObjects.size(), audio);
+        EXPECT_EQ(job.EncodeFilterObjects.size(), filters);
+        QStringList held;
+        for (const UntakenValue& value : job.EncodeUntakenValues)
+            held << value.key;
+        EXPECT_EQ(held, untaken);
+        const std::optional<UserMessage> refusal = untakenRefusalOf(job);
+        EXPECT_EQ(refusal.has_value(), !untaken.isEmpty());
+        // Every text that it does not take is named at once, each with what its key takes.
+        for (const QString& key : untaken)
+            EXPECT_THAT(refusal->text + refusal->explanation, Holds(key));
     }
+    // A record that the file does not fill has the codec of the format.
+    EXPECT_EQ(applied({"AudioStreamsCount 1"}).EncodeAudioStreamsObjects,
+              std::vector<AudioObject>(2, {.codec = "AAC"}));
 }
 
 } // namespace

@@ -60,12 +60,12 @@ TEST_F(AdvancedPages, TheQuantizersStopAtEachOtherButAreShownAsStored)
     batch.select(other);
     EXPECT_EQ(pair(), "30 40");
 
-    // The coarsest quantizer of x264 is 51.
+    // The sliders run to 52, which the encoders take.
     batch.select(job);
-    drag("Convert_AdvancedQmax", 51);
-    drag("Convert_AdvancedQmin", 51);
+    drag("Convert_AdvancedQmax", 52);
+    drag("Convert_AdvancedQmin", 52);
     drag("Convert_AdvancedQmax", 5);
-    EXPECT_EQ(options.EncodeOption_Qmax, 51);
+    EXPECT_EQ(options.EncodeOption_Qmax, 52);
 }
 
 TEST_F(AdvancedPages, SlidersStoreInTheUnitsOfPresetFiles)

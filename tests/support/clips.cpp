@@ -77,7 +77,7 @@ QString sharedClip(const QString& name, const Clip& clip)
     return path;
 }
 
-QString makeClip(const QString& name, const Clip& clip)
+QStringList clipArguments(const Clip& clip)
 {
     QStringList sources = clip.sounds;
     if (!clip.picture.isEmpty())
@@ -99,8 +99,13 @@ QString makeClip(const QString& name, const Clip& clip)
     if (clip.droppedFrames)
         arguments << "-fps_mode"
                   << "vfr";
+    return arguments + clip.options;
+}
+
+QString makeClip(const QString& name, const Clip& clip)
+{
     const QString path = scratchPath(name);
-    runFFmpeg(arguments + clip.options + QStringList{path});
+    runFFmpeg(clipArguments(clip) + QStringList{path});
     // As a recording finished a while ago: one written a moment ago may still be being written, and its conversion is
     // judged only once it has stood still for a moment.
     QFile made(path);
@@ -137,6 +142,31 @@ Clip jumpingSound(double seconds)
             .sounds = {"sine=frequency=500:sample_rate=44100"},
             .options = {"-c:v", "libtheora", "-c:a", "libvorbis", "-bsf:a", "setts=ts=PTS-floor(N/8)*4410",
                         "-page_duration", "80000"}};
+}
+
+Clip cameraOgg(const QString& size)
+{
+    // In samples at 48 kHz. The first page takes every packet up to 4.4 s, all stamped alike so that the muxer's
+    // pages of 30 ms do not close it, and closes with the next one, stamped 80 ms on: its granule is 0.1 s, of which
+    // the reader counts its 4.4 s back. Later pages lag behind by 512 samples more at each packet for 18 packets and
+    // catch up in two; the last claims 50 ms past its end.
+    const QString stamps = "setts=ts='if(lt(PTS,211200),960,if(lt(PREV_INPTS,211200),4800,if(gte(PTS,394000),PTS+2400,"
+                           "PTS-if(lt(mod(N,20),18),512*mod(N,20),4608*(20-mod(N,20))))))'";
+    // A syllable's rise and fall four times a second, on a tone of 300 Hz that rises by 200 Hz every 2 s, its phase
+    // kept where the tone changes so that the encoder keeps its long blocks and its first page its packets.
+    const QString step = "floor(t/2)";
+    const QString voice =
+        QString("aevalsrc='(0.25+0.15*cos(8*PI*t))*sin(2*PI*((300+200*%1)*(t-2*%1)+600*%1+200*%1*(%1-1)))'"
+                ":s=48000:c=stereo")
+            .arg(step);
+    return {.seconds = 8.07,
+            .size = size,
+            .rate = "30000/1001",
+            .sounds = {voice},
+            .options = {"-fps_mode", "passthrough", "-c:v", "libtheora", "-c:a", "libvorbis", "-q:a", "2", "-bsf:a",
+                        stamps, "-page_duration", "30000"},
+            .pictureStart = 0.033367,
+            .soundEndsEarly = -0.17};
 }
 
 Clip transportStreamCut()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QStringList>
 
 // Tiny media files in the scratch home. Each maker returns the file's path; the extension chooses the container.
@@ -21,6 +22,9 @@ struct Clip {
 };
 
 QString makeClip(const QString& name, const Clip& clip = {});
+/// The arguments with which `makeClip` writes the clip, all but the output's name: its inputs, their maps and its
+/// options.
+QStringList clipArguments(const Clip& clip);
 
 /// The same clip for every test of this build and this ffmpeg, made by the first that asks for it and kept beside the
 /// test programs. It must not be changed.
@@ -39,6 +43,17 @@ Clip variableRate(double seconds);
 /// A camera's Theora and Vorbis at 44.1 kHz, on pages of 80 ms, whose sound's timestamps step back 0.1 s every eighth
 /// packet: some forty times in 4 s. For ".ogv".
 Clip jumpingSound(double seconds);
+/// A camera's Ogg of 8.3 s: Theora at 29.97 fps from 0.033 s, 242 frames, and Vorbis in stereo at 48 kHz, 8.24 s of
+/// it. Its first page holds the first 4.4 s of sound under a granule of 0.1 s, so that a reader stamps those packets
+/// from -4.3 s on while ffprobe states the sound's start as 0; the later pages' granules fall behind their packets
+/// and catch up again, so that the packets step back some fifty times, and the last claims 8.29 s. The sound is a
+/// syllable's rhythm on a tone that rises every 2 s (`cameraOggTones`): an output that lost the opening lacks the
+/// first, and one whose sound came 4 s early begins with the third. For ".ogv"; `size` may be small, since the shape
+/// of the packets is the sound's.
+Clip cameraOgg(const QString& size = "720x480");
+/// Its tones in the order heard, 2 s each, and the last of them for the 0.24 s that follow.
+inline const QList<double> cameraOggTones{300, 500, 700, 900};
+
 /// PAL's 720x576, shown at 16:9.
 Clip anamorphicPal();
 

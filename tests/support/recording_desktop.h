@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/desktop.h"
+#include "platform/opened_file.h"
 
 #include <QList>
 #include <QStringList>
@@ -26,9 +27,11 @@ struct RecordingDesktop : Desktop {
     }
     void sleep() override { ++sleeps; }
     void shutDown() override { ++shutDowns; }
-    void addToMusicLibrary(const QString& file, std::function<void()> done) override
+    void addToMusicLibrary(const QString& file, std::shared_ptr<const OpenedFile> placed,
+                           std::function<void()> done) override
     {
-        addedToMusic << file;
+        if (placed && placed->isValid())
+            addedToMusic << file;
         done();
     }
 };

@@ -206,7 +206,7 @@ TEST(BatchSummary, OffersACopyOnlyWhereTheContainerTakesEveryStreamOfEverySource
         // that Matroska needs, where an MP4's is taken.
         {source("a.avi", "AVI", "avi", "h264 (High)", "aac (LC), 48000 Hz, stereo, fltp"),
          source("b.avi", "AVI", "avi", "h264 (High)", "aac (LC), 48000 Hz, stereo, fltp"), 7,
-         "AVI files cannot hold AAC audio."},
+         "FFmpeg's AVI copy mis-stamps AAC audio."},
         {source("a.avi", "MKV", "avi", "h264 (High)", "aac (LC), 48000 Hz, stereo, fltp"),
          source("b.avi", "MKV", "avi", "h264 (High)", "aac (LC), 48000 Hz, stereo, fltp"), 7,
          "MKV files cannot hold H264 video."},

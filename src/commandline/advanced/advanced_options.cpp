@@ -37,6 +37,8 @@ QStringList BuildAdvancedOptions(BuildState& build)
             << muxerOptions(build);
 
     noteLeastGopLength(build);
+    noteQuantizerStep(build);
+    noteSliceCount(build);
     noteVp8Speed(build);
     showMotionVectors(build);
     tagColours(build);

@@ -67,7 +67,7 @@ QString sliceCount(const BuildState& build)
     if (!reaches(build.job, {build.videoEncoder, build.context.capabilities.majorVersion},
                  &A::EncodeOption_ThreadSlides))
         return {};
-    const int count = leadingInt(advancedOf(build).EncodeOption_ThreadSlides);
+    const qint64 count = typedSliceCount(advancedOf(build).EncodeOption_ThreadSlides).value_or(0);
     // FFV1 lays its slices out as a grid that is nearly square.
     const bool fits = build.videoEncoder != "ffv1" || QList{4, 6, 12, 16, 20}.contains(count);
     return count > 0 && fits ? QString::number(count) : QString();
@@ -102,6 +102,18 @@ QStringList muxerOptions(const BuildState& build)
     };
     return transportStreamOptions(build) + argumentsFor(build, streamHeaders) + timestampOptions(build)
            + threadOptions(build);
+}
+
+void noteSliceCount(BuildState& build)
+{
+    const QString written = sliceCount(build);
+    // x264 codes a row of macroblocks, of 16 lines, in one slice at most.
+    const qint64 rows = (build.outputSize.height() + 15) / 16;
+    if (build.videoEncoder == "libx264" && !written.isEmpty() && rows > 0 && written.toLongLong() > rows)
+        build.plan.StatusVideoNotes
+            << QString("%1 slices become %2: x264 codes no more slices than the picture's %2 rows of macroblocks.")
+                   .arg(written)
+                   .arg(rows);
 }
 
 } // namespace tovicut

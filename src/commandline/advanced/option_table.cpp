@@ -136,10 +136,26 @@ void refuseUntypedOptions(BuildState& build)
         else
             build.refuse(QString("The %1 \"%2\" %3.").arg(option.name, text, isNot), howToType(option.rule));
     }
-    // x264 cuts a constant quantizer beyond 69 down to 69 without a word; x265 refuses to start beyond 51.
     const auto written = [&build](auto field) {
         return reaches(build.job, {build.videoEncoder, build.context.capabilities.majorVersion}, field);
     };
+    // A count of slices beside its word, as the menu writes it; x264 takes a text of partitions without a name that it
+    // knows as none at all, and turns every partition off.
+    if (const QString slices = typedTextOf(build, &A::EncodeOption_ThreadSlides);
+        !slices.isEmpty() && !sameText(slices, typed::sliceCount.standIn)) {
+        if (const std::optional<qint64> count = typedSliceCount(slices); !count)
+            build.refuse(QString("The number of slices \"%1\" is no whole number.").arg(slices),
+                         howToType(typed::sliceCount));
+        else if (double(*count) > typed::sliceCount.most)
+            build.refuse(QString("The number of slices %1 lies beyond what ffmpeg takes.").arg(*count),
+                         howToType(typed::sliceCount));
+    }
+    if (const QString& parts = advancedOf(build).EncodeOption_264Partitions;
+        written(&A::EncodeOption_264Partitions) && !parts.trimmed().isEmpty() && !sameText(parts, Stored::Default)
+        && !isTypedPartitions(parts))
+        build.refuse(QString("The partitions \"%1\" name none that x264 searches.").arg(parts),
+                     "Choose a row of the menu, or type \"all\", \"none\" or names such as parti4x4+partp8x8.");
+    // x264 cuts a constant quantizer beyond 69 down to 69 without a word; x265 refuses to start beyond 51.
     if (const bool isX264 = build.videoEncoder == "libx264"; isX264 || build.videoEncoder == "libx265") {
         const int coarsest = isX264 ? 69 : 51;
         const AdvancedObject& advanced = advancedOf(build);

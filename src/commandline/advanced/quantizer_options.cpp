@@ -1,8 +1,10 @@
 #include "commandline/advanced/sections.h"
 
 #include "commandline/advanced/option_table.h"
+#include "model/typed_fields.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tovicut {
 
@@ -32,6 +34,27 @@ QStringList quantizerOptions(const BuildState& build)
                 << "1";
     }
     return options;
+}
+
+void noteQuantizerStep(BuildState& build)
+{
+    // x264 quantizes a picture of 8 bits to 51 at the coarsest, and takes 52 as that.
+    constexpr int coarsest8Bits = 51;
+    const QStringList options = quantizerOptions(build);
+    const bool deeper = build.pixelFormat.contains("10") || build.pixelFormat.contains("12");
+    for (const auto& [option, name] : {std::pair{"-qmin", "Qmin"}, std::pair{"-qmax", "Qmax"}}) {
+        if (const QString written = valueOfOption(options, option);
+            build.videoEncoder == "libx264" && !deeper && written.toInt() > coarsest8Bits)
+            build.plan.StatusVideoNotes << QString("A %1 of %2 is one of %3 to x264: it quantizes a picture of 8 bits "
+                                                   "to %3 at the coarsest.")
+                                               .arg(name, written)
+                                               .arg(coarsest8Bits);
+    }
+    const QString written = valueOfOption(options, "-qdiff");
+    if (build.videoEncoder == "libx264" && written.toDouble() > typed::x264LargestQuantizerStep)
+        build.plan.StatusVideoNotes << QString("A QDiff of %1 is one of %2 to x264: its quantizers run to %2.")
+                                           .arg(written)
+                                           .arg(typed::x264LargestQuantizerStep);
 }
 
 } // namespace tovicut

@@ -46,6 +46,10 @@ void noteVp8Speed(BuildState& build);
 /// x264 holds the least GOP length to half the GOP length and one, and the job says so.
 void noteLeastGopLength(BuildState& build);
 [[nodiscard]] QStringList quantizerOptions(const BuildState& build);
+/// x264 takes a step between quantizers beyond its coarsest one as that, and the job says so.
+void noteQuantizerStep(BuildState& build);
+/// x264 codes no more slices than rows of macroblocks, and the job says so.
+void noteSliceCount(BuildState& build);
 
 /// All that a copied video gets too: the transport stream, timestamps, the timecode and threads.
 [[nodiscard]] QStringList muxerOptions(const BuildState& build);

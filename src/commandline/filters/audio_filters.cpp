@@ -123,7 +123,7 @@ void BuildAudioFilters(BuildState& build)
             build.addFilterStatus("Atempo");
         } else if (kind == FilterKind::Earwax) {
             if (filter.Earwax)
-                build.audioChain.append("earwax");
+                build.audioChain.appendStereoFilter("earwax");
             build.addFilterStatus("Earwax");
         } else if (kind == FilterKind::AudioFade) {
             addFades(build, filter, soundSeconds(build, tempo));
@@ -132,7 +132,7 @@ void BuildAudioFilters(BuildState& build)
             build.addFilterStatus("Adjust Volume");
         } else if (kind == FilterKind::Binaural) {
             refuseUnheardBinauralLevel(build, filter);
-            build.audioChain.append(binauralFilter(filter));
+            build.audioChain.appendStereoFilter(binauralFilter(filter));
             build.addFilterStatus("Bauer stereo to binaural");
         }
     }

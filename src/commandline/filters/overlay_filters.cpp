@@ -198,6 +198,13 @@ void addVideoFades(BuildState& build, const FilterObject& filter)
         build.videoGraph.append(fadeFilter(build, filter, "out", start, filter.FadeOut));
         build.addFilterStatus("Fade Out");
     }
+    // ffmpeg's fade takes its alpha as a switch and refuses a share of it, such as 0.6, on both versions: a percentage
+    // above 0 fades the whole alpha.
+    constexpr int wholeAlpha = 100;
+    if (filter.FadeAlpha > 0 && filter.FadeAlpha != wholeAlpha && (filter.FadeIn > 0 || filter.FadeOut > 0))
+        build.plan.StatusVideoNotes << QString("A fade alpha of %1 % fades the whole alpha: ffmpeg fades a picture's "
+                                               "transparency or leaves it.")
+                                           .arg(filter.FadeAlpha);
 }
 
 } // namespace tovicut

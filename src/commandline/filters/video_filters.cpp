@@ -140,7 +140,7 @@ void BuildVideoFilters(BuildState& build)
     }
     // First of all, so that every filter sees the frames in their order, as the sound is stamped from its samples.
     if (build.stampsPictureAnew())
-        build.videoGraph.prepend(framesStampedFromCount);
+        build.videoGraph.prepend(framesStampedFromCount(build.clock.firstStamp()));
 }
 
 } // namespace tovicut

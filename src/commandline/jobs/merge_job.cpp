@@ -212,6 +212,17 @@ QString firstSourceEnd(const BuildState& build, std::size_t segment, const char*
     return QString("%1=duration=%2,").arg(filter, numberText(build.clock.range->length));
 }
 
+/// The seek that begins the first source's trim cuts between two of its frames, and the first frame that it keeps
+/// begins up to a frame after the cut: the output's constant rate filled the slot before it with a copy, so that a clip
+/// trimmed from 0.5 to 2.0 s at 25 fps was 39 frames, 1.56 s. That frame is moved to the cut; a picture that begins
+/// later than a frame after it keeps its place.
+QString firstFrameAtTheCut(const BuildState& build, std::size_t segment)
+{
+    if (segment != 0 || !build.clock.range || build.clock.range->start <= 0)
+        return {};
+    return R"(setpts=PTS-if(lt(STARTPTS*TB*FRAME_RATE\,1)\,STARTPTS\,0),)";
+}
+
 /// The output's sample rate and channel layout: the job's, or else those of the first source's sound. What is not
 /// known, as of a sound from a file of its own, is left to ffmpeg, which gives all sources the same.
 struct SoundFormat {
@@ -517,7 +528,7 @@ QStringList mergeGraph(const BuildState& build, MergedAudio audio)
     for (std::size_t i = 0; i < segments.size(); ++i) {
         MergeSegment& segment = segments[i];
         const QString number = QString::number(i);
-        const QString videoEnd = firstSourceEnd(build, i, "trim");
+        const QString videoEnd = firstFrameAtTheCut(build, i) + firstSourceEnd(build, i, "trim");
         const QString fromStart = segment.picturesFromStart ? QString("setpts=PTS-STARTPTS,") : QString();
         if (hasVideo && (!fitting.isEmpty() || !videoEnd.isEmpty() || !fromStart.isEmpty())) {
             const QString fitted = "picture" + number;
@@ -536,7 +547,8 @@ QStringList mergeGraph(const BuildState& build, MergedAudio audio)
                                         ? ",atrim=duration=" + numberText(segment.seconds)
                                         : QString();
         // A sound whose timestamps step back would be cut short by its own length: each clip's is stamped anew.
-        const QString stamping = segment.restampsSound ? soundStampedFromSamples + ',' : QString();
+        const QString stamping =
+            segment.restampsSound ? soundStampedFromSamples(build.clock.firstStamp()) + ',' : QString();
         const QString own = segment.soundFilter.isEmpty() ? QString() : segment.soundFilter + ',';
         graph += segment.audio.isEmpty()
                      ? silence(sound, segment.seconds)

@@ -254,6 +254,12 @@ void refuseUnfitChoices(BuildState& build)
         build.plan.writtenSounds.push_back(written);
         if (const QString reason = sampleRateRowUnfit(job, audio, audio.sampelrate, ffmpeg, written); !reason.isEmpty())
             build.refuse(reason, "Choose another sample rate, or Original, which adapts.");
+        // A text that names no layout would convert as the source's without a word.
+        if (!audio.channels.isEmpty() && !isChannelsRow(audio.channels))
+            build.refuse(QString("The channels \"%1\" of audio stream %2 are no row of the menu.")
+                             .arg(audio.channels)
+                             .arg(i + 1),
+                         "Choose a row of the Channels menu, or Original, which adapts.");
         if (const QString reason = channelsRowUnfit(job, audio, audio.channels, ffmpeg, written); !reason.isEmpty())
             build.refuse(reason, "Choose other channels, or Original, which adapts.");
         const Fit bitrates =
@@ -338,6 +344,19 @@ void refuseSecondSound(BuildState& build)
                  "Remove the other audio streams, save them as files of their own, or choose another container.");
 }
 
+/// ffmpeg opens no file of more than 1000 streams (its max_streams), on both versions: it fails before it writes.
+void refuseTooManyStreams(BuildState& build)
+{
+    constexpr std::size_t mostStreams = 1000;
+    const std::size_t streams =
+        (build.video ? 1 : 0) + build.audioStreams.size() + build.job.EncodeSubtitleObjects.size();
+    if (streams > mostStreams)
+        build.refuse(QString("The job writes %1 streams into one file, and ffmpeg writes at most %2.")
+                         .arg(streams)
+                         .arg(mostStreams),
+                     "Remove audio or subtitle streams.");
+}
+
 } // namespace
 
 // A preset that holds a text which a number key does not take leaves its field as it was, which is not what the preset
@@ -364,6 +383,7 @@ void refuseContradictions(BuildState& build)
     refusePassesUnderConstantQuality(build);
     refuseCopiedStartFromZero(build);
     refuseSecondSound(build);
+    refuseTooManyStreams(build);
 }
 
 } // namespace tovicut

@@ -142,9 +142,13 @@ bool writesBFrames(const Job& job)
     return isAnyOf(job.encoder, {"libx264", "libx265", "mpeg1video", "mpeg2video", "mpeg4"});
 }
 
+/// A player times an AVI's frames by the order in which they decode. FFmpeg's own MPEG encoders tell the decoder of
+/// no more delay than a frame's, and their B-frames play in step with the sound as a picture without them does; x264's
+/// and x265's are held back a frame more, and a flash of a picture then showed 55 ms after its click at 25 frames a
+/// second.
 bool showsBFramesInTime(const Job& job)
 {
-    return !keepsNoShowingTimes(outputMuxerOf(job.settings));
+    return !keepsNoShowingTimes(outputMuxerOf(job.settings)) || !isAnyOf(job.encoder, {"libx264", "libx265"});
 }
 
 bool isInterlacedDnxhd(const Job& job)
@@ -357,7 +361,9 @@ const std::vector<Rule>& rules()
           &A::EncodeOption_264PyramidBframes, &A::EncodeOption_264WeightedBframes, &A::EncodeOption_265bpyramid,
           &A::EncodeOption_265noweightb},
          showsBFramesInTime,
-         "AVI keeps no time at which a frame is shown: B-frames would make the picture play late beside the sound."},
+         "AVI keeps no time at which a frame is shown: the B-frames of x264 and x265 would make the picture play late "
+         "beside "
+         "the sound."},
         {{&A::EncodeOption_BFrames},
          encoders({"libx264", "libx265"}),
          "FFmpeg's MPEG encoders write no B-frames unless they are told.",

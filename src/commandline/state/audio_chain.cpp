@@ -6,7 +6,17 @@
 
 namespace tovicut {
 
+QString soundStampedFromSamples(const QString& start)
+{
+    return "asetpts=N/SR/TB+" + start;
+}
+
 QString AudioChain::text() const
+{
+    return textFor({});
+}
+
+QString AudioChain::textFor(const OutputAudioStream& stream) const
 {
     QStringList filters;
     if (!m_restamp.isEmpty())
@@ -15,14 +25,19 @@ QString AudioChain::text() const
         filters << detectedGainFilter();
     if (!m_syncFilter.isEmpty())
         filters << m_syncFilter;
-    return (filters + m_filters).join(',');
+    QStringList own = m_filters;
+    if (m_stereoFrom >= 0 && !stream.toStereo.isEmpty())
+        own.insert(m_stereoFrom, stream.toStereo);
+    return (filters + own).join(',');
 }
 
 QStringList AudioChain::arguments(const std::vector<OutputAudioStream>& streams) const
 {
-    const QString chain = text();
-    const bool ownFilters = std::ranges::any_of(
-        streams, [](const OutputAudioStream& stream) { return !stream.copied && !stream.ownFilter.isEmpty(); });
+    const QString chain = streams.empty() ? text() : textFor(streams.front());
+    // Streams of other layouts each reach a filter that takes stereo alone by a fold of their own.
+    const bool ownFilters = std::ranges::any_of(streams, [&](const OutputAudioStream& stream) {
+        return !stream.copied && (!stream.ownFilter.isEmpty() || textFor(stream) != chain);
+    });
     if ((chain.isEmpty() && !ownFilters) || streams.empty())
         return {};
     if (!ownFilters && std::ranges::none_of(streams, &OutputAudioStream::copied))
@@ -32,7 +47,7 @@ QStringList AudioChain::arguments(const std::vector<OutputAudioStream>& streams)
     QStringList arguments;
     for (std::size_t i = 0; i < streams.size(); ++i) {
         QStringList filters;
-        for (const QString& filter : {chain, streams[i].ownFilter}) {
+        for (const QString& filter : {textFor(streams[i]), streams[i].ownFilter}) {
             if (!filter.isEmpty())
                 filters << filter;
         }

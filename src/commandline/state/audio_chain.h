@@ -23,18 +23,22 @@ struct OutputAudioStream {
     /// What brings the first source's sound into `layout` where clips are joined, each on its own.
     QString clipFilter;
     bool wholeLfe = false; ///< Whether the encoder keeps an LFE's whole band, as lossless ones do
+    /// What brings the stream's own sound into stereo ahead of a filter of the chain that takes stereo alone, as
+    /// Earwax: its order and its fold. Empty where it needs neither.
+    QString toStereo;
 };
 
-/// Stamps a sound anew from its samples, from its first timestamp on.
-inline const QString soundStampedFromSamples = "asetpts=N/SR/TB+STARTPTS";
+/// Stamps a sound anew from its samples, from its first timestamp on, or from `start` where that comes first: see
+/// `OutputClock::firstStamp`.
+[[nodiscard]] QString soundStampedFromSamples(const QString& start);
 
 /// All that happens to a job's sound. ffmpeg honours only the last "-af", so everything has to be in this one chain.
 class AudioChain {
 public:
     /// Puts the gain that the loudness scan finds at the head of the chain.
     void normalise() { m_normalises = true; }
-    /// Stamps the sound anew from its samples, from its first timestamp on, ahead of all else.
-    void restamp() { m_restamp = soundStampedFromSamples; }
+    /// Stamps the sound anew from its samples, from `start` on, ahead of all else.
+    void restamp(const QString& start) { m_restamp = soundStampedFromSamples(start); }
     /// The same with a filter of the caller's, as a placeholder that each source of a disc fills.
     void restampWith(const QString& filter) { m_restamp = filter; }
     void synchronise(const QString& filter) { m_syncFilter = filter; }
@@ -44,6 +48,13 @@ public:
     {
         m_filters.append(filter);
         m_pads = true;
+    }
+    /// Appends a filter that takes and gives stereo alone: each stream is brought into stereo ahead of the first.
+    void appendStereoFilter(const QString& filter)
+    {
+        if (m_stereoFrom < 0)
+            m_stereoFrom = static_cast<int>(m_filters.size());
+        m_filters.append(filter);
     }
     /// Appends a filter that plays the sound faster or slower.
     void changeTempo(const QString& filter)
@@ -58,6 +69,8 @@ public:
 
     /// The filters joined by ","; empty when there are none.
     [[nodiscard]] QString text() const;
+    /// The same for one stream, with what it needs ahead of a filter that takes stereo alone.
+    [[nodiscard]] QString textFor(const OutputAudioStream& stream) const;
     /// The chain as options of an output with these streams.
     [[nodiscard]] QStringList arguments(const std::vector<OutputAudioStream>& streams) const;
 
@@ -68,6 +81,7 @@ private:
     QString m_restamp; ///< The filter that stamps the sound anew; empty for none
     QString m_syncFilter;
     QStringList m_filters;
+    int m_stereoFrom = -1; ///< The first of `m_filters` that takes stereo alone; -1 for none
 };
 
 } // namespace tovicut

@@ -284,6 +284,18 @@ OutputClock clockOf(const batchObject& job, const BuildContext& context, const B
     return clock;
 }
 
+QString OutputClock::firstStamp() const
+{
+    const double begins = streamsBegin();
+    return begins == 0 ? QString(R"(max(STARTPTS\,0))") : QString(R"(max(STARTPTS\,%1/TB))").arg(secondsText(begins));
+}
+
+QString OutputClock::firstPacketStamp() const
+{
+    const double begins = streamsBegin();
+    return begins == 0 ? QString(R"(max(PTS\,0))") : QString(R"(max(PTS\,%1/TB))").arg(secondsText(begins));
+}
+
 QStringList OutputClock::rangeEnd() const
 {
     if (!range)

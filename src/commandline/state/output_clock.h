@@ -74,6 +74,19 @@ struct OutputClock {
                && (writesRate || sync == VideoSync::DuplicatedFrames);
     }
 
+    /// Where the output's clock begins, on the clock on which ffmpeg hands the source's frames and packets to the
+    /// filters: 0, where it counts the source's time from the file's start, or that start where the timestamps are
+    /// copied.
+    [[nodiscard]] double streamsBegin() const { return copiesTimestamps ? sourceStart : 0; }
+    /// The time of a stream's first frame where it is stamped anew, as an expression of ffmpeg's filters: its own first
+    /// timestamp, which keeps a stream that begins late where it begins, but never before `streamsBegin`. An Ogg's
+    /// reader counts the packets of the first page back from its granule, and a camera's granule that falls seconds
+    /// short of them stamps the first sound seconds before the file's start, which ffprobe states as 0 all the same:
+    /// kept there, the sound was cut by an MP4's edit list or moved the picture seconds late in Matroska.
+    [[nodiscard]] QString firstStamp() const;
+    /// The same for a bitstream filter, which counts in the stream's own ticks.
+    [[nodiscard]] QString firstPacketStamp() const;
+
     /// The output options that end the output with `range`. Copied timestamps go on counting the source's time, in
     /// which "-t" would end the output before its first frame.
     [[nodiscard]] QStringList rangeEnd() const;

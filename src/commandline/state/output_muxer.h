@@ -32,7 +32,7 @@ namespace tovicut {
 [[nodiscard]] bool copyLosesMp3Start(const QString& muxer, const QString& codec, const QString& inputFormat);
 /// Whether the muxer keeps no time at which a frame is shown, only the order in which the frames are decoded, as AVI:
 /// a picture of B-frames, each shown after frames that follow it in the file, then plays late beside the sound by the
-/// frames that they hold back, 80 ms and more for x264's.
+/// frames that they hold back beyond the one that a decoder holds: one more for x264's and x265's.
 [[nodiscard]] bool keepsNoShowingTimes(const QString& muxer);
 /// Whether a player times the muxer's frames by the order in which they decode, as AVI and ASF have it: a decoder that
 /// holds each frame back until the next arrives then shows the picture a frame behind its sound. GXF's are timed so

@@ -2,6 +2,11 @@
 
 namespace tovicut {
 
+QString framesStampedFromCount(const QString& start)
+{
+    return "setpts=N/FRAME_RATE/TB+" + start;
+}
+
 void VideoGraph::appendOverlay(const QString& source, const QString& position)
 {
     append(QString("null[m%1];%2[w%1];[m%1][w%1]overlay=%3").arg(QString::number(m_overlayCount++), source, position));

@@ -7,8 +7,9 @@
 
 namespace tovicut {
 
-/// Gives each frame the time that its place among the frames has at the source's rate, from where the first begins.
-inline const QString framesStampedFromCount = "setpts=N/FRAME_RATE/TB+STARTPTS";
+/// Gives each frame the time that its place among the frames has at the source's rate, from where the first begins, or
+/// from `start` where that comes first: see `OutputClock::firstStamp`.
+[[nodiscard]] QString framesStampedFromCount(const QString& start);
 
 /// All that happens to a job's picture, in one graph: first a stream of picture subtitles is laid over it, then the
 /// filters run, a text is burnt in, the frames are told their field order, and last they are given their rate. Filters

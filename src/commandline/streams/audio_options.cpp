@@ -44,7 +44,7 @@ QStringList decodingOptions(const AudioStream& stream, const QString& streamInFi
         return {"-guess_layout_max:" + streamInFile, "0"};
     if (stream.encoder().copies())
         return {};
-    return layoutNamingOptions(stream.source(), streamInFile);
+    return layoutNamingOptions(stream.decodedSource(), streamInFile);
 }
 
 /// Where the stream comes from. An external file becomes an input.
@@ -357,10 +357,11 @@ void startChain(BuildState& build, const AudioStream& first, bool isAllCopied, b
     // between the takes of a phone's looped clip, closed up, and what followed came early, a second short of eight.
     // They are filled with silence, which leaves a sound without gaps as it is, and its start where it was; keeping
     // the first timestamp is the same as no synchronising. The resampler that fills them may be the one that brings
-    // the sound into the written layout, and it mixes an LFE in where the output's own resampler would.
+    // the sound into the written layout, and it mixes an LFE in and keeps the levels where the output's own resampler
+    // would.
     else if ((sync == AudioSync::Off || sync == AudioSync::OnFirstTimestamp) && !isAllCopied
              && holdsNoTimestamps(outputMuxerOf(build), first.encoder().name))
-        build.audioChain.synchronise(first.mixesLfe() ? "aresample=async=1:lfe_mix_level=1" : "aresample=async=1");
+        build.audioChain.synchronise("aresample=async=1" + first.resamplerFold());
 
     // Where the source's sound steps back in time or begins its clock again, ffmpeg pushes each packet forward past the
     // one before, and the sound plays bunched up and short, or is cut where the picture is held to it, as in DV.
@@ -369,11 +370,12 @@ void startChain(BuildState& build, const AudioStream& first, bool isAllCopied, b
         const std::vector<const batchObject*> sources = build.sourcesInOrder();
         if (std::ranges::any_of(sources, &batchObject::SoundNeedsStamping)) {
             for (const batchObject* source : sources)
-                build.plan.VOBSoundStamps << (source->SoundNeedsStamping ? soundStampedFromSamples : "anull");
+                build.plan.VOBSoundStamps
+                    << (source->SoundNeedsStamping ? soundStampedFromSamples(build.clock.firstStamp()) : "anull");
             build.audioChain.restampWith(dvdSoundStamp());
         }
     } else if (build.job.SoundNeedsStamping && !isAllCopied) {
-        build.audioChain.restamp();
+        build.audioChain.restamp(build.clock.firstStamp());
     }
 
     // The audio page greys normalisation out for copied sound, so there it has no say.
@@ -399,9 +401,13 @@ void startChain(BuildState& build, const AudioStream& first, bool isAllCopied, b
 /// 8.3 s lasted 8.22 s; by its own steps alone, it lasted 8.49 s, as ffmpeg 5's Ogg reader, reading a picture beside,
 /// times some packets 0.2 s after the one before. A packet that tells no length keeps its own timestamp, and ffmpeg's
 /// word that it moved it forward then fails the copy after the run.
-constexpr const char* copyStampedAnew =
-    R"(setts=ts=if(N*PREV_OUTDURATION\,PREV_OUTPTS+if(lte(abs(PTS-PREV_INPTS-PREV_OUTDURATION)\,1)\,PTS-PREV_INPTS\,)"
-    R"(PREV_OUTDURATION)\,PTS))";
+/// The first packet keeps its time, but never before the output's clock begins (`OutputClock::firstPacketStamp`).
+QString copyStampedAnew(const OutputClock& clock)
+{
+    return R"(setts=ts=if(N*PREV_OUTDURATION\,PREV_OUTPTS+if(lte(abs(PTS-PREV_INPTS-PREV_OUTDURATION)\,1)\,PTS-PREV_INPTS\,)"
+           R"(PREV_OUTDURATION)\,)"
+           + clock.firstPacketStamp() + ')';
+}
 
 /// The same for a sound whose clock begins again, as two takes of a transport stream joined end to end: once it has
 /// begun again every packet would begin before the one before ended, and stamped by their lengths cut to the
@@ -410,9 +416,12 @@ constexpr const char* copyStampedAnew =
 /// to its own times on any clock; a step one tick short of a length that the clock rounded up is no step back. Not in
 /// an Ogg, whose reader times the packets of a page by a count of its own: keeping those steps put gaps of 0.16 and
 /// 0.22 s into a camera's sound beside its encoded picture on ffmpeg 5.
-constexpr const char* copyKeepingItsSteps =
-    R"(setts=ts=if(N*PREV_OUTDURATION\,PREV_OUTPTS+if(gte(PTS-PREV_INPTS\,PREV_OUTDURATION-1)\,PTS-PREV_INPTS\,)"
-    R"(PREV_OUTDURATION)\,PTS))";
+QString copyKeepingItsSteps(const OutputClock& clock)
+{
+    return R"(setts=ts=if(N*PREV_OUTDURATION\,PREV_OUTPTS+if(gte(PTS-PREV_INPTS\,PREV_OUTDURATION-1)\,PTS-PREV_INPTS\,)"
+           R"(PREV_OUTDURATION)\,)"
+           + clock.firstPacketStamp() + ')';
+}
 
 /// Whether a copied stream is of the job's own source, whose sound steps back in time or begins its clock again: ffmpeg
 /// would push each packet forward past the one before, and the sound would play bunched up. A merge copies many
@@ -620,7 +629,8 @@ QStringList BuildAudioOptions(BuildState& build)
         }
         if (copied && stepsBackInCopy(build, stream))
             options << "-bsf:a:" + QString::number(build.audioStreams.size())
-                    << (build.job.InputFormat.split(',').contains("ogg") ? copyStampedAnew : copyKeepingItsSteps);
+                    << (build.job.InputFormat.split(',').contains("ogg") ? copyStampedAnew(build.clock)
+                                                                         : copyKeepingItsSteps(build.clock));
         build.audioStreams.push_back({.specifier = specifier,
                                       .fromSource = stream.record().ExternalFile.isEmpty(),
                                       .copied = copied,
@@ -632,9 +642,12 @@ QStringList BuildAudioOptions(BuildState& build)
                                       .channels = targetDecides ? 0 : stream.channels(),
                                       .layout = targetDecides ? stream.sourceLayout() : stream.layout(),
                                       .clipFilter = targetDecides ? QString() : stream.clipFilter(),
-                                      .wholeLfe = !targetDecides && stream.encoder().keepsEveryBand()});
-        if (!build.audioStreams.back().ownFilter.isEmpty())
-            build.usesFiltersOf(build.audioStreams.back().ownFilter);
+                                      .wholeLfe = !targetDecides && stream.encoder().keepsEveryBand(),
+                                      .toStereo = stream.stereoFold()});
+        for (const QString& filter : {build.audioStreams.back().ownFilter, build.audioStreams.back().toStereo}) {
+            if (!filter.isEmpty())
+                build.usesFiltersOf(filter);
+        }
     }
     const auto isStrict = [](const MappedStream& mapped) { return mapped.stream.encoder().StrictNeeded; };
     if (!targetDecides && std::ranges::any_of(streams, isStrict))

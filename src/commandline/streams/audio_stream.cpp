@@ -117,15 +117,31 @@ int fewerChannels(const Fit& fit, int source)
     return below.isEmpty() ? *std::ranges::min_element(*fit.only) : *std::ranges::max_element(below);
 }
 
-/// The sound that reaches the encoder, after the job's own filters: Earwax gives 44.1 kHz stereo, and the binaural
-/// filter stereo.
-AudioSource filtered(AudioSource source, const batchObject& job)
+/// The first of the job's filters that takes and gives stereo alone, by its name for the notes: the sound is folded
+/// into stereo ahead of it. Empty where there is none.
+QString stereoFilterOf(const batchObject& job)
 {
     for (const FilterObject& filter : job.EncodeFilterObjects) {
         const std::optional<FilterKind> kind = kindOf(filter);
-        if ((kind == FilterKind::Earwax && filter.Earwax) || kind == FilterKind::Binaural)
-            source.channels = "STEREO";
         if (kind == FilterKind::Earwax && filter.Earwax)
+            return "Earwax";
+        if (kind == FilterKind::Binaural)
+            return "The binaural filter";
+    }
+    return {};
+}
+
+/// The sound that reaches the encoder, after the job's own filters: Earwax gives 44.1 kHz stereo, and the binaural
+/// filter stereo, in ffmpeg's order, as the fold ahead of them leaves it.
+AudioSource filtered(AudioSource source, const batchObject& job)
+{
+    if (!stereoFilterOf(job).isEmpty()) {
+        source.channels = "STEREO";
+        source.reordering.clear();
+        source.namesLayout = false;
+    }
+    for (const FilterObject& filter : job.EncodeFilterObjects) {
+        if (kindOf(filter) == FilterKind::Earwax && filter.Earwax)
             source.sampleRate = "44100 HZ";
     }
     return source;
@@ -157,13 +173,30 @@ QString shownLayout(const QString& layout)
     return usual && count > 0 ? channelsName(count) : layout;
 }
 
+/// Where our own fold lowers every channel so that a speaker that takes several cannot clip, as the notes tell it.
+QString loweringNote(const Downmix& fold)
+{
+    constexpr double heard = 0.5;
+    if (fold.filter.isEmpty() || fold.loweredDb < heard)
+        return {};
+    return QString("Every channel is lowered by %1 dB, so that the fold cannot clip")
+        .arg(numberText(std::round(fold.loweredDb * 10) / 10));
+}
+
 } // namespace
+
+bool isChannelsRow(const QString& row)
+{
+    return sameText(row, Stored::Original) || layoutNamed(row);
+}
 
 AudioStream::AudioStream(const BuildState& build, AudioObject record, Position position, const batchObject* of)
     : m_record(std::move(record)),
       m_advanced(&build.job.EncodeAdvancedObject),
       m_container(m_record.EncodeAudioSaveSeperate ? QString() : build.job.EncodeContainer),
-      m_source(filtered(audioSourceOf(of ? *of : build.job, m_record), build.job)),
+      m_unfiltered(audioSourceOf(of ? *of : build.job, m_record)),
+      m_stereoFilter(stereoFilterOf(build.job)),
+      m_source(filtered(m_unfiltered, build.job)),
       m_destination(soundDestinationOf(build.job, m_record, build.context.capabilities)),
       m_encoder(m_destination.encoder),
       m_sampleRates(sampleRatesFitting(m_destination, build.context.capabilities)),
@@ -404,6 +437,8 @@ QStringList AudioStream::notes() const
                                                                      && !rateReason.isEmpty()) {
         notes << QString("%1Hz becomes %2Hz: %3").arg(sourceRate).arg(rate).arg(rateReason);
     }
+    if (!m_encoder.copies())
+        notes += stereoFoldNotes();
     const int sourceCount = sourceChannels();
     if (!m_source.reordering.isEmpty() && !m_encoder.copies()) {
         notes << QString("The source's %1 channels, in an order of its own, are each written under its own name")
@@ -434,6 +469,8 @@ QStringList AudioStream::notes() const
     // Where each channel that the output has no place for is heard.
     if (const QStringList moves = downmix().moves; !moves.isEmpty())
         notes << moves.join(", ");
+    if (const QString lowered = loweringNote(downmix()); !lowered.isEmpty())
+        notes << lowered;
     if (const QString band = narrowedBand(); !band.isEmpty())
         notes << band;
     if (const QString unnamed = unnamedChannels(); !unnamed.isEmpty())
@@ -550,8 +587,11 @@ QStringList AudioStream::options(std::size_t index) const
     }
     if (const QString layout = writtenLayout(); !layout.isEmpty())
         options << "-ch_layout" + specifier << layout;
-    // The resampler drops an LFE that the output has no place for, unless it is told to mix it in. Its options are
-    // the output's, and leave the streams that keep their LFE as they are.
+    // The resampler drops an LFE that the output has no place for, unless it is told to mix it in, and lowers every
+    // channel that it folds into whole numbers unless it is told to keep their levels. Its options are the output's,
+    // and leave the streams that it does not fold as they are.
+    if (foldsLayout())
+        options << "-rematrix_maxval" << QString(keptLevels).section('=', 1);
     if (downmix().mixesLfe)
         options << "-lfe_mix_level"
                 << "1";
@@ -638,11 +678,54 @@ QString AudioStream::ownFilter() const
         const int rate = sampleRate();
         if (rate > 0 && rate != leadingInt(m_source.sampleRate))
             filters << QString("aformat=sample_rates=%1").arg(rate);
-        filters << (restampsFromZero && m_besidePicture ? "aresample=async=1:first_pts=0" : "aresample=async=1");
+        // This resampler is the one that folds the sound into the output's layout, and the output's own option to mix
+        // an LFE in does not reach a resampler of a filter graph.
+        filters << (restampsFromZero && m_besidePicture ? "aresample=async=1:first_pts=0" : "aresample=async=1")
+                       + resamplerFold();
         const int frame = wmaFrameSamples(m_encoder.name, rate);
         filters << QString("adelay=delays=%1S:all=1").arg(frame) << QString("asetpts=PTS-%1/SR/TB").arg(frame);
     }
     return filters.join(',');
+}
+
+QString AudioStream::stereoFold() const
+{
+    const QString own = layoutOf(m_unfiltered);
+    if (m_stereoFilter.isEmpty() || m_encoder.copies() || own.isEmpty() || channelCountOfLayout(own) <= 2)
+        return {};
+    // The fold that the channels of a format of stereo get, where each channel that stereo has no place for goes among
+    // its neighbours and an LFE into both fronts, each keeping its level.
+    QStringList filters{m_unfiltered.reordering};
+    if (const Downmix fold = downmixOf(own, "stereo", 2); !fold.filter.isEmpty())
+        filters << fold.filter;
+    else
+        filters << "aresample=" + QString(keptLevels) + (fold.mixesLfe ? ":lfe_mix_level=1" : "")
+                << "aformat=channel_layouts=stereo";
+    filters.removeAll(QString());
+    return filters.join(',');
+}
+
+QStringList AudioStream::stereoFoldNotes() const
+{
+    QStringList notes;
+    if (const QString own = layoutOf(m_unfiltered); !stereoFold().isEmpty()) {
+        notes << QString("%1 becomes stereo: %2 takes stereo alone").arg(shownLayout(own), m_stereoFilter);
+        const Downmix fold = downmixOf(own, "stereo", 2);
+        if (!fold.moves.isEmpty())
+            notes << fold.moves.join(", ");
+        if (const QString lowered = loweringNote(fold); !lowered.isEmpty())
+            notes << lowered;
+    }
+    // Earwax gives 44.1 kHz, whatever rate it is given.
+    const int before = leadingInt(m_unfiltered.sampleRate);
+    const int after = leadingInt(m_source.sampleRate);
+    if (before > 0 && after > 0 && before != after && leadingInt(m_record.sampelrate) <= 0 && sampleRate() == after)
+        notes << QString("%1Hz becomes %2Hz: %3 gives %4 kHz")
+                     .arg(before)
+                     .arg(after)
+                     .arg(m_stereoFilter)
+                     .arg(numberText(after / 1000.0));
+    return notes;
 }
 
 QString AudioStream::titleFilter() const
@@ -655,8 +738,7 @@ QString AudioStream::titleFilter() const
     if (written.isEmpty() || written == sourceLayout())
         return {};
     QStringList filters;
-    if (downmix().mixesLfe)
-        filters << "aresample=lfe_mix_level=1";
+    filters << "aresample=" + QString(keptLevels) + (downmix().mixesLfe ? ":lfe_mix_level=1" : "");
     filters << "aformat=channel_layouts=" + written;
     return filters.join(',');
 }
@@ -664,6 +746,23 @@ QString AudioStream::titleFilter() const
 bool AudioStream::mixesLfe() const
 {
     return downmix().mixesLfe;
+}
+
+bool AudioStream::foldsLayout() const
+{
+    if (m_encoder.copies() || sourceLayout().isEmpty())
+        return false;
+    QString written = writtenLayout();
+    if (const int count = writtenChannels(); written.isEmpty() && count > 0)
+        written = layoutOfCount(count);
+    return !written.isEmpty() && written != sourceLayout();
+}
+
+QString AudioStream::resamplerFold() const
+{
+    if (!foldsLayout())
+        return {};
+    return ':' + QString(keptLevels) + (downmix().mixesLfe ? ":lfe_mix_level=1" : "");
 }
 
 bool AudioStream::keepsChannelsWithoutNames() const

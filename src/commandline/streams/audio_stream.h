@@ -18,6 +18,8 @@ public:
 
     [[nodiscard]] const AudioObject& record() const { return m_record; }
     [[nodiscard]] const AudioSource& source() const { return m_source; }
+    /// The source as its decoder gives it, ahead of the job's filters.
+    [[nodiscard]] const AudioSource& decodedSource() const { return m_unfiltered; }
     [[nodiscard]] const AudioEncoder& encoder() const { return m_encoder; }
     /// Whether a frame of silence goes ahead of the sound, which ffmpeg's WMA decoder plays nothing of.
     [[nodiscard]] bool leadsWithSilence() const;
@@ -54,6 +56,14 @@ public:
     [[nodiscard]] QString clipFilter() const;
     /// Whether the resampler is to mix the source's LFE into a layout that has none, rather than drop it.
     [[nodiscard]] bool mixesLfe() const;
+    /// Whether the stream is written in a layout other than its source's, which a resampler folds it into.
+    [[nodiscard]] bool foldsLayout() const;
+    /// The options that a resampler of the stream's chain takes where it folds the layout, as ":rematrix_maxval=1000";
+    /// empty where it folds none.
+    [[nodiscard]] QString resamplerFold() const;
+    /// What brings the source's sound into stereo ahead of a filter of the job that takes stereo alone, as Earwax: its
+    /// order and its fold. Empty where the job has no such filter, or the source needs neither.
+    [[nodiscard]] QString stereoFold() const;
 
 private:
     [[nodiscard]] int writtenSampleRate() const;
@@ -89,11 +99,15 @@ private:
     [[nodiscard]] QString narrowedBand() const;
     /// What the AAC choices asked for that this encoder lacks, for the notes.
     [[nodiscard]] QStringList aacFallback() const;
+    /// Where the fold ahead of a filter that takes stereo alone puts each channel, and the rate that Earwax gives.
+    [[nodiscard]] QStringList stereoFoldNotes() const;
 
     AudioObject m_record;
     const AdvancedObject* m_advanced;
-    QString m_container; ///< Empty for a stream in a file of its own
-    AudioSource m_source;
+    QString m_container;      ///< Empty for a stream in a file of its own
+    AudioSource m_unfiltered; ///< As the source has it, ahead of the job's filters
+    QString m_stereoFilter;   ///< The job's first filter that takes stereo alone, by its name; empty for none
+    AudioSource m_source;     ///< As it reaches the encoder
     SoundDestination m_destination;
     AudioEncoder m_encoder;
     Fit m_sampleRates;
@@ -107,5 +121,8 @@ private:
     bool m_besidePicture;       ///< The sound goes into a file with a picture
     bool m_keepsTimesBelowZero; ///< The muxer leaves its lead of silence before 0
 };
+
+/// Whether the text is a row of the channels menu: "Original", or a layout that the line writes.
+[[nodiscard]] bool isChannelsRow(const QString& row);
 
 } // namespace tovicut

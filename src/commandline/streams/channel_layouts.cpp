@@ -566,6 +566,7 @@ Downmix downmixOf(const QString& layout, const QString& target, int apart, bool 
             sum += term.second;
         loudest = std::max(loudest, sum);
     }
+    downmix.loweredDb = 20 * std::log10(loudest);
     // Where no speaker takes more than one channel, and each whole, "pan" hands the work to the resampler's map of
     // channels, which drops a channel that the source's layout calls an LFE, as ffmpeg's guess of channels without
     // names does, and on ffmpeg 5 puts the front-of-centre channels of 7.1(wide) into its backs. Where every speaker
@@ -573,6 +574,7 @@ Downmix downmixOf(const QString& layout, const QString& target, int apart, bool 
     const auto isWhole = [&](const std::pair<int, double>& term) { return std::abs(term.second / loudest - 1) < 1e-9; };
     const auto takesOneWhole = [&](const auto& row) { return row.size() == 1 && isWhole(row.front()); };
     if (std::ranges::all_of(rows, takesOneWhole)) {
+        downmix.loweredDb = 0;
         QStringList map;
         for (const auto& row : rows)
             map << QString::number(row.front().first);

@@ -47,7 +47,15 @@ struct Downmix {
     /// Whether the resampler is to mix the source's LFE into the other speakers, rather than drop it.
     bool mixesLfe = false;
     QStringList moves; ///< Where each channel that `target` lacks goes: "SL goes into FL and BL"
+    /// How far our own filter lowers every channel so that no speaker that takes several can clip, in dB; 0 where it
+    /// lowers none, as the resampler does, which is told to keep their levels (`keptLevels`).
+    double loweredDb = 0;
 };
+/// The resampler's option that keeps each channel's level where it folds them: it would lower every channel of an
+/// output of whole numbers, as PCM's and MP2's are, so that the fold cannot clip, by 8.7 dB for 6.0(front) in stereo,
+/// and lowers none of floating-point samples, as AAC's. Both versions keep the level so.
+inline constexpr const char* keptLevels = "rematrix_maxval=1000";
+
 [[nodiscard]] Downmix downmixOf(const QString& layout, const QString& target, int apart = 0, bool wholeLfe = false);
 
 } // namespace tovicut

@@ -38,7 +38,7 @@ constexpr char slicesHelp[] = "FFmpeg command: -slices\n\n"
                               "compression and efficiency-wise, but adds no encoding latency.";
 
 constexpr int finestQuantizer = 1;
-constexpr int coarsestQuantizer = 51;
+constexpr int coarsestQuantizer = int(typed::quantizer.most);
 
 QStringList sliceRows()
 {

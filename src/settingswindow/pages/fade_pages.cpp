@@ -21,11 +21,13 @@ Page videoFadePage()
     return {
         fadeLength("Convert_FilterFadeIn", "Video Fade In :", &F::FadeIn),
         fadeLength("Convert_FilterFadeOut", "Video Fade Out :", &F::FadeOut),
-        // ffmpeg's switch is yes or no, and presets hold a percentage: any share above 0 is yes.
-        menu("VideoFilterFadeAlpha", "Video Fade Alpha :", &F::FadeAlpha, {"Off", "On"})
-            .shownAs([](const F& filter) { return filter.FadeAlpha > 0 ? 1 : 0; })
-            .storedBy([](F& filter, int row) { filter.FadeAlpha = row > 0 ? 100 : 0; })
-            .help("On: a picture with a transparency fades that, and keeps its colours.\nFFmpeg command: fade alpha")
+        // A percentage, as presets hold it. ffmpeg's switch is yes or no: any share above 0 fades the alpha, which
+        // the job says.
+        slider("VideoFilterFadeAlpha", "Video Fade Alpha :", &F::FadeAlpha)
+            .range(0, 100)
+            .offAt(0)
+            .help("Above 0: a picture with a transparency fades that, and keeps its colours.\nFFmpeg command: fade "
+                  "alpha")
             .unavailableWhen([](const F& filter) {
                 return filter.FadeIn > 0 || filter.FadeOut > 0 ? "" : "Only a fade in or out has an alpha to fade.";
             }),

@@ -3,12 +3,17 @@
 #include "controls/eliding_label.h"
 #include "controls/messages.h"
 #include "controls/theme.h"
+#include "platform/held_folder.h"
 #include "tools/console_view.h"
 
 #include <QBoxLayout>
+#include <QFile>
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
+
+#include <fcntl.h>
 
 namespace tovicut {
 namespace {
@@ -16,12 +21,21 @@ namespace {
 /// A drive has to empty its buffer and release the disc before xorriso can end.
 constexpr std::chrono::minutes timeToStop(2);
 
+/// The request with its image named through what holds it open; with no image where it is no regular file.
+BurnRequest throughDescriptor(BurnRequest request, const OpenedFile& image)
+{
+    const std::optional<QByteArray> reach = image.isValid() ? reachOfDescriptor(image.descriptor()) : std::nullopt;
+    request.image = reach ? QFile::decodeName(*reach) : QString();
+    return request;
+}
+
 } // namespace
 
 BurnProgressWindow::BurnProgressWindow(const BurnRequest& request, QWidget* parent)
     : QDialog(parent),
       m_request(request),
-      m_recorder(new ChildProcess(burnCommand(request), this)),
+      m_image(OpenedFile::regular(AT_FDCWD, QFile::encodeName(request.image))),
+      m_recorder(new ChildProcess(burnCommand(throughDescriptor(request, m_image)), this)),
       m_status(new ElidingLabel("Burning \"" + QFileInfo(request.image).fileName() + "\"...")),
       m_bar(new QProgressBar),
       m_log(new ConsoleView),
@@ -35,6 +49,13 @@ BurnProgressWindow::BurnProgressWindow(const BurnRequest& request, QWidget* pare
     connect(m_recorder, &ChildProcess::textReceived, m_log, &ConsoleView::addText);
     connect(m_recorder, &ChildProcess::lineReceived, this, &BurnProgressWindow::showProgress);
     connect(m_recorder, &ChildProcess::finished, this, &BurnProgressWindow::showEnd);
+    // A pipe or a link at the image's name is nothing to burn, and xorriso would burn no track as a success.
+    if (!m_image.isValid() || !reachOfDescriptor(m_image.descriptor())) {
+        const ProcessResult refused{.ending = ProcessResult::Ending::NotStarted,
+                                    .problem = QString("%1 is no file that can be read.\n").arg(request.image)};
+        QTimer::singleShot(0, this, [this, refused] { showEnd(refused); });
+        return;
+    }
     m_recorder->start();
     m_recorder->closeInput();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/opened_file.h"
 #include "tools/dvd/disc_recorder.h"
 
 #include <QDialog>
@@ -32,6 +33,9 @@ private:
     void showEnd(const ProcessResult& result);
 
     BurnRequest m_request;
+    /// Held open from the start: the image may lie in a folder that others can write, and xorriso reads what was
+    /// chosen, whatever is put at its name meanwhile.
+    OpenedFile m_image;
     ChildProcess* m_recorder;
     QLabel* m_status;
     QProgressBar* m_bar;

@@ -1,0 +1,157 @@
+#include "model/stored_text.h"
+#include "support/clips.h"
+#include "support/conversion.h"
+#include "support/programs.h"
+#include "support/read_back.h"
+#include "support/scratch.h"
+#include "support/testing.h"
+
+#include <QtEndian>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+// A camera's Ogg whose sound a reader stamps from seconds before the file's clock begins, on every path that writes
+// it: its picture and all its sound begin together at the output's start, as a player plays them.
+
+namespace tovicut {
+namespace {
+
+/// Of the camera's tones, the one that a player hears loudest in the second of the file's sound from `from` on.
+double toneHeard(const QString& path, double from)
+{
+    constexpr int rate = 8000;
+    const QByteArray samples = runFFmpeg({"-i", path, "-vn", "-ss", QString::number(from), "-t", "1", "-ac", "1", "-ar",
+                                          QString::number(rate), "-f", "s16le", "-"});
+    double loudest = 0;
+    double heard = 0;
+    for (const double tone : cameraOggTones) {
+        // Goertzel's filter over the whole second, a whole number of periods of every tone.
+        const double step = 2 * std::cos(2 * std::numbers::pi * tone / rate);
+        double last = 0;
+        double before = 0;
+        for (qsizetype at = 0; at + 1 < samples.size(); at += 2) {
+            const double next = qFromLittleEndian<qint16>(samples.constData() + at) + step * last - before;
+            before = std::exchange(last, next);
+        }
+        if (const double power = last * last + before * before - step * last * before; power > loudest)
+            std::tie(loudest, heard) = std::pair(power, tone);
+    }
+    return heard;
+}
+
+void trimFrom2To6(batchObject& job)
+{
+    job.EncodeTrimming = true;
+    job.EncodeTrimmingStart = "00:00:02";
+    job.EncodeTrimmingStartFrame = "0";
+    job.EncodeTrimmingStop = "00:00:06";
+    job.EncodeTrimmingStopFrame = "0";
+}
+
+QString camera()
+{
+    return sharedClip("camera.ogv", cameraOgg("160x120"));
+}
+
+JobPtr cameraJob(const char* preset, const std::function<void(batchObject&)>& choose = {})
+{
+    JobPtr job = makeJob(camera(), preset);
+    if (choose)
+        choose(*job);
+    return job;
+}
+
+std::vector<JobPtr> mergedWithAnother(bool cameraFirst)
+{
+    std::vector<JobPtr> batch{makeJob(camera()), makeJob(sharedClip("other.mp4", {.seconds = 2, .size = "160x120"}))};
+    if (!cameraFirst)
+        std::swap(batch.front(), batch.back());
+    return batch;
+}
+
+struct Path {
+    const char* name;
+    std::function<RunPlan()> plan;
+    double picture; ///< Seconds of picture, read back
+    double sound;   ///< Of sound
+    /// The tone heard from the output's second 0.5 on, and from a later moment
+    std::pair<double, double> heardAt[2];
+};
+
+const Path paths[] = {
+    // An MP4's edit list hid the sound stamped before 0, and the rest played 4.3 s early.
+    {"Mp4", [] { return planOf(*cameraJob("H264 Main Profile [.mp4]")); }, 8.07, 8.24, {{0.5, 300}, {6.5, 900}}},
+    // Matroska moves every stream on by the earliest, and the picture began 4.3 s after the sound.
+    {"Matroska", [] { return planOf(*cameraJob("Matroska Container [.mkv]")); }, 8.07, 8.24, {{0.5, 300}, {6.5, 900}}},
+    {"MatroskaWithTheSoundCopied",
+     [] {
+         return planOf(*cameraJob("Matroska Container [.mkv]", [](batchObject& job) {
+             job.EncodeAudioStreamsObjects.at(0).codec = Stored::PassThru;
+         }));
+     },
+     8.07,
+     8.24,
+     {{0.5, 300}, {6.5, 900}}},
+    // DV ends its sound with its picture.
+    {"Dv", [] { return planOf(*cameraJob("DV PAL [.dv]")); }, 8.12, 8.12, {{0.5, 300}, {6.5, 900}}},
+    {"TrimmedFrom2To6",
+     [] { return planOf(*cameraJob("iPhone4 [.mp4]", trimFrom2To6)); },
+     4,
+     4,
+     {{0.5, 500}, {2.5, 700}}},
+    // Each clip's picture is held where its sound runs longer, so that the next begins beside its own sound.
+    {"MergedFirst",
+     [] { return planOf(mergedWithAnother(true), ComplexFilterMergeRequest{}); },
+     10.24,
+     10.24,
+     {{0.5, 300}, {6.5, 900}}},
+    {"MergedSecond",
+     [] { return planOf(mergedWithAnother(false), ComplexFilterMergeRequest{}); },
+     10.12,
+     10.24,
+     {{2.5, 300}, {8.5, 900}}},
+    {"DvdTitle",
+     [] { return planOf({cameraJob("VOB Container [.vob]")}, DvdRequest{.ISOOutputFile = scratchPath("d.iso")}); },
+     8.16,
+     8.24,
+     {{0.5, 300}, {6.5, 900}}},
+};
+
+class CameraClock : public testing::TestWithParam<Path> {};
+
+TEST_P(CameraClock, TheSoundStampedBeforeTheClockBeginsIsWrittenWholeBesideThePicture)
+{
+    const auto& [name, plan, picture, sound, heardAt] = GetParam();
+    const Conversion result = runPlan(plan());
+    ASSERT_TRUE(result.succeeded) << result.log;
+    const QString output = result.plan.VOBFiles.isEmpty() ? result.output : result.plan.VOBFiles.front();
+    const ReadBack read = readBack(output);
+    ASSERT_EQ(read.ofKind("video").size(), 1U);
+    ASSERT_EQ(read.ofKind("audio").size(), 1U);
+    const ReadStream& video = *read.ofKind("video").front();
+    const ReadStream& audio = *read.ofKind("audio").front();
+    // Within a frame of each other, at the start.
+    EXPECT_NEAR(video.start, 0, 0.034);
+    EXPECT_NEAR(audio.start, 0, 0.034);
+    EXPECT_NEAR(video.seconds, picture, 0.05);
+    EXPECT_NEAR(audio.seconds, sound, 0.05);
+    for (const auto& [from, tone] : heardAt)
+        EXPECT_EQ(toneHeard(output, from), tone) << "from " << from << " s";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPath, CameraClock, testing::ValuesIn(paths),
+                         [](const testing::TestParamInfo<Path>& path) { return std::string(path.param.name); });
+
+// Two of them joined by copying keep each one's stamps, which no bitstream filter of one line can mend.
+TEST(CameraClockCopies, AMergeOfSuchOggsByCopyingIsRefusedBeforeTheRun)
+{
+    const RunPlan plan =
+        planOf({cameraJob("OGG Container [.ogg]"), cameraJob("OGG Container [.ogg]")}, ConcatMergeRequest{});
+    ASSERT_TRUE(plan.refusal);
+    EXPECT_THAT(plan.refusal->explanation, Holds("steps back in time"));
+}
+
+} // namespace
+} // namespace tovicut
