@@ -276,12 +276,14 @@ void padToStreamsEnd(BuildState& build)
     // run now and then. Half a minute covers a picture that outlasts its sound, and never fills it. MXF leaves out
     // what sound it is handed past the picture, seconds of it on ffmpeg 7, which a file then lacks of what ffmpeg says
     // it wrote: its sound is padded to the streams' length, or the length that the source claims, and no further.
-    // DV ends with its picture as MXF does, and a camera's Ogg whose sound outlasts its picture by 0.17 s lost that
-    // end.
     if (endsWithPicture(build)) {
         const double bound = clock.streamsSeconds > 0 ? clock.streamsSeconds : clock.seconds;
-        build.audioChain.pad("apad=whole_dur=" + numberText(bound));
-        holdPictureForTheSound(build, bound);
+        if (build.writesDv()) {
+            build.audioChain.pad("apad=pad_dur=30");
+        } else {
+            build.audioChain.pad("apad=whole_dur=" + numberText(bound));
+            holdPictureForTheSound(build, bound);
+        }
         build.TrimDurationArgs << "-shortest";
         return;
     }
