@@ -17,6 +17,8 @@
 #include "support/recording_desktop.h"
 #include "support/scratch.h"
 
+#include "processor_time.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -412,25 +414,14 @@ bool measureWholeBatch()
            && keepsAnswers;
 }
 
-/// The processor seconds of the children that have ended, and of those that they waited for.
-double childrenProcessorSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    double seconds = 0;
-    for (const timeval& time : {usage.ru_utime, usage.ru_stime})
-        seconds += static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
-    return seconds;
-}
-
 /// The clock's seconds and the processor's, of `work` and all that it started.
 std::pair<double, double> costOf(const std::function<void()>& work)
 {
-    const double before = childrenProcessorSeconds();
+    const double before = processorSecondsOf(RUSAGE_CHILDREN);
     QElapsedTimer clock;
     clock.start();
     work();
-    return {secondsOn(clock), childrenProcessorSeconds() - before};
+    return {secondsOn(clock), processorSecondsOf(RUSAGE_CHILDREN) - before};
 }
 
 /// A user's copy of every stream into Matroska, the preset for new jobs.

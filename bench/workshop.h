@@ -8,6 +8,8 @@
 #include "media/ffmpeg_in_use.h"
 #include "model/batch.h"
 #include "support/conversion.h"
+
+#include "processor_time.h"
 #include "support/programs.h"
 #include "support/recording_desktop.h"
 #include "support/scratch.h"
@@ -93,16 +95,6 @@ public:
     [[nodiscard]] double ownProcessorSeconds() const { return m_ownProcessorSeconds; }
 
 private:
-    static double processorSecondsOf(int who)
-    {
-        rusage usage{};
-        getrusage(who, &usage);
-        double seconds = 0;
-        for (const timeval& time : {usage.ru_utime, usage.ru_stime})
-            seconds += static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
-        return seconds;
-    }
-
     double secondsFor(const std::function<void()>& work)
     {
         const double ownBefore = processorSecondsOf(RUSAGE_SELF);
