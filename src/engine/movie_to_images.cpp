@@ -109,9 +109,10 @@ void MTIMainEngine::StartMTIEngine(const JobPtr& job, const ExtractionRequest& r
         emit errorLogRaised(staging->problem());
         return;
     }
-    const Command command{m_preferences.SelectedFFmpegBinary,
-                          argumentsOf(job->sourcePath, request,
-                                      literalInPattern(staging->stagedPrefix(stem)) + "-%05d" + imageExtension)};
+    const QStringList arguments =
+        argumentsOf(job->sourcePath, request, literalInPattern(staging->stagedPrefix(stem)) + "-%05d" + imageExtension);
+    const Command command{
+        .program = m_preferences.SelectedFFmpegBinary, .arguments = arguments, .inputs = ffmpegInputsOf(arguments)};
 
     auto* ffmpeg = new ChildProcess(command, this);
     m_run = Run{job, request,           ffmpeg, joinWords(QStringList{command.program} + command.arguments) + "\n\n",
