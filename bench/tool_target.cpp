@@ -21,7 +21,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QTimer>
 
 #include <cstdio>
@@ -60,17 +59,18 @@ struct Tool {
 
 using Start = std::function<void(Tool&)>;
 
-/// Sources in a shared folder are made by the sweep before anyone works against it.
-QString clipAt(const QString& path)
+/// Sources in the shared folder are there before anyone works against it: one made here could be written through a link
+/// that someone else has put on the way.
+QString clipAt(const QString& path, bool isShared)
 {
-    return QFileInfo::exists(path) ? path : makeClip(path);
+    return isShared ? path : makeClip(path);
 }
 
 void makeDisc(Tool& tool, const QString& image, bool keepParts, const QString& sources)
 {
-    const JobPtr lead = tool.add(clipAt(sources + "/j1.mov"), "VOB Container [.vob]");
+    const JobPtr lead = tool.add(clipAt(sources + "/j1.mov", keepParts), "VOB Container [.vob]");
     lead->EncodeGeneralObject.EncodeOption_TargetType = "PAL-DVD";
-    tool.add(clipAt(sources + "/j2.mov"));
+    tool.add(clipAt(sources + "/j2.mov", keepParts));
     tool.scheduler.StartMakeISO({.ISOOutputFile = image, .RemoveVOBFilesAfterISO = !keepParts});
 }
 
