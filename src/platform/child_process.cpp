@@ -370,7 +370,7 @@ QStringList ffmpegInputsOf(const QStringList& arguments)
 {
     QStringList inputs;
     for (qsizetype i = 0; i + 1 < arguments.size(); ++i) {
-        if (arguments[i] == "-i" && QFileInfo(arguments[i + 1]).isFile())
+        if (arguments[i] == "-i")
             inputs << arguments[i + 1];
     }
     return inputs;

@@ -32,7 +32,8 @@ struct Command {
     QStringList inputs;
 };
 
-/// The files that ffmpeg opens by name, of its arguments: what follows each -i, and is a regular file now.
+/// What ffmpeg opens by name, of its arguments: what follows each -i. A filter's source, a pattern of pictures or a
+/// pipe of ours names no file, and is never taken for something that is not one.
 [[nodiscard]] QStringList ffmpegInputsOf(const QStringList& arguments);
 
 struct ProcessResult {

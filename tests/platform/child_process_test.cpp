@@ -136,13 +136,11 @@ TEST(ChildProcess, ADeafChildIsKilled)
 TEST(ChildProcess, AnFFmpegWhoseInputBecomesAPipeBeforeItOpensItIsStopped)
 {
     const QString source = makeClip("shared/a.mov");
-    const QStringList arguments{"-i", source, "-f", "null", "-"};
-    Command command{.program = testFFmpeg(), .arguments = arguments, .inputs = ffmpegInputsOf(arguments)};
-    ASSERT_EQ(command.inputs, QStringList{source});
+    const QStringList arguments{"-f", "lavfi", "-i", "sine", "-i", source, "-t", "1", "-f", "null", "-"};
     QFile::remove(source);
     ASSERT_EQ(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
 
-    Observed run(std::move(command));
+    Observed run({.program = testFFmpeg(), .arguments = arguments, .inputs = ffmpegInputsOf(arguments)});
     ASSERT_TRUE(run.waitForEnd());
     EXPECT_FALSE(run.result->succeeded());
     EXPECT_THAT(run.result->problem, Holds("\"" + source + "\" is no longer a file"));
