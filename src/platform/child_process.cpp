@@ -139,17 +139,18 @@ ChildProcess::~ChildProcess()
 void ChildProcess::start()
 {
     m_process->start(m_command.program, m_command.arguments);
-    if (!m_command.inputs.isEmpty())
+    if (!m_command.inputs.isEmpty() || !m_command.laterInputs.isEmpty())
         m_inputWatch.start();
 }
 
 void ChildProcess::lookAtInputs()
 {
-    if (!isRunning() || m_toldInputs >= m_command.arguments.count("-i")) {
+    const bool hasToldAll = m_toldInputs >= m_command.arguments.count("-i");
+    if (!isRunning() || (hasToldAll && m_command.laterInputs.isEmpty())) {
         m_inputWatch.stop();
         return;
     }
-    for (const QString& input : m_command.inputs) {
+    for (const QString& input : (hasToldAll ? QStringList() : m_command.inputs) + m_command.laterInputs) {
         if (isNoFile(input)) {
             m_inputWatch.stop();
             m_inputProblem = QString("\"%1\" is no longer a file, and %2 was stopped: something that is no file, as a "

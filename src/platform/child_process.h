@@ -30,6 +30,9 @@ struct Command {
     /// or a device at a name in a folder that they can write, whose open would wait for ever: where one of these is no
     /// longer a regular file before ffmpeg has told of all its inputs, the child is killed, and `problem` says why.
     QStringList inputs;
+    /// The same for the files that it opens only as it reaches them, as the sources of a list that it joins: they are
+    /// looked at for as long as it runs.
+    QStringList laterInputs;
 };
 
 /// What ffmpeg opens by name, of its arguments: what follows each -i. A filter's source, a pattern of pictures or a
