@@ -99,7 +99,10 @@ ChildProcess::ChildProcess(Command command, QObject* parent)
             readData();
         // After a crash, QProcess keeps the number of the signal in place of an exit status.
         if (!m_inputProblem.isEmpty())
-            finish({.ending = Ending::Crashed, .exitCode = SIGKILL, .problem = m_inputProblem});
+            finish({.ending = Ending::Crashed,
+                    .exitCode = SIGKILL,
+                    .problem = m_inputProblem,
+                    .stoppedBecause = m_inputProblem});
         else if (m_hasTooMuchData)
             finish({.ending = Ending::Crashed,
                     .exitCode = SIGKILL,
@@ -154,7 +157,7 @@ void ChildProcess::lookAtInputs()
         if (isNoFile(input)) {
             m_inputWatch.stop();
             m_inputProblem = QString("\"%1\" is no longer a file, and %2 was stopped: something that is no file, as a "
-                                     "pipe, was put at its name.\n")
+                                     "pipe, was put at its name.")
                                  .arg(QDir::toNativeSeparators(input), QFileInfo(m_command.program).fileName());
             kill();
             return;

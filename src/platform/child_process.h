@@ -43,9 +43,10 @@ struct ProcessResult {
     enum class Ending { Exited, Crashed, NotStarted };
 
     Ending ending = Ending::Exited;
-    int exitCode = 0; ///< The number of the signal, when it crashed
-    QString problem;  ///< For the user: why the program did not start, or that it crashed.
-    QByteArray data;  ///< Standard output, where it is data: at most `ChildProcess::largestData` of it
+    int exitCode = 0;       ///< The number of the signal, when it crashed
+    QString problem;        ///< For the user: why the program did not start, or that it crashed.
+    QString stoppedBecause; ///< For the user, where this program killed the child for a reason of its own: why
+    QByteArray data;        ///< Standard output, where it is data: at most `ChildProcess::largestData` of it
 
     [[nodiscard]] bool started() const { return ending != Ending::NotStarted; }
     [[nodiscard]] bool succeeded() const { return ending == Ending::Exited && exitCode == 0; }

@@ -65,6 +65,19 @@ TEST_F(Converting, ThreePassesRunInTheirOrder)
     EXPECT_THAT(namesIn(outputFolder), ElementsAre("a.mp4"));
 }
 
+/// Whoever may write the source's folder may rename a pipe over it once it has been added, on whose open ffmpeg would
+/// wait for ever.
+TEST_F(Converting, ASourceThatAPipeHasReplacedFailsAndSaysSo)
+{
+    const JobPtr job = addJob("shared/a.mov");
+    ASSERT_TRUE(QFile::remove(job->sourcePath));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(job->sourcePath).constData(), 0600), 0);
+
+    EXPECT_EQ(convert(job), Failed);
+    EXPECT_THAT(job->EncodeTerminalOutput, Holds("a.mov\" is no longer a file, and ffmpeg was stopped"));
+    EXPECT_THAT(namesIn(outputFolder), testing::IsEmpty());
+}
+
 TEST_F(Converting, AFailureLeavesTheOtherJobsTheirTurn)
 {
     preferences.PrefNotifications = NotifyWhen::FinishedCanceledOrFailed;
