@@ -54,6 +54,8 @@ private:
     void buildOnceKnown(const QStringList& encoders);
     void build(const FFmpegCapabilities& capabilities);
     void review(const RunPlan& plan);
+    enum class LineOrigin { OwnOptions, Edited };
+    void checkThenConclude(RunPlan plan, LineOrigin origin);
     void conclude(std::optional<RunPlan> plan);
     [[nodiscard]] bool mayStart(const Start& start) const;
 

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace tovicut {
+
+/// ffmpeg's own words where it refuses an option of the line, or nothing.
+using LineCheckAnswer = std::function<void(const std::optional<QString>& refusal)>;
+
+/// Asks `ffmpeg` whether it takes the options of a line that holds words of the user's own, before the line runs, and
+/// hands `done` ffmpeg's own answer where it does not. Nothing is read or written: each input is named by a file that
+/// does not exist, and ffmpeg reads the options before it opens the inputs, and opens every input before any output.
+/// A check that cannot run is no answer. `done` follows once, never from within this call, unless `owner` goes first.
+void checkLineOptions(const QString& ffmpeg, const QStringList& arguments, QObject* owner, LineCheckAnswer done);
+
+} // namespace tovicut
