@@ -175,6 +175,32 @@ void JobPreparer::build(const FFmpegCapabilities& capabilities)
         return;
     }
 
+    const QString tag = start.job->EncodeGeneralObject.EncodeOption_FOURCC;
+    const auto encoder = std::ranges::find(plan.ffmpegParts, FFmpegPart::Kind::VideoEncoder, &FFmpegPart::kind);
+    const auto muxer = std::ranges::find(plan.ffmpegParts, FFmpegPart::Kind::Muxer, &FFmpegPart::kind);
+    if (tag.isEmpty() || encoder == plan.ffmpegParts.end() || muxer == plan.ffmpegParts.end()
+        || plan.kind == RunKind::DvdImage) {
+        proceed(std::move(plan));
+        return;
+    }
+    const auto pending = std::make_shared<RunPlan>(std::move(plan));
+    checkVideoTag(m_preferences.SelectedFFmpegBinary, encoder->name, muxer->name, tag, this,
+                  [this, pending, tag, encoder = *encoder](const std::optional<QString>& answer) {
+                      if (!answer) {
+                          proceed(std::move(*pending));
+                          return;
+                      }
+                      const QString codec = encoder.shown.isEmpty() ? encoder.name : encoder.shown;
+                      const QString format = m_starts.front().job->EncodeContainer;
+                      refuseStart({QString("The FOURCC \"%1\" does not fit %2 video in %3 files. ffmpeg says: %4")
+                                       .arg(tag, codec, format, *answer),
+                                   "Type another tag into FOURCC, or choose none."});
+                  });
+}
+
+void JobPreparer::proceed(RunPlan plan)
+{
+    const Start& start = m_starts.front();
     for (const UserMessage& message : plan.messages)
         emit messageRaised(message);
     if (m_reviewer && m_preferences.PrefEditCommandLine && plan.kind != RunKind::Preview) {
@@ -216,14 +242,9 @@ void JobPreparer::review(const RunPlan& plan)
 void JobPreparer::checkThenConclude(RunPlan plan, LineOrigin origin)
 {
     const bool isEdited = origin == LineOrigin::Edited;
-    const auto refuse = [this](const UserMessage& refusal) {
-        m_starts.front().job->StatusRefusal = refusal;
-        emit messageRaised(refusal);
-        conclude(std::nullopt);
-    };
     if (isEdited && leavesQuoteOpen(plan.encode_FFmpegCommandLine)) {
-        refuse({"The edited line leaves a quote open.",
-                "Close the quote, or put a backslash before a quote that is part of a word."});
+        refuseStart({"The edited line leaves a quote open.",
+                     "Close the quote, or put a backslash before a quote that is part of a word."});
         return;
     }
     // A disc's line is a pattern that its run fills for each source.
@@ -234,16 +255,23 @@ void JobPreparer::checkThenConclude(RunPlan plan, LineOrigin origin)
     const QStringList arguments = argumentsOf(plan.encode_FFmpegCommandLine, plan);
     const auto pending = std::make_shared<RunPlan>(std::move(plan));
     checkLineOptions(m_preferences.SelectedFFmpegBinary, arguments, this,
-                     [this, pending, isEdited, refuse](const std::optional<QString>& answer) {
+                     [this, pending, isEdited](const std::optional<QString>& answer) {
                          if (!answer) {
                              conclude(std::move(*pending));
                              return;
                          }
-                         refuse({QString("ffmpeg does not take the %1: %2")
-                                     .arg(isEdited ? "edited line" : "custom FFmpeg options", *answer),
-                                 isEdited ? "Mend the option in the line, and start the job again."
-                                          : "Mend the custom FFmpeg options on the job's settings page."});
+                         refuseStart({QString("ffmpeg does not take the %1: %2")
+                                          .arg(isEdited ? "edited line" : "custom FFmpeg options", *answer),
+                                      isEdited ? "Mend the option in the line, and start the job again."
+                                               : "Mend the custom FFmpeg options on the job's settings page."});
                      });
+}
+
+void JobPreparer::refuseStart(const UserMessage& refusal)
+{
+    m_starts.front().job->StatusRefusal = refusal;
+    emit messageRaised(refusal);
+    conclude(std::nullopt);
 }
 
 void JobPreparer::conclude(std::optional<RunPlan> plan)

@@ -3,6 +3,7 @@
 #include "platform/child_process.h"
 #include "platform/private_folder.h"
 
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <memory>
@@ -64,6 +65,35 @@ void checkLineOptions(const QString& ffmpeg, const QStringList& arguments, QObje
             return;
         }
         done(answerOf(text).replace(absent, "the source"));
+    });
+}
+
+void checkVideoTag(const QString& ffmpeg, const QString& encoder, const QString& muxer, const QString& tag,
+                   QObject* owner, LineCheckAnswer done)
+{
+    const auto folder = std::make_shared<PrivateFolder>();
+    if (!folder->isValid() || ffmpeg.isEmpty()) {
+        QTimer::singleShot(0, owner, [done] { done(std::nullopt); });
+        return;
+    }
+    Command command{
+        .program = ffmpeg,
+        .arguments = {"-hide_banner", "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
+                      "color=s=64x64:r=25:d=0.04", "-frames:v", "1", "-c:v", encoder, "-vtag", tag, "-f", muxer, "-y",
+                      folder->filePath("tag")},
+        .workingFolder = folder->path(),
+    };
+    runProgram(std::move(command), owner, [folder, done](const ProcessResult&, const QString& text) {
+        static const QRegularExpression refused("^.*Tag .* incompatible with output codec id .*$",
+                                                QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch match = refused.match(text);
+        if (!match.hasMatch()) {
+            done(std::nullopt);
+            return;
+        }
+        // Without the muxer's address, which tells the user nothing.
+        static const QRegularExpression speaker(R"(^\[[^\]]*@ 0x[0-9a-f]+\]\s*)");
+        done(match.captured().trimmed().remove(speaker));
     });
 }
 

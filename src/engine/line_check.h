@@ -17,4 +17,10 @@ using LineCheckAnswer = std::function<void(const std::optional<QString>& refusal
 /// A check that cannot run is no answer. `done` follows once, never from within this call, unless `owner` goes first.
 void checkLineOptions(const QString& ffmpeg, const QStringList& arguments, QObject* owner, LineCheckAnswer done);
 
+/// Asks `ffmpeg` whether the muxer `muxer` takes `tag` for the pictures of `encoder`, by one small frame written into a
+/// private folder, and hands `done` ffmpeg's answer where the muxer refuses it: each muxer keeps its own list of the
+/// tags of a codec, and ffmpeg fails at the file's header. Any other ending is no answer.
+void checkVideoTag(const QString& ffmpeg, const QString& encoder, const QString& muxer, const QString& tag,
+                   QObject* owner, LineCheckAnswer done);
+
 } // namespace tovicut

@@ -308,6 +308,24 @@ TEST_F(Queue, AnEditedLineIsJudgedByTheFileThatItNames)
     }
 }
 
+TEST_F(Queue, ATagThatTheMuxerRefusesIsRefusedBeforeTheRunWhereOthersTakeIt)
+{
+    const QString source = makeClip("a.mov");
+    const JobPtr mp4 = addJobFor(source);
+    const JobPtr ts = addJobFor(source, "MPEG TS Container [.ts]");
+    for (const JobPtr& job : {mp4, ts})
+        job->EncodeGeneralObject.EncodeOption_FOURCC = "a,,b";
+    scheduler.convertOrStop();
+
+    EXPECT_EQ(nextOutcome(), Ready);
+    ASSERT_TRUE(waitUntil([&] { return scheduler.isIdle(); }));
+    EXPECT_THAT(mp4->StatusRefusal.value_or(UserMessage{}).text.toStdString(),
+                testing::StartsWith("The FOURCC \"a,,b\" does not fit H264 video in"));
+    EXPECT_THAT(mp4->StatusRefusal.value_or(UserMessage{}).text.toStdString(), testing::HasSubstr("incompatible"));
+    EXPECT_EQ(ts->StatusRefusal, std::nullopt);
+    EXPECT_THAT(namesIn(outputFolder), ElementsAre("a.ts"));
+}
+
 TEST_F(Queue, AnOptionThatFFmpegDoesNotKnowIsRefusedInItsOwnWordsBeforeTheRun)
 {
     preferences.PrefEditCommandLine = true;
