@@ -157,6 +157,7 @@ SourceInfo probedSource(const QString& path, QString text, const QByteArray& che
         const SoundChain chain = bytes.isOpen() ? soundChainOf(bytes) : SoundChain::None;
         source.SoundChains = chain != SoundChain::None;
         source.SoundChainsOtherKinds = chain == SoundChain::OfOtherKinds;
+        source.SoundPastPictureSeconds = bytes.isOpen() ? oggSoundPastPicture(bytes) : 0;
     }
     claimWhatACutFileCounts(path, source);
     // The video, where there is one, is the first stream of the checksums.
