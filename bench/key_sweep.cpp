@@ -475,6 +475,13 @@ bool plainLineWrites(const Built& typical, const Built& stepped, double a, doubl
     }
     if (!faultOf(plainRan, reference).isEmpty() || !encoderWarnings(plainRan, reference).isEmpty())
         return false;
+    // A player's decoder of any codec of the sweep takes no picture with a side beyond the largest that the highest
+    // level of H.264 and H.265 holds: ffmpeg's own decoder reads one of a million lines, no player shows it.
+    constexpr int largestPlayedSide = 16384;
+    for (const ReadStream* video : plainRan.back.ofKind("video")) {
+        if (video->width > largestPlayedSide || video->height > largestPlayedSide)
+            return false;
+    }
     // The encoder's own report holds the number as written, where it tells of it.
     static const QRegularExpression pair(R"((?:^|\s)([a-z_]+)=(-?[\d.]+)(?=\s|$))");
     for (const auto& told : pair.globalMatch(plainRan.report)) {
@@ -594,10 +601,11 @@ int sweep(int shard, int shards)
                 detail = line.refusal;
                 // A refusal is held to the plain line of the number that the text means.
                 const double b = a + step <= key.rule.most ? a + step : a - step;
-                // Only a number within the range that the key offers: a count, a size or a rate is none below 0.
+                // Only a number within the range that the key offers: a count, a size, a rate or a level is none below
+                // 0.
                 const bool unsigned_ = key.rule.kind == TypedKind::Count || key.rule.kind == TypedKind::Side
                                        || key.rule.kind == TypedKind::Hertz || key.rule.kind == TypedKind::Kilobits
-                                       || key.rule.kind == TypedKind::Megabytes;
+                                       || key.rule.kind == TypedKind::Megabytes || key.rule.kind == TypedKind::Level;
                 const double least = unsigned_ ? std::max(key.rule.least, 0.0) : key.rule.least;
                 const bool inRange = input.meaning && *input.meaning >= least && *input.meaning <= key.rule.most;
                 if (inRange && where && !timecode && plainLineWrites(typical, stepped, a, b, *input.meaning, reference))
