@@ -299,8 +299,8 @@ TEST(TypedValuesInLines, AValueWithinItsRangeConvertsOrIsRefusedBeforeTheRun)
                       f.CropBottom = 120;
                   }),
          "leaves a single line"},
-        {"an audio fade longer than the sound",
-         filtered(FilterKind::AudioFade, [](FilterObject& f) { f.AudioFadeIn = 20; }), "is longer than the"},
+        {"drawn text at a position divided by nothing",
+         filtered(FilterKind::DrawText, [](FilterObject& f) { f.DrawTextPosX = "(w-text_w)/0"; }), "position X"},
         {"drawn text at a position that is no number",
          filtered(FilterKind::DrawText, [](FilterObject& f) { f.DrawTextPosX = "abc"; }), "position X"},
         {"drawn text at a fraction of a pixel, as at -0.4 or 3/2",
