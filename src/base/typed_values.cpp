@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace tovicut {
 namespace {
@@ -39,6 +40,19 @@ QString withoutPlus(const QString& text)
                                                                                                    : text;
 }
 
+/// The amount that `read` gives of the text, or of a zero after a "-": "-0" is no amount below 0, and ffmpeg writes
+/// it as 0, though an unsigned reader takes no "-".
+std::optional<double> unsignedAmount(const QString& text,
+                                     const std::function<std::optional<double>(const QString&)>& read)
+{
+    const std::optional<double> amount = read(text);
+    if (const QString trimmed = text.trimmed(); !amount && trimmed.startsWith('-')) {
+        if (const std::optional<double> zero = read(trimmed.mid(1)); zero == 0.0)
+            return 0.0;
+    }
+    return amount;
+}
+
 /// The number of a match's first group in the units of `plain`, which a number without a unit has. The second group
 /// holds the unit, one of `units` in steps of `step`.
 std::optional<double> scaledNumber(const QRegularExpressionMatch& match, const QString& units, QChar plain, double step)
@@ -58,7 +72,8 @@ std::optional<double> typedKilobits(const QString& typed)
     if (text.trimmed().isEmpty())
         return 0;
     static const QRegularExpression form(R"(^\s*(\d+(?:\.\d*)?|\.\d+)\s*(?:([km])(?:bit/s|b/s|bps)?)?\s*$)", anyCase);
-    return finite(scaledNumber(form.match(withoutPlus(text)), "km", 'k', 1000));
+    return unsignedAmount(
+        text, [](const QString& each) { return finite(scaledNumber(form.match(withoutPlus(each)), "km", 'k', 1000)); });
 }
 
 std::optional<double> typedMegabytes(const QString& typed)
@@ -67,7 +82,9 @@ std::optional<double> typedMegabytes(const QString& typed)
     if (text.trimmed().isEmpty())
         return 0;
     static const QRegularExpression form(R"(^\s*(\d+(?:\.\d*)?|\.\d+)\s*(?:([kmgt])(?:i?b)?)?\s*$)", anyCase);
-    return finite(scaledNumber(form.match(withoutPlus(text)), "kmgt", 'm', 1024));
+    return unsignedAmount(text, [](const QString& each) {
+        return finite(scaledNumber(form.match(withoutPlus(each)), "kmgt", 'm', 1024));
+    });
 }
 
 std::optional<double> typedSeconds(const QString& typed)

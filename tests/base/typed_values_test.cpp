@@ -16,7 +16,7 @@ TEST(TypedValues, BitratesAreKilobitsWhateverTheirUnit)
         {"145000", 145000},    {"145M", 145000},    {"145 Mbit/s", 145000}, {"145000k", 145000},
         {"1500 kbps", 1500},   {"1.5m", 1500},      {".5M", 500},           {"", 0},
         {"1,5", refused},      {"1.5 GB", refused}, {"-200", refused},      {"fast", refused},
-        {"145 Mbit", refused},
+        {"145 Mbit", refused}, {"-0", 0},           {"-0.0k", 0},           {"--0", refused},
     };
     for (const auto& [text, kilobits] : cases)
         EXPECT_EQ(typedKilobits(text), kilobits) << text;
@@ -25,9 +25,9 @@ TEST(TypedValues, BitratesAreKilobitsWhateverTheirUnit)
 TEST(TypedValues, FileSizesAreMegabytesOf1024Kilobytes)
 {
     const std::pair<QString, Read> cases[] = {
-        {"700", 700},     {"700 MB", 700},       {"2 GB", 2048},    {"1.5G", 1536},
-        {"2GiB", 2048},   {"512K", 0.5},         {"1 TB", 1 << 20}, {"", 0},
-        {"1,5", refused}, {"2 GBit/s", refused}, {"-1", refused},   {"a lot", refused},
+        {"700", 700},    {"700 MB", 700},    {"2 GB", 2048}, {"1.5G", 1536},   {"2GiB", 2048},
+        {"512K", 0.5},   {"1 TB", 1 << 20},  {"", 0},        {"1,5", refused}, {"2 GBit/s", refused},
+        {"-1", refused}, {"a lot", refused}, {"-0", 0},      {"-0 MB", 0},
     };
     for (const auto& [text, megabytes] : cases)
         EXPECT_EQ(typedMegabytes(text), megabytes) << text;
