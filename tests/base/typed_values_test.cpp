@@ -29,6 +29,8 @@ TEST(TypedValues, BitratesAreKilobitsWhateverTheirUnit)
         {"-0", 0},
         {"-0k", 0},
         {"-0.5", refused},
+        {"-0.0k", 0},
+        {"--0", refused},
     };
     for (const auto& [text, kilobits] : cases)
         EXPECT_EQ(typedKilobits(text), kilobits) << text;
@@ -37,9 +39,9 @@ TEST(TypedValues, BitratesAreKilobitsWhateverTheirUnit)
 TEST(TypedValues, FileSizesAreMegabytesOf1024Kilobytes)
 {
     const std::pair<QString, Read> cases[] = {
-        {"700", 700},     {"700 MB", 700},       {"2 GB", 2048},    {"1.5G", 1536},
-        {"2GiB", 2048},   {"512K", 0.5},         {"1 TB", 1 << 20}, {"", 0},
-        {"1,5", refused}, {"2 GBit/s", refused}, {"-1", refused},   {"a lot", refused},
+        {"700", 700},    {"700 MB", 700},    {"2 GB", 2048}, {"1.5G", 1536},   {"2GiB", 2048},
+        {"512K", 0.5},   {"1 TB", 1 << 20},  {"", 0},        {"1,5", refused}, {"2 GBit/s", refused},
+        {"-1", refused}, {"a lot", refused}, {"-0", 0},      {"-0 MB", 0},
     };
     for (const auto& [text, megabytes] : cases)
         EXPECT_EQ(typedMegabytes(text), megabytes) << text;
