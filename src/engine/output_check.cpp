@@ -520,6 +520,12 @@ double leastClaimed(const OutputPromise& promise, const WritingRun& run)
 {
     if (promise.seconds <= 0 || run.guessedLength || (promise.claimMayBeLeftOut && run.damage.isEmpty()))
         return 0;
+    // An MP3 claims the length that its header's count of frames gives, which a header may count wrong. Where the file
+    // holds as many bytes as the header counts, nothing was cut from it, and ffmpeg, which read every one of them, read
+    // all the frames that there are.
+    const std::vector<qint64>& read = run.counts.bytesRead();
+    if (run.sourceIsWholeMp3 && read.size() == 1 && run.sourceBytes > 0 && read.front() >= run.sourceBytes)
+        return 0;
     const double start = promise.sourceStart;
     return start > 0 && promise.seconds > start ? promise.seconds - start : promise.seconds;
 }
