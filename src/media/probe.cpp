@@ -62,7 +62,8 @@ void countStreamsOf(const QString& path, SourceInfo& source)
                                          .packets = stream.packets,
                                          .sampleBytes = stream.sampleBytes,
                                          .seconds = std::max(stream.ends - stream.begins, 0.0),
-                                         .gapSeconds = stream.gapSeconds});
+                                         .gapSeconds = stream.gapSeconds,
+                                         .begins = stream.begins + stream.hiddenSeconds});
         if (stream.packets == 0)
             continue;
         begins = std::min(begins.value_or(stream.begins), stream.begins);

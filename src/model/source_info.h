@@ -16,6 +16,7 @@ struct IndexedStream {
     qint64 sampleBytes = 0;
     double seconds = 0;    ///< From its first packet to the end of its last
     double gapSeconds = 0; ///< Of sound, how long it is silent between its packets by the file's clock
+    double begins = 0;     ///< Where it begins to play on the file's clock, after what its edits hide
 
     bool operator==(const IndexedStream&) const = default;
 };
