@@ -246,17 +246,13 @@ void holdPictureForTheSound(BuildState& build, double bound)
         build.videoGraph.padAhead("tpad=stop_mode=clone:stop_duration=" + numberText(std::ceil(bound) + 1));
 }
 
-/// A DV file that ends with its picture ends its sound there too, and a camera's Ogg whose sound outlasts its picture
-/// by 0.17 s lost that end. Its last picture is held for as long as the file's last pages say that the sound goes on,
-/// so that the sound, padded past it, is all in the frames; the picture still ends the output, as DV needs sound for
-/// each of its frames and ffmpeg failed where the sound ended first. The hold has to come before the frames are stamped
-/// from their count, after which ffmpeg 7 cloned none.
-void holdDvPictureForItsSound(BuildState& build, bool soundIsTheSources)
+/// How much longer than its picture the source's sound goes on, where the file's last pages tell and the line writes
+/// that part of it: a camera's Ogg whose sound outlasts its picture by 0.17 s. 0 elsewhere.
+double soundPastPicture(const BuildState& build, bool soundIsTheSources)
 {
     constexpr double milliseconds = 1000;
     const double past = std::round(build.job.SoundPastPictureSeconds * milliseconds) / milliseconds;
-    if (soundIsTheSources && past > 0 && build.is<ConversionRequest>() && !build.clock.range)
-        build.videoGraph.padAhead("tpad=stop_mode=clone:stop_duration=" + numberText(past));
+    return soundIsTheSources && build.is<ConversionRequest>() && !build.clock.range ? past : 0;
 }
 
 /// Whether the streams' length is only what a transport or program stream claims. ffmpeg takes that from where the
@@ -291,11 +287,21 @@ void padToStreamsEnd(BuildState& build, bool soundIsTheSources)
     // it wrote: its sound is padded to the streams' length, or the length that the source claims, and no further.
     if (endsWithPicture(build)) {
         const double bound = clock.streamsSeconds > 0 ? clock.streamsSeconds : clock.seconds;
+        const double past = soundPastPicture(build, soundIsTheSources);
         if (build.writesDv()) {
+            // DV ends its sound with its picture, so the last picture is held for as long as the sound goes on, and
+            // the sound, padded past it, is all in the frames: the picture still ends the output, as DV needs sound
+            // for each of its frames. The hold comes before the frames are stamped from their count, after which
+            // ffmpeg 7 cloned none.
             build.audioChain.pad("apad=pad_dur=30");
-            holdDvPictureForItsSound(build, soundIsTheSources);
+            if (past > 0)
+                build.videoGraph.padAhead("tpad=stop_mode=clone:stop_duration=" + numberText(past));
         } else {
-            build.audioChain.pad("apad=whole_dur=" + numberText(bound));
+            // Where the sound outlasts the picture, the length that the source claims is where the sound's last page
+            // says that it ends, which a camera's claims 50 ms past its last sample: padded to that, the output held
+            // its last picture past all that it holds. The sound is padded to the picture's end alone, and the
+            // output ends with the sound.
+            build.audioChain.pad("apad=whole_dur=" + numberText(bound - past));
             holdPictureForTheSound(build, bound);
         }
         build.TrimDurationArgs << "-shortest";
