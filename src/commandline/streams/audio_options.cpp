@@ -246,13 +246,16 @@ void holdPictureForTheSound(BuildState& build, double bound)
         build.videoGraph.padAhead("tpad=stop_mode=clone:stop_duration=" + numberText(std::ceil(bound) + 1));
 }
 
-/// How much longer than its picture the source's sound goes on, where the file's last pages tell and the line writes
-/// that part of it: a camera's Ogg whose sound outlasts its picture by 0.17 s. 0 elsewhere.
-double soundPastPicture(const BuildState& build, bool soundIsTheSources)
+/// How much longer than its picture the source's sound goes on, less than 0 where the picture does, where the file's
+/// last pages or packets tell and the line writes that part of it: a camera's Ogg whose sound outlasts its picture by
+/// 0.17 s. Empty elsewhere.
+std::optional<double> soundPastPicture(const BuildState& build, bool soundIsTheSources)
 {
     constexpr double milliseconds = 1000;
-    const double past = std::round(build.job.SoundPastPictureSeconds * milliseconds) / milliseconds;
-    return soundIsTheSources && build.is<ConversionRequest>() && !build.clock.range ? past : 0;
+    const std::optional<double> past = build.job.SoundPastPicture;
+    if (!past || !soundIsTheSources || !build.is<ConversionRequest>() || build.clock.range)
+        return std::nullopt;
+    return std::round(*past * milliseconds) / milliseconds;
 }
 
 /// Whether the streams' length is only what a transport or program stream claims. ffmpeg takes that from where the
@@ -287,7 +290,7 @@ void padToStreamsEnd(BuildState& build, bool soundIsTheSources)
     // it wrote: its sound is padded to the streams' length, or the length that the source claims, and no further.
     if (endsWithPicture(build)) {
         const double bound = clock.streamsSeconds > 0 ? clock.streamsSeconds : clock.seconds;
-        const double past = soundPastPicture(build, soundIsTheSources);
+        const double past = std::max(soundPastPicture(build, soundIsTheSources).value_or(0), 0.0);
         if (build.writesDv()) {
             // DV ends its sound with its picture, so the last picture is held for as long as the sound goes on, and
             // the sound, padded past it, is all in the frames: the picture still ends the output, as DV needs sound
@@ -313,6 +316,24 @@ void padToStreamsEnd(BuildState& build, bool soundIsTheSources)
         return;
     }
     const double seconds = clock.streamsSeconds;
+    // The length that a transport stream claims counts the jumps of its clock, which ffmpeg mends as it reads: takes
+    // joined with `cat` at 11 s and 40 s claimed 33 s for their 8, and the picture was held for 25 s to fill it. Where
+    // the packets at its end tell how much later one stream ends than the other, that one is held or padded by as
+    // much, and the output ends where the streams do.
+    if (const auto past = soundPastPicture(build, soundIsTheSources); past && soundMayOutlastTheClaim(build)) {
+        if (build.writesDv()) {
+            build.audioChain.pad("apad=pad_dur=30");
+            if (*past > 0)
+                build.videoGraph.padAhead("tpad=stop_mode=clone:stop_duration=" + numberText(*past));
+        } else {
+            if (*past < 0)
+                build.audioChain.pad("apad=pad_dur=" + numberText(-*past));
+            if (build.video && !build.VideoIsCopied)
+                build.videoGraph.padAhead("tpad=stop_mode=clone:stop_duration=" + numberText(std::max(*past, 0.0) + 1));
+        }
+        build.TrimDurationArgs << "-shortest";
+        return;
+    }
     if (!build.writesDv() && soundMayOutlastTheClaim(build)) {
         build.audioChain.pad("apad=whole_dur=" + numberText(seconds));
         holdPictureForTheSound(build, seconds);
