@@ -96,7 +96,7 @@ const Path paths[] = {
      {{0.5, 300}, {6.5, 900}}},
     // DV ends its sound with its picture, which is held until the sound has ended.
     {"Dv", [] { return planOf(*cameraJob("DV PAL [.dv]")); }, 8.28, 8.28, {{0.5, 300}, {6.5, 900}}},
-    {"DvNtsc", [] { return planOf(*cameraJob("DV NTSC [.dv]")); }, 8.26, 8.26, {{0.5, 300}, {6.5, 900}}},
+    {"DvNtsc", [] { return planOf(*cameraJob("DV NTSC [.dv]")); }, 8.24, 8.24, {{0.5, 300}, {6.5, 900}}},
     // MXF ends both with the shorter, and held the picture to where the sound's last page claims that it ends.
     {"Mxf", [] { return planOf(*cameraJob("MXF Container [.mxf]")); }, 8.24, 8.24, {{0.5, 300}, {6.5, 900}}},
     {"TrimmedFrom2To6",

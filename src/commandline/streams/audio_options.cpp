@@ -258,6 +258,21 @@ std::optional<double> soundPastPicture(const BuildState& build, bool soundIsTheS
     return std::round(*past * milliseconds) / milliseconds;
 }
 
+/// Holds a DV picture that ends its output for `past` seconds more. ffmpeg 5 ends such an output with the frame in
+/// which the picture ends, and 7 with the last whole one: the camera's Ogg held to its sound's last page ended 8.32 s
+/// on 5 beside 8.24 s of sound, and 8.28 on 7. So on 5 the hold is a frame shorter.
+void holdDvPictureBy(BuildState& build, double past)
+{
+    constexpr int lastEndingOnAPartFrame = 5;
+    const double rate = dvFrameRate(build);
+    const double hold =
+        build.context.capabilities.majorVersion <= lastEndingOnAPartFrame && rate > 0 ? past - 1 / rate : past;
+    constexpr double milliseconds = 1000;
+    if (hold > 0)
+        build.videoGraph.padAhead("tpad=stop_mode=clone:stop_duration="
+                                  + numberText(std::round(hold * milliseconds) / milliseconds));
+}
+
 /// Whether the streams' length is only what a transport or program stream claims. ffmpeg takes that from where the
 /// last packet of each stream begins, and one packet of sound holds several of its frames: the AAC of a transport
 /// stream ran on 0.1 s past its claim of 9.92 s, and MXF was cut at the claim.
@@ -297,8 +312,7 @@ void padToStreamsEnd(BuildState& build, bool soundIsTheSources)
             // for each of its frames. The hold comes before the frames are stamped from their count, after which
             // ffmpeg 7 cloned none.
             build.audioChain.pad("apad=pad_dur=30");
-            if (past > 0)
-                build.videoGraph.padAhead("tpad=stop_mode=clone:stop_duration=" + numberText(past));
+            holdDvPictureBy(build, past);
         } else {
             // Where the sound outlasts the picture, the length that the source claims is where the sound's last page
             // says that it ends, which a camera's claims 50 ms past its last sample: padded to that, the output held
@@ -323,8 +337,7 @@ void padToStreamsEnd(BuildState& build, bool soundIsTheSources)
     if (const auto past = soundPastPicture(build, soundIsTheSources); past && soundMayOutlastTheClaim(build)) {
         if (build.writesDv()) {
             build.audioChain.pad("apad=pad_dur=30");
-            if (*past > 0)
-                build.videoGraph.padAhead("tpad=stop_mode=clone:stop_duration=" + numberText(*past));
+            holdDvPictureBy(build, *past);
         } else {
             if (*past < 0)
                 build.audioChain.pad("apad=pad_dur=" + numberText(-*past));
