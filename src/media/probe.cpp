@@ -205,7 +205,11 @@ void ProbeMediaFile(const QString& ffmpeg, const QString& path, QObject* owner,
     }
 
     const auto run = [=](const QStringList& arguments, auto then) {
-        runProgram({.program = ffmpeg, .arguments = arguments, .outputIsData = true, .yieldsToOthers = yieldsToOthers},
+        runProgram({.program = ffmpeg,
+                    .arguments = arguments,
+                    .outputIsData = true,
+                    .yieldsToOthers = yieldsToOthers,
+                    .inputs = ffmpegInputsOf(arguments)},
                    owner, std::move(then));
     };
     const auto readTimesOf = [=, done = std::move(done)](SourceInfo source) mutable {
