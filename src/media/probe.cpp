@@ -8,6 +8,7 @@
 #include "media/packet_count.h"
 #include "media/report_parser.h"
 #include "media/stream_line.h"
+#include "media/transport_stream_ends.h"
 #include "platform/child_process.h"
 
 #include <QFileInfo>
@@ -158,7 +159,10 @@ SourceInfo probedSource(const QString& path, QString text, const QByteArray& che
         const SoundChain chain = bytes.isOpen() ? soundChainOf(bytes) : SoundChain::None;
         source.SoundChains = chain != SoundChain::None;
         source.SoundChainsOtherKinds = chain == SoundChain::OfOtherKinds;
-        source.SoundPastPictureSeconds = bytes.isOpen() ? oggSoundPastPicture(bytes) : 0;
+        source.SoundPastPicture = bytes.isOpen() ? oggSoundPastPicture(bytes) : std::nullopt;
+    } else if (source.InputFormat.split(',').contains("mpegts")) {
+        FileBytes bytes(path);
+        source.SoundPastPicture = bytes.isOpen() ? transportSoundPastPicture(bytes) : std::nullopt;
     }
     claimWhatACutFileCounts(path, source);
     // The video, where there is one, is the first stream of the checksums.
