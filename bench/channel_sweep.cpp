@@ -1420,6 +1420,18 @@ QString trackOf(const QString& output, int track)
     return path;
 }
 
+/// Track `track` of a source of several, alone, as the source holds it: MOV gives six or eight channels without names
+/// the speakers of 5.1 or 7.1, which the row's own file of sound leaves without them. A copy keeps those names, but not
+/// an order of the file's own, which the row's own file of sound holds as the track does.
+QString sourceTrackOf(const QString& tracks, int track)
+{
+    const QString path = QString(tracks).replace(".mov", "_alone.mov");
+    if (!QFileInfo::exists(path))
+        runAndWait("/usr/bin/ffmpeg", {"-v", "error", "-nostdin", "-i", tracks, "-map", "0:a:" + QString::number(track),
+                                       "-c", "copy", "-y", path});
+    return path;
+}
+
 void sweepPaths(int shard, int shards)
 {
     const QStringList onlyPaths = qEnvironmentVariable("TOVICUT_SWEEP_PATHS").split('|', Qt::SkipEmptyParts);
@@ -1450,7 +1462,9 @@ void sweepPaths(int shard, int shards)
                 const QString tracks = path.track > 0 ? threeTracks(layout, path.track) : QString();
                 if (sound.isEmpty() || (path.track > 0 && tracks.isEmpty()))
                     continue;
-                Heard heard = listen(sound, tonesFor(countOf(layout)));
+                const bool unnamed = layout.speakers.isEmpty();
+                Heard heard = listen(path.track > 0 && unnamed ? sourceTrackOf(tracks, path.track) : sound,
+                                     tonesFor(countOf(layout)));
                 heard.seconds /= path.tempo;
                 QDir(scratchPath("out")).removeRecursively();
                 QDir().mkpath(scratchPath("out"));
