@@ -1420,17 +1420,10 @@ QString trackOf(const QString& output, int track)
     return path;
 }
 
-/// Track `track` of a source of several, alone, as the source holds it: MOV gives six or eight channels without names
-/// the speakers of 5.1 or 7.1, which the row's own file of sound leaves without them. A copy keeps those names, but not
-/// an order of the file's own, which the row's own file of sound holds as the track does.
-QString sourceTrackOf(const QString& tracks, int track)
-{
-    const QString path = QString(tracks).replace(".mov", "_alone.mov");
-    if (!QFileInfo::exists(path))
-        runAndWait("/usr/bin/ffmpeg", {"-v", "error", "-nostdin", "-i", tracks, "-map", "0:a:" + QString::number(track),
-                                       "-c", "copy", "-y", path});
-    return path;
-}
+/// A second or third track as its source holds it, in a MOV of its own made as that source is: MOV gives six or eight
+/// channels without names the speakers of 5.1 or 7.1, and ffmpeg 7 reads the 7.1 that ffmpeg 5 writes there in an
+/// order of its own, where the row's own file of sound differs.
+const SourceKind trackKind{"MOV track", "track.mov", {"-c:a", "pcm_s16le"}, 64, true, true};
 
 void sweepPaths(int shard, int shards)
 {
@@ -1462,9 +1455,7 @@ void sweepPaths(int shard, int shards)
                 const QString tracks = path.track > 0 ? threeTracks(layout, path.track) : QString();
                 if (sound.isEmpty() || (path.track > 0 && tracks.isEmpty()))
                     continue;
-                const bool unnamed = layout.speakers.isEmpty();
-                Heard heard = listen(path.track > 0 && unnamed ? sourceTrackOf(tracks, path.track) : sound,
-                                     tonesFor(countOf(layout)));
+                Heard heard = listen(path.track > 0 ? makeSource(layout, trackKind) : sound, tonesFor(countOf(layout)));
                 heard.seconds /= path.tempo;
                 QDir(scratchPath("out")).removeRecursively();
                 QDir().mkpath(scratchPath("out"));
