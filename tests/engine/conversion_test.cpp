@@ -982,6 +982,43 @@ TEST_F(Converting, ASoundThatStepsBackLateIsConvertedAgainWithAllOfIt)
     EXPECT_THAT(errorLogs, IsEmpty());
 }
 
+/// A camera's AVI whose sound's packets come in bunches, as the probe's first seconds show: ffmpeg says nothing of it
+/// and plays them over one another, so that 6 s of sound came out as 1.5 s beside all of the picture, and the job was
+/// done. Its sound is stamped anew on the first and only run, from its samples where the line encodes it and packet
+/// after packet where it copies it. Cut short, it still claims all that its header counts, and fails at once as one
+/// that ended early.
+TEST_F(Converting, ASoundOfBunchedPacketsIsStampedAnewOnTheFirstRun)
+{
+    for (const double share : {1.0, 0.7}) {
+        const QString source = makeBunchedSoundAvi(QString("bunched%1.avi").arg(share * 100), 6, share);
+        for (const auto& [preset, copies, stamped] :
+             {std::tuple{"H264 Main Profile [.mp4]", false, "asetpts=N/SR/TB"},
+              std::tuple{"Matroska Container [.mkv]", true, "-bsf:a:0 'setts="}}) {
+            const JobPtr job = copies ? copyingJob(source, preset) : makeJob(source, preset);
+            EXPECT_TRUE(job->SoundNeedsStamping) << share;
+            outcomes.clear();
+            errorLogs.clear();
+            batch.add(job);
+            const bool isWhole = share == 1.0;
+            ASSERT_EQ(convert(job), isWhole ? Ready : Failed) << job->EncodeTerminalOutput;
+            EXPECT_THAT(outcomes, ElementsAre(isWhole ? Ready : Failed));
+            if (isWhole) {
+                EXPECT_THAT(errorLogs, IsEmpty());
+            } else {
+                EXPECT_THAT(errorLogs, ElementsAre(Holds("the source ended early")));
+            }
+            EXPECT_THAT(job->EncodeTerminalOutput, Holds(stamped));
+            if (!isWhole)
+                continue;
+            const ReadBack read = readBack(job->outputFile);
+            ASSERT_EQ(read.ofKind("audio").size(), 1) << preset;
+            ASSERT_EQ(read.ofKind("video").size(), 1) << preset;
+            EXPECT_NEAR(read.ofKind("audio")[0]->seconds, 6.05, 0.1) << preset;
+            EXPECT_NEAR(read.ofKind("video")[0]->seconds, 6.07, 0.1) << preset;
+        }
+    }
+}
+
 /// Two takes of a transport stream joined end to end, whose clock begins again at the second: a copy into a container
 /// whose clock counts milliseconds, as Matroska's, FLV's and ASF's do, holds all of their sound. Each packet stamped
 /// where the one before ends, by lengths cut to the millisecond, fell a third of one short each time on ffmpeg 5, and
