@@ -950,26 +950,32 @@ TEST_F(Converting, ASourceThatIsStillBeingWrittenFailsAndOneThatWasFinishedEarli
     EXPECT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
 }
 
-/// A sound whose timestamps step back after the seconds that the probe reads, which ffmpeg bunches up: the job is
-/// converted again at once, with its sound stamped anew from its samples, and only that output is left. A copy of it
-/// fails with what to do.
-TEST_F(Converting, ASoundThatStepsBackLateIsConvertedAgainWithAllOfIt)
+/// A sound whose timestamps step back after the seconds that the probe reads, which ffmpeg bunches up. A Matroska
+/// file's own blocks tell it, and the job is stamped anew from its first run; of an FLV only the run finds it, and the
+/// job is converted again at once, with its sound stamped anew from its samples, and only that output is left.
+TEST_F(Converting, ASoundThatStepsBackLateIsConvertedWithAllOfIt)
 {
-    const QString source = makeClip("stepping.mkv", {.seconds = 6,
-                                                     .size = "160x120",
-                                                     .options = {"-c:v", "libx264", "-c:a", "aac", "-bsf:a",
-                                                                 R"(setts=ts=if(gt(N\,140)\,PTS-48000\,PTS))"}});
-    const JobPtr job = makeJob(source, "H264 Main Profile [.mp4]");
-    ASSERT_FALSE(job->SoundNeedsStamping);
-    batch.add(job);
-    ASSERT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
-    EXPECT_THAT(outcomes, ElementsAre(Ready));
-    EXPECT_THAT(job->EncodeTerminalOutput, Holds(R"(asetpts=N/SR/TB+max(STARTPTS\,0))"));
-    EXPECT_NEAR(packetSeconds(job->outputFile, "audio"), 6, 0.1);
-    EXPECT_THAT(namesIn(outputFolder), ElementsAre("stepping.mp4"));
+    const Clip stepping{
+        .seconds = 6,
+        .size = "160x120",
+        .options = {"-c:v", "libx264", "-c:a", "aac", "-bsf:a", R"(setts=ts=if(gt(N\,140)\,PTS-48000\,PTS))"}};
+    for (const auto& [name, known] : {std::pair{"stepping.mkv", true}, std::pair{"stepping.flv", false}}) {
+        outcomes.clear();
+        const JobPtr job = makeJob(makeClip(name, stepping), "H264 Main Profile [.mp4]");
+        EXPECT_EQ(job->SoundNeedsStamping, known) << name;
+        batch.add(job);
+        ASSERT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
+        EXPECT_THAT(outcomes, ElementsAre(Ready));
+        EXPECT_THAT(job->EncodeTerminalOutput, Holds(R"(asetpts=N/SR/TB+max(STARTPTS\,0))"));
+        EXPECT_NEAR(packetSeconds(job->outputFile, "audio"), 6, 0.1) << name;
+        EXPECT_THAT(namesIn(outputFolder), ElementsAre("stepping.mp4"));
+        QFile::remove(job->outputFile);
+    }
 
     // A copy is stamped anew packet after packet, on its first run where the job knows of the steps already, and else
     // on a run of its own once ffmpeg has found them.
+    const JobPtr job = makeJob(makeClip("stepping.flv", stepping), "H264 Main Profile [.mp4]");
+    batch.add(job);
     job->EncodeAudioStreamsObjects.at(0).codec = Stored::PassThru;
     for (const bool known : {true, false}) {
         outcomes.clear();
