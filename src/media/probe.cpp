@@ -51,6 +51,14 @@ void countStreamsOf(const QString& path, SourceInfo& source)
     const auto counted = bytes.isOpen() ? countPackets(bytes) : std::nullopt;
     if (!counted)
         return;
+    // Where the first sound's packets step back or stand still all through the file, ffmpeg moves them forward and the
+    // sound plays bunched up: its line stamps it anew from the first run, rather than after a run that found it out.
+    // Recordings that were joined step back once at each join, which costs nothing: only a share of the packets tells
+    // the one from the other.
+    const auto sound = std::ranges::find(counted->streams, StreamKind::Audio, &CountedStream::kind);
+    constexpr std::int64_t bunchedPercent = 1;
+    if (sound != counted->streams.end() && sound->stepsBack * 100 > sound->packets * bunchedPercent)
+        source.SoundNeedsStamping = true;
     std::optional<double> begins;
     double ends = 0;
     double pictureEnds = 0;
