@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace tovicut {
@@ -159,6 +160,30 @@ TEST(ChildProcess, KeepsDataApartFromText)
                    owner.reset();
                });
     EXPECT_TRUE(waitUntil([&] { return !owner; }));
+}
+
+TEST(ChildProcess, AChildThatYieldsRunsItsProgramAtALowerPriorityThanOurs)
+{
+    // The child reads a line before it tells its niceness, so that it tells it once start() has returned.
+    const auto nicenessOf = [](bool yields) {
+        std::optional<int> niceness;
+        auto owner = std::make_unique<QObject>();
+        ChildProcess* child = runProgram({.program = makeScript("niceness", "read line; exec nice"),
+                                          .yieldsToOthers = yields,
+                                          .keepsInputOpen = true},
+                                         owner.get(), [&](const ProcessResult& result, const QString& text) {
+                                             if (result.succeeded())
+                                                 niceness = text.trimmed().toInt();
+                                             owner.reset();
+                                         });
+        child->write("go\n");
+        child->closeInput();
+        EXPECT_TRUE(waitUntil([&] { return !owner; }));
+        return niceness;
+    };
+    const int ours = ::getpriority(PRIO_PROCESS, 0);
+    EXPECT_EQ(nicenessOf(false), ours);
+    EXPECT_EQ(nicenessOf(true), std::min(ours + 10, 19));
 }
 
 TEST(ChildProcess, DiesWithItsOwner)
