@@ -1,5 +1,7 @@
 #include "running_batch.h"
 
+#include "support/read_back.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
@@ -286,6 +288,24 @@ TEST_F(Queue, AnEditedLineIsJudgedByTheFileThatItNames)
     EXPECT_EQ(job->outputFile, outputFolder + "/a_0.mp4");
     EXPECT_EQ(ffprobe(outputFolder + "/picture.mkv").codecs(), "h264");
     EXPECT_THAT(namesIn(outputFolder), ElementsAre("a.mp4", "a_0.mp4", "elsewhere.mp4", "picture.mkv"));
+
+    // The user's own output first and the job's after it, each with codecs of its own: each file is held to its own
+    // counts, and both are whole, as the plain line writes them.
+    reviews.clear();
+    scheduler.convertOrStop();
+    ASSERT_TRUE(waitUntil([&] { return reviews.size() == 1; }));
+    const QString built = reviews[0].first;
+    const QString own = built.sliced(built.lastIndexOf(" -y ") + 4);
+    reviews[0].second(built.left(built.lastIndexOf(" -y ")) + " -y " + outputFolder
+                      + "/second.mkv -c:v libx264 -c:a aac -y " + own);
+    ASSERT_EQ(nextOutcome(), Ready) << job->EncodeTerminalOutput;
+    EXPECT_EQ(job->outputFile, own);
+    for (const QString& file : {outputFolder + "/second.mkv", own}) {
+        const ReadBack read = readBack(file);
+        ASSERT_EQ(read.streams.size(), 2U) << file;
+        for (const ReadStream& stream : read.streams)
+            EXPECT_NEAR(stream.seconds, 4, 0.1) << file << ' ' << stream.kind;
+    }
     EXPECT_THAT(errorLogs, IsEmpty());
 
     // An edit that changes nothing of what the output holds is held to all that the built line is: with an ffmpeg that
