@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tovicut {
 namespace {
@@ -180,6 +181,12 @@ std::optional<qint64> typedHertz(const QString& typed)
     static const QRegularExpression kilohertz(R"(^\s*(\d{1,6}(?:\.\d{0,3})?|\.\d{1,3})\s*k(?:hz)?\s*$)", anyCase);
     const QRegularExpressionMatch match = kilohertz.match(withoutPlus(text));
     return match.hasMatch() ? std::optional(std::llround(match.captured(1).toDouble() * 1000)) : std::nullopt;
+}
+
+int chosenHertz(const QString& text)
+{
+    const std::optional<qint64> hertz = typedHertz(text);
+    return hertz && *hertz > 0 && *hertz <= std::numeric_limits<int>::max() ? static_cast<int>(*hertz) : 0;
 }
 
 bool isTypedTag(const QString& text)

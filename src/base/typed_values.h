@@ -69,6 +69,9 @@ namespace tovicut {
 /// text.
 [[nodiscard]] std::optional<qint64> typedHertz(const QString& text);
 
+/// The sample rate that a field asks for in Hz, as `typedHertz` reads it, or 0 for none, such as "Original".
+[[nodiscard]] int chosenHertz(const QString& text);
+
 /// A tag of four characters, such as a FOURCC: four printable ASCII characters, spaces among them.
 [[nodiscard]] bool isTypedTag(const QString& text);
 

@@ -55,6 +55,17 @@ TEST(AudioOptions, EachRecordShapesOnlyItsOwnStream)
     }
 }
 
+TEST(AudioOptions, ARateTypedInKilohertzIsWrittenInHertz)
+{
+    const JobPtr job = makeJob(makeClip("a.mov"), "Matroska Container [.mkv]");
+    for (const char* typed : {"32 KHZ", "44.1 kHz"}) {
+        job->EncodeAudioStreamsObjects = {{.codec = "AAC", .sampelrate = typed}};
+        const ProbedFile output = ffprobe(converted(*job));
+        ASSERT_EQ(output.audio.size(), 1U) << typed;
+        EXPECT_EQ(output.audio[0]["sample_rate"], QString(typed).startsWith("32") ? "32000" : "44100") << typed;
+    }
+}
+
 TEST(AudioOptions, TakesTheFirstStreamEvenWhenFFmpegWouldPreferAnother)
 {
     const JobPtr job =

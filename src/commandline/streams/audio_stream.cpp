@@ -371,7 +371,7 @@ int AudioStream::channels() const
 
 int AudioStream::writtenSampleRate() const
 {
-    if (const int chosen = leadingInt(m_record.sampelrate); chosen > 0)
+    if (const int chosen = chosenHertz(m_record.sampelrate); chosen > 0)
         return chosen;
     // The DVD target writes its own.
     return sameText(m_container, "VOB") ? 0 : adapted(m_sampleRates, leadingInt(m_source.sampleRate));
@@ -443,7 +443,7 @@ QStringList AudioStream::notes() const
     // The DVD target writes 48 kHz of its own.
     const bool isVob = sameText(m_container, "VOB");
     const QString rateReason = isVob ? QString("VOB holds 48 kHz only") : m_sampleRates.reason;
-    if (const int rate = isVob ? sampleRate() : writtenSampleRate(); leadingInt(m_record.sampelrate) <= 0
+    if (const int rate = isVob ? sampleRate() : writtenSampleRate(); chosenHertz(m_record.sampelrate) <= 0
                                                                      && sourceRate > 0 && rate > 0 && rate != sourceRate
                                                                      && !rateReason.isEmpty()) {
         notes << QString("%1Hz becomes %2Hz: %3").arg(sourceRate).arg(rate).arg(rateReason);
@@ -735,7 +735,7 @@ QStringList AudioStream::stereoFoldNotes() const
     // Earwax gives 44.1 kHz, whatever rate it is given.
     const int before = leadingInt(m_unfiltered.sampleRate);
     const int after = leadingInt(m_source.sampleRate);
-    if (before > 0 && after > 0 && before != after && leadingInt(m_record.sampelrate) <= 0 && sampleRate() == after)
+    if (before > 0 && after > 0 && before != after && chosenHertz(m_record.sampelrate) <= 0 && sampleRate() == after)
         notes << QString("%1Hz becomes %2Hz: %3 gives %4 kHz")
                      .arg(before)
                      .arg(after)

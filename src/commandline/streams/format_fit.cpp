@@ -140,7 +140,7 @@ bool isFixed(const MeasuredPictures& measured)
 /// The rate and the channels that a sound is written in, where the build has told them; else those chosen.
 int writtenRate(const AudioObject& audio, const WrittenSound& written)
 {
-    return written.sampleRate > 0 ? written.sampleRate : leadingInt(audio.sampelrate);
+    return written.sampleRate > 0 ? written.sampleRate : chosenHertz(audio.sampelrate);
 }
 
 int writtenChannels(const AudioObject& audio, const WrittenSound& written)
@@ -717,7 +717,7 @@ QString pixelFormatUnfit(const JobSettings& job, const QString& row, const FFmpe
 QString sampleRateRowUnfit(const JobSettings& job, const AudioObject& audio, const QString& row,
                            const FFmpegCapabilities& ffmpeg, const WrittenSound& written)
 {
-    const int rate = leadingInt(row);
+    const int rate = chosenHertz(row);
     if (rate <= 0 || sameText(audio.codec, Stored::PassThru))
         return {};
     const SoundDestination destination = soundDestinationOf(job, audio, ffmpeg);
