@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 namespace tovicut {
 namespace {
@@ -40,19 +39,6 @@ QString withoutPlus(const QString& text)
                                                                                                    : text;
 }
 
-/// The amount that `read` gives of the text, or of a zero after a "-": "-0" is no amount below 0, and ffmpeg writes
-/// it as 0, though an unsigned reader takes no "-".
-std::optional<double> unsignedAmount(const QString& text,
-                                     const std::function<std::optional<double>(const QString&)>& read)
-{
-    const std::optional<double> amount = read(text);
-    if (const QString trimmed = text.trimmed(); !amount && trimmed.startsWith('-')) {
-        if (const std::optional<double> zero = read(trimmed.mid(1)); zero == 0.0)
-            return 0.0;
-    }
-    return amount;
-}
-
 /// The number of a match's first group in the units of `plain`, which a number without a unit has. The second group
 /// holds the unit, one of `units` in steps of `step`.
 std::optional<double> scaledNumber(const QRegularExpressionMatch& match, const QString& units, QChar plain, double step)
@@ -71,9 +57,9 @@ std::optional<double> typedKilobits(const QString& typed)
     const QString text = withPlainSpaces(typed);
     if (text.trimmed().isEmpty())
         return 0;
-    static const QRegularExpression form(R"(^\s*(\d+(?:\.\d*)?|\.\d+)\s*(?:([km])(?:bit/s|b/s|bps)?)?\s*$)", anyCase);
-    return unsignedAmount(
-        text, [](const QString& each) { return finite(scaledNumber(form.match(withoutPlus(each)), "km", 'k', 1000)); });
+    static const QRegularExpression form(
+        R"(^\s*(?:-(?=[0.]+(?![\d.])))?(\d+(?:\.\d*)?|\.\d+)\s*(?:([km])(?:bit/s|b/s|bps)?)?\s*$)", anyCase);
+    return finite(scaledNumber(form.match(withoutPlus(text)), "km", 'k', 1000));
 }
 
 std::optional<double> typedMegabytes(const QString& typed)
@@ -81,10 +67,9 @@ std::optional<double> typedMegabytes(const QString& typed)
     const QString text = withPlainSpaces(typed);
     if (text.trimmed().isEmpty())
         return 0;
-    static const QRegularExpression form(R"(^\s*(\d+(?:\.\d*)?|\.\d+)\s*(?:([kmgt])(?:i?b)?)?\s*$)", anyCase);
-    return unsignedAmount(text, [](const QString& each) {
-        return finite(scaledNumber(form.match(withoutPlus(each)), "kmgt", 'm', 1024));
-    });
+    static const QRegularExpression form(
+        R"(^\s*(?:-(?=[0.]+(?![\d.])))?(\d+(?:\.\d*)?|\.\d+)\s*(?:([kmgt])(?:i?b)?)?\s*$)", anyCase);
+    return finite(scaledNumber(form.match(withoutPlus(text)), "kmgt", 'm', 1024));
 }
 
 std::optional<double> typedSeconds(const QString& typed)
@@ -189,8 +174,12 @@ std::optional<qint64> typedHertz(const QString& typed)
 {
     const QString text = withPlainSpaces(typed);
     static const QRegularExpression form(R"(^\s*(\d{1,9})\s*(?:hz)?\s*$)", anyCase);
-    const QRegularExpressionMatch match = form.match(withoutPlus(text));
-    return match.hasMatch() ? std::optional(match.captured(1).toLongLong()) : std::nullopt;
+    if (const QRegularExpressionMatch match = form.match(withoutPlus(text)); match.hasMatch())
+        return match.captured(1).toLongLong();
+    // In kHz a rate may have a fraction, such as 44.1, as long as it is a whole number of Hz.
+    static const QRegularExpression kilohertz(R"(^\s*(\d{1,6}(?:\.\d{0,3})?|\.\d{1,3})\s*k(?:hz)?\s*$)", anyCase);
+    const QRegularExpressionMatch match = kilohertz.match(withoutPlus(text));
+    return match.hasMatch() ? std::optional(std::llround(match.captured(1).toDouble() * 1000)) : std::nullopt;
 }
 
 bool isTypedTag(const QString& text)
