@@ -4,7 +4,8 @@
 // writes, digits of another script, nothing and a word. Each key is tried in the first of a few jobs where two plain
 // values give two lines; each text is put into a preset of that job, loaded and built, the line is run with the real
 // ffmpeg and its output is read back. A row is meant (the file is whole and is what the number that the text means
-// makes, as far as the file and the encoder's own report of what it used tell), refused before the run with its
+// makes, as far as the file and the encoder's own report of what it used tell, and the line writes that number as the
+// sweep's own table of units writes it), refused before the run with its
 // reason, noted (changed, and the job says so), failed half-way (ffmpeg failed, or wrote a file that does not read
 // back whole), changed without a word (the line is not that of the number meant), changed by the encoder without a
 // word (it reported that it changed or ignored the value, or its file is that of the neighbouring value), or of no
@@ -517,6 +518,39 @@ bool plainLineWrites(const Built& typical, const Built& stepped, double a, doubl
     return true;
 }
 
+/// Whether a number of the line is `meant` as the table of units of its kind writes it: with the unit that follows it,
+/// or as a clock, "00:01:30" for 90 s. A kind whose numbers no factor writes, as a size in MB, writes any.
+bool writesNumber(const QString& line, TypedKind kind, double meant)
+{
+    const std::vector<double> factors = writtenFactorsOf(kind);
+    if (factors.empty())
+        return true;
+    // A size is written as "320x160".
+    static const QRegularExpression number(R"((?<![0-9A-Za-wyz_.])(\d+(?:\.\d+)?)(k|M)?(?![\d.]))");
+    static const QRegularExpression clock(R"((?<![\w.:])(\d+):(\d\d):(\d\d(?:\.\d+)?)(?![\d.:]))");
+    std::vector<double> written;
+    for (const auto& match : number.globalMatch(line)) {
+        const double raw = match.captured(1).toDouble();
+        written.push_back(raw);
+        written.push_back(raw * (match.captured(2) == "k" ? 1e3 : match.captured(2) == "M" ? 1e6 : 1));
+    }
+    static const QRegularExpression ratio(R"((?<![\w.])(\d+)/(\d+)(?![\d.]))");
+    for (const auto& match : ratio.globalMatch(line)) {
+        if (const double below = match.captured(2).toDouble(); below > 0)
+            written.push_back(match.captured(1).toDouble() / below);
+    }
+    for (const auto& match : clock.globalMatch(line))
+        written.push_back(match.captured(1).toDouble() * 3600 + match.captured(2).toDouble() * 60
+                          + match.captured(3).toDouble());
+    return std::ranges::any_of(written, [&](double each) {
+        return std::ranges::any_of(factors, [&](double factor) {
+            const double value = std::abs(meant) * factor;
+            // A rate in bits may be rounded to the bit.
+            return std::abs(each - value) <= std::max(factor >= 1000 ? 0.5 : 1e-6, 1e-9 * value);
+        });
+    });
+}
+
 /// The rows whose outcome is wrong.
 int sweep(int shard, int shards)
 {
@@ -682,21 +716,13 @@ int sweep(int shard, int shards)
                     || (canonical.refusal.isEmpty() && !ranOf(line).hash.isEmpty()
                         && ranOf(line).hash == ranOf(canonical).hash && !menuKeys.contains(key.name));
                 outcome = canonical.refusal.isEmpty() && asCanonical && apart ? "meant" : "changed";
-                // A rate is written in its unit: the kbit/s typed, or their bits.
-                static const QRegularExpression number(R"((?<![\w.])(\d+(?:\.\d+)?)(k|M)?(?![\w.]))");
-                if (outcome == "meant" && key.rule.kind == TypedKind::Kilobits && meant > 0
-                    && line.line != absent.line) {
-                    bool inUnit = false;
-                    for (const auto& match : number.globalMatch(line.line)) {
-                        const double written = match.captured(1).toDouble()
-                                               * (match.captured(2) == "k"   ? 1e3
-                                                  : match.captured(2) == "M" ? 1e6
-                                                                             : 1);
-                        inUnit = inUnit || std::abs(written - meant * 1000) < 0.5;
-                    }
-                    if (!inUnit)
-                        outcome = "changed";
-                }
+                // The number reaches the line as the sweep's table of units writes it, not only as the program writes
+                // the plain number: a rate in kbit/s or in bits, a time in seconds or a clock, a count as it is. A line
+                // that writes each number one more is the canonical number's line too.
+                if (outcome == "meant" && !menuKeys.contains(key.name) && !timecode && meant != 0
+                    && meant >= key.rule.leastAmount && line.line != absent.line
+                    && !writesNumber(line.line, key.rule.kind, meant))
+                    outcome = "changed";
                 if (outcome == "meant") {
                     // The line means what was typed: the encoder may still change it.
                     const QStringList told = encoderWarnings(ranOf(line), reference);
