@@ -361,25 +361,36 @@ std::optional<double> decodedSeconds(const OutputPromise& promise, const EndStat
     return decodedSeconds(counts, 0, promise.sourceIsTimed);
 }
 
+/// The sum of what a join holds of each source by ffmpeg's count, each up to the length that the line takes it for;
+/// none where a source's length or count is not known.
+std::optional<double> joinedSum(const OutputPromise& promise, const EndStatistics& counts)
+{
+    double sum = 0;
+    for (const PromisedPart& part : promise.parts) {
+        const auto decoded = decodedSeconds(counts, part.input, part.seconds > 0);
+        if (!decoded || part.seconds <= 0)
+            return std::nullopt;
+        sum += std::min(*decoded, part.seconds);
+    }
+    return promise.parts.empty() ? std::nullopt : std::optional(sum);
+}
+
 /// Each source of a join is an input of its own, counted as ffmpeg decoded it: one that holds clearly less than the
 /// line takes it for ended early, and the output, which the line writes of each as much as it holds up to that
 /// length, must hold their sum. A source of unknown length, or that was not counted, leaves the sum to the claim.
 QString lostFromJoin(const OutputPromise& promise, const EndStatistics& counts, double held, double leeway)
 {
-    double sum = 0;
-    bool counted = true;
     for (const PromisedPart& part : promise.parts) {
         const auto decoded = decodedSeconds(counts, part.input, part.seconds > 0);
         if (decoded && part.seconds > 0 && !part.claimMayBeLeftOut && *decoded < part.seconds - leeway) {
             return QString("The output holds %1 of the %2 of \"%3\": it ended early or is damaged.")
                 .arg(secondsText(*decoded), secondsText(part.seconds), part.name);
         }
-        counted = counted && decoded && part.seconds > 0;
-        sum += decoded ? std::min(*decoded, part.seconds) : 0;
     }
-    if (!counted || promise.parts.empty() || held >= sum - leeway)
+    const auto sum = joinedSum(promise, counts);
+    if (!sum || held >= *sum - leeway)
         return {};
-    return lostAsWritten("The output", held, sum, "FFmpeg read of the joined files");
+    return lostAsWritten("The output", held, *sum, "FFmpeg read of the joined files");
 }
 
 /// The first stream that holds clearly less than ffmpeg decoded of the source's stream that it was made from.
@@ -782,12 +793,17 @@ Verdict holdsEveryStream(const Evidence& e)
     return kept(missingStreams(e.promise, e.written, e.counts));
 }
 
-/// A player plays what the file's edits show, not all that the file holds: an edit that hides more than a few frames of
-/// a stream's start, as an MP4's does of a sound stamped from before 0, loses that to the player, whatever ffmpeg
-/// counted. A copy of part of a source begins at the key frame before the part, which its edit rightly hides.
-Verdict playsWhatItHolds(const Evidence& e)
+/// A picture or sound of the file as its own index counts it, beside the stream that the job promised in its place.
+struct CountedBesidePromised {
+    const CountedStream& counted;
+    Kind kind;
+    const PromisedStream* promised; ///< Null where the job promised no stream of its kind in its place
+};
+
+/// The file's pictures and sounds, in their order, each beside the promised stream of its kind in the same place.
+std::vector<CountedBesidePromised> countedBesidePromised(const Evidence& e)
 {
-    const bool copiesPart = !e.promise.readsWholeSource && !e.promise.joinsSources;
+    std::vector<CountedBesidePromised> streams;
     std::map<StreamKind, int> ordinals;
     for (const CountedStream& stream : e.written.counted) {
         if (stream.kind != StreamKind::Video && stream.kind != StreamKind::Audio)
@@ -797,7 +813,19 @@ Verdict playsWhatItHolds(const Evidence& e)
         auto ofKind = e.promise.streams
                       | std::views::filter([kind](const PromisedStream& promised) { return promised.kind == kind; });
         const auto promised = std::ranges::next(ofKind.begin(), ordinal, ofKind.end());
-        if ((promised != ofKind.end() && promised->copied && copiesPart) || stream.hiddenSeconds <= e.leeway)
+        streams.push_back({stream, kind, promised == ofKind.end() ? nullptr : &*promised});
+    }
+    return streams;
+}
+
+/// A player plays what the file's edits show, not all that the file holds: an edit that hides more than a few frames of
+/// a stream's start, as an MP4's does of a sound stamped from before 0, loses that to the player, whatever ffmpeg
+/// counted. A copy of part of a source begins at the key frame before the part, which its edit rightly hides.
+Verdict playsWhatItHolds(const Evidence& e)
+{
+    const bool copiesPart = !e.promise.readsWholeSource && !e.promise.joinsSources;
+    for (const auto& [stream, kind, promised] : countedBesidePromised(e)) {
+        if ((promised && promised->copied && copiesPart) || stream.hiddenSeconds <= e.leeway)
             continue;
         const double holds = stream.ends - stream.begins;
         return Shortfall{
@@ -846,17 +874,9 @@ Verdict beginsInStep(const Evidence& e)
         double begins; ///< Where its kind begins in the source
     };
     std::vector<Placed> placed;
-    std::map<StreamKind, int> ordinals;
-    for (const CountedStream& stream : e.written.counted) {
-        if (stream.kind != StreamKind::Video && stream.kind != StreamKind::Audio)
-            continue;
-        const Kind kind = stream.kind == StreamKind::Video ? Kind::Video : Kind::Audio;
-        const int ordinal = ordinals[stream.kind]++;
-        auto ofKind = promise.streams
-                      | std::views::filter([kind](const PromisedStream& promised) { return promised.kind == kind; });
-        const auto promised = std::ranges::next(ofKind.begin(), ordinal, ofKind.end());
+    for (const auto& [stream, kind, promised] : countedBesidePromised(e)) {
         const auto begins = sourceBegins(kind);
-        if (promised == ofKind.end() || !promised->fromSource || promised->mayBeginLate || promised->latestStart > 0
+        if (!promised || !promised->fromSource || promised->mayBeginLate || promised->latestStart > 0
             || stream.packets == 0 || !begins)
             continue;
         placed.push_back({kind, stream.begins + stream.hiddenSeconds, *begins});
@@ -939,6 +959,16 @@ Verdict holdsEveryJoinedSource(const Evidence& e)
     if (!e.isCounted() || !e.promise.joinsSources)
         return std::nullopt;
     return kept(lostFromJoin(e.promise, e.run.counts, e.held, e.leeway));
+}
+
+/// A join holds each source once, one after the other: one far longer than their sum holds time that none of them has,
+/// as where a source's part began seconds late in it.
+Verdict joinsNoLongerThanItsSources(const Evidence& e)
+{
+    const auto sum = e.isCounted() && e.promise.joinsSources ? joinedSum(e.promise, e.run.counts) : std::nullopt;
+    if (!sum || e.heldBound <= *sum * gapShare + e.leeway)
+        return std::nullopt;
+    return farTooLong(e.heldBound, *sum);
 }
 
 /// What ffmpeg decoded of the source, counted as the output is: frames and samples at the source's own rates. A stream
@@ -1129,6 +1159,7 @@ constexpr Rule verdictRules[] = {
      holdsWhatTheSourcePacketsHold},
     {"Counted, its clock runs no longer than its streams hold.", playsWithoutGaps},
     {"Counted, a join holds each of its sources and their sum.", holdsEveryJoinedSource},
+    {"Counted, a join is not far longer than the sum of its sources.", joinsNoLongerThanItsSources},
     {"Counted, each stream holds all that FFmpeg decoded of the source's.", holdsAllThatWasDecoded},
     {"Counted, the picture holds the source's frames, not repeats in their place.", holdsNoRepeatsForTheSource},
     {"Counted, a sound in blocks runs on by no more than its last block.", endsWithinItsLastBlock},

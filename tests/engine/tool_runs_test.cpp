@@ -197,6 +197,29 @@ TEST_F(ToolRun, AJoinOrADiscOfAClipCutShortFailsAndNamesIt)
     }
 }
 
+/// A join far longer than its sources holds time that none of them has, however whole each part looks.
+TEST_F(ToolRun, AJoinFarLongerThanItsSourcesIsNotDone)
+{
+    const QString first = makeClip("sources/a.mp4", {.seconds = 2});
+    const QString second = makeClip("sources/b.mp4", {.seconds = 2});
+    // It reads the second source three times over.
+    preferences.SelectedFFmpegBinary = makeScript("looping", QString(R"(inputs=0
+for word; do
+    if [ "$word" = -i ]; then inputs=$((inputs + 1)); [ $inputs = 2 ] && set -- "$@" -stream_loop 2; fi
+    set -- "$@" "$word"
+    shift
+done
+exec '%1' "$@")")
+                                                                 .arg(testFFmpeg())
+                                                                 .toUtf8());
+    addJobFor(first, "MP4 Container [.mp4]");
+    addJobFor(second);
+    scheduler.StartComplexFilterMerge();
+    ASSERT_EQ(nextOutcome(), Failed) << batch.jobAt(0)->EncodeTerminalOutput;
+    EXPECT_THAT(batch.jobAt(0)->EncodeTerminalOutput.toStdString(),
+                testing::ContainsRegex(R"(The output holds [7-8]\.[0-9] s where the job asks for 4\.0 s)"));
+}
+
 /// A clip whose clock begins late, and a camera's Ogg whose sound steps back, are joined whole: each lasts as long as
 /// it holds, and the next one begins where it ends; on a disc, each is a title of its own.
 TEST_F(ToolRun, AJoinHoldsEachSourceForAsLongAsItIs)
