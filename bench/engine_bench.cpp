@@ -236,7 +236,9 @@ int main(int argc, char** argv)
         holds &=
             report("The same with 100 million characters of console text", processorShare(longClip, 100'000'000), 2);
     }
-    const QString shortClip = makeClip("short.mov", {.seconds = 1});
+    // A flood before a job of a second or less would measure the machine's moods more than the flood: a job of 3 s
+    // of a small picture, as a phone's short clip, takes long enough that the ratio tells what the text costs.
+    const QString shortClip = makeClip("short.mov", {.seconds = 3, .size = "640x360"});
     const QByteArray warning = "[mov @ 0x55d5c8] [warning] Packet duration is out of range";
     if (only.isEmpty() || only == "floods") {
         const QByteArray progress =
@@ -254,7 +256,7 @@ int main(int argc, char** argv)
         // A line that holds a watched phrase is read further than one that holds none, and a source that makes ffmpeg
         // say one over and over makes it say it millions of times. A clip without sound is converted once, however
         // often ffmpeg says that its sound steps back; a phrase of an error fails the job after the flood.
-        const QString silentClip = makeClip("silent.mov", {.seconds = 1, .sounds = {}});
+        const QString silentClip = makeClip("silent.mov", {.seconds = 3, .size = "640x360", .sounds = {}});
         std::printf("46.5 MB of each watched phrase, against the same written to /dev/null:\n");
         const QByteArray pattern = argc > 2 ? QByteArray(argv[2]) : QByteArray();
         // The first holds none, as a measure of the others.

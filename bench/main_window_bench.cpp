@@ -23,9 +23,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSet>
+#include <QSocketNotifier>
 
 #include <algorithm>
 #include <chrono>
@@ -45,10 +47,18 @@ namespace {
 using namespace tovicut;
 
 constexpr char showOnly[] = "--show-only";
+constexpr char showBare[] = "--show-bare";
+constexpr char bareWaits[] = "--bare-waits";
 
 double secondsOn(const QElapsedTimer& clock)
 {
     return static_cast<double>(clock.nsecsElapsed()) / 1e9;
+}
+
+double median(std::vector<double> values)
+{
+    std::ranges::sort(values);
+    return values[values.size() / 2];
 }
 
 double peakMegabytes()
@@ -104,6 +114,36 @@ int showWindowOnce()
     return EXIT_SUCCESS;
 }
 
+/// What the child of `measureStart` does for a bare Qt window of the same size, for scale.
+int showBareWindowOnce()
+{
+    QWidget window;
+    window.resize(1000, 640);
+    window.show();
+    runUntil([] { return true; });
+    window.repaint();
+    std::printf("%f", peakMegabytes());
+    return EXIT_SUCCESS;
+}
+
+/// A bare Qt window beside the program, which tells how long the busy machine alone keeps a window waiting: until its
+/// input ends, it prints its longest wait for a turn of the event loop, in milliseconds.
+int answerAsABareWindow()
+{
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    bool inputEnded = false;
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char byte = 0;
+        inputEnded = ::read(STDIN_FILENO, &byte, 1) <= 0;
+        input.setEnabled(!inputEnded);
+    });
+    std::printf("%f", runUntil([&] { return inputEnded; }) * 1000);
+    return EXIT_SUCCESS;
+}
+
 /// Whether `value` is within its target; a miss is told by name, so that no figure above a target passes unseen.
 bool holds(const char* what, double value, double target)
 {
@@ -113,23 +153,53 @@ bool holds(const char* what, double value, double target)
     return false;
 }
 
+/// The program's start against a bare Qt window's, each the median of rounds in which the two take turns.
 bool measureStart()
 {
-    QElapsedTimer clock;
-    clock.start();
-    const ProgramOutput child = runAndWait(QApplication::applicationFilePath(), {showOnly});
-    const double seconds = secondsOn(clock);
-    const double megabytes = child.data.toDouble();
-    std::printf("Start: %.2f s (target: 0.50) and %.0f MB (target: 100)\n", seconds, megabytes);
-    // A child that could not show the window tells no size at all.
-    const bool isQuick = holds("the start's seconds", seconds, 0.50);
-    return holds("the start's megabytes", child.data.isEmpty() ? HUGE_VAL : megabytes, 100) && isQuick;
+    const auto show = [](const char* what) {
+        QElapsedTimer clock;
+        clock.start();
+        const ProgramOutput child = runAndWait(QApplication::applicationFilePath(), {what});
+        // A child that could not show the window tells no size at all.
+        return std::pair(secondsOn(clock), child.data.isEmpty() ? HUGE_VAL : child.data.toDouble());
+    };
+    constexpr int rounds = 5;
+    std::vector<double> seconds;
+    std::vector<double> megabytes;
+    std::vector<double> bareSeconds;
+    std::vector<double> bareMegabytes;
+    for (int round = 0; round < rounds; ++round) {
+        std::pair<double, double> program;
+        std::pair<double, double> bare;
+        if (round % 2 == 0) {
+            program = show(showOnly);
+            bare = show(showBare);
+        } else {
+            bare = show(showBare);
+            program = show(showOnly);
+        }
+        seconds.push_back(program.first);
+        megabytes.push_back(program.second);
+        bareSeconds.push_back(bare.first);
+        bareMegabytes.push_back(bare.second);
+    }
+    std::printf("Start: %.2f s (target: 0.50) and %.0f MB (target: 100), where a bare Qt window takes %.2f s and %.0f "
+                "MB, the median of %d rounds\n",
+                median(seconds), median(megabytes), median(bareSeconds), median(bareMegabytes), rounds);
+    const bool isQuick = holds("the start's seconds", median(seconds), 0.50);
+    return holds("the start's megabytes", median(megabytes), 100) && isQuick;
 }
 
 bool measureManyJobs()
 {
     constexpr int jobCount = 1000;
-    const QStringList paths = copiesOf({.size = "320x240"}, "many", jobCount);
+    // Phones' short clips of 27 KB or so.
+    const QStringList paths =
+        copiesOf({.seconds = 1, .size = "320x240", .options = {"-crf", "30", "-b:a", "64k"}}, "many", jobCount);
+    // A bare window beside the program, which waits only for the machine.
+    QProcess bare;
+    bare.start(QApplication::applicationFilePath(), {bareWaits});
+    bare.waitForStarted();
     RecordingDesktop desktop;
     Tovicut app(desktop);
     app.start(paths);
@@ -148,10 +218,14 @@ bool measureManyJobs()
         bar->triggerAction(QScrollBar::SliderPageStepAdd);
         return bar->value() == bar->maximum();
     });
+    bare.closeWriteChannel();
+    bare.waitForFinished();
     const double megabytes = peakMegabytes();
     std::printf("%d jobs with their pictures: %.0f MB (target: 250); longest wait %.0f ms importing, %.0f ms while "
-                "the pictures came in the next %.1f s, %.0f ms scrolling (target: 100)\n",
-                jobCount, megabytes, importWait * 1000, pictureWait * 1000, settledSeconds, scrollWait * 1000);
+                "the pictures came in the next %.1f s, %.0f ms scrolling (target: 100), where a bare Qt window beside "
+                "it waited %.0f ms at most\n",
+                jobCount, megabytes, importWait * 1000, pictureWait * 1000, settledSeconds, scrollWait * 1000,
+                bare.readAllStandardOutput().toDouble());
     const bool isSmall = holds("megabytes with a thousand jobs", megabytes, 250);
     const bool importsAnswering = holds("the longest wait importing, in ms", importWait * 1000, 100)
                                   && holds("the longest wait for the pictures, in ms", pictureWait * 1000, 100);
@@ -194,6 +268,7 @@ struct ProgramRun {
 struct LoggedRun {
     double start = 0;
     double end = 0;
+    double processor = 0; ///< Its seconds on the processor
     QStringList arguments;
     bool isConversion = false;
 };
@@ -226,6 +301,7 @@ std::vector<LoggedRun> loggedRuns(const QString& log)
             run.isConversion = writesInto(words, moviesFolder() + '/');
         } else {
             run.end = time;
+            run.processor = words.value(0).toDouble();
         }
     }
     std::vector<LoggedRun> runs(byId.cbegin(), byId.cend());
@@ -329,12 +405,6 @@ QString describe(const ProgramRun& run, double ratio)
         .arg(run.besideConversions);
 }
 
-double median(std::vector<double> values)
-{
-    std::ranges::sort(values);
-    return values[values.size() / 2];
-}
-
 double medianOf(const std::vector<ProgramRun>& runs, auto ProgramRun::*figure)
 {
     std::vector<double> values;
@@ -412,6 +482,74 @@ bool measureWholeBatch()
     const bool firstHolds = holds("the batch at a first start, against a plain loop", median(firstRatios), 1.20);
     return holds("the batch at a later start, against a plain loop", median(laterRatios), 1.20) && firstHolds
            && keepsAnswers;
+}
+
+/// An ffmpeg that first writes 46.5 MB of `line` to `target` before it converts, as one that a source makes repeat a
+/// warning over and over.
+QString floodingFFmpeg(const QString& name, const QByteArray& line, const QByteArray& target)
+{
+    return makeScript("flood/" + name, "case \"$*\" in *' -y '*) yes '" + line + "' | head -c 46500000 " + target
+                                           + ";; esac\nexec '" + testFFmpeg().toUtf8() + "' \"$@\"");
+}
+
+/// A job whose ffmpeg says a watched phrase over and over before it converts, in the window as a user starts it,
+/// against the same job whose ffmpeg writes that to /dev/null: from the import to the end of the run, and the longest
+/// that the window waited meanwhile, each the median of rounds in which the two take turns.
+bool measureFloodInWindow()
+{
+    // Without sound, so that a phrase about the sound's timestamps leaves the job one run.
+    const QString clip = makeClip("flooded.mov", {.seconds = 3, .size = "640x360", .sounds = {}});
+    const QByteArray line = "[aac @ 0x55d5c8] [warning] Queue input is backward in time";
+    const QString loud = floodingFFmpeg("loud", line, ">&2");
+    const QString quiet = floodingFFmpeg("quiet", line, ">/dev/null");
+    bool converted = true;
+    bool allConverted = true;
+    const auto run = [&](const QString& ffmpeg) {
+        QDir(moviesFolder()).removeRecursively();
+        storePreferences({.PrefStartEncodingAfterAddingFiles = true}, ffmpeg);
+        RecordingDesktop desktop;
+        Tovicut app(desktop);
+        bool ended = false;
+        QObject::connect(&app.workspace().scheduler, &Scheduler::runEnded, [&](const RunEnd& end) {
+            ended = !end.runsAgain;
+            converted = ended && end.outcome == Outcome::Ready;
+        });
+        QElapsedTimer clock;
+        clock.start();
+        app.start({clip});
+        const double longestWait = runUntil([&] { return ended; });
+        allConverted &= converted;
+        return std::pair(secondsOn(clock), longestWait * 1000);
+    };
+    constexpr int rounds = 5;
+    std::vector<double> ratios;
+    std::vector<double> loudWaits;
+    std::vector<double> quietWaits;
+    std::vector<double> loudSeconds;
+    std::vector<double> quietSeconds;
+    for (int round = 0; round < rounds; ++round) {
+        std::pair<double, double> flooded;
+        std::pair<double, double> calm;
+        if (round % 2 == 0) {
+            flooded = run(loud);
+            calm = run(quiet);
+        } else {
+            calm = run(quiet);
+            flooded = run(loud);
+        }
+        ratios.push_back(flooded.first / calm.first);
+        loudSeconds.push_back(flooded.first);
+        quietSeconds.push_back(calm.first);
+        loudWaits.push_back(flooded.second);
+        quietWaits.push_back(calm.second);
+    }
+    std::printf("46.5 MB of \"Queue input is backward in time\" before a 3-second job, in the window: %.2f s against "
+                "%.2f s, ratio %.2f (target: 1.50); the longest wait %.0f ms, and %.0f ms without the flood (target: "
+                "100)%s\n",
+                median(loudSeconds), median(quietSeconds), median(ratios), median(loudWaits), median(quietWaits),
+                allConverted ? "" : ", NOT ALL CONVERTED");
+    const bool answers = holds("the longest wait of the window through a flood, in ms", median(loudWaits), 100);
+    return holds("a flood before a job in the window, against none", median(ratios), 1.5) && answers && allConverted;
 }
 
 /// The clock's seconds and the processor's, of `work` and all that it started.
@@ -500,8 +638,8 @@ bool measureCopies(const QString& what, const QStringList& paths, const NewJobDe
         const auto [seconds, processor] =
             costOf([&] { runAndWait(QApplication::applicationDirPath() + "/../Tovicut", paths); });
         for (const LoggedRun& logged : loggedRuns(log))
-            std::printf("      %6.3f %6.3f %s\n", logged.start - launched, logged.end - launched,
-                        qPrintable(logged.arguments.mid(0, 12).join(' ')));
+            std::printf("      %6.3f %6.3f %5.2f %s\n", logged.start - launched, logged.end - launched,
+                        logged.processor, qPrintable(logged.arguments.join(' ')));
         std::printf("      exit %6.3f, %.2f processor seconds in all\n", seconds, processor);
         qunsetenv("TOVICUT_BENCH_LOG");
         storePreferences({.PrefStartEncodingAfterAddingFiles = true, .PrefAfterFinished = AfterFinished::Quit},
@@ -525,16 +663,28 @@ bool measureUserCopies()
                "-preset", "veryfast", "-bf",       "3",
                "-g",      "30",       "-b:v",      "8M",
                "-c:a",    "aac",      "-shortest", film});
+    // TOVICUT_BENCH_FILM_LOOPS makes each film that many of these 20 s joined by a copy, 14 for a film of 275 MB, and
+    // TOVICUT_BENCH_FILMS asks for another number of them.
+    const int loops = std::max(qEnvironmentVariableIntValue("TOVICUT_BENCH_FILM_LOOPS"), 1);
+    if (loops > 1) {
+        const QString joined = scratchPath("films/joined.mp4");
+        runFFmpeg({"-stream_loop", QString::number(loops - 1), "-i", film, "-c", "copy", joined});
+        QFile::remove(film);
+        QFile::rename(joined, film);
+    }
+    const int count = qEnvironmentVariableIntValue("TOVICUT_BENCH_FILMS");
     QStringList films{film};
-    for (int number = 1; number < 4; ++number) {
+    for (int number = 1; number < (count > 0 ? count : 4); ++number) {
         films << scratchPath(QString("films/film%1.mp4").arg(number));
         QFile::copy(film, films.back());
     }
     const QString hour = scratchPath("sounds/hour.mp3");
     runFFmpeg({"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100", "-ac", "2", "-t", "3600", "-c:a",
                "libmp3lame", "-q:a", "9", hour});
-    bool held = measureCopies("Four films of 20 MB copied into Matroska", films,
-                              copyingPreset("Copy into Matroska", film, "Matroska Container [.mkv]"), "mkv");
+    const QString what =
+        QString("%1 films of %2 MB copied into Matroska").arg(films.size()).arg(QFileInfo(film).size() / (1024 * 1024));
+    bool held =
+        measureCopies(what, films, copyingPreset("Copy into Matroska", film, "Matroska Container [.mkv]"), "mkv");
     held &= measureCopies("An hour of MP3 copied", {hour}, copyingPreset("Copy into MP3", hour, "MP3 [.mp3]"), "mp3");
     return held;
 }
@@ -545,9 +695,14 @@ int main(int argc, char* argv[])
 {
     // The child starts in its parent's home.
     const bool isChild = argc > 1 && qstrcmp(argv[1], showOnly) == 0;
-    const auto home = isChild ? nullptr : std::make_unique<ScratchHome>();
+    const bool isBare = argc > 1 && (qstrcmp(argv[1], showBare) == 0 || qstrcmp(argv[1], bareWaits) == 0);
+    const auto home = isChild || isBare ? nullptr : std::make_unique<ScratchHome>();
     qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("TOVICUT_TEST_PLATFORM", "offscreen").toUtf8());
     const QApplication application(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], showBare) == 0)
+        return showBareWindowOnce();
+    if (argc > 1 && qstrcmp(argv[1], bareWaits) == 0)
+        return answerAsABareWindow();
     applyTheme();
     if (isChild)
         return showWindowOnce();
@@ -556,11 +711,15 @@ int main(int argc, char* argv[])
     // TOVICUT_BENCH_COPIES_ONLY measures the copies alone.
     if (qEnvironmentVariableIsSet("TOVICUT_BENCH_COPIES_ONLY"))
         return measureUserCopies() ? EXIT_SUCCESS : EXIT_FAILURE;
+    // TOVICUT_BENCH_FLOOD_ONLY measures the flooded job in the window alone.
+    if (qEnvironmentVariableIsSet("TOVICUT_BENCH_FLOOD_ONLY"))
+        return measureFloodInWindow() ? EXIT_SUCCESS : EXIT_FAILURE;
     // TOVICUT_BENCH_BATCH_ONLY goes straight to the batch. Every measure runs, even after one that missed.
     bool held = true;
     if (!qEnvironmentVariableIsSet("TOVICUT_BENCH_BATCH_ONLY")) {
         held &= measureStart();
         held &= measureManyJobs();
+        held &= measureFloodInWindow();
     }
     // TOVICUT_BENCH_WINDOW_ONLY leaves the batches out.
     if (!qEnvironmentVariableIsSet("TOVICUT_BENCH_WINDOW_ONLY")) {

@@ -18,6 +18,7 @@ struct IndexedStream {
     qint64 sampleBytes = 0;
     double seconds = 0;    ///< From its first packet to the end of its last
     double gapSeconds = 0; ///< Of sound, how long it is silent between its packets by the file's clock
+    double begins = 0;     ///< Where it begins to play on the file's clock, after what its edits hide
 
     bool operator==(const IndexedStream&) const = default;
 };
@@ -78,7 +79,8 @@ struct SourceInfo {
     QString AudioChannels;
     QString AudioSampleRate;
     /// The first sound stream's timestamps may not follow its samples: they step back in its first seconds, as some
-    /// cameras write them, or the file is an Ogg, in which recordings of other rates may follow one another, each on a
+    /// cameras write them, its packets come in bunches that overlap, as a camera's AVI may time them, or the file is an
+    /// Ogg, in which recordings of other rates may follow one another, each on a
     /// clock of its own. ffmpeg then moves the sound out of place, so the line stamps it anew from its samples.
     bool SoundNeedsStamping = false;
     /// Of those, ffmpeg had to move them forward as it read its first seconds: they step back in time. Or its first

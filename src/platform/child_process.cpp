@@ -14,6 +14,7 @@
 
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,17 +74,13 @@ ChildProcess::ChildProcess(Command command, QObject* parent)
 {
     m_process->setProcessEnvironment(environmentFor(m_command));
     m_process->setWorkingDirectory(m_command.workingFolder);
-    m_process->setChildProcessModifier([self = ::getpid(), yields = m_command.yieldsToOthers,
-                                        input = m_command.inputDescriptor, output = m_command.outputDescriptor] {
-        dieWithParent(self);
-        // A copy by dup2 stays open across exec, as the descriptor itself need not.
-        if ((input >= 0 && ::dup2(input, STDIN_FILENO) < 0) || (output >= 0 && ::dup2(output, STDOUT_FILENO) < 0))
-            ::_exit(EXIT_FAILURE);
-        if (yields) {
-            // A child that keeps its priority still runs; there is nothing to report from between fork and exec.
-            [[maybe_unused]] const int niceness = ::nice(yieldingNiceness);
-        }
-    });
+    m_process->setChildProcessModifier(
+        [self = ::getpid(), input = m_command.inputDescriptor, output = m_command.outputDescriptor] {
+            dieWithParent(self);
+            // A copy by dup2 stays open across exec, as the descriptor itself need not.
+            if ((input >= 0 && ::dup2(input, STDIN_FILENO) < 0) || (output >= 0 && ::dup2(output, STDOUT_FILENO) < 0))
+                ::_exit(EXIT_FAILURE);
+        });
     if (m_command.outputIsData) {
         m_process->setReadChannel(QProcess::StandardError);
         connect(m_process.get(), &QProcess::readyReadStandardOutput, this, &ChildProcess::readData);
@@ -99,7 +96,10 @@ ChildProcess::ChildProcess(Command command, QObject* parent)
             readData();
         // After a crash, QProcess keeps the number of the signal in place of an exit status.
         if (!m_inputProblem.isEmpty())
-            finish({.ending = Ending::Crashed, .exitCode = SIGKILL, .problem = m_inputProblem});
+            finish({.ending = Ending::Crashed,
+                    .exitCode = SIGKILL,
+                    .problem = m_inputProblem,
+                    .stoppedBecause = m_inputProblem});
         else if (m_hasTooMuchData)
             finish({.ending = Ending::Crashed,
                     .exitCode = SIGKILL,
@@ -139,21 +139,30 @@ ChildProcess::~ChildProcess()
 void ChildProcess::start()
 {
     m_process->start(m_command.program, m_command.arguments);
-    if (!m_command.inputs.isEmpty())
+    // The window waits in start() until the child has begun its program. A child that lowered its own priority
+    // before that kept the window waiting for as long as the busy machine made it wait, up to half a second at a time
+    // while a thousand files were imported: it is lowered from here, once it runs its program.
+    if (const qint64 id = processId(); id > 0 && m_command.yieldsToOthers) {
+        const int ours = ::getpriority(PRIO_PROCESS, 0);
+        // A child that keeps our priority still does its work.
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(id), std::min(ours + yieldingNiceness, PRIO_MAX - 1));
+    }
+    if (!m_command.inputs.isEmpty() || !m_command.laterInputs.isEmpty())
         m_inputWatch.start();
 }
 
 void ChildProcess::lookAtInputs()
 {
-    if (!isRunning() || m_toldInputs >= m_command.arguments.count("-i")) {
+    const bool hasToldAll = m_toldInputs >= m_command.arguments.count("-i");
+    if (!isRunning() || (hasToldAll && m_command.laterInputs.isEmpty())) {
         m_inputWatch.stop();
         return;
     }
-    for (const QString& input : m_command.inputs) {
+    for (const QString& input : (hasToldAll ? QStringList() : m_command.inputs) + m_command.laterInputs) {
         if (isNoFile(input)) {
             m_inputWatch.stop();
             m_inputProblem = QString("\"%1\" is no longer a file, and %2 was stopped: something that is no file, as a "
-                                     "pipe, was put at its name.\n")
+                                     "pipe, was put at its name.")
                                  .arg(QDir::toNativeSeparators(input), QFileInfo(m_command.program).fileName());
             kill();
             return;

@@ -297,11 +297,14 @@ std::vector<Share> formatShares()
         for (int index = 0; index < count; ++index)
             shares.push_back({format, audioOnly, index, count});
     };
-    // Shares that each convert a few dozen rows at most, so that each test stays short on a busy computer too.
+    // Shares that each convert a few dozen rows at most, so that each test stays short on a busy computer too. The
+    // containers that offer VP9 and AV1, whose encoders are the slowest by far, are dealt out in more of them.
     constexpr int sharesForEachCodec = 3;
+    const QHash<QString, int> slowEncoders{{"WEBM", 3}, {"MKV", 2}};
     for (const QString& container : videoContainerNames())
         addShares(container, false,
-                  sharesForEachCodec * (static_cast<int>(SelectContainer(container).videoCodecs.size()) + 1));
+                  sharesForEachCodec * slowEncoders.value(container, 1)
+                      * (static_cast<int>(SelectContainer(container).videoCodecs.size()) + 1));
     for (const catalog::AudioFormat& format : catalog::audioFormats())
         addShares(format.name, true, sharesForEachCodec);
     return shares;

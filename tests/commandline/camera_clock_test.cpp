@@ -110,6 +110,17 @@ const Path paths[] = {
      10.24,
      10.24,
      {{0.5, 300}, {6.5, 900}}},
+    // A seek by its timestamps landed 2.2 s late in the recording: the first part lost 2.2 s of its picture to the
+    // clip after it, and its sound set in 2 s early.
+    {"TrimmedFrom2To6AndMergedFirst",
+     [] {
+         std::vector<JobPtr> batch = mergedWithAnother(true);
+         trimFrom2To6(*batch.front());
+         return planOf(batch, ComplexFilterMergeRequest{});
+     },
+     6,
+     6,
+     {{0.5, 500}, {2.5, 700}}},
     {"MergedSecond",
      [] { return planOf(mergedWithAnother(false), ComplexFilterMergeRequest{}); },
      10.12,

@@ -42,27 +42,31 @@ QString written(const Written& file, bool killed)
     return path;
 }
 
-TEST(FinishedMark, AFileWhoseWriterWasKilledBeforeItsEndShowsIt)
+const Written files[]{
+    {"a.flac", {"-vn", "-c:a", "flac"}},
+    {"a.mp3", {"-vn", "-c:a", "libmp3lame", "-b:a", "320k"}},
+    {"a.wav", {"-vn", "-c:a", "pcm_s16le"}},
+    {"a.wma", {"-vn", "-c:a", "wmav2", "-b:a", "320k"}},
+    {"a.avi", {"-t", "8", "-c:v", "mpeg4", "-q:v", "2", "-c:a", "libmp3lame"}},
+    {"a.mkv", {"-t", "8", "-c:v", "mpeg4", "-q:v", "2", "-c:a", "aac"}},
+    {"a.flv", {"-t", "8", "-c:v", "flv1", "-q:v", "2", "-c:a", "libmp3lame", "-ar", "44100"}},
+    {"a.rm", {"-t", "8", "-c:v", "rv10", "-q:v", "2", "-c:a", "ac3"}},
+    {"a.mxf", {"-t", "8", "-c:v", "mpeg2video", "-q:v", "2", "-c:a", "pcm_s16le"}},
+    {"a.ogv", {"-t", "8", "-c:v", "libtheora", "-q:v", "8", "-c:a", "libvorbis"}},
+    {"a.gif", {"-an", "-t", "8"}},
+    // A stream of its own packets alone, which a player reads as far as it came.
+    {"a.ts", {"-t", "8", "-c:v", "mpeg2video", "-q:v", "2", "-c:a", "mp2"}, false},
+    {"a.ac3", {"-vn", "-c:a", "ac3", "-b:a", "640k"}, false},
+};
+
+class KilledWriter : public testing::TestWithParam<Written> {};
+
+TEST_P(KilledWriter, AFileWhoseWriterWasKilledBeforeItsEndShowsIt)
 {
-    const Written files[]{
-        {"a.flac", {"-vn", "-c:a", "flac"}},
-        {"a.mp3", {"-vn", "-c:a", "libmp3lame", "-b:a", "320k"}},
-        {"a.wav", {"-vn", "-c:a", "pcm_s16le"}},
-        {"a.wma", {"-vn", "-c:a", "wmav2", "-b:a", "320k"}},
-        {"a.avi", {"-t", "8", "-c:v", "mpeg4", "-q:v", "2", "-c:a", "libmp3lame"}},
-        {"a.mkv", {"-t", "8", "-c:v", "mpeg4", "-q:v", "2", "-c:a", "aac"}},
-        {"a.flv", {"-t", "8", "-c:v", "flv1", "-q:v", "2", "-c:a", "libmp3lame", "-ar", "44100"}},
-        {"a.rm", {"-t", "8", "-c:v", "rv10", "-q:v", "2", "-c:a", "ac3"}},
-        {"a.mxf", {"-t", "8", "-c:v", "mpeg2video", "-q:v", "2", "-c:a", "pcm_s16le"}},
-        {"a.ogv", {"-t", "8", "-c:v", "libtheora", "-q:v", "8", "-c:a", "libvorbis"}},
-        {"a.gif", {"-an", "-t", "8"}},
-        // A stream of its own packets alone, which a player reads as far as it came.
-        {"a.ts", {"-t", "8", "-c:v", "mpeg2video", "-q:v", "2", "-c:a", "mp2"}, false},
-        {"a.ac3", {"-vn", "-c:a", "ac3", "-b:a", "640k"}, false},
-    };
-    for (const Written& file : files) {
-        SCOPED_TRACE(file.name);
-        FileBytes whole(written(file, false));
+    const Written& file = GetParam();
+    const QString wholePath = written(file, false);
+    {
+        FileBytes whole(wholePath);
         ASSERT_TRUE(whole.isOpen());
         EXPECT_EQ(unfinishedMark(whole), QString());
         FileBytes killed(written(file, true));
@@ -74,17 +78,24 @@ TEST(FinishedMark, AFileWhoseWriterWasKilledBeforeItsEndShowsIt)
 
     // A file that fits in ffmpeg's buffer is written once, header and all, by its end: one killed within that write
     // is cut short behind a finished header, which states more than it holds, or ends within a frame.
-    for (const Written& file : files) {
-        const QString path = written(file, false);
-        QFile cut(path);
-        ASSERT_TRUE(cut.resize(cut.size() * 19 / 20));
-        FileBytes bytes(path);
-        EXPECT_EQ(unfinishedMark(bytes).isEmpty(), !file.keepsMark)
-            << file.name << ": " << unfinishedMark(bytes).toStdString();
-    }
+    const QString cutPath = scratchPath(QString("cut ") + file.name);
+    ASSERT_TRUE(QFile::copy(wholePath, cutPath));
+    QFile cut(cutPath);
+    ASSERT_TRUE(cut.resize(cut.size() * 19 / 20));
+    FileBytes bytes(cutPath);
+    EXPECT_EQ(unfinishedMark(bytes).isEmpty(), !file.keepsMark) << unfinishedMark(bytes).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(FinishedMark, KilledWriter, testing::ValuesIn(files),
+                         [](const testing::TestParamInfo<Written>& info) {
+                             return QString(info.param.name).replace('.', '_').toStdString();
+                         });
+
+TEST(FinishedMark, AFlacCutWhereAFrameEndsLacksWhatItsHeaderCounts)
+{
     // A FLAC cut where a frame ends holds fewer samples than its header counts. Its last frame, of 1536 samples at
     // 48 kHz, lasts 32 ms: a FLAC that lacks only that decodes as whole.
-    const QString flacPath = written({"a.flac", {"-vn", "-c:a", "flac"}}, false);
+    const QString flacPath = written(files[0], false);
     std::vector<qint64> frameSizes;
     for (const QByteArray& line : runFFmpeg({"-i", flacPath, "-c", "copy", "-f", "framecrc", "-"}).split('\n')) {
         if (const QList<QByteArray> fields = line.split(','); !line.startsWith('#') && fields.size() >= 6)
@@ -106,10 +117,13 @@ TEST(FinishedMark, AFileWhoseWriterWasKilledBeforeItsEndShowsIt)
         MemoryBytes bytes({reinterpret_cast<const std::uint8_t*>(kept.data()), static_cast<std::size_t>(kept.size())});
         EXPECT_EQ(unfinishedMark(bytes).isEmpty(), flacCut.whole) << unfinishedMark(bytes).toStdString();
     }
+}
+
+TEST(FinishedMark, AWavOrMp3ThatLacksOnlyItsLastMomentIsWhole)
+{
     // A WAV that lacks its last 5 ms, and an MP3 cut within its last frame, which holds the encoder's padding, decode
     // to their end as whole ones do.
-    for (const auto& [file, lacks] :
-         {std::pair{Written{"a.wav", {"-vn", "-c:a", "pcm_s16le"}}, 1000}, std::pair{files[1], 100}}) {
+    for (const auto& [file, lacks] : {std::pair{files[2], 1000}, std::pair{files[1], 100}}) {
         const QString path = written(file, false);
         QFile nearly(path);
         ASSERT_TRUE(nearly.resize(nearly.size() - lacks));

@@ -72,15 +72,6 @@ QString specifierOf(BuildState& build, const AudioStream& stream)
                          .arg(QFileInfo(record.ExternalFile).fileName(),
                               numberText(std::round(record.ExternalSeconds * 10) / 10), numberText(*offset)),
                      "Give it a time offset shorter than the sound, or none.");
-    // The offset counts in the source's time. ffmpeg would fill the time up to a sound that begins after the part of
-    // the source that the job reads with the last picture, or with nothing, and write hours of it.
-    const OutputClock& clock = build.clock;
-    const double ends = clock.range.value_or(TimeRange()).start + clock.seconds;
-    if (offset && clock.seconds > 0 && *offset >= ends)
-        build.refuse(QString("The sound of %1 would begin at %2 s, after the job's %3 s have ended.")
-                         .arg(QFileInfo(record.ExternalFile).fileName(), numberText(*offset),
-                              numberText(std::round(ends * 10) / 10)),
-                     "Give it a time offset within the length of the source, or none.");
     // MXF, AVI and RealMedia begin each of their streams at the file's start, as measured on both versions: a sound
     // given to begin later would play that much early beside the picture.
     static constexpr std::array<std::pair<const char*, const char*>, 3> startAtOnce{
@@ -649,6 +640,29 @@ bool isMuted(const BuildState& build)
 }
 
 } // namespace
+
+void refuseSoundAfterTheEnd(BuildState& build, bool mayEndEarly)
+{
+    // The offset counts in the source's time. A sound that begins after the part of the source that the job reads is
+    // written where it begins, and plays after the last picture, unless the line ends the output with that part or
+    // with its shortest stream, which leaves all of it out, or fills the sound from its first sample on, which would
+    // write hours of silence before it.
+    const OutputClock& clock = build.clock;
+    const bool isBounded =
+        clock.range || !build.TrimDurationArgs.isEmpty() || mayEndEarly || build.audioChain.fillsBeforeItsStart();
+    if (!isBounded || clock.seconds <= 0)
+        return;
+    const double ends = clock.range.value_or(TimeRange()).start + clock.seconds;
+    for (const AudioObject& record : build.job.EncodeAudioStreamsObjects) {
+        const std::optional<double> offset = typedSeconds(record.AudioItOffset);
+        if (record.ExternalFile.isEmpty() || !offset || *offset < ends)
+            continue;
+        build.refuse(QString("The sound of %1 would begin at %2 s, after the job's %3 s have ended.")
+                         .arg(QFileInfo(record.ExternalFile).fileName(), numberText(*offset),
+                              numberText(std::round(ends * 10) / 10)),
+                     "Give it a time offset within the length of the source, or none.");
+    }
+}
 
 QStringList BuildAudioOptions(BuildState& build)
 {
