@@ -1557,7 +1557,9 @@ constexpr PlainCodec plainCodecs[] = {
     {"AC3", "ac3", "ac3"},
     {"EAC3", "eac3", "eac3"},
     {"DTS", "dca", "dts", true, true},
-    {"MP2", "mp2", "mp2"},
+    // MP4 and MOV name every layer of MPEG sound by one object type, which ffmpeg reads back as MP3: the frames that
+    // it copies out of such an MP4 are Layer II's.
+    {"MP2", "mp2", "mp2 mp3"},
     {"MP3", "libmp3lame", "mp3"},
     {"OGG", "libvorbis", "vorbis"},
     {"VORBIS", "libvorbis", "vorbis"},

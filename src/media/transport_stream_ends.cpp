@@ -55,29 +55,27 @@ std::optional<double> aacEndOf(const ElementaryPacket& packet)
     return static_cast<double>(packet.pts) / clockRate + frames * aacFrameSamples / rate;
 }
 
-} // namespace
-
-std::optional<double> transportSoundPastPicture(ByteSource& source)
-{
-    const std::int64_t size = source.size();
-    const std::int64_t from = std::max<std::int64_t>(0, size - tailBytes);
-    std::vector<std::uint8_t> tail(static_cast<std::size_t>(size - from));
-    if (tail.size() < 3 * packetSize || source.readAt(from, tail) != static_cast<std::int64_t>(tail.size()))
-        return std::nullopt;
-    // The first packet of the tail: three sync bytes a packet apart.
-    std::size_t at = 0;
-    while (at + 2 * packetSize < tail.size()
-           && (tail[at] != syncByte || tail[at + packetSize] != syncByte || tail[at + 2 * packetSize] != syncByte))
-        ++at;
-    if (at >= packetSize)
-        return std::nullopt;
-
-    std::vector<std::int64_t> picturePts;
-    ElementaryPacket sound;
+/// The stamps of the picture and the sound that a stretch of the file holds, from its first whole packet on.
+struct Stamps {
+    std::vector<std::int64_t> picture;
+    std::optional<std::int64_t> firstSound;
     ElementaryPacket lastWholeSound;
+    ElementaryPacket lastSound;
+};
+
+std::optional<Stamps> stampsIn(std::span<const std::uint8_t> bytes)
+{
+    // The first packet: three sync bytes a packet apart.
+    std::size_t at = 0;
+    while (at + 2 * packetSize < bytes.size()
+           && (bytes[at] != syncByte || bytes[at + packetSize] != syncByte || bytes[at + 2 * packetSize] != syncByte))
+        ++at;
+    if (at >= packetSize || bytes.size() < 3 * packetSize)
+        return std::nullopt;
+    Stamps stamps;
     int soundPid = -1;
-    for (; at + packetSize <= tail.size(); at += packetSize) {
-        const std::span<const std::uint8_t> packet(tail.data() + at, packetSize);
+    for (; at + packetSize <= bytes.size(); at += packetSize) {
+        const std::span<const std::uint8_t> packet = bytes.subspan(at, packetSize);
         if (packet[0] != syncByte)
             return std::nullopt;
         const int pid = (packet[1] & 0x1f) << 8 | packet[2];
@@ -101,35 +99,62 @@ std::optional<double> transportSoundPastPicture(ByteSource& source)
             const bool isPicture = (stream & 0xf0) == 0xe0;
             const bool isSound = (stream & 0xe0) == 0xc0;
             if (isPicture && hasPts)
-                picturePts.push_back(ptsOf(data.subspan(pesHeader)));
+                stamps.picture.push_back(ptsOf(data.subspan(pesHeader)));
             if (isSound && (soundPid < 0 || soundPid == pid) && headerEnd <= data.size()) {
                 soundPid = pid;
-                if (!sound.payload.empty())
-                    lastWholeSound = std::move(sound);
-                sound = {.pts = hasPts ? ptsOf(data.subspan(pesHeader)) : -1,
-                         .payload = {data.begin() + static_cast<std::ptrdiff_t>(headerEnd), data.end()}};
+                if (!stamps.lastSound.payload.empty())
+                    stamps.lastWholeSound = std::move(stamps.lastSound);
+                stamps.lastSound = {.pts = hasPts ? ptsOf(data.subspan(pesHeader)) : -1,
+                                    .payload = {data.begin() + static_cast<std::ptrdiff_t>(headerEnd), data.end()}};
+                if (hasPts && !stamps.firstSound)
+                    stamps.firstSound = stamps.lastSound.pts;
             }
         } else if (pid == soundPid) {
-            sound.payload.insert(sound.payload.end(), data.begin(), data.end());
+            stamps.lastSound.payload.insert(stamps.lastSound.payload.end(), data.begin(), data.end());
         }
     }
-    // The last frame of sound may be cut short with the file; the packet before it is whole.
-    std::optional<double> soundEnds = aacEndOf(sound);
-    if (!soundEnds)
-        soundEnds = aacEndOf(lastWholeSound);
-    if (!soundEnds || picturePts.size() < 2)
+    return stamps;
+}
+
+std::optional<Stamps> stampsOf(ByteSource& source, std::int64_t from, std::int64_t size)
+{
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max<std::int64_t>(size, 0)));
+    if (source.readAt(from, bytes) != static_cast<std::int64_t>(bytes.size()))
         return std::nullopt;
-    std::ranges::sort(picturePts);
+    return stampsIn(bytes);
+}
+
+} // namespace
+
+std::optional<double> transportSoundPastPicture(ByteSource& source)
+{
+    const std::int64_t size = source.size();
+    const std::int64_t from = std::max<std::int64_t>(0, size - tailBytes);
+    const std::optional<Stamps> head = stampsOf(source, 0, std::min(size, tailBytes));
+    const std::optional<Stamps> tail = stampsOf(source, from, size - from);
+    if (!head || !tail || head->picture.empty() || !head->firstSound)
+        return std::nullopt;
+    // The last frame of sound may be cut short with the file; the packet before it is whole.
+    std::optional<double> soundEnds = aacEndOf(tail->lastSound);
+    if (!soundEnds)
+        soundEnds = aacEndOf(tail->lastWholeSound);
+    std::vector<std::int64_t> picture = tail->picture;
+    if (!soundEnds || picture.size() < 2)
+        return std::nullopt;
+    std::ranges::sort(picture);
     // A picture's last frame lasts as long as its frames follow one another.
     std::vector<std::int64_t> steps;
-    for (std::size_t frame = 1; frame < picturePts.size(); ++frame)
-        if (const std::int64_t step = picturePts[frame] - picturePts[frame - 1]; step > 0)
+    for (std::size_t frame = 1; frame < picture.size(); ++frame)
+        if (const std::int64_t step = picture[frame] - picture[frame - 1]; step > 0)
             steps.push_back(step);
     if (steps.empty())
         return std::nullopt;
     std::ranges::nth_element(steps, steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2));
-    const double pictureEnds = static_cast<double>(picturePts.back() + steps[steps.size() / 2]) / clockRate;
-    return *soundEnds - pictureEnds;
+    const double pictureEnds = static_cast<double>(picture.back() + steps[steps.size() / 2]) / clockRate;
+    // Each stream from its own first packet: the output begins both at its start.
+    const double pictureBegins = static_cast<double>(std::ranges::min(head->picture)) / clockRate;
+    const double soundBegins = static_cast<double>(*head->firstSound) / clockRate;
+    return (*soundEnds - soundBegins) - (pictureEnds - pictureBegins);
 }
 
 } // namespace tovicut

@@ -6,10 +6,10 @@
 
 namespace tovicut {
 
-/// How much later the sound of a transport stream ends than its picture, as the packets at its end tell: less than 0
-/// where the picture ends last. Both streams' clocks jump alike where recordings are joined with `cat`, so that this
-/// holds where the length that the file claims counts the jumps. Empty where its end holds no picture with AAC beside
-/// it, or its packets do not follow one another.
+/// How much longer the sound of a transport stream lasts than its picture, each from its first packet to its last as
+/// the packets at its start and its end tell: less than 0 where the picture lasts longer. Both streams' clocks jump
+/// alike where recordings are joined with `cat`, so that this holds where the length that the file claims counts the
+/// jumps. Empty where its end holds no picture with AAC beside it, or its packets do not follow one another.
 [[nodiscard]] std::optional<double> transportSoundPastPicture(ByteSource& source);
 
 } // namespace tovicut

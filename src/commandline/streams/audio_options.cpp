@@ -249,15 +249,18 @@ std::optional<double> soundPastPicture(const BuildState& build, bool soundIsTheS
     return std::round(*past * milliseconds) / milliseconds;
 }
 
-/// Holds a DV picture that ends its output for `past` seconds more. ffmpeg 5 ends such an output with the frame in
-/// which the picture ends, and 7 with the last whole one: the camera's Ogg held to its sound's last page ended 8.32 s
-/// on 5 beside 8.24 s of sound, and 8.28 on 7. So on 5 the hold is a frame shorter.
-void holdDvPictureBy(BuildState& build, double past)
+/// Holds a DV picture that ends its output for `past` seconds more. Where that reaches only where the sound's last page
+/// claims that it ends, as an Ogg's does, and a camera's 50 ms past its last sample, ffmpeg 5, which ends such an
+/// output with the frame in which the picture ends where 7 ends it with the last whole one, held it past all the sound:
+/// the camera's Ogg ended 8.32 s on 5 beside 8.24 s of sound, and 8.28 on 7. So on 5 that hold is a frame shorter. A
+/// transport stream's sound ends where its frames do, which a shorter hold would cut.
+void holdDvPictureBy(BuildState& build, double past, bool soundEndIsClaimed)
 {
     constexpr int lastEndingOnAPartFrame = 5;
     const double rate = dvFrameRate(build);
-    const double hold =
-        build.context.capabilities.majorVersion <= lastEndingOnAPartFrame && rate > 0 ? past - 1 / rate : past;
+    const bool shorter =
+        soundEndIsClaimed && build.context.capabilities.majorVersion <= lastEndingOnAPartFrame && rate > 0;
+    const double hold = shorter ? past - 1 / rate : past;
     constexpr double milliseconds = 1000;
     if (hold > 0)
         build.videoGraph.padAhead("tpad=stop_mode=clone:stop_duration="
@@ -303,13 +306,15 @@ void padToStreamsEnd(BuildState& build, bool soundIsTheSources)
             // for each of its frames. The hold comes before the frames are stamped from their count, after which
             // ffmpeg 7 cloned none.
             build.audioChain.pad("apad=pad_dur=30");
-            holdDvPictureBy(build, past);
+            holdDvPictureBy(build, past, true);
         } else {
             // Where the sound outlasts the picture, the length that the source claims is where the sound's last page
             // says that it ends, which a camera's claims 50 ms past its last sample: padded to that, the output held
             // its last picture past all that it holds. The sound is padded to the picture's end alone, and the
             // output ends with the sound.
-            build.audioChain.pad("apad=whole_dur=" + numberText(bound - past));
+            constexpr double milliseconds = 1000;
+            build.audioChain.pad("apad=whole_dur="
+                                 + numberText(std::round((bound - past) * milliseconds) / milliseconds));
             holdPictureForTheSound(build, bound);
         }
         build.TrimDurationArgs << "-shortest";
@@ -328,7 +333,7 @@ void padToStreamsEnd(BuildState& build, bool soundIsTheSources)
     if (const auto past = soundPastPicture(build, soundIsTheSources); past && soundMayOutlastTheClaim(build)) {
         if (build.writesDv()) {
             build.audioChain.pad("apad=pad_dur=30");
-            holdDvPictureBy(build, *past);
+            holdDvPictureBy(build, *past, false);
         } else {
             if (*past < 0)
                 build.audioChain.pad("apad=pad_dur=" + numberText(-*past));
