@@ -34,6 +34,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -637,10 +638,23 @@ bool measureCopies(const QString& what, const QStringList& paths, const NewJobDe
         const double launched = secondsSinceEpoch();
         const auto [seconds, processor] =
             costOf([&] { runAndWait(QApplication::applicationDirPath() + "/../Tovicut", paths); });
-        for (const LoggedRun& logged : loggedRuns(log))
+        // The probes, the rows' pictures, the copies and the rest (what ffmpeg can do, asked once for each ffmpeg).
+        std::map<QString, double> byKind;
+        double children = 0;
+        for (const LoggedRun& logged : loggedRuns(log)) {
             std::printf("      %6.3f %6.3f %5.2f %s\n", logged.start - launched, logged.end - launched,
                         logged.processor, qPrintable(logged.arguments.join(' ')));
-        std::printf("      exit %6.3f, %.2f processor seconds in all\n", seconds, processor);
+            const QString kind = writesInto(logged.arguments, moviesFolder() + '/') ? "copies"
+                                 : logged.arguments.contains("image2pipe")          ? "pictures"
+                                 : logged.arguments.contains("framecrc")            ? "probes"
+                                                                                    : "other runs";
+            byKind[kind] += logged.processor;
+            children += logged.processor;
+        }
+        std::printf("      exit %6.3f, %.2f processor seconds in all:", seconds, processor);
+        for (const auto& [kind, spent] : byKind)
+            std::printf(" %s %.2f,", qPrintable(kind), spent);
+        std::printf(" the program and the rest %.2f\n", processor - children);
         qunsetenv("TOVICUT_BENCH_LOG");
         storePreferences({.PrefStartEncodingAfterAddingFiles = true, .PrefAfterFinished = AfterFinished::Quit},
                          testFFmpeg(), preset);
