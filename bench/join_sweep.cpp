@@ -307,6 +307,16 @@ Part earlySoundOgg(const QString& c)
     early.holds = early.soundSeconds;
     return early;
 }
+/// A film whose sound has a rate of 22.05 kHz, which the encoders of many containers replace by one of their own.
+Part rate22k(const QString& c)
+{
+    return part("rate22k-" + c + ".mp4", c,
+                {.seconds = 1.2,
+                 .size = "320x180",
+                 .rate = "25",
+                 .sounds = {"sine=sample_rate=22050"},
+                 .options = {"-c:v", "libx264", "-c:a", "aac"}});
+}
 /// A film with a commentary of 44.1 kHz beside its sound of 48 kHz.
 Part commentary(const QString& c)
 {
@@ -875,6 +885,7 @@ std::vector<Mix> mixes()
         {"a picture outlasting the sound", [](const QString& c) { return soundOutlasting(c, false); }},
         {"sound that steps back", jumpingOgg},
         {"sound stamped before its clock", earlySoundOgg},
+        {"sound of 22.05 kHz", rate22k},
         {"a commentary of 44.1 kHz", commentary},
         {"a raw stream", rawStream},
     };
@@ -893,6 +904,16 @@ std::vector<Mix> mixes()
         all.push_back(
             {kind + " second, sound only", Way::Encode, {h264("a.mp4", "red"), oddPart("green")}, "MP3 [.mp3]"});
     }
+    // The camera's Ogg cut from 2 to 6 s: its clock, begun before 0, has to be cut where a player hears it.
+    for (const auto& [way, preset] :
+         {std::pair{Way::Encode, "MP4 Container [.mp4]"}, std::pair{Way::Encode, "Matroska Container [.mkv]"},
+          std::pair{Way::Encode, "MP3 [.mp3]"}, std::pair{Way::Dvd, "VOB Container [.vob]"}})
+        all.push_back({QString("sound stamped before its clock, trimmed 2 to 6 s, first, into %1").arg(preset),
+                       way,
+                       {earlySoundOgg("green"), h264("a.mp4", "red")},
+                       preset,
+                       trim("00:00:02.00", "00:00:06.00"),
+                       4.0});
     copied("two of sound that steps back", {jumpingOgg("red"), jumpingOgg("green")}, "OGG Container [.ogg]");
     copied("two of sound stamped before its clock", {earlySoundOgg("red"), earlySoundOgg("green")},
            "OGG Container [.ogg]");

@@ -54,6 +54,8 @@ int main(int argc, char** argv)
             program.leavePreferencesAlone(single.problem());
         else if (const auto problem = preferencesFileProblem())
             program.leavePreferencesAlone(*problem);
+        else if (const auto untaken = untakenPreferences())
+            program.tell(*untaken);
         QObject::connect(&single, &SingleProgram::opened, &program, &Tovicut::takeOver);
         // A program that stops its runs to end would never convert what it took now: the start runs it itself.
         QObject::connect(&program, &Tovicut::ending, &single, &SingleProgram::stopTaking);

@@ -60,4 +60,10 @@ QStringList splitWords(const QString& text)
     return words;
 }
 
+bool leavesQuoteOpen(const QString& text)
+{
+    const QStringList words = splitWords(text + " x");
+    return words.isEmpty() || words.last() != "x";
+}
+
 } // namespace tovicut

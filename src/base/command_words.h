@@ -17,4 +17,7 @@ namespace tovicut {
 /// operator. A quote that is left open runs to the end.
 [[nodiscard]] QStringList splitWords(const QString& text);
 
+/// Whether `splitWords` would run a quote of `text` to its end.
+[[nodiscard]] bool leavesQuoteOpen(const QString& text);
+
 } // namespace tovicut

@@ -139,7 +139,9 @@ void FFmpegEngine::begin(const Step& step)
     QStringList arguments = m_staging.arguments(step.arguments(m_plan, m_scans));
     if (tellsCounts)
         arguments = statisticsOptions() + arguments;
-    const Command command{step.program.path, arguments, step.environment};
+    Command command{step.program.path, arguments, step.environment};
+    if (rules.isFFmpeg())
+        command.inputs = ffmpegInputsOf(arguments);
     auto* child = new ChildProcess(command, this);
     connect(child, &ChildProcess::textReceived, this, &FFmpegEngine::readText);
     connect(child, &ChildProcess::lineReceived, this, &FFmpegEngine::readLine);

@@ -54,6 +54,7 @@ constexpr std::array otherPhrases{"Invalid value",
                                   "for option",
                                   "Output file is empty",
                                   "Estimating duration from bitrate",
+                                  "filesize and duration do not match",
                                   "Invalid data found when processing input",
                                   "File ended prematurely",
                                   "Non-monoton",
@@ -255,6 +256,11 @@ bool opensTimedInput(QStringView line)
     return begins(line, "Input #") && timedInput.match(line).hasMatch();
 }
 
+bool opensMp3(QStringView line)
+{
+    return begins(line, "Input #") && line.contains(u", mp3, from ");
+}
+
 std::vector<WatchedPhrase> watchedPhrases()
 {
     std::vector<WatchedPhrase> phrases;
@@ -270,6 +276,13 @@ std::vector<WatchedPhrase> watchedPhrases()
 void ErrorWatch::read(QStringView line)
 {
     m_guessedLength |= opensTimedInput(line);
+    // An MP3 states the length that its header's count of frames gives. ffmpeg warns as it opens one whose bytes are
+    // not as many as that header counts, as of a file cut short; where it does not, nothing was cut, and a count of
+    // frames that claims more than the file holds is the header's error: the frames tell how long it is.
+    if (opensMp3(line))
+        m_guessedLength |= !m_mp3BytesUnlikeHeader;
+    if (begins(line, "Input #"))
+        m_mp3BytesUnlikeHeader = false;
     if (describesAFile(line))
         return;
 
@@ -288,6 +301,7 @@ void ErrorWatch::read(QStringView line)
     m_sawForOption |= has(bitOf("for option"));
     m_sawEmptyOutput |= has(bitOf("Output file is empty"));
     m_guessedLength |= has(bitOf("Estimating duration from bitrate"));
+    m_mp3BytesUnlikeHeader |= has(bitOf("filesize and duration do not match"));
     // An audio encoder's frame that begins before the one before it ended, as where the timestamps stand still.
     m_soundQueuedBackward += has(bitOf("Queue input is backward in time")) ? 1 : 0;
     if (has(bitOf("Non-monoton"))) {

@@ -1,7 +1,10 @@
 #include "engine/job_preparer.h"
 
+#include "base/command_words.h"
 #include "base/time_text.h"
 #include "commandline/command_line_builder.h"
+#include "commandline/state/stored_line.h"
+#include "engine/line_check.h"
 #include "media/ffmpeg_in_use.h"
 #include "media/probe.h"
 #include "media/report_parser.h"
@@ -43,6 +46,13 @@ QStringList encodersIn(const RunPlan& plan)
             names << part.name;
     }
     return names;
+}
+
+bool holdsOwnOptions(const batchObject& job)
+{
+    const GeneralObject& general = job.EncodeGeneralObject;
+    return !general.EncodeOption_Customdecodeoptions.trimmed().isEmpty()
+           || !general.EncodeOption_CustomEncodeoptions.trimmed().isEmpty();
 }
 
 } // namespace
@@ -165,10 +175,40 @@ void JobPreparer::build(const FFmpegCapabilities& capabilities)
         return;
     }
 
+    const QString tag = start.job->EncodeGeneralObject.EncodeOption_FOURCC;
+    const auto encoder = std::ranges::find(plan.ffmpegParts, FFmpegPart::Kind::VideoEncoder, &FFmpegPart::kind);
+    const auto muxer = std::ranges::find(plan.ffmpegParts, FFmpegPart::Kind::Muxer, &FFmpegPart::kind);
+    if (tag.isEmpty() || encoder == plan.ffmpegParts.end() || muxer == plan.ffmpegParts.end()
+        || plan.kind == RunKind::DvdImage) {
+        proceed(std::move(plan));
+        return;
+    }
+    const auto pending = std::make_shared<RunPlan>(std::move(plan));
+    checkVideoTag(m_preferences.SelectedFFmpegBinary, encoder->name, muxer->name, tag, this,
+                  [this, pending, tag, encoder = *encoder](const std::optional<QString>& answer) {
+                      if (!answer) {
+                          proceed(std::move(*pending));
+                          return;
+                      }
+                      const QString codec = encoder.shown.isEmpty() ? encoder.name : encoder.shown;
+                      const QString format = m_starts.front().job->EncodeContainer;
+                      refuseStart({QString("The FOURCC \"%1\" does not fit %2 video in %3 files. ffmpeg says: %4")
+                                       .arg(tag, codec, format, *answer),
+                                   "Type another tag into FOURCC, or choose none."});
+                  });
+}
+
+void JobPreparer::proceed(RunPlan plan)
+{
+    const Start& start = m_starts.front();
     for (const UserMessage& message : plan.messages)
         emit messageRaised(message);
-    if (m_reviewer && m_preferences.PrefEditCommandLine && plan.kind != RunKind::Preview)
+    if (m_reviewer && m_preferences.PrefEditCommandLine && plan.kind != RunKind::Preview) {
         review(plan);
+        return;
+    }
+    if (holdsOwnOptions(*start.job))
+        checkThenConclude(std::move(plan), LineOrigin::OwnOptions);
     else
         conclude(std::move(plan));
 }
@@ -181,12 +221,57 @@ void JobPreparer::review(const RunPlan& plan)
         std::optional<RunPlan> reviewed = std::exchange(*pending, std::nullopt);
         if (!self || !reviewed)
             return;
-        if (line && *line != reviewed->encode_FFmpegCommandLine)
-            takeEditedLine(*reviewed, *line);
-        else if (!line)
-            reviewed.reset();
-        self->conclude(std::move(reviewed));
+        if (!line) {
+            self->conclude(std::nullopt);
+            return;
+        }
+        if (*line == reviewed->encode_FFmpegCommandLine) {
+            if (holdsOwnOptions(*self->m_starts.front().job))
+                self->checkThenConclude(std::move(*reviewed), LineOrigin::OwnOptions);
+            else
+                self->conclude(std::move(reviewed));
+            return;
+        }
+        takeEditedLine(*reviewed, *line);
+        self->checkThenConclude(std::move(*reviewed), LineOrigin::Edited);
     });
+}
+
+/// What the user typed reaches ffmpeg as they typed it: an option that ffmpeg does not know would fail the run only
+/// after its first steps, or half-way through a merge, so ffmpeg is asked first.
+void JobPreparer::checkThenConclude(RunPlan plan, LineOrigin origin)
+{
+    const bool isEdited = origin == LineOrigin::Edited;
+    if (isEdited && leavesQuoteOpen(plan.encode_FFmpegCommandLine)) {
+        refuseStart({"The edited line leaves a quote open.",
+                     "Close the quote, or put a backslash before a quote that is part of a word."});
+        return;
+    }
+    // A disc's line is a pattern that its run fills for each source.
+    if (plan.kind == RunKind::DvdImage) {
+        conclude(std::move(plan));
+        return;
+    }
+    const QStringList arguments = argumentsOf(plan.encode_FFmpegCommandLine, plan);
+    const auto pending = std::make_shared<RunPlan>(std::move(plan));
+    checkLineOptions(m_preferences.SelectedFFmpegBinary, arguments, this,
+                     [this, pending, isEdited](const std::optional<QString>& answer) {
+                         if (!answer) {
+                             conclude(std::move(*pending));
+                             return;
+                         }
+                         refuseStart({QString("ffmpeg does not take the %1: %2")
+                                          .arg(isEdited ? "edited line" : "custom FFmpeg options", *answer),
+                                      isEdited ? "Mend the option in the line, and start the job again."
+                                               : "Mend the custom FFmpeg options on the job's settings page."});
+                     });
+}
+
+void JobPreparer::refuseStart(const UserMessage& refusal)
+{
+    m_starts.front().job->StatusRefusal = refusal;
+    emit messageRaised(refusal);
+    conclude(std::nullopt);
 }
 
 void JobPreparer::conclude(std::optional<RunPlan> plan)

@@ -53,7 +53,11 @@ private:
     void probeSoundsBeside(QStringList probed);
     void buildOnceKnown(const QStringList& encoders);
     void build(const FFmpegCapabilities& capabilities);
+    void proceed(RunPlan plan);
     void review(const RunPlan& plan);
+    void refuseStart(const UserMessage& refusal);
+    enum class LineOrigin { OwnOptions, Edited };
+    void checkThenConclude(RunPlan plan, LineOrigin origin);
     void conclude(std::optional<RunPlan> plan);
     [[nodiscard]] bool mayStart(const Start& start) const;
 

@@ -25,13 +25,15 @@ namespace tovicut {
 namespace {
 
 /// The names before the counter of all series in a folder, in lower case: some disks do not tell the cases apart.
+/// They are read in the folder as it was chosen, as the names of outputs are: others may have swapped a link to another
+/// folder in, whose names the one chosen here would tell.
 QSet<QString> seriesIn(const QDir& folder, const QString& imageExtension)
 {
     const QRegularExpression image(R"(\A(.*)-\d{5,})" + QRegularExpression::escape(imageExtension) + R"(\z)",
                                    QRegularExpression::DotMatchesEverythingOption);
     QSet<QString> series;
-    for (const QString& name : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Unsorted)) {
-        if (const auto match = image.match(name.toLower()); match.hasMatch())
+    for (const QByteArray& name : namesInFolderAsChosen(bytesOfPath(folder.absolutePath()))) {
+        if (const auto match = image.match(QFile::decodeName(name).toLower()); match.hasMatch())
             series.insert(match.captured(1));
     }
     return series;
@@ -109,9 +111,10 @@ void MTIMainEngine::StartMTIEngine(const JobPtr& job, const ExtractionRequest& r
         emit errorLogRaised(staging->problem());
         return;
     }
-    const Command command{m_preferences.SelectedFFmpegBinary,
-                          argumentsOf(job->sourcePath, request,
-                                      literalInPattern(staging->stagedPrefix(stem)) + "-%05d" + imageExtension)};
+    const QStringList arguments =
+        argumentsOf(job->sourcePath, request, literalInPattern(staging->stagedPrefix(stem)) + "-%05d" + imageExtension);
+    const Command command{
+        .program = m_preferences.SelectedFFmpegBinary, .arguments = arguments, .inputs = ffmpegInputsOf(arguments)};
 
     auto* ffmpeg = new ChildProcess(command, this);
     m_run = Run{job, request,           ffmpeg, joinWords(QStringList{command.program} + command.arguments) + "\n\n",

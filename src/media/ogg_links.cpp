@@ -37,7 +37,126 @@ bool isSoundHeader(std::span<const std::uint8_t> packet)
     return std::ranges::any_of(signatures, [&](std::string_view signature) { return startsWith(packet, signature); });
 }
 
+/// What the walk of the pages finds of one stream.
+struct PagedStream {
+    enum class Codec { Other, Theora, Vorbis } codec = Codec::Other;
+    double rate = 0; ///< Frames or samples a second
+    int granuleShift = 0;
+    std::int64_t granule = -1; ///< The last page's that ends a packet
+    std::int64_t packets = 0;  ///< Those that hold something, headers included
+};
+
+std::uint64_t bigEndianOf(std::span<const std::uint8_t> bytes)
+{
+    std::uint64_t value = 0;
+    for (const std::uint8_t byte : bytes)
+        value = value << 8U | byte;
+    return value;
+}
+
+/// Reads the codec of a stream from its first packet: Theora's frame rate and the bits of a granule that count the
+/// frames since a key frame, Vorbis's rate.
+PagedStream streamBegunBy(std::span<const std::uint8_t> packet)
+{
+    using namespace std::string_view_literals;
+    PagedStream stream;
+    constexpr std::size_t theoraHead = 42;
+    constexpr std::size_t vorbisHead = 16;
+    if (packet.size() >= theoraHead && startsWith(packet, "\x80theora"sv)) {
+        const auto numerator = static_cast<double>(bigEndianOf(packet.subspan(22, 4)));
+        const auto denominator = static_cast<double>(bigEndianOf(packet.subspan(26, 4)));
+        stream.codec = PagedStream::Codec::Theora;
+        stream.rate = denominator > 0 ? numerator / denominator : 0;
+        constexpr unsigned shiftBits = 0x1f;
+        stream.granuleShift = static_cast<int>(bigEndianOf(packet.subspan(40, 2)) >> 5U & shiftBits);
+    } else if (packet.size() >= vorbisHead && startsWith(packet, "\x01vorbis"sv)) {
+        stream.codec = PagedStream::Codec::Vorbis;
+        stream.rate = static_cast<double>(littleEndianOf(packet.subspan(12, 4)));
+    }
+    return stream;
+}
+
+/// Where the stream ends, in seconds, by its last granule; a picture stamped anew from its count lasts as long as its
+/// frames do, also where its granules fall behind them.
+double endOf(const PagedStream& stream)
+{
+    if (stream.rate <= 0 || stream.granule < 0)
+        return 0;
+    const auto granule = static_cast<std::uint64_t>(stream.granule);
+    if (stream.codec == PagedStream::Codec::Vorbis)
+        return static_cast<double>(granule) / stream.rate;
+    constexpr int theoraHeaders = 3;
+    const std::uint64_t mask = (std::uint64_t{1} << static_cast<unsigned>(stream.granuleShift)) - 1;
+    const auto frames = static_cast<double>((granule >> static_cast<unsigned>(stream.granuleShift)) + (granule & mask));
+    return std::max(frames, static_cast<double>(stream.packets - theoraHeaders)) / stream.rate;
+}
+
 } // namespace
+
+double oggSoundPastPicture(ByteSource& source)
+{
+    ByteReader bytes(source);
+    std::vector<std::pair<std::uint32_t, PagedStream>> streams;
+    std::int64_t offset = 0;
+    bool pastHeads = false;
+    for (int page = 0; page < mostPages && bytes.holds(offset, pageHead); ++page) {
+        std::array<std::uint8_t, pageHead> head{};
+        if (!bytes.read(offset, head) || !startsWith(head, "OggS"))
+            return 0;
+        std::vector<std::uint8_t> segments(head[pageHead - 1]);
+        if (!bytes.read(offset + pageHead, segments))
+            return 0;
+        const auto serial = static_cast<std::uint32_t>(littleEndianOf(std::span(head).subspan(14, 4)));
+        const auto granule = static_cast<std::int64_t>(littleEndianOf(std::span(head).subspan(6, 8)));
+        std::int64_t size = 0;
+        for (const std::uint8_t segment : segments)
+            size += segment;
+        const std::int64_t body = offset + pageHead + static_cast<std::int64_t>(segments.size());
+        auto known = std::ranges::find(streams, serial, &std::pair<std::uint32_t, PagedStream>::first);
+        if ((head[5] & beginsStream) != 0) {
+            // A stream begun after others have gone on is a recording joined to the end of the first.
+            if (pastHeads || known != streams.end())
+                return 0;
+            std::vector<std::uint8_t> packet(static_cast<std::size_t>(size));
+            if (!bytes.read(body, packet))
+                return 0;
+            streams.emplace_back(serial, streamBegunBy(packet));
+            known = std::prev(streams.end());
+        } else {
+            pastHeads = true;
+        }
+        if (known == streams.end())
+            return 0;
+        PagedStream& stream = known->second;
+        // A packet ends at a segment shorter than the most that one holds; one of no bytes is a frame left out.
+        constexpr std::uint8_t wholeSegment = 255;
+        std::int64_t held = 0;
+        bool ended = false;
+        for (const std::uint8_t segment : segments) {
+            held += segment;
+            if (segment < wholeSegment) {
+                stream.packets += held > 0 ? 1 : 0;
+                held = 0;
+                ended = true;
+            }
+        }
+        if (ended && granule >= 0)
+            stream.granule = granule;
+        offset = body + size;
+    }
+    // A file cut short ends wherever its copy stopped.
+    if (streams.size() != 2 || offset != bytes.size())
+        return 0;
+    double picture = 0;
+    double sound = 0;
+    for (const auto& [serial, stream] : streams) {
+        if (stream.codec == PagedStream::Codec::Theora)
+            picture = endOf(stream);
+        else if (stream.codec == PagedStream::Codec::Vorbis)
+            sound = endOf(stream);
+    }
+    return picture > 0 && sound > picture ? sound - picture : 0;
+}
 
 SoundChain soundChainOf(ByteSource& source)
 {

@@ -14,4 +14,10 @@ enum class SoundChain {
 
 [[nodiscard]] SoundChain soundChainOf(ByteSource& source);
 
+/// How much later the sound of an Ogg of Theora and Vorbis ends than its picture, as their last pages tell: the picture
+/// ends where its frames' count or its last granule does, whichever is later, and the sound where its last granule
+/// does. 0 where the sound ends first, the file holds other streams or recordings one after another, or its pages do
+/// not follow one another to its end.
+[[nodiscard]] double oggSoundPastPicture(ByteSource& source);
+
 } // namespace tovicut

@@ -157,6 +157,7 @@ SourceInfo probedSource(const QString& path, QString text, const QByteArray& che
         const SoundChain chain = bytes.isOpen() ? soundChainOf(bytes) : SoundChain::None;
         source.SoundChains = chain != SoundChain::None;
         source.SoundChainsOtherKinds = chain == SoundChain::OfOtherKinds;
+        source.SoundPastPictureSeconds = bytes.isOpen() ? oggSoundPastPicture(bytes) : 0;
     }
     claimWhatACutFileCounts(path, source);
     // The video, where there is one, is the first stream of the checksums.
@@ -200,7 +201,11 @@ void ProbeMediaFile(const QString& ffmpeg, const QString& path, QObject* owner,
     }
 
     const auto run = [=](const QStringList& arguments, auto then) {
-        runProgram({.program = ffmpeg, .arguments = arguments, .outputIsData = true, .yieldsToOthers = yieldsToOthers},
+        runProgram({.program = ffmpeg,
+                    .arguments = arguments,
+                    .outputIsData = true,
+                    .yieldsToOthers = yieldsToOthers,
+                    .inputs = ffmpegInputsOf(arguments)},
                    owner, std::move(then));
     };
     const auto readTimesOf = [=, done = std::move(done)](SourceInfo source) mutable {

@@ -56,7 +56,7 @@ void exportSubtitles(const SubtitleExport& request, QObject* owner, std::functio
         *staging = OutputStaging();
         done(result);
     };
-    runProgram({.program = request.ffmpeg, .arguments = arguments}, owner, finish);
+    runProgram({.program = request.ffmpeg, .arguments = arguments, .inputs = ffmpegInputsOf(arguments)}, owner, finish);
 }
 
 } // namespace tovicut

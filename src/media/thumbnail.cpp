@@ -53,7 +53,12 @@ void grabFrame(const QString& ffmpeg, const QString& path, Seek seek, QObject* o
         else
             done(frame);
     };
-    runProgram({.program = ffmpeg, .arguments = arguments, .outputIsData = true, .yieldsToOthers = true}, owner, load);
+    runProgram({.program = ffmpeg,
+                .arguments = arguments,
+                .outputIsData = true,
+                .yieldsToOthers = true,
+                .inputs = ffmpegInputsOf(arguments)},
+               owner, load);
 }
 
 } // namespace

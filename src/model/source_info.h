@@ -102,6 +102,9 @@ struct SourceInfo {
     /// Of those, they are of other kinds of sound: a copy of its sound would carry the first one's headers for all of
     /// them.
     bool SoundChainsOtherKinds = false;
+    /// Of an Ogg of one picture and one sound, how much later its sound ends than its picture, as its last pages tell:
+    /// a camera's sound outlasts its picture by a few frames. 0 where it does not, or that is not known.
+    double SoundPastPictureSeconds = 0;
     /// The file as it was probed: its size and when it was last written. One that differs from this as it is converted
     /// has been written since, as a recording still is while its recorder runs. -1 where it was never probed.
     qint64 ProbedBytes = -1;

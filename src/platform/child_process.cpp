@@ -2,6 +2,9 @@
 
 #include "base/text.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <algorithm>
@@ -12,6 +15,7 @@
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tovicut {
@@ -52,6 +56,17 @@ void dieWithParent(pid_t parent)
 /// A tenth of a processor's share beside a program of ordinary priority, but all of one that nobody else wants.
 constexpr int yieldingNiceness = 10;
 
+/// How often the inputs of an ffmpeg that has not yet told of them all are looked at. ffmpeg tells of a local file in
+/// far less, so that the look is seldom made at all.
+constexpr std::chrono::seconds inputWatchInterval(1);
+
+/// Whether something that is no regular file, nor a link to one, has the name `path`.
+bool isNoFile(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
 } // namespace
 
 ChildProcess::ChildProcess(Command command, QObject* parent)
@@ -80,7 +95,9 @@ ChildProcess::ChildProcess(Command command, QObject* parent)
         if (m_command.outputIsData)
             readData();
         // After a crash, QProcess keeps the number of the signal in place of an exit status.
-        if (m_hasTooMuchData)
+        if (!m_inputProblem.isEmpty())
+            finish({.ending = Ending::Crashed, .exitCode = SIGKILL, .problem = m_inputProblem});
+        else if (m_hasTooMuchData)
             finish({.ending = Ending::Crashed,
                     .exitCode = SIGKILL,
                     .problem = QString("%1 wrote more than %2 MB and was stopped.")
@@ -103,6 +120,8 @@ ChildProcess::ChildProcess(Command command, QObject* parent)
 
     m_killTimer.setSingleShot(true);
     connect(&m_killTimer, &QTimer::timeout, this, &ChildProcess::kill);
+    m_inputWatch.setInterval(inputWatchInterval);
+    connect(&m_inputWatch, &QTimer::timeout, this, &ChildProcess::lookAtInputs);
 }
 
 ChildProcess::~ChildProcess()
@@ -124,6 +143,26 @@ void ChildProcess::start()
         const int ours = ::getpriority(PRIO_PROCESS, 0);
         // A child that keeps our priority still does its work.
         ::setpriority(PRIO_PROCESS, static_cast<id_t>(id), std::min(ours + yieldingNiceness, PRIO_MAX - 1));
+    }
+    if (!m_command.inputs.isEmpty())
+        m_inputWatch.start();
+}
+
+void ChildProcess::lookAtInputs()
+{
+    if (!isRunning() || m_toldInputs >= m_command.arguments.count("-i")) {
+        m_inputWatch.stop();
+        return;
+    }
+    for (const QString& input : m_command.inputs) {
+        if (isNoFile(input)) {
+            m_inputWatch.stop();
+            m_inputProblem = QString("\"%1\" is no longer a file, and %2 was stopped: something that is no file, as a "
+                                     "pipe, was put at its name.\n")
+                                 .arg(QDir::toNativeSeparators(input), QFileInfo(m_command.program).fileName());
+            kill();
+            return;
+        }
     }
 }
 
@@ -249,8 +288,12 @@ void ChildProcess::readText()
         kept += QStringView(text).sliced(keptUpTo);
     if (const QString& shown = leavesOut ? kept : text; !shown.isEmpty())
         emit textReceived(shown);
-    for (const QStringView line : lines)
+    for (const QStringView line : lines) {
+        // "[info] " is the level that "-v level+..." writes.
+        if (m_inputWatch.isActive() && (line.startsWith(u"Input #") || line.startsWith(u"[info] Input #")))
+            ++m_toldInputs;
         emit lineReceived(line);
+    }
 }
 
 void ChildProcess::readData()
@@ -270,6 +313,7 @@ void ChildProcess::readData()
 void ChildProcess::finish(const ProcessResult& result)
 {
     m_killTimer.stop();
+    m_inputWatch.stop();
     if (!m_unfinishedLine.isEmpty()) {
         const QString last = std::exchange(m_unfinishedLine, {});
         emit lineReceived(last);
@@ -326,6 +370,16 @@ private:
 };
 
 } // namespace
+
+QStringList ffmpegInputsOf(const QStringList& arguments)
+{
+    QStringList inputs;
+    for (qsizetype i = 0; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == "-i")
+            inputs << arguments[i + 1];
+    }
+    return inputs;
+}
 
 ChildProcess* runProgram(Command command, QObject* owner, ProgramCallback done)
 {

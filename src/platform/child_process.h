@@ -26,7 +26,15 @@ struct Command {
     /// it is handed the files themselves, by no name that anyone could change. They need be open only until `start`.
     int inputDescriptor = -1;
     int outputDescriptor = -1;
+    /// The files that the child, an ffmpeg, opens by name as its inputs (see `ffmpegInputsOf`). Others may put a pipe
+    /// or a device at a name in a folder that they can write, whose open would wait for ever: where one of these is no
+    /// longer a regular file before ffmpeg has told of all its inputs, the child is killed, and `problem` says why.
+    QStringList inputs;
 };
+
+/// What ffmpeg opens by name, of its arguments: what follows each -i. A filter's source, a pattern of pictures or a
+/// pipe of ours names no file, and is never taken for something that is not one.
+[[nodiscard]] QStringList ffmpegInputsOf(const QStringList& arguments);
 
 struct ProcessResult {
     enum class Ending { Exited, Crashed, NotStarted };
@@ -86,6 +94,7 @@ private:
     void readText();
     void readData();
     void finish(const ProcessResult& result);
+    void lookAtInputs();
 
     Command m_command;
     std::unique_ptr<QProcess> m_process;
@@ -96,6 +105,9 @@ private:
     bool m_hasTooMuchData = false;
     bool m_readsSoon = false;
     QTimer m_killTimer;
+    qsizetype m_toldInputs = 0; ///< How many of its inputs ffmpeg has told of
+    QTimer m_inputWatch;
+    QString m_inputProblem; ///< Why the child was killed, where one of its inputs was no file
 };
 
 using ProgramCallback = std::function<void(const ProcessResult& result, const QString& text)>;

@@ -244,6 +244,16 @@ bool holdsName(const QByteArray& path)
     return holds;
 }
 
+QByteArrayList namesInFolderAsChosen(const QByteArray& path)
+{
+    const int folder = openFolderAsChosen(path);
+    if (folder < 0)
+        return {};
+    QByteArrayList names = namesThrough(folder);
+    ::close(folder);
+    return names;
+}
+
 HeldFolder::HeldFolder(const QByteArray& parent, const QByteArray& stem)
 {
     m_parent = heldParent(parent);

@@ -95,6 +95,11 @@ void holdOutputFolder(const QString& folder);
 /// reached only through someone else's link.
 [[nodiscard]] bool holdsName(const QByteArray& path);
 
+/// The names in the folder at `path`, read in the folder that stands for it, as `holdsName` looks: so that no name of a
+/// folder that a link swapped in leads to is told. None where the folder can be reached only through someone else's
+/// link.
+[[nodiscard]] QByteArrayList namesInFolderAsChosen(const QByteArray& path);
+
 /// Removes all that the folder open at `folder` holds, through that descriptor: links are removed, never followed.
 void removeContents(int folder);
 

@@ -151,12 +151,16 @@ void LinuxDesktop::addToMusicLibrary(const QString& file, std::shared_ptr<const 
         staging->remove();
         done();
     };
-    runProgram({.program = findProgram("head"),
-                .arguments = {"-c", QString::number(size)},
-                .outputIsData = true,
-                .inputDescriptor = placed->descriptor(),
-                .outputDescriptor = copy->descriptor()},
-               this, moveIntoPlace);
+    ChildProcess* child = runProgram({.program = findProgram("head"),
+                                      .arguments = {"-c", QString::number(size)},
+                                      .outputIsData = true,
+                                      .inputDescriptor = placed->descriptor(),
+                                      .outputDescriptor = copy->descriptor()},
+                                     this, moveIntoPlace);
+    // Both are regular files, but the output's may lie on a disk that stops answering, as a network's: the copy gets a
+    // minute and a second for each megabyte, far more than the slowest disk needs, and is given up after that.
+    const auto patience = std::chrono::seconds(60 + size / (1 << 20));
+    QTimer::singleShot(patience, child, [child] { child->kill(); });
 }
 
 } // namespace tovicut

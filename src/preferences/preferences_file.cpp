@@ -122,17 +122,23 @@ std::optional<int> numberIn(const KeyLines& lines, const QString& key)
     return value ? wholeNumberOf(*value) : std::nullopt;
 }
 
-void readField(bool& checked, const QString& value, int /*lastRow*/)
+/// False where the value is none that the setting takes, which then keeps what it holds.
+bool readField(bool& checked, const QString& value, int /*lastRow*/)
 {
-    if (value == "0" || value == "1")
-        checked = value == "1";
+    if (value != "0" && value != "1")
+        return false;
+    checked = value == "1";
+    return true;
 }
 
 template <typename Row>
-void readField(Row& chosen, const QString& value, int lastRow)
+bool readField(Row& chosen, const QString& value, int lastRow)
 {
-    if (const std::optional<int> row = wholeNumberOf(value); row && *row >= 0 && *row <= lastRow)
-        chosen = static_cast<Row>(*row);
+    const std::optional<int> row = wholeNumberOf(value);
+    if (!row || *row < 0 || *row > lastRow)
+        return false;
+    chosen = static_cast<Row>(*row);
+    return true;
 }
 
 void readChoice(const KeyLines& lines, const Choice& choice, Preferences& preferences)
@@ -233,6 +239,37 @@ void readOutputFolder(const KeyLines& lines, QString& folder)
         folder = moviesFolder();
 }
 
+/// The entries whose values the reading above passes by, as "KEY "VALUE"".
+QStringList untakenEntries(const KeyLines& lines)
+{
+    QStringList untaken;
+    const auto note = [&](const QString& key) { untaken << QString("%1 \"%2\"").arg(key, lines.value(key)->left(40)); };
+    Preferences scratch;
+    std::vector<Choice> all = choices();
+    all.push_back(playNotification);
+    for (const Choice& choice : all) {
+        const std::optional<QString> value = lines.value(choice.key);
+        if (value
+            && !std::visit([&](auto field) { return readField(scratch.*field, *value, choice.lastRow); }, choice.field))
+            note(choice.key);
+    }
+    NewJobDefaults defaults;
+    if (const std::optional<QString> method = lines.value(Key::loadMethod);
+        method && !readField(defaults.CurrentEncodeLoadMethod, *method, static_cast<int>(PresetLoadMethod::BuiltIn)))
+        note(Key::loadMethod);
+    QStringList numbers{Key::height, Key::width, Key::ffmpegCount};
+    for (const char* window : {"Window", "Settings", "Preview"})
+        numbers << window + QString(Key::top) << window + QString(Key::left);
+    for (const QString& key : numbers) {
+        if (lines.value(key) && !numberIn(lines, key))
+            note(key);
+    }
+    if (const std::optional<QString> maximized = lines.value(Key::maximized);
+        maximized && *maximized != "0" && *maximized != "1")
+        note(Key::maximized);
+    return untaken;
+}
+
 } // namespace
 
 QString preferencesPath()
@@ -288,6 +325,18 @@ std::optional<UserMessage> preferencesFileProblem()
                            "The window shows the defaults, and the file is left as it is: what is changed now is not "
                            "kept."};
     return std::nullopt;
+}
+
+std::optional<UserMessage> untakenPreferences()
+{
+    const std::optional<QByteArray> bytes = readSmallFile(preferencesPath());
+    const QStringList untaken = bytes ? untakenEntries(KeyLines(QString::fromUtf8(*bytes))) : QStringList();
+    if (untaken.isEmpty())
+        return std::nullopt;
+    return UserMessage{
+        QString("The preferences file holds values that Tovicut does not take: %1.").arg(untaken.join(", ")),
+        "Each of these settings has its default now, which is saved in its place when Tovicut quits. "
+        "Set them again in the Preferences window."};
 }
 
 QSize mainWindowSizeOnScreen(QSize stored, QSize screen)

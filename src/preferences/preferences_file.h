@@ -23,6 +23,10 @@ void SavePreferences(const Preferences& preferences, const NewJobDefaults& defau
 /// would put defaults in place of what it holds. Said at the start, as the quit that would save them is silent.
 [[nodiscard]] std::optional<UserMessage> preferencesFileProblem();
 
+/// The entries of the file whose values no setting takes, such as "1,5" for a number of jobs, which keep their
+/// defaults, and which the next save replaces: said at the start, so that nothing is changed untold.
+[[nodiscard]] std::optional<UserMessage> untakenPreferences();
+
 /// The size at which the main window opens on a screen that may be smaller than the one it was last on.
 [[nodiscard]] QSize mainWindowSizeOnScreen(QSize stored, QSize screen);
 

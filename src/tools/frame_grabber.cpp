@@ -60,8 +60,9 @@ void FrameGrabber::grab(Frame frame)
     }
     arguments += {"-vf", scaleFilterOf(m_current), "-update", "1", "-f", "image2", "-y", file};
 
-    m_ffmpeg = runProgram({.program = m_current.ffmpeg, .arguments = arguments}, this,
-                          [this, frame, file](const ProcessResult&, const QString&) { take(frame, QImage(file)); });
+    m_ffmpeg =
+        runProgram({.program = m_current.ffmpeg, .arguments = arguments, .inputs = ffmpegInputsOf(arguments)}, this,
+                   [this, frame, file](const ProcessResult&, const QString&) { take(frame, QImage(file)); });
 }
 
 void FrameGrabber::take(Frame frame, const QImage& picture)

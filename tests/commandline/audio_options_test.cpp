@@ -727,7 +727,7 @@ TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
          aacInAvi,
          "AVI Container [.avi]",
          {.codec = "PassThru"},
-         "AVI files cannot hold the source's AAC audio.",
+         "FFmpeg's AVI copy mis-stamps AAC audio.",
          ""},
         // AVI writes a copy of DTS whole from an ASF, and a raw stream's or Matroska's as a fraction of its length.
         {"copied DTS of an ASF in AVI", dtsInAsf, "AVI Container [.avi]", {.codec = "PassThru"}, "", "48000 2"},

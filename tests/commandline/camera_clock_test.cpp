@@ -94,8 +94,9 @@ const Path paths[] = {
      8.07,
      8.24,
      {{0.5, 300}, {6.5, 900}}},
-    // DV ends its sound with its picture.
-    {"Dv", [] { return planOf(*cameraJob("DV PAL [.dv]")); }, 8.12, 8.12, {{0.5, 300}, {6.5, 900}}},
+    // DV ends its sound with its picture, which is held until the sound has ended.
+    {"Dv", [] { return planOf(*cameraJob("DV PAL [.dv]")); }, 8.28, 8.28, {{0.5, 300}, {6.5, 900}}},
+    {"DvNtsc", [] { return planOf(*cameraJob("DV NTSC [.dv]")); }, 8.26, 8.26, {{0.5, 300}, {6.5, 900}}},
     {"TrimmedFrom2To6",
      [] { return planOf(*cameraJob("iPhone4 [.mp4]", trimFrom2To6)); },
      4,

@@ -180,6 +180,25 @@ TEST(SoundPaths, EveryPathKeepsOrTellsEveryChannel)
          [](const Heard&, const QString& notes, const Conversion&) {
              EXPECT_THAT(notes, Holds("Every channel is lowered by 6 dB, so that the fold cannot clip."));
          }},
+        {"7.1(wide) into ALAC's stereo, whose front speakers each take five loud channels in 16 bits", wide,
+         "ALAC [.m4a]", "ALAC",
+         [](batchObject& job, const QString&) { job.EncodeAudioStreamsObjects.front().channels = "Stereo"; },
+         [](const Heard& output, const QString&, const Conversion&) {
+             // Summed in whole numbers, the peaks wrapped round to the other end of the scale, and every tone was
+             // heard fainter, and in both speakers.
+             expectTone(output, "FL", 310);
+             expectTone(output, "FL", 310 + 150 * 6);
+             expectTone(output, "FL", 910, 4.5);
+             EXPECT_FALSE(output.tones.value("FR").contains(310));
+         }},
+        {"a decoder of PCM asked for stereo", surround, "FLAC [.flac]", "FLAC",
+         [](batchObject& job, const QString&) { job.EncodeAdvancedObject.EncodeOption_DecodeRequestAudioChannels = 2; },
+         [](const Heard& output, const QString& notes, const Conversion&) {
+             // Only the decoders of AC-3 mix down as they are asked; this one gave all six channels.
+             EXPECT_EQ(output.layout, "stereo");
+             EXPECT_THAT(notes, Holds("5.1 becomes Stereo: the decoding settings ask for stereo"));
+             expectTone(output, "FR", 610, 4.5);
+         }},
         {"7.1(wide) into SMPTE 302M",
          wide,
          "MPEG TS Container [.ts]",

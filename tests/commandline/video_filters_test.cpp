@@ -119,6 +119,9 @@ TEST(VideoFilters, AnEffectValueThatItsFilterCannotTakeIsFittedAndTheNotesSaySo)
         {filter(EnhancedLbg, {.elbgLength = 0, .elbgSteps = 2, .elbgSeed = -1}),
          "codebook_length=1:nb_steps=2",
          {"A codebook length of 0 becomes 1: Enhanced LBG takes 1 and more."}},
+        {filter(Rotate, {.RotateAngle = -2, .RotateFlipHorizontal = true}),
+         "hflip",
+         {"A rotation angle of -2 adds no rotation: only angles above 0 turn the picture."}},
     };
     for (const auto& [record, written, notes] : cases) {
         const JobPtr job = jobWith({record});

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <filesystem>
 #include <functional>
 #include <numeric>
 
@@ -197,6 +198,73 @@ JobPtr copyingJob(const QString& source, const QString& preset)
     for (AudioObject& sound : job->EncodeAudioStreamsObjects)
         sound.codec = Stored::PassThru;
     return job;
+}
+
+/// An MP3 of 6 s with a cover, whose header counts three times its frames: a whole file, whose frames are the fact.
+QString mp3ThatClaimsThriceItsFrames()
+{
+    const QString path = scratchPath("claims thrice.mp3");
+    runFFmpeg({"-f",
+               "lavfi",
+               "-i",
+               "sine=frequency=440:sample_rate=44100:duration=6",
+               "-f",
+               "lavfi",
+               "-i",
+               "color=red:size=160x160:duration=0.04",
+               "-map",
+               "0",
+               "-map",
+               "1",
+               "-c:a",
+               "libmp3lame",
+               "-b:a",
+               "128k",
+               "-c:v",
+               "mjpeg",
+               "-disposition:v",
+               "attached_pic",
+               "-id3v2_version",
+               "3",
+               path});
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        throw std::runtime_error("Cannot open the MP3");
+    QByteArray bytes = file.readAll();
+    const qsizetype tag = bytes.indexOf("Info");
+    if (tag < 0)
+        throw std::runtime_error("The MP3 has no Info header");
+    const qsizetype count = tag + 8;
+    quint32 frames = 0;
+    for (int byte = 0; byte < 4; ++byte)
+        frames = (frames << 8) | static_cast<std::uint8_t>(bytes[count + byte]);
+    frames *= 3;
+    for (int byte = 0; byte < 4; ++byte)
+        bytes[count + byte] = static_cast<char>((frames >> (8 * (3 - byte))) & 0xFF);
+    file.seek(0);
+    file.write(bytes);
+    return path;
+}
+
+TEST_F(Converting, AnMp3WhoseHeaderClaimsMoreFramesThanItHoldsIsWhole)
+{
+    // The header states 18.1 s; its bytes are all there, and the frames that a player plays last 6 s.
+    const QString claims = mp3ThatClaimsThriceItsFrames();
+    const std::pair<const char*, bool> jobs[]{
+        {"H264 Main Profile [.mp4]", false}, {"Matroska Container [.mkv]", false}, {"MP3 [.mp3]", false},
+        {"FLV Container [.flv]", false},     {"Matroska Container [.mkv]", true},
+    };
+    for (const auto& [preset, copies] : jobs) {
+        const JobPtr job = copies ? copyingJob(claims, preset) : makeJob(claims, preset);
+        batch.add(job);
+        ASSERT_EQ(convert(job), Ready) << preset << ' ' << copies << '\n' << job->EncodeTerminalOutput;
+        const ReadBack read = readBack(job->outputFile);
+        const auto sound = std::ranges::find(read.streams, QString("audio"), &ReadStream::kind);
+        ASSERT_NE(sound, read.streams.end()) << preset;
+        EXPECT_NEAR(sound->seconds, 6, 0.1) << preset << ' ' << copies;
+        std::filesystem::remove(job->outputFile.toStdString());
+    }
+    EXPECT_THAT(errorLogs, IsEmpty());
 }
 
 TEST_F(Converting, AnOutputThatEndsBeforeItsSourceFailsAndIsKept)

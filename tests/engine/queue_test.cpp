@@ -1,5 +1,7 @@
 #include "running_batch.h"
 
+#include "support/read_back.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
@@ -286,6 +288,24 @@ TEST_F(Queue, AnEditedLineIsJudgedByTheFileThatItNames)
     EXPECT_EQ(job->outputFile, outputFolder + "/a_0.mp4");
     EXPECT_EQ(ffprobe(outputFolder + "/picture.mkv").codecs(), "h264");
     EXPECT_THAT(namesIn(outputFolder), ElementsAre("a.mp4", "a_0.mp4", "elsewhere.mp4", "picture.mkv"));
+
+    // The user's own output first and the job's after it, each with codecs of its own: each file is held to its own
+    // counts, and both are whole, as the plain line writes them.
+    reviews.clear();
+    scheduler.convertOrStop();
+    ASSERT_TRUE(waitUntil([&] { return reviews.size() == 1; }));
+    const QString built = reviews[0].first;
+    const QString own = built.sliced(built.lastIndexOf(" -y ") + 4);
+    reviews[0].second(built.left(built.lastIndexOf(" -y ")) + " -y " + outputFolder
+                      + "/second.mkv -c:v libx264 -c:a aac -y " + own);
+    ASSERT_EQ(nextOutcome(), Ready) << job->EncodeTerminalOutput;
+    EXPECT_EQ(job->outputFile, own);
+    for (const QString& file : {outputFolder + "/second.mkv", own}) {
+        const ReadBack read = readBack(file);
+        ASSERT_EQ(read.streams.size(), 2U) << file;
+        for (const ReadStream& stream : read.streams)
+            EXPECT_NEAR(stream.seconds, 4, 0.1) << file << ' ' << stream.kind;
+    }
     EXPECT_THAT(errorLogs, IsEmpty());
 
     // An edit that changes nothing of what the output holds is held to all that the built line is: with an ffmpeg that
@@ -306,6 +326,67 @@ TEST_F(Queue, AnEditedLineIsJudgedByTheFileThatItNames)
         EXPECT_EQ(runEdited(output), Failed) << output;
         EXPECT_THAT(errorLogs.value(errorLogs.size() - 1).toStdString(), testing::HasSubstr("holds 2.0 s")) << output;
     }
+}
+
+TEST_F(Queue, ATagThatTheMuxerRefusesIsRefusedBeforeTheRunWhereOthersTakeIt)
+{
+    const QString source = makeClip("a.mov");
+    const JobPtr mp4 = addJobFor(source);
+    const JobPtr ts = addJobFor(source, "MPEG TS Container [.ts]");
+    for (const JobPtr& job : {mp4, ts})
+        job->EncodeGeneralObject.EncodeOption_FOURCC = "a,,b";
+    scheduler.convertOrStop();
+
+    EXPECT_EQ(nextOutcome(), Ready);
+    ASSERT_TRUE(waitUntil([&] { return scheduler.isIdle(); }));
+    EXPECT_THAT(mp4->StatusRefusal.value_or(UserMessage{}).text.toStdString(),
+                testing::StartsWith("The FOURCC \"a,,b\" does not fit H264 video in"));
+    EXPECT_THAT(mp4->StatusRefusal.value_or(UserMessage{}).text.toStdString(), testing::HasSubstr("incompatible"));
+    EXPECT_EQ(ts->StatusRefusal, std::nullopt);
+    EXPECT_THAT(namesIn(outputFolder), ElementsAre("a.ts"));
+}
+
+TEST_F(Queue, AnOptionThatFFmpegDoesNotKnowIsRefusedInItsOwnWordsBeforeTheRun)
+{
+    preferences.PrefEditCommandLine = true;
+    std::vector<std::pair<QString, ReviewAnswer>> reviews;
+    scheduler.setLineReviewer(
+        [&](const QString& line, const ReviewAnswer& answer) { reviews.emplace_back(line, answer); });
+    const JobPtr job = addJob("a.mov");
+    const auto refusalOf = [&](const std::function<QString(QString)>& edit) {
+        reviews.clear();
+        job->StatusRefusal.reset();
+        scheduler.convertOrStop();
+        EXPECT_TRUE(waitUntil([&] { return reviews.size() == 1; }));
+        reviews[0].second(edit(reviews[0].first));
+        EXPECT_TRUE(waitUntil([&] { return scheduler.isIdle() && job->StatusRefusal.has_value(); }));
+        return job->StatusRefusal.value_or(UserMessage{}).text;
+    };
+
+    // ffmpeg's own answer, and not a word of the private name that stood for the source.
+    const auto unknown = [](QString line) { return line.replace(" -y ", " -nosuchoption 3 -y "); };
+    EXPECT_EQ(refusalOf(unknown), "ffmpeg does not take the edited line: Unrecognized option 'nosuchoption'. Error "
+                                  "splitting the argument list: Option not found");
+    // An input's option with a value that it does not take fails before any file is opened.
+    const auto badStart = [](const QString& line) { return "-ss soon " + line; };
+    EXPECT_THAT(refusalOf(badStart).toStdString(), testing::HasSubstr("ss"));
+    const auto open = [](QString line) { return line.replace(" -y ", " -metadata 'title=by hand -y "); };
+    EXPECT_EQ(refusalOf(open), "The edited line leaves a quote open.");
+    EXPECT_THAT(namesIn(outputFolder), IsEmpty());
+
+    // The custom options of the settings are asked about as well, the line untouched.
+    job->EncodeGeneralObject.EncodeOption_CustomEncodeoptions = "-movflags +faststart -nosuchoption 3";
+    EXPECT_THAT(refusalOf([](QString line) { return line; }).toStdString(),
+                testing::HasSubstr("ffmpeg does not take the custom FFmpeg options: Unrecognized option"));
+    EXPECT_THAT(namesIn(outputFolder), IsEmpty());
+
+    job->EncodeGeneralObject.EncodeOption_CustomEncodeoptions = "-movflags +faststart";
+    reviews.clear();
+    scheduler.convertOrStop();
+    ASSERT_TRUE(waitUntil([&] { return reviews.size() == 1; }));
+    reviews[0].second(reviews[0].first);
+    EXPECT_EQ(nextOutcome(), Ready);
+    EXPECT_THAT(namesIn(outputFolder), ElementsAre("a.mp4"));
 }
 
 TEST_F(Queue, ASecondClickTakesBackWhatHasNotStarted)

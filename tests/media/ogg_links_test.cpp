@@ -43,5 +43,36 @@ TEST(OggLinks, RecordingsOneAfterAnotherAreAChainOfOneKindOrOfOthers)
         EXPECT_EQ(chainOf(content), chain) << name;
 }
 
+double soundPastPictureOf(const QByteArray& content)
+{
+    const auto* data = reinterpret_cast<const std::uint8_t*>(content.constData());
+    MemoryBytes bytes({data, static_cast<std::size_t>(content.size())});
+    return oggSoundPastPicture(bytes);
+}
+
+TEST(OggLinks, ACamerasSoundThatOutlastsItsPictureIsToldByTheLastPages)
+{
+    // The camera's picture ends at 8.108 s, its last sound page claims 8.29 s.
+    const QByteArray camera = contentOf(makeClip("camera.ogv", cameraOgg("160x120")));
+    EXPECT_NEAR(soundPastPictureOf(camera), 0.182, 0.002);
+    // A picture whose granules fall behind its frames lasts as long as its frames do, here as long as the sound.
+    const QByteArray behind = contentOf(makeClip(
+        "behind.ogv", {.seconds = 3,
+                       .size = "160x120",
+                       .options = {"-c:v", "libtheora", "-c:a", "libvorbis", "-bsf:v", "setts=ts=PTS-floor(N/20)*5"}}));
+    const QByteArray plain = contentOf(makeClip("plain.ogv", {.seconds = 2, .size = "160x120"}));
+    const QByteArray shortPicture =
+        contentOf(makeClip("short picture.ogv", {.seconds = 2,
+                                                 .size = "160x120",
+                                                 .options = {"-c:v", "libtheora", "-c:a", "libvorbis"},
+                                                 .soundEndsEarly = -1}));
+    EXPECT_NEAR(soundPastPictureOf(shortPicture), 1, 0.05);
+    for (const auto& [name, content] : {std::pair{"behind", behind},
+                                        {"plain", plain},
+                                        {"twice", plain + plain},
+                                        {"cut", shortPicture.left(shortPicture.size() / 2)}})
+        EXPECT_LT(soundPastPictureOf(content), 0.05) << name;
+}
+
 } // namespace
 } // namespace tovicut

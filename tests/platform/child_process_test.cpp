@@ -1,12 +1,16 @@
 #include "platform/child_process.h"
 
+#include "support/clips.h"
 #include "support/programs.h"
 #include "support/testing.h"
+
+#include <QFile>
 
 #include <QEventLoop>
 #include <QTimer>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace tovicut {
 namespace {
@@ -127,6 +131,20 @@ TEST(ChildProcess, ADeafChildIsKilled)
     run.child.stop({}, 10ms);
     ASSERT_TRUE(run.waitForEnd());
     EXPECT_EQ(run.result->ending, Ending::Crashed);
+}
+
+/// Whoever may write a source's folder may rename a pipe over it, whose open would keep ffmpeg waiting for ever.
+TEST(ChildProcess, AnFFmpegWhoseInputBecomesAPipeBeforeItOpensItIsStopped)
+{
+    const QString source = makeClip("shared/a.mov");
+    const QStringList arguments{"-f", "lavfi", "-i", "sine", "-i", source, "-t", "1", "-f", "null", "-"};
+    QFile::remove(source);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
+
+    Observed run({.program = testFFmpeg(), .arguments = arguments, .inputs = ffmpegInputsOf(arguments)});
+    ASSERT_TRUE(run.waitForEnd());
+    EXPECT_FALSE(run.result->succeeded());
+    EXPECT_THAT(run.result->problem, Holds("\"" + source + "\" is no longer a file"));
 }
 
 TEST(ChildProcess, KeepsDataApartFromText)

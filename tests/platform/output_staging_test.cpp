@@ -162,6 +162,7 @@ TEST(OutputStaging, AFolderSwappedForSomeoneElsesLinkIsNeitherHeldNorWrittenThro
         holdOutputFolder(folder);
         const QString output = folder + "/j1.mp4";
         EXPECT_FALSE(isNameOnDisk(output)) << "the look told what the user's own folder holds";
+        EXPECT_TRUE(namesInFolderAsChosen(bytes(folder)).isEmpty()) << "the list told what the user's own folder holds";
         EXPECT_EQ(firstFreeName(folder + "/j1", ".mp4"), output);
         const OutputStaging staging(QStringList{output});
         EXPECT_TRUE(staging.folders().isEmpty());

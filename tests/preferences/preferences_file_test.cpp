@@ -124,6 +124,11 @@ TEST_F(PreferencesFileTest, DamagedEntriesAreSkippedAndTheRestIsRead)
     EXPECT_TRUE(preferences == expected);
     EXPECT_EQ(defaults, NewJobDefaults());
     EXPECT_TRUE(QFileInfo::exists(preferencesPath()));
+    // The start says which values it passed by, as the save at the end replaces them.
+    const auto untakenText = [] { return untakenPreferences().value_or(UserMessage{}).text.toStdString(); };
+    EXPECT_EQ(untakenText(), "The preferences file holds values that Tovicut does not take: PrefMaxBatchThreads "
+                             "\"-1\", PrefCoreSelecting \"99999\", PrefAfterFinished \"5\", AutoCheckUpdate \"\", "
+                             "Window_Width \"wide\".");
 
     // A number is read whole or not at all: its leading digits are no setting.
     expected.previewWindowPosition.reset();
@@ -131,10 +136,13 @@ TEST_F(PreferencesFileTest, DamagedEntriesAreSkippedAndTheRestIsRead)
         restartWith({QString("PrefMaxBatchThreads ") + typed, QString("PrefCoreSelecting ") + typed,
                      QString("Window_Pos_Top ") + typed, QString("Preview_Pos_Left ") + typed, "prefkeepdate 1"});
         EXPECT_TRUE(preferences == expected) << typed;
+        for (const char* key : {"PrefMaxBatchThreads", "PrefCoreSelecting", "Window_Pos_Top", "Preview_Pos_Left"})
+            EXPECT_THAT(untakenText(), testing::HasSubstr(QString("%1 \"%2\"").arg(key, typed).toStdString()));
     }
     restartWith({"PrefMaxBatchThreads \u00a03 ", "prefkeepdate 1"});
     expected.PrefMaxBatchThreads = 3;
     EXPECT_TRUE(preferences == expected);
+    EXPECT_EQ(untakenPreferences(), std::nullopt);
 }
 
 TEST_F(PreferencesFileTest, OnlyAnExistingFolderStaysTheOutputFolder)

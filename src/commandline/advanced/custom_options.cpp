@@ -18,7 +18,7 @@ bool readsAFile(const QString& option)
 QStringList customOptions(BuildState& build, const QString& text)
 {
     // A quote left open would take the rest of the text, and every option after it, as one word.
-    if (splitWords(text + " x").value(splitWords(text + " x").size() - 1) != "x")
+    if (leavesQuoteOpen(text))
         build.refuse(QString("The custom FFmpeg options \"%1\" leave a quote open.").arg(text.trimmed()),
                      "Close the quote, or put a backslash before a quote that is part of a word.");
     // These texts also come with other people's presets. To ffmpeg a stray word is one more output, and it overwrites.

@@ -594,6 +594,11 @@ void addRotation(BuildState& build, const FilterObject& filter)
     if (filter.RotateAngle > 0) {
         build.videoGraph.append(QString("rotate=%1*PI/180").arg(filter.RotateAngle)
                                 + (filter.RotateBilinearInterpolation ? "" : ":bilinear=0"));
+    } else if (filter.RotateAngle < 0) {
+        // The field takes a negative angle as typed, so the job says why the picture stays as it is.
+        build.plan.StatusVideoNotes << QString("A rotation angle of %1 adds no rotation: only angles above 0 turn "
+                                               "the picture.")
+                                           .arg(filter.RotateAngle);
     }
     if (turnsAQuarter(filter)) {
         build.videoGraph.append(static_cast<Turn>(filter.RotateTurn) == Turn::Clockwise ? "transpose=1"

@@ -246,6 +246,19 @@ void holdPictureForTheSound(BuildState& build, double bound)
         build.videoGraph.padAhead("tpad=stop_mode=clone:stop_duration=" + numberText(std::ceil(bound) + 1));
 }
 
+/// A DV file that ends with its picture ends its sound there too, and a camera's Ogg whose sound outlasts its picture
+/// by 0.17 s lost that end. Its last picture is held for as long as the file's last pages say that the sound goes on,
+/// so that the sound, padded past it, is all in the frames; the picture still ends the output, as DV needs sound for
+/// each of its frames and ffmpeg failed where the sound ended first. The hold has to come before the frames are stamped
+/// from their count, after which ffmpeg 7 cloned none.
+void holdDvPictureForItsSound(BuildState& build, bool soundIsTheSources)
+{
+    constexpr double milliseconds = 1000;
+    const double past = std::round(build.job.SoundPastPictureSeconds * milliseconds) / milliseconds;
+    if (soundIsTheSources && past > 0 && build.is<ConversionRequest>() && !build.clock.range)
+        build.videoGraph.padAhead("tpad=stop_mode=clone:stop_duration=" + numberText(past));
+}
+
 /// Whether the streams' length is only what a transport or program stream claims. ffmpeg takes that from where the
 /// last packet of each stream begins, and one packet of sound holds several of its frames: the AAC of a transport
 /// stream ran on 0.1 s past its claim of 9.92 s, and MXF was cut at the claim.
@@ -267,7 +280,7 @@ bool soundMayOutlastTheClaim(const BuildState& build)
 /// what DV left out. The second covers the frame or two that a change of rate adds to the picture (a 4 s clip at 30 fps
 /// gives 102 frames at 25): DV's muxer fails at its end where the sound stops before the picture, and drops what sound
 /// is left past the last picture, as the verdict counts it.
-void padToStreamsEnd(BuildState& build)
+void padToStreamsEnd(BuildState& build, bool soundIsTheSources)
 {
     const OutputClock& clock = build.clock;
     // The sound is padded, and the output ends with the picture: the sound of a camera's Ogg cut short ended before
@@ -280,6 +293,7 @@ void padToStreamsEnd(BuildState& build)
         const double bound = clock.streamsSeconds > 0 ? clock.streamsSeconds : clock.seconds;
         if (build.writesDv()) {
             build.audioChain.pad("apad=pad_dur=30");
+            holdDvPictureForItsSound(build, soundIsTheSources);
         } else {
             build.audioChain.pad("apad=whole_dur=" + numberText(bound));
             holdPictureForTheSound(build, bound);
@@ -389,7 +403,7 @@ void startChain(BuildState& build, const AudioStream& first, bool isAllCopied, b
         const bool keepsStart = build.clock.copiesTimestamps && !build.writesDv();
         if (sync != AudioSync::OnStart && sync != AudioSync::EveryTimestamp && !keepsStart)
             build.audioChain.synchronise("aresample=async=1:first_pts=0");
-        padToStreamsEnd(build);
+        padToStreamsEnd(build, soundIsTheSources);
     }
 }
 

@@ -195,7 +195,7 @@ AudioStream::AudioStream(const BuildState& build, AudioObject record, Position p
       m_ffmpeg(&build.context.capabilities),
       m_downmixed(position == Position::First && sameText(m_record.codec, "AAC")
                   && sameText(m_record.channels, Stored::Original)
-                  && isAnyOf(m_source.channels, {"7", "7.1", "8 CHANNELS"})),
+                  && isAnyOf(m_source.channels, {"7", "7.1", "8 CHANNELS"}) && !decoderMixesDown()),
       m_joined(build.is<ComplexFilterMergeRequest>()),
       m_changesFormat((of ? *of : build.job).SoundChainsOtherKinds),
       m_keepsSourceClock(build.clock.copiesTimestamps),
@@ -232,6 +232,16 @@ bool AudioStream::decoderMixesDown() const
     // The rows of the decoding page that reach ffmpeg: mono, stereo, and surround and 4.0, which ask for stereo.
     const int row = m_advanced->EncodeOption_DecodeRequestAudioChannels;
     return row >= 1 && row <= 4;
+}
+
+int AudioStream::foldedForDecoder() const
+{
+    // ffmpeg's decoders of AC-3 and E-AC-3 mix down as they are asked; the others give every channel all the same, so
+    // the resampler folds their sound into what was asked, as it does a chosen count.
+    if (!decoderMixesDown() || isAnyOf(m_unfiltered.codec, {"AC3", "EAC3"}))
+        return 0;
+    const int asked = m_advanced->EncodeOption_DecodeRequestAudioChannels == 1 ? 1 : 2;
+    return sourceChannels() > asked ? asked : 0;
 }
 
 bool AudioStream::layoutIsKept() const
@@ -371,6 +381,8 @@ int AudioStream::writtenChannels() const
 {
     if (const ChannelLayout* layout = layoutNamed(m_record.channels))
         return layout->channels;
+    if (const int asked = foldedForDecoder(); asked > 0)
+        return asked;
     if (m_downmixed)
         return 6;
     const int source = sourceChannels();
@@ -455,7 +467,10 @@ QStringList AudioStream::notes() const
         notes << QString("%1 becomes %2: %3").arg(shownLayout(source), shownLayout(written), layoutReason(source));
     } else if (const int count = writtenChannels(); !layoutNamed(m_record.channels) && !m_downmixed && sourceCount > 0
                                                     && count > 0 && count != sourceCount) {
-        const QString reason = keepsOwnLayout() ? layoutReason(source) : m_channelCounts.reason;
+        const QString reason = foldedForDecoder() > 0
+                                   ? QString("the decoding settings ask for %1").arg(count == 1 ? "mono" : "stereo")
+                               : keepsOwnLayout() ? layoutReason(source)
+                                                  : m_channelCounts.reason;
         notes << QString("%1 becomes %2: %3")
                      .arg(shownLayout(source.isEmpty() ? QString::number(sourceCount) + 'c' : source),
                           channelsName(count), reason);
@@ -589,8 +604,10 @@ QStringList AudioStream::options(std::size_t index) const
     // The resampler drops an LFE that the output has no place for, unless it is told to mix it in, and lowers every
     // channel that it folds into whole numbers unless it is told to keep their levels. Its options are the output's,
     // and leave the streams that it does not fold as they are.
-    if (foldsLayout())
-        options << "-rematrix_maxval" << QString(keptLevels).section('=', 1);
+    if (foldsLayout()) {
+        for (const QString& option : QString(keptLevels).split(':'))
+            options << '-' + option.section('=', 0, 0) << option.section('=', 1);
+    }
     if (downmix().mixesLfe)
         options << "-lfe_mix_level"
                 << "1";

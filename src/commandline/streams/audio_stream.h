@@ -77,6 +77,9 @@ private:
     [[nodiscard]] bool keepsEightOfSmpte() const;
     /// Whether the decoder is asked to mix the sound down, to a layout that it decides.
     [[nodiscard]] bool decoderMixesDown() const;
+    /// The channels that the resampler folds the sound into where the decoder is asked for fewer and does not give
+    /// them; 0 where it does, or is not asked.
+    [[nodiscard]] int foldedForDecoder() const;
     /// The layout that "Original" becomes where the output does not keep the source's; empty where none is written.
     [[nodiscard]] QString writtenLayout() const;
     [[nodiscard]] int mostChannelsKept() const;

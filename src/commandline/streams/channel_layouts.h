@@ -55,10 +55,13 @@ struct Downmix {
 /// "Every channel is lowered by 6 dB, so that the fold cannot clip"; empty where it lowers none.
 [[nodiscard]] QString loweringOf(const Downmix& fold);
 
-/// The resampler's option that keeps each channel's level where it folds them: it would lower every channel of an
+/// The resampler's options that keep each channel's level where it folds them: it would lower every channel of an
 /// output of whole numbers, as PCM's and MP2's are, so that the fold cannot clip, by 8.7 dB for 6.0(front) in stereo,
-/// and lowers none of floating-point samples, as AAC's. Both versions keep the level so.
-inline constexpr const char* keptLevels = "rematrix_maxval=1000";
+/// and lowers none of floating-point samples, as AAC's. Both versions keep the level so. A fold of 16-bit samples into
+/// 16-bit ones is then summed in whole numbers that wrap where several loud channels meet in one speaker, a click at
+/// full scale where the 7.1(wide) of a film goes into stereo: summed in floating point, such a peak is held at full
+/// scale instead.
+inline constexpr const char* keptLevels = "rematrix_maxval=1000:internal_sample_fmt=dblp";
 
 [[nodiscard]] Downmix downmixOf(const QString& layout, const QString& target, int apart = 0, bool wholeLfe = false);
 

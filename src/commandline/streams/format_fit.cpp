@@ -208,8 +208,14 @@ std::optional<UserMessage> copyRefused(const batchObject& job, const QString& mu
     const std::optional<MuxerRefusal> refusal = copyRefusalOf(job, job, muxer, codec, kind, ffmpeg.majorVersion);
     if (!refusal)
         return std::nullopt;
+    // A source of the muxer's own kind holds the sound, and the muxer takes the codec's copy from files of other kinds:
+    // what fails is ffmpeg's copy of it, which stamps AVI's AAC with times that a player ends on long before the sound
+    // does.
+    const bool misStamped = kind == "audio" && sourceFormatOf(job) == muxer && copyMeasured(codec)
+                            && !copyRefusal(soundCopyMuxerOf(job, muxer), codec, QString(), {}, ffmpeg.majorVersion);
     const QString text =
-        QString("%1 files cannot hold the source's %2 %3").arg(job.EncodeContainer, codec.toUpper(), kind);
+        misStamped ? QString("FFmpeg's %1 copy mis-stamps %2 audio").arg(job.EncodeContainer, codec.toUpper())
+                   : QString("%1 files cannot hold the source's %2 %3").arg(job.EncodeContainer, codec.toUpper(), kind);
     const QString instead = QString("Choose %1 %2 codec to convert it to").arg(kind == "audio" ? "an" : "a", kind);
     if (refusal->heldFrom == 0)
         return UserMessage{text + '.', instead + ", or another container."};

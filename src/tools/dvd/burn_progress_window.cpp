@@ -14,12 +14,26 @@
 #include <QTimer>
 
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace tovicut {
 namespace {
 
 /// A drive has to empty its buffer and release the disc before xorriso can end.
 constexpr std::chrono::minutes timeToStop(2);
+
+/// The image as it was chosen: in its folder reached without following anyone else's link, since others may swap the
+/// folder for a link to one of this user's.
+OpenedFile openImage(const QString& image)
+{
+    const QFileInfo file(image);
+    const int folder = openFolderAsChosen(QFile::encodeName(file.absolutePath()));
+    if (folder < 0)
+        return {};
+    OpenedFile opened = OpenedFile::regular(folder, QFile::encodeName(file.fileName()));
+    ::close(folder);
+    return opened;
+}
 
 /// The request with its image named through what holds it open; with no image where it is no regular file.
 BurnRequest throughDescriptor(BurnRequest request, const OpenedFile& image)
@@ -34,7 +48,7 @@ BurnRequest throughDescriptor(BurnRequest request, const OpenedFile& image)
 BurnProgressWindow::BurnProgressWindow(const BurnRequest& request, QWidget* parent)
     : QDialog(parent),
       m_request(request),
-      m_image(OpenedFile::regular(AT_FDCWD, QFile::encodeName(request.image))),
+      m_image(openImage(request.image)),
       m_recorder(new ChildProcess(burnCommand(throughDescriptor(request, m_image)), this)),
       m_status(new ElidingLabel("Burning \"" + QFileInfo(request.image).fileName() + "\"...")),
       m_bar(new QProgressBar),
