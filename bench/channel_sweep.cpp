@@ -1420,6 +1420,11 @@ QString trackOf(const QString& output, int track)
     return path;
 }
 
+/// A second or third track as its source holds it, in a MOV of its own made as that source is: MOV gives six or eight
+/// channels without names the speakers of 5.1 or 7.1, and ffmpeg 7 reads the 7.1 that ffmpeg 5 writes there in an
+/// order of its own, where the row's own file of sound differs.
+const SourceKind trackKind{"MOV track", "track.mov", {"-c:a", "pcm_s16le"}, 64, true, true};
+
 void sweepPaths(int shard, int shards)
 {
     const QStringList onlyPaths = qEnvironmentVariable("TOVICUT_SWEEP_PATHS").split('|', Qt::SkipEmptyParts);
@@ -1450,7 +1455,7 @@ void sweepPaths(int shard, int shards)
                 const QString tracks = path.track > 0 ? threeTracks(layout, path.track) : QString();
                 if (sound.isEmpty() || (path.track > 0 && tracks.isEmpty()))
                     continue;
-                Heard heard = listen(sound, tonesFor(countOf(layout)));
+                Heard heard = listen(path.track > 0 ? makeSource(layout, trackKind) : sound, tonesFor(countOf(layout)));
                 heard.seconds /= path.tempo;
                 QDir(scratchPath("out")).removeRecursively();
                 QDir().mkpath(scratchPath("out"));

@@ -2,11 +2,13 @@
 // runs TOVICUT_BENCH_FFMPEG and notes in the file TOVICUT_BENCH_LOG the time of its start with the arguments, and the
 // time of its end. No Qt, so that it costs little more than a fork and an exec.
 //
-// Each line is "TIME<tab>ID<tab>start<tab>ARGUMENT..." or "TIME<tab>ID<tab>end", where ID is this process's own.
+// Each line is "TIME<tab>ID<tab>start<tab>ARGUMENT..." or "TIME<tab>ID<tab>end<tab>SECONDS", where ID is this process's
+// own and SECONDS the processor's seconds that ffmpeg took.
 // Stop, Ctrl+C and the end of the parent reach ffmpeg as well; a pause would freeze only this process.
 
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -75,9 +77,13 @@ int main(int argc, char* argv[])
         return 127;
 
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    rusage used{};
+    while (wait4(child, &status, 0, &used) < 0 && errno == EINTR) {
     }
-    note(log, "end");
+    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
+    char processor[32];
+    std::snprintf(processor, sizeof processor, "%.3f", seconds(used.ru_utime) + seconds(used.ru_stime));
+    note(log, std::string("end\t") + processor);
     if (WIFSIGNALED(status)) {
         std::signal(WTERMSIG(status), SIG_DFL);
         raise(WTERMSIG(status));

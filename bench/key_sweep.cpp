@@ -442,7 +442,8 @@ std::optional<QString> wordFor(const QString& wordA, const QString& wordB, doubl
 /// Whether the plain ffmpeg line of the job, with the number that the refused text means in place of the typical one
 /// and none of the program's own decisions about it, writes a whole file that is the number's: one line of one pass,
 /// of which the typical and the stepped value change one word.
-bool plainLineWrites(const Built& typical, const Built& stepped, double a, double b, double meant, const Ran& reference)
+bool plainLineWrites(const Built& typical, const Built& stepped, double a, double b, double meant, double step,
+                     const Ran& reference)
 {
     if (!typical.refusal.isEmpty() || !stepped.refusal.isEmpty()
         || !typical.plan.encode_FFmpegCommandLinePass1.isEmpty() || !std::isfinite(meant) || std::abs(meant) > 1e15)
@@ -451,23 +452,35 @@ bool plainLineWrites(const Built& typical, const Built& stepped, double a, doubl
     const QStringList wordsB = splitWords(stepped.plan.encode_FFmpegCommandLine);
     if (wordsA.size() != wordsB.size() || wordsA.isEmpty())
         return false;
-    QStringList plain = wordsA;
-    int changed = 0;
-    for (qsizetype i = 0; i < wordsA.size(); ++i) {
-        if (wordsA[i] == wordsB[i])
-            continue;
-        const std::optional<QString> word = wordFor(wordsA[i], wordsB[i], a, b, meant);
-        if (!word || ++changed > 1)
-            return false;
-        plain[i] = *word;
-    }
-    if (changed != 1)
+    // The plain line of a number, and the digest of its packets.
+    const auto plainOf = [&](double number) -> std::optional<QStringList> {
+        QStringList plain = wordsA;
+        int changed = 0;
+        for (qsizetype i = 0; i < wordsA.size(); ++i) {
+            if (wordsA[i] == wordsB[i])
+                continue;
+            const std::optional<QString> word = wordFor(wordsA[i], wordsB[i], a, b, number);
+            if (!word || ++changed > 1)
+                return std::nullopt;
+            plain[i] = *word;
+        }
+        if (changed != 1)
+            return std::nullopt;
+        plain.last() = scratchPath("plain/out." + QFileInfo(plain.last()).suffix());
+        return plain;
+    };
+    const auto digestOf = [](const QString& output) {
+        return runAndWait(testFFmpeg(), {"-v", "error", "-i", output, "-map", "0", "-c", "copy", "-f", "streamhash",
+                                         "-hash", "md5", "-"})
+            .data;
+    };
+    const std::optional<QStringList> plain = plainOf(meant);
+    if (!plain)
         return false;
-    const QString output = scratchPath("plain/out." + QFileInfo(plain.last()).suffix());
+    const QString output = plain->last();
     QDir(scratchPath("plain")).removeRecursively();
     QDir().mkpath(scratchPath("plain"));
-    plain.last() = output;
-    const ProgramOutput ran = runAndWait(testFFmpeg(), QStringList{"-hide_banner", "-y"} + plain);
+    const ProgramOutput ran = runAndWait(testFFmpeg(), QStringList{"-hide_banner", "-y"} + *plain);
     Ran plainRan{.ended = ran.exitCode == 0 && QFile::exists(output), .log = ran.messages};
     if (plainRan.ended) {
         plainRan.back = readBack(output);
@@ -475,12 +488,30 @@ bool plainLineWrites(const Built& typical, const Built& stepped, double a, doubl
     }
     if (!faultOf(plainRan, reference).isEmpty() || !encoderWarnings(plainRan, reference).isEmpty())
         return false;
+    // A player's decoder of any codec of the sweep takes no picture with a side beyond the largest that the highest
+    // level of H.264 and H.265 holds: ffmpeg's own decoder reads one of a million lines, no player shows it.
+    constexpr int largestPlayedSide = 16384;
+    for (const ReadStream* video : plainRan.back.ofKind("video")) {
+        if (video->width > largestPlayedSide || video->height > largestPlayedSide)
+            return false;
+    }
     // The encoder's own report holds the number as written, where it tells of it.
     static const QRegularExpression pair(R"((?:^|\s)([a-z_]+)=(-?[\d.]+)(?=\s|$))");
     for (const auto& told : pair.globalMatch(plainRan.report)) {
         if (std::abs(told.captured(2).toDouble() - meant) > 1e-9
-            && plain.join(' ').contains(
+            && plain->join(' ').contains(
                 QRegularExpression(told.captured(1) + "[= ]" + QRegularExpression::escape(numberText(meant)) + "\\b")))
+            return false;
+    }
+    // A filter or an encoder that keeps a value of its own in place of one it does not take, as libbs2b does below its
+    // least, writes the packets of the neighbouring value toward the typical one: the plain line makes nothing of it.
+    const double neighbour = meant < a ? meant + step : meant - step;
+    if (const std::optional<QStringList> next = plainOf(neighbour); next && neighbour != meant) {
+        const QByteArray digest = digestOf(output);
+        QStringList words = *next;
+        words.last() = scratchPath("plain/next." + QFileInfo(output).suffix());
+        if (runAndWait(testFFmpeg(), QStringList{"-hide_banner", "-y"} + words).exitCode == 0
+            && digestOf(words.last()) == digest)
             return false;
     }
     return true;
@@ -594,13 +625,15 @@ int sweep(int shard, int shards)
                 detail = line.refusal;
                 // A refusal is held to the plain line of the number that the text means.
                 const double b = a + step <= key.rule.most ? a + step : a - step;
-                // Only a number within the range that the key offers: a count, a size or a rate is none below 0.
+                // Only a number within the range that the key offers: a count, a size, a rate or a level is none below
+                // 0.
                 const bool unsigned_ = key.rule.kind == TypedKind::Count || key.rule.kind == TypedKind::Side
                                        || key.rule.kind == TypedKind::Hertz || key.rule.kind == TypedKind::Kilobits
-                                       || key.rule.kind == TypedKind::Megabytes;
+                                       || key.rule.kind == TypedKind::Megabytes || key.rule.kind == TypedKind::Level;
                 const double least = unsigned_ ? std::max(key.rule.least, 0.0) : key.rule.least;
                 const bool inRange = input.meaning && *input.meaning >= least && *input.meaning <= key.rule.most;
-                if (inRange && where && !timecode && plainLineWrites(typical, stepped, a, b, *input.meaning, reference))
+                if (inRange && where && !timecode
+                    && plainLineWrites(typical, stepped, a, b, *input.meaning, step, reference))
                     outcome = "possible";
             } else if (!judgeFile()) {
             } else if (input.asAbsent) {

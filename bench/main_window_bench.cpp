@@ -261,6 +261,7 @@ struct ProgramRun {
 struct LoggedRun {
     double start = 0;
     double end = 0;
+    double processor = 0; ///< Its seconds on the processor
     QStringList arguments;
     bool isConversion = false;
 };
@@ -293,6 +294,7 @@ std::vector<LoggedRun> loggedRuns(const QString& log)
             run.isConversion = writesInto(words, moviesFolder() + '/');
         } else {
             run.end = time;
+            run.processor = words.value(0).toDouble();
         }
     }
     std::vector<LoggedRun> runs(byId.cbegin(), byId.cend());
@@ -620,8 +622,8 @@ bool measureCopies(const QString& what, const QStringList& paths, const NewJobDe
         const auto [seconds, processor] =
             costOf([&] { runAndWait(QApplication::applicationDirPath() + "/../Tovicut", paths); });
         for (const LoggedRun& logged : loggedRuns(log))
-            std::printf("      %6.3f %6.3f %s\n", logged.start - launched, logged.end - launched,
-                        qPrintable(logged.arguments.mid(0, 12).join(' ')));
+            std::printf("      %6.3f %6.3f %5.2f %s\n", logged.start - launched, logged.end - launched,
+                        logged.processor, qPrintable(logged.arguments.join(' ')));
         std::printf("      exit %6.3f, %.2f processor seconds in all\n", seconds, processor);
         qunsetenv("TOVICUT_BENCH_LOG");
         storePreferences({.PrefStartEncodingAfterAddingFiles = true, .PrefAfterFinished = AfterFinished::Quit},
@@ -645,16 +647,28 @@ bool measureUserCopies()
                "-preset", "veryfast", "-bf",       "3",
                "-g",      "30",       "-b:v",      "8M",
                "-c:a",    "aac",      "-shortest", film});
+    // TOVICUT_BENCH_FILM_LOOPS makes each film that many of these 20 s joined by a copy, 14 for a film of 275 MB, and
+    // TOVICUT_BENCH_FILMS asks for another number of them.
+    const int loops = std::max(qEnvironmentVariableIntValue("TOVICUT_BENCH_FILM_LOOPS"), 1);
+    if (loops > 1) {
+        const QString joined = scratchPath("films/joined.mp4");
+        runFFmpeg({"-stream_loop", QString::number(loops - 1), "-i", film, "-c", "copy", joined});
+        QFile::remove(film);
+        QFile::rename(joined, film);
+    }
+    const int count = qEnvironmentVariableIntValue("TOVICUT_BENCH_FILMS");
     QStringList films{film};
-    for (int number = 1; number < 4; ++number) {
+    for (int number = 1; number < (count > 0 ? count : 4); ++number) {
         films << scratchPath(QString("films/film%1.mp4").arg(number));
         QFile::copy(film, films.back());
     }
     const QString hour = scratchPath("sounds/hour.mp3");
     runFFmpeg({"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100", "-ac", "2", "-t", "3600", "-c:a",
                "libmp3lame", "-q:a", "9", hour});
-    bool held = measureCopies("Four films of 20 MB copied into Matroska", films,
-                              copyingPreset("Copy into Matroska", film, "Matroska Container [.mkv]"), "mkv");
+    const QString what =
+        QString("%1 films of %2 MB copied into Matroska").arg(films.size()).arg(QFileInfo(film).size() / (1024 * 1024));
+    bool held =
+        measureCopies(what, films, copyingPreset("Copy into Matroska", film, "Matroska Container [.mkv]"), "mkv");
     held &= measureCopies("An hour of MP3 copied", {hour}, copyingPreset("Copy into MP3", hour, "MP3 [.mp3]"), "mp3");
     return held;
 }

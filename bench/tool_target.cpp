@@ -1,14 +1,16 @@
 // Runs one tool's job, offscreen and with the real ffmpeg, with its target in a folder that others may write, so that
 // scripts/attack-sweep can work against each name that the tool opens there:
 //   build/bench/tool_target TOOL SHARED_FOLDER
-// TOOL is one of merge, merge-filter, dvd, dvd-parts, burn, movie-to-images, images-to-movie, subtitles, save-as,
-// pass-logs. The sources are made in the home's "src" folder, but for dvd-parts, whose sources j1.mov and j2.mov lie in
-// SHARED_FOLDER/out, so that the kept parts are written beside them; the tool's target is SHARED_FOLDER/out. The exit
-// status is 0 where the tool ended well, 1 where it failed or refused, 2 for a wrong call.
+// TOOL is one of merge, merge-shared, merge-filter, dvd, dvd-parts, burn, movie-to-images, images-to-movie, subtitles,
+// save-as, pass-logs. The sources are made in the home's "src" folder, but for two: dvd-parts, whose sources j1.mov and
+// j2.mov lie in SHARED_FOLDER/out, so that the kept parts are written beside them, and merge-shared, whose sources lie
+// in SHARED_FOLDER/src. The tool's target is SHARED_FOLDER/out. The exit status is 0 where the tool ended well, 1 where
+// it failed or refused, 2 for a wrong call.
 
 #include "engine/movie_to_images.h"
 #include "engine/scheduler.h"
 #include "media/ffmpeg_in_use.h"
+#include "media/probe.h"
 #include "media/subtitle_export.h"
 #include "model/batch.h"
 #include "platform/output_staging.h"
@@ -74,6 +76,23 @@ void makeDisc(Tool& tool, const QString& image, bool keepParts, const QString& s
     tool.scheduler.StartMakeISO({.ISOOutputFile = image, .RemoveVOBFilesAfterISO = !keepParts});
 }
 
+/// Sources that someone else may replace are probed as an import probes them, which never waits on a pipe.
+void importThenStart(Tool& tool, QStringList sources, std::function<void()> start)
+{
+    if (sources.isEmpty()) {
+        start();
+        return;
+    }
+    const QString source = sources.takeFirst();
+    ProbeMediaFile(tool.preferences.SelectedFFmpegBinary, source, qApp,
+                   [&tool, source, sources, start = std::move(start)](const SourceInfo& probed) {
+                       JobPtr job = makeJob(source, probed, "H264 Main Profile [.mp4]");
+                       job->destinationPath = tool.out;
+                       tool.batch.add(job);
+                       importThenStart(tool, sources, start);
+                   });
+}
+
 const std::map<QString, Start>& tools(const QString& shared)
 {
     static const std::map<QString, Start> table{
@@ -82,6 +101,11 @@ const std::map<QString, Start>& tools(const QString& shared)
              tool.add(makeClip("src/j1.mov"));
              tool.add(makeClip("src/j2.mov"));
              tool.scheduler.StartConcatMerge();
+         }},
+        {"merge-shared",
+         [shared](Tool& tool) {
+             importThenStart(tool, {shared + "/src/j1.mov", shared + "/src/j2.mov"},
+                             [&tool] { tool.scheduler.StartConcatMerge(); });
          }},
         {"merge-filter",
          [](Tool& tool) {
@@ -173,7 +197,7 @@ int main(int argc, char** argv)
     }
     // The program holds the output folder of its preferences, into which jobs are converted and joined; a file chosen
     // in a dialog is reached one name at a time as it is opened.
-    if (QStringList{"merge", "merge-filter", "movie-to-images", "pass-logs"}.contains(arguments[1]))
+    if (QStringList{"merge", "merge-shared", "merge-filter", "movie-to-images", "pass-logs"}.contains(arguments[1]))
         holdOutputFolder(arguments[2] + "/out");
     Tool tool(arguments[2]);
     const Start& start = tools(arguments[2]).at(arguments[1]);

@@ -71,6 +71,23 @@ inline bool isIntegral(TypedKind kind)
     return kind == TypedKind::Count || kind == TypedKind::Whole || kind == TypedKind::Side || kind == TypedKind::Hertz;
 }
 
+/// How ffmpeg's words write a number of each kind: the factors from the number that the user means to the number in
+/// the word, once a "k" or an "M" after it is read as its thousand or million. This is the sweep's own table, so that
+/// a line is held to the number meant and not to what the program makes of it: a rate in kbit/s is written in bits, a
+/// time in seconds, milliseconds or microseconds, a level as 3.1 or 31, a share as itself or in hundredths. A size in
+/// MB becomes a bitrate over the clip's length, less the sound's, so that no factor alone tells it.
+inline std::vector<double> writtenFactorsOf(TypedKind kind)
+{
+    switch (kind) {
+    case TypedKind::Kilobits: return {1000};
+    case TypedKind::Seconds: return {1, 1000, 1e6};
+    case TypedKind::Level: return {1, 10};
+    case TypedKind::Decimal: return {1, 100, 0.01};
+    case TypedKind::Megabytes: return {};
+    default: return {1};
+    }
+}
+
 /// A class of input: its text for a key whose plain value is `plain`, and the number that it means, if any. Empty
 /// means the key as the job has it.
 struct Input {

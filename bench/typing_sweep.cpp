@@ -1,17 +1,22 @@
 // Every typed field of the settings window, of the trimming window and of the windows of image sequences, typed into
 // the whole program on a display key by key, as a user types: xdotool clicks into the field, types the text and leaves
 // it with Tab, and the X server hands the keys to the program. The fields come from the program's own pages, and each
-// takes every class of what people type where a number is asked for. A text is read as meant (the job holds the number
-// that it means, the line builds and ffmpeg converts with it into a file that reads back whole; an image sequence's
-// field, where its run makes what the number typed plainly makes), refused with its reason (the field stands in red and
-// tells what to type, or the job is refused before the run), noted (written as another, and the job says so), failed
-// half-way, or changed without a word.
+// takes every class of what people type where a number is asked for. What a text means is the sweep's own table, never
+// the program's reader. A text is read as meant (the job writes the plain ffmpeg line of the number that it means, or a
+// file that is that line's to the packet, and the file reads back whole; an image sequence's field, where its run makes
+// what the sweep reckons of that number), refused with its reason (the field stands in red and tells what to type, or
+// the job is refused before the run), refused where the plain line of the number meant writes a whole file that the
+// number reaches, noted (written as another, and the job says so), failed half-way, or changed without a word. The
+// plain line is the sweep's: of the lines of two plain values typed, the number that they write apart, written as the
+// sweep's table of units writes the number meant (kbit/s in bits, seconds as they are); a field whose plain value is
+// written as no unit of its kind writes it is changed.
 // Not part of the tests, since it needs a display and takes minutes; scripts/typing-sweep runs it under Xvfb:
 // [TOVICUT_TEST_FFMPEG=PATH] build/bench/typing_sweep [SCREENSHOTS_FOLDER [--picture-only]] > ROWS.tsv
 
 #include "typed_inputs.h"
 
 #include "app/tovicut.h"
+#include "base/command_words.h"
 #include "base/numbers.h"
 #include "catalog/choices.h"
 #include "mainwindow/joblist/job_list.h"
@@ -59,6 +64,8 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <set>
@@ -153,7 +160,9 @@ bool clickInto(QLineEdit& field)
     // came to the front: the pointer is moved and seen over the field before it clicks, as a user's hand is.
     for (int attempt = 0; attempt < 5; ++attempt) {
         const QPoint at = middleOf(field);
-        xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+        // xdotool waits for a move that never comes where the pointer already rests there, for 15 s.
+        if (QCursor::pos() != at)
+            xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
         if (QCursor::pos() != at)
             continue;
         xdotool({"click", "1"});
@@ -217,6 +226,151 @@ bool looksLike(const QImage& one, const QImage& other)
             difference += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
     }
     return difference / 256 < 8;
+}
+
+/// The numbers in a word of a line, each with its place and what a "k" or an "M" after it multiplies it by.
+struct WrittenNumber {
+    qsizetype start = 0;
+    qsizetype length = 0;
+    double value = 0; ///< With its unit's factor
+    QString unit;
+};
+
+std::vector<WrittenNumber> numbersIn(const QString& word)
+{
+    static const QRegularExpression number(R"((?<![\w.])(-?\d+(?:\.\d+)?)([kM]?)(?![\d.]))");
+    std::vector<WrittenNumber> numbers;
+    for (const auto& match : number.globalMatch(word)) {
+        const double factor = match.captured(2) == "k" ? 1e3 : match.captured(2) == "M" ? 1e6 : 1;
+        numbers.push_back(
+            {match.capturedStart(), match.capturedLength(), match.captured(1).toDouble() * factor, match.captured(2)});
+    }
+    return numbers;
+}
+
+/// Where a field's number stands in its job's lines: the number of a word that two plain values of the field write
+/// apart, and how it follows from the number meant; with the numbers that follow from it, as the buffer that a maximum
+/// rate brings.
+struct WrittenPlace {
+    qsizetype word = -1; ///< Of the words of all the lines, a line's end among them
+    std::size_t number = 0;
+    QString unit;
+    double factor = 1;
+    double offset = 0;
+    bool ownsFactor = true; ///< The factor is one of the sweep's table for the kind; else the two values alone tell it
+    std::vector<WrittenPlace> follows; ///< Each in proportion to the field's, as the two values tell
+};
+
+QStringList wordsOf(const QStringList& lines)
+{
+    QStringList words;
+    for (const QString& line : lines)
+        words << splitWords(line) << "\n";
+    return words;
+}
+
+bool near(double a, double b)
+{
+    return std::abs(a - b) <= 1e-9 * std::max({1.0, std::abs(a), std::abs(b)});
+}
+
+/// The place of the field's number in the lines that the plain values `a` and `b` give: the first number that a factor
+/// of the kind's table writes of both, the others that change following it. Nothing where a word changes in more
+/// than one of its numbers; a place that owns no factor where no number is written by one, as of a field whose plain
+/// number reaches the line as another.
+std::optional<WrittenPlace> placeOf(TypedKind kind, const QStringList& linesA, const QStringList& linesB, double a,
+                                    double b)
+{
+    const QStringList wordsA = wordsOf(linesA);
+    const QStringList wordsB = wordsOf(linesB);
+    if (wordsA.size() != wordsB.size() || a == b)
+        return std::nullopt;
+    const std::vector<double> factors = writtenFactorsOf(kind);
+    std::vector<WrittenPlace> changed;
+    std::optional<std::size_t> owned;
+    for (qsizetype i = 0; i < wordsA.size(); ++i) {
+        if (wordsA[i] == wordsB[i])
+            continue;
+        const auto inA = numbersIn(wordsA[i]);
+        const auto inB = numbersIn(wordsB[i]);
+        if (inA.size() != inB.size())
+            return std::nullopt;
+        bool found = false;
+        for (std::size_t n = 0; n < inA.size(); ++n) {
+            if (wordsA[i].mid(inA[n].start, inA[n].length) == wordsB[i].mid(inB[n].start, inB[n].length))
+                continue;
+            if (std::exchange(found, true))
+                return std::nullopt;
+            WrittenPlace place{.word = i, .number = n, .unit = inA[n].unit};
+            place.factor = (inB[n].value - inA[n].value) / (b - a);
+            place.offset = inA[n].value - place.factor * a;
+            // The number as written may carry a unit of its own, as a probe size of 0.4 is written 0.4M.
+            const double unit = inA[n].unit == "k" ? 1e3 : inA[n].unit == "M" ? 1e6 : 1;
+            const auto writes = [&](double f, double by) {
+                return near(inA[n].value, a * f * by) && near(inB[n].value, b * f * by);
+            };
+            for (const double by : {1.0, unit}) {
+                const auto factor = std::ranges::find_if(factors, [&](double f) { return writes(f, by); });
+                if (factor != factors.end() && !owned) {
+                    place.factor = *factor * by;
+                    place.offset = 0;
+                    owned = changed.size();
+                }
+            }
+            changed.push_back(place);
+        }
+        if (!found)
+            return std::nullopt;
+    }
+    if (changed.empty())
+        return std::nullopt;
+    // A size in MB has no factor of its own: its first number is its own, as the two values tell.
+    const std::size_t first = owned.value_or(0);
+    WrittenPlace place = changed[first];
+    place.ownsFactor = owned || factors.empty();
+    for (std::size_t i = 0; i < changed.size(); ++i) {
+        if (i != first)
+            place.follows.push_back(changed[i]);
+    }
+    return place;
+}
+
+/// The plain ffmpeg lines of the number `meant`: the lines of the plain value `a`, with the field's number written as
+/// the kind's table writes `meant`, the numbers that follow it in their proportion, and nothing else of the program's.
+QStringList plainLinesOf(const QStringList& linesA, const WrittenPlace& place, double meant)
+{
+    QStringList words = wordsOf(linesA);
+    std::vector<const WrittenPlace*> places{&place};
+    for (const WrittenPlace& each : place.follows)
+        places.push_back(&each);
+    for (const WrittenPlace* each : places) {
+        QString& word = words[each->word];
+        const WrittenNumber written = numbersIn(word)[each->number];
+        const double value = meant * each->factor + each->offset;
+        const double inUnit = written.unit == "k" ? value / 1e3 : written.unit == "M" ? value / 1e6 : value;
+        word.replace(written.start, written.length, numberText(inUnit) + written.unit);
+    }
+    QStringList lines{QString()};
+    QStringList line;
+    for (const QString& each : words) {
+        if (each != "\n") {
+            line << each;
+            continue;
+        }
+        lines.back() = joinWords(line);
+        lines << QString();
+        line.clear();
+    }
+    lines.removeLast();
+    return lines;
+}
+
+/// The packets of every stream of a file, hashed: two files that a player plays alike to the bit.
+QString packetsOf(const QString& file)
+{
+    const ProgramOutput hashed = runAndWait(testFFmpeg(), {"-hide_banner", "-v", "error", "-i", file, "-map", "0", "-c",
+                                                           "copy", "-f", "streamhash", "-hash", "md5", "-"});
+    return hashed.exitCode == 0 ? QString::fromUtf8(hashed.data) : QString();
 }
 
 /// The rows of a page, those of its groups among them.
@@ -427,14 +581,24 @@ private:
             return *found;
         const Conversion conversion = runPlan(plan);
         std::optional<ReadBack> back;
-        if (conversion.succeeded && QFile::exists(conversion.output))
+        if (conversion.succeeded && QFile::exists(conversion.output)) {
             back = readBack(conversion.output);
+            m_packets[line] = packetsOf(conversion.output);
+        }
         return m_runs[line] = back;
+    }
+
+    /// The packets of the plan's file, hashed; empty where ffmpeg wrote none.
+    QString packetsOfRun(const RunPlan& plan)
+    {
+        std::ignore = readBackOf(plan);
+        return m_packets.value(plan.lines().join('\n'));
     }
 
     /// Whether ffmpeg wrote the job's file whole, judged by the file read back: every stream that the job as it was
     /// before the typing writes is there and decodes without a complaint that it lacks, for at least a third of its
-    /// length there or of what the job says that it lasts now, as a trim or a sound's offset may shorten it.
+    /// length there or of what the job says that it lasts now, as a trim or a sound's offset may shorten it, and sets
+    /// in before the clip's end.
     bool ranWell(const RunPlan& plan, const std::optional<RunPlan>& before = std::nullopt)
     {
         const std::optional<ReadBack> back = readBackOf(plan);
@@ -454,8 +618,9 @@ private:
                 double length = plan.expectedSeconds > 0 ? plan.expectedSeconds : 2;
                 if (i < meant.size())
                     length = std::min(length, meant[i]->seconds);
+                // A stream that sets in after the file's end, as a sound moved on past it, is never played.
                 if ((stream.errors > 0 && !hadErrors) || stream.seconds < length / 3
-                    || (kind == "video" && stream.frames == 0))
+                    || (kind == "video" && stream.frames == 0) || stream.start >= std::max(length, 2.0))
                     return false;
             }
         }
@@ -572,20 +737,30 @@ private:
                 {"empty", "", std::nullopt, true}};
     }
 
-    /// The lines of the job once `text` has been typed into the row's field, as a plain number is typed.
-    QStringList typedLines(WindowSettings& window, const PageDefinition& page, const JobSettings& start, const Row& row,
-                           const QString& text)
+    /// The job's plan once `text` has been typed into the row's field, as a plain number is typed; nothing where the
+    /// keys did not arrive.
+    const std::optional<RunPlan>& typedPlan(WindowSettings& window, const PageDefinition& page,
+                                            const JobSettings& start, const Row& row, const QString& text)
     {
         const QString key = row.name + '\n' + text;
-        if (const auto found = m_typedLines.constFind(key); found != m_typedLines.constEnd())
+        if (const auto found = m_typedPlans.constFind(key); found != m_typedPlans.constEnd())
             return *found;
         static_cast<JobSettings&>(*m_job) = start;
         openPage(window, page.id);
         QLineEdit* field = fieldNamed(window, row.name);
         if (!field || !typeInto(*field, text))
+            return m_typedPlans[key] = std::nullopt;
+        return m_typedPlans[key] = freshPlan();
+    }
+
+    /// The lines of the job once `text` has been typed into the row's field, as a plain number is typed.
+    QStringList typedLines(WindowSettings& window, const PageDefinition& page, const JobSettings& start, const Row& row,
+                           const QString& text)
+    {
+        const std::optional<RunPlan>& plan = typedPlan(window, page, start, row, text);
+        if (!plan)
             return {};
-        const RunPlan plan = freshPlan();
-        return m_typedLines[key] = plan.refusal ? QStringList{"refused"} : linesOf(plan);
+        return plan->refusal ? QStringList{"refused"} : linesOf(*plan);
     }
 
     /// What is typed where a timecode is asked for, on a picture of 25 frames a second: each text that is taken means
@@ -622,6 +797,43 @@ private:
     {
         static_cast<JobSettings&>(*m_job) = start;
         const RunPlan before = freshPlan();
+        // Where the field's number stands in the line, from two plain values typed: each number that a text means is
+        // held to the line of that number alone, written as the sweep's table writes it.
+        std::optional<WrittenPlace> place;
+        std::optional<RunPlan> plainA;
+        double a = 0;
+        if (rule.kind != TypedKind::Tag) {
+            a = std::clamp(typicalOf(rule.kind), std::max(rule.least, -1e12), std::min(rule.most, 1e12));
+            plainA = typedPlan(window, page, start, row, numberText(a));
+            // A second value a step or two away, as a side that the encoder takes even alone comes out of 3 as 4.
+            const double step = stepOf(rule.kind);
+            for (const double b : {a + step, a + 2 * step, a - step}) {
+                if (b > rule.most || b < rule.least || (place && place->ownsFactor))
+                    continue;
+                const std::optional<RunPlan> plainB = typedPlan(window, page, start, row, numberText(b));
+                if (plainA && plainB && !plainA->refusal && !plainB->refusal)
+                    place = placeOf(rule.kind, linesOf(*plainA), linesOf(*plainB), a, b);
+            }
+        }
+        // The plan that writes the plain line of a number: the plan of the plain value, its lines those of the number.
+        const auto plainPlanOf = [&](double meant) {
+            RunPlan plain = *plainA;
+            const QStringList lines = plainLinesOf(linesOf(*plainA), *place, meant);
+            plain.encode_FFmpegCommandLinePass1 = lines.value(0);
+            plain.encode_FFmpegCommandLinePass3 = lines.value(1);
+            plain.encode_FFmpegCommandLine = lines.value(2);
+            return plain;
+        };
+        // A number is one the field offers where it lies within its range, and a count, a size or a rate is none
+        // below 0.
+        const bool unsignedKind = rule.kind == TypedKind::Count || rule.kind == TypedKind::Side
+                                  || rule.kind == TypedKind::Hertz || rule.kind == TypedKind::Kilobits
+                                  || rule.kind == TypedKind::Megabytes;
+        // A field of the job that holds an int holds no more.
+        const double least = std::max(unsignedKind ? std::max(rule.least, 0.0) : rule.least,
+                                      row.field.is<int>() ? double(INT_MIN) : -1e15);
+        const double most = std::min(rule.most, row.field.is<int>() ? double(INT_MAX) : 1e15);
+        const auto offered = [&](double meant) { return std::isfinite(meant) && meant >= least && meant <= most; };
         for (const Input& input : inputs) {
             static_cast<JobSettings&>(*m_job) = start;
             openPage(window, page.id);
@@ -663,6 +875,15 @@ private:
                 detail = marked ? "red: " + tip : QString();
                 if (plan.refusal)
                     detail += (detail.isEmpty() ? "" : "; ") + plan.refusal->text + " " + plan.refusal->explanation;
+                // A refusal is held to the plain line of the number that the text means, where that writes a whole
+                // file that the number reaches: ffmpeg drops a sound's offset of 2^31 s, and writes the job's file.
+                if (place && place->ownsFactor && input.meaning && offered(*input.meaning)
+                    && ranWell(plainPlanOf(*input.meaning), before)
+                    && packetsOfRun(plainPlanOf(*input.meaning)) != packetsOfRun(before)) {
+                    outcome = "possible";
+                    detail +=
+                        "; the plain line writes it whole: " + plainPlanOf(*input.meaning).encode_FFmpegCommandLine;
+                }
             } else if (!ranWell(plan, before)) {
                 outcome = "failed";
                 detail = plan.encode_FFmpegCommandLine;
@@ -672,9 +893,32 @@ private:
             } else if (!input.meaning) {
                 outcome = said.isEmpty() ? "changed" : "noted";
                 detail = "held " + row.field.read(subject).toString() + ": " + plan.encode_FFmpegCommandLine;
+            } else if (place && *input.meaning >= rule.leastAmount) {
+                // The text means its number where the job writes the plain line of that number, or a file that is that
+                // line's to the packet, as "1500.5k" is 1500500 bits.
+                const RunPlan plain = plainPlanOf(*input.meaning);
+                // A zero that the field shows as none, as a width of 0 that follows the source, means none; so does
+                // one that writes what the field left empty writes, as a fade of no length.
+                const bool zeroAsNone =
+                    *input.meaning == 0
+                    && ((!held && !marked) || linesOf(plan) == typedLines(window, page, start, row, QString()));
+                bool same = zeroAsNone || (place->ownsFactor && wordsOf(linesOf(plan)) == wordsOf(linesOf(plain)));
+                if (!same && place->ownsFactor)
+                    same = ranWell(plain, before) && !packetsOfRun(plan).isEmpty()
+                           && packetsOfRun(plan) == packetsOfRun(plain);
+                outcome = same ? "meant" : said.isEmpty() ? "changed" : "noted";
+                detail = "held " + row.field.read(subject).toString() + ", the plain line's "
+                         + wordsOf(linesOf(plain)).value(place->word);
+                if (!place->ownsFactor)
+                    detail = QString("held %1: the plain %2 is written as %3")
+                                 .arg(row.field.read(subject).toString(), numberText(a),
+                                      wordsOf(linesOf(*plainA)).value(place->word));
+                else if (!same)
+                    detail += ": " + plan.encode_FFmpegCommandLine + " where the plain line is "
+                              + plain.encode_FFmpegCommandLine;
             } else {
-                // The text means what the plain number means where the line is that of the number typed plainly; the
-                // plain number itself must be held as it is.
+                // No two plain values write the field apart: the text means what the plain number means where the
+                // line is that of the number typed plainly; the plain number itself must be held as it is.
                 const bool heldAsTyped =
                     held && (rule.kind == TypedKind::Tag || std::abs(*held - *input.meaning) < 1e-9);
                 const QString canonical =
@@ -720,10 +964,14 @@ private:
         return run;
     }
 
+    /// What a run makes of the number meant, by the sweep's own reckoning: whether `made` is that.
+    using Makes = std::function<bool(double meant, const QString& made)>;
+
     /// One field of a window of image sequences, typed key by key: a text is meant where the run makes what the number
-    /// that it means, typed plainly, makes, and the window shows what it read.
+    /// that it means makes by the sweep's own reckoning (or, for a field without one, what that number typed plainly
+    /// makes), and the window shows what it read.
     void sweepToolField(const QString& name, TypedKind kind, double plain, const std::function<QLineEdit*()>& open,
-                        const std::function<ToolRun()>& start)
+                        const std::function<ToolRun()>& start, const Makes& makes = {})
     {
         QHash<QString, ToolRun> byText;
         const auto runWith = [&](const QString& text, QString* shown) {
@@ -760,6 +1008,16 @@ private:
                 // An empty field is the window's own: none, or what it shows in its place.
                 outcome = input.asAbsent ? "meant" : "changed";
                 detail = run->made;
+            } else if (*input.meaning == 0 && kind == TypedKind::Seconds) {
+                // A time of none is none: what the field left empty makes. An image's number of 0 is a number.
+                if (!byText.contains(QString()))
+                    byText[QString()] = runWith(QString(), nullptr).value_or(ToolRun());
+                const ToolRun& none = byText[QString()];
+                outcome = none.refusal.isEmpty() && !none.failed && none.made == run->made ? "meant" : "changed";
+                detail = run->made + (outcome == "meant" ? QString() : " where none makes " + none.made);
+            } else if (makes) {
+                outcome = makes(*input.meaning, run->made) ? "meant" : "changed";
+                detail = run->made + (outcome == "meant" ? QString() : " for " + numberText(*input.meaning));
             } else {
                 const QString canonical = numberText(*input.meaning);
                 if (!byText.contains(canonical))
@@ -819,10 +1077,25 @@ private:
             }
             return run;
         };
-        sweepToolField("imagesWidth", TypedKind::Side, 160, chosen("320x240", "x Frames", "imagesWidth"), extract);
-        sweepToolField("imagesHeight", TypedKind::Side, 120, chosen("320x240", "x Frames", "imagesHeight"), extract);
+        // "N images of WxH, the first NAME"
+        static const QRegularExpression images(R"(^(\d+) images of (\d+)x(\d+))");
+        const auto imagesOf = [](int part) {
+            return [part](double meant, const QString& made) {
+                const QRegularExpressionMatch match = images.match(made);
+                return match.hasMatch() && match.captured(part).toDouble() == meant;
+            };
+        };
+        sweepToolField("imagesWidth", TypedKind::Side, 160, chosen("320x240", "x Frames", "imagesWidth"), extract,
+                       imagesOf(2));
+        sweepToolField("imagesHeight", TypedKind::Side, 120, chosen("320x240", "x Frames", "imagesHeight"), extract,
+                       imagesOf(3));
+        // The clip holds 50 frames: no more images can be taken of it.
+        const Makes count = [](double meant, const QString& made) {
+            const QRegularExpressionMatch match = images.match(made);
+            return match.hasMatch() && match.captured(1).toDouble() == std::min(meant, 50.0);
+        };
         sweepToolField("imagesFramesSecs", TypedKind::Count, 3, chosen("Original", "x Frames", "imagesFramesSecs"),
-                       extract);
+                       extract, count);
         sweepToolField("imagesFramesSecs seconds", TypedKind::Seconds, 1.5,
                        chosen("Original", "Every x Seconds", "imagesFramesSecs"), extract);
         if (sheet) {
@@ -900,11 +1173,39 @@ private:
             }
             return run;
         };
-        sweepToolField("ImageSourceStart", TypedKind::Whole, 2, chosen(false, "ImageSourceStart"), create);
-        sweepToolField("ImageSourceEnd", TypedKind::Whole, 4, chosen(false, "ImageSourceEnd"), create);
+        // "S s, N pictures", of the six images numbered 1 to 6, each shown a second unless the row says otherwise.
+        static const QRegularExpression movie(R"(^([\d.]+) s, (\d+) pictures$)");
+        const auto movieOf = [](const std::function<std::pair<double, int>(double)>& meantMovie) {
+            return [meantMovie](double meant, const QString& made) {
+                const QRegularExpressionMatch match = movie.match(made);
+                const auto [seconds, pictures] = meantMovie(meant);
+                return match.hasMatch() && std::abs(match.captured(1).toDouble() - seconds) < 0.15
+                       && match.captured(2).toInt() == pictures;
+            };
+        };
+        sweepToolField("ImageSourceStart", TypedKind::Whole, 2, chosen(false, "ImageSourceStart"), create,
+                       movieOf([](double start) {
+                           // The first image is number 1: a start before it takes them all.
+                           const double from = std::max(start, 1.0);
+                           return std::pair(7 - from, int(7 - from));
+                       }));
+        sweepToolField("ImageSourceEnd", TypedKind::Whole, 4, chosen(false, "ImageSourceEnd"), create,
+                       movieOf([](double end) {
+                           // An end before the start takes the start's image alone, and one past the last the last.
+                           const double to = std::clamp(end, 1.0, 6.0);
+                           return std::pair(to, int(to));
+                       }));
         sweepToolField("ImageSourceFrameDuration", TypedKind::Seconds, 0.5, chosen(false, "ImageSourceFrameDuration"),
-                       create);
-        sweepToolField("ImageSourceLength", TypedKind::Seconds, 2, chosen(true, "ImageSourceLength"), create);
+                       create, movieOf([](double each) { return std::pair(6 * each, 6); }));
+        // A loop of the six images, each a second, for as long as the field says: a length of none runs until it is
+        // stopped.
+        const Makes loop =
+            movieOf([](double length) { return std::pair(length, int(std::min(std::ceil(length), 6.0))); });
+        sweepToolField("ImageSourceLength", TypedKind::Seconds, 2, chosen(true, "ImageSourceLength"), create,
+                       [loop](double length, const QString& made) {
+                           // The sweep stops a run that lasts more than 20 s.
+                           return length >= 20 ? made == "runs until it is stopped" : loop(length, made);
+                       });
     }
 
     /// The fields of the two times of the trimming window, and the picture of the case that the issue names.
@@ -1112,7 +1413,8 @@ private:
     JobSettings m_original;
     QString m_external;
     QHash<QString, std::optional<ReadBack>> m_runs;
-    QHash<QString, QStringList> m_typedLines;
+    QHash<QString, QString> m_packets;
+    QHash<QString, std::optional<RunPlan>> m_typedPlans;
     QRegularExpression m_fieldPattern{".*"};
 };
 

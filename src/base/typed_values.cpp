@@ -57,7 +57,8 @@ std::optional<double> typedKilobits(const QString& typed)
     const QString text = withPlainSpaces(typed);
     if (text.trimmed().isEmpty())
         return 0;
-    static const QRegularExpression form(R"(^\s*(\d+(?:\.\d*)?|\.\d+)\s*(?:([km])(?:bit/s|b/s|bps)?)?\s*$)", anyCase);
+    static const QRegularExpression form(
+        R"(^\s*(?:-(?=[0.]+(?![\d.])))?(\d+(?:\.\d*)?|\.\d+)\s*(?:([km])(?:bit/s|b/s|bps)?)?\s*$)", anyCase);
     return finite(scaledNumber(form.match(withoutPlus(text)), "km", 'k', 1000));
 }
 
@@ -66,7 +67,8 @@ std::optional<double> typedMegabytes(const QString& typed)
     const QString text = withPlainSpaces(typed);
     if (text.trimmed().isEmpty())
         return 0;
-    static const QRegularExpression form(R"(^\s*(\d+(?:\.\d*)?|\.\d+)\s*(?:([kmgt])(?:i?b)?)?\s*$)", anyCase);
+    static const QRegularExpression form(
+        R"(^\s*(?:-(?=[0.]+(?![\d.])))?(\d+(?:\.\d*)?|\.\d+)\s*(?:([kmgt])(?:i?b)?)?\s*$)", anyCase);
     return finite(scaledNumber(form.match(withoutPlus(text)), "kmgt", 'm', 1024));
 }
 
@@ -172,8 +174,12 @@ std::optional<qint64> typedHertz(const QString& typed)
 {
     const QString text = withPlainSpaces(typed);
     static const QRegularExpression form(R"(^\s*(\d{1,9})\s*(?:hz)?\s*$)", anyCase);
-    const QRegularExpressionMatch match = form.match(withoutPlus(text));
-    return match.hasMatch() ? std::optional(match.captured(1).toLongLong()) : std::nullopt;
+    if (const QRegularExpressionMatch match = form.match(withoutPlus(text)); match.hasMatch())
+        return match.captured(1).toLongLong();
+    // In kHz a rate may have a fraction, such as 44.1, as long as it is a whole number of Hz.
+    static const QRegularExpression kilohertz(R"(^\s*(\d{1,6}(?:\.\d{0,3})?|\.\d{1,3})\s*k(?:hz)?\s*$)", anyCase);
+    const QRegularExpressionMatch match = kilohertz.match(withoutPlus(text));
+    return match.hasMatch() ? std::optional(std::llround(match.captured(1).toDouble() * 1000)) : std::nullopt;
 }
 
 bool isTypedTag(const QString& text)

@@ -13,7 +13,7 @@
 namespace tovicut {
 
 /// A bitrate in kbit/s: a plain number counts in kbit/s, and "k" or "M", alone or before "bit/s", "b/s" or "bps", say
-/// so ("1.5M", "800k", "145 Mbit/s"). Nothing for a text that is none of these, and 0 for an empty one.
+/// so ("1.5M", "800k", "145 Mbit/s"). Nothing for a text that is none of these, and 0 for an empty one or "-0".
 [[nodiscard]] std::optional<double> typedKilobits(const QString& text);
 
 /// The size of a file in megabytes of 1024 kilobytes: a plain number counts in megabytes, and "K", "M", "G" or "T",
@@ -65,7 +65,8 @@ namespace tovicut {
 /// PAL"). Nothing for any other text.
 [[nodiscard]] std::optional<double> typedFrameRate(const QString& text);
 
-/// A sample rate in Hz, with "Hz" after it if need be ("48000Hz"). Nothing for any other text.
+/// A sample rate in Hz, with "Hz" after it if need be ("48000Hz"), or in kHz ("44.1 kHz", "48k"). Nothing for any other
+/// text.
 [[nodiscard]] std::optional<qint64> typedHertz(const QString& text);
 
 /// A tag of four characters, such as a FOURCC: four printable ASCII characters, spaces among them.

@@ -466,8 +466,10 @@ RunPlan BuildCommandLine(const batchObject& job, const BuildContext& context, co
     if (!build.is<ConcatMergeRequest>())
         refuseUntakenValues(build);
     runOptionBuilders(build);
-    if (!build.is<ConcatMergeRequest>())
+    if (!build.is<ConcatMergeRequest>()) {
+        refuseSoundAfterTheEnd(build, mayEndEarly(build));
         refuseContradictions(build);
+    }
 
     if (build.is<ConcatMergeRequest>())
         mergeByCopying(build);

@@ -37,6 +37,15 @@ QStringList filesToStage(const RunPlan& plan)
     return files;
 }
 
+bool isConcatList(const QStringList& arguments)
+{
+    for (qsizetype i = 0; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == "-f" && arguments[i + 1] == "concat")
+            return true;
+    }
+    return false;
+}
+
 /// A recorder adds to its file every moment or so: a source written this lately may be written still.
 constexpr qint64 settleMilliseconds = 2000;
 
@@ -140,8 +149,12 @@ void FFmpegEngine::begin(const Step& step)
     if (tellsCounts)
         arguments = statisticsOptions() + arguments;
     Command command{step.program.path, arguments, step.environment};
-    if (rules.isFFmpeg())
+    if (rules.isFFmpeg()) {
         command.inputs = ffmpegInputsOf(arguments);
+        // A list of files to join tells ffmpeg of its sources, each of which it opens only as it reaches it.
+        if (isConcatList(arguments))
+            command.laterInputs = m_plan.AllSourceFiles;
+    }
     auto* child = new ChildProcess(command, this);
     connect(child, &ChildProcess::textReceived, this, &FFmpegEngine::readText);
     connect(child, &ChildProcess::lineReceived, this, &FFmpegEngine::readLine);
@@ -219,6 +232,7 @@ void FFmpegEngine::endStep(const ProcessResult& result)
         if (m_writing.damage.isEmpty())
             m_writing.damage = state.errors.damage();
         m_writing.guessedLength |= state.errors.guessedLength();
+        m_writing.sourceIsWholeMp3 |= state.errors.firstInputIsWholeMp3();
     }
     if (state.tellsCounts) {
         m_pushedSoundForward = pushesSoundForward(state);

@@ -256,11 +256,6 @@ bool opensTimedInput(QStringView line)
     return begins(line, "Input #") && timedInput.match(line).hasMatch();
 }
 
-bool opensMp3(QStringView line)
-{
-    return begins(line, "Input #") && line.contains(u", mp3, from ");
-}
-
 std::vector<WatchedPhrase> watchedPhrases()
 {
     std::vector<WatchedPhrase> phrases;
@@ -276,11 +271,9 @@ std::vector<WatchedPhrase> watchedPhrases()
 void ErrorWatch::read(QStringView line)
 {
     m_guessedLength |= opensTimedInput(line);
-    // An MP3 states the length that its header's count of frames gives. ffmpeg warns as it opens one whose bytes are
-    // not as many as that header counts, as of a file cut short; where it does not, nothing was cut, and a count of
-    // frames that claims more than the file holds is the header's error: the frames tell how long it is.
-    if (opensMp3(line))
-        m_guessedLength |= !m_mp3BytesUnlikeHeader;
+    // ffmpeg warns as it opens an MP3 whose bytes are not as many as its header counts, before it describes it.
+    if (begins(line, "Input #0, mp3, from "))
+        m_firstInputIsWholeMp3 = !m_mp3BytesUnlikeHeader;
     if (begins(line, "Input #"))
         m_mp3BytesUnlikeHeader = false;
     if (describesAFile(line))

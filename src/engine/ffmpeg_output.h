@@ -59,10 +59,12 @@ public:
     /// The first line that tells of a source that ends before its index says, or that cannot be decoded; ffmpeg goes
     /// on after it and exits as if all were well.
     [[nodiscard]] const QString& damage() const { return m_damage; }
-    /// ffmpeg has guessed the length of a source from its bitrate or its timestamps, or taken it from the count of
-    /// frames in the header of an MP3 that nothing was cut from, which its frames need not bear out: the guess may be
-    /// far off either way.
+    /// ffmpeg has guessed the length of a source from its bitrate or its timestamps, and the guess may be far off
+    /// either way.
     [[nodiscard]] bool guessedLength() const { return m_guessedLength; }
+    /// The first input is an MP3 whose bytes are as many as its header counts: nothing was cut from it, whatever length
+    /// the header's count of frames claims.
+    [[nodiscard]] bool firstInputIsWholeMp3() const { return m_firstInputIsWholeMp3; }
     /// The system's words for why the last write failed, such as "No space left on device"; ffmpeg says them well
     /// above its last line.
     [[nodiscard]] const QString& refusal() const { return m_refusal; }
@@ -87,6 +89,7 @@ private:
     bool m_guessedLength = false;
     /// ffmpeg warned, as it opened the input that it opens now, that its bytes are not as many as its header counts.
     bool m_mp3BytesUnlikeHeader = false;
+    bool m_firstInputIsWholeMp3 = false;
     QString m_damage;
     QString m_refusal;
     int m_undecodedPackets = 0;

@@ -520,6 +520,12 @@ double leastClaimed(const OutputPromise& promise, const WritingRun& run)
 {
     if (promise.seconds <= 0 || run.guessedLength || (promise.claimMayBeLeftOut && run.damage.isEmpty()))
         return 0;
+    // An MP3 claims the length that its header's count of frames gives, which a header may count wrong. Where the file
+    // holds as many bytes as the header counts, nothing was cut from it, and ffmpeg, which read every one of them, read
+    // all the frames that there are.
+    const std::vector<qint64>& read = run.counts.bytesRead();
+    if (run.sourceIsWholeMp3 && read.size() == 1 && run.sourceBytes > 0 && read.front() >= run.sourceBytes)
+        return 0;
     const double start = promise.sourceStart;
     return start > 0 && promise.seconds > start ? promise.seconds - start : promise.seconds;
 }
@@ -804,6 +810,73 @@ Verdict playsWhatItHolds(const Evidence& e)
     return std::nullopt;
 }
 
+/// How much later than the others a stream may begin as it plays, beyond where it begins in the source: a frame of the
+/// picture and a packet of sound, by which encoders and muxers place a stream's first packet.
+double startLeeway(const OutputPromise& promise)
+{
+    constexpr double soundPacket = 0.025;
+    constexpr double frameWithoutPicture = 0.04;
+    const auto picture = std::ranges::find(promise.streams, Kind::Video, &PromisedStream::kind);
+    const bool hasRate = picture != promise.streams.end() && picture->rate > 0;
+    return (hasRate ? 1 / picture->rate : frameWithoutPicture) + soundPacket;
+}
+
+/// A picture and its sound play in step where each begins as it does in the source: one that begins later than the
+/// others by more than a frame beyond that is heard or seen late, however much it holds. Where each stream plays is
+/// read from the file's own index and edits, and where it began from the source's, both counted by the program. A
+/// stream that the job moves, as a sound of another file at its offset or one that the user's own options may delay,
+/// begins where it is put; a copy of part of a source begins at the key frame before the part.
+Verdict beginsInStep(const Evidence& e)
+{
+    const OutputPromise& promise = e.promise;
+    const bool copiesPart = !promise.readsWholeSource && !promise.joinsSources;
+    if (copiesPart || promise.sourceStreams.empty() || e.written.counted.empty())
+        return std::nullopt;
+    const auto sourceBegins = [&](Kind kind) {
+        std::optional<double> begins;
+        for (const IndexedStream& stream : promise.sourceStreams) {
+            if (stream.type == typeOf(kind) && stream.packets > 0)
+                begins = std::min(begins.value_or(stream.begins), stream.begins);
+        }
+        return begins;
+    };
+    struct Placed {
+        Kind kind;
+        double plays;  ///< Where it begins as the output plays
+        double begins; ///< Where its kind begins in the source
+    };
+    std::vector<Placed> placed;
+    std::map<StreamKind, int> ordinals;
+    for (const CountedStream& stream : e.written.counted) {
+        if (stream.kind != StreamKind::Video && stream.kind != StreamKind::Audio)
+            continue;
+        const Kind kind = stream.kind == StreamKind::Video ? Kind::Video : Kind::Audio;
+        const int ordinal = ordinals[stream.kind]++;
+        auto ofKind = promise.streams
+                      | std::views::filter([kind](const PromisedStream& promised) { return promised.kind == kind; });
+        const auto promised = std::ranges::next(ofKind.begin(), ordinal, ofKind.end());
+        const auto begins = sourceBegins(kind);
+        if (promised == ofKind.end() || !promised->fromSource || promised->mayBeginLate || promised->latestStart > 0
+            || stream.packets == 0 || !begins)
+            continue;
+        placed.push_back({kind, stream.begins + stream.hiddenSeconds, *begins});
+    }
+    if (placed.size() < 2)
+        return std::nullopt;
+    const double firstPlays = std::ranges::min(placed, {}, &Placed::plays).plays;
+    const double firstBegins = std::ranges::min(placed, {}, &Placed::begins).begins;
+    const auto latest = std::ranges::max(
+        placed, {}, [&](const Placed& each) { return (each.plays - firstPlays) - (each.begins - firstBegins); });
+    const double late = (latest.plays - firstPlays) - (latest.begins - firstBegins);
+    if (late <= startLeeway(promise))
+        return std::nullopt;
+    const QString part = latest.kind == Kind::Video ? "picture" : "sound";
+    return Shortfall{QString("The output's %1 begins %2 after the rest, where the source's begins %3 after it: a "
+                             "player plays them out of step.")
+                         .arg(part, secondsText(latest.plays - firstPlays), secondsText(latest.begins - firstBegins)),
+                     true};
+}
+
 Verdict readsToItsEnd(const Evidence& e)
 {
     return kept(e.written.damage.isEmpty() ? QString()
@@ -1046,6 +1119,9 @@ constexpr Rule verdictRules[] = {
      copiesAllThatWasRead},
     {"It holds each stream that the job writes.", holdsEveryStream},
     {"Its edits hide no more than a few frames of what each stream holds.", playsWhatItHolds},
+    {"Where both it and the source were counted, no stream begins later than the others by more than a frame beyond "
+     "where it begins in the source.",
+     beginsInStep},
     {"FFmpeg reads it to its end.", readsToItsEnd},
     {"The source did not grow while FFmpeg read it.", sourceStoodStill},
     {"Uncounted, each kind holds as long as the source's packets of it last.", holdsWhatTheSourcePacketsOfEachKindHold},

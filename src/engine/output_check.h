@@ -15,6 +15,8 @@ struct WritingRun {
     QString damage;
     /// ffmpeg guessed the length of a source from its bitrate, so that the length asked for is a guess too.
     bool guessedLength = false;
+    /// The one source is an MP3 whose bytes are as many as its header counts, as ffmpeg found them.
+    bool sourceIsWholeMp3 = false;
     /// The size of the one source that the run reads as its first input, as the run began and ended; 0 where there is
     /// no such source.
     qint64 sourceBytesAtStart = 0;

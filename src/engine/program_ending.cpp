@@ -9,6 +9,8 @@ QString endingOf(const QString& name, const ProcessResult& result)
     switch (result.ending) {
     case ProcessResult::Ending::NotStarted: return result.problem;
     case ProcessResult::Ending::Crashed: {
+        if (!result.stoppedBecause.isEmpty())
+            return result.stoppedBecause;
         const char* signal = result.exitCode > 0 ? ::strsignal(result.exitCode) : nullptr;
         return signal ? QString("%1 was killed or has crashed, by signal %2 (%3).")
                             .arg(name)

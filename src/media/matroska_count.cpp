@@ -66,6 +66,14 @@ struct Track {
             silent += step > usual + 1 ? (step - usual) * packets : 0;
         return static_cast<double>(silent) * scale;
     }
+
+    [[nodiscard]] std::int64_t stepsBack() const
+    {
+        std::int64_t back = 0;
+        for (const auto& [step, packets] : steps)
+            back += step <= 0 ? packets : 0;
+        return back;
+    }
 };
 
 class MatroskaWalk {
@@ -95,6 +103,7 @@ public:
         PacketCount counted{.statedSeconds = *m_duration * m_scale};
         for (Track& track : m_tracks) {
             track.count.gapSeconds = track.gapSeconds(m_scale);
+            track.count.stepsBack = track.stepsBack();
             counted.streams.push_back(track.count);
         }
         return counted;

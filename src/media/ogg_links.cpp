@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <ranges>
 #include <span>
 #include <string_view>
@@ -93,7 +94,7 @@ double endOf(const PagedStream& stream)
 
 } // namespace
 
-double oggSoundPastPicture(ByteSource& source)
+std::optional<double> oggSoundPastPicture(ByteSource& source)
 {
     ByteReader bytes(source);
     std::vector<std::pair<std::uint32_t, PagedStream>> streams;
@@ -102,10 +103,10 @@ double oggSoundPastPicture(ByteSource& source)
     for (int page = 0; page < mostPages && bytes.holds(offset, pageHead); ++page) {
         std::array<std::uint8_t, pageHead> head{};
         if (!bytes.read(offset, head) || !startsWith(head, "OggS"))
-            return 0;
+            return std::nullopt;
         std::vector<std::uint8_t> segments(head[pageHead - 1]);
         if (!bytes.read(offset + pageHead, segments))
-            return 0;
+            return std::nullopt;
         const auto serial = static_cast<std::uint32_t>(littleEndianOf(std::span(head).subspan(14, 4)));
         const auto granule = static_cast<std::int64_t>(littleEndianOf(std::span(head).subspan(6, 8)));
         std::int64_t size = 0;
@@ -116,17 +117,17 @@ double oggSoundPastPicture(ByteSource& source)
         if ((head[5] & beginsStream) != 0) {
             // A stream begun after others have gone on is a recording joined to the end of the first.
             if (pastHeads || known != streams.end())
-                return 0;
+                return std::nullopt;
             std::vector<std::uint8_t> packet(static_cast<std::size_t>(size));
             if (!bytes.read(body, packet))
-                return 0;
+                return std::nullopt;
             streams.emplace_back(serial, streamBegunBy(packet));
             known = std::prev(streams.end());
         } else {
             pastHeads = true;
         }
         if (known == streams.end())
-            return 0;
+            return std::nullopt;
         PagedStream& stream = known->second;
         // A packet ends at a segment shorter than the most that one holds; one of no bytes is a frame left out.
         constexpr std::uint8_t wholeSegment = 255;
@@ -146,7 +147,7 @@ double oggSoundPastPicture(ByteSource& source)
     }
     // A file cut short ends wherever its copy stopped.
     if (streams.size() != 2 || offset != bytes.size())
-        return 0;
+        return std::nullopt;
     double picture = 0;
     double sound = 0;
     for (const auto& [serial, stream] : streams) {
@@ -155,7 +156,7 @@ double oggSoundPastPicture(ByteSource& source)
         else if (stream.codec == PagedStream::Codec::Vorbis)
             sound = endOf(stream);
     }
-    return picture > 0 && sound > picture ? sound - picture : 0;
+    return picture > 0 && sound > 0 ? std::optional(sound - picture) : std::nullopt;
 }
 
 SoundChain soundChainOf(ByteSource& source)

@@ -2,6 +2,8 @@
 
 #include "media/byte_reader.h"
 
+#include <optional>
+
 namespace tovicut {
 
 /// How the recordings of an Ogg file follow one another, as `cat` joins them: each later one begins with headers of its
@@ -14,10 +16,10 @@ enum class SoundChain {
 
 [[nodiscard]] SoundChain soundChainOf(ByteSource& source);
 
-/// How much later the sound of an Ogg of Theora and Vorbis ends than its picture, as their last pages tell: the picture
-/// ends where its frames' count or its last granule does, whichever is later, and the sound where its last granule
-/// does. 0 where the sound ends first, the file holds other streams or recordings one after another, or its pages do
-/// not follow one another to its end.
-[[nodiscard]] double oggSoundPastPicture(ByteSource& source);
+/// How much later the sound of an Ogg of Theora and Vorbis ends than its picture, as their last pages tell, less than 0
+/// where the picture ends last: the picture ends where its frames' count or its last granule does, whichever is later,
+/// and the sound where its last granule does. Empty where the file holds other streams or recordings one after another,
+/// or its pages do not follow one another to its end.
+[[nodiscard]] std::optional<double> oggSoundPastPicture(ByteSource& source);
 
 } // namespace tovicut

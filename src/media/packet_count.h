@@ -27,6 +27,9 @@ struct CountedStream {
     /// one before ends. A container that plays its sound's packets one after another, without their times, closes that
     /// up.
     double gapSeconds = 0;
+    /// Of sound: how many of its packets begin no later than the one before, by the file's clock, which ffmpeg moves
+    /// forward past it as it reads them, and so plays the sound bunched up.
+    std::int64_t stepsBack = 0;
     /// How much of what it holds from its first packet on the file's edits hide, as a player plays it: an MP4's edit
     /// that begins inside the media skips what precedes, as it skips the samples with which an encoder primes a sound.
     double hiddenSeconds = 0;

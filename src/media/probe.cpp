@@ -8,6 +8,7 @@
 #include "media/packet_count.h"
 #include "media/report_parser.h"
 #include "media/stream_line.h"
+#include "media/transport_stream_ends.h"
 #include "platform/child_process.h"
 
 #include <QFileInfo>
@@ -50,6 +51,14 @@ void countStreamsOf(const QString& path, SourceInfo& source)
     const auto counted = bytes.isOpen() ? countPackets(bytes) : std::nullopt;
     if (!counted)
         return;
+    // Where the first sound's packets step back or stand still all through the file, ffmpeg moves them forward and the
+    // sound plays bunched up: its line stamps it anew from the first run, rather than after a run that found it out.
+    // Recordings that were joined step back once at each join, which costs nothing: only a share of the packets tells
+    // the one from the other.
+    const auto sound = std::ranges::find(counted->streams, StreamKind::Audio, &CountedStream::kind);
+    constexpr std::int64_t bunchedPercent = 1;
+    if (sound != counted->streams.end() && sound->stepsBack * 100 > sound->packets * bunchedPercent)
+        source.SoundNeedsStamping = true;
     std::optional<double> begins;
     double ends = 0;
     double pictureEnds = 0;
@@ -62,7 +71,8 @@ void countStreamsOf(const QString& path, SourceInfo& source)
                                          .packets = stream.packets,
                                          .sampleBytes = stream.sampleBytes,
                                          .seconds = std::max(stream.ends - stream.begins, 0.0),
-                                         .gapSeconds = stream.gapSeconds});
+                                         .gapSeconds = stream.gapSeconds,
+                                         .begins = stream.begins + stream.hiddenSeconds});
         if (stream.packets == 0)
             continue;
         begins = std::min(begins.value_or(stream.begins), stream.begins);
@@ -157,7 +167,10 @@ SourceInfo probedSource(const QString& path, QString text, const QByteArray& che
         const SoundChain chain = bytes.isOpen() ? soundChainOf(bytes) : SoundChain::None;
         source.SoundChains = chain != SoundChain::None;
         source.SoundChainsOtherKinds = chain == SoundChain::OfOtherKinds;
-        source.SoundPastPictureSeconds = bytes.isOpen() ? oggSoundPastPicture(bytes) : 0;
+        source.SoundPastPicture = bytes.isOpen() ? oggSoundPastPicture(bytes) : std::nullopt;
+    } else if (source.InputFormat.split(',').contains("mpegts")) {
+        FileBytes bytes(path);
+        source.SoundPastPicture = bytes.isOpen() ? transportSoundPastPicture(bytes) : std::nullopt;
     }
     claimWhatACutFileCounts(path, source);
     // The video, where there is one, is the first stream of the checksums.

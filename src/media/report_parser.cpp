@@ -244,6 +244,35 @@ bool soundBeginsBeforeClock(const QString& checksums, const ChecksumStream& soun
     return false;
 }
 
+/// Whether the sound's packets come in bunches: each lasts at least twice the step to the next one's start, as in a
+/// camera's AVI whose header times its sound by a fraction of the frames that its chunks hold. ffmpeg says nothing of
+/// it, and plays such packets over one another, in a fraction of their length.
+bool soundPacketsOverlap(const QString& checksums, const ChecksumStream& sound)
+{
+    // A few pairs that overlap, as where recordings were joined, tell nothing: most of them must.
+    constexpr int fewest = 8;
+    std::optional<std::pair<double, double>> previous; // Its start, and its length
+    int pairs = 0;
+    int overlapping = 0;
+    for (const QString& line : linesOf(checksums)) {
+        const QStringList cells = line.split(',');
+        if (line.startsWith('#') || cells.size() < 4 || cells[0].trimmed() != sound.index)
+            continue;
+        bool isStart = false;
+        bool isLength = false;
+        const double start = cells[1].trimmed().toDouble(&isStart);
+        const double length = cells[3].trimmed().toDouble(&isLength);
+        if (!isStart || !isLength)
+            continue;
+        if (previous && previous->second > 0 && start > previous->first) {
+            ++pairs;
+            overlapping += previous->second >= 2 * (start - previous->first) ? 1 : 0;
+        }
+        previous = {start, length};
+    }
+    return pairs >= fewest && overlapping * 2 > pairs;
+}
+
 } // namespace
 
 SourceInfo parseReport(const QString& report)
@@ -517,7 +546,8 @@ bool soundNeedsStampingIn(const QString& text, const QString& checksums)
     // again, at a rate that may be another one's: ffmpeg goes on at the first rate, or pushes the restarted stamps
     // forward, and the sound plays short. Stamped anew from its samples, a file that is one recording stays as it was.
     static const QRegularExpression ogg(R"(^Input #0, ogg, )", QRegularExpression::MultilineOption);
-    return ogg.match(text).hasMatch() || soundStepsBackIn(text, checksums);
+    return ogg.match(text).hasMatch() || soundStepsBackIn(text, checksums)
+           || soundPacketsOverlap(checksums, *firstOfKind(checksumStreamsIn(checksums), "audio"));
 }
 
 bool soundStepsBackIn(const QString& text, const QString& checksums)

@@ -58,7 +58,8 @@ namespace tovicut {
 [[nodiscard]] double countedFrameRateOf(const QString& videoLine, const QString& checksums);
 
 /// Whether the first sound stream's timestamps may not follow its samples: ffmpeg had to move them forward as it copied
-/// it into the checksums, or the file is an Ogg. `text` is what ffmpeg said, `checksums` what it wrote.
+/// it into the checksums, its packets come in bunches, each lasting well past the next one's start, or the file is an
+/// Ogg. `text` is what ffmpeg said, `checksums` what it wrote.
 [[nodiscard]] bool soundNeedsStampingIn(const QString& text, const QString& checksums);
 /// The same where ffmpeg had to move them forward: they step back in time within the first seconds. So do those whose
 /// first packet is stamped well before the file's clock begins, whose later ones have to step back to meet it.

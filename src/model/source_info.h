@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 #include <vector>
 
 namespace tovicut {
@@ -16,6 +18,7 @@ struct IndexedStream {
     qint64 sampleBytes = 0;
     double seconds = 0;    ///< From its first packet to the end of its last
     double gapSeconds = 0; ///< Of sound, how long it is silent between its packets by the file's clock
+    double begins = 0;     ///< Where it begins to play on the file's clock, after what its edits hide
 
     bool operator==(const IndexedStream&) const = default;
 };
@@ -76,7 +79,8 @@ struct SourceInfo {
     QString AudioChannels;
     QString AudioSampleRate;
     /// The first sound stream's timestamps may not follow its samples: they step back in its first seconds, as some
-    /// cameras write them, or the file is an Ogg, in which recordings of other rates may follow one another, each on a
+    /// cameras write them, its packets come in bunches that overlap, as a camera's AVI may time them, or the file is an
+    /// Ogg, in which recordings of other rates may follow one another, each on a
     /// clock of its own. ffmpeg then moves the sound out of place, so the line stamps it anew from its samples.
     bool SoundNeedsStamping = false;
     /// Of those, ffmpeg had to move them forward as it read its first seconds: they step back in time. Or its first
@@ -102,9 +106,10 @@ struct SourceInfo {
     /// Of those, they are of other kinds of sound: a copy of its sound would carry the first one's headers for all of
     /// them.
     bool SoundChainsOtherKinds = false;
-    /// Of an Ogg of one picture and one sound, how much later its sound ends than its picture, as its last pages tell:
-    /// a camera's sound outlasts its picture by a few frames. 0 where it does not, or that is not known.
-    double SoundPastPictureSeconds = 0;
+    /// Of an Ogg or a transport stream of a picture and a sound, how much later its sound ends than its picture, as its
+    /// last pages or packets tell, less than 0 where the picture ends last: a camera's sound outlasts its picture by a
+    /// few frames. Empty where that is not known.
+    std::optional<double> SoundPastPicture;
     /// The file as it was probed: its size and when it was last written. One that differs from this as it is converted
     /// has been written since, as a recording still is while its recorder runs. -1 where it was never probed.
     qint64 ProbedBytes = -1;

@@ -96,7 +96,10 @@ ChildProcess::ChildProcess(Command command, QObject* parent)
             readData();
         // After a crash, QProcess keeps the number of the signal in place of an exit status.
         if (!m_inputProblem.isEmpty())
-            finish({.ending = Ending::Crashed, .exitCode = SIGKILL, .problem = m_inputProblem});
+            finish({.ending = Ending::Crashed,
+                    .exitCode = SIGKILL,
+                    .problem = m_inputProblem,
+                    .stoppedBecause = m_inputProblem});
         else if (m_hasTooMuchData)
             finish({.ending = Ending::Crashed,
                     .exitCode = SIGKILL,
@@ -144,21 +147,22 @@ void ChildProcess::start()
         // A child that keeps our priority still does its work.
         ::setpriority(PRIO_PROCESS, static_cast<id_t>(id), std::min(ours + yieldingNiceness, PRIO_MAX - 1));
     }
-    if (!m_command.inputs.isEmpty())
+    if (!m_command.inputs.isEmpty() || !m_command.laterInputs.isEmpty())
         m_inputWatch.start();
 }
 
 void ChildProcess::lookAtInputs()
 {
-    if (!isRunning() || m_toldInputs >= m_command.arguments.count("-i")) {
+    const bool hasToldAll = m_toldInputs >= m_command.arguments.count("-i");
+    if (!isRunning() || (hasToldAll && m_command.laterInputs.isEmpty())) {
         m_inputWatch.stop();
         return;
     }
-    for (const QString& input : m_command.inputs) {
+    for (const QString& input : (hasToldAll ? QStringList() : m_command.inputs) + m_command.laterInputs) {
         if (isNoFile(input)) {
             m_inputWatch.stop();
             m_inputProblem = QString("\"%1\" is no longer a file, and %2 was stopped: something that is no file, as a "
-                                     "pipe, was put at its name.\n")
+                                     "pipe, was put at its name.")
                                  .arg(QDir::toNativeSeparators(input), QFileInfo(m_command.program).fileName());
             kill();
             return;

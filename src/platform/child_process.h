@@ -30,6 +30,9 @@ struct Command {
     /// or a device at a name in a folder that they can write, whose open would wait for ever: where one of these is no
     /// longer a regular file before ffmpeg has told of all its inputs, the child is killed, and `problem` says why.
     QStringList inputs;
+    /// The same for the files that it opens only as it reaches them, as the sources of a list that it joins: they are
+    /// looked at for as long as it runs.
+    QStringList laterInputs;
 };
 
 /// What ffmpeg opens by name, of its arguments: what follows each -i. A filter's source, a pattern of pictures or a
@@ -40,9 +43,10 @@ struct ProcessResult {
     enum class Ending { Exited, Crashed, NotStarted };
 
     Ending ending = Ending::Exited;
-    int exitCode = 0; ///< The number of the signal, when it crashed
-    QString problem;  ///< For the user: why the program did not start, or that it crashed.
-    QByteArray data;  ///< Standard output, where it is data: at most `ChildProcess::largestData` of it
+    int exitCode = 0;       ///< The number of the signal, when it crashed
+    QString problem;        ///< For the user: why the program did not start, or that it crashed.
+    QString stoppedBecause; ///< For the user, where this program killed the child for a reason of its own: why
+    QByteArray data;        ///< Standard output, where it is data: at most `ChildProcess::largestData` of it
 
     [[nodiscard]] bool started() const { return ending != Ending::NotStarted; }
     [[nodiscard]] bool succeeded() const { return ending == Ending::Exited && exitCode == 0; }

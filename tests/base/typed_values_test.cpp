@@ -13,10 +13,24 @@ constexpr Read refused = std::nullopt;
 TEST(TypedValues, BitratesAreKilobitsWhateverTheirUnit)
 {
     const std::pair<QString, Read> cases[] = {
-        {"145000", 145000},    {"145M", 145000},    {"145 Mbit/s", 145000}, {"145000k", 145000},
-        {"1500 kbps", 1500},   {"1.5m", 1500},      {".5M", 500},           {"", 0},
-        {"1,5", refused},      {"1.5 GB", refused}, {"-200", refused},      {"fast", refused},
+        {"145000", 145000},
+        {"145M", 145000},
+        {"145 Mbit/s", 145000},
+        {"145000k", 145000},
+        {"1500 kbps", 1500},
+        {"1.5m", 1500},
+        {".5M", 500},
+        {"", 0},
+        {"1,5", refused},
+        {"1.5 GB", refused},
+        {"-200", refused},
+        {"fast", refused},
         {"145 Mbit", refused},
+        {"-0", 0},
+        {"-0k", 0},
+        {"-0.5", refused},
+        {"-0.0k", 0},
+        {"--0", refused},
     };
     for (const auto& [text, kilobits] : cases)
         EXPECT_EQ(typedKilobits(text), kilobits) << text;
@@ -25,9 +39,9 @@ TEST(TypedValues, BitratesAreKilobitsWhateverTheirUnit)
 TEST(TypedValues, FileSizesAreMegabytesOf1024Kilobytes)
 {
     const std::pair<QString, Read> cases[] = {
-        {"700", 700},     {"700 MB", 700},       {"2 GB", 2048},    {"1.5G", 1536},
-        {"2GiB", 2048},   {"512K", 0.5},         {"1 TB", 1 << 20}, {"", 0},
-        {"1,5", refused}, {"2 GBit/s", refused}, {"-1", refused},   {"a lot", refused},
+        {"700", 700},    {"700 MB", 700},    {"2 GB", 2048}, {"1.5G", 1536},   {"2GiB", 2048},
+        {"512K", 0.5},   {"1 TB", 1 << 20},  {"", 0},        {"1,5", refused}, {"2 GBit/s", refused},
+        {"-1", refused}, {"a lot", refused}, {"-0", 0},      {"-0 MB", 0},
     };
     for (const auto& [text, megabytes] : cases)
         EXPECT_EQ(typedMegabytes(text), megabytes) << text;
@@ -197,7 +211,14 @@ TEST(TypedValues, LevelsFrameRatesSampleRatesAndTagsAreReadByTheirOwnReaders)
         EXPECT_EQ(typedFrameRate(text), rate) << text;
     EXPECT_EQ(typedHertz("48000Hz"), 48000);
     EXPECT_EQ(typedHertz(" 44100 "), 44100);
-    EXPECT_EQ(typedHertz("48k"), std::nullopt);
+    const std::pair<QString, Read> kilohertz[] = {
+        {"48k", 48000},    {"44.1 kHz", 44100},      {"32 KHZ", 32000},   {"22.05kHz", 22050},
+        {"44.1", refused}, {"44.1005 kHz", refused}, {"48 MHz", refused}, {"k", refused},
+    };
+    for (const auto& [text, rate] : kilohertz) {
+        const std::optional<qint64> read = typedHertz(text);
+        EXPECT_EQ(read ? Read(static_cast<double>(*read)) : refused, rate) << text;
+    }
     EXPECT_EQ(typedHertz("abc"), std::nullopt);
     for (const char* tag : {"XVID", "ap10", "ab c"})
         EXPECT_TRUE(isTypedTag(tag)) << tag;

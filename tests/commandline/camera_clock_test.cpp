@@ -96,7 +96,9 @@ const Path paths[] = {
      {{0.5, 300}, {6.5, 900}}},
     // DV ends its sound with its picture, which is held until the sound has ended.
     {"Dv", [] { return planOf(*cameraJob("DV PAL [.dv]")); }, 8.28, 8.28, {{0.5, 300}, {6.5, 900}}},
-    {"DvNtsc", [] { return planOf(*cameraJob("DV NTSC [.dv]")); }, 8.26, 8.26, {{0.5, 300}, {6.5, 900}}},
+    {"DvNtsc", [] { return planOf(*cameraJob("DV NTSC [.dv]")); }, 8.24, 8.24, {{0.5, 300}, {6.5, 900}}},
+    // MXF ends both with the shorter, and held the picture to where the sound's last page claims that it ends.
+    {"Mxf", [] { return planOf(*cameraJob("MXF Container [.mxf]")); }, 8.24, 8.24, {{0.5, 300}, {6.5, 900}}},
     {"TrimmedFrom2To6",
      [] { return planOf(*cameraJob("iPhone4 [.mp4]", trimFrom2To6)); },
      4,
@@ -108,6 +110,17 @@ const Path paths[] = {
      10.24,
      10.24,
      {{0.5, 300}, {6.5, 900}}},
+    // A seek by its timestamps landed 2.2 s late in the recording: the first part lost 2.2 s of its picture to the
+    // clip after it, and its sound set in 2 s early.
+    {"TrimmedFrom2To6AndMergedFirst",
+     [] {
+         std::vector<JobPtr> batch = mergedWithAnother(true);
+         trimFrom2To6(*batch.front());
+         return planOf(batch, ComplexFilterMergeRequest{});
+     },
+     6,
+     6,
+     {{0.5, 500}, {2.5, 700}}},
     {"MergedSecond",
      [] { return planOf(mergedWithAnother(false), ComplexFilterMergeRequest{}); },
      10.12,
@@ -152,6 +165,28 @@ TEST(CameraClockCopies, AMergeOfSuchOggsByCopyingIsRefusedBeforeTheRun)
         planOf({cameraJob("OGG Container [.ogg]"), cameraJob("OGG Container [.ogg]")}, ConcatMergeRequest{});
     ASSERT_TRUE(plan.refusal);
     EXPECT_THAT(plan.refusal->explanation, Holds("steps back in time"));
+}
+
+// A transport stream claims its length from its first and last timestamps, and ffmpeg mends the jump of its clock
+// where two of a camera's takes are joined with `cat`: at 11 s and at 40 s, 4 s each, they claimed 33 s.
+TEST(CameraClockJumps, TakesJoinedWithCatAreWrittenForWhatTheyHoldIntoEveryFormat)
+{
+    const auto take = [](const char* name, const char* offset) {
+        return contentOf(makeClip(name, {.seconds = 4,
+                                         .size = "160x120",
+                                         .rate = "25",
+                                         .options = {"-c:v", "libx264", "-c:a", "aac", "-output_ts_offset", offset}}));
+    };
+    const QString joined = makeFile("joined.ts", take("first.ts", "11") + take("second.ts", "40"));
+    for (const char* preset : {"DV PAL [.dv]", "MXF Container [.mxf]", "H264 Main Profile [.mp4]"}) {
+        const Conversion result = convert(*makeJob(joined, preset));
+        ASSERT_TRUE(result.succeeded) << preset << result.log;
+        const ReadBack read = readBack(result.output);
+        for (const char* kind : {"video", "audio"}) {
+            ASSERT_EQ(read.ofKind(kind).size(), 1U) << preset;
+            EXPECT_NEAR(read.ofKind(kind).front()->seconds, 8, 0.1) << preset << " " << kind;
+        }
+    }
 }
 
 } // namespace

@@ -110,6 +110,18 @@ TEST_F(ImagesToMovie, TakesASingleImageAndEndsALoop)
     EXPECT_NEAR(ffprobe(converted(*job, images)).seconds, 3, 0.05);
 }
 
+TEST_F(ImagesToMovie, ALoopOfImagesOfASecondLastsItsWholeLength)
+{
+    // The output's constant rate repeats an image as the next one comes in: a loop that ended by its time lost the
+    // repeats of its last image, a second of two.
+    images.loop = true;
+    images.frameDuration = "1 second";
+    for (const auto& [length, seconds] : {std::pair{"2 seconds", 2.0}, std::pair{"3", 3.0}}) {
+        images.loopLength = length;
+        EXPECT_NEAR(ffprobe(converted(*job, images)).seconds, seconds, 0.05) << length;
+    }
+}
+
 TEST(ImagesToMovieOfMixedShapes, FitsEachImageIntoTheFirstOnesFrameInItsOwnShape)
 {
     const QStringList sizes{"64x36", "36x64", "48x36"};

@@ -109,6 +109,13 @@ TEST(TypedValuesInLines, AnOffsetInMillisecondsFollowsTheTrimAsSecondsDo)
     }
     job->EncodeAudioStreamsObjects[0].AudioItOffset = "2.9";
     EXPECT_FALSE(planOf(*job).refusal);
+    // Read whole, the film ends with its picture, and the voice is written where it begins, after it.
+    const JobPtr whole = makeJob(film);
+    whole->EncodeAudioStreamsObjects = {{.codec = "AAC", .ExternalFile = voice, .AudioItOffset = "5"}};
+    const Conversion late = convert(*whole);
+    ASSERT_TRUE(late.succeeded) << late.log;
+    ASSERT_EQ(late.probed().audio.size(), 1U);
+    EXPECT_NEAR(late.probed().audio[0]["start_time"].toDouble(), 5, 0.05);
 
     // MXF, AVI and RealMedia start each stream at the file's start, and would play the voice from there.
     const std::tuple<const char*, const char*, const char*> formats[]{
@@ -292,8 +299,8 @@ TEST(TypedValuesInLines, AValueWithinItsRangeConvertsOrIsRefusedBeforeTheRun)
                       f.CropBottom = 120;
                   }),
          "leaves a single line"},
-        {"an audio fade longer than the sound",
-         filtered(FilterKind::AudioFade, [](FilterObject& f) { f.AudioFadeIn = 20; }), "is longer than the"},
+        {"drawn text at a position divided by nothing",
+         filtered(FilterKind::DrawText, [](FilterObject& f) { f.DrawTextPosX = "(w-text_w)/0"; }), "position X"},
         {"drawn text at a position that is no number",
          filtered(FilterKind::DrawText, [](FilterObject& f) { f.DrawTextPosX = "abc"; }), "position X"},
         {"drawn text at a fraction of a pixel, as at -0.4 or 3/2",

@@ -66,6 +66,19 @@ TEST_F(Converting, ThreePassesRunInTheirOrder)
     EXPECT_THAT(namesIn(outputFolder), ElementsAre("a.mp4"));
 }
 
+/// Whoever may write the source's folder may rename a pipe over it once it has been added, on whose open ffmpeg would
+/// wait for ever.
+TEST_F(Converting, ASourceThatAPipeHasReplacedFailsAndSaysSo)
+{
+    const JobPtr job = addJob("shared/a.mov");
+    ASSERT_TRUE(QFile::remove(job->sourcePath));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(job->sourcePath).constData(), 0600), 0);
+
+    EXPECT_EQ(convert(job), Failed);
+    EXPECT_THAT(job->EncodeTerminalOutput, Holds("a.mov\" is no longer a file, and ffmpeg was stopped"));
+    EXPECT_THAT(namesIn(outputFolder), testing::IsEmpty());
+}
+
 TEST_F(Converting, AFailureLeavesTheOtherJobsTheirTurn)
 {
     preferences.PrefNotifications = NotifyWhen::FinishedCanceledOrFailed;
@@ -1018,26 +1031,32 @@ TEST_F(Converting, ASourceThatIsStillBeingWrittenFailsAndOneThatWasFinishedEarli
     EXPECT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
 }
 
-/// A sound whose timestamps step back after the seconds that the probe reads, which ffmpeg bunches up: the job is
-/// converted again at once, with its sound stamped anew from its samples, and only that output is left. A copy of it
-/// fails with what to do.
-TEST_F(Converting, ASoundThatStepsBackLateIsConvertedAgainWithAllOfIt)
+/// A sound whose timestamps step back after the seconds that the probe reads, which ffmpeg bunches up. A Matroska
+/// file's own blocks tell it, and the job is stamped anew from its first run; of an FLV only the run finds it, and the
+/// job is converted again at once, with its sound stamped anew from its samples, and only that output is left.
+TEST_F(Converting, ASoundThatStepsBackLateIsConvertedWithAllOfIt)
 {
-    const QString source = makeClip("stepping.mkv", {.seconds = 6,
-                                                     .size = "160x120",
-                                                     .options = {"-c:v", "libx264", "-c:a", "aac", "-bsf:a",
-                                                                 R"(setts=ts=if(gt(N\,140)\,PTS-48000\,PTS))"}});
-    const JobPtr job = makeJob(source, "H264 Main Profile [.mp4]");
-    ASSERT_FALSE(job->SoundNeedsStamping);
-    batch.add(job);
-    ASSERT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
-    EXPECT_THAT(outcomes, ElementsAre(Ready));
-    EXPECT_THAT(job->EncodeTerminalOutput, Holds(R"(asetpts=N/SR/TB+max(STARTPTS\,0))"));
-    EXPECT_NEAR(packetSeconds(job->outputFile, "audio"), 6, 0.1);
-    EXPECT_THAT(namesIn(outputFolder), ElementsAre("stepping.mp4"));
+    const Clip stepping{
+        .seconds = 6,
+        .size = "160x120",
+        .options = {"-c:v", "libx264", "-c:a", "aac", "-bsf:a", R"(setts=ts=if(gt(N\,140)\,PTS-48000\,PTS))"}};
+    for (const auto& [name, known] : {std::pair{"stepping.mkv", true}, std::pair{"stepping.flv", false}}) {
+        outcomes.clear();
+        const JobPtr job = makeJob(makeClip(name, stepping), "H264 Main Profile [.mp4]");
+        EXPECT_EQ(job->SoundNeedsStamping, known) << name;
+        batch.add(job);
+        ASSERT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
+        EXPECT_THAT(outcomes, ElementsAre(Ready));
+        EXPECT_THAT(job->EncodeTerminalOutput, Holds(R"(asetpts=N/SR/TB+max(STARTPTS\,0))"));
+        EXPECT_NEAR(packetSeconds(job->outputFile, "audio"), 6, 0.1) << name;
+        EXPECT_THAT(namesIn(outputFolder), ElementsAre("stepping.mp4"));
+        QFile::remove(job->outputFile);
+    }
 
     // A copy is stamped anew packet after packet, on its first run where the job knows of the steps already, and else
     // on a run of its own once ffmpeg has found them.
+    const JobPtr job = makeJob(makeClip("stepping.flv", stepping), "H264 Main Profile [.mp4]");
+    batch.add(job);
     job->EncodeAudioStreamsObjects.at(0).codec = Stored::PassThru;
     for (const bool known : {true, false}) {
         outcomes.clear();
@@ -1048,6 +1067,43 @@ TEST_F(Converting, ASoundThatStepsBackLateIsConvertedAgainWithAllOfIt)
         EXPECT_NEAR(packetSeconds(job->outputFile, "audio"), 6, 0.1);
     }
     EXPECT_THAT(errorLogs, IsEmpty());
+}
+
+/// A camera's AVI whose sound's packets come in bunches, as the probe's first seconds show: ffmpeg says nothing of it
+/// and plays them over one another, so that 6 s of sound came out as 1.5 s beside all of the picture, and the job was
+/// done. Its sound is stamped anew on the first and only run, from its samples where the line encodes it and packet
+/// after packet where it copies it. Cut short, it still claims all that its header counts, and fails at once as one
+/// that ended early.
+TEST_F(Converting, ASoundOfBunchedPacketsIsStampedAnewOnTheFirstRun)
+{
+    for (const double share : {1.0, 0.7}) {
+        const QString source = makeBunchedSoundAvi(QString("bunched%1.avi").arg(share * 100), 6, share);
+        for (const auto& [preset, copies, stamped] :
+             {std::tuple{"H264 Main Profile [.mp4]", false, "asetpts=N/SR/TB"},
+              std::tuple{"Matroska Container [.mkv]", true, "-bsf:a:0 'setts="}}) {
+            const JobPtr job = copies ? copyingJob(source, preset) : makeJob(source, preset);
+            EXPECT_TRUE(job->SoundNeedsStamping) << share;
+            outcomes.clear();
+            errorLogs.clear();
+            batch.add(job);
+            const bool isWhole = share == 1.0;
+            ASSERT_EQ(convert(job), isWhole ? Ready : Failed) << job->EncodeTerminalOutput;
+            EXPECT_THAT(outcomes, ElementsAre(isWhole ? Ready : Failed));
+            if (isWhole) {
+                EXPECT_THAT(errorLogs, IsEmpty());
+            } else {
+                EXPECT_THAT(errorLogs, ElementsAre(Holds("the source ended early")));
+            }
+            EXPECT_THAT(job->EncodeTerminalOutput, Holds(stamped));
+            if (!isWhole)
+                continue;
+            const ReadBack read = readBack(job->outputFile);
+            ASSERT_EQ(read.ofKind("audio").size(), 1) << preset;
+            ASSERT_EQ(read.ofKind("video").size(), 1) << preset;
+            EXPECT_NEAR(read.ofKind("audio")[0]->seconds, 6.05, 0.1) << preset;
+            EXPECT_NEAR(read.ofKind("video")[0]->seconds, 6.07, 0.1) << preset;
+        }
+    }
 }
 
 /// Two takes of a transport stream joined end to end, whose clock begins again at the second: a copy into a container

@@ -125,14 +125,30 @@ struct VerdictCase {
     double plays = 0; ///< How long each stream of a job that is done plays, read back; 0 for no check
 };
 
+/// 4 s of Matroska whose timestamps jump 26 s at 2 s, as where a recorder's clock was set while it ran.
+QString jumpingMatroska()
+{
+    return makeClip("jumping.mkv", {.seconds = 4,
+                                    .size = "160x120",
+                                    .options = {"-vf", R"(setpts=if(gte(T\,2)\,PTS+26/TB\,PTS))", "-af",
+                                                R"(asetpts=if(gte(T\,2)\,PTS+26/TB\,PTS))", "-fps_mode", "passthrough",
+                                                "-c:v", "libx264", "-c:a", "libvorbis"}});
+}
+
+/// The job's first sound is taken from `voice`, a WAV of mono PCM at 48 kHz.
+void soundFrom(batchObject& job, const QString& voice, int seconds)
+{
+    AudioObject& sound = job.EncodeAudioStreamsObjects.front();
+    sound.ExternalFile = voice;
+    sound.AudioExternalFileDisplay = QFileInfo(voice).fileName();
+    sound.ExternalSeconds = seconds;
+    sound.ExternalaudioStreams = "Stream #0:0: Audio: pcm_s16le, 48000 Hz, mono, s16, 768 kb/s\n";
+    sound.streamID = 0;
+}
+
 TEST_F(Verdicts, EachShapeIsJudgedByWhatTheFileHoldsAsItPlays)
 {
-    const QString jumping =
-        makeClip("jumping.mkv", {.seconds = 4,
-                                 .size = "160x120",
-                                 .options = {"-vf", R"(setpts=if(gte(T\,2)\,PTS+26/TB\,PTS))", "-af",
-                                             R"(asetpts=if(gte(T\,2)\,PTS+26/TB\,PTS))", "-fps_mode", "passthrough",
-                                             "-c:v", "libx264", "-c:a", "libvorbis"}});
+    const QString jumping = jumpingMatroska();
     const QString voice = makeClip("voice.wav", {.seconds = 4, .picture = ""});
     const auto jumpingBeside = [&](Verdicts& test, const std::function<void(batchObject&)>& setting) {
         const JobPtr job = test.addJobFor(jumping, "Matroska Container [.mkv]");
@@ -147,6 +163,21 @@ esac
 exec '%1' "$@")")
                                                          .arg(testFFmpeg())
                                                          .toUtf8());
+    // A muxer that places the sound half a second after the picture, which the source begins with.
+    const QString placingLate = makeScript("placing-late", QString(R"(n=$#; i=0
+for word; do
+    i=$((i + 1))
+    case "$word" in */late.mp4|*/late.mkv) [ $i -eq $n ] && set -- "$@" -bsf:a 'setts=ts=PTS+0.5/TB';; esac
+    set -- "$@" "$word"
+done
+shift $n
+exec '%1' "$@")")
+                                                               .arg(testFFmpeg())
+                                                               .toUtf8());
+    const auto placedLate = [&](Verdicts& test, const char* preset) {
+        test.preferences.SelectedFFmpegBinary = placingLate;
+        return test.addJobFor(makeClip("late.mov", {.seconds = 3, .size = "160x120"}), preset);
+    };
     const VerdictCase cases[]{
         // Its MP4 holds every packet of the sound, and its edit list hides the first 4.3 s of them.
         {"a camera's Ogg into MP4",
@@ -183,17 +214,14 @@ exec '%1' "$@")")
          },
          Failed, R"(timestamps run for (29|30)\.[0-9] s)", false},
         {"the same beside a sound of another file",
-         [&](Verdicts& test) {
-             return jumpingBeside(test, [&](batchObject& job) {
-                 AudioObject& sound = job.EncodeAudioStreamsObjects.front();
-                 sound.ExternalFile = voice;
-                 sound.AudioExternalFileDisplay = "voice.wav";
-                 sound.ExternalSeconds = 4;
-                 sound.ExternalaudioStreams = "Stream #0:0: Audio: pcm_s16le, 48000 Hz, mono, s16, 768 kb/s\n";
-                 sound.streamID = 0;
-             });
-         },
+         [&](Verdicts& test) { return jumpingBeside(test, [&](batchObject& job) { soundFrom(job, voice, 4); }); },
          Failed, R"(timestamps run for (29|30)\.[0-9] s)", false},
+        {"a sound placed 0.5 s after its picture in MP4",
+         [&](Verdicts& test) { return placedLate(test, "H264 Main Profile [.mp4]"); }, Failed,
+         R"(The output's sound begins 0\.5 s after the rest, where the source's begins 0\.0 s after it)", false},
+        {"a sound placed 0.5 s after its picture in Matroska",
+         [&](Verdicts& test) { return placedLate(test, "Matroska Container [.mkv]"); }, Failed,
+         R"(The output's sound begins 0\.5 s after the rest, where the source's begins 0\.0 s after it)", false},
         // Short, it goes as a failed output's preference says, and nothing calls it whole.
         {"an output that ffmpeg gave up on, short",
          [&](Verdicts& test) {
@@ -226,6 +254,34 @@ exec '%1' "$@")")
                 continue;
             EXPECT_NEAR(stream.seconds, each.plays, 0.15) << each.name << ' ' << stream.kind.toStdString();
             EXPECT_NEAR(stream.start, 0, 0.05) << each.name << ' ' << stream.kind.toStdString();
+        }
+    }
+}
+
+TEST_F(Verdicts, SettingsThatChangeNothingOfTheFileLeaveItsVerdict)
+{
+    // A camera's Ogg, whole, and a Matroska file whose clock jumps, which plays a gap: the custom options that only tag
+    // the file or tell ffmpeg how to work, and a sound of another file as long as the source, free no stream of its
+    // rules.
+    const QString voice = makeClip("long voice.wav", {.seconds = 9, .picture = ""});
+    const std::tuple<const char*, QString, const char*, Outcome> shapes[]{
+        {"camera", makeCamerasOgg("camera.ogv", 8.3), "Matroska Container [.mkv]", Ready},
+        {"jumping", jumpingMatroska(), "Matroska Container [.mkv]", Failed},
+    };
+    const std::pair<const char*, std::function<void(batchObject&)>> settings[]{
+        {"a title",
+         [](batchObject& job) { job.EncodeGeneralObject.EncodeOption_CustomEncodeoptions = "-metadata title=x"; }},
+        {"two threads",
+         [](batchObject& job) { job.EncodeGeneralObject.EncodeOption_CustomEncodeoptions = "-threads 2"; }},
+        {"a sound of another file", [&](batchObject& job) { soundFrom(job, voice, 9); }},
+    };
+    for (const auto& [shape, source, preset, alone] : shapes) {
+        ASSERT_EQ(convert(addJobFor(source, preset)), alone) << shape;
+        for (const auto& [name, setting] : settings) {
+            const JobPtr job = addJobFor(source, preset);
+            setting(*job);
+            EXPECT_EQ(convert(job), alone) << shape << " beside " << name << '\n'
+                                           << job->EncodeTerminalOutput.right(2000);
         }
     }
 }

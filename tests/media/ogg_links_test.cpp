@@ -43,7 +43,7 @@ TEST(OggLinks, RecordingsOneAfterAnotherAreAChainOfOneKindOrOfOthers)
         EXPECT_EQ(chainOf(content), chain) << name;
 }
 
-double soundPastPictureOf(const QByteArray& content)
+std::optional<double> soundPastPictureOf(const QByteArray& content)
 {
     const auto* data = reinterpret_cast<const std::uint8_t*>(content.constData());
     MemoryBytes bytes({data, static_cast<std::size_t>(content.size())});
@@ -54,7 +54,7 @@ TEST(OggLinks, ACamerasSoundThatOutlastsItsPictureIsToldByTheLastPages)
 {
     // The camera's picture ends at 8.108 s, its last sound page claims 8.29 s.
     const QByteArray camera = contentOf(makeClip("camera.ogv", cameraOgg("160x120")));
-    EXPECT_NEAR(soundPastPictureOf(camera), 0.182, 0.002);
+    EXPECT_NEAR(soundPastPictureOf(camera).value_or(0), 0.182, 0.002);
     // A picture whose granules fall behind its frames lasts as long as its frames do, here as long as the sound.
     const QByteArray behind = contentOf(makeClip(
         "behind.ogv", {.seconds = 3,
@@ -66,12 +66,12 @@ TEST(OggLinks, ACamerasSoundThatOutlastsItsPictureIsToldByTheLastPages)
                                                  .size = "160x120",
                                                  .options = {"-c:v", "libtheora", "-c:a", "libvorbis"},
                                                  .soundEndsEarly = -1}));
-    EXPECT_NEAR(soundPastPictureOf(shortPicture), 1, 0.05);
-    for (const auto& [name, content] : {std::pair{"behind", behind},
-                                        {"plain", plain},
-                                        {"twice", plain + plain},
-                                        {"cut", shortPicture.left(shortPicture.size() / 2)}})
-        EXPECT_LT(soundPastPictureOf(content), 0.05) << name;
+    EXPECT_NEAR(soundPastPictureOf(shortPicture).value_or(0), 1, 0.05);
+    EXPECT_NEAR(soundPastPictureOf(behind).value_or(1), 0, 0.05);
+    EXPECT_NEAR(soundPastPictureOf(plain).value_or(1), 0, 0.05);
+    // Recordings joined, or one cut short, say nothing of where their streams end.
+    EXPECT_FALSE(soundPastPictureOf(plain + plain));
+    EXPECT_FALSE(soundPastPictureOf(shortPicture.left(shortPicture.size() / 2)));
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "platform/child_process.h"
 
-#include "support/clips.h"
 #include "support/programs.h"
 #include "support/testing.h"
 
@@ -133,18 +132,22 @@ TEST(ChildProcess, ADeafChildIsKilled)
     EXPECT_EQ(run.result->ending, Ending::Crashed);
 }
 
-/// Whoever may write a source's folder may rename a pipe over it, whose open would keep ffmpeg waiting for ever.
+/// Whoever may write a source's folder may rename a pipe over it, whose open would keep ffmpeg waiting for ever: before
+/// ffmpeg has told of it, or, for a source that it opens only as it reaches it (a file of a list to join), at any time.
 TEST(ChildProcess, AnFFmpegWhoseInputBecomesAPipeBeforeItOpensItIsStopped)
 {
-    const QString source = makeClip("shared/a.mov");
-    const QStringList arguments{"-f", "lavfi", "-i", "sine", "-i", source, "-t", "1", "-f", "null", "-"};
-    QFile::remove(source);
+    const QString source = scratchPath("shared/a.mov");
     ASSERT_EQ(::mkfifo(QFile::encodeName(source).constData(), 0600), 0);
-
-    Observed run({.program = testFFmpeg(), .arguments = arguments, .inputs = ffmpegInputsOf(arguments)});
-    ASSERT_TRUE(run.waitForEnd());
-    EXPECT_FALSE(run.result->succeeded());
-    EXPECT_THAT(run.result->problem, Holds("\"" + source + "\" is no longer a file"));
+    const QStringList second{"-f", "lavfi", "-i", "sine", "-i", source, "-t", "1", "-f", "null", "-"};
+    const QStringList joining{"-f", "lavfi", "-i", "sine", "-f", "null", "-"};
+    for (const Command& command :
+         {Command{.program = testFFmpeg(), .arguments = second, .inputs = ffmpegInputsOf(second)},
+          Command{.program = testFFmpeg(), .arguments = joining, .laterInputs = {source}}}) {
+        Observed run(command);
+        ASSERT_TRUE(run.waitForEnd());
+        EXPECT_FALSE(run.result->succeeded());
+        EXPECT_THAT(run.result->problem, Holds("\"" + source + "\" is no longer a file"));
+    }
 }
 
 TEST(ChildProcess, KeepsDataApartFromText)

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QTime>
 #include <QTransform>
+#include <QtEndian>
 
 #include <cstdio>
 #include <map>
@@ -142,6 +143,32 @@ Clip jumpingSound(double seconds)
             .sounds = {"sine=frequency=500:sample_rate=44100"},
             .options = {"-c:v", "libtheora", "-c:a", "libvorbis", "-bsf:a", "setts=ts=PTS-floor(N/8)*4410",
                         "-page_duration", "80000"}};
+}
+
+QString makeBunchedSoundAvi(const QString& name, double seconds, double cutTo)
+{
+    const QString path =
+        makeClip(name, {.seconds = seconds,
+                        .size = "320x240",
+                        .rate = "30",
+                        .sounds = {"sine=frequency=300:sample_rate=32000"},
+                        .options = {"-c:v", "mjpeg", "-q:v", "3", "-c:a", "libmp3lame", "-b:a", "64k"}});
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        throw std::runtime_error("The AVI could not be opened again.");
+    QByteArray bytes = file.readAll();
+    // The sound's stream header: "strh", its size, "auds", then its handler, flags, priority, language, initial frames,
+    // scale and rate. ffmpeg's muxer gives an MP3 frame of 1152 samples at 32 kHz the scale 9 and the rate 250.
+    constexpr qsizetype rateAfterType = 24;
+    const qsizetype type = bytes.indexOf("auds");
+    if (type < 8 || bytes.mid(type - 8, 4) != "strh" || bytes.size() < type + rateAfterType + 4)
+        throw std::runtime_error("The AVI holds no sound header.");
+    auto* rate = reinterpret_cast<uchar*>(bytes.data() + type + rateAfterType);
+    qToLittleEndian<quint32>(qFromLittleEndian<quint32>(rate) * 4, rate);
+    file.seek(0);
+    file.write(bytes.first(static_cast<qsizetype>(static_cast<double>(bytes.size()) * cutTo)));
+    file.resize(file.pos());
+    return path;
 }
 
 Clip cameraOgg(const QString& size)

@@ -43,6 +43,11 @@ Clip variableRate(double seconds);
 /// A camera's Theora and Vorbis at 44.1 kHz, on pages of 80 ms, whose sound's timestamps step back 0.1 s every eighth
 /// packet: some forty times in 4 s. For ".ogv".
 Clip jumpingSound(double seconds);
+/// A camera's AVI of MJPEG at 30 fps and MP3 at 32 kHz whose header times its sound four chunks to an MP3 frame, while
+/// each chunk holds a whole frame: its sound's packets come in bunches, each lasting 36 ms and the next one stamped 9
+/// ms later, so that ffmpeg plays them over one another into a quarter of their length. `cutTo` keeps that share of its
+/// bytes, as a copy that stopped.
+QString makeBunchedSoundAvi(const QString& name, double seconds, double cutTo = 1);
 /// A camera's Ogg of 8.3 s: Theora at 29.97 fps from 0.033 s, 242 frames, and Vorbis in stereo at 48 kHz, 8.24 s of
 /// it. Its first page holds the first 4.4 s of sound under a granule of 0.1 s, so that a reader stamps those packets
 /// from -4.3 s on while ffprobe states the sound's start as 0; the later pages' granules fall behind their packets

@@ -28,7 +28,13 @@ void addFades(BuildState& build, const FilterObject& filter, double soundSeconds
         if (seconds < 0)
             build.refuse(QString("An audio %1 of %2 s is no length.").arg(name, numberText(seconds)),
                          "Type the length of the fade in seconds, such as 1.5, or 0 for none.");
-        // A fade longer than the sound leaves it faint all through, and ffmpeg calls that a success.
+        // A fade longer than the sound leaves it faint all through, as ffmpeg writes it: the job says so. Each title
+        // of a disc is faded within its own length, and a fade that one of them cannot hold is refused.
+        else if (soundSeconds > 0 && seconds > soundSeconds && !build.is<DvdRequest>())
+            build.plan.StatusAudioNotes
+                << QString(
+                       "The audio %1 of %2 s is longer than the %3 s that it fades: the sound is faint all through.")
+                       .arg(name, numberText(seconds), numberText(std::round(soundSeconds * 100) / 100));
         else if (soundSeconds > 0 && seconds > soundSeconds)
             build.refuse(
                 QString("The audio %1 of %2 s is longer than the %3 s that it fades.")

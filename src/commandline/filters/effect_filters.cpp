@@ -144,8 +144,8 @@ QStringList effectAdaptations(const FilterObject& filter)
                      .arg(hundredths(filter.EdgeDetectLow), hundredths(filter.EdgeDetectHigh));
     // The vignette holds its angle to a quarter turn, and every wider angle draws the picture of π/2.
     if (constexpr int widestVignette = 157; kind == FilterKind::Vignette && filter.VignetteAngle > widestVignette)
-        notes << QString("A vignette angle of %1 becomes π/2 (1.57): the vignette opens no wider.")
-                     .arg(hundredths(filter.VignetteAngle));
+        notes << QString("A vignette angle of %1 (%2) becomes π/2 (1.57): the vignette opens no wider.")
+                     .arg(QString::number(filter.VignetteAngle), hundredths(filter.VignetteAngle));
     // The 25 frames a second of the rendered timecode drop none.
     if (kind == FilterKind::RenderTimecode && filter.RenderTimecodeType == 0
         && filter.RenderTimeCodeStart.contains(';'))

@@ -92,9 +92,14 @@ bool isTextPosition(const QString& text)
 {
     if (text.trimmed().isEmpty() || isTyped(typed::textPosition, text))
         return true;
-    // drawtext evaluates a fraction of a pixel as it does "3/2" or "-0.4": "0.4" is one as well.
-    if (const std::optional<double> number = typedDecimal(text))
-        return *number >= typed::textPosition.least && *number <= typed::textPosition.most;
+    // drawtext evaluates a fraction of a pixel as it does "3/2" or "-0.4": "0.4" is one as well. It takes any number,
+    // and draws nothing of a text placed beyond the picture, however far.
+    if (typedDecimal(text))
+        return true;
+    // A division by nothing places the text at no pixel at all.
+    static const QRegularExpression byZero(R"(/\s*(?:0+\.?0*|\.0+)(?![\d.]))");
+    if (byZero.match(text).hasMatch())
+        return false;
     static const QRegularExpression expression(
         R"(^[\s\d.+\-*/()]*(?:(?:main_w|main_h|text_w|text_h|line_h|ascent|descent|max_glyph_[adhw]|tw|th|lh|w|h|W|H|x|y|n|t)(?![\w])[\s\d.+\-*/()]*)*$)");
     // An expression holds a name or an operator: "1_000" or "abc" is none, and neither is a number beyond the picture.
@@ -169,7 +174,8 @@ std::vector<double> fadedSeconds(const BuildState& build)
     return build.is<DvdRequest>() ? build.plan.VOBSeconds : std::vector<double>{build.clock.seconds};
 }
 
-/// A fade longer than the picture leaves it black, or dark all through, and ffmpeg calls that a success.
+/// A fade longer than the picture leaves it dark all through, as ffmpeg writes it: the job says so. Each title of a
+/// disc is faded within its own length, and a fade that one of them cannot hold is refused.
 void refuseOverlongFade(BuildState& build, const char* name, double seconds)
 {
     const std::vector<double> lengths = fadedSeconds(build);
@@ -177,6 +183,10 @@ void refuseOverlongFade(BuildState& build, const char* name, double seconds)
     if (seconds < 0)
         build.refuse(QString("A video %1 of %2 s is no length.").arg(name, numberText(seconds)),
                      "Type the length of the fade in seconds, such as 1.5, or 0 for none.");
+    else if (length > 0 && seconds > length && !build.is<DvdRequest>())
+        build.plan.StatusVideoNotes << QString("The video %1 of %2 s is longer than the %3 s that it fades: the "
+                                               "picture is dimmed all through.")
+                                           .arg(name, numberText(seconds), numberText(std::round(length * 100) / 100));
     else if (length > 0 && seconds > length)
         build.refuse(QString("The video %1 of %2 s is longer than the %3 s that it fades.")
                          .arg(name, numberText(seconds), numberText(std::round(length * 100) / 100)),

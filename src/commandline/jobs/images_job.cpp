@@ -108,10 +108,14 @@ void readImageSequence(BuildState& build, const ImagesRequest& typedRange)
 
     // The range only bounds the search for the first image. ffmpeg would read on for as long as it finds more.
     const QString count = QString::number(imageCount(images));
+    // The output's constant rate repeats an image only as the next one comes in, and -t ended an encoded loop before
+    // the image after its last: that one's repeats were lost, so that a loop of 2 s of images of a second each lasted
+    // 1.04 s. The count of its frames ends it where its length does.
+    const bool endsByLength = images.loop && movieSeconds(images) > 0;
     if (images.loop) {
         build.CustomDecodeArgs << QStringList{"-loop", "1"};
-        if (const double length = movieSeconds(images); length > 0)
-            build.CustomEncodeArgs << "-t" << numberText(length);
+        if (endsByLength && build.VideoIsCopied)
+            build.CustomEncodeArgs << "-t" << numberText(movieSeconds(images));
     } else if (build.VideoIsCopied) {
         build.CustomEncodeArgs << "-frames:v" << count;
     }
@@ -126,8 +130,8 @@ void readImageSequence(BuildState& build, const ImagesRequest& typedRange)
     // ffmpeg 5 ends the last image where it sets in, a frame early, and 7 after its duration. A copy of it after its
     // duration gives both a frame more to end with, and the count ends each where the last image's duration does. A
     // rate filter would lose the images before one of another size, where ffmpeg makes the graph anew.
-    const bool endsByCount = !images.loop && !build.VideoIsCopied;
-    if (endsByCount)
+    const bool endsByCount = (!images.loop || endsByLength) && !build.VideoIsCopied;
+    if (!images.loop && !build.VideoIsCopied)
         build.videoGraph.pad("tpad=stop_mode=clone:stop=1");
 
     if (!build.plan.refusal)

@@ -206,21 +206,27 @@ QString frameFitting(const BuildState& build)
     return filters + ",format=" + (build.pixelFormat.isEmpty() ? QString("yuv420p") : build.pixelFormat);
 }
 
-/// "trim=duration=1.95,": the first job's trimming ends its own source. The source is read from the trimming's start.
-QString firstSourceEnd(const BuildState& build, std::size_t segment, const char* filter)
+/// "trim=duration=1.95,": the first job's trimming ends its own source. The source is read from the trimming's start,
+/// or, where the graph cuts it, is cut here from that start on and begins at 0: "trim=start=2:duration=4,setpts=...".
+QString firstSourceEnd(const BuildState& build, const MergeSegment& segment, std::size_t index, const char* filter)
 {
-    if (segment != 0 || !build.clock.range)
+    if (index != 0 || !build.clock.range)
         return {};
-    return QString("%1=duration=%2,").arg(filter, numberText(build.clock.range->length));
+    const QString length = numberText(build.clock.range->length);
+    if (!segment.cutInGraph)
+        return QString("%1=duration=%2,").arg(filter, length);
+    const bool isSound = QString(filter) == "atrim";
+    return QString("%1=start=%2:duration=%3,%4=PTS-STARTPTS,")
+        .arg(filter, numberText(build.clock.range->start), length, isSound ? "asetpts" : "setpts");
 }
 
 /// The seek that begins the first source's trim cuts between two of its frames, and the first frame that it keeps
 /// begins up to a frame after the cut: the output's constant rate filled the slot before it with a copy, so that a clip
 /// trimmed from 0.5 to 2.0 s at 25 fps was 39 frames, 1.56 s. That frame is moved to the cut; a picture that begins
 /// later than a frame after it keeps its place.
-QString firstFrameAtTheCut(const BuildState& build, std::size_t segment)
+QString firstFrameAtTheCut(const BuildState& build, const MergeSegment& segment, std::size_t index)
 {
-    if (segment != 0 || !build.clock.range || build.clock.range->start <= 0)
+    if (index != 0 || !build.clock.range || build.clock.range->start <= 0 || segment.cutInGraph)
         return {};
     return R"(setpts=PTS-if(lt(STARTPTS*TB*FRAME_RATE\,1)\,STARTPTS\,0),)";
 }
@@ -493,7 +499,7 @@ void mergeByCopying(BuildState& build)
 
 void mergeByEncoding(BuildState& build)
 {
-    const MergeSegment first{
+    MergeSegment first{
         .video = build.video ? ParseStreamId(build.job.VideoStreams) : QString(),
         .audio = build.audioStreams.empty() ? QString() : build.audioStreams.front().specifier,
         .seconds = secondsWithin(build.clock.range, ownSecondsOf(build.job, build.context.capabilities.majorVersion)),
@@ -502,6 +508,13 @@ void mergeByEncoding(BuildState& build)
         .picturesFromStart = picturesBeginWithFile(build.job)};
     if (first.video.isEmpty() && first.audio.isEmpty())
         refuseMerge(build, "The first job has neither a video nor an audio stream.");
+    // A seek goes by the source's timestamps, which a sound that steps back puts seconds off its samples: a camera's
+    // Ogg trimmed from 2 s began 2.2 s late in its picture and its sound. The graph cuts it from the clock on which
+    // its samples and frames are stamped anew, as a conversion of it does.
+    if (build.job.SoundNeedsStamping && build.clock.range && build.clock.range->start > 0) {
+        first.cutInGraph = true;
+        build.TrimStartArgs.clear();
+    }
     // The joined sound comes out of the filters, which ffmpeg cannot copy: it would stop before the first frame.
     if (!build.audioStreams.empty() && build.audioStreams.front().copied)
         refuseMerge(build, "Re-encode joins the sound anew, and cannot copy it. Choose an audio codec for the first "
@@ -531,7 +544,7 @@ QStringList mergeGraph(const BuildState& build, MergedAudio audio)
     for (std::size_t i = 0; i < segments.size(); ++i) {
         MergeSegment& segment = segments[i];
         const QString number = QString::number(i);
-        const QString videoEnd = firstFrameAtTheCut(build, i) + firstSourceEnd(build, i, "trim");
+        const QString videoEnd = firstFrameAtTheCut(build, segment, i) + firstSourceEnd(build, segment, i, "trim");
         const QString fromStart = segment.picturesFromStart ? QString("setpts=PTS-STARTPTS,") : QString();
         if (hasVideo && (!fitting.isEmpty() || !videoEnd.isEmpty() || !fromStart.isEmpty())) {
             const QString fitted = "picture" + number;
@@ -544,7 +557,7 @@ QStringList mergeGraph(const BuildState& build, MergedAudio audio)
         // The join begins each source's sound where the source begins, whenever its first sample comes. Silence
         // before a sound that begins late keeps it where its picture has it. A decoder gives the whole of a sound's
         // last frame, which at 8 kHz lasts 128 ms: the next source would begin that much after its picture.
-        const QString ownEnd = firstSourceEnd(build, i, "atrim");
+        const QString ownEnd = firstSourceEnd(build, segment, i, "atrim");
         // A sound stamped anew lasts as long as its samples, which the length that its timestamps tell falls short of.
         const QString wholeLength = ownEnd.isEmpty() && segment.seconds > 0 && !segment.restampsSound
                                         ? ",atrim=duration=" + numberText(segment.seconds)

@@ -67,6 +67,8 @@ public:
 
     [[nodiscard]] bool normalises() const { return m_normalises; }
     [[nodiscard]] bool pads() const { return m_pads; }
+    /// Whether the resampler fills the time from the output's start up to the first sample.
+    [[nodiscard]] bool fillsBeforeItsStart() const { return m_syncFilter.contains("first_pts="); }
     [[nodiscard]] bool changesTempo() const { return m_changesTempo; }
 
     /// The filters joined by ","; empty when there are none.

@@ -29,6 +29,8 @@ struct MergeSegment {
     QString soundFilter;
     /// Its picture is read with timestamps that begin late, and is moved to begin with its file.
     bool picturesFromStart = false;
+    /// The first job's trim is cut in the graph, on the clock of its samples and frames, and not by a seek.
+    bool cutInGraph = false;
 };
 
 /// A stream whose first times may lie below 0, where ffmpeg's muxer would move every stream on so that the first

@@ -72,15 +72,6 @@ QString specifierOf(BuildState& build, const AudioStream& stream)
                          .arg(QFileInfo(record.ExternalFile).fileName(),
                               numberText(std::round(record.ExternalSeconds * 10) / 10), numberText(*offset)),
                      "Give it a time offset shorter than the sound, or none.");
-    // The offset counts in the source's time. ffmpeg would fill the time up to a sound that begins after the part of
-    // the source that the job reads with the last picture, or with nothing, and write hours of it.
-    const OutputClock& clock = build.clock;
-    const double ends = clock.range.value_or(TimeRange()).start + clock.seconds;
-    if (offset && clock.seconds > 0 && *offset >= ends)
-        build.refuse(QString("The sound of %1 would begin at %2 s, after the job's %3 s have ended.")
-                         .arg(QFileInfo(record.ExternalFile).fileName(), numberText(*offset),
-                              numberText(std::round(ends * 10) / 10)),
-                     "Give it a time offset within the length of the source, or none.");
     // MXF, AVI and RealMedia begin each of their streams at the file's start, as measured on both versions: a sound
     // given to begin later would play that much early beside the picture.
     static constexpr std::array<std::pair<const char*, const char*>, 3> startAtOnce{
@@ -246,17 +237,31 @@ void holdPictureForTheSound(BuildState& build, double bound)
         build.videoGraph.padAhead("tpad=stop_mode=clone:stop_duration=" + numberText(std::ceil(bound) + 1));
 }
 
-/// A DV file that ends with its picture ends its sound there too, and a camera's Ogg whose sound outlasts its picture
-/// by 0.17 s lost that end. Its last picture is held for as long as the file's last pages say that the sound goes on,
-/// so that the sound, padded past it, is all in the frames; the picture still ends the output, as DV needs sound for
-/// each of its frames and ffmpeg failed where the sound ended first. The hold has to come before the frames are stamped
-/// from their count, after which ffmpeg 7 cloned none.
-void holdDvPictureForItsSound(BuildState& build, bool soundIsTheSources)
+/// How much longer than its picture the source's sound goes on, less than 0 where the picture does, where the file's
+/// last pages or packets tell and the line writes that part of it: a camera's Ogg whose sound outlasts its picture by
+/// 0.17 s. Empty elsewhere.
+std::optional<double> soundPastPicture(const BuildState& build, bool soundIsTheSources)
 {
     constexpr double milliseconds = 1000;
-    const double past = std::round(build.job.SoundPastPictureSeconds * milliseconds) / milliseconds;
-    if (soundIsTheSources && past > 0 && build.is<ConversionRequest>() && !build.clock.range)
-        build.videoGraph.padAhead("tpad=stop_mode=clone:stop_duration=" + numberText(past));
+    const std::optional<double> past = build.job.SoundPastPicture;
+    if (!past || !soundIsTheSources || !build.is<ConversionRequest>() || build.clock.range)
+        return std::nullopt;
+    return std::round(*past * milliseconds) / milliseconds;
+}
+
+/// Holds a DV picture that ends its output for `past` seconds more. ffmpeg 5 ends such an output with the frame in
+/// which the picture ends, and 7 with the last whole one: the camera's Ogg held to its sound's last page ended 8.32 s
+/// on 5 beside 8.24 s of sound, and 8.28 on 7. So on 5 the hold is a frame shorter.
+void holdDvPictureBy(BuildState& build, double past)
+{
+    constexpr int lastEndingOnAPartFrame = 5;
+    const double rate = dvFrameRate(build);
+    const double hold =
+        build.context.capabilities.majorVersion <= lastEndingOnAPartFrame && rate > 0 ? past - 1 / rate : past;
+    constexpr double milliseconds = 1000;
+    if (hold > 0)
+        build.videoGraph.padAhead("tpad=stop_mode=clone:stop_duration="
+                                  + numberText(std::round(hold * milliseconds) / milliseconds));
 }
 
 /// Whether the streams' length is only what a transport or program stream claims. ffmpeg takes that from where the
@@ -291,11 +296,20 @@ void padToStreamsEnd(BuildState& build, bool soundIsTheSources)
     // it wrote: its sound is padded to the streams' length, or the length that the source claims, and no further.
     if (endsWithPicture(build)) {
         const double bound = clock.streamsSeconds > 0 ? clock.streamsSeconds : clock.seconds;
+        const double past = std::max(soundPastPicture(build, soundIsTheSources).value_or(0), 0.0);
         if (build.writesDv()) {
+            // DV ends its sound with its picture, so the last picture is held for as long as the sound goes on, and
+            // the sound, padded past it, is all in the frames: the picture still ends the output, as DV needs sound
+            // for each of its frames. The hold comes before the frames are stamped from their count, after which
+            // ffmpeg 7 cloned none.
             build.audioChain.pad("apad=pad_dur=30");
-            holdDvPictureForItsSound(build, soundIsTheSources);
+            holdDvPictureBy(build, past);
         } else {
-            build.audioChain.pad("apad=whole_dur=" + numberText(bound));
+            // Where the sound outlasts the picture, the length that the source claims is where the sound's last page
+            // says that it ends, which a camera's claims 50 ms past its last sample: padded to that, the output held
+            // its last picture past all that it holds. The sound is padded to the picture's end alone, and the
+            // output ends with the sound.
+            build.audioChain.pad("apad=whole_dur=" + numberText(bound - past));
             holdPictureForTheSound(build, bound);
         }
         build.TrimDurationArgs << "-shortest";
@@ -307,6 +321,23 @@ void padToStreamsEnd(BuildState& build, bool soundIsTheSources)
         return;
     }
     const double seconds = clock.streamsSeconds;
+    // The length that a transport stream claims counts the jumps of its clock, which ffmpeg mends as it reads: takes
+    // joined with `cat` at 11 s and 40 s claimed 33 s for their 8, and the picture was held for 25 s to fill it. Where
+    // the packets at its end tell how much later one stream ends than the other, that one is held or padded by as
+    // much, and the output ends where the streams do.
+    if (const auto past = soundPastPicture(build, soundIsTheSources); past && soundMayOutlastTheClaim(build)) {
+        if (build.writesDv()) {
+            build.audioChain.pad("apad=pad_dur=30");
+            holdDvPictureBy(build, *past);
+        } else {
+            if (*past < 0)
+                build.audioChain.pad("apad=pad_dur=" + numberText(-*past));
+            if (build.video && !build.VideoIsCopied)
+                build.videoGraph.padAhead("tpad=stop_mode=clone:stop_duration=" + numberText(std::max(*past, 0.0) + 1));
+        }
+        build.TrimDurationArgs << "-shortest";
+        return;
+    }
     if (!build.writesDv() && soundMayOutlastTheClaim(build)) {
         build.audioChain.pad("apad=whole_dur=" + numberText(seconds));
         holdPictureForTheSound(build, seconds);
@@ -604,6 +635,29 @@ bool isMuted(const BuildState& build)
 }
 
 } // namespace
+
+void refuseSoundAfterTheEnd(BuildState& build, bool mayEndEarly)
+{
+    // The offset counts in the source's time. A sound that begins after the part of the source that the job reads is
+    // written where it begins, and plays after the last picture, unless the line ends the output with that part or
+    // with its shortest stream, which leaves all of it out, or fills the sound from its first sample on, which would
+    // write hours of silence before it.
+    const OutputClock& clock = build.clock;
+    const bool isBounded =
+        clock.range || !build.TrimDurationArgs.isEmpty() || mayEndEarly || build.audioChain.fillsBeforeItsStart();
+    if (!isBounded || clock.seconds <= 0)
+        return;
+    const double ends = clock.range.value_or(TimeRange()).start + clock.seconds;
+    for (const AudioObject& record : build.job.EncodeAudioStreamsObjects) {
+        const std::optional<double> offset = typedSeconds(record.AudioItOffset);
+        if (record.ExternalFile.isEmpty() || !offset || *offset < ends)
+            continue;
+        build.refuse(QString("The sound of %1 would begin at %2 s, after the job's %3 s have ended.")
+                         .arg(QFileInfo(record.ExternalFile).fileName(), numberText(*offset),
+                              numberText(std::round(ends * 10) / 10)),
+                     "Give it a time offset within the length of the source, or none.");
+    }
+}
 
 QStringList BuildAudioOptions(BuildState& build)
 {
