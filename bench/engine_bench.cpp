@@ -2,6 +2,7 @@
 // of ffmpeg's text costs the engine and a job's terminal window.
 
 #include "engine/ffmpeg_output.h"
+#include "rounds.h"
 #include "support/clips.h"
 #include "support/scratch.h"
 #include "tools/terminal_window.h"
@@ -109,21 +110,16 @@ FloodCost floodCost(const QString& source, const QByteArray& line, const QByteAr
     std::vector<double> costs;
     std::vector<double> loudSeconds;
     std::vector<double> quietSeconds;
-    for (int round = 0; round < rounds; ++round) {
-        std::pair<double, double> flooded;
-        std::pair<double, double> calm;
-        if (round % 2 == 0) {
-            flooded = run(loud);
-            calm = run(quiet);
-        } else {
-            calm = run(quiet);
-            flooded = run(loud);
-        }
+    const auto flood = [&] {
+        const auto flooded = run(loud);
+        loud.removeOutputs();
+        return flooded;
+    };
+    for (const auto& [flooded, calm] : alternatingRounds(rounds, flood, [&] { return run(quiet); })) {
         ratios.push_back(flooded.first / calm.first);
         costs.push_back(1000 * (flooded.second - calm.second) / megabytes);
         loudSeconds.push_back(flooded.first);
         quietSeconds.push_back(calm.first);
-        loud.removeOutputs();
     }
     for (auto* values : {&ratios, &costs, &loudSeconds, &quietSeconds})
         std::ranges::sort(*values);

@@ -18,6 +18,7 @@
 #include "support/scratch.h"
 
 #include "processor_time.h"
+#include "rounds.h"
 
 #include <QApplication>
 #include <QDir>
@@ -169,16 +170,8 @@ bool measureStart()
     std::vector<double> megabytes;
     std::vector<double> bareSeconds;
     std::vector<double> bareMegabytes;
-    for (int round = 0; round < rounds; ++round) {
-        std::pair<double, double> program;
-        std::pair<double, double> bare;
-        if (round % 2 == 0) {
-            program = show(showOnly);
-            bare = show(showBare);
-        } else {
-            bare = show(showBare);
-            program = show(showOnly);
-        }
+    for (const auto& [program, bare] : alternatingRounds(
+             rounds, [&] { return show(showOnly); }, [&] { return show(showBare); })) {
         seconds.push_back(program.first);
         megabytes.push_back(program.second);
         bareSeconds.push_back(bare.first);
@@ -522,22 +515,13 @@ bool measureFloodInWindow()
         allConverted &= converted;
         return std::pair(secondsOn(clock), longestWait * 1000);
     };
-    constexpr int rounds = 5;
     std::vector<double> ratios;
     std::vector<double> loudWaits;
     std::vector<double> quietWaits;
     std::vector<double> loudSeconds;
     std::vector<double> quietSeconds;
-    for (int round = 0; round < rounds; ++round) {
-        std::pair<double, double> flooded;
-        std::pair<double, double> calm;
-        if (round % 2 == 0) {
-            flooded = run(loud);
-            calm = run(quiet);
-        } else {
-            calm = run(quiet);
-            flooded = run(loud);
-        }
+    for (const auto& [flooded, calm] : alternatingRounds(
+             5, [&] { return run(loud); }, [&] { return run(quiet); })) {
         ratios.push_back(flooded.first / calm.first);
         loudSeconds.push_back(flooded.first);
         quietSeconds.push_back(calm.first);
