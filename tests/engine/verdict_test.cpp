@@ -222,14 +222,16 @@ exec '%1' "$@")")
         {"a sound placed 0.5 s after its picture in Matroska",
          [&](Verdicts& test) { return placedLate(test, "Matroska Container [.mkv]"); }, Failed,
          R"(The output's sound begins 0\.5 s after the rest, where the source's begins 0\.0 s after it)", false},
-        // Short, it goes as a failed output's preference says, and nothing calls it whole.
+        // Short, it goes as a failed output's preference says, and nothing calls it whole. Which shortfall is told
+        // first
+        // depends on how far ffmpeg's last counts had come, so either stream's or the whole output's may be named.
         {"an output that ffmpeg gave up on, short",
          [&](Verdicts& test) {
              test.preferences.SelectedFFmpegBinary = givingUp;
              return test.addJob("short.mov", {.seconds = 3, .size = "160x120"});
          },
          Failed,
-         R"(exit status 69\..*Read back, the output is not whole: The output's (sound|picture) holds 1\.[0-9] s)",
+         R"(exit status 69\..*Read back, the output is not whole: The output('s sound|'s picture)? holds 1\.[0-9] s)",
          false},
     };
     for (const VerdictCase& each : cases) {
