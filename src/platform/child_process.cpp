@@ -14,7 +14,6 @@
 
 #include <fcntl.h>
 #include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -138,15 +137,16 @@ ChildProcess::~ChildProcess()
 
 void ChildProcess::start()
 {
-    m_process->start(m_command.program, m_command.arguments);
     // The window waits in start() until the child has begun its program. A child that lowered its own priority
     // before that kept the window waiting for as long as the busy machine made it wait, up to half a second at a time
-    // while a thousand files were imported: it is lowered from here, once it runs its program.
-    if (const qint64 id = processId(); id > 0 && m_command.yieldsToOthers) {
-        const int ours = ::getpriority(PRIO_PROCESS, 0);
-        // A child that keeps our priority still does its work.
-        ::setpriority(PRIO_PROCESS, static_cast<id_t>(id), std::min(ours + yieldingNiceness, PRIO_MAX - 1));
-    }
+    // while a thousand files were imported: `nice` begins at our priority, and lowers its own as it becomes the
+    // program. A program that cannot be run is started as it is, so that its failure is told as any other start's.
+    static const QString nice = "/usr/bin/nice";
+    if (m_command.yieldsToOthers && QFileInfo(m_command.program).isExecutable() && QFileInfo(nice).isExecutable())
+        m_process->start(nice, QStringList{"-n", QString::number(yieldingNiceness), "--", m_command.program}
+                                   + m_command.arguments);
+    else
+        m_process->start(m_command.program, m_command.arguments);
     if (!m_command.inputs.isEmpty() || !m_command.laterInputs.isEmpty())
         m_inputWatch.start();
 }
