@@ -152,9 +152,13 @@ void measureChannels(const Reader& reader, ReadStream& stream, const QList<doubl
         reader.ffmpeg, {"-nostdin", "-v", "error", "-i", reader.path, "-map", QString("0:%1").arg(stream.index), "-t",
                         QString::number(levelSeconds), "-f", "f32le", "-acodec", "pcm_f32le", "-"});
     const int channels = stream.channels;
+    if (channels <= 0)
+        return;
     const qsizetype count = out.data.size() / qsizetype(sizeof(float) * channels);
     std::vector<float> samples(size_t(count * channels));
-    std::memcpy(samples.data(), out.data.constData(), samples.size() * sizeof(float));
+    // A stream that decodes to nothing gives no bytes at all, and no address to copy from.
+    if (!samples.empty())
+        std::memcpy(samples.data(), out.data.constData(), samples.size() * sizeof(float));
     for (int channel = 0; channel < channels; ++channel) {
         std::vector<float> column;
         column.reserve(size_t(count));
