@@ -700,9 +700,19 @@ TEST_P(PictureCopyConversion, IsRefusedBeforeTheRunWhereItWouldFailOrNotPlayAndE
     const Conversion conversion = convert(*job);
     if (!isDoneAsTabled(conversion, refusal))
         return;
-    // As long as the source, and decoding as cleanly: GXF's reader ends each file with a word of its own.
+    // As long as the source, and played as it plays: as many pictures, as many of them different, with no more words
+    // of the decoder. A copy holds the pictures as they were, and what the source leaves to guess, as a program
+    // stream's untimed pictures, is guessed alike of both; GXF's reader ends each file with a word of its own.
     EXPECT_NEAR(packetSeconds(conversion.output, "video"), packetSeconds(clip, "video"), 1.0 / 30 + 0.001);
-    EXPECT_TRUE(decodesCleanly(conversion.output) || !decodesCleanly(clip));
+    const ReadBack played = readBack(conversion.output);
+    const ReadBack original = readBack(clip);
+    ASSERT_EQ(played.ofKind("video").size(), 1U);
+    ASSERT_EQ(original.ofKind("video").size(), 1U);
+    const ReadStream& copy = *played.ofKind("video").front();
+    const ReadStream& picture = *original.ofKind("video").front();
+    EXPECT_EQ(copy.frames, picture.frames);
+    EXPECT_EQ(copy.distinct, picture.distinct);
+    EXPECT_LE(copy.errors, picture.errors);
 }
 
 INSTANTIATE_TEST_SUITE_P(VideoOptions, PictureCopyConversion, testing::ValuesIn(pictureCopies),
