@@ -311,13 +311,18 @@ Part earlySoundOgg(const QString& c)
 /// Theora's from its 250th frame, and Opus's first page holds its encoder's pre-skip.
 Part granuleOgg(const QString& c, bool opus)
 {
-    return part(QString(opus ? "granule-opus-%1.ogv" : "granule-%1.ogv").arg(c), c,
-                {.seconds = 1.2,
-                 .size = "320x180",
-                 .rate = "25",
-                 .sounds = {QString("sine=sample_rate=%1").arg(opus ? 48000 : 44100)},
-                 .options = {"-c:v", "libtheora", "-c:a", opus ? "libopus" : "libvorbis", "-ac", "2",
-                             "-output_ts_offset", "10"}});
+    Part granule = part(QString(opus ? "granule-opus-%1.ogv" : "granule-%1.ogv").arg(c), c,
+                        {.seconds = 1.2,
+                         .size = "320x180",
+                         .rate = "25",
+                         .sounds = {QString("sine=sample_rate=%1").arg(opus ? 48000 : 44100)},
+                         .options = {"-c:v", "libtheora", "-c:a", opus ? "libopus" : "libvorbis", "-ac", "2",
+                                     "-output_ts_offset", "10"}});
+    // A recorder's picture changes in every frame, and Theora keeps each.
+    granule.clip.picture += ",noise=alls=12:allf=t";
+    // ffmpeg tells an Opus stream's length as the time of its last granule, from 0.
+    granule.holds = granule.clip.seconds;
+    return granule;
 }
 /// A film whose sound has a rate of 22.05 kHz, which the encoders of many containers replace by one of their own.
 Part rate22k(const QString& c)
