@@ -96,6 +96,30 @@ struct Span {
     }
 };
 
+/// What a line of the head of ffmpeg's "framecrc" or "framemd5" list tells of a stream: "#tb N: 1/25" its time base,
+/// "#media_type N: video" its kind. Returns whether the line is one of the head.
+template <typename Stream>
+bool readHeadLine(const QByteArray& line, std::map<int, Stream>& streams)
+{
+    if (!line.startsWith('#'))
+        return false;
+    const qsizetype colon = line.indexOf(':');
+    const QList<QByteArray> head = line.left(colon).split(' ');
+    const QByteArray value = line.mid(colon + 1).trimmed();
+    if (colon < 0 || head.size() != 2)
+        return true;
+    Stream& stream = streams[head[1].toInt()];
+    if (head[0] == "#tb") {
+        const QList<QByteArray> ratio = value.split('/');
+        const double denominator = ratio.value(1).toDouble();
+        if (denominator > 0)
+            stream.timeBase = ratio.value(0).toDouble() / denominator;
+    } else if (head[0] == "#media_type") {
+        stream.type = value;
+    }
+    return true;
+}
+
 /// The streams of a "framecrc" list: lines of "#tb N: 1/25" and "#media_type N: video" for each stream, then one line
 /// for each packet, "stream, dts, pts, duration, size, checksum", in the stream's time base.
 std::map<int, Span> spansOf(const QByteArray& packets)
@@ -105,23 +129,8 @@ std::map<int, Span> spansOf(const QByteArray& packets)
     constexpr double longestPacket = 10;
     std::map<int, Span> streams;
     for (const QByteArray& line : packets.split('\n')) {
-        if (line.startsWith('#')) {
-            const qsizetype colon = line.indexOf(':');
-            const QList<QByteArray> head = line.left(colon).split(' ');
-            const QByteArray value = line.mid(colon + 1).trimmed();
-            if (colon < 0 || head.size() != 2)
-                continue;
-            Span& stream = streams[head[1].toInt()];
-            if (head[0] == "#tb") {
-                const QList<QByteArray> ratio = value.split('/');
-                const double denominator = ratio.value(1).toDouble();
-                if (denominator > 0)
-                    stream.timeBase = ratio.value(0).toDouble() / denominator;
-            } else if (head[0] == "#media_type") {
-                stream.type = value;
-            }
+        if (readHeadLine(line, streams))
             continue;
-        }
         const QList<QByteArray> fields = line.split(',');
         if (fields.size() < 4)
             continue;
@@ -176,41 +185,30 @@ PacketLengths lengthsOf(const QByteArray& pictures, const QByteArray& sounds)
 /// their kinds from the list's head.
 std::vector<PlayedStart> startsOf(const QByteArray& frames)
 {
-    std::map<int, std::pair<QByteArray, double>> kinds; // stream: its type and its time base
-    std::map<int, qint64> first;
+    struct Listed {
+        double timeBase = 0;
+        QByteArray type;
+        std::optional<qint64> first;
+    };
+    std::map<int, Listed> streams;
     for (const QByteArray& line : frames.split('\n')) {
-        if (line.startsWith('#')) {
-            const qsizetype colon = line.indexOf(':');
-            const QList<QByteArray> head = line.left(colon).split(' ');
-            const QByteArray value = line.mid(colon + 1).trimmed();
-            if (colon < 0 || head.size() != 2)
-                continue;
-            auto& [type, timeBase] = kinds[head[1].toInt()];
-            if (head[0] == "#tb") {
-                const QList<QByteArray> ratio = value.split('/');
-                const double denominator = ratio.value(1).toDouble();
-                timeBase = denominator > 0 ? ratio.value(0).toDouble() / denominator : 0;
-            } else if (head[0] == "#media_type") {
-                type = value;
-            }
+        if (readHeadLine(line, streams))
             continue;
-        }
         const QList<QByteArray> fields = line.split(',');
         bool known = false;
         const qint64 time = fields.value(2).trimmed().toLongLong(&known);
         if (fields.size() < 4 || !known)
             continue;
-        const int stream = fields[0].trimmed().toInt();
-        first[stream] = std::min(first.contains(stream) ? first[stream] : time, time);
+        std::optional<qint64>& first = streams[fields[0].trimmed().toInt()].first;
+        first = std::min(first.value_or(time), time);
     }
     std::vector<PlayedStart> starts;
-    for (const auto& [stream, time] : first) {
-        const auto& [type, timeBase] = kinds[stream];
-        const StreamKind kind = type == "video"   ? StreamKind::Video
-                                : type == "audio" ? StreamKind::Audio
-                                                  : StreamKind::Other;
-        if (kind != StreamKind::Other && timeBase > 0)
-            starts.push_back({kind, static_cast<double>(time) * timeBase});
+    for (const Listed& stream : streams | std::views::values) {
+        const StreamKind kind = stream.type == "video"   ? StreamKind::Video
+                                : stream.type == "audio" ? StreamKind::Audio
+                                                         : StreamKind::Other;
+        if (kind != StreamKind::Other && stream.timeBase > 0 && stream.first)
+            starts.push_back({kind, static_cast<double>(*stream.first) * stream.timeBase});
     }
     return starts;
 }
