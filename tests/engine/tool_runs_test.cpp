@@ -256,8 +256,9 @@ TEST_F(ToolRun, AJoinHoldsEachSourceForAsLongAsItIs)
 }
 
 /// An Ogg that a recorder began to write part of the way in counts its granules from 10 s on, and ffmpeg tells the
-/// length of its Opus as the time of its last granule, 11 s: the join is held to what it holds.
-TEST_F(ToolRun, AnOggOfOpusFromALaterGranuleIsJoinedForWhatItHolds)
+/// length of its Opus as the time of its last granule, 11 s: a join is held to what it holds, and MXF, whose picture
+/// is held for the sound, was padded to 11 s.
+TEST_F(ToolRun, AnOggOfOpusFromALaterGranuleIsJoinedAndConvertedForWhatItHolds)
 {
     const QString first = makeClip("sources/a.mp4", {.seconds = 1});
     const QString ogg = makeClip("sources/granule.ogv",
@@ -272,6 +273,15 @@ TEST_F(ToolRun, AnOggOfOpusFromALaterGranuleIsJoinedForWhatItHolds)
     for (const char* kind : {"video", "audio"}) {
         ASSERT_EQ(read.ofKind(kind).size(), 1U) << kind;
         EXPECT_NEAR(read.ofKind(kind).front()->seconds, 2, 0.05) << kind;
+    }
+
+    const JobPtr mxf = makeJob(ogg, "MXF Container [.mxf]");
+    batch.add(mxf);
+    ASSERT_EQ(convert(mxf), Ready) << mxf->EncodeTerminalOutput;
+    const ReadBack converted = readBack(mxf->outputFile);
+    for (const char* kind : {"video", "audio"}) {
+        ASSERT_EQ(converted.ofKind(kind).size(), 1U) << kind;
+        EXPECT_NEAR(converted.ofKind(kind).front()->seconds, 1, 0.05) << kind;
     }
 }
 
