@@ -468,14 +468,14 @@ TEST_F(Converting, AWholeOutputIsDoneWhateverItsSourceGuessesOfItsLength)
     EXPECT_THAT(errorLogs, IsEmpty());
 }
 
-TEST_F(Converting, APictureOfACamerasOggIsWholeAndAChangeOfRateDoesNotFail)
+TEST_F(Converting, APictureOfACamerasOggIsWhole)
 {
     // The sound's timestamps step back 0.45 s every 40 packets, as a camera's do: ffmpeg moved the picture on by each
-    // step and filled the gap with the frame before, so that the picture held 5 s of its 8.2. Its frames are stamped
-    // from their count, as its sound is from its samples, whatever the codec of the picture.
+    // step and filled the gap with the frame before, so that a picture of 4.1 s lasted 5 s. Its frames are stamped from
+    // their count, as its sound is from its samples, whatever the codec of the picture.
     for (const char* codec : {"libtheora", "libvpx"}) {
         const QString jumping =
-            makeClip(QString("jumping %1.ogv").arg(codec), {.seconds = 8.2,
+            makeClip(QString("jumping %1.ogv").arg(codec), {.seconds = 4.1,
                                                             .size = "320x240",
                                                             .rate = "15",
                                                             .sounds = {"sine=frequency=500:sample_rate=44100"},
@@ -486,12 +486,14 @@ TEST_F(Converting, APictureOfACamerasOggIsWholeAndAChangeOfRateDoesNotFail)
         ASSERT_EQ(convert(camera), Ready) << codec << camera->EncodeTerminalOutput;
         const ReadBack read = readBack(camera->outputFile);
         ASSERT_EQ(read.ofKind("video").size(), 1U);
-        EXPECT_NEAR(read.ofKind("video").front()->seconds, 8.2, 0.1) << codec;
-        // Each of its 123 pictures, some of them twice to make 25 fps.
-        EXPECT_NEAR(read.ofKind("video").front()->distinct, 123, 2) << codec;
+        EXPECT_NEAR(read.ofKind("video").front()->seconds, 4.1, 0.1) << codec;
+        // Each of its 62 pictures, some of them twice to make 25 fps.
+        EXPECT_NEAR(read.ofKind("video").front()->distinct, 62, 2) << codec;
     }
-    errorLogs.clear();
+}
 
+TEST_F(Converting, AChangeOfRateDoesNotFail)
+{
     // Frames repeated or left out to make another rate, and the frames of each field.
     const JobPtr bob = makeJob(makeClip("interlaced.mov", {.seconds = 2, .size = "160x120"}), "MP4 Container [.mp4]");
     bob->EncodeFilterObjects.push_back({.filterType = filterTypeOf(FilterKind::Yadif).text, .YadifMode = 1});
