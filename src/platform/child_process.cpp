@@ -167,8 +167,8 @@ void ChildProcess::start()
     // while a thousand files were imported: `nice` begins at our priority, and lowers its own as it becomes the
     // program. A program that cannot be run is started as it is, so that its failure is told as any other start's.
     QStringList arguments = m_command.arguments;
-    if (!m_command.inputs.isEmpty() || !m_command.laterInputs.isEmpty()) {
-        m_pinned = std::make_unique<PinnedInputs>(m_command.inputs + m_command.laterInputs);
+    if (!m_command.inputs.isEmpty() || !m_command.laterInputs.isEmpty() || !m_command.filterInputs.isEmpty()) {
+        m_pinned = std::make_unique<PinnedInputs>(m_command.inputs + m_command.laterInputs + m_command.filterInputs);
         if (const QString problem = pinningProblem(*m_pinned, m_command.program); !problem.isEmpty()) {
             QMetaObject::invokeMethod(
                 this,
@@ -181,7 +181,7 @@ void ChildProcess::start()
                 Qt::QueuedConnection);
             return;
         }
-        arguments = withStandIns(arguments, *m_pinned);
+        arguments = withStandIns(arguments, *m_pinned, m_command.filterInputs);
         m_inherited = m_pinned->descriptors();
     }
     static const QString nice = "/usr/bin/nice";

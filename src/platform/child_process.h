@@ -40,6 +40,9 @@ struct Command {
     /// The same for the files that it opens only as it reaches them, as the sources of a list that it joins, which is
     /// handed to it with each held source named by its stand-in.
     QStringList laterInputs;
+    /// The same for the files that its filters open by name, as a picture to lay over or subtitles to burn, which are
+    /// named in its graphs by their stand-ins.
+    QStringList filterInputs;
 };
 
 /// What ffmpeg opens by name, of its arguments: what follows each -i. A filter's source, a pattern of pictures or a

@@ -1,5 +1,6 @@
 #include "platform/pinned_inputs.h"
 
+#include "base/command_words.h"
 #include "platform/held_folder.h"
 #include "platform/private_folder.h"
 
@@ -187,17 +188,22 @@ QString PinnedInputs::named(QString text) const
     return text;
 }
 
-QStringList withStandIns(const QStringList& arguments, PinnedInputs& inputs)
+QStringList withStandIns(const QStringList& arguments, PinnedInputs& inputs, const QStringList& filterFiles)
 {
     QStringList changed = arguments;
     QString format; // what -f says of the next input
-    for (qsizetype i = 0; i + 1 < changed.size(); ++i) {
-        if (changed[i] == "-f") {
-            format = changed[i + 1];
-        } else if (changed[i] == "-i") {
-            changed[i + 1] =
-                format == "concat" ? inputs.listWithStandIns(changed[i + 1]) : inputs.standIn(changed[i + 1]);
+    for (qsizetype i = 0; i < changed.size(); ++i) {
+        if (changed[i] == "-f" && i + 1 < changed.size()) {
+            format = changed[++i];
+        } else if (changed[i] == "-i" && i + 1 < changed.size()) {
+            ++i;
+            changed[i] = format == "concat" ? inputs.listWithStandIns(changed[i]) : inputs.standIn(changed[i]);
             format.clear();
+        } else {
+            for (const QString& file : filterFiles) {
+                if (inputs.holds(file))
+                    changed[i].replace(escapedForGraph(file), escapedForGraph(inputs.standIn(file)));
+            }
         }
     }
     return changed;

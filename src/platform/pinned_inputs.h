@@ -62,7 +62,9 @@ private:
     QString m_problemPath;
 };
 
-/// `arguments` of an ffmpeg with each input that `inputs` holds named by its stand-in, a list of files to join too.
-[[nodiscard]] QStringList withStandIns(const QStringList& arguments, PinnedInputs& inputs);
+/// `arguments` of an ffmpeg with each input that `inputs` holds named by its stand-in, a list of files to join too, and
+/// each of `filterFiles` that it holds where a filter's option names it.
+[[nodiscard]] QStringList withStandIns(const QStringList& arguments, PinnedInputs& inputs,
+                                       const QStringList& filterFiles = {});
 
 } // namespace tovicut

@@ -1,5 +1,6 @@
 #include "platform/pinned_inputs.h"
 
+#include "base/command_words.h"
 #include "platform/child_process.h"
 #include "support/programs.h"
 #include "support/testing.h"
@@ -96,6 +97,37 @@ TEST(PinnedInputs, AnFFmpegOpensEachKindOfSourceThroughItsStandInAndTellsOfItByI
         EXPECT_THAT(text, testing::Not(Holds("/proc/self/fd/")));
         EXPECT_THAT(text, testing::Not(Holds(QDir::tempPath())));
     }
+}
+
+/// A filter that opens a file by name, as a picture laid over the video, finds it by its stand-in however the graph
+/// escapes the name.
+TEST(PinnedInputs, AFilterOpensItsFileThroughItsStandInWhereverTheGraphNamesIt)
+{
+    const QString picture = scratchPath("shared/it's a [logo], 1.png");
+    runFFmpeg({"-f", "lavfi", "-i", "color=red:size=8x8", "-frames:v", "1", "-y", picture});
+    const QStringList arguments{"-hide_banner",
+                                "-nostdin",
+                                "-f",
+                                "lavfi",
+                                "-i",
+                                "color=size=32x32:duration=0.2",
+                                "-filter_complex",
+                                "movie=filename=" + escapedForGraph(picture) + "[logo];[0:v][logo]overlay",
+                                "-f",
+                                "null",
+                                "-"};
+
+    PinnedInputs inputs({picture});
+    const QStringList changed = withStandIns(arguments, inputs, {picture});
+    EXPECT_THAT(changed[7], Holds(escapedForGraph(inputs.standIn(picture))));
+    EXPECT_THAT(changed[7], testing::Not(Holds(escapedForGraph(picture))));
+
+    ChildProcess child({.program = testFFmpeg(), .arguments = arguments, .filterInputs = {picture}});
+    std::optional<ProcessResult> result;
+    QObject::connect(&child, &ChildProcess::finished, [&](const ProcessResult& end) { result = end; });
+    child.start();
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+    EXPECT_TRUE(result->succeeded());
 }
 
 } // namespace
