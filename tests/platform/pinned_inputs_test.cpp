@@ -51,6 +51,33 @@ TEST(PinnedInputs, AChildReadsTheSourceThatWasLookedAtWhateverIsRenamedOverItOrI
     }
 }
 
+/// A link that someone else has made may lead anywhere, to a file of this user's too: ffmpeg does not start, and says
+/// why.
+TEST(PinnedInputs, AnFFmpegDoesNotReadASourceBeyondSomeoneElsesLink)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Only the superuser can give a link to someone else.";
+    makeFile("private/take.wav", "the private take");
+    const QString shared = scratchPath("shared");
+    ASSERT_TRUE(QDir().mkpath(shared));
+    for (const QString& link : {shared + "/take.wav", shared + "/folder"}) {
+        const QString target = link.endsWith(".wav") ? scratchPath("private/take.wav") : scratchPath("private");
+        ASSERT_TRUE(QFile::link(target, link));
+        constexpr uid_t nobody = 65534;
+        ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), nobody, nobody), 0);
+        const QString source = link.endsWith(".wav") ? link : link + "/take.wav";
+        ChildProcess child(
+            {.program = testFFmpeg(), .arguments = {"-i", source, "-f", "null", "-"}, .inputs = {source}});
+        std::optional<ProcessResult> result;
+        QObject::connect(&child, &ChildProcess::finished, [&](const ProcessResult& end) { result = end; });
+        child.start();
+        ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+        EXPECT_FALSE(result->succeeded());
+        EXPECT_THAT(result->problem, Holds("someone else has put a link on the way to it"));
+        EXPECT_THAT(result->problem, Holds(source));
+    }
+}
+
 /// What ffmpeg tells of each source names it as it was given, so that the console, the log and every reader of the
 /// report see the user's own names; a list of files to join and a pattern of pictures are read through what was held.
 TEST(PinnedInputs, AnFFmpegOpensEachKindOfSourceThroughItsStandInAndTellsOfItByItsOwnName)
