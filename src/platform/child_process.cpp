@@ -162,14 +162,12 @@ ChildProcess::~ChildProcess()
 
 void ChildProcess::start()
 {
-    // The window waits in start() until the child has begun its program. A child that lowered its own priority
-    // before that kept the window waiting for as long as the busy machine made it wait, up to half a second at a time
-    // while a thousand files were imported: `nice` begins at our priority, and lowers its own as it becomes the
-    // program. A program that cannot be run is started as it is, so that its failure is told as any other start's.
+    // Each source is held as it is looked at now, and the child is handed what was held, by stand-ins.
     QStringList arguments = m_command.arguments;
     if (!m_command.inputs.isEmpty() || !m_command.laterInputs.isEmpty() || !m_command.filterInputs.isEmpty()) {
         m_pinned = std::make_unique<PinnedInputs>(m_command.inputs + m_command.laterInputs + m_command.filterInputs);
         if (const QString problem = pinningProblem(*m_pinned, m_command.program); !problem.isEmpty()) {
+            // Told as a child stopped for what was put at an input's name is, though none was started.
             QMetaObject::invokeMethod(
                 this,
                 [this, problem] {
@@ -184,6 +182,10 @@ void ChildProcess::start()
         arguments = withStandIns(arguments, *m_pinned, m_command.filterInputs);
         m_inherited = m_pinned->descriptors();
     }
+    // The window waits in start() until the child has begun its program. A child that lowered its own priority
+    // before that kept the window waiting for as long as the busy machine made it wait, up to half a second at a time
+    // while a thousand files were imported: `nice` begins at our priority, and lowers its own as it becomes the
+    // program. A program that cannot be run is started as it is, so that its failure is told as any other start's.
     static const QString nice = "/usr/bin/nice";
     if (m_command.yieldsToOthers && QFileInfo(m_command.program).isExecutable() && QFileInfo(nice).isExecutable())
         m_process->start(nice,
