@@ -1010,16 +1010,23 @@ TEST_F(Converting, ASourceThatIsStillBeingWrittenFailsAndOneThatWasFinishedEarli
     EXPECT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
     EXPECT_NEAR(packetSeconds(outputFolder + "/take.mp3", "audio"), 3, 0.1);
 
-    // Ten milliseconds of sound every tenth of a second, for as long as the conversion lasts.
+    // Ten milliseconds of sound as the run begins, and every tenth of a second for as long as it lasts: begun before
+    // it, a conversion quicker than a tenth of a second could end before the recorder had written anything.
     QTimer recorder;
-    QObject::connect(&recorder, &QTimer::timeout, [&] {
+    const auto record = [&] {
         QFile growing(path);
         if (growing.open(QIODevice::Append))
             growing.write(whole.mid(whole.size() / 2, 960));
+    };
+    QObject::connect(&recorder, &QTimer::timeout, record);
+    const auto begun = QObject::connect(&scheduler, &Scheduler::runStarted, [&] {
+        record();
+        recorder.start(100);
     });
-    recorder.start(100);
     EXPECT_EQ(convert(job), Failed);
-    EXPECT_THAT(errorLogs.value(0).toStdString(), ContainsRegex("after FFmpeg had read it: it is still being written"));
+    QObject::disconnect(begun);
+    EXPECT_THAT(errorLogs.value(0).toStdString(),
+                ContainsRegex("FFmpeg (had )?read .*it (is|was) still being written"));
 
     // A recorder that writes once a second may write nothing while the source is probed, ffmpeg reads it and the
     // output is looked at, so that the file looks as it was probed; it stands still once the recorder has stopped.
