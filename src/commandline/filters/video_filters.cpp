@@ -1,5 +1,6 @@
 #include "commandline/filters/video_filters.h"
 
+#include "base/numbers.h"
 #include "base/typed_values.h"
 #include "commandline/filters/colour_filters.h"
 #include "commandline/filters/effect_filters.h"
@@ -67,9 +68,11 @@ void refuseUntypedText(BuildState& build, const FilterObject& filter, FilterKind
         const QString& text = filter.*typed.field;
         if (typed.kind == kind && !(typed.size ? isTyped(*typed.size, text) : isTextPosition(text)))
             build.refuse(QString("The %1 \"%2\" is not one that it takes.").arg(typed.name, text),
-                         typed.size ? howToType(*typed.size)
-                                    : QString("Type a number of pixels, such as 16, or an expression of drawtext's "
-                                              "sizes, such as (w-text_w)/2."));
+                         typed.size
+                             ? howToType(*typed.size)
+                             : QString("Type a number of pixels between -%1 and %1, such as 16, or an expression of "
+                                       "drawtext's sizes, such as (w-text_w)/2.")
+                                   .arg(numberText(farthestTextPosition)));
     }
 }
 
