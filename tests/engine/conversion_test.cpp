@@ -1701,6 +1701,20 @@ TEST_F(Converting, WhatThisFFmpegLacksIsRefusedBeforeAnythingRuns)
     EXPECT_THAT(namesIn(outputFolder), IsEmpty());
 }
 
+// A copy that the line refuses as it is built never runs: it ends at once, with the refusal on its row.
+TEST_F(Converting, ACopyRefusedBeforeItsRunEndsAtOnceWithItsReason)
+{
+    const JobPtr job = addJobFor(makeClip("a.mov", {.seconds = 1, .size = "160x120"}), "DV PAL [.dv]");
+    job->EncodeVideoStreamsObjects->codec = Stored::PassThru;
+    job->EncodeAudioStreamsObjects.at(0).codec = Stored::PassThru;
+    EXPECT_EQ(convert(job), Abandoned);
+    ASSERT_TRUE(job->StatusRefusal.has_value());
+    EXPECT_EQ(job->StatusRefusal->text, "A .dv file holds DVVIDEO video alone.");
+    EXPECT_THAT(messages, ElementsAre(job->StatusRefusal->text));
+    EXPECT_THAT(outcomes, IsEmpty());
+    EXPECT_THAT(namesIn(outputFolder), IsEmpty());
+}
+
 TEST_F(Converting, AnOutputWithNothingInItIsAFailure)
 {
     const JobPtr job = addJob("a.mov");
