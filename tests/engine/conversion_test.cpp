@@ -730,32 +730,51 @@ TEST_F(Converting, TheGapsOfASoundStayInAFileThatHoldsNoTimestamps)
     }
 }
 
+/// A camera's Ogg whose sound steps back, and whose picture's times step back too, or jump.
+Clip cameraOgg(const char* pictureTimes)
+{
+    Clip clip = jumpingSound(3);
+    clip.options << "-bsf:v" << pictureTimes;
+    return clip;
+}
+
+constexpr char steppingBackPicture[] = "setts=ts=PTS-floor(N/8)*3";
+
+struct PictureTimes {
+    const char* name;
+    const char* filter;
+};
+
+/// Each kind of picture times is a test of its own, which runs beside the other.
+struct ACamerasOggWhosePictureTimes : RunningBatch, testing::WithParamInterface<PictureTimes> {};
+
 // A camera's Ogg gives the frames of its Theora times on its pages, which step back or jump ahead as its sound's do:
 // ffmpeg would drop the frames that step back, or hold the last for the jump, and a padded format would end at the time
 // of the last frame. Stamped anew from their count, every frame is there, in a format of any rate, and at the source's
 // rate where the format takes one rate only (ffmpeg 7 wrote 25 fps into Ogg, without one frame of six).
-TEST_F(Converting, ACamerasOggWhosePictureTimesStepBackOrJumpConvertsWhole)
+TEST_P(ACamerasOggWhosePictureTimes, ConvertWhole)
 {
-    const auto camera = [](const char* pictureTimes) {
-        Clip clip = jumpingSound(3);
-        clip.options << "-bsf:v" << pictureTimes;
-        return clip;
-    };
-    const QString steppingBack = makeClip("stepping.ogv", camera("setts=ts=PTS-floor(N/8)*3"));
-    const QString jumping = makeClip("jumping.ogv", camera(R"(setts=ts=PTS+if(gte(N\,45)\,2800\,0))"));
-    for (const QString& source : {steppingBack, jumping}) {
-        for (const auto& [preset, rate] :
-             {std::pair{"H264 Main Profile [.mp4]", 30}, {"DV PAL [.dv]", 25}, {"OGG Container [.ogg]", 30}}) {
-            const JobPtr job = addJobFor(source, preset);
-            ASSERT_EQ(convert(job), Ready) << source << preset << job->EncodeTerminalOutput;
-            const ReadBack read = readBack(job->outputFile);
-            ASSERT_EQ(read.ofKind("video").size(), 1U) << source << preset;
-            // ffmpeg 5 ends a picture with the shortest stream a frame or two late.
-            EXPECT_NEAR(read.ofKind("video").front()->seconds, 3, 2.01 / rate) << source << preset;
-            EXPECT_NEAR(read.ofKind("video").front()->distinct, 3 * rate, 2) << source << preset;
-        }
+    const QString source = makeClip("camera.ogv", cameraOgg(GetParam().filter));
+    for (const auto& [preset, rate] :
+         {std::pair{"H264 Main Profile [.mp4]", 30}, {"DV PAL [.dv]", 25}, {"OGG Container [.ogg]", 30}}) {
+        const JobPtr job = addJobFor(source, preset);
+        ASSERT_EQ(convert(job), Ready) << preset << job->EncodeTerminalOutput;
+        const ReadBack read = readBack(job->outputFile);
+        ASSERT_EQ(read.ofKind("video").size(), 1U) << preset;
+        // ffmpeg 5 ends a picture with the shortest stream a frame or two late.
+        EXPECT_NEAR(read.ofKind("video").front()->seconds, 3, 2.01 / rate) << preset;
+        EXPECT_NEAR(read.ofKind("video").front()->distinct, 3 * rate, 2) << preset;
     }
+}
 
+INSTANTIATE_TEST_SUITE_P(Camera, ACamerasOggWhosePictureTimes,
+                         testing::Values(PictureTimes{"StepBack", steppingBackPicture},
+                                         PictureTimes{"Jump", R"(setts=ts=PTS+if(gte(N\,45)\,2800\,0))"}),
+                         [](const testing::TestParamInfo<PictureTimes>& info) { return std::string(info.param.name); });
+
+TEST_F(Converting, ACutOfACamerasOggWhosePictureTimesStepBackBeginsOnTheNewClock)
+{
+    const QString steppingBack = makeClip("stepping.ogv", cameraOgg(steppingBackPicture));
     // A cut of it begins on the new clock: sought by the source's own times, its sound began late and ended with half
     // of the second of picture.
     const JobPtr cut = addJobFor(steppingBack, "MP4 Container [.mp4]");
