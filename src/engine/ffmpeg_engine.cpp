@@ -154,6 +154,7 @@ void FFmpegEngine::begin(const Step& step)
         // A list of files to join tells ffmpeg of its sources, each of which it opens only as it reaches it.
         if (isConcatList(arguments))
             command.laterInputs = m_plan.AllSourceFiles;
+        command.filterInputs = m_plan.filterFiles;
     }
     auto* child = new ChildProcess(command, this);
     connect(child, &ChildProcess::textReceived, this, &FFmpegEngine::readText);
