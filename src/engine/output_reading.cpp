@@ -172,6 +172,49 @@ PacketLengths lengthsOf(const QByteArray& pictures, const QByteArray& sounds)
     return lengths;
 }
 
+/// Where each stream of a "framemd5" list begins: the least time of its first frames, in the order of the streams, with
+/// their kinds from the list's head.
+std::vector<PlayedStart> startsOf(const QByteArray& frames)
+{
+    std::map<int, std::pair<QByteArray, double>> kinds; // stream: its type and its time base
+    std::map<int, qint64> first;
+    for (const QByteArray& line : frames.split('\n')) {
+        if (line.startsWith('#')) {
+            const qsizetype colon = line.indexOf(':');
+            const QList<QByteArray> head = line.left(colon).split(' ');
+            const QByteArray value = line.mid(colon + 1).trimmed();
+            if (colon < 0 || head.size() != 2)
+                continue;
+            auto& [type, timeBase] = kinds[head[1].toInt()];
+            if (head[0] == "#tb") {
+                const QList<QByteArray> ratio = value.split('/');
+                const double denominator = ratio.value(1).toDouble();
+                timeBase = denominator > 0 ? ratio.value(0).toDouble() / denominator : 0;
+            } else if (head[0] == "#media_type") {
+                type = value;
+            }
+            continue;
+        }
+        const QList<QByteArray> fields = line.split(',');
+        bool known = false;
+        const qint64 time = fields.value(2).trimmed().toLongLong(&known);
+        if (fields.size() < 4 || !known)
+            continue;
+        const int stream = fields[0].trimmed().toInt();
+        first[stream] = std::min(first.contains(stream) ? first[stream] : time, time);
+    }
+    std::vector<PlayedStart> starts;
+    for (const auto& [stream, time] : first) {
+        const auto& [type, timeBase] = kinds[stream];
+        const StreamKind kind = type == "video"   ? StreamKind::Video
+                                : type == "audio" ? StreamKind::Audio
+                                                  : StreamKind::Other;
+        if (kind != StreamKind::Other && timeBase > 0)
+            starts.push_back({kind, static_cast<double>(time) * timeBase});
+    }
+    return starts;
+}
+
 } // namespace
 
 bool isMedia(const WrittenFile& written)
@@ -386,6 +429,50 @@ void OutputLook::listPackets(const QString& path, const QString& map,
     QTimer::singleShot(m_patience, m_child, [child = m_child, deliver, patience = m_patience] {
         child->kill();
         deliver({}, QString("FFmpeg did not count its packets within %1 s.")
+                        .arg(std::chrono::duration_cast<std::chrono::seconds>(patience).count()));
+    });
+}
+
+void OutputLook::readStarts(const QString& path,
+                            std::function<void(const std::vector<PlayedStart>&, const QString&)> done)
+{
+    // Each stream's first frames are enough: a player shows the first at its time, and a picture decoded ahead of its
+    // showing has shown its earliest among them. Each stream ends where its own filter cuts it: ffmpeg ends every
+    // stream of an output once one of them has as many frames as "-frames" asks, and a sound that comes in pages
+    // after the picture's first frames would end with none. A cover is no picture of the file's.
+    auto delivered = std::make_shared<bool>(false);
+    const auto deliver = [delivered, done = std::move(done)](const std::vector<PlayedStart>& starts,
+                                                             const QString& unread) {
+        if (!std::exchange(*delivered, true))
+            done(starts, unread);
+    };
+    const QStringList arguments{"-hide_banner",
+                                "-nostdin",
+                                "-v",
+                                "error",
+                                "-i",
+                                QFileInfo(path).absoluteFilePath(),
+                                "-map",
+                                "0:V?",
+                                "-map",
+                                "0:a?",
+                                "-filter:v",
+                                "trim=end_frame=4",
+                                "-filter:a",
+                                "atrim=end_sample=4096",
+                                "-f",
+                                "framemd5",
+                                "-"};
+    m_child = runProgram({.program = m_ffmpeg, .arguments = arguments, .outputIsData = true}, m_state->owner,
+                         [deliver](const ProcessResult& result, const QString&) {
+                             if (!result.succeeded())
+                                 deliver({}, endingOf("FFmpeg", result));
+                             else
+                                 deliver(startsOf(result.data), {});
+                         });
+    QTimer::singleShot(m_patience, m_child, [child = m_child, deliver, patience = m_patience] {
+        child->kill();
+        deliver({}, QString("FFmpeg did not decode its first frames within %1 s.")
                         .arg(std::chrono::duration_cast<std::chrono::seconds>(patience).count()));
     });
 }

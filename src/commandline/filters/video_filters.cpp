@@ -11,6 +11,8 @@
 #include "model/filter_kind.h"
 #include "model/typed_fields.h"
 
+#include <QDir>
+
 namespace tovicut {
 namespace {
 
@@ -138,8 +140,14 @@ void BuildVideoFilters(BuildState& build)
             if (dependent.kind == kind)
                 dependent.add(build, filter);
         }
-        if (build.videoGraph.filterCount() > filtersBefore)
+        if (build.videoGraph.filterCount() > filtersBefore) {
             build.actingVideoFilters.push_back(&filter);
+            if (const QString& file = kind == ColorCurves ? filter.CurvesASVFile
+                                      : kind == Watermark ? filter.WatermarkFile
+                                                          : QString();
+                !file.isEmpty())
+                build.plan.filterFiles << QDir().absoluteFilePath(file);
+        }
     }
     // First of all, so that every filter sees the frames in their order, as the sound is stamped from its samples.
     if (build.stampsPictureAnew())

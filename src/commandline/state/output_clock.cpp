@@ -262,8 +262,11 @@ double ownSecondsOf(const batchObject& job, int ffmpegVersion)
     const QStringList formats = job.InputFormat.split(',');
     // As ffmpeg 5 reads an MP4, not as 7 does.
     constexpr int lastCountingMp4Start = 5;
+    // ffmpeg's Ogg reader tells an Opus stream's length as the time of its last granule, which counts from 0: an Ogg
+    // that a recorder began to write part of the way in, its granules from 10 s on, claimed 14 s for 4 s that it holds.
+    const bool opusInOgg = formats.contains("ogg") && job.AudioStreams.contains(QLatin1String("Audio: opus"));
     const bool countsStart =
-        formats.contains("matroska") || (formats.contains("mp4") && ffmpegVersion <= lastCountingMp4Start);
+        formats.contains("matroska") || opusInOgg || (formats.contains("mp4") && ffmpegVersion <= lastCountingMp4Start);
     return countsStart && start > 0 && stated > start ? stated - start : stated;
 }
 
