@@ -839,18 +839,19 @@ Verdict playsWhatItHolds(const Evidence& e)
 }
 
 /// How much later than the others a stream may begin as it plays, beyond where it begins in the source: a frame of the
-/// picture and a packet of sound, by which encoders and muxers place a stream's first packet, and no less than a tenth
-/// of a second, which no one hears or sees out of step. A picture decoded ahead of its showing, copied into AVI, which
-/// keeps no time of its own for each frame, is shown from its first frame that the decoder gives out, two frames late
-/// for two frames ahead.
+/// picture and a packet of sound, by which encoders and muxers place a stream's first packet. A copied picture is as
+/// its source wrote it, and one decoded ahead of its showing, copied into AVI, which keeps no time of its own for each
+/// frame, is shown from the first frame that the decoder gives out, two frames late for two frames ahead: a copy may
+/// begin up to a tenth of a second late, which no one hears or sees out of step.
 double startLeeway(const OutputPromise& promise)
 {
     constexpr double soundPacket = 0.025;
     constexpr double frameWithoutPicture = 0.04;
-    constexpr double unnoticed = 0.1;
+    constexpr double copyUnnoticed = 0.1;
     const auto picture = std::ranges::find(promise.streams, Kind::Video, &PromisedStream::kind);
-    const bool hasRate = picture != promise.streams.end() && picture->rate > 0;
-    return std::max((hasRate ? 1 / picture->rate : frameWithoutPicture) + soundPacket, unnoticed);
+    const bool hasPicture = picture != promise.streams.end();
+    const double leeway = (hasPicture && picture->rate > 0 ? 1 / picture->rate : frameWithoutPicture) + soundPacket;
+    return hasPicture && picture->copied ? std::max(leeway, copyUnnoticed) : leeway;
 }
 
 /// Whether the job's output is to hold its picture and its sound in step with the source's: a conversion of the whole
