@@ -438,8 +438,9 @@ bool widensIntoSides(const Mix& mix, const QStringList& own, const QStringList& 
     return true;
 }
 
-/// The mix that a layout gets in `target`: the resampler's, unless it loses or merges what our own keeps apart.
-Plan planOf(const QStringList& own, const QStringList& target, int apart, bool wholeLfe)
+/// The mix that a layout gets in `target`: the resampler's, unless it loses or merges what our own keeps apart. Where
+/// the target is already chosen (`widening`), a front-of-centre pair may take silent sides.
+Plan planOf(const QStringList& own, const QStringList& target, int apart, bool wholeLfe, bool widening = false)
 {
     if (!hasNames(own)) {
         // ffmpeg's resampler takes channels without names as those of the usual layout of their count, and mixes a
@@ -462,7 +463,7 @@ Plan planOf(const QStringList& own, const QStringList& target, int apart, bool w
     const Mix spreadNearest = spreadMix(nearest, own, target);
     const Separation apartByOurs = std::min(separationOf(ours, apart), separationOf(spread, apart));
     const Separation apartByNearest = separationOf(spreadNearest, apart);
-    if (apartByNearest <= apartByOurs && widensIntoSides(spreadNearest, own, target))
+    if (widening && apartByNearest <= apartByOurs && widensIntoSides(spreadNearest, own, target))
         return {spreadNearest, true};
     if (separationOf(resampler, apart) <= std::min(apartByOurs, apartByNearest))
         return {resampler, false};
@@ -560,7 +561,7 @@ Downmix downmixOf(const QString& layout, const QString& target, int apart, bool 
     // Into the layout that ffmpeg guesses of their count, an encoder that keeps an LFE whole keeps them as they are.
     if (!hasNames(own) && wholeLfe && target == usualLayoutOf(static_cast<int>(own.size())))
         return {};
-    const Plan plan = planOf(own, speakers, std::max(apart, static_cast<int>(speakers.size())), wholeLfe);
+    const Plan plan = planOf(own, speakers, std::max(apart, static_cast<int>(speakers.size())), wholeLfe, true);
     Downmix downmix;
     downmix.mixesLfe = own.contains("LFE") && !speakers.contains("LFE");
     // Where each channel that the output lacks goes, for the notes.
