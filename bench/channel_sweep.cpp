@@ -1297,15 +1297,16 @@ const std::vector<SoundPath>& soundPaths()
         {"earwax", filtered(filterOf(FilterKind::Earwax)), 1, std::nullopt, 0, "earwax", false, true},
         {"bs2b", filtered(binaural), 1, std::nullopt, 0, "bs2b", false, true},
         {"decoded stereo", decodedStereo, 1, 0.0, 0, {}, true},
-        // The decoders that mix down by themselves, or give a stream's own stereo, where the decoding settings reach
-        // them, as they do a source beside a picture; and where they do not, in a file of sound alone.
-        {"decoded stereo, AC-3", decodedStereo, 1, 0.0, 0, {}, true, false, "AC3"},
-        {"decoded stereo, AC-3 film", decodedStereo, 1, 0.0, 0, {}, true, false, ac3Film.name},
-        {"decoded stereo, TrueHD film", decodedStereo, 1, 0.0, 0, {}, true, false, trueHdFilm.name},
         {"channels stereo", [](batchObject&, AudioObject& audio) { audio.channels = "Stereo"; }},
         {"split", [](batchObject& job, AudioObject&) { job.EncodeAudioSplitChannels = true; }},
         {"second track", {}, 1, 0.0, 1},
         {"third track", {}, 1, 0.0, 2},
+        // The decoders that mix down by themselves, or give a stream's own stereo, where the decoding settings would
+        // reach them, as they do a source beside a picture; and where they would not, in a file of sound alone. Last,
+        // so that each path before them keeps its destinations.
+        {"decoded stereo, AC-3", decodedStereo, 1, 0.0, 0, {}, true, false, "AC3"},
+        {"decoded stereo, AC-3 film", decodedStereo, 1, 0.0, 0, {}, true, false, ac3Film.name},
+        {"decoded stereo, TrueHD film", decodedStereo, 1, 0.0, 0, {}, true, false, trueHdFilm.name},
     };
     return paths;
 }
