@@ -440,6 +440,95 @@ std::optional<QString> wordFor(const QString& wordA, const QString& wordB, doubl
     return QString(wordA).replace(inA.capturedStart(), inA.capturedLength(), numberText(scale * meant + offset));
 }
 
+/// The word that writes `meant` as the words of the plain values `a` and `b` write theirs, where each number that
+/// differs between them is in proportion to the value, with nothing added: a level in hundredths as 0.5 for 50, a
+/// red of 128 in a colour as 0x800000. None where the words differ otherwise, or a number is the value moved on.
+std::optional<QString> scaledWordFor(const QString& wordA, const QString& wordB, double a, double b, double meant)
+{
+    static const QRegularExpression number(R"(0x[0-9a-fA-F]+|-?\d+(?:\.\d+)?)");
+    const auto pieces = [](const QString& word) {
+        std::vector<QRegularExpressionMatch> numbers;
+        for (const auto& match : number.globalMatch(word))
+            numbers.push_back(match);
+        return numbers;
+    };
+    const auto valueOf = [](const QString& text) {
+        return text.startsWith("0x") ? double(text.mid(2).toLongLong(nullptr, 16)) : text.toDouble();
+    };
+    const auto numbersA = pieces(wordA);
+    const auto numbersB = pieces(wordB);
+    if (numbersA.size() != numbersB.size() || a == b)
+        return std::nullopt;
+    QString written;
+    qsizetype from = 0;
+    bool any = false;
+    for (std::size_t i = 0; i < numbersA.size(); ++i) {
+        const QRegularExpressionMatch& inA = numbersA[i];
+        const QRegularExpressionMatch& inB = numbersB[i];
+        if (wordA.mid(from, inA.capturedStart() - from) != wordB.mid(from, inB.capturedStart() - from))
+            return std::nullopt;
+        written += wordA.mid(from, inA.capturedStart() - from);
+        from = inA.capturedEnd();
+        if (inA.captured() == inB.captured()) {
+            written += inA.captured();
+            continue;
+        }
+        const double scale = (valueOf(inB.captured()) - valueOf(inA.captured())) / (b - a);
+        if (std::abs(valueOf(inA.captured()) - scale * a) > 1e-9 * std::max(1.0, std::abs(scale * a)))
+            return std::nullopt;
+        any = true;
+        // To the billionth: a scale found from two hundredths is itself a little off.
+        const double value = std::round(scale * meant * 1e9) / 1e9;
+        if (inA.captured().startsWith("0x"))
+            written +=
+                "0x" + QString::number(qint64(std::llround(value)), 16).rightJustified(inA.capturedLength() - 2, '0');
+        else
+            written += numberText(value);
+    }
+    if (!any || wordA.mid(from) != wordB.mid(from))
+        return std::nullopt;
+    return written + wordA.mid(from);
+}
+
+/// The keys whose number the line writes moved on as well as scaled, by their own rule: a slider's position of which
+/// the option takes one less, and a sharpness in tenths about its middle of 15.
+std::optional<QString> movedWordOf(const QString& key, double meant)
+{
+    struct Moved {
+        const char* key;
+        double scale;
+        double offset;
+    };
+    static const Moved moved[] = {
+        {"VideoVP8maxintrarate", 1, -1},
+        {"VideoVP8ALTREFNRMaxFrames", 1, -1},
+        {"FilterUnsharpenLumaAmount0", 0.1, -1.5},
+        {"FilterUnsharpenChromaAmount0", 0.1, -1.5},
+    };
+    for (const Moved& each : moved) {
+        if (key == each.key)
+            return numberText(std::round((each.scale * meant + each.offset) * 1e9) / 1e9);
+    }
+    return std::nullopt;
+}
+
+/// Whether the line writes the number as the lines of the plain values write theirs, in proportion to it.
+bool writesInScale(const Built& line, const Built& typical, const Built& stepped, double a, double b, double meant)
+{
+    const QStringList wordsA = splitWords(typical.line);
+    const QStringList wordsB = splitWords(stepped.line);
+    const QStringList words = splitWords(line.line);
+    if (wordsA.size() != wordsB.size() || words.size() != wordsA.size() || wordsA == wordsB)
+        return false;
+    for (qsizetype i = 0; i < wordsA.size(); ++i) {
+        if (wordsA[i] == wordsB[i])
+            continue;
+        if (scaledWordFor(wordsA[i], wordsB[i], a, b, meant) != words[i])
+            return false;
+    }
+    return true;
+}
+
 /// Whether the plain ffmpeg line of the job, with the number that the refused text means in place of the typical one
 /// and none of the program's own decisions about it, writes a whole file that is the number's: one line of one pass,
 /// of which the typical and the stepped value change one word.
@@ -719,10 +808,32 @@ int sweep(int shard, int shards)
                 // The number reaches the line as the sweep's table of units writes it, not only as the program writes
                 // the plain number: a rate in kbit/s or in bits, a time in seconds or a clock, a count as it is. A line
                 // that writes each number one more is the canonical number's line too.
+                // A count of records is held to the streams of the file, not to a number of the line; a number that
+                // the line writes in proportion to the value, as the lines of two plain values write theirs, is
+                // written as meant too.
                 if (outcome == "meant" && !menuKeys.contains(key.name) && !timecode && meant != 0
-                    && meant >= key.rule.leastAmount && line.line != absent.line
-                    && !writesNumber(line.line, key.rule.kind, meant))
-                    outcome = "changed";
+                    && meant >= key.rule.leastAmount && line.line != absent.line && !key.countsRecords
+                    && !writesNumber(line.line, key.rule.kind, meant)
+                    && !writesInScale(line, typical, stepped, a, a + step <= key.rule.most ? a + step : a - step,
+                                      meant)) {
+                    // The typical value may write no option at all, as a balance of 0, and a value far from it may
+                    // be written otherwise, as a tempo below half is a chain of filters: the two values next to the
+                    // number, toward the middle of the range, tell then.
+                    const double middle = (std::max(key.rule.least, -1e12) + std::min(key.rule.most, 1e12)) / 2;
+                    const double inward = meant > middle ? -step : step;
+                    const double first = meant + inward;
+                    const double second = first + inward;
+                    const Built next = built(job, key.name, numberText(first));
+                    const Built nextButOne = built(job, key.name, numberText(second));
+                    const std::optional<QString> moved = movedWordOf(key.name, meant);
+                    const bool writesMoved = moved
+                                             && line.line.contains(QRegularExpression(
+                                                 "[ =]" + QRegularExpression::escape(*moved) + "(?![\\d.])"));
+                    if (!writesMoved
+                        && (!next.refusal.isEmpty() || !nextButOne.refusal.isEmpty()
+                            || !writesInScale(line, next, nextButOne, first, second, meant)))
+                        outcome = "changed";
+                }
                 if (outcome == "meant") {
                     // The line means what was typed: the encoder may still change it.
                     const QStringList told = encoderWarnings(ranOf(line), reference);

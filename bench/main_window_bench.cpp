@@ -186,7 +186,9 @@ bool measureStart()
 
 bool measureManyJobs()
 {
-    constexpr int jobCount = 1000;
+    // TOVICUT_BENCH_JOBS asks for another number of them.
+    const int asked = qEnvironmentVariableIntValue("TOVICUT_BENCH_JOBS");
+    const int jobCount = asked > 0 ? asked : 1000;
     // Phones' short clips of 27 KB or so.
     const QStringList paths =
         copiesOf({.seconds = 1, .size = "320x240", .options = {"-crf", "30", "-b:a", "64k"}}, "many", jobCount);
@@ -709,6 +711,9 @@ int main(int argc, char* argv[])
     // TOVICUT_BENCH_COPIES_ONLY measures the copies alone.
     if (qEnvironmentVariableIsSet("TOVICUT_BENCH_COPIES_ONLY"))
         return measureUserCopies() ? EXIT_SUCCESS : EXIT_FAILURE;
+    // TOVICUT_BENCH_IMPORT_ONLY measures the window's waits while files are imported alone.
+    if (qEnvironmentVariableIsSet("TOVICUT_BENCH_IMPORT_ONLY"))
+        return measureManyJobs() ? EXIT_SUCCESS : EXIT_FAILURE;
     // TOVICUT_BENCH_FLOOD_ONLY measures the flooded job in the window alone.
     if (qEnvironmentVariableIsSet("TOVICUT_BENCH_FLOOD_ONLY"))
         return measureFloodInWindow() ? EXIT_SUCCESS : EXIT_FAILURE;

@@ -172,7 +172,9 @@ bool appliesTo(const Source& source, Setting setting)
     switch (setting) {
     case Setting::None: return true;
     case Setting::Copies: return true;
-    case Setting::Trimmed: return isOneOf({"jumping.ogv", "early-sound.ogv", "camera.avi", "song.mp3"});
+    case Setting::Trimmed:
+        return isOneOf({"jumping.ogv", "early-sound.ogv", "camera.avi", "song.mp3", "granule.ogv", "granule-opus.ogv",
+                        "granule-opus.ogg"});
     case Setting::CopiedSound:
         return source.soundSeconds > 0 && source.pictureSeconds > 0
                && isOneOf({"phone.mp4", "camera.avi", "commentary.mkv", "camera-h264.avi", "flac.mkv", "pcm16.avi",
@@ -248,6 +250,20 @@ std::vector<Source> madeRecordings()
         // A camera's Ogg whose first page of sound a reader counts back from a granule 4.3 s short of it: its sound is
         // stamped from -4.3 s, while ffprobe states its start as 0, and steps back some fifty times from there.
         {"early-sound.ogv", clipArguments(cameraOgg()), 8.07, 8.24},
+        // Oggs of a recorder that began writing its streams part of the way in: each page counts its granule from
+        // 10 s on, Theora's from its 250th frame, and Opus's first page holds its encoder's pre-skip, which ffmpeg
+        // counts into a length of 14 s.
+        {"granule.ogv",
+         lavfi(picture.arg("320x240", "25"), 4) + lavfi("sine=frequency=500:sample_rate=44100", 4)
+             + QStringList{"-c:v", "libtheora", "-q:v", "6", "-c:a", "libvorbis", "-output_ts_offset", "10"},
+         4, 4},
+        {"granule-opus.ogv",
+         lavfi(picture.arg("320x240", "25"), 4) + lavfi("sine=frequency=500:sample_rate=48000", 4)
+             + QStringList{"-c:v", "libtheora", "-q:v", "6", "-c:a", "libopus", "-output_ts_offset", "10"},
+         4, 4},
+        {"granule-opus.ogg",
+         lavfi("sine=frequency=500:sample_rate=48000", 4) + QStringList{"-c:a", "libopus", "-output_ts_offset", "10"},
+         0, 4},
         {"subtitled.mkv",
          lavfi(picture.arg("320x240", "25"), 5) + lavfi(stereo, 5)
              + QStringList{"-i", "subtitles.srt", "-c:v", "libx264", "-c:a", "aac", "-c:s", "srt"},
@@ -424,11 +440,12 @@ std::vector<Source> recordings()
     // containers, others for each.
     const QStringList everyPreset =
         triesWholeAxis()
-            ? QStringList{"phone.mp4",       "camera.avi",     "camera.mpg",     "jumping.ogv", "song.mp3",
-                          "takes.ts",        "commentary.mkv", "long-sound.mp4", "clip70.mp4",  "phone240.mp4",
-                          "phones.ts",       "flac.mkv",       "pcm16.avi",      "lowrate.mp4", "camera-h264.avi",
-                          "early-sound.ogv", "rate22k.mp4"}
-            : QStringList{"phone.mp4", "jumping.ogv", "early-sound.ogv", "song.mp3", "rate22k.mp4"};
+            ? QStringList{"phone.mp4",       "camera.avi",     "camera.mpg",     "jumping.ogv",      "song.mp3",
+                          "takes.ts",        "commentary.mkv", "long-sound.mp4", "clip70.mp4",       "phone240.mp4",
+                          "phones.ts",       "flac.mkv",       "pcm16.avi",      "lowrate.mp4",      "camera-h264.avi",
+                          "early-sound.ogv", "rate22k.mp4",    "granule.ogv",    "granule-opus.ogv", "granule-opus.ogg"}
+            : QStringList{"phone.mp4",   "jumping.ogv", "early-sound.ogv",  "song.mp3",
+                          "rate22k.mp4", "granule.ogv", "granule-opus.ogv", "granule-opus.ogg"};
     std::vector<Source> sources = madeRecordings();
     for (Source& source : sources)
         source.everyPreset = everyPreset.contains(source.name);

@@ -66,4 +66,25 @@ bool leavesQuoteOpen(const QString& text)
     return words.isEmpty() || words.last() != "x";
 }
 
+namespace {
+
+QString escaped(const QString& text, const QString& special)
+{
+    QString result;
+    for (const QChar character : text) {
+        if (character.isSpace() || special.contains(character))
+            result += '\\';
+        if (!character.isNull())
+            result += character;
+    }
+    return result;
+}
+
+} // namespace
+
+QString escapedForGraph(const QString& value)
+{
+    return escaped(escaped(value, R"(\':)"), R"(\'[],;)");
+}
+
 } // namespace tovicut

@@ -20,4 +20,8 @@ namespace tovicut {
 /// Whether `splitWords` would run a quote of `text` to its end.
 [[nodiscard]] bool leavesQuoteOpen(const QString& text);
 
+/// A value of an ffmpeg filter's option as a graph holds it, whatever it holds: ffmpeg unescapes it twice, when it cuts
+/// the graph into filters, and when it cuts a filter into options.
+[[nodiscard]] QString escapedForGraph(const QString& value);
+
 } // namespace tovicut

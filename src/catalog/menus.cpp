@@ -82,6 +82,12 @@ Menus menusOf(const JobSettings& job, const QString& sourcePixelFormat)
     Menus menus =
         video ? menusWithVideo(job, *video, sourcePixelFormat) : SelectAudioContainer(containerOrMov(job).name);
     menus.extensions = extensionsFor(job);
+    // The muxer that ".dv" chooses carries 16-bit PCM alone inside the frames of its picture, whatever the container
+    // offers beside DV video in a file of its own.
+    if (const StreamExtension* stream = streamExtensionOf(job.EncodeFileExtension); stream && stream->holdsSound) {
+        menus.audioCodecs.removeIf(
+            [](const QString& codec) { return codec != Stored::PassThru && codec != streamExtensionSound; });
+    }
 
     const AudioFormat* format = audioFormatOf(job);
     return format ? withSound(menus, format->sound) : menus;

@@ -45,6 +45,8 @@ struct Menus {
 [[nodiscard]] bool extensionHoldsCodec(const QString& extension, const QString& videoCodec);
 /// The codec of such an extension; nothing for one that takes any.
 [[nodiscard]] std::optional<QString> codecOfExtension(const QString& extension);
+/// The one sound codec that the muxer of an extension such as ".dv" takes beside its picture, as the menus store it.
+inline constexpr const char* streamExtensionSound = "PCM_S16LE";
 /// False for the extensions of a picture's stream alone, ".h264" and ".m2v".
 [[nodiscard]] bool extensionHoldsSound(const QString& extension);
 

@@ -154,6 +154,7 @@ void FFmpegEngine::begin(const Step& step)
         // A list of files to join tells ffmpeg of its sources, each of which it opens only as it reaches it.
         if (isConcatList(arguments))
             command.laterInputs = m_plan.AllSourceFiles;
+        command.filterInputs = m_plan.filterFiles;
     }
     auto* child = new ChildProcess(command, this);
     connect(child, &ChildProcess::textReceived, this, &FFmpegEngine::readText);
@@ -471,9 +472,42 @@ void FFmpegEngine::checkOutput()
         else
             judgeOutput(written);
     };
+    // Where no index tells where the output's picture and sound begin, or the source's, their first frames are
+    // decoded as a player meets them, so that the two are held in step. Frames that cannot be decoded tell nothing of
+    // that, and the other rules judge such a file.
+    const auto readStarts = [this, judge](const WrittenFile& written) {
+        const OutputPromise& promise = *m_plan.promise;
+        const bool readsOutput = needsOutputStarts(promise, written);
+        const bool readsSource = needsSourceStarts(promise) && m_plan.kind == RunKind::Conversion;
+        if (m_isStopping || !written.unread.isEmpty() || (!readsOutput && !readsSource)) {
+            judge(written);
+            return;
+        }
+        const QString source = m_plan.AllSourceFiles.value(0);
+        const auto ofSource = [this, judge, source, readsSource](const WrittenFile& written) {
+            if (m_isStopping || !readsSource) {
+                judge(written);
+                return;
+            }
+            m_look->readStarts(source, [this, judge, written](const std::vector<PlayedStart>& starts, const QString&) {
+                m_writing.sourceStarts = starts;
+                judge(written);
+            });
+        };
+        if (!readsOutput) {
+            ofSource(written);
+            return;
+        }
+        m_look->readStarts(
+            m_staging.stagedPath(m_plan.outputFile),
+            [ofSource, written = WrittenFile(written)](const std::vector<PlayedStart>& starts, const QString&) mutable {
+                written.starts = starts;
+                ofSource(written);
+            });
+    };
     // Streams that the line pads to the job's end tell nothing of what they hold: without ffmpeg's counts, the source's
     // own packets are counted as the output's are.
-    const auto countSource = [this, judge](const WrittenFile& written) {
+    const auto countSource = [this, judge = readStarts](const WrittenFile& written) {
         if (m_isStopping || !written.unread.isEmpty() || !isMedia(written)
             || !needsSourceCount(*m_plan.promise, m_writing)) {
             judge(written);

@@ -839,49 +839,101 @@ Verdict playsWhatItHolds(const Evidence& e)
 }
 
 /// How much later than the others a stream may begin as it plays, beyond where it begins in the source: a frame of the
-/// picture and a packet of sound, by which encoders and muxers place a stream's first packet.
+/// picture and a packet of sound, by which encoders and muxers place a stream's first packet, and no less than a tenth
+/// of a second, which no one hears or sees out of step. A picture decoded ahead of its showing, copied into AVI, which
+/// keeps no time of its own for each frame, is shown from its first frame that the decoder gives out, two frames late
+/// for two frames ahead.
 double startLeeway(const OutputPromise& promise)
 {
     constexpr double soundPacket = 0.025;
     constexpr double frameWithoutPicture = 0.04;
+    constexpr double unnoticed = 0.1;
     const auto picture = std::ranges::find(promise.streams, Kind::Video, &PromisedStream::kind);
     const bool hasRate = picture != promise.streams.end() && picture->rate > 0;
-    return (hasRate ? 1 / picture->rate : frameWithoutPicture) + soundPacket;
+    return std::max((hasRate ? 1 / picture->rate : frameWithoutPicture) + soundPacket, unnoticed);
+}
+
+/// Whether the job's output is to hold its picture and its sound in step with the source's: a conversion of the whole
+/// source, of which at least a picture and a sound are made of the source's own and put nowhere by the job. A stream
+/// that the job moves, as a sound of another file at its offset or one that the user's own options may delay, begins
+/// where it is put; a copy of part of a source begins at the key frame before the part.
+bool holdsStreamsInStep(const OutputPromise& promise)
+{
+    if (!promise.readsWholeSource || promise.joinsSources)
+        return false;
+    const auto isHeld = [](Kind kind) {
+        return [kind](const PromisedStream& stream) {
+            return stream.kind == kind && stream.fromSource && !stream.mayBeginLate && stream.latestStart <= 0;
+        };
+    };
+    return std::ranges::any_of(promise.streams, isHeld(Kind::Video))
+           && std::ranges::any_of(promise.streams, isHeld(Kind::Audio));
+}
+
+/// Where the source's picture or sound begins as it plays, the earliest stream of the kind: by its own index where
+/// the program counted that, or else as its first frames were decoded.
+std::optional<double> sourceBegins(const OutputPromise& promise, const WritingRun& run, Kind kind)
+{
+    std::optional<double> begins;
+    for (const IndexedStream& stream : promise.sourceStreams) {
+        if (stream.type == typeOf(kind) && stream.packets > 0)
+            begins = std::min(begins.value_or(stream.begins), stream.begins);
+    }
+    const StreamKind wanted = kind == Kind::Video ? StreamKind::Video : StreamKind::Audio;
+    for (const PlayedStart& start : promise.sourceStreams.empty() ? run.sourceStarts : std::vector<PlayedStart>()) {
+        if (start.kind == wanted)
+            begins = std::min(begins.value_or(start.seconds), start.seconds);
+    }
+    return begins;
+}
+
+/// The output's pictures and sounds, in their order, each beside the promised stream of its kind in the same place,
+/// with where it begins as it plays: by the file's own index and edits where the program counted them, or else as its
+/// first frames were decoded.
+std::vector<std::pair<double, const PromisedStream*>> outputBegins(const Evidence& e, Kind kind)
+{
+    std::vector<std::pair<double, const PromisedStream*>> begins;
+    auto ofKind =
+        e.promise.streams | std::views::filter([kind](const PromisedStream& stream) { return stream.kind == kind; });
+    auto promised = ofKind.begin();
+    const auto next = [&]() -> const PromisedStream* { return promised == ofKind.end() ? nullptr : &*promised++; };
+    if (!e.written.counted.empty()) {
+        for (const auto& [stream, streamKind, each] : countedBesidePromised(e)) {
+            if (streamKind == kind && stream.packets > 0)
+                begins.emplace_back(stream.begins + stream.hiddenSeconds, each);
+        }
+        return begins;
+    }
+    const StreamKind wanted = kind == Kind::Video ? StreamKind::Video : StreamKind::Audio;
+    for (const PlayedStart& start : e.written.starts) {
+        if (start.kind == wanted)
+            begins.emplace_back(start.seconds, next());
+    }
+    return begins;
 }
 
 /// A picture and its sound play in step where each begins as it does in the source: one that begins later than the
-/// others by more than a frame beyond that is heard or seen late, however much it holds. Where each stream plays is
-/// read from the file's own index and edits, and where it began from the source's, both counted by the program. A
-/// stream that the job moves, as a sound of another file at its offset or one that the user's own options may delay,
-/// begins where it is put; a copy of part of a source begins at the key frame before the part.
+/// others by more than a frame beyond that is heard or seen late, however much it holds.
 Verdict beginsInStep(const Evidence& e)
 {
     const OutputPromise& promise = e.promise;
-    const bool copiesPart = !promise.readsWholeSource && !promise.joinsSources;
-    if (copiesPart || promise.sourceStreams.empty() || e.written.counted.empty())
+    if (!holdsStreamsInStep(promise))
         return std::nullopt;
-    const auto sourceBegins = [&](Kind kind) {
-        std::optional<double> begins;
-        for (const IndexedStream& stream : promise.sourceStreams) {
-            if (stream.type == typeOf(kind) && stream.packets > 0)
-                begins = std::min(begins.value_or(stream.begins), stream.begins);
-        }
-        return begins;
-    };
     struct Placed {
         Kind kind;
         double plays;  ///< Where it begins as the output plays
         double begins; ///< Where its kind begins in the source
     };
     std::vector<Placed> placed;
-    for (const auto& [stream, kind, promised] : countedBesidePromised(e)) {
-        const auto begins = sourceBegins(kind);
-        if (!promised || !promised->fromSource || promised->mayBeginLate || promised->latestStart > 0
-            || stream.packets == 0 || !begins)
-            continue;
-        placed.push_back({kind, stream.begins + stream.hiddenSeconds, *begins});
+    for (const Kind kind : {Kind::Video, Kind::Audio}) {
+        const auto begins = sourceBegins(promise, e.run, kind);
+        for (const auto& [plays, promised] : outputBegins(e, kind)) {
+            if (begins && promised && promised->fromSource && !promised->mayBeginLate && promised->latestStart <= 0)
+                placed.push_back({kind, plays, *begins});
+        }
     }
-    if (placed.size() < 2)
+    if (std::ranges::none_of(placed, [](const Placed& each) { return each.kind == Kind::Video; })
+        || std::ranges::none_of(placed, [](const Placed& each) { return each.kind == Kind::Audio; }))
         return std::nullopt;
     const double firstPlays = std::ranges::min(placed, {}, &Placed::plays).plays;
     const double firstBegins = std::ranges::min(placed, {}, &Placed::begins).begins;
@@ -1149,8 +1201,8 @@ constexpr Rule verdictRules[] = {
      copiesAllThatWasRead},
     {"It holds each stream that the job writes.", holdsEveryStream},
     {"Its edits hide no more than a few frames of what each stream holds.", playsWhatItHolds},
-    {"Where both it and the source were counted, no stream begins later than the others by more than a frame beyond "
-     "where it begins in the source.",
+    {"No picture or sound begins later than the others as it plays by more than a frame beyond where it begins in the "
+     "source.",
      beginsInStep},
     {"FFmpeg reads it to its end.", readsToItsEnd},
     {"The source did not grow while FFmpeg read it.", sourceStoodStill},
@@ -1186,6 +1238,16 @@ bool needsPacketCount(const OutputPromise& promise, const WritingRun& run, const
                            && (!counts || countedSeconds(promise, run.counts).empty());
     return isMedia(written) && !written.packetSeconds
            && (isGuessed || toldNoStreams(promise, run) || showsNothingWritten(run));
+}
+
+bool needsOutputStarts(const OutputPromise& promise, const WrittenFile& written)
+{
+    return holdsStreamsInStep(promise) && written.counted.empty() && isMedia(written);
+}
+
+bool needsSourceStarts(const OutputPromise& promise)
+{
+    return holdsStreamsInStep(promise) && promise.sourceStreams.empty();
 }
 
 bool needsSourceCount(const OutputPromise& promise, const WritingRun& run)

@@ -24,6 +24,9 @@ struct WritingRun {
     /// How long the source and its picture and sound are by its own packets, where they were counted
     /// (`needsSourceCount`).
     PacketLengths sourcePackets;
+    /// Where each picture and sound of the one source begins as it plays, where the source's own index was not counted
+    /// and they were read (`needsSourceStarts`).
+    std::vector<PlayedStart> sourceStarts;
     /// ffmpeg's last progress line shows nothing written (`ErrorWatch::progressShowsNothing`).
     bool progressShowsNothing = false;
 };
@@ -44,6 +47,13 @@ struct Shortfall {
 /// what it read or wrote and the line pads the output's streams to the job's end where the source's index was not
 /// counted as it was probed, or ffmpeg found the source's length only in its timestamps, its bitrate or not at all.
 [[nodiscard]] bool needsSourceCount(const OutputPromise& promise, const WritingRun& run);
+
+/// Whether a picture and a sound are to be held in step where nothing counted tells where the output's begin: the
+/// output's first frames are then decoded, as a player meets them, into `WrittenFile::starts`.
+[[nodiscard]] bool needsOutputStarts(const OutputPromise& promise, const WrittenFile& written);
+
+/// The same of the source, whose own index was not counted as it was probed: into `WritingRun::sourceStarts`.
+[[nodiscard]] bool needsSourceStarts(const OutputPromise& promise);
 
 /// Holds the written file against what ffmpeg counted as it wrote it, and those counts against what the job promised.
 [[nodiscard]] std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const WritingRun& run,

@@ -96,6 +96,30 @@ struct Span {
     }
 };
 
+/// What a line of the head of ffmpeg's "framecrc" or "framemd5" list tells of a stream: "#tb N: 1/25" its time base,
+/// "#media_type N: video" its kind. Returns whether the line is one of the head.
+template <typename Stream>
+bool readHeadLine(const QByteArray& line, std::map<int, Stream>& streams)
+{
+    if (!line.startsWith('#'))
+        return false;
+    const qsizetype colon = line.indexOf(':');
+    const QList<QByteArray> head = line.left(colon).split(' ');
+    const QByteArray value = line.mid(colon + 1).trimmed();
+    if (colon < 0 || head.size() != 2)
+        return true;
+    Stream& stream = streams[head[1].toInt()];
+    if (head[0] == "#tb") {
+        const QList<QByteArray> ratio = value.split('/');
+        const double denominator = ratio.value(1).toDouble();
+        if (denominator > 0)
+            stream.timeBase = ratio.value(0).toDouble() / denominator;
+    } else if (head[0] == "#media_type") {
+        stream.type = value;
+    }
+    return true;
+}
+
 /// The streams of a "framecrc" list: lines of "#tb N: 1/25" and "#media_type N: video" for each stream, then one line
 /// for each packet, "stream, dts, pts, duration, size, checksum", in the stream's time base.
 std::map<int, Span> spansOf(const QByteArray& packets)
@@ -105,23 +129,8 @@ std::map<int, Span> spansOf(const QByteArray& packets)
     constexpr double longestPacket = 10;
     std::map<int, Span> streams;
     for (const QByteArray& line : packets.split('\n')) {
-        if (line.startsWith('#')) {
-            const qsizetype colon = line.indexOf(':');
-            const QList<QByteArray> head = line.left(colon).split(' ');
-            const QByteArray value = line.mid(colon + 1).trimmed();
-            if (colon < 0 || head.size() != 2)
-                continue;
-            Span& stream = streams[head[1].toInt()];
-            if (head[0] == "#tb") {
-                const QList<QByteArray> ratio = value.split('/');
-                const double denominator = ratio.value(1).toDouble();
-                if (denominator > 0)
-                    stream.timeBase = ratio.value(0).toDouble() / denominator;
-            } else if (head[0] == "#media_type") {
-                stream.type = value;
-            }
+        if (readHeadLine(line, streams))
             continue;
-        }
         const QList<QByteArray> fields = line.split(',');
         if (fields.size() < 4)
             continue;
@@ -170,6 +179,38 @@ PacketLengths lengthsOf(const QByteArray& pictures, const QByteArray& sounds)
     if (first && end)
         lengths.whole = *end - *first;
     return lengths;
+}
+
+/// Where each stream of a "framemd5" list begins: the least time of its first frames, in the order of the streams, with
+/// their kinds from the list's head.
+std::vector<PlayedStart> startsOf(const QByteArray& frames)
+{
+    struct Listed {
+        double timeBase = 0;
+        QByteArray type;
+        std::optional<qint64> first;
+    };
+    std::map<int, Listed> streams;
+    for (const QByteArray& line : frames.split('\n')) {
+        if (readHeadLine(line, streams))
+            continue;
+        const QList<QByteArray> fields = line.split(',');
+        bool known = false;
+        const qint64 time = fields.value(2).trimmed().toLongLong(&known);
+        if (fields.size() < 4 || !known)
+            continue;
+        std::optional<qint64>& first = streams[fields[0].trimmed().toInt()].first;
+        first = std::min(first.value_or(time), time);
+    }
+    std::vector<PlayedStart> starts;
+    for (const Listed& stream : streams | std::views::values) {
+        const StreamKind kind = stream.type == "video"   ? StreamKind::Video
+                                : stream.type == "audio" ? StreamKind::Audio
+                                                         : StreamKind::Other;
+        if (kind != StreamKind::Other && stream.timeBase > 0 && stream.first)
+            starts.push_back({kind, static_cast<double>(*stream.first) * stream.timeBase});
+    }
+    return starts;
 }
 
 } // namespace
@@ -386,6 +427,50 @@ void OutputLook::listPackets(const QString& path, const QString& map,
     QTimer::singleShot(m_patience, m_child, [child = m_child, deliver, patience = m_patience] {
         child->kill();
         deliver({}, QString("FFmpeg did not count its packets within %1 s.")
+                        .arg(std::chrono::duration_cast<std::chrono::seconds>(patience).count()));
+    });
+}
+
+void OutputLook::readStarts(const QString& path,
+                            std::function<void(const std::vector<PlayedStart>&, const QString&)> done)
+{
+    // Each stream's first frames are enough: a player shows the first at its time, and a picture decoded ahead of its
+    // showing has shown its earliest among them. Each stream ends where its own filter cuts it: ffmpeg ends every
+    // stream of an output once one of them has as many frames as "-frames" asks, and a sound that comes in pages
+    // after the picture's first frames would end with none. A cover is no picture of the file's.
+    auto delivered = std::make_shared<bool>(false);
+    const auto deliver = [delivered, done = std::move(done)](const std::vector<PlayedStart>& starts,
+                                                             const QString& unread) {
+        if (!std::exchange(*delivered, true))
+            done(starts, unread);
+    };
+    const QStringList arguments{"-hide_banner",
+                                "-nostdin",
+                                "-v",
+                                "error",
+                                "-i",
+                                QFileInfo(path).absoluteFilePath(),
+                                "-map",
+                                "0:V?",
+                                "-map",
+                                "0:a?",
+                                "-filter:v",
+                                "trim=end_frame=4",
+                                "-filter:a",
+                                "atrim=end_sample=4096",
+                                "-f",
+                                "framemd5",
+                                "-"};
+    m_child = runProgram({.program = m_ffmpeg, .arguments = arguments, .outputIsData = true}, m_state->owner,
+                         [deliver](const ProcessResult& result, const QString&) {
+                             if (!result.succeeded())
+                                 deliver({}, endingOf("FFmpeg", result));
+                             else
+                                 deliver(startsOf(result.data), {});
+                         });
+    QTimer::singleShot(m_patience, m_child, [child = m_child, deliver, patience = m_patience] {
+        child->kill();
+        deliver({}, QString("FFmpeg did not decode its first frames within %1 s.")
                         .arg(std::chrono::duration_cast<std::chrono::seconds>(patience).count()));
     });
 }

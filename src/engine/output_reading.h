@@ -28,6 +28,15 @@ struct PacketLengths {
     std::optional<double> whole;
 };
 
+/// Where a picture or a sound of a file begins as a player plays it: the time of its first decoded frame, after the
+/// edits and the start offsets that the demuxer applies, on the file's clock as ffmpeg reads it.
+struct PlayedStart {
+    StreamKind kind = StreamKind::Other;
+    double seconds = 0;
+
+    bool operator==(const PlayedStart&) const = default;
+};
+
 /// What a cheap look at a written file finds: its size, its header, and whether it can be read packet by packet to its
 /// end. It costs as little for an hour of film as for a clip.
 struct WrittenFile {
@@ -61,6 +70,9 @@ struct WrittenFile {
     /// Each stream as the file's own headers and index count its packets, where the program counted them itself: held
     /// against what ffmpeg says that it wrote.
     std::vector<CountedStream> counted;
+    /// Each picture and sound, those of a kind in their order, where it begins as it plays, where that was read
+    /// (`OutputLook::readStarts`): of a file whose index the program does not count.
+    std::vector<PlayedStart> starts;
 };
 
 /// Whether it holds a video or an audio stream.
@@ -96,6 +108,10 @@ public:
     /// tells how much of it the output holds. `done` follows as for `read`, with what the count found, or nothing and
     /// the reason why the count did not end well.
     void countPacketsOf(const QString& path, std::function<void(const PacketLengths&, const QString&)> done);
+    /// Decodes the first few frames of each picture and sound of a file, the output or its source, and hands on where
+    /// each begins as it plays: nothing, and the reason, where they could not be decoded. It costs as little for an
+    /// hour of film as for a clip. `done` follows as for `read`.
+    void readStarts(const QString& path, std::function<void(const std::vector<PlayedStart>&, const QString&)> done);
     /// Ends the look: one that reads then ends as killed.
     void stop();
 

@@ -5,6 +5,7 @@
 #include "platform/special_folders.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,6 +13,8 @@
 
 #include <array>
 #include <tuple>
+
+#include <sys/stat.h>
 
 namespace tovicut {
 namespace {
@@ -57,6 +60,8 @@ QJsonObject keyOf(const ExecutableFile& executable)
     return {{"path", executable.path},
             {"size", executable.size},
             {"modified", executable.modified.toString(Qt::ISODateWithMs)},
+            // As text: a JSON number holds no more than 53 bits exactly.
+            {"inode", QString::number(executable.inode)},
             {"encodersAsked", catalog::encodersOfFormats().join(' ')},
             // What is kept of each encoder grows: an answer of an earlier form is asked again.
             {"form", 3}};
@@ -134,9 +139,10 @@ FFmpegCapabilities capabilitiesOf(const QJsonObject& object)
 ExecutableFile ExecutableFile::at(const QString& path)
 {
     const QFileInfo file(path);
-    if (!file.exists())
+    struct stat info {};
+    if (!file.exists() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
         return {path};
-    return {path, file.size(), file.lastModified()};
+    return {path, file.size(), file.lastModified(), static_cast<quint64>(info.st_ino)};
 }
 
 std::optional<FFmpegCapabilities> keptCapabilities(const ExecutableFile& executable, const QString& folder)

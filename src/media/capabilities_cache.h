@@ -7,7 +7,8 @@
 #include <optional>
 
 // What an ffmpeg executable can do does not change while the file stays as it is, and finding out takes dozens of its
-// starts. So a check is kept in the cache folder, under the executable's path, size and modification time.
+// starts. So a check is kept in the cache folder, under the executable's path, size, modification time and inode: a
+// copy that keeps the time and the size of the file it replaces, put in its place by a rename, is a file of its own.
 
 namespace tovicut {
 
@@ -15,6 +16,7 @@ struct ExecutableFile {
     QString path;
     qint64 size = -1;
     QDateTime modified;
+    quint64 inode = 0;
 
     [[nodiscard]] static ExecutableFile at(const QString& path);
     bool operator==(const ExecutableFile&) const = default;

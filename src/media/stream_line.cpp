@@ -88,4 +88,19 @@ bool isPictureSubtitle(const QString& line)
     return isAnyOf(codec, {"dvd_subtitle", "dvb_subtitle", "hdmv_pgs_subtitle", "xsub"});
 }
 
+QString shownWithoutTag(const QString& text)
+{
+    // ffmpeg writes the tag and its number in the report as "(avc1 / 0x31637661)".
+    static const QRegularExpression tag(R"(\s*\([^()]*/ 0x[0-9a-f]+\))", QRegularExpression::CaseInsensitiveOption);
+    return QString(text).remove(tag).trimmed();
+}
+
+QStringList streamsShownOf(const QString& lines)
+{
+    QStringList shown;
+    for (const QString& line : linesOf(lines))
+        shown << shownWithoutTag(line);
+    return shown;
+}
+
 } // namespace tovicut

@@ -36,4 +36,11 @@ enum class StreamKind { None, Video, Audio, Subtitle, Other };
 /// Whether a subtitle stream holds pictures, as DVDs and Blu-rays have them, rather than text.
 [[nodiscard]] bool isPictureSubtitle(const QString& line);
 
+/// A line, or a codec of it, as a window shows it: without the tag and number by which the file names the codec,
+/// which tell a user nothing. "aac (LC) ([255][0][0][0] / 0x00FF), 48000 Hz" is "aac (LC), 48000 Hz".
+[[nodiscard]] QString shownWithoutTag(const QString& text);
+
+/// Each line of a report's streams, as a menu shows it. The menu keeps a stream's place, never this text.
+[[nodiscard]] QStringList streamsShownOf(const QString& lines);
+
 } // namespace tovicut

@@ -42,7 +42,9 @@ void grabFrame(const QString& ffmpeg, const QString& path, Seek seek, QObject* o
                   << "-noaccurate_seek";
     if (seek.second > 0)
         arguments << "-ss" << QString::number(seek.second);
-    arguments += {"-i", path, "-vf", "scale=150:-1", "-frames:v", "1"};
+    // A picture whose pixels are not square, as a DV or anamorphic camera stores it, is drawn in the shape that it
+    // is shown in: its height is that of its display aspect, not of its stored pixels.
+    arguments += {"-i", path, "-vf", "scale=150:round(150/dar),setsar=1", "-frames:v", "1"};
     arguments += {"-filter_threads", "1", "-threads", "1", "-c:v", "png", "-f", "image2pipe", "pipe:1"};
 
     const auto load = [=, done = std::move(done)](const ProcessResult& result, const QString&) {

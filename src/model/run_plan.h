@@ -253,9 +253,10 @@ struct RunPlan {
     QString fontconfigFolder; ///< The value for FONTCONFIG_PATH
 
     QStringList AllSourceFiles; ///< One, or those of all jobs for a merge and a DVD image
-    QString outputFile;         ///< The result of the run: the converted file, the preview file or the DVD image
-    QStringList extraOutputs;   ///< Audio streams and channels in files of their own
-    QString jobOutputFile;      ///< What the job remembers as its output; a preview and a DVD run do not write it
+    QStringList filterFiles;  ///< What the filters of the lines open by name: a picture to lay over, subtitles to burn
+    QString outputFile;       ///< The result of the run: the converted file, the preview file or the DVD image
+    QStringList extraOutputs; ///< Audio streams and channels in files of their own
+    QString jobOutputFile;    ///< What the job remembers as its output; a preview and a DVD run do not write it
     /// The output is a file that a line of the user's own names in place of the job's. ffmpeg writes it where the line
     /// says, and it is judged there and keeps that name.
     bool outputIsUsers = false;

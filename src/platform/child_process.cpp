@@ -1,6 +1,7 @@
 #include "platform/child_process.h"
 
 #include "base/text.h"
+#include "platform/pinned_inputs.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,6 +60,25 @@ constexpr int yieldingNiceness = 10;
 /// far less, so that the look is seldom made at all.
 constexpr std::chrono::seconds inputWatchInterval(1);
 
+QString noFileText(const QString& input, const QString& program)
+{
+    return QString("\"%1\" is no longer a file, and %2 was stopped: something that is no file, as a pipe, was put at "
+                   "its name.")
+        .arg(QDir::toNativeSeparators(input), QFileInfo(program).fileName());
+}
+
+/// Why the child is not started, where its sources cannot be read safely.
+QString pinningProblem(const PinnedInputs& inputs, const QString& program)
+{
+    switch (inputs.problem()) {
+    case PinnedInputs::Problem::None: return {};
+    case PinnedInputs::Problem::NoFile: return noFileText(inputs.problemPath(), program);
+    case PinnedInputs::Problem::OthersLink: break;
+    }
+    return QString("Tovicut does not read \"%1\": someone else has put a link on the way to it.")
+        .arg(QDir::toNativeSeparators(inputs.problemPath()));
+}
+
 /// Whether something that is no regular file, nor a link to one, has the name `path`.
 bool isNoFile(const QString& path)
 {
@@ -73,13 +93,16 @@ ChildProcess::ChildProcess(Command command, QObject* parent)
 {
     m_process->setProcessEnvironment(environmentFor(m_command));
     m_process->setWorkingDirectory(m_command.workingFolder);
-    m_process->setChildProcessModifier(
-        [self = ::getpid(), input = m_command.inputDescriptor, output = m_command.outputDescriptor] {
-            dieWithParent(self);
-            // A copy by dup2 stays open across exec, as the descriptor itself need not.
-            if ((input >= 0 && ::dup2(input, STDIN_FILENO) < 0) || (output >= 0 && ::dup2(output, STDOUT_FILENO) < 0))
-                ::_exit(EXIT_FAILURE);
-        });
+    m_process->setChildProcessModifier([self = ::getpid(), input = m_command.inputDescriptor,
+                                        output = m_command.outputDescriptor, inherited = &m_inherited] {
+        dieWithParent(self);
+        // Only this child keeps what it reads its sources through, not every child that starts while it is held.
+        for (const int descriptor : *inherited)
+            ::fcntl(descriptor, F_SETFD, 0);
+        // A copy by dup2 stays open across exec, as the descriptor itself need not.
+        if ((input >= 0 && ::dup2(input, STDIN_FILENO) < 0) || (output >= 0 && ::dup2(output, STDOUT_FILENO) < 0))
+            ::_exit(EXIT_FAILURE);
+    });
     if (m_command.outputIsData) {
         m_process->setReadChannel(QProcess::StandardError);
         connect(m_process.get(), &QProcess::readyReadStandardOutput, this, &ChildProcess::readData);
@@ -91,6 +114,8 @@ ChildProcess::ChildProcess(Command command, QObject* parent)
     connect(m_process.get(), &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
         while (m_process->bytesAvailable() > 0)
             readText();
+        if (!m_heldBack.isEmpty())
+            take(m_pinned->named(std::exchange(m_heldBack, {})));
         if (m_command.outputIsData)
             readData();
         // After a crash, QProcess keeps the number of the signal in place of an exit status.
@@ -137,16 +162,36 @@ ChildProcess::~ChildProcess()
 
 void ChildProcess::start()
 {
+    // Each source is held as it is looked at now, and the child is handed what was held, by stand-ins.
+    QStringList arguments = m_command.arguments;
+    if (!m_command.inputs.isEmpty() || !m_command.laterInputs.isEmpty() || !m_command.filterInputs.isEmpty()) {
+        m_pinned = std::make_unique<PinnedInputs>(m_command.inputs + m_command.laterInputs + m_command.filterInputs);
+        if (const QString problem = pinningProblem(*m_pinned, m_command.program); !problem.isEmpty()) {
+            // Told as a child stopped for what was put at an input's name is, though none was started.
+            QMetaObject::invokeMethod(
+                this,
+                [this, problem] {
+                    finish({.ending = Ending::Crashed,
+                            .exitCode = SIGKILL,
+                            .problem = problem,
+                            .stoppedBecause = problem});
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+        arguments = withStandIns(arguments, *m_pinned, m_command.filterInputs);
+        m_inherited = m_pinned->descriptors();
+    }
     // The window waits in start() until the child has begun its program. A child that lowered its own priority
     // before that kept the window waiting for as long as the busy machine made it wait, up to half a second at a time
     // while a thousand files were imported: `nice` begins at our priority, and lowers its own as it becomes the
     // program. A program that cannot be run is started as it is, so that its failure is told as any other start's.
     static const QString nice = "/usr/bin/nice";
     if (m_command.yieldsToOthers && QFileInfo(m_command.program).isExecutable() && QFileInfo(nice).isExecutable())
-        m_process->start(nice, QStringList{"-n", QString::number(yieldingNiceness), "--", m_command.program}
-                                   + m_command.arguments);
+        m_process->start(nice,
+                         QStringList{"-n", QString::number(yieldingNiceness), "--", m_command.program} + arguments);
     else
-        m_process->start(m_command.program, m_command.arguments);
+        m_process->start(m_command.program, arguments);
     if (!m_command.inputs.isEmpty() || !m_command.laterInputs.isEmpty())
         m_inputWatch.start();
 }
@@ -159,11 +204,10 @@ void ChildProcess::lookAtInputs()
         return;
     }
     for (const QString& input : (hasToldAll ? QStringList() : m_command.inputs) + m_command.laterInputs) {
-        if (isNoFile(input)) {
+        // What is held is read as it was looked at, whatever now has its name.
+        if (!(m_pinned && m_pinned->holds(input)) && isNoFile(input)) {
             m_inputWatch.stop();
-            m_inputProblem = QString("\"%1\" is no longer a file, and %2 was stopped: something that is no file, as a "
-                                     "pipe, was put at its name.")
-                                 .arg(QDir::toNativeSeparators(input), QFileInfo(m_command.program).fileName());
+            m_inputProblem = noFileText(input, m_command.program);
             kill();
             return;
         }
@@ -231,7 +275,7 @@ void ChildProcess::readText()
     // A program may write faster than the text can be shown, and the window waits while it is read: it is read in
     // slices, each in a turn of the event loop of its own.
     constexpr qint64 slice = 1 << 20;
-    const QString text = m_decoder(m_process->read(slice));
+    QString text = m_decoder(m_process->read(slice));
     if (m_process->bytesAvailable() > 0 && !std::exchange(m_readsSoon, true)) {
         QMetaObject::invokeMethod(
             this,
@@ -241,6 +285,21 @@ void ChildProcess::readText()
             },
             Qt::QueuedConnection);
     }
+    if (m_pinned) {
+        // A stand-in is named as its source only where it is whole: the rest of a line waits for the next read.
+        text.prepend(std::exchange(m_heldBack, {}));
+        const qsizetype lineEnd = std::max(text.lastIndexOf('\n'), text.lastIndexOf('\r'));
+        if (text.size() - lineEnd - 1 < longestLine) {
+            m_heldBack = text.sliced(lineEnd + 1);
+            text.truncate(lineEnd + 1);
+        }
+        text = m_pinned->named(std::move(text));
+    }
+    take(std::move(text));
+}
+
+void ChildProcess::take(QString text)
+{
     if (text.isEmpty())
         return;
 
@@ -318,6 +377,7 @@ void ChildProcess::finish(const ProcessResult& result)
 {
     m_killTimer.stop();
     m_inputWatch.stop();
+    m_pinned.reset();
     if (!m_unfinishedLine.isEmpty()) {
         const QString last = std::exchange(m_unfinishedLine, {});
         emit lineReceived(last);

@@ -9,10 +9,13 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QProcess;
 
 namespace tovicut {
+
+class PinnedInputs;
 
 struct Command {
     QString program; ///< An absolute path: see `findProgram`.
@@ -26,13 +29,20 @@ struct Command {
     /// it is handed the files themselves, by no name that anyone could change. They need be open only until `start`.
     int inputDescriptor = -1;
     int outputDescriptor = -1;
-    /// The files that the child, an ffmpeg, opens by name as its inputs (see `ffmpegInputsOf`). Others may put a pipe
-    /// or a device at a name in a folder that they can write, whose open would wait for ever: where one of these is no
-    /// longer a regular file before ffmpeg has told of all its inputs, the child is killed, and `problem` says why.
+    /// The files that the child, an ffmpeg, opens by name as its inputs (see `ffmpegInputsOf`). Others may put a link
+    /// to a file of this user's, a pipe or a device at a name in a folder that they can write, or at the folder's name:
+    /// each is held open as it is looked at when the child starts, and the child is handed it, in its arguments, by a
+    /// stand-in of the same name that leads to what is held (see `PinnedInputs`). A source beyond someone else's link,
+    /// or one that is no regular file, is not read: the child does not start, and `problem` says why. What the child
+    /// tells names the files as they are given here. One that cannot be held, as a name that is not there yet, is
+    /// looked at until ffmpeg has told of all its inputs, and the child is killed where it is no longer a regular file.
     QStringList inputs;
-    /// The same for the files that it opens only as it reaches them, as the sources of a list that it joins: they are
-    /// looked at for as long as it runs.
+    /// The same for the files that it opens only as it reaches them, as the sources of a list that it joins, which is
+    /// handed to it with each held source named by its stand-in.
     QStringList laterInputs;
+    /// The same for the files that its filters open by name, as a picture to lay over or subtitles to burn, which are
+    /// named in its graphs by their stand-ins.
+    QStringList filterInputs;
 };
 
 /// What ffmpeg opens by name, of its arguments: what follows each -i. A filter's source, a pattern of pictures or a
@@ -96,6 +106,7 @@ signals:
 private:
     void sendSignal(int number);
     void readText();
+    void take(QString text);
     void readData();
     void finish(const ProcessResult& result);
     void lookAtInputs();
@@ -112,6 +123,9 @@ private:
     qsizetype m_toldInputs = 0; ///< How many of its inputs ffmpeg has told of
     QTimer m_inputWatch;
     QString m_inputProblem; ///< Why the child was killed, where one of its inputs was no file
+    std::unique_ptr<PinnedInputs> m_pinned;
+    std::vector<int> m_inherited; ///< What the child keeps open across its exec
+    QString m_heldBack;           ///< The start of a line whose stand-ins are named once it is whole
 };
 
 using ProgramCallback = std::function<void(const ProcessResult& result, const QString& text)>;

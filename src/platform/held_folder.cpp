@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -133,15 +134,14 @@ struct WalkedFolder {
     int error = 0;                 ///< Else why, as `errno` tells it
 };
 
-/// Opens the folder at `path` one name at a time, each without following a link, so that what is judged
-/// on the way is what is opened: a look by path and an open by path may each meet a different entry, as whoever may
-/// write a folder on the way may swap its entries between the two. A link of this user's or the superuser's is read
-/// and followed from the folder that holds it; one of anyone else's is not followed at all.
-WalkedFolder walkToFolder(const QByteArray& path)
+/// Opens the folder that the names `rest` lead to from the folder open at `current`, which it takes, one name at a
+/// time, each without following a link, so that what is judged on the way is what is opened: a look by path and an
+/// open by path may each meet a different entry, as whoever may write a folder on the way may swap its entries between
+/// the two. A link of this user's or the superuser's is read and followed from the folder that holds it; one of anyone
+/// else's is not followed at all. Where `endsInFile`, the last name may be anything but a folder, too.
+WalkedFolder walkFrom(int current, QByteArrayList rest, bool endsInFile)
 {
     constexpr int mostLinks = 40;
-    int current = ::open(path.startsWith('/') ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    QByteArrayList rest = path.split('/');
     int links = 0;
     while (current >= 0 && !rest.isEmpty()) {
         const QByteArray name = rest.takeFirst();
@@ -160,6 +160,11 @@ WalkedFolder walkToFolder(const QByteArray& path)
             ::close(std::exchange(current, next));
             continue;
         }
+        if (endsInFile && !S_ISLNK(entry.st_mode)
+            && std::ranges::all_of(rest, [](const QByteArray& later) { return later.isEmpty() || later == "."; })) {
+            ::close(current);
+            return {.descriptor = next};
+        }
         QByteArray target(4096, '\0');
         const ssize_t size = S_ISLNK(entry.st_mode) && !isOthersLink(entry) && ++links <= mostLinks
                                  ? ::readlinkat(next, "", target.data(), static_cast<size_t>(target.size()))
@@ -177,6 +182,11 @@ WalkedFolder walkToFolder(const QByteArray& path)
         rest = target.split('/') + rest;
     }
     return {.descriptor = current};
+}
+
+WalkedFolder walkToFolder(const QByteArray& path)
+{
+    return walkFrom(::open(path.startsWith('/') ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC), path.split('/'), false);
 }
 
 /// The folder held since it was chosen as an output folder, as a descriptor of its own; -1 where it is not held.
@@ -226,6 +236,19 @@ int openFolderAsChosen(const QByteArray& path)
 {
     const int held = heldParent(path);
     return held >= 0 ? held : walkToFolder(withoutEndingSlashes(path)).descriptor;
+}
+
+EntryAsChosen openEntryAsChosen(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray name = path.sliced(slash + 1);
+    if (slash < 0 || name.isEmpty() || name == "." || name == "..")
+        return {.error = EINVAL};
+    const int held = heldParent(slash == 0 ? QByteArray("/") : path.first(slash));
+    const WalkedFolder walked = held >= 0
+                                    ? walkFrom(held, {name}, true)
+                                    : walkFrom(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC), path.split('/'), true);
+    return {.descriptor = walked.descriptor, .passesOthersLink = walked.passesOthersLink, .error = walked.error};
 }
 
 bool holdsName(const QByteArray& path)

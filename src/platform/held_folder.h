@@ -89,6 +89,18 @@ void holdOutputFolder(const QString& folder);
 /// none, or it lies beyond someone else's link.
 [[nodiscard]] int openFolderAsChosen(const QByteArray& path);
 
+struct EntryAsChosen {
+    int descriptor = -1;           ///< O_PATH, or -1
+    bool passesOthersLink = false; ///< Why it is -1, where that is why
+    int error = 0;                 ///< Else why, as `errno` tells it
+};
+
+/// What the absolute `path` names, as an O_PATH descriptor of its own that the caller closes, reached as
+/// `openFolderAsChosen` reaches a folder: each name on the way is opened without following a link, and a link of this
+/// user's or the superuser's is then read and followed from the folder that holds it, the last name's too, while
+/// anyone else's is not followed at all. What the descriptor holds is what was reached, whatever is renamed later.
+[[nodiscard]] EntryAsChosen openEntryAsChosen(const QByteArray& path);
+
 /// Whether anything, a link too, has the name `path`. It is looked up in the folder that stands for its folder: the one
 /// held since it was chosen, or else the one reached without following anyone else's link, so that what the look finds
 /// tells nothing of a folder that a link swapped in on the way leads to. Nothing has a name in a folder that can be

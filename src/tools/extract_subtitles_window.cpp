@@ -48,11 +48,12 @@ WindowExtractSubtitles::WindowExtractSubtitles(const batchObject& job, const Pre
     setWindowModality(Qt::WindowModal);
 
     m_streams->setObjectName("ListSubtitlesStreams");
+    // The export reads the report's own line, tag and all.
     for (const QString& line : linesOf(job.SubtitlesStreams))
-        m_streams->addItem(line.trimmed());
+        m_streams->addItem(shownWithoutTag(line), line.trimmed());
     m_formats->setObjectName("ExtractToFormat");
     m_formats->setRows({"ASS", "SRT", "DVD_SUBTITLE"});
-    m_formats->setString(isPictureSubtitle(m_streams->currentText()) ? "DVD_SUBTITLE" : "ASS");
+    m_formats->setString(isPictureSubtitle(m_streams->currentData().toString()) ? "DVD_SUBTITLE" : "ASS");
     offerWhatTheStreamCanBecome();
     connect(m_streams, &QComboBox::currentIndexChanged, this, &WindowExtractSubtitles::offerWhatTheStreamCanBecome);
     m_progress->setRange(0, 0);
@@ -100,7 +101,7 @@ void WindowExtractSubtitles::keyPressEvent(QKeyEvent* event)
 // ffmpeg turns text into text and pictures into pictures, but never one into the other.
 void WindowExtractSubtitles::offerWhatTheStreamCanBecome()
 {
-    const bool pictures = isPictureSubtitle(m_streams->currentText());
+    const bool pictures = isPictureSubtitle(m_streams->currentData().toString());
     const QString reason = pictures ? "The stream holds pictures, which cannot become text."
                                     : "The stream holds text, which cannot become pictures.";
     for (const SubtitleFormat each : {SubtitleFormat::Ass, SubtitleFormat::Srt, SubtitleFormat::DvdSubtitle})
@@ -135,7 +136,7 @@ void WindowExtractSubtitles::extract(const QString& file)
 {
     const SubtitleExport request{.ffmpeg = m_preferences.SelectedFFmpegBinary,
                                  .source = m_source,
-                                 .streamLine = m_streams->currentText(),
+                                 .streamLine = m_streams->currentData().toString(),
                                  .format = format(),
                                  .file = file};
     setBusy(true);

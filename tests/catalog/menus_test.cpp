@@ -66,6 +66,11 @@ TEST(Menus, AFileOfOneCodecsStreamIsOfferedWithThatCodecAlone)
     EXPECT_THAT(menusFor(jobWithCodec("MOV", "DVVIDEO")).extensions, ElementsAre(".mov", ".dv"));
     // The AVI muxer writes AVI whatever the name, so AMV's and MTV's own extensions would not tell the truth.
     EXPECT_THAT(menusFor(jobWithCodec("AVI", "AMV")).extensions, ElementsAre(".avi"));
+    // DV's muxer carries 16-bit PCM alone inside its frames; a MOV of DV video takes AAC too.
+    batchObject dv = jobWithCodec("MOV", "DVVIDEO");
+    EXPECT_THAT(menusFor(dv).audioCodecs, Holds("AAC"));
+    dv.EncodeFileExtension = ".dv";
+    EXPECT_THAT(menusFor(dv).audioCodecs, ElementsAre("PassThru", "PCM_S16LE"));
 }
 
 TEST(Menus, AJobWithoutVideoGetsThoseOfItsAudioFormatOrContainer)

@@ -4,16 +4,19 @@
 
 #include "support/clips.h"
 #include "support/conversion.h"
+#include "support/inspection.h"
 #include "support/programs.h"
 #include "support/read_back.h"
 #include "support/testing.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -102,33 +105,55 @@ TEST(AdvancedOptions, AnH264ProfileOverrulesTheFrameOptions)
     EXPECT_THAT(lineOf(*job), AllOf(Holds("-profile:v main"), Not(Holds("-bf"))));
 }
 
-TEST(AdvancedOptions, APictureInAviHoldsNoBFramesOfX264AndPlaysInStepWithItsSound)
+TEST(AdvancedOptions, BFramesInAviPlayInStepWithTheSoundWithoutAPyramid)
 {
-    // AVI keeps no time at which a frame is shown: x264's B-frames, each shown after later frames, played every
-    // picture two frames late beside the sound.
-    const JobPtr job = jobFor("H264", makeClip("in.mp4", {.seconds = 1, .size = "64x64"}));
+    // A player of AVI shows each picture as it is decoded. B-frames play in step with the sound, x264's as MPEG-4's:
+    // only a pyramid of them held each picture a frame later, and the white picture at 1 s showed 57 ms after its
+    // tone at 25 frames a second.
+    const JobPtr job =
+        jobFor("H264", makeClip("flash.mp4", {.seconds = 2,
+                                              .size = "64x48",
+                                              .picture = "testsrc2,drawbox=c=white:t=fill:enable='gte(t,1)'",
+                                              .sounds = {"sine=sample_rate=48000,volume=volume=0:enable='lt(t,1)'"}}));
     job->EncodeContainer = "AVI";
     job->EncodeFileExtension = ".avi";
     job->EncodeAdvancedObject.EncodeOption_BFrames = 5;
-
-    const ReadBack file = readBack(converted(*job));
-    ASSERT_EQ(file.ofKind("video").size(), 1U);
-    ASSERT_EQ(file.ofKind("audio").size(), 1U);
-    EXPECT_NEAR(file.ofKind("video").front()->start, file.ofKind("audio").front()->start, 0.001);
+    for (const char* codec : {"H264", "MPEG4"}) {
+        SCOPED_TRACE(codec);
+        chooseVideoCodec(*job, codec);
+        const QStringList arguments = argumentsOf(*job);
+        EXPECT_EQ(valueOf(arguments, "-bf"), "3");
+        const QString output = converted(*job);
+        const ReadBack file = readBack(output);
+        ASSERT_EQ(file.ofKind("video").size(), 1U);
+        const std::vector<double> onsets = soundOnsets(output);
+        ASSERT_EQ(onsets.size(), 1U);
+        std::vector<int> numbers(20);
+        std::iota(numbers.begin(), numbers.end(), 18);
+        const std::vector<QImage> frames = framesNumbered(output, numbers);
+        const auto white =
+            std::ranges::find_if(frames, [](const QImage& frame) { return qGray(frame.pixel(32, 24)) > 240; });
+        ASSERT_NE(white, frames.end());
+        const double shown = file.ofKind("video").front()->start + (18 + double(white - frames.begin())) / 25;
+        EXPECT_NEAR(shown, onsets.front(), 1 / 25.0) << onsets.front();
+    }
+    chooseVideoCodec(*job, "H264");
+    EXPECT_EQ(valueOf(argumentsOf(*job), "-b-pyramid"), "none");
     for (const char* encoder : {"libx264", "libx265"}) {
-        EXPECT_THAT(unreachedBecause(*job, {encoder, 7}, &AdvancedObject::EncodeOption_BFrames),
-                    Holds("B-frames of x264 and x265 would make the picture play late"))
+        EXPECT_EQ(unreachedBecause(*job, {encoder, 7}, &AdvancedObject::EncodeOption_BFrames), "") << encoder;
+        EXPECT_THAT(unreachedBecause(*job, {encoder, 7}, &AdvancedObject::EncodeOption_264PyramidBframes),
+                    Holds("a pyramid of B-frames would make the picture play a frame late"))
             << encoder;
     }
-    // FFmpeg's MPEG encoders hold a picture of B-frames back by the decoder's one frame alone, which a player shows
-    // in step with its sound.
-    for (const char* encoder : {"mpeg4", "mpeg2video"})
-        EXPECT_EQ(unreachedBecause(*job, {encoder, 7}, &AdvancedObject::EncodeOption_BFrames), "") << encoder;
+
+    // AVI times FLAC by its samples and moved it on by the B-frames' lead, 48 ms on ffmpeg 5 and 96 ms on 7.
+    job->EncodeAudioStreamsObjects.at(0).codec = "FLAC";
+    EXPECT_EQ(valueOf(argumentsOf(*job), "-bf"), "0");
+    EXPECT_THAT(unreachedBecause(*job, {"libx264", 7}, &AdvancedObject::EncodeOption_BFrames),
+                Holds("moves it on by the lead of B-frames"));
     chooseVideoCodec(*job, "MPEG4");
-    EXPECT_EQ(valueOf(argumentsOf(*job), "-bf"), "3");
-    const ReadBack mpeg4 = readBack(converted(*job));
-    ASSERT_EQ(mpeg4.ofKind("video").size(), 1U);
-    EXPECT_LE(std::abs(mpeg4.ofKind("video").front()->start - mpeg4.ofKind("audio").front()->start), 1 / 25.0 + 1e-3);
+    job->EncodeAudioStreamsObjects.at(0).codec = "FLAC"; // The codec's choice set the sound anew
+    EXPECT_EQ(valueOf(argumentsOf(*job), "-bf"), "");
     chooseVideoCodec(*job, "H264");
     job->EncodeContainer = "MKV";
     job->EncodeFileExtension = ".mkv";

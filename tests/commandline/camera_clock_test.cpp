@@ -99,6 +99,15 @@ const Path paths[] = {
     {"DvNtsc", [] { return planOf(*cameraJob("DV NTSC [.dv]")); }, 8.24, 8.24, {{0.5, 300}, {6.5, 900}}},
     // MXF ends both with the shorter, and held the picture to where the sound's last page claims that it ends.
     {"Mxf", [] { return planOf(*cameraJob("MXF Container [.mxf]")); }, 8.24, 8.24, {{0.5, 300}, {6.5, 900}}},
+    // Each of these holds the picture and the sound in step by their first frames, which no index of theirs tells.
+    {"Avi", [] { return planOf(*cameraJob("AVI Container [.avi]")); }, 8.07, 8.24, {{0.5, 300}, {6.5, 900}}},
+    {"TransportStream",
+     [] { return planOf(*cameraJob("MPEG TS Container [.ts]")); },
+     8.07,
+     8.24,
+     {{0.5, 300}, {6.5, 900}}},
+    {"Flv", [] { return planOf(*cameraJob("FLV Container [.flv]")); }, 8.07, 8.24, {{0.5, 300}, {6.5, 900}}},
+    {"Ogg", [] { return planOf(*cameraJob("OGG Container [.ogg]")); }, 8.07, 8.24, {{0.5, 300}, {6.5, 900}}},
     {"TrimmedFrom2To6",
      [] { return planOf(*cameraJob("iPhone4 [.mp4]", trimFrom2To6)); },
      4,

@@ -213,6 +213,23 @@ TEST(CommandLine, RefusesSettingsThatCannotGoTogetherBeforeTheRun)
              job.EncodeVideoStreamsObjects->codec = "PassThru";
          },
          "A .dv file holds DVVIDEO video alone."},
+        // The DV muxer takes 16-bit PCM alone, and refuses any other sound as it starts.
+        {"an AC3 sound in a .dv file",
+         [](batchObject& job) {
+             job.EncodeContainer = "MOV";
+             job.EncodeFileExtension = ".dv";
+             job.EncodeVideoStreamsObjects->codec = "DVVIDEO";
+             job.EncodeAudioStreamsObjects[0].codec = "AC3";
+         },
+         "A .dv file holds PCM_S16LE sound alone."},
+        {"an AAC sound in a .dv file",
+         [](batchObject& job) {
+             job.EncodeContainer = "MOV";
+             job.EncodeFileExtension = ".dv";
+             job.EncodeVideoStreamsObjects->codec = "DVVIDEO";
+             job.EncodeAudioStreamsObjects[0].codec = "AAC";
+         },
+         "A .dv file holds PCM_S16LE sound alone."},
         {"MPEG-1 in MOV tagged MPEG",
          [](batchObject& job) {
              job.EncodeContainer = "MOV";

@@ -38,6 +38,14 @@ TEST_F(ImagesToMovie, ShowsEachImageOfTheRangeForItsDuration)
     EXPECT_EQ(result.plan.expectedFrames, 200);
     EXPECT_LT(frameAt(result.output, 1).pixelColor(8, 8).blue(), 50);
     EXPECT_LT(frameAt(result.output, 7).pixelColor(8, 8).red(), 50);
+    // Each image begins at the frame of its own time, at 25 frames a second: the red one shows in frames 0 to 49 and
+    // the blue one from 150, not a frame early.
+    const std::vector<QImage> edges = framesNumbered(result.output, {49, 50, 149, 150});
+    ASSERT_EQ(edges.size(), 4U);
+    EXPECT_LT(edges[0].pixelColor(8, 8).blue(), 50);
+    EXPECT_GT(edges[1].pixelColor(8, 8).blue(), 200);
+    EXPECT_GT(edges[2].pixelColor(8, 8).red(), 200);
+    EXPECT_LT(edges[3].pixelColor(8, 8).red(), 50);
 }
 
 TEST_F(ImagesToMovie, ReadsAnImageTimeAsTypedOrRefusesIt)

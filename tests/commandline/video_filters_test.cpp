@@ -453,14 +453,16 @@ TEST(VideoFilters, CropWatermarksTextAndASubtitleWorkTogether)
     text.DrawTextText = "█";
     text.DrawTextColor = Qt::green;
     text.DrawTextPosX = "(w-text_w)/2";
+    const QStringList files{makePicture("My Marks, 'A'/Logo%d [1].PNG"), makePicture("b.png", "blue"),
+                            makeSubtitles("a.srt", "████████")};
     const JobPtr job =
-        jobWith({filter(Cropping, {.CropCustom = true, .CropLeft = 40}),
-                 filter(Watermark, {.WatermarkFile = makePicture("My Marks, 'A'/Logo%d [1].PNG")}), text,
-                 filter(Watermark, {.WatermarkFile = makePicture("b.png", "blue"), .WatermarkPosition = 1})},
+        jobWith({filter(Cropping, {.CropCustom = true, .CropLeft = 40}), filter(Watermark, {.WatermarkFile = files[0]}),
+                 text, filter(Watermark, {.WatermarkFile = files[1], .WatermarkPosition = 1})},
                 {.size = "200x160", .picture = "color=black"});
-    job->EncodeSubtitleObjects = {{.Type = SubtitleKind::Hard,
-                                   .HardburningUseExternalFile = true,
-                                   .ExternalHardburningSubtitleFile = makeSubtitles("a.srt", "████████")}};
+    job->EncodeSubtitleObjects = {
+        {.Type = SubtitleKind::Hard, .HardburningUseExternalFile = true, .ExternalHardburningSubtitleFile = files[2]}};
+    // What the filters open by name is held as ffmpeg starts, as its sources are.
+    EXPECT_THAT(planOf(*job).filterFiles, testing::UnorderedElementsAreArray(files));
 
     const QImage frame = frameAt(converted(*job), 0.3);
     ASSERT_EQ(frame.size(), QSize(160, 160));

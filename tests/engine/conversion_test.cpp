@@ -468,30 +468,38 @@ TEST_F(Converting, AWholeOutputIsDoneWhateverItsSourceGuessesOfItsLength)
     EXPECT_THAT(errorLogs, IsEmpty());
 }
 
-TEST_F(Converting, APictureOfACamerasOggIsWholeAndAChangeOfRateDoesNotFail)
+/// The codec of the picture in a camera's Ogg: each is a test of its own, which runs beside the other.
+struct ACamerasOgg : RunningBatch, testing::WithParamInterface<const char*> {};
+
+TEST_P(ACamerasOgg, HasAWholePicture)
 {
     // The sound's timestamps step back 0.45 s every 40 packets, as a camera's do: ffmpeg moved the picture on by each
-    // step and filled the gap with the frame before, so that the picture held 5 s of its 8.2. Its frames are stamped
-    // from their count, as its sound is from its samples, whatever the codec of the picture.
-    for (const char* codec : {"libtheora", "libvpx"}) {
-        const QString jumping =
-            makeClip(QString("jumping %1.ogv").arg(codec), {.seconds = 8.2,
-                                                            .size = "320x240",
-                                                            .rate = "15",
-                                                            .sounds = {"sine=frequency=500:sample_rate=44100"},
-                                                            .options = {"-c:v", codec, "-q:v", "6", "-c:a", "libvorbis",
-                                                                        "-bsf:a", "setts=ts='PTS-floor(N/40)*20000'"}});
-        const JobPtr camera = makeJob(jumping, "DV PAL [.dv]");
-        batch.add(camera);
-        ASSERT_EQ(convert(camera), Ready) << codec << camera->EncodeTerminalOutput;
-        const ReadBack read = readBack(camera->outputFile);
-        ASSERT_EQ(read.ofKind("video").size(), 1U);
-        EXPECT_NEAR(read.ofKind("video").front()->seconds, 8.2, 0.1) << codec;
-        // Each of its 123 pictures, some of them twice to make 25 fps.
-        EXPECT_NEAR(read.ofKind("video").front()->distinct, 123, 2) << codec;
-    }
-    errorLogs.clear();
+    // step and filled the gap with the frame before, so that a picture of 4.1 s lasted 5 s. Its frames are stamped from
+    // their count, as its sound is from its samples, whatever the codec of the picture. libvpx's threads wait for one
+    // another: beside a busy machine's other work they took ten times as long as one thread.
+    const QString codec = GetParam();
+    const QString jumping =
+        makeClip("jumping.ogv", {.seconds = 4.1,
+                                 .size = "320x240",
+                                 .rate = "15",
+                                 .sounds = {"sine=frequency=500:sample_rate=44100"},
+                                 .options = {"-c:v", codec, "-q:v", "6", "-threads", "1", "-c:a", "libvorbis", "-bsf:a",
+                                             "setts=ts='PTS-floor(N/40)*20000'"}});
+    const JobPtr camera = makeJob(jumping, "DV PAL [.dv]");
+    batch.add(camera);
+    ASSERT_EQ(convert(camera), Ready) << camera->EncodeTerminalOutput;
+    const ReadBack read = readBack(camera->outputFile);
+    ASSERT_EQ(read.ofKind("video").size(), 1U);
+    EXPECT_NEAR(read.ofKind("video").front()->seconds, 4.1, 0.1);
+    // Each of its 62 pictures, some of them twice to make 25 fps.
+    EXPECT_NEAR(read.ofKind("video").front()->distinct, 62, 2);
+}
 
+INSTANTIATE_TEST_SUITE_P(Codec, ACamerasOgg, testing::Values("libtheora", "libvpx"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+TEST_F(Converting, AChangeOfRateDoesNotFail)
+{
     // Frames repeated or left out to make another rate, and the frames of each field.
     const JobPtr bob = makeJob(makeClip("interlaced.mov", {.seconds = 2, .size = "160x120"}), "MP4 Container [.mp4]");
     bob->EncodeFilterObjects.push_back({.filterType = filterTypeOf(FilterKind::Yadif).text, .YadifMode = 1});
@@ -722,32 +730,51 @@ TEST_F(Converting, TheGapsOfASoundStayInAFileThatHoldsNoTimestamps)
     }
 }
 
+/// A camera's Ogg whose sound steps back, and whose picture's times step back too, or jump.
+Clip cameraOgg(const char* pictureTimes)
+{
+    Clip clip = jumpingSound(3);
+    clip.options << "-bsf:v" << pictureTimes;
+    return clip;
+}
+
+constexpr char steppingBackPicture[] = "setts=ts=PTS-floor(N/8)*3";
+
+struct PictureTimes {
+    const char* name;
+    const char* filter;
+};
+
+/// Each kind of picture times is a test of its own, which runs beside the other.
+struct ACamerasOggWhosePictureTimes : RunningBatch, testing::WithParamInterface<PictureTimes> {};
+
 // A camera's Ogg gives the frames of its Theora times on its pages, which step back or jump ahead as its sound's do:
 // ffmpeg would drop the frames that step back, or hold the last for the jump, and a padded format would end at the time
 // of the last frame. Stamped anew from their count, every frame is there, in a format of any rate, and at the source's
 // rate where the format takes one rate only (ffmpeg 7 wrote 25 fps into Ogg, without one frame of six).
-TEST_F(Converting, ACamerasOggWhosePictureTimesStepBackOrJumpConvertsWhole)
+TEST_P(ACamerasOggWhosePictureTimes, ConvertWhole)
 {
-    const auto camera = [](const char* pictureTimes) {
-        Clip clip = jumpingSound(3);
-        clip.options << "-bsf:v" << pictureTimes;
-        return clip;
-    };
-    const QString steppingBack = makeClip("stepping.ogv", camera("setts=ts=PTS-floor(N/8)*3"));
-    const QString jumping = makeClip("jumping.ogv", camera(R"(setts=ts=PTS+if(gte(N\,45)\,2800\,0))"));
-    for (const QString& source : {steppingBack, jumping}) {
-        for (const auto& [preset, rate] :
-             {std::pair{"H264 Main Profile [.mp4]", 30}, {"DV PAL [.dv]", 25}, {"OGG Container [.ogg]", 30}}) {
-            const JobPtr job = addJobFor(source, preset);
-            ASSERT_EQ(convert(job), Ready) << source << preset << job->EncodeTerminalOutput;
-            const ReadBack read = readBack(job->outputFile);
-            ASSERT_EQ(read.ofKind("video").size(), 1U) << source << preset;
-            // ffmpeg 5 ends a picture with the shortest stream a frame or two late.
-            EXPECT_NEAR(read.ofKind("video").front()->seconds, 3, 2.01 / rate) << source << preset;
-            EXPECT_NEAR(read.ofKind("video").front()->distinct, 3 * rate, 2) << source << preset;
-        }
+    const QString source = makeClip("camera.ogv", cameraOgg(GetParam().filter));
+    for (const auto& [preset, rate] :
+         {std::pair{"H264 Main Profile [.mp4]", 30}, {"DV PAL [.dv]", 25}, {"OGG Container [.ogg]", 30}}) {
+        const JobPtr job = addJobFor(source, preset);
+        ASSERT_EQ(convert(job), Ready) << preset << job->EncodeTerminalOutput;
+        const ReadBack read = readBack(job->outputFile);
+        ASSERT_EQ(read.ofKind("video").size(), 1U) << preset;
+        // ffmpeg 5 ends a picture with the shortest stream a frame or two late.
+        EXPECT_NEAR(read.ofKind("video").front()->seconds, 3, 2.01 / rate) << preset;
+        EXPECT_NEAR(read.ofKind("video").front()->distinct, 3 * rate, 2) << preset;
     }
+}
 
+INSTANTIATE_TEST_SUITE_P(Camera, ACamerasOggWhosePictureTimes,
+                         testing::Values(PictureTimes{"StepBack", steppingBackPicture},
+                                         PictureTimes{"Jump", R"(setts=ts=PTS+if(gte(N\,45)\,2800\,0))"}),
+                         [](const testing::TestParamInfo<PictureTimes>& info) { return std::string(info.param.name); });
+
+TEST_F(Converting, ACutOfACamerasOggWhosePictureTimesStepBackBeginsOnTheNewClock)
+{
+    const QString steppingBack = makeClip("stepping.ogv", cameraOgg(steppingBackPicture));
     // A cut of it begins on the new clock: sought by the source's own times, its sound began late and ended with half
     // of the second of picture.
     const JobPtr cut = addJobFor(steppingBack, "MP4 Container [.mp4]");
@@ -1689,6 +1716,20 @@ TEST_F(Converting, WhatThisFFmpegLacksIsRefusedBeforeAnythingRuns)
                 ElementsAre("This FFmpeg cannot write AVS video.", "This FFmpeg lacks a filter that the job needs."));
     EXPECT_EQ(avs->status, JobStatus::Idle);
     EXPECT_EQ(vignette->status, JobStatus::Idle);
+    EXPECT_THAT(outcomes, IsEmpty());
+    EXPECT_THAT(namesIn(outputFolder), IsEmpty());
+}
+
+// A copy that the line refuses as it is built never runs: it ends at once, with the refusal on its row.
+TEST_F(Converting, ACopyRefusedBeforeItsRunEndsAtOnceWithItsReason)
+{
+    const JobPtr job = addJobFor(makeClip("a.mov", {.seconds = 1, .size = "160x120"}), "DV PAL [.dv]");
+    job->EncodeVideoStreamsObjects->codec = Stored::PassThru;
+    job->EncodeAudioStreamsObjects.at(0).codec = Stored::PassThru;
+    EXPECT_EQ(convert(job), Abandoned);
+    ASSERT_TRUE(job->StatusRefusal.has_value());
+    EXPECT_EQ(job->StatusRefusal->text, "A .dv file holds DVVIDEO video alone.");
+    EXPECT_THAT(messages, ElementsAre(job->StatusRefusal->text));
     EXPECT_THAT(outcomes, IsEmpty());
     EXPECT_THAT(namesIn(outputFolder), IsEmpty());
 }

@@ -66,10 +66,18 @@ struct RunningBatch : testing::Test {
         return waitForEnds(outcomes.size() + 1) ? outcomes.back() : Outcome::Abandoned;
     }
 
+    /// Converts the job and waits for its run's end. A conversion whose line is refused as it is built never runs, and
+    /// the scheduler tells of no end but the refusal, which the job keeps in `StatusRefusal`: it ends `Abandoned`.
     [[nodiscard]] Outcome convert(const JobPtr& job)
     {
+        const std::size_t ended = outcomes.size() + 1;
+        job->StatusRefusal.reset();
         scheduler.PrepareJob(job);
-        return nextOutcome();
+        const auto refused = [&] {
+            return job->StatusRefusal.has_value() && !job->IsConverting && job->status == JobStatus::Idle;
+        };
+        const bool ends = waitUntil([&] { return outcomes.size() >= ended || refused(); });
+        return ends && outcomes.size() >= ended ? outcomes.back() : Outcome::Abandoned;
     }
 
     [[nodiscard]] int convertingCount() const

@@ -1,6 +1,8 @@
 #include "platform/special_folders.h"
 #include "running_batch.h"
 
+#include "support/read_back.h"
+
 #include <QFile>
 
 namespace tovicut {
@@ -250,6 +252,36 @@ TEST_F(ToolRun, AJoinHoldsEachSourceForAsLongAsItIs)
         const QString vob = scratchPath(QString("sources/makeisotemp%1.vob").arg(title));
         EXPECT_NEAR(packetSeconds(vob, "audio"), seconds, 0.1) << title;
         EXPECT_NEAR(packetSeconds(vob, "video"), seconds, 0.1) << title;
+    }
+}
+
+/// An Ogg that a recorder began to write part of the way in counts its granules from 10 s on, and ffmpeg tells the
+/// length of its Opus as the time of its last granule, 11 s: a join is held to what it holds, and MXF, whose picture
+/// is held for the sound, was padded to 11 s.
+TEST_F(ToolRun, AnOggOfOpusFromALaterGranuleIsJoinedAndConvertedForWhatItHolds)
+{
+    const QString first = makeClip("sources/a.mp4", {.seconds = 1});
+    const QString ogg = makeClip("sources/granule.ogv",
+                                 {.seconds = 1,
+                                  .sounds = {"sine=sample_rate=48000"},
+                                  .options = {"-c:v", "libtheora", "-c:a", "libopus", "-output_ts_offset", "10"}});
+    for (const QString& source : {first, ogg})
+        addJobFor(source, "MP4 Container [.mp4]")->outputFile = outputFolder + "/joined.mp4";
+    scheduler.StartComplexFilterMerge();
+    ASSERT_EQ(nextOutcome(), Ready) << batch.jobAt(0)->EncodeTerminalOutput;
+    const ReadBack read = readBack(outputFolder + "/joined.mp4");
+    for (const char* kind : {"video", "audio"}) {
+        ASSERT_EQ(read.ofKind(kind).size(), 1U) << kind;
+        EXPECT_NEAR(read.ofKind(kind).front()->seconds, 2, 0.05) << kind;
+    }
+
+    const JobPtr mxf = makeJob(ogg, "MXF Container [.mxf]");
+    batch.add(mxf);
+    ASSERT_EQ(convert(mxf), Ready) << mxf->EncodeTerminalOutput;
+    const ReadBack converted = readBack(mxf->outputFile);
+    for (const char* kind : {"video", "audio"}) {
+        ASSERT_EQ(converted.ofKind(kind).size(), 1U) << kind;
+        EXPECT_NEAR(converted.ofKind(kind).front()->seconds, 1, 0.05) << kind;
     }
 }
 

@@ -167,7 +167,9 @@ exec '%1' "$@")")
     const QString placingLate = makeScript("placing-late", QString(R"(n=$#; i=0
 for word; do
     i=$((i + 1))
-    case "$word" in */late.mp4|*/late.mkv) [ $i -eq $n ] && set -- "$@" -bsf:a 'setts=ts=PTS+0.5/TB';; esac
+    case "$word" in */late.mp4|*/late.mkv|*/late.ts|*/late.flv|*/late.ogg|*/late.mpg|*/late.avi)
+        [ $i -eq $n ] && set -- "$@" -bsf:a 'setts=ts=PTS+0.5/TB';;
+    esac
     set -- "$@" "$word"
 done
 shift $n
@@ -178,6 +180,8 @@ exec '%1' "$@")")
         test.preferences.SelectedFFmpegBinary = placingLate;
         return test.addJobFor(makeClip("late.mov", {.seconds = 3, .size = "160x120"}), preset);
     };
+    const char* soundLate =
+        R"(The output's sound begins 0\.5 s after the rest, where the source's begins 0\.0 s after it)";
     const VerdictCase cases[]{
         // Its MP4 holds every packet of the sound, and its edit list hides the first 4.3 s of them.
         {"a camera's Ogg into MP4",
@@ -216,12 +220,21 @@ exec '%1' "$@")")
         {"the same beside a sound of another file",
          [&](Verdicts& test) { return jumpingBeside(test, [&](batchObject& job) { soundFrom(job, voice, 4); }); },
          Failed, R"(timestamps run for (29|30)\.[0-9] s)", false},
+        // Where no index of the file tells, its first frames do. AVI keeps no start of a sound, which plays in step.
         {"a sound placed 0.5 s after its picture in MP4",
-         [&](Verdicts& test) { return placedLate(test, "H264 Main Profile [.mp4]"); }, Failed,
-         R"(The output's sound begins 0\.5 s after the rest, where the source's begins 0\.0 s after it)", false},
+         [&](Verdicts& test) { return placedLate(test, "H264 Main Profile [.mp4]"); }, Failed, soundLate, false},
         {"a sound placed 0.5 s after its picture in Matroska",
-         [&](Verdicts& test) { return placedLate(test, "Matroska Container [.mkv]"); }, Failed,
-         R"(The output's sound begins 0\.5 s after the rest, where the source's begins 0\.0 s after it)", false},
+         [&](Verdicts& test) { return placedLate(test, "Matroska Container [.mkv]"); }, Failed, soundLate, false},
+        {"a sound placed 0.5 s after its picture in MPEG TS",
+         [&](Verdicts& test) { return placedLate(test, "MPEG TS Container [.ts]"); }, Failed, soundLate, false},
+        {"a sound placed 0.5 s after its picture in FLV",
+         [&](Verdicts& test) { return placedLate(test, "FLV Container [.flv]"); }, Failed, soundLate, false},
+        {"a sound placed 0.5 s after its picture in Ogg",
+         [&](Verdicts& test) { return placedLate(test, "OGG Container [.ogg]"); }, Failed, soundLate, false},
+        {"a sound placed 0.5 s after its picture in MPEG",
+         [&](Verdicts& test) { return placedLate(test, "MPEG Container [.mpg]"); }, Failed, soundLate, false},
+        {"a sound placed 0.5 s after its picture in AVI",
+         [&](Verdicts& test) { return placedLate(test, "AVI Container [.avi]"); }, Ready, "", true, 3},
         // Short, it goes as a failed output's preference says, and nothing calls it whole. Which shortfall is told
         // first
         // depends on how far ffmpeg's last counts had come, so either stream's or the whole output's may be named.

@@ -13,7 +13,10 @@
 #include "support/testing.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+
+#include <cstdio>
 
 #include <unistd.h>
 
@@ -216,6 +219,18 @@ TEST(FFmpegInUse, ALaterStartAsksTheSameFileNothing)
     ASSERT_TRUE(script.open(QIODevice::Append));
     script.write("\n");
     script.close();
+    EXPECT_EQ(start(), first);
+    EXPECT_THAT(QString(contentOf(log)), Holds("-version"));
+
+    // So is a copy of the same size and time, put at its name by a rename, as an installer puts a file in place.
+    QFile::remove(log);
+    const QString copy = fake + ".new";
+    ASSERT_TRUE(QFile::copy(fake, copy));
+    QFile copied(copy);
+    ASSERT_TRUE(copied.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(copied.setFileTime(QFileInfo(fake).lastModified(), QFileDevice::FileModificationTime));
+    copied.close();
+    ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(fake).constData()), 0);
     EXPECT_EQ(start(), first);
     EXPECT_THAT(QString(contentOf(log)), Holds("-version"));
 }

@@ -13,6 +13,7 @@
 #include "support/testing.h"
 
 #include <optional>
+#include <tuple>
 
 namespace tovicut {
 namespace {
@@ -145,6 +146,20 @@ TEST(Probe, ARotatedClipHasTheSizeThatFFmpegDecodes)
     EXPECT_EQ(source.VideoSARDAR, "SAR 1:1 DAR 3:4");
     EXPECT_THAT(source.VideoStreams, Holds("64x48"));
     EXPECT_EQ(thumbnailOf(path, source).size(), QSize(150, 200));
+}
+
+TEST(Probe, AnAnamorphicClipsThumbnailHasTheShapeThatItIsShownIn)
+{
+    // PAL widescreen, and a 720x576 clip converted to 360x640 with its aspect kept, as a phone's picture.
+    const std::tuple<Clip, QSize> cases[] = {
+        {anamorphicPal(), QSize(150, 84)},
+        {{.size = "360x640", .picture = "testsrc2,setsar=20/9"}, QSize(150, 120)},
+    };
+    for (const auto& [clip, size] : cases) {
+        const QString path = makeClip("anamorphic.mkv", clip);
+        const SourceInfo source = probe(path);
+        EXPECT_EQ(thumbnailOf(path, source).size(), size) << source.VideoSARDAR;
+    }
 }
 
 TEST(Probe, TellsWhatADecoderNeedsToGoOnFromOneFileToTheNext)

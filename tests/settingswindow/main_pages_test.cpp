@@ -606,6 +606,49 @@ TEST_F(MainPages, AnExternalFileListsItsOwnStreamsUntilItIsCleared)
     EXPECT_EQ(audio.streamID, 0);
 }
 
+/// ffmpeg's report names a codec with the tag that the file stores for it, "aac (LC) ([255][0][0][0] / 0x00FF)" in
+/// an AVI: the menus leave that out, and still keep each stream's place and the report's own lines.
+TEST_F(MainPages, TheStreamMenusNameEachCodecWithoutTheTagThatTheFileStores)
+{
+    const JobPtr avi = makeJob(makeClip("aac.avi", {.options = {"-c:v", "mpeg4", "-c:a", "aac"}}));
+    const JobPtr mov = makeJob(makeClip("subtitled.mov", {.sounds = {"sine", "sine"},
+                                                          .subtitleFiles = {makeSubtitles("cue.srt")},
+                                                          .options = {"-c:a", "aac", "-c:s", "mov_text"}}));
+    ASSERT_THAT(avi->AudioStreams, Holds("([255][0][0][0] / 0x00FF)"));
+    ASSERT_THAT(mov->SubtitlesStreams, Holds(" / 0x"));
+    job->AudioStreams = avi->AudioStreams;
+    job->SubtitlesStreams = mov->SubtitlesStreams;
+    const auto rowsOf = [](const QComboBox& menu) {
+        QStringList rows;
+        for (int row = 0; row < menu.count(); ++row)
+            rows << menu.itemText(row);
+        return rows;
+    };
+
+    openPage(SettingsPage::Audio);
+    const auto& streams = control<QComboBox>("Convert_AudioStream");
+    ASSERT_EQ(streams.count(), 1);
+    EXPECT_TRUE(streams.itemText(0).startsWith("Stream #0:1: Audio: aac (LC), 48000 Hz, mono")) << streams.itemText(0);
+
+    preferences.SelectedFFmpegBinary = testFFmpeg();
+    chooseFile("PushButton4", mov->sourcePath);
+    const AudioObject& audio = job->EncodeAudioStreamsObjects[1];
+    ASSERT_TRUE(waitUntil([&] { return streams.count() == 2; }));
+    for (const QString& row : rowsOf(streams))
+        EXPECT_TRUE(row.contains("Audio: aac (LC), ") && !row.contains("/ 0x")) << row;
+    pick("Convert_AudioStream", streams.itemText(1));
+    EXPECT_EQ(audio.streamID, 1);
+    EXPECT_THAT(audio.ExternalaudioStreams, Holds("(mp4a / 0x6134706D)"));
+
+    for (const auto& [page, name, first] :
+         {std::tuple{SettingsPage::SoftSubtitle, "Convert_SubtitleStreams", 1},
+          std::tuple{SettingsPage::HardSubtitle, "Convert_HardburningSubtitleStream", 0}}) {
+        openPage(page);
+        const QString row = control<QComboBox>(name).itemText(first);
+        EXPECT_TRUE(row.contains("Subtitle: mov_text,") && !row.contains("/ 0x")) << row;
+    }
+}
+
 TEST_F(MainPages, TheSubtitlePagesCountTheirStreamsDifferentlyAndKeepTheirSource)
 {
     const QString secondStream = "Stream #0:4: Subtitle: ass";

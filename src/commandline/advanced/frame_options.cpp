@@ -33,11 +33,16 @@ QString referenceFrames(const BuildState& build)
 
 QString bFrameCount(const BuildState& build)
 {
-    // x264 and x265 write B-frames by themselves, which a container that keeps no time at which a frame is shown would
-    // play late.
-    if (isAnyOf(build.videoEncoder, {"libx264", "libx265"}) && keepsNoShowingTimes(outputMuxerOf(build)))
+    // A container that keeps no time at which a frame is shown times FLAC by its samples, and moves it on by the lead
+    // of a picture decoded ahead: beside B-frames a click played 48 ms after its flash on ffmpeg 5 and 96 ms on 7, and
+    // the sound lasted that much longer. x264 and x265 write B-frames by themselves unless they are told.
+    const QString count = pageBFrames(build);
+    const bool bySelf = isAnyOf(build.videoEncoder, {"libx264", "libx265"});
+    if (keepsNoShowingTimes(outputMuxerOf(build)) && (bySelf || !count.isEmpty())
+        && std::ranges::any_of(build.audioStreams,
+                               [](const OutputAudioStream& sound) { return sound.codec == "flac"; }))
         return "0";
-    return pageBFrames(build);
+    return count;
 }
 
 bool asksForBFrames(const BuildState& build)

@@ -6,6 +6,7 @@
 #include "catalog/h264_levels.h"
 #include "commandline/advanced/advanced_options.h"
 #include "commandline/advanced/option_table.h"
+#include "commandline/state/output_muxer.h"
 #include "model/stored_text.h"
 
 #include <cmath>
@@ -35,6 +36,16 @@ QString deblocking(const BuildState& build)
     const qint64 alpha = advancedOf(build).EncodeOption_264DeblockAlpha - neutralRow;
     const qint64 beta = advancedOf(build).EncodeOption_264DeblockBeta - neutralRow;
     return alpha == 0 && beta == 0 ? QString() : QString("%1:%2").arg(alpha).arg(beta);
+}
+
+/// A player of AVI shows each picture as it is decoded, which B-frames in a pyramid hold back a frame more than the
+/// decoder's one: a flash showed 57 ms after its click at 25 frames a second, and 17 ms after it without the pyramid,
+/// as without B-frames, on ffmpeg 5 and 7.
+QString pyramid(const BuildState& build)
+{
+    if (keepsNoShowingTimes(outputMuxerOf(build)))
+        return "none";
+    return menu(&A::EncodeOption_264PyramidBframes, {"", "1", "2"})(build);
 }
 
 /// x264 codes the fields top first unless it is told otherwise, whatever the frames say of themselves, and the
@@ -77,7 +88,7 @@ QStringList h264Options(const BuildState& build)
         {"-aq-mode", menu(&A::EncodeOption_264AQMode, {"", "1", "2"})},
         {"-aq-strength", number(&A::EncodeOption_264AQStrength, {.unless = 100, .divisor = 100})},
         {"-deblock", deblocking},
-        {"-b-pyramid", menu(&A::EncodeOption_264PyramidBframes, {"", "1", "2"})},
+        {"-b-pyramid", pyramid},
         {"-nal-hrd", menu(&A::EncodeOption_264Nalhrd, {"", "vbr", "cbr"})},
         {"-mbtree", ticked(&A::EncodeOption_MacroblockTree)},
         {"-bluray-compat", ticked(&A::EncodeOption_264ForceBluray)},

@@ -32,6 +32,15 @@ QString closedGops(const BuildState& build)
     return ticked(&A::EncodeOption_ClosedGOP)(build);
 }
 
+/// A player of AVI shows each picture as it is decoded, and x265's pyramid of B-frames holds one back a frame more than
+/// the decoder's one, as x264's does.
+QString withoutPyramid(const BuildState& build)
+{
+    if (keepsNoShowingTimes(outputMuxerOf(build)))
+        return "1";
+    return ticked(&A::EncodeOption_265bpyramid)(build);
+}
+
 } // namespace
 
 QStringList h265Options(const BuildState& build)
@@ -71,7 +80,7 @@ QStringList h265Parameters(const BuildState& build)
         {"bframes", bFrameCount},
         {"no-open-gop", closedGops},
         {"rc-lookahead", typedCountOf(&A::EncodeOption_RCLookAhead)},
-        {"no-b-pyramid", ticked(&A::EncodeOption_265bpyramid)},
+        {"no-b-pyramid", withoutPyramid},
     };
     return parametersFor(build, table);
 }

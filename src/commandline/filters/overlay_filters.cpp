@@ -92,10 +92,11 @@ bool isTextPosition(const QString& text)
 {
     if (text.trimmed().isEmpty() || isTyped(typed::textPosition, text))
         return true;
-    // drawtext evaluates a fraction of a pixel as it does "3/2" or "-0.4": "0.4" is one as well. It takes any number,
-    // and draws nothing of a text placed beyond the picture, however far.
-    if (typedDecimal(text))
-        return true;
+    // drawtext evaluates a fraction of a pixel as it does "3/2" or "-0.4": "0.4" is one as well, and draws nothing of a
+    // text placed beyond the picture. It holds the place in 32 bits and adds the text's size and border to it: from
+    // about 2^31 less the text's width the sum wraps round, and 5.1 crashes drawing it.
+    if (const std::optional<double> number = typedDecimal(text))
+        return std::abs(*number) <= farthestTextPosition;
     // A division by nothing places the text at no pixel at all.
     static const QRegularExpression byZero(R"(/\s*(?:0+\.?0*|\.0+)(?![\d.]))");
     if (byZero.match(text).hasMatch())

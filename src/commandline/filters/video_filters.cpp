@@ -1,5 +1,6 @@
 #include "commandline/filters/video_filters.h"
 
+#include "base/numbers.h"
 #include "base/typed_values.h"
 #include "commandline/filters/colour_filters.h"
 #include "commandline/filters/effect_filters.h"
@@ -9,6 +10,8 @@
 #include "commandline/state/output_clock.h"
 #include "model/filter_kind.h"
 #include "model/typed_fields.h"
+
+#include <QDir>
 
 namespace tovicut {
 namespace {
@@ -65,9 +68,11 @@ void refuseUntypedText(BuildState& build, const FilterObject& filter, FilterKind
         const QString& text = filter.*typed.field;
         if (typed.kind == kind && !(typed.size ? isTyped(*typed.size, text) : isTextPosition(text)))
             build.refuse(QString("The %1 \"%2\" is not one that it takes.").arg(typed.name, text),
-                         typed.size ? howToType(*typed.size)
-                                    : QString("Type a number of pixels, such as 16, or an expression of drawtext's "
-                                              "sizes, such as (w-text_w)/2."));
+                         typed.size
+                             ? howToType(*typed.size)
+                             : QString("Type a number of pixels between -%1 and %1, such as 16, or an expression of "
+                                       "drawtext's sizes, such as (w-text_w)/2.")
+                                   .arg(numberText(farthestTextPosition)));
     }
 }
 
@@ -135,8 +140,14 @@ void BuildVideoFilters(BuildState& build)
             if (dependent.kind == kind)
                 dependent.add(build, filter);
         }
-        if (build.videoGraph.filterCount() > filtersBefore)
+        if (build.videoGraph.filterCount() > filtersBefore) {
             build.actingVideoFilters.push_back(&filter);
+            if (const QString& file = kind == ColorCurves ? filter.CurvesASVFile
+                                      : kind == Watermark ? filter.WatermarkFile
+                                                          : QString();
+                !file.isEmpty())
+                build.plan.filterFiles << QDir().absoluteFilePath(file);
+        }
     }
     // First of all, so that every filter sees the frames in their order, as the sound is stamped from its samples.
     if (build.stampsPictureAnew())

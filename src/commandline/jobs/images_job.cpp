@@ -134,10 +134,18 @@ void readImageSequence(BuildState& build, const ImagesRequest& typedRange)
     if (!images.loop && !build.VideoIsCopied)
         build.videoGraph.pad("tpad=stop_mode=clone:stop=1");
 
+    const double rate = build.clock.frameRate > 0 ? build.clock.frameRate : defaultImageRate;
+    // ffmpeg 5 repeats an image to the output's constant rate with the next image rounded a frame early, so that each
+    // image after the first began a frame before its time: a loop of 2 s of images of a second each showed a third
+    // image at its end. A third of a frame later each begins at the frame of its own time, on 5 as on 7, which rounds
+    // to the nearest frame. The shift is in microseconds: an image's own time base may be a whole second.
+    if (!build.VideoIsCopied)
+        build.videoGraph.append(
+            QString("settb=AVTB,setpts=PTS+%1/TB").arg(numberText(std::round(1e6 / (3 * rate)) / 1e6)));
+
     if (!build.plan.refusal)
         laySequenceOut(build, images);
 
-    const double rate = build.clock.frameRate > 0 ? build.clock.frameRate : defaultImageRate;
     build.plan.expectedFrames = truncatedInt(std::round(build.plan.expectedSeconds * rate));
     if (endsByCount && build.plan.expectedFrames > 0)
         build.CustomEncodeArgs << "-frames:v" << QString::number(build.plan.expectedFrames);

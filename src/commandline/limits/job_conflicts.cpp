@@ -170,10 +170,18 @@ void refuseCodecThatTheExtensionRefuses(BuildState& build)
     if (build.VideoIsCopied) {
         if (!sameText(streamFieldsOf(build.job.VideoStreams).value(0).section(' ', 0, 0), *codec))
             build.refuse(text, QString("The copied video is no %1: choose another extension.").arg(*codec));
-        return;
-    }
-    if (!extensionHoldsCodec(extension, build.video->codec))
+    } else if (!extensionHoldsCodec(extension, build.video->codec)) {
         build.refuse(text, QString("Choose the codec %1, or another extension.").arg(*codec));
+    }
+    // DV carries its sound inside the frames of its picture, as 16-bit PCM alone: ffmpeg's muxer refuses any other
+    // as it starts.
+    const bool encodesOtherSound = std::ranges::any_of(build.audioStreams, [](const OutputAudioStream& sound) {
+        return !sound.copied && sound.encoder != "pcm_s16le";
+    });
+    if (extensionHoldsSound(extension) && encodesOtherSound) {
+        build.refuse(QString("A %1 file holds %2 sound alone.").arg(extension, streamExtensionSound),
+                     QString("Choose the codec %1, or another extension.").arg(streamExtensionSound));
+    }
 }
 
 /// A copy keeps the source's picture, which the muxer may take nothing of, as MP4 takes no Theora: it would fail

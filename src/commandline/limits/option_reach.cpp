@@ -142,13 +142,22 @@ bool writesBFrames(const Job& job)
     return isAnyOf(job.encoder, {"libx264", "libx265", "mpeg1video", "mpeg2video", "mpeg4"});
 }
 
-/// A player times an AVI's frames by the order in which they decode. FFmpeg's own MPEG encoders tell the decoder of
-/// no more delay than a frame's, and their B-frames play in step with the sound as a picture without them does; x264's
-/// and x265's are held back a frame more, and a flash of a picture then showed 55 ms after its click at 25 frames a
-/// second.
-bool showsBFramesInTime(const Job& job)
+/// A player times an AVI's frames by the order in which they decode. B-frames tell the decoder of no more delay than
+/// a frame's, and play in step with the sound as a picture without them does, those of FFmpeg's own MPEG encoders as
+/// x264's and x265's; a pyramid of them is held back a frame more, and a flash of a picture then showed 57 ms after its
+/// click at 25 frames a second, where it showed 17 ms after it without one.
+bool showsBFramePyramidsInTime(const Job& job)
 {
-    return !keepsNoShowingTimes(outputMuxerOf(job.settings)) || !isAnyOf(job.encoder, {"libx264", "libx265"});
+    return !keepsNoShowingTimes(outputMuxerOf(job.settings));
+}
+
+/// AVI times FLAC by its samples, and moves it on by the lead of a picture decoded ahead of its showing, as B-frames
+/// are: the sound played 48 ms late on ffmpeg 5 and 96 ms on 7, and lasted that much longer.
+bool keepsSoundInTimeBesideBFrames(const Job& job)
+{
+    return !keepsNoShowingTimes(outputMuxerOf(job.settings))
+           || std::ranges::none_of(job.settings.EncodeAudioStreamsObjects,
+                                   [](const AudioObject& sound) { return sameText(sound.codec, "FLAC"); });
 }
 
 bool isInterlacedDnxhd(const Job& job)
@@ -357,13 +366,17 @@ const std::vector<Rule>& rules()
          encoders(mpegFamily() + QStringList{"libx264", "libx265"}),
          "Only x264, x265 and FFmpeg's MPEG encoders have this option."},
         {{&A::EncodeOption_BFrames, &A::EncodeOption_Strategy}, writesBFrames, "This encoder writes no B-frames."},
+        {{&A::EncodeOption_264PyramidBframes, &A::EncodeOption_265bpyramid},
+         showsBFramePyramidsInTime,
+         "AVI keeps no time at which a frame is shown: a pyramid of B-frames would make the picture play a frame late "
+         "beside the sound, and x264 and x265 write theirs without one there."},
         {{&A::EncodeOption_BFrames, &A::EncodeOption_Strategy, &A::EncodeOption_DirectPrediction,
           &A::EncodeOption_264PyramidBframes, &A::EncodeOption_264WeightedBframes, &A::EncodeOption_265bpyramid,
           &A::EncodeOption_265noweightb},
-         showsBFramesInTime,
-         "AVI keeps no time at which a frame is shown: the B-frames of x264 and x265 would make the picture play late "
+         keepsSoundInTimeBesideBFrames,
+         "AVI times a FLAC sound by its samples and moves it on by the lead of B-frames: the sound would play late "
          "beside "
-         "the sound."},
+         "the picture."},
         {{&A::EncodeOption_BFrames},
          encoders({"libx264", "libx265"}),
          "FFmpeg's MPEG encoders write no B-frames unless they are told.",

@@ -16,6 +16,7 @@ struct OutputAudioStream {
     double delay = 0;
     bool copied = false;
     QString encoder;    ///< ffmpeg's name of its encoder: "flac"; empty for a copy
+    QString codec;      ///< ffmpeg's name of the codec written, of a copy too: "flac"
     QString ownFilter;  ///< What its encoder needs after the job's chain, such as frames of a size that it takes
     int sampleRate = 0; ///< As written, in Hz; 0 where it is not known
     int channels = 0;   ///< As written; 0 where it is not known

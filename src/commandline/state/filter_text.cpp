@@ -1,5 +1,6 @@
 #include "commandline/state/filter_text.h"
 
+#include "base/command_words.h"
 #include "base/numbers.h"
 
 #include <QDir>
@@ -9,27 +10,6 @@
 #include <utility>
 
 namespace tovicut {
-namespace {
-
-QString escaped(const QString& text, const QString& special)
-{
-    QString result;
-    for (const QChar character : text) {
-        if (character.isSpace() || special.contains(character))
-            result += '\\';
-        if (!character.isNull())
-            result += character;
-    }
-    return result;
-}
-
-/// ffmpeg unescapes a value twice: when it cuts the graph into filters, and when it cuts a filter into options.
-QString escapedForGraph(const QString& value)
-{
-    return escaped(escaped(value, R"(\':)"), R"(\'[],;)");
-}
-
-} // namespace
 
 FilterText::FilterText(QString name) : m_name(std::move(name)) {}
 

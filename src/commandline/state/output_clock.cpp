@@ -28,12 +28,20 @@ bool isMerge(const BuildRequest& request)
            || std::holds_alternative<ComplexFilterMergeRequest>(request);
 }
 
+/// ffmpeg's Ogg reader tells an Opus stream's length as the time of its last granule, which counts from 0: an Ogg
+/// that a recorder began to write part of the way in, its granules from 10 s on, claimed 14 s for 4 s that it holds.
+bool opusCountsFromZero(const batchObject& job)
+{
+    return job.InputFormat.split(',').contains("ogg") && job.AudioStreams.contains(QLatin1String("Audio: opus"));
+}
+
 double inputSeconds(const batchObject& job, const BuildContext& context, const BuildRequest& request)
 {
     if (const auto* images = std::get_if<ImagesRequest>(&request))
         return movieSeconds(*images);
-    if (!isMerge(request))
-        return secondsOf(job.PlayTime);
+    if (!isMerge(request)) {
+        return opusCountsFromZero(job) ? ownSecondsOf(job, context.capabilities.majorVersion) : secondsOf(job.PlayTime);
+    }
 
     double sum = 0;
     for (const JobPtr& source : context.BatchList)
@@ -262,8 +270,8 @@ double ownSecondsOf(const batchObject& job, int ffmpegVersion)
     const QStringList formats = job.InputFormat.split(',');
     // As ffmpeg 5 reads an MP4, not as 7 does.
     constexpr int lastCountingMp4Start = 5;
-    const bool countsStart =
-        formats.contains("matroska") || (formats.contains("mp4") && ffmpegVersion <= lastCountingMp4Start);
+    const bool countsStart = formats.contains("matroska") || opusCountsFromZero(job)
+                             || (formats.contains("mp4") && ffmpegVersion <= lastCountingMp4Start);
     return countsStart && start > 0 && stated > start ? stated - start : stated;
 }
 

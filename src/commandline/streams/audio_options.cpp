@@ -729,6 +729,9 @@ QStringList BuildAudioOptions(BuildState& build)
              .encoder = copied          ? QString()
                         : targetDecides ? target->audioEncoder
                                         : stream.encoder().name,
+             .codec = copied          ? stream.source().codec.section(' ', 0, 0).toLower()
+                      : targetDecides ? target->audioEncoder
+                                      : stream.encoder().name,
              .ownFilter = targetDecides ? QString() : stream.ownFilter(),
              .sampleRate = stream.sampleRate(),
              .channels = targetDecides ? 0 : stream.channels(),

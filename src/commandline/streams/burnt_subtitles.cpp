@@ -8,6 +8,7 @@
 #include "media/stream_line.h"
 #include "model/stored_text.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace tovicut {
@@ -46,6 +47,7 @@ void burnExternalFile(BuildState& build, const SubtitleObject& subtitle)
 
     FilterText filter("subtitles");
     filter.file("filename", subtitle.ExternalHardburningSubtitleFile);
+    build.plan.filterFiles << QDir().absoluteFilePath(subtitle.ExternalHardburningSubtitleFile);
     // ffmpeg converts UTF-16 by its byte-order mark, and would convert the result once more if told of it.
     if (!isAnyOf(subtitle.CharsetEncoding, {Stored::Auto, "UTF-16"}))
         filter.text("charenc", subtitle.CharsetEncoding.toLower());

@@ -1,6 +1,6 @@
 #include "mainwindow/joblist/stream_lines.h"
 
-#include <QRegularExpression>
+#include "media/stream_line.h"
 
 #include <array>
 
@@ -25,7 +25,7 @@ QString videoLineOf(const batchObject& job, const std::function<bool(const QStri
     if (job.VideoStreams.isEmpty())
         return "Video: " + noStream;
     enum Fact { Codec, PixelFormat, Size, Shape, Bitrate, Rate };
-    QStringList facts{codecShownOf(job.VideoCodec),
+    QStringList facts{shownWithoutTag(job.VideoCodec),
                       job.VideoPixelFormat,
                       job.VideoResolution,
                       job.VideoSARDAR,
@@ -43,19 +43,12 @@ QString videoLineOf(const batchObject& job, const std::function<bool(const QStri
 
 } // namespace
 
-QString codecShownOf(const QString& codec)
-{
-    // ffmpeg writes the tag and its number in the report as "(avc1 / 0x31637661)".
-    static const QRegularExpression tag(R"(\s*\([^()]*/ 0x[0-9a-f]+\))", QRegularExpression::CaseInsensitiveOption);
-    return QString(codec).remove(tag).trimmed();
-}
-
 StreamLines streamLinesOf(const batchObject& job, const std::function<bool(const QString&)>& fits)
 {
     const QString audio = job.AudioStreams.isEmpty()
                               ? "Audio: " + noStream
-                              : lineOf("Audio: ", {codecShownOf(job.AudioCodec), job.AudioSampleRate, job.AudioChannels,
-                                                   job.AudioBitrate});
+                              : lineOf("Audio: ", {shownWithoutTag(job.AudioCodec), job.AudioSampleRate,
+                                                   job.AudioChannels, job.AudioBitrate});
     return {
         .video = videoLineOf(job, fits), .audio = audio, .subtitles = "Subtitles: " + job.SubtitlesStreamsLanguages};
 }

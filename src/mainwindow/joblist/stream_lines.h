@@ -19,8 +19,4 @@ struct StreamLines {
 /// first, the pixel format, then the pixels' shape, then the bitrate, so that the codec, the size and the rate stay.
 [[nodiscard]] StreamLines streamLinesOf(const batchObject& job, const std::function<bool(const QString&)>& fits);
 
-/// A codec as ffmpeg reports it, without the tag by which the file names it: "AAC (LC) ([255][0][0][0] / 0X00FF)"
-/// is "AAC (LC)".
-[[nodiscard]] QString codecShownOf(const QString& codec);
-
 } // namespace tovicut

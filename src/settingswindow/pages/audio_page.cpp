@@ -5,6 +5,7 @@
 #include "commandline/streams/format_fit.h"
 #include "media/input_file_types.h"
 #include "media/probe.h"
+#include "media/stream_line.h"
 #include "model/stored_text.h"
 #include "model/typed_fields.h"
 #include "settingswindow/pages/long_menus.h"
@@ -33,7 +34,7 @@ WrittenSound writtenSoundOf(const Subject& subject)
 QStringList streamRows(const Subject& subject)
 {
     const A& audio = subject;
-    return linesOf(audio.ExternalFile.isEmpty() ? subject.job.AudioStreams : audio.ExternalaudioStreams);
+    return streamsShownOf(audio.ExternalFile.isEmpty() ? subject.job.AudioStreams : audio.ExternalaudioStreams);
 }
 
 void addExternalFile(const Editor& editor, const QString& path)

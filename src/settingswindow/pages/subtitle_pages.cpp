@@ -2,6 +2,7 @@
 #include "base/translations.h"
 #include "commandline/streams/burnt_subtitles.h"
 #include "media/input_file_types.h"
+#include "media/stream_line.h"
 #include "model/stored_text.h"
 #include "settingswindow/pages/long_menus.h"
 #include "settingswindow/pages/main_pages.h"
@@ -39,7 +40,7 @@ Row subtitleFile(const QString& name, const QString& buttonName, QString S::*pat
 
 QStringList streamRows(const batchObject& job)
 {
-    return linesOf(job.SubtitlesStreams);
+    return streamsShownOf(job.SubtitlesStreams);
 }
 
 QStringList noneAndStreamRows(const batchObject& job)
