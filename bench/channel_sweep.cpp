@@ -570,6 +570,8 @@ struct SourceKind {
     bool unnamed = false;  ///< Whether it holds channels without names
     bool ownOrder = false; ///< Whether it holds an order of its own
     bool everyDestination = false;
+    /// Made by the ffmpeg under test, as a stream that ffmpeg 5 encodes and ffmpeg 7 cannot decode, TrueHD, must be
+    bool madeByTested = false;
 };
 
 const std::vector<SourceKind>& sourceKinds()
@@ -595,6 +597,12 @@ const std::vector<SourceKind>& sourceKinds()
 
 /// What a source of sound alone becomes where the container needs a picture.
 const SourceKind withPicture{"pictured MKV", "pictured.mkv", {"-c:a", "pcm_s16le"}, 64, true};
+
+/// A film's TrueHD, whose decoder asked for stereo gives the stream's own stereo presentation, and its AC-3, whose
+/// decoder mixes down by the stream's matrix.
+const SourceKind trueHdFilm{
+    "pictured TrueHD", "pictured.truehd.mkv", {"-c:a", "truehd", "-strict", "-2"}, 8, false, false, false, true};
+const SourceKind ac3Film{"pictured AC3", "pictured.ac3.mkv", {"-c:a", "ac3", "-b:a", "640k"}, 6};
 
 struct Destination {
     QString preset;
@@ -675,7 +683,8 @@ QString makeSource(const SweptLayout& layout, const SourceKind& kind, const Sour
     if (!layout.ownOrder.isEmpty())
         arguments << "-af"
                   << "channelmap=" + layout.ownOrder;
-    const ProgramOutput output = runAndWait("/usr/bin/ffmpeg", arguments + kind.options + QStringList{"-y", path});
+    const ProgramOutput output = runAndWait(kind.madeByTested ? testFFmpeg() : QString("/usr/bin/ffmpeg"),
+                                            arguments + kind.options + QStringList{"-y", path});
     const bool ok =
         output.exitCode == 0 && (!layout.speakers.isEmpty() || !path.endsWith(".wav") || clearChannelMask(path));
     if (!ok) {
@@ -1059,6 +1068,10 @@ const SourceKind& sourceKind(const QString& name)
 {
     if (name == withPicture.name)
         return withPicture;
+    if (name == trueHdFilm.name)
+        return trueHdFilm;
+    if (name == ac3Film.name)
+        return ac3Film;
     return *std::ranges::find_if(sourceKinds(), [&](const SourceKind& kind) { return name == kind.name; });
 }
 
@@ -1189,6 +1202,7 @@ struct SoundPath {
     QString plainFilter = {};           ///< What the plain line of the job's values filters its sound with
     bool chosen = false;                ///< The user chose the channels written
     bool crossfeed = false;             ///< Its filter feeds each side of stereo into the other
+    QString kind = "WAV";               ///< Of the source, for the layouts in ffmpeg's order
 };
 
 FilterObject filterOf(FilterKind kind)
@@ -1269,6 +1283,9 @@ const std::vector<SoundPath>& soundPaths()
     FilterObject tempo = filterOf(FilterKind::AudioTempo);
     tempo.Atempo = 125;
     FilterObject binaural = filterOf(FilterKind::Binaural);
+    const auto decodedStereo = [](batchObject& job, AudioObject&) {
+        job.EncodeAdvancedObject.EncodeOption_DecodeRequestAudioChannels = 2;
+    };
     static const std::vector<SoundPath> paths{
         {"external"},
         {"external offset", [](batchObject&, AudioObject& audio) { audio.AudioItOffset = "0.25"; }},
@@ -1279,17 +1296,17 @@ const std::vector<SoundPath>& soundPaths()
         {"normalise", [](batchObject& job, AudioObject&) { job.EncodeAudioNormalisation = true; }, 1, std::nullopt},
         {"earwax", filtered(filterOf(FilterKind::Earwax)), 1, std::nullopt, 0, "earwax", false, true},
         {"bs2b", filtered(binaural), 1, std::nullopt, 0, "bs2b", false, true},
-        {"decoded stereo",
-         [](batchObject& job, AudioObject&) { job.EncodeAdvancedObject.EncodeOption_DecodeRequestAudioChannels = 2; },
-         1,
-         0.0,
-         0,
-         {},
-         true},
+        {"decoded stereo", decodedStereo, 1, 0.0, 0, {}, true},
         {"channels stereo", [](batchObject&, AudioObject& audio) { audio.channels = "Stereo"; }},
         {"split", [](batchObject& job, AudioObject&) { job.EncodeAudioSplitChannels = true; }},
         {"second track", {}, 1, 0.0, 1},
         {"third track", {}, 1, 0.0, 2},
+        // The decoders that mix down by themselves, or give a stream's own stereo, where the decoding settings would
+        // reach them, as they do a source beside a picture; and where they would not, in a file of sound alone. Last,
+        // so that each path before them keeps its destinations.
+        {"decoded stereo, AC-3", decodedStereo, 1, 0.0, 0, {}, true, false, "AC3"},
+        {"decoded stereo, AC-3 film", decodedStereo, 1, 0.0, 0, {}, true, false, ac3Film.name},
+        {"decoded stereo, TrueHD film", decodedStereo, 1, 0.0, 0, {}, true, false, trueHdFilm.name},
     };
     return paths;
 }
@@ -1446,12 +1463,12 @@ void sweepPaths(int shard, int shards)
                 const bool taken = external || split ? (split ? d == 0 : true)
                                                      : (d == (p + std::size_t(l)) % destinations.size()
                                                         || d == (p + std::size_t(l) + 3) % destinations.size());
-                if (!taken || (path.track > 0 && oneTrack) || row++ % shards != shard
-                    || (!onlyPaths.isEmpty() && !onlyPaths.contains(path.name))
+                if (!taken || (path.track > 0 && oneTrack) || (path.kind != "WAV" && !layout.ownOrder.isEmpty())
+                    || row++ % shards != shard || (!onlyPaths.isEmpty() && !onlyPaths.contains(path.name))
                     || (!onlyLayouts.isEmpty() && !onlyLayouts.contains(layout.name))
                     || (!onlyPresets.isEmpty() && !onlyPresets.contains(destination.preset)))
                     continue;
-                const QString sound = makeSource(layout, sourceKind(layout.ownOrder.isEmpty() ? "WAV" : "MOV"));
+                const QString sound = makeSource(layout, sourceKind(layout.ownOrder.isEmpty() ? path.kind : "MOV"));
                 const QString tracks = path.track > 0 ? threeTracks(layout, path.track) : QString();
                 if (sound.isEmpty() || (path.track > 0 && tracks.isEmpty()))
                     continue;

@@ -302,7 +302,7 @@ TEST(AdvancedOptions, TheNonLinearQuantizerOfMpeg2Converts)
 
 TEST(AdvancedOptions, TheDecoderMixesDownWhenAsked)
 {
-    // Surround and 4.0 ask for stereo, the most that the decoders mix down to. A copied picture leaves the sound
+    // Surround and 4.0 ask for stereo, the most that ffmpeg's decoders mix down to. A copied picture leaves the sound
     // decoded.
     const QString source = makeClip("in.mkv", {.options = {"-c:a", "ac3", "-ac", "6"}});
     const struct {
@@ -317,12 +317,13 @@ TEST(AdvancedOptions, TheDecoderMixesDownWhenAsked)
         EXPECT_EQ(ffprobe(converted(*job)).audio.at(0)["channels"], channels) << codec << " " << row;
     }
 
-    // GXF writes PCM in place of a copy, and so decodes the sound too: of a clip that fills a packet of its sound.
+    // GXF writes PCM in place of a copy, and so decodes the sound too: of a clip that fills a packet of its sound, into
+    // the mono tracks that it holds, where stereo had failed.
     const JobPtr gxf =
         makeJob(makeClip("in.mkv", {.seconds = 0.64, .options = {"-c:a", "ac3", "-ac", "6"}}), "GXF Container [.gxf]");
     gxf->EncodeAudioStreamsObjects.at(0).codec = "PassThru";
     gxf->EncodeAdvancedObject.EncodeOption_DecodeRequestAudioChannels = 2;
-    EXPECT_EQ(valueOf(argumentsOf(*gxf), "-downmix"), "stereo");
+    EXPECT_EQ(ffprobe(converted(*gxf)).audio.at(0)["channels"], "1");
 }
 
 TEST(AdvancedOptions, X265GetsTheBFramesOfTheMenuAndOnlyTheNumberOfTheLookAhead)

@@ -73,6 +73,11 @@ TEST(ChannelLayouts, ADownmixKeepsTheChannelsApartWhereTheResamplerWouldNot)
         // Eight without names, which ffmpeg would take as 7.1, into AAC's 5.1: none into its LFE.
         {"8c", "5.1", true, false, "Channels 1 to 8, which have no names, go into FL, FR, FC, BL, BR, FL, FR and FC"},
         {"16c", "16c", false, false, ""},
+        // DVD's PCM has 7.1 for eight channels: its sides take the front-of-centre pair whole, where the fronts would
+        // share them with the centre, every channel lowered and the sides silent.
+        {"7.1(wide)", "7.1", true, false, "FLC goes into SL, FRC goes into SR"},
+        // Sides are not moved into the front.
+        {"7.1", "7.1(wide)", true, false, "SL goes into BL and FL, SR goes into FR and BR"},
         // Seven speakers hold the eight of 5.1.2 with one pair merged, where the backs between two speakers each would
         // leave the speakers above the fronts in the fronts, two pairs merged.
         {"5.1.2", "6.1", true, false, "BL goes into BC, BR goes into SR, TFL goes into SL, TFR goes into FR"},
@@ -84,6 +89,9 @@ TEST(ChannelLayouts, ADownmixKeepsTheChannelsApartWhereTheResamplerWouldNot)
         EXPECT_EQ(downmix.mixesLfe, mixesLfe);
         EXPECT_EQ(downmix.moves.join(", "), moves);
     }
+    const Downmix widened = downmixOf("7.1(wide)", "7.1");
+    EXPECT_EQ(widened.filter, "channelmap=map=0|1|2|3|4|5|6|7:channel_layout=7.1");
+    EXPECT_EQ(widened.loweredDb, 0);
     // Nothing of channels without names goes into the LFE of 7.1, the fourth.
     EXPECT_FALSE(downmixOf("16c", "7.1").filter.contains("c3="));
 }

@@ -34,6 +34,8 @@ struct Source {
     QString layout; ///< In ffmpeg's order
     QString stored; ///< The order that the file stores, where it is its own
     QString extension;
+    QStringList codec = {"-c:a", "pcm_s16le"};
+    bool pictured = false;
 };
 
 QString makeSource(const Source& source)
@@ -50,8 +52,9 @@ QString makeSource(const Source& source)
         sound += ",channelmap=map=" + map.join('|') + ":channel_layout=" + source.stored;
     }
     const QString name = QString(source.layout + source.stored).replace('+', '-').remove('(').remove(')');
-    return makeClip(name + '.' + source.extension,
-                    {.seconds = 0.5, .picture = "", .sounds = {sound}, .options = {"-c:a", "pcm_s16le"}});
+    return makeClip(
+        name + '.' + source.extension,
+        {.seconds = 0.5, .picture = source.pictured ? "testsrc2" : "", .sounds = {sound}, .options = source.codec});
 }
 
 /// What a player hears of the first sound of `path`: for each channel, by its name, the level of each source tone that
@@ -198,6 +201,34 @@ TEST(SoundPaths, EveryPathKeepsOrTellsEveryChannel)
              EXPECT_EQ(output.layout, "stereo");
              EXPECT_THAT(notes, Holds("5.1 becomes Stereo: the decoding settings ask for stereo"));
              expectTone(output, "FR", 610, 4.5);
+         }},
+        // The decoding settings' stereo is asked of no decoder: TrueHD's would give the stream's own stereo, of
+        // ffmpeg's encoder the front pair alone, and AC-3's drops the LFE.
+        {"a decoder of TrueHD under a picture, asked for stereo",
+         {"5.1(side)", {}, "mkv", {"-c:a", "truehd", "-strict", "-2"}, true},
+         "Matroska Container [.mkv]",
+         "FLAC",
+         [](batchObject& job, const QString&) { job.EncodeAdvancedObject.EncodeOption_DecodeRequestAudioChannels = 2; },
+         [](const Heard& output, const QString& notes, const Conversion&) {
+             EXPECT_EQ(output.layout, "stereo");
+             EXPECT_THAT(notes, Holds("FC goes into FL and FR, LFE goes into FL and FR, SL goes into FL"));
+             expectTone(output, "FL", 610, 4.5);
+             expectTone(output, "FR", 610, 4.5);
+             expectTone(output, "FL", 70, 4.5);
+             expectTone(output, "FL", 910, 4.5);
+         }},
+        // Without a picture, AC-3's decoder was not asked either, and gave its 3.1 to ALAC, which took 3.0 and lost
+        // the LFE.
+        {"a decoder of AC-3 asked for stereo, without a picture",
+         {"3.1", {}, "ac3", {"-c:a", "ac3", "-b:a", "448k"}},
+         "ALAC [.m4a]",
+         "ALAC",
+         [](batchObject& job, const QString&) { job.EncodeAdvancedObject.EncodeOption_DecodeRequestAudioChannels = 2; },
+         [](const Heard& output, const QString& notes, const Conversion&) {
+             EXPECT_EQ(output.layout, "stereo");
+             EXPECT_THAT(notes, Holds("LFE goes into FL and FR"));
+             expectTone(output, "FL", 70, 4.5);
+             expectTone(output, "FR", 70, 4.5);
          }},
         {"7.1(wide) into SMPTE 302M",
          wide,

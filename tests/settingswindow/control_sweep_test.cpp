@@ -81,6 +81,10 @@ struct Tally {
     QStringList idle; ///< Enabled controls, or rows of them, that change nothing; or greyed ones that change the build
 };
 
+/// Why the decoding settings' mono and stereo change nothing of the sweep's source.
+constexpr const char* monoFolds =
+    "Mono and stereo fold a sound of more channels alone, and the source's sounds are mono.";
+
 /// Rows that build what the job had already, and why that is right.
 const QMap<QString, QString> sameAsBefore{
     {R"(VideofourccSelector "Manual")", "The tag is then typed in the field beside it."},
@@ -93,6 +97,10 @@ const QMap<QString, QString> sameAsBefore{
      "gives the frames that rate from the first of them on."},
     {R"(Convert_AudioAACEncoder "FFmpeg build-in AAC encoder")", "Auto chooses it where FFmpeg has no libfdk_aac."},
     {R"(Convert_AudioVorbisLib "LibVorbis")", "Auto chooses it where FFmpeg has libvorbis."},
+    {R"(VideoDecodeRequestAudioChannels "Mono")", monoFolds},
+    {R"(VideoDecodeRequestAudioChannels "Stereo")", monoFolds},
+    {R"(VideoDecodeRequestAudioChannels "Surround")", monoFolds},
+    {R"(VideoDecodeRequestAudioChannels "4.0")", monoFolds},
 };
 
 enum class Sweep { Enabled, Greyed };

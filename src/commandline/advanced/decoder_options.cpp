@@ -53,7 +53,6 @@ QStringList decoderOptions(const BuildState& build)
         {"-skip_loop_filter", menu(&A::EncodeOption_DecodeSkipLoopFilter, skippedFrames)},
         {"-skip_idct", menu(&A::EncodeOption_DecodeIDCTFilter, skippedFrames)},
         {"-skip_frame", menu(&A::EncodeOption_DecodeFrameFilter, skippedFrames)},
-        {"-downmix", menu(&A::EncodeOption_DecodeRequestAudioChannels, {"", "mono", "stereo", "stereo", "stereo"})},
         {"-fflags", formatFlags},
     };
     return argumentsFor(build, table);

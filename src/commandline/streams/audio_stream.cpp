@@ -229,19 +229,29 @@ bool AudioStream::keepsOwnLayout() const
 
 bool AudioStream::decoderMixesDown() const
 {
-    // The rows of the decoding page that reach ffmpeg: mono, stereo, and surround and 4.0, which ask for stereo.
+    // The rows of the decoding page that fold the sound: mono, stereo, and surround and 4.0, which ask for stereo.
     const int row = m_advanced->EncodeOption_DecodeRequestAudioChannels;
     return row >= 1 && row <= 4;
 }
 
 int AudioStream::foldedForDecoder() const
 {
-    // ffmpeg's decoders of AC-3 and E-AC-3 mix down as they are asked; the others give every channel all the same, so
-    // the resampler folds their sound into what was asked, as it does a chosen count.
-    if (!decoderMixesDown() || isAnyOf(m_unfiltered.codec, {"AC3", "EAC3"}))
+    // The resampler folds the sound into what was asked, as it does a chosen count, the LFE kept and every channel
+    // told. No decoder is asked: those of AC-3 and E-AC-3 drop the LFE and lower the surrounds by the stream's own
+    // levels, which the notes cannot know; TrueHD's gives the stream's own stereo, which holds what its author put
+    // there, of ffmpeg's encoder the front pair alone; the others ignore it.
+    if (!decoderMixesDown())
         return 0;
-    const int asked = m_advanced->EncodeOption_DecodeRequestAudioChannels == 1 ? 1 : 2;
-    return sourceChannels() > asked ? asked : 0;
+    const int asked = channelsAskedOfDecoding();
+    if (sourceChannels() <= asked)
+        return 0;
+    // A format that holds fewer, as GXF its tracks of mono, gets what it holds.
+    return m_channelCounts.takes(asked) ? asked : fewerChannels(m_channelCounts, asked);
+}
+
+int AudioStream::channelsAskedOfDecoding() const
+{
+    return m_advanced->EncodeOption_DecodeRequestAudioChannels == 1 ? 1 : 2;
 }
 
 bool AudioStream::layoutIsKept() const
@@ -467,7 +477,7 @@ QStringList AudioStream::notes() const
         notes << QString("%1 becomes %2: %3").arg(shownLayout(source), shownLayout(written), layoutReason(source));
     } else if (const int count = writtenChannels(); !layoutNamed(m_record.channels) && !m_downmixed && sourceCount > 0
                                                     && count > 0 && count != sourceCount) {
-        const QString reason = foldedForDecoder() > 0
+        const QString reason = foldedForDecoder() > 0 && count == channelsAskedOfDecoding()
                                    ? QString("the decoding settings ask for %1").arg(count == 1 ? "mono" : "stereo")
                                : keepsOwnLayout() ? layoutReason(source)
                                                   : m_channelCounts.reason;

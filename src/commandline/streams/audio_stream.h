@@ -75,11 +75,13 @@ private:
     [[nodiscard]] bool layoutIsKept() const;
     /// Whether eight channels that SMPTE 302M holds apart are written as they are, under its reader's names.
     [[nodiscard]] bool keepsEightOfSmpte() const;
-    /// Whether the decoder is asked to mix the sound down, to a layout that it decides.
+    /// Whether the decoding settings ask for the sound mixed down, to mono or stereo.
     [[nodiscard]] bool decoderMixesDown() const;
-    /// The channels that the resampler folds the sound into where the decoder is asked for fewer and does not give
-    /// them; 0 where it does, or is not asked.
+    /// The channels that the resampler folds the sound into where the decoding settings ask for fewer; 0 where they
+    /// do not.
     [[nodiscard]] int foldedForDecoder() const;
+    /// One for mono, else two.
+    [[nodiscard]] int channelsAskedOfDecoding() const;
     /// The layout that "Original" becomes where the output does not keep the source's; empty where none is written.
     [[nodiscard]] QString writtenLayout() const;
     [[nodiscard]] int mostChannelsKept() const;

@@ -417,8 +417,30 @@ Mix spreadMix(const Mix& mix, const QStringList& own, const QStringList& speaker
     return spread;
 }
 
-/// The mix that a layout gets in `target`: the resampler's, unless it loses or merges what our own keeps apart.
-Plan planOf(const QStringList& own, const QStringList& target, int apart, bool wholeLfe)
+/// Whether `mix` gives every channel a speaker of its own, whole, and moves none but a front-of-centre or wide channel,
+/// each into the side of its own hand: 7.1(wide) in 7.1, whose sides would otherwise stay silent while every channel
+/// is lowered so that the fronts can take the wides.
+bool widensIntoSides(const Mix& mix, const QStringList& own, const QStringList& speakers)
+{
+    QSet<int> taken;
+    for (std::size_t channel = 0; channel < mix.size(); ++channel) {
+        const std::vector<Share>& shares = mix[channel];
+        if (shares.size() != 1 || std::abs(shares.front().gain - 1) > 1e-9 || taken.contains(shares.front().speaker))
+            return false;
+        taken << shares.front().speaker;
+        const QString& from = own[static_cast<qsizetype>(channel)];
+        const QString& into = speakers[shares.front().speaker];
+        const bool left = isAnyOf(from, {"FLC", "WL"}) && into == "SL";
+        const bool right = isAnyOf(from, {"FRC", "WR"}) && into == "SR";
+        if (from != into && !left && !right)
+            return false;
+    }
+    return true;
+}
+
+/// The mix that a layout gets in `target`: the resampler's, unless it loses or merges what our own keeps apart. Where
+/// the target is already chosen (`widening`), a front-of-centre pair may take silent sides.
+Plan planOf(const QStringList& own, const QStringList& target, int apart, bool wholeLfe, bool widening = false)
 {
     if (!hasNames(own)) {
         // ffmpeg's resampler takes channels without names as those of the usual layout of their count, and mixes a
@@ -441,6 +463,8 @@ Plan planOf(const QStringList& own, const QStringList& target, int apart, bool w
     const Mix spreadNearest = spreadMix(nearest, own, target);
     const Separation apartByOurs = std::min(separationOf(ours, apart), separationOf(spread, apart));
     const Separation apartByNearest = separationOf(spreadNearest, apart);
+    if (widening && apartByNearest <= apartByOurs && widensIntoSides(spreadNearest, own, target))
+        return {spreadNearest, true};
     if (separationOf(resampler, apart) <= std::min(apartByOurs, apartByNearest))
         return {resampler, false};
     if (apartByNearest < apartByOurs)
@@ -537,7 +561,7 @@ Downmix downmixOf(const QString& layout, const QString& target, int apart, bool 
     // Into the layout that ffmpeg guesses of their count, an encoder that keeps an LFE whole keeps them as they are.
     if (!hasNames(own) && wholeLfe && target == usualLayoutOf(static_cast<int>(own.size())))
         return {};
-    const Plan plan = planOf(own, speakers, std::max(apart, static_cast<int>(speakers.size())), wholeLfe);
+    const Plan plan = planOf(own, speakers, std::max(apart, static_cast<int>(speakers.size())), wholeLfe, true);
     Downmix downmix;
     downmix.mixesLfe = own.contains("LFE") && !speakers.contains("LFE");
     // Where each channel that the output lacks goes, for the notes.
