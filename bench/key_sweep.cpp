@@ -491,7 +491,8 @@ std::optional<QString> scaledWordFor(const QString& wordA, const QString& wordB,
 }
 
 /// The keys whose number the line writes moved on as well as scaled, by their own rule: a slider's position of which
-/// the option takes one less, and a sharpness in tenths about its middle of 15.
+/// the option takes one less, a sharpness in tenths about its middle of 15, and a switch kept as a number, which any
+/// number above 0 turns on, as the fade's alpha: the line writes 1.
 std::optional<QString> movedWordOf(const QString& key, double meant)
 {
     struct Moved {
@@ -504,6 +505,7 @@ std::optional<QString> movedWordOf(const QString& key, double meant)
         {"VideoVP8ALTREFNRMaxFrames", 1, -1},
         {"FilterUnsharpenLumaAmount0", 0.1, -1.5},
         {"FilterUnsharpenChromaAmount0", 0.1, -1.5},
+        {"FilterFadeAlpha0", 0, 1},
     };
     for (const Moved& each : moved) {
         if (key == each.key)
