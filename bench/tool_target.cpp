@@ -1,11 +1,12 @@
 // Runs one tool's job, offscreen and with the real ffmpeg, with its target in a folder that others may write, so that
 // scripts/attack-sweep can work against each name that the tool opens there:
 //   build/bench/tool_target TOOL SHARED_FOLDER
-// TOOL is one of merge, merge-shared, merge-filter, dvd, dvd-parts, burn, movie-to-images, images-to-movie, subtitles,
-// save-as, pass-logs. The sources are made in the home's "src" folder, but for two: dvd-parts, whose sources j1.mov and
-// j2.mov lie in SHARED_FOLDER/out, so that the kept parts are written beside them, and merge-shared, whose sources lie
-// in SHARED_FOLDER/src. The tool's target is SHARED_FOLDER/out. The exit status is 0 where the tool ended well, 1 where
-// it failed or refused, 2 for a wrong call.
+// TOOL is one of merge, merge-shared, merge-filter, dvd, dvd-parts, burn, movie-to-images, movie-to-images-shared,
+// images-to-movie, images-to-movie-shared, subtitles, save-as, pass-logs. The sources are made in the home's "src"
+// folder, but for dvd-parts, whose sources j1.mov and j2.mov lie in SHARED_FOLDER/out, so that the kept parts are
+// written beside them, and the tools named "-shared", whose sources lie in SHARED_FOLDER/src: j1.mov and j2.mov, or the
+// pictures f1.png to f3.png. The tool's target is SHARED_FOLDER/out. The exit status is 0 where the tool ended well, 1
+// where it failed or refused, 2 for a wrong call.
 
 #include "engine/movie_to_images.h"
 #include "engine/scheduler.h"
@@ -157,6 +158,25 @@ const std::map<QString, Start>& tools(const QString& shared)
              job->outputFile = tool.out + "/movie.mp4";
              tool.scheduler.StartITMJob({scratchPath("src/f"), "%01d", ".png", 1, 3});
          }},
+        {"movie-to-images-shared",
+         [shared](Tool& tool) {
+             importThenStart(tool, {shared + "/src/j1.mov"}, [&tool] {
+                 const JobPtr job = tool.batch.jobAt(0);
+                 auto* engine = new MTIMainEngine(tool.batch, tool.preferences, qApp);
+                 QObject::connect(engine, &MTIMainEngine::ended,
+                                  [job] { QCoreApplication::exit(job->status == JobStatus::ImagesExtracted ? 0 : 1); });
+                 engine->StartMTIEngine(job, {.frames = FrameChoice::FirstFrames, .amount = 5});
+                 if (!engine->isRunning())
+                     QCoreApplication::exit(1);
+             });
+         }},
+        {"images-to-movie-shared",
+         [shared](Tool& tool) {
+             importThenStart(tool, {shared + "/src/f1.png"}, [&tool, shared] {
+                 tool.batch.jobAt(0)->outputFile = tool.out + "/movie.mp4";
+                 tool.scheduler.StartITMJob({shared + "/src/f", "%01d", ".png", 1, 3});
+             });
+         }},
         {"subtitles",
          [](Tool& tool) {
              const QString source = makeClip("src/j1.mkv", {.subtitleFiles = {makeSubtitles("src/1.srt", "One")}});
@@ -197,7 +217,8 @@ int main(int argc, char** argv)
     }
     // The program holds the output folder of its preferences, into which jobs are converted and joined; a file chosen
     // in a dialog is reached one name at a time as it is opened.
-    if (QStringList{"merge", "merge-shared", "merge-filter", "movie-to-images", "pass-logs"}.contains(arguments[1]))
+    if (QStringList{"merge", "merge-shared", "merge-filter", "movie-to-images", "movie-to-images-shared", "pass-logs"}
+            .contains(arguments[1]))
         holdOutputFolder(arguments[2] + "/out");
     Tool tool(arguments[2]);
     const Start& start = tools(arguments[2]).at(arguments[1]);
