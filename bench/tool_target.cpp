@@ -94,6 +94,17 @@ void importThenStart(Tool& tool, QStringList sources, std::function<void()> star
                    });
 }
 
+/// Takes the first five pictures of the job's movie.
+void takePictures(Tool& tool, const JobPtr& job)
+{
+    auto* engine = new MTIMainEngine(tool.batch, tool.preferences, qApp);
+    QObject::connect(engine, &MTIMainEngine::ended,
+                     [job] { QCoreApplication::exit(job->status == JobStatus::ImagesExtracted ? 0 : 1); });
+    engine->StartMTIEngine(job, {.frames = FrameChoice::FirstFrames, .amount = 5});
+    if (!engine->isRunning())
+        QCoreApplication::exit(1);
+}
+
 const std::map<QString, Start>& tools(const QString& shared)
 {
     static const std::map<QString, Start> table{
@@ -140,16 +151,7 @@ const std::map<QString, Start>& tools(const QString& shared)
              });
              makeDisc(tool, tool.out + "/disc.iso", false, "src");
          }},
-        {"movie-to-images",
-         [](Tool& tool) {
-             const JobPtr job = tool.add(makeClip("src/j1.mov"));
-             auto* engine = new MTIMainEngine(tool.batch, tool.preferences, qApp);
-             QObject::connect(engine, &MTIMainEngine::ended,
-                              [job] { QCoreApplication::exit(job->status == JobStatus::ImagesExtracted ? 0 : 1); });
-             engine->StartMTIEngine(job, {.frames = FrameChoice::FirstFrames, .amount = 5});
-             if (!engine->isRunning())
-                 QCoreApplication::exit(1);
-         }},
+        {"movie-to-images", [](Tool& tool) { takePictures(tool, tool.add(makeClip("src/j1.mov"))); }},
         {"images-to-movie",
          [](Tool& tool) {
              for (const char* name : {"src/f1.png", "src/f2.png", "src/f3.png"})
@@ -160,15 +162,7 @@ const std::map<QString, Start>& tools(const QString& shared)
          }},
         {"movie-to-images-shared",
          [shared](Tool& tool) {
-             importThenStart(tool, {shared + "/src/j1.mov"}, [&tool] {
-                 const JobPtr job = tool.batch.jobAt(0);
-                 auto* engine = new MTIMainEngine(tool.batch, tool.preferences, qApp);
-                 QObject::connect(engine, &MTIMainEngine::ended,
-                                  [job] { QCoreApplication::exit(job->status == JobStatus::ImagesExtracted ? 0 : 1); });
-                 engine->StartMTIEngine(job, {.frames = FrameChoice::FirstFrames, .amount = 5});
-                 if (!engine->isRunning())
-                     QCoreApplication::exit(1);
-             });
+             importThenStart(tool, {shared + "/src/j1.mov"}, [&tool] { takePictures(tool, tool.batch.jobAt(0)); });
          }},
         {"images-to-movie-shared",
          [shared](Tool& tool) {
