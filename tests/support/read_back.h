@@ -7,9 +7,10 @@
 #include <optional>
 #include <vector>
 
-// What a player makes of a file: every stream decoded on its own by the ffmpeg under test, each channel in the stream's
-// own layout, the start and length as the container's edit lists and offsets play them. The sweeps judge their rows by
-// this, never by the line that wrote the file or by the program's own verdict, so nothing here knows of the program.
+// What a player makes of a file: its pictures and sounds decoded together by the ffmpeg under test, on one clock, each
+// channel in the stream's own layout, each stream's start and length as the container's edit lists and offsets play
+// them. The sweeps judge their rows by this, never by the line that wrote the file or by the program's own verdict, so
+// nothing here knows of the program.
 
 namespace tovicut {
 
@@ -19,7 +20,7 @@ struct ReadStream {
     QString codec;
     int errors = 0;     ///< lines that the decoder complained in, over the whole stream
     double seconds = 0; ///< from the first decoded frame's start to the last one's end
-    double start = 0;   ///< the first decoded frame's time, from the start of the file as it plays
+    double start = 0;   ///< the first decoded frame's time, from the start of the file as it plays all its streams
 
     // Picture
     int width = 0;
