@@ -56,6 +56,10 @@ TEST(ReadingBack, EachStreamBeginsWhereAPlayerPlaysItBesideTheOthers)
         {"MP4", late("late.mp4", {"-c:v", "libx264", "-c:a", "aac"}), 0, 0.5, 2, 1.5},
         {"Matroska", late("late.mkv", {"-c:v", "libx264", "-c:a", "libvorbis"}), 0, 0.5, 2, 1.5},
         {"AVI", makeAviWithLateSound("late.avi", 0.5), 0, 0.5, 2, 2},
+        // Its level is read over its own first seconds, not those of the file.
+        {"Matroska, 6 s late",
+         makeClip("later.mkv", {.seconds = 8, .options = {"-c:v", "libx264", "-c:a", "libvorbis"}, .soundStart = 6}), 0,
+         6, 8, 2},
         // Its first sound page holds 4.4 s under a granule of 0.1 s: the packets are stamped from -4.3 s on.
         {"a camera's Ogg", makeClip("camera.ogv", cameraOgg("160x120")), 0.033, -4.32, 8.07, 12.5},
     };
@@ -72,6 +76,8 @@ TEST(ReadingBack, EachStreamBeginsWhereAPlayerPlaysItBesideTheOthers)
         EXPECT_NEAR(picture.seconds, each.pictureSeconds, 0.05) << each.name;
         EXPECT_NEAR(sound.seconds, each.soundSeconds, 0.05) << each.name;
         EXPECT_EQ(picture.errors + sound.errors, 0) << each.name;
+        ASSERT_FALSE(sound.levelsDb.empty()) << each.name;
+        EXPECT_GT(sound.levelsDb.front(), -30) << each.name;
     }
 }
 

@@ -189,12 +189,14 @@ double toneLevel(const std::vector<float>& part, double tone, int rate)
 }
 
 /// Each channel's level over the first seconds of the stream, and each tone's level in each channel. The sound is
-/// decoded to floats in the stream's own layout: "-ac" would remix it to the usual layout of its count.
+/// decoded to floats in the stream's own layout: "-ac" would remix it to the usual layout of its count. The seconds
+/// are the stream's own, from its first sample: "-t" would count them from the file's start, and miss a sound that
+/// begins later.
 void measureChannels(const Reader& reader, ReadStream& stream, const QList<double>& tones)
 {
     const ProgramOutput out = runAndWait(
-        reader.ffmpeg, {"-nostdin", "-v", "error", "-i", reader.path, "-map", QString("0:%1").arg(stream.index), "-t",
-                        QString::number(levelSeconds), "-f", "f32le", "-acodec", "pcm_f32le", "-"});
+        reader.ffmpeg, {"-nostdin", "-v", "error", "-i", reader.path, "-map", QString("0:%1").arg(stream.index), "-af",
+                        QString("atrim=duration=%1").arg(levelSeconds), "-f", "f32le", "-acodec", "pcm_f32le", "-"});
     const int channels = stream.channels;
     if (channels <= 0)
         return;
