@@ -353,6 +353,11 @@ ReadBack readBack(const QString& path, const QList<double>& tones, const QString
     return other.isEmpty() ? readOurselves(reader, tones) : secondOpinion(other, reader, tones);
 }
 
+QStringList soundOnFileClock(int track)
+{
+    return {"-map", "0:V?", "-c:v", "copy", "-map", QString("0:a:%1").arg(track)};
+}
+
 StoredChannels readBackChannels(const QString& path, const QList<double>& tones, const QString& ffmpeg)
 {
     const QString program = ffmpeg.isEmpty() ? testFFmpeg() : ffmpeg;

@@ -66,6 +66,12 @@ struct ReadBack {
 /// TOVICUT_READBACK names another reader of the same output to take a second opinion from.
 ReadBack readBack(const QString& path, const QList<double>& tones = {}, const QString& ffmpeg = {});
 
+/// The arguments that pick a file's `track`-th sound for a decode of its own into ffmpeg's null output, timed as the
+/// reader times it, from the start of the file as it plays all its streams. Decoded alone, the sound of a transport or
+/// program stream (and on 7.1 of an Ogg) begins near 0, and a seek lands elsewhere in it; its pictures, copied beside
+/// it, keep the file's clock at no decoder's cost.
+QStringList soundOnFileClock(int track);
+
 /// The first audio stream of a file, each channel in the order that the file stores it, whatever the names of its
 /// layout: the sound is first decoded into channels without names, then read back.
 struct StoredChannels {
