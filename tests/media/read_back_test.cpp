@@ -3,37 +3,8 @@
 #include "support/scratch.h"
 #include "support/testing.h"
 
-#include <QFile>
-#include <QtEndian>
-
-#include <stdexcept>
-
 namespace tovicut {
 namespace {
-
-/// An AVI of a camera's MJPEG and PCM whose sound's header begins it `seconds` after the picture: ffmpeg's muxer
-/// writes every stream from 0, and a reader takes the header's start as that of the sound's first chunk.
-QString makeAviWithLateSound(const QString& name, double seconds)
-{
-    const QString path = makeClip(name, {.seconds = 2, .options = {"-c:v", "mjpeg", "-c:a", "pcm_s16le"}});
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
-        throw std::runtime_error("The AVI could not be opened again.");
-    QByteArray bytes = file.readAll();
-    // The sound's stream header: "strh", its size, "auds", then its handler, flags, priority, language, initial frames,
-    // scale, rate and start, the last in units of scale over rate seconds.
-    constexpr qsizetype scaleAfterType = 20;
-    const qsizetype type = bytes.indexOf("auds");
-    if (type < 8 || bytes.mid(type - 8, 4) != "strh" || bytes.size() < type + scaleAfterType + 12)
-        throw std::runtime_error("The AVI holds no sound header.");
-    auto* fields = reinterpret_cast<uchar*>(bytes.data() + type + scaleAfterType);
-    const double scale = qFromLittleEndian<quint32>(fields);
-    const double rate = qFromLittleEndian<quint32>(fields + 4);
-    qToLittleEndian<quint32>(quint32(qRound(seconds * rate / scale)), fields + 8);
-    file.seek(0);
-    file.write(bytes);
-    return path;
-}
 
 TEST(ReadingBack, EachStreamBeginsWhereAPlayerPlaysItBesideTheOthers)
 {
