@@ -1113,11 +1113,12 @@ struct Silence {
     double end = 1e9;
 };
 
-/// The stretches of the first audio stream that are silent for a tenth of a second or more.
+/// The stretches of the first audio stream that are silent for a tenth of a second or more, in seconds of the file.
 std::vector<Silence> silencesOf(const QString& path)
 {
     const ProgramOutput output =
-        runAndWait(testFFmpeg(), {"-i", path, "-map", "0:a:0", "-af", "silencedetect=d=0.1", "-f", "null", "-"});
+        runAndWait(testFFmpeg(), QStringList{"-i", path} + soundOnFileClock(0)
+                                     + QStringList{"-af", "silencedetect=d=0.1", "-f", "null", "-"});
     static const QRegularExpression mark(R"(silence_(start|end): (-?[\d.]+))");
     std::vector<Silence> silences;
     for (const QRegularExpressionMatch& match : mark.globalMatch(output.messages)) {
