@@ -22,7 +22,8 @@ struct Swap {
 };
 
 /// Whoever may write a shared folder may swap it, or a source in it, for a link to a folder of this user's that holds
-/// a file of the same name, between the look at the source and the child's open of it.
+/// a file of the same name, between the look at the source and the child's open of it, or rename one there while the
+/// source is away.
 TEST(PinnedInputs, AChildReadsTheSourceThatWasLookedAtWhateverIsRenamedOverItOrItsFolderLater)
 {
     const std::vector<Swap> swaps{
@@ -52,6 +53,17 @@ TEST(PinnedInputs, AChildReadsTheSourceThatWasLookedAtWhateverIsRenamedOverItOrI
         EXPECT_EQ(contentOf(standIn), "the shared take");
         EXPECT_EQ(inputs.named("Input #0, wav, from '" + standIn + "':"), "Input #0, wav, from '" + source + "':");
     }
+
+    // What is not there as it is looked at stays so for the child, and the child names it as it was chosen.
+    const QString mine = makeFile("absent/private/take.wav", "the private take");
+    const QString absent = scratchPath("absent/shared/take.wav");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(absent).path()));
+    PinnedInputs inputs({absent});
+    ASSERT_TRUE(QFile::link(mine, absent));
+    const QString standIn = inputs.standIn(absent);
+    EXPECT_NE(standIn, absent);
+    EXPECT_FALSE(QFileInfo::exists(standIn));
+    EXPECT_EQ(inputs.named(standIn + ": No such file or directory"), absent + ": No such file or directory");
 }
 
 /// A link that someone else has made may lead anywhere, to a file of this user's too: ffmpeg does not start, and says
