@@ -7,8 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSocketNotifier>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <utility>
@@ -125,6 +128,7 @@ ChildProcess::ChildProcess(Command command, QObject* parent)
             take(m_pinned->named(std::exchange(m_heldBack, {})));
         if (m_command.outputIsData)
             readData();
+        readSecondData();
         // After a crash, QProcess keeps the number of the signal in place of an exit status.
         if (!m_inputProblem.isEmpty())
             finish({.ending = Ending::Crashed,
@@ -141,7 +145,9 @@ ChildProcess::ChildProcess(Command command, QObject* parent)
             finish(
                 {.ending = Ending::Crashed, .exitCode = exitCode, .problem = crashText(m_command.program, exitCode)});
         else
-            finish({.exitCode = exitCode, .data = std::exchange(m_data, {})});
+            finish({.exitCode = exitCode,
+                    .data = std::exchange(m_data, {}),
+                    .secondData = std::exchange(m_secondData, {})});
     });
     // Queued, because QProcess reports some of these failures from within start().
     const auto reportFailedStart = [this](QProcess::ProcessError error) {
@@ -165,6 +171,9 @@ ChildProcess::~ChildProcess()
         kill();
         m_process->waitForFinished();
     }
+    m_secondDataNotifier.reset();
+    if (m_secondDataPipe >= 0)
+        ::close(m_secondDataPipe);
 }
 
 void ChildProcess::start()
@@ -194,14 +203,62 @@ void ChildProcess::start()
     // before that kept the window waiting for as long as the busy machine made it wait, up to half a second at a time
     // while a thousand files were imported: `nice` begins at our priority, and lowers its own as it becomes the
     // program. A program that cannot be run is started as it is, so that its failure is told as any other start's.
+    const int secondDataEnd = m_command.hasSecondData ? openSecondData(arguments) : -1;
     static const QString nice = "/usr/bin/nice";
     if (m_command.yieldsToOthers && QFileInfo(m_command.program).isExecutable() && QFileInfo(nice).isExecutable())
         m_process->start(nice,
                          QStringList{"-n", QString::number(yieldingNiceness), "--", m_command.program} + arguments);
     else
         m_process->start(m_command.program, arguments);
+    // Only the child writes into the second pipe, so that its end is the end of the data.
+    if (secondDataEnd >= 0) {
+        std::erase(m_inherited, secondDataEnd);
+        ::close(secondDataEnd);
+    }
     if (!m_command.inputs.isEmpty() || !m_command.laterInputs.isEmpty())
         m_inputWatch.start();
+}
+
+int ChildProcess::openSecondData(QStringList& arguments)
+{
+    std::array<int, 2> ends{-1, -1};
+    if (::pipe2(ends.data(), O_CLOEXEC) != 0)
+        return -1; // The child is then told of a pipe that it cannot open, and says so.
+    m_secondDataPipe = ends[0];
+    ::fcntl(m_secondDataPipe, F_SETFL, ::fcntl(m_secondDataPipe, F_GETFL) | O_NONBLOCK);
+    m_inherited.push_back(ends[1]);
+    std::ranges::replace(arguments, QString(secondDataOutput), QString("pipe:%1").arg(ends[1]));
+    m_secondDataNotifier = std::make_unique<QSocketNotifier>(m_secondDataPipe, QSocketNotifier::Read);
+    connect(m_secondDataNotifier.get(), &QSocketNotifier::activated, this, &ChildProcess::readSecondData);
+    return ends[1];
+}
+
+void ChildProcess::readSecondData()
+{
+    if (m_secondDataPipe < 0)
+        return;
+    constexpr qsizetype piece = 64 << 10;
+    for (;;) {
+        char bytes[piece];
+        const ssize_t read = ::read(m_secondDataPipe, bytes, sizeof bytes);
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0) {
+            // At its end, or for as long as nothing more is written: a child that has ended has written all.
+            if (read == 0 || errno != EAGAIN)
+                m_secondDataNotifier->setEnabled(false);
+            return;
+        }
+        if (m_hasTooMuchData)
+            continue;
+        if (m_secondData.size() + read > largestData) {
+            m_hasTooMuchData = true;
+            m_secondData.clear();
+            kill();
+            continue;
+        }
+        m_secondData.append(bytes, read);
+    }
 }
 
 void ChildProcess::lookAtInputs()
