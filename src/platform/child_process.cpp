@@ -76,6 +76,13 @@ QString pinningProblem(const PinnedInputs& inputs, const QString& program)
     switch (inputs.problem()) {
     case PinnedInputs::Problem::None: return {};
     case PinnedInputs::Problem::NoFile: return noFileText(inputs.problemPath(), program);
+    case PinnedInputs::Problem::TooManyPictures:
+        return QString("Tovicut does not read the %1 pictures of \"%2\": it can hold at most %3 open at once, and "
+                       "someone else could put another file at the name of one that is read later. Make the movie of "
+                       "fewer pictures at a time, or of pictures in a folder that only you can change.")
+            .arg(inputs.pictureCount())
+            .arg(QDir::toNativeSeparators(inputs.problemPath()))
+            .arg(inputs.mostHeld());
     case PinnedInputs::Problem::OthersLink: break;
     }
     return QString("Tovicut does not read \"%1\": someone else has put a link on the way to it.")
@@ -174,7 +181,8 @@ void ChildProcess::start()
     // Each source is held as it is looked at now, and the child is handed what was held, by stand-ins.
     QStringList arguments = m_command.arguments;
     if (!m_command.inputs.isEmpty() || !m_command.laterInputs.isEmpty() || !m_command.filterInputs.isEmpty()) {
-        m_pinned = std::make_unique<PinnedInputs>(m_command.inputs + m_command.laterInputs + m_command.filterInputs);
+        m_pinned = std::make_unique<PinnedInputs>(m_command.inputs + m_command.laterInputs + m_command.filterInputs,
+                                                  m_command.arguments);
         if (const QString problem = pinningProblem(*m_pinned, m_command.program); !problem.isEmpty()) {
             // Told as a child stopped for what was put at an input's name is, though none was started.
             QMetaObject::invokeMethod(
@@ -343,14 +351,11 @@ void ChildProcess::readText()
             Qt::QueuedConnection);
     }
     if (m_pinned) {
-        // A stand-in is named as its source only where it is whole: the rest of a line waits for the next read.
-        text.prepend(std::exchange(m_heldBack, {}));
-        const qsizetype lineEnd = std::max(text.lastIndexOf('\n'), text.lastIndexOf('\r'));
-        if (text.size() - lineEnd - 1 < longestLine) {
-            m_heldBack = text.sliced(lineEnd + 1);
-            text.truncate(lineEnd + 1);
-        }
-        text = m_pinned->named(std::move(text));
+        // A stand-in is named as its source only where it is whole: the start of one waits for the next read, however
+        // long its line.
+        text = m_pinned->named(std::exchange(m_heldBack, {}) + text);
+        m_heldBack = m_pinned->partOfStandInAtEnd(text).toString();
+        text.chop(m_heldBack.size());
     }
     take(std::move(text));
 }

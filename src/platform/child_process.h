@@ -140,7 +140,7 @@ private:
     QString m_inputProblem; ///< Why the child was killed, where one of its inputs was no file
     std::unique_ptr<PinnedInputs> m_pinned;
     std::vector<int> m_inherited; ///< What the child keeps open across its exec
-    QString m_heldBack;           ///< The start of a line whose stand-ins are named once it is whole
+    QString m_heldBack;           ///< The start of a stand-in, named as its source once it is whole
 };
 
 using ProgramCallback = std::function<void(const ProcessResult& result, const QString& text)>;

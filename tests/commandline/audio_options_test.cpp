@@ -927,15 +927,15 @@ INSTANTIATE_TEST_SUITE_P(AudioOptions, WmaSoundConversion, testing::ValuesIn(wma
 TEST(AudioOptions, WmaSoundGoesOnWholeAcrossAJoinAndAChangeOfRate)
 {
     // Two takes joined end to end, whose sound runs a frame of AAC past the picture: where the second one begins, its
-    // sound overlaps the first one's end, and all of it plays after that. The join lies past the seconds that the
-    // probe reads, where the run alone meets it.
-    const QByteArray take = contentOf(
-        makeClip("take.ts", {.seconds = 2.5, .size = "160x120", .options = {"-c:v", "libx264", "-c:a", "aac"}}));
-    const QString takes = makeFile("takes.ts", take + take);
+    // sound overlaps the first one's end, and all of it plays after that, the whole sound of both takes. The join lies
+    // past the seconds that the probe reads, where the run alone meets it.
+    const QString take =
+        makeClip("take.ts", {.seconds = 2.5, .size = "160x120", .options = {"-c:v", "libx264", "-c:a", "aac"}});
+    const QString takes = makeFile("takes.ts", contentOf(take) + contentOf(take));
     const Conversion joined = convert(*makeJob(takes, "WMV2 [.wmv]"));
     ASSERT_TRUE(joined.succeeded) << joined.log;
-    EXPECT_NEAR(readBack(joined.output).ofKind("audio").at(0)->seconds, readBack(takes).ofKind("audio").at(0)->seconds,
-                0.01)
+    EXPECT_NEAR(readBack(joined.output).ofKind("audio").at(0)->seconds,
+                2 * readBack(take).ofKind("audio").at(0)->seconds, 0.01)
         << joined.log;
 
     // A sound that changes its rate on the way, as a chain of Oggs does, has its filters made anew there, and goes on
