@@ -166,14 +166,23 @@ Clip jumpingSound(double seconds)
                         "-page_duration", "80000"}};
 }
 
+namespace {
+
+/// A camera's AVI of MJPEG at 30 fps and MP3 at 32 kHz, each chunk of its sound a frame.
+QString makeCameraAvi(const QString& name, double seconds)
+{
+    return makeClip(name, {.seconds = seconds,
+                           .size = "320x240",
+                           .rate = "30",
+                           .sounds = {"sine=frequency=300:sample_rate=32000"},
+                           .options = {"-c:v", "mjpeg", "-q:v", "3", "-c:a", "libmp3lame", "-b:a", "64k"}});
+}
+
+} // namespace
+
 QString makeBunchedSoundAvi(const QString& name, double seconds, double cutTo)
 {
-    const QString path =
-        makeClip(name, {.seconds = seconds,
-                        .size = "320x240",
-                        .rate = "30",
-                        .sounds = {"sine=frequency=300:sample_rate=32000"},
-                        .options = {"-c:v", "mjpeg", "-q:v", "3", "-c:a", "libmp3lame", "-b:a", "64k"}});
+    const QString path = makeCameraAvi(name, seconds);
     // ffmpeg's muxer gives an MP3 frame of 1152 samples at 32 kHz the scale 9 and the rate 250.
     rewriteAviSoundHeader(path, cutTo, [](uchar* scale) {
         uchar* rate = scale + 4;
@@ -195,12 +204,7 @@ QString makeAviWithLateSound(const QString& name, double seconds)
 
 QString makeLaterBunchedSoundAvi(const QString& name, double seconds, double from)
 {
-    const QString path =
-        makeClip(name, {.seconds = seconds,
-                        .size = "320x240",
-                        .rate = "30",
-                        .sounds = {"sine=frequency=300:sample_rate=32000"},
-                        .options = {"-c:v", "mjpeg", "-q:v", "3", "-c:a", "libmp3lame", "-b:a", "64k"}});
+    const QString path = makeCameraAvi(name, seconds);
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite))
         throw std::runtime_error("The AVI could not be opened again.");
