@@ -1,12 +1,12 @@
 // Every built-in preset, and every codec of the video and audio menus in every container that offers it, encoded and
 // copied, on recordings of the shapes that cameras, phones and sound recorders leave, and on such recordings joined,
 // cut short and mislabelled. Each output is read back as a player reads it (tests/support/read_back.h): every stream on
-// its own, its decoded length within one frame or 40 ms, plus the container's own block of sound, of what the source
-// holds of it, its distinct pictures against the source's, each shown at its time in the order that they decode, and a
-// decode from the middle after a seek. A refused job is held to the plain ffmpeg line of the same job, which names
-// nothing but the codecs, the container, the trim, copied timestamps and the sound's bitrate that the job states:
-// where that line writes a whole file, the refusal is wrong. Each row is counted as right and done, wrong but done,
-// whole but failed, rightly failed, rightly refused or refused but possible.
+// the file's one clock, its decoded length within one frame or 40 ms, plus the container's own block of sound, of what
+// the source holds of it, its distinct pictures against the source's, each shown at its time in the order that they
+// decode, and a decode from the middle after a seek. A refused job is held to the plain ffmpeg line of the same job,
+// which names nothing but the codecs, the container, the trim, copied timestamps and the sound's bitrate that the job
+// states: where that line writes a whole file, the refusal is wrong. Each row is counted as right and done, wrong but
+// done, whole but failed, rightly failed, rightly refused or refused but possible.
 //
 // Beside the recordings as they are, a few of them, chosen so that every kind of source meets every setting, are
 // converted with the settings that move the output's clock (copied timestamps, a sound of another file with an offset,
@@ -174,7 +174,7 @@ bool appliesTo(const Source& source, Setting setting)
     case Setting::Copies: return true;
     case Setting::Trimmed:
         return isOneOf({"jumping.ogv", "early-sound.ogv", "camera.avi", "song.mp3", "granule.ogv", "granule-opus.ogv",
-                        "granule-opus.ogg"});
+                        "granule-opus.ogg", "granule-flac.ogv", "granule-flac.ogg"});
     case Setting::CopiedSound:
         return source.soundSeconds > 0 && source.pictureSeconds > 0
                && isOneOf({"phone.mp4", "camera.avi", "commentary.mkv", "camera-h264.avi", "flac.mkv", "pcm16.avi",
@@ -264,6 +264,15 @@ std::vector<Source> madeRecordings()
         {"granule-opus.ogg",
          lavfi("sine=frequency=500:sample_rate=48000", 4) + QStringList{"-c:a", "libopus", "-output_ts_offset", "10"},
          0, 4},
+        // FLAC's first page is stamped from 0, and the rest from its granules on: ffmpeg tells its length as that of
+        // its last granule, 14 s, and its packets leap 10 s after the first page.
+        {"granule-flac.ogv",
+         lavfi(picture.arg("320x240", "25"), 4) + lavfi("sine=frequency=500:sample_rate=44100", 4)
+             + QStringList{"-c:v", "libtheora", "-q:v", "6", "-c:a", "flac", "-output_ts_offset", "10"},
+         4, 4},
+        {"granule-flac.ogg",
+         lavfi("sine=frequency=500:sample_rate=44100", 4) + QStringList{"-c:a", "flac", "-output_ts_offset", "10"}, 0,
+         4},
         {"subtitled.mkv",
          lavfi(picture.arg("320x240", "25"), 5) + lavfi(stereo, 5)
              + QStringList{"-i", "subtitles.srt", "-c:v", "libx264", "-c:a", "aac", "-c:s", "srt"},
@@ -439,13 +448,15 @@ std::vector<Source> recordings()
     // preset a phone's clip, a camera's Ogg whose clocks step back and a song; every other recording meets a few
     // containers, others for each.
     const QStringList everyPreset =
-        triesWholeAxis()
-            ? QStringList{"phone.mp4",       "camera.avi",     "camera.mpg",     "jumping.ogv",      "song.mp3",
-                          "takes.ts",        "commentary.mkv", "long-sound.mp4", "clip70.mp4",       "phone240.mp4",
-                          "phones.ts",       "flac.mkv",       "pcm16.avi",      "lowrate.mp4",      "camera-h264.avi",
-                          "early-sound.ogv", "rate22k.mp4",    "granule.ogv",    "granule-opus.ogv", "granule-opus.ogg"}
-            : QStringList{"phone.mp4",   "jumping.ogv", "early-sound.ogv",  "song.mp3",
-                          "rate22k.mp4", "granule.ogv", "granule-opus.ogv", "granule-opus.ogg"};
+        triesWholeAxis() ? QStringList{"phone.mp4",        "camera.avi",      "camera.mpg",       "jumping.ogv",
+                                       "song.mp3",         "takes.ts",        "commentary.mkv",   "long-sound.mp4",
+                                       "clip70.mp4",       "phone240.mp4",    "phones.ts",        "flac.mkv",
+                                       "pcm16.avi",        "lowrate.mp4",     "camera-h264.avi",  "early-sound.ogv",
+                                       "rate22k.mp4",      "granule.ogv",     "granule-opus.ogv", "granule-opus.ogg",
+                                       "granule-flac.ogv", "granule-flac.ogg"}
+                         : QStringList{"phone.mp4",        "jumping.ogv",     "early-sound.ogv",  "song.mp3",
+                                       "rate22k.mp4",      "granule.ogv",     "granule-opus.ogv", "granule-opus.ogg",
+                                       "granule-flac.ogv", "granule-flac.ogg"};
     std::vector<Source> sources = madeRecordings();
     for (Source& source : sources)
         source.everyPreset = everyPreset.contains(source.name);
@@ -782,8 +793,8 @@ QString lineOf(const batchObject& job)
 bool isSilentAfter(const QString& output, int index, double seconds)
 {
     const ProgramOutput levels =
-        runAndWait(testFFmpeg(), {"-nostdin", "-ss", numberText(seconds), "-i", output, "-map",
-                                  QString("0:a:%1").arg(index), "-af", "volumedetect", "-f", "null", "-"});
+        runAndWait(testFFmpeg(), QStringList{"-nostdin", "-ss", numberText(seconds), "-i", output}
+                                     + soundOnFileClock(index) + QStringList{"-af", "volumedetect", "-f", "null", "-"});
     static const QRegularExpression loudest(R"(max_volume: (-?[0-9.]+|-inf) dB)");
     const QRegularExpressionMatch found = loudest.match(levels.messages);
     constexpr double silence = -60;
@@ -814,8 +825,9 @@ double lastSoundFrameSeconds(const QString& output, int index)
 /// is heard to its end, or is silent for longer than its last frame.
 double silentFillSeconds(const QString& path, int index, double ends)
 {
-    const ProgramOutput found = runAndWait(testFFmpeg(), {"-nostdin", "-i", path, "-map", QString("0:a:%1").arg(index),
-                                                          "-af", "silencedetect=n=-60dB:d=0.001", "-f", "null", "-"});
+    const ProgramOutput found =
+        runAndWait(testFFmpeg(), QStringList{"-nostdin", "-i", path} + soundOnFileClock(index)
+                                     + QStringList{"-af", "silencedetect=n=-60dB:d=0.001", "-f", "null", "-"});
     static const QRegularExpression silence(R"(silence_end: (-?[0-9.]+) \| silence_duration: ([0-9.]+))");
     QRegularExpressionMatch last;
     for (auto each = silence.globalMatch(found.messages); each.hasNext();)
@@ -1353,14 +1365,6 @@ QString faultOf(const QString& path, const ReadBack& file, const Expected& expec
         }
         pictureStart = picture.start;
     }
-    // Each stream decoded alone begins at 0 in a transport or program stream, whatever the times of its packets: where
-    // a sound is to begin after the picture, those times tell where a player plays it.
-    const ProbedFile probed = expected.picture && expected.soundStart > 0 ? ffprobe(path) : ProbedFile();
-    const auto startOf = [&](const std::vector<ProbedFields>& streams, std::size_t index) {
-        bool isTime = false;
-        const double start = index < streams.size() ? streams[index]["start_time"].toDouble(&isTime) : 0;
-        return isTime ? std::optional(start) : std::nullopt;
-    };
     for (std::size_t track = 0; track < expected.sounds.size(); ++track) {
         const ReadStream& sound = *sounds[track];
         // A codec's frame of sound, up to 2048 samples with the encoder's delay, or a frame of the picture beside it.
@@ -1372,11 +1376,7 @@ QString faultOf(const QString& path, const ReadBack& file, const Expected& expec
                        != decodedSoundOf(expected.copiedSoundSource, static_cast<int>(track))))
             return QString("sound %1: %2 decoding errors").arg(track).arg(sound.errors);
         const double own = expected.sounds[track];
-        const auto soundBegins = startOf(probed.audio, track);
-        const auto pictureBegins = startOf(probed.video, 0);
-        double offset = !expected.picture              ? 0
-                        : soundBegins && pictureBegins ? *soundBegins - *pictureBegins
-                                                       : sound.start - pictureStart;
+        double offset = expected.picture ? sound.start - pictureStart : 0;
         const auto near = [&](double heard, double wanted) { return std::abs(heard - wanted) <= tolerance; };
         // An encoder's delay may start the sound a little after the picture, as WMA's of 50 ms, which no one notices:
         // sound later than a tenth of a second is out of step.

@@ -18,6 +18,7 @@
 #include <QtEndian>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <stdexcept>
 
@@ -37,6 +38,25 @@ QString videoSource(const Clip& clip)
 QStringList delayed(double seconds)
 {
     return seconds > 0 ? QStringList{"-itsoffset", numberText(seconds)} : QStringList();
+}
+
+/// Rewrites the first sound's stream header of an AVI, through `change` given its scale, which its rate and its start
+/// follow, and keeps `keep` of the file's bytes. The header is "strh", its size, "auds", then its handler, flags,
+/// priority, language, initial frames, scale, rate and start.
+void rewriteAviSoundHeader(const QString& path, double keep, const std::function<void(uchar*)>& change)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        throw std::runtime_error("The AVI could not be opened again.");
+    QByteArray bytes = file.readAll();
+    constexpr qsizetype scaleAfterType = 20;
+    const qsizetype type = bytes.indexOf("auds");
+    if (type < 8 || bytes.mid(type - 8, 4) != "strh" || bytes.size() < type + scaleAfterType + 12)
+        throw std::runtime_error("The AVI holds no sound header.");
+    change(reinterpret_cast<uchar*>(bytes.data() + type + scaleAfterType));
+    file.seek(0);
+    file.write(bytes.first(static_cast<qsizetype>(static_cast<double>(bytes.size()) * keep)));
+    file.resize(file.pos());
 }
 
 QString cueTime(double seconds)
@@ -153,21 +173,22 @@ QString makeBunchedSoundAvi(const QString& name, double seconds, double cutTo)
                         .rate = "30",
                         .sounds = {"sine=frequency=300:sample_rate=32000"},
                         .options = {"-c:v", "mjpeg", "-q:v", "3", "-c:a", "libmp3lame", "-b:a", "64k"}});
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
-        throw std::runtime_error("The AVI could not be opened again.");
-    QByteArray bytes = file.readAll();
-    // The sound's stream header: "strh", its size, "auds", then its handler, flags, priority, language, initial frames,
-    // scale and rate. ffmpeg's muxer gives an MP3 frame of 1152 samples at 32 kHz the scale 9 and the rate 250.
-    constexpr qsizetype rateAfterType = 24;
-    const qsizetype type = bytes.indexOf("auds");
-    if (type < 8 || bytes.mid(type - 8, 4) != "strh" || bytes.size() < type + rateAfterType + 4)
-        throw std::runtime_error("The AVI holds no sound header.");
-    auto* rate = reinterpret_cast<uchar*>(bytes.data() + type + rateAfterType);
-    qToLittleEndian<quint32>(qFromLittleEndian<quint32>(rate) * 4, rate);
-    file.seek(0);
-    file.write(bytes.first(static_cast<qsizetype>(static_cast<double>(bytes.size()) * cutTo)));
-    file.resize(file.pos());
+    // ffmpeg's muxer gives an MP3 frame of 1152 samples at 32 kHz the scale 9 and the rate 250.
+    rewriteAviSoundHeader(path, cutTo, [](uchar* scale) {
+        uchar* rate = scale + 4;
+        qToLittleEndian<quint32>(qFromLittleEndian<quint32>(rate) * 4, rate);
+    });
+    return path;
+}
+
+QString makeAviWithLateSound(const QString& name, double seconds)
+{
+    const QString path = makeClip(name, {.seconds = 2, .options = {"-c:v", "mjpeg", "-c:a", "pcm_s16le"}});
+    // The start counts in units of the scale over the rate, in seconds.
+    rewriteAviSoundHeader(path, 1, [seconds](uchar* scale) {
+        const double unit = double(qFromLittleEndian<quint32>(scale)) / qFromLittleEndian<quint32>(scale + 4);
+        qToLittleEndian<quint32>(quint32(qRound(seconds / unit)), scale + 8);
+    });
     return path;
 }
 

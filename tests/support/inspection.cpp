@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "platform/special_folders.h"
 #include "support/programs.h"
+#include "support/read_back.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -206,8 +207,9 @@ std::vector<double> soundOnsets(const QString& path)
 
 double firstHeard(const QString& path, int index, double start)
 {
-    const ProgramOutput found = runAndWait(testFFmpeg(), {"-nostdin", "-i", path, "-map", QString("0:a:%1").arg(index),
-                                                          "-af", "silencedetect=n=-50dB:d=0.005", "-f", "null", "-"});
+    const ProgramOutput found =
+        runAndWait(testFFmpeg(), QStringList{"-nostdin", "-i", path} + soundOnFileClock(index)
+                                     + QStringList{"-af", "silencedetect=n=-50dB:d=0.005", "-f", "null", "-"});
     static const QRegularExpression silenceStart(R"(silence_start: (-?[0-9.]+))");
     static const QRegularExpression silenceEnd(R"(silence_end: (-?[0-9.]+))");
     const QRegularExpressionMatch from = silenceStart.match(found.messages);

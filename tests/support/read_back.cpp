@@ -107,24 +107,68 @@ std::vector<QList<QByteArray>> frameRows(const QByteArray& listed)
     return rows;
 }
 
-/// Stream `index` decoded alone, as a player's decoder of its kind meets it: the demuxer applies the edit lists and
-/// the file's start, and the decoder drops what they leave out.
+/// The frames of a frame list, by the list's own numbering of its streams, with the time base of each.
+std::map<int, Decoded> framesListed(const QByteArray& listed)
+{
+    std::map<int, Decoded> decoded;
+    for (const QByteArray& line : listed.split('\n')) {
+        // "#tb 1: 1/48000"
+        if (!line.startsWith("#tb"))
+            continue;
+        const qsizetype colon = line.indexOf(':');
+        const QList<QByteArray> fraction = line.mid(colon + 1).trimmed().split('/');
+        if (colon > 3 && fraction.size() == 2 && fraction[1].toLongLong() != 0)
+            decoded[line.mid(3, colon - 3).trimmed().toInt()].timeBase =
+                fraction[0].toDouble() / fraction[1].toDouble();
+    }
+    for (const QList<QByteArray>& fields : frameRows(listed)) {
+        if (fields.size() >= 6)
+            decoded[fields[0].toInt()].frames.push_back({fields[2].toLongLong(), fields[3].toLongLong(), fields[5]});
+    }
+    return decoded;
+}
+
+/// Stream `index` decoded alone, as a player's decoder of its kind meets it: the demuxer applies the edit lists, and
+/// the decoder drops what they leave out.
 Decoded decodedAlone(const Reader& reader, int index)
 {
     const ProgramOutput out = runAndWait(reader.ffmpeg, {"-nostdin", "-v", "error", "-i", reader.path, "-map",
                                                          QString("0:%1").arg(index), "-f", "framemd5", "-"});
-    Decoded decoded;
+    Decoded decoded = framesListed(out.data)[0];
     decoded.errors = complaintsIn(out.messages);
-    for (const QByteArray& line : out.data.split('\n')) {
-        if (line.startsWith("#tb")) {
-            const QList<QByteArray> fraction = line.mid(line.indexOf(':') + 1).trimmed().split('/');
-            if (fraction.size() == 2 && fraction[1].toLongLong() != 0)
-                decoded.timeBase = fraction[0].toDouble() / fraction[1].toDouble();
-        }
+    return decoded;
+}
+
+/// The streams `indices` decoded together in one run, as a player plays them: on one clock, from the file's start as
+/// its demuxer gives it, so that a stream that a container begins late shows its lateness beside the others. Alone,
+/// ffmpeg begins a stream of a transport or program stream (and on 7.1 of an Ogg) near 0 whatever its packets say.
+/// Each stream's complaints are its own: where the run complains of anything and holds more than one stream, each is
+/// decoded alone again to count them; where it fails before a stream gave anything, each is read alone.
+std::map<int, Decoded> decodedTogether(const Reader& reader, const std::vector<int>& indices)
+{
+    if (indices.empty())
+        return {};
+    QStringList arguments{"-nostdin", "-v", "error", "-i", reader.path};
+    for (const int index : indices)
+        arguments << "-map" << QString("0:%1").arg(index);
+    const ProgramOutput out = runAndWait(reader.ffmpeg, arguments + QStringList{"-f", "framemd5", "-"});
+    std::map<int, Decoded> listed = framesListed(out.data);
+    std::map<int, Decoded> decoded;
+    for (size_t n = 0; n < indices.size(); ++n)
+        decoded[indices[n]] = std::move(listed[int(n)]);
+    const bool gaveEveryStream =
+        std::ranges::all_of(decoded, [](const auto& stream) { return !stream.second.frames.empty(); });
+    if (out.exitCode != 0 && !gaveEveryStream) {
+        for (const int index : indices)
+            decoded[index] = decodedAlone(reader, index);
+        return decoded;
     }
-    for (const QList<QByteArray>& fields : frameRows(out.data)) {
-        if (fields.size() >= 6)
-            decoded.frames.push_back({fields[2].toLongLong(), fields[3].toLongLong(), fields[5]});
+    const int complaints = complaintsIn(out.messages);
+    if (indices.size() == 1)
+        decoded.begin()->second.errors = complaints;
+    else if (complaints > 0) {
+        for (const int index : indices)
+            decoded[index].errors = decodedAlone(reader, index).errors;
     }
     return decoded;
 }
@@ -145,12 +189,14 @@ double toneLevel(const std::vector<float>& part, double tone, int rate)
 }
 
 /// Each channel's level over the first seconds of the stream, and each tone's level in each channel. The sound is
-/// decoded to floats in the stream's own layout: "-ac" would remix it to the usual layout of its count.
+/// decoded to floats in the stream's own layout: "-ac" would remix it to the usual layout of its count. The seconds
+/// are the stream's own, from its first sample: "-t" would count them from the file's start, and miss a sound that
+/// begins later.
 void measureChannels(const Reader& reader, ReadStream& stream, const QList<double>& tones)
 {
     const ProgramOutput out = runAndWait(
-        reader.ffmpeg, {"-nostdin", "-v", "error", "-i", reader.path, "-map", QString("0:%1").arg(stream.index), "-t",
-                        QString::number(levelSeconds), "-f", "f32le", "-acodec", "pcm_f32le", "-"});
+        reader.ffmpeg, {"-nostdin", "-v", "error", "-i", reader.path, "-map", QString("0:%1").arg(stream.index), "-af",
+                        QString("atrim=duration=%1").arg(levelSeconds), "-f", "f32le", "-acodec", "pcm_f32le", "-"});
     const int channels = stream.channels;
     if (channels <= 0)
         return;
@@ -180,14 +226,13 @@ void measureChannels(const Reader& reader, ReadStream& stream, const QList<doubl
     }
 }
 
-ReadStream streamOf(const Reader& reader, const QJsonObject& probed, const QList<double>& tones)
+ReadStream streamOf(const Reader& reader, const QJsonObject& probed, const Decoded& decoded, const QList<double>& tones)
 {
     ReadStream stream;
     stream.index = probed["index"].toInt(-1);
     stream.kind = probed["codec_type"].toString();
     stream.codec = probed["codec_name"].toString();
     if (stream.kind == "video") {
-        const Decoded decoded = decodedAlone(reader, stream.index);
         std::tie(stream.start, stream.seconds) = decoded.startAndSpan();
         stream.errors = decoded.errors;
         stream.width = probed["width"].toInt();
@@ -201,7 +246,6 @@ ReadStream streamOf(const Reader& reader, const QJsonObject& probed, const QList
             pictures.insert(frame.hash);
         stream.distinct = int(pictures.size());
     } else if (stream.kind == "audio") {
-        const Decoded decoded = decodedAlone(reader, stream.index);
         std::tie(stream.start, stream.seconds) = decoded.startAndSpan();
         stream.errors = decoded.errors;
         stream.sampleRate = probed["sample_rate"].toString().toInt();
@@ -259,8 +303,16 @@ ReadBack readOurselves(const Reader& reader, const QList<double>& tones)
     file.statedSeconds = format["duration"].toString().toDouble(&stated);
     if (!stated)
         file.statedSeconds = std::numeric_limits<double>::quiet_NaN();
-    for (const QJsonValue& stream : probed["streams"].toArray())
-        file.streams.push_back(streamOf(reader, stream.toObject(), tones));
+    const QJsonArray streams = probed["streams"].toArray();
+    std::vector<int> decodable;
+    for (const QJsonValue& stream : streams) {
+        const QString kind = stream["codec_type"].toString();
+        if (kind == "video" || kind == "audio")
+            decodable.push_back(stream["index"].toInt());
+    }
+    std::map<int, Decoded> decoded = decodedTogether(reader, decodable);
+    for (const QJsonValue& stream : streams)
+        file.streams.push_back(streamOf(reader, stream.toObject(), decoded[stream["index"].toInt(-1)], tones));
     readAfterSeek(reader, file);
     return file;
 }
@@ -299,6 +351,11 @@ ReadBack readBack(const QString& path, const QList<double>& tones, const QString
     const Reader reader{.path = path, .ffmpeg = program, .ffprobe = ffprobeBeside(program)};
     const QString other = qEnvironmentVariable("TOVICUT_READBACK");
     return other.isEmpty() ? readOurselves(reader, tones) : secondOpinion(other, reader, tones);
+}
+
+QStringList soundOnFileClock(int track)
+{
+    return {"-map", "0:V?", "-c:v", "copy", "-map", QString("0:a:%1").arg(track)};
 }
 
 StoredChannels readBackChannels(const QString& path, const QList<double>& tones, const QString& ffmpeg)

@@ -7,9 +7,10 @@
 #include <optional>
 #include <vector>
 
-// What a player makes of a file: every stream decoded on its own by the ffmpeg under test, each channel in the stream's
-// own layout, the start and length as the container's edit lists and offsets play them. The sweeps judge their rows by
-// this, never by the line that wrote the file or by the program's own verdict, so nothing here knows of the program.
+// What a player makes of a file: its pictures and sounds decoded together by the ffmpeg under test, on one clock, each
+// channel in the stream's own layout, each stream's start and length as the container's edit lists and offsets play
+// them. The sweeps judge their rows by this, never by the line that wrote the file or by the program's own verdict, so
+// nothing here knows of the program.
 
 namespace tovicut {
 
@@ -19,7 +20,7 @@ struct ReadStream {
     QString codec;
     int errors = 0;     ///< lines that the decoder complained in, over the whole stream
     double seconds = 0; ///< from the first decoded frame's start to the last one's end
-    double start = 0;   ///< the first decoded frame's time, from the start of the file as it plays
+    double start = 0;   ///< the first decoded frame's time, from the start of the file as it plays all its streams
 
     // Picture
     int width = 0;
@@ -64,6 +65,12 @@ struct ReadBack {
 /// Reads `path` back with the ffmpeg under test (or `ffmpeg`), with each of `tones` (Hz) measured in every channel.
 /// TOVICUT_READBACK names another reader of the same output to take a second opinion from.
 ReadBack readBack(const QString& path, const QList<double>& tones = {}, const QString& ffmpeg = {});
+
+/// The arguments that pick a file's `track`-th sound for a decode of its own into ffmpeg's null output, timed as the
+/// reader times it, from the start of the file as it plays all its streams. Decoded alone, the sound of a transport or
+/// program stream (and on 7.1 of an Ogg) begins near 0, and a seek lands elsewhere in it; its pictures, copied beside
+/// it, keep the file's clock at no decoder's cost.
+QStringList soundOnFileClock(int track);
 
 /// The first audio stream of a file, each channel in the order that the file stores it, whatever the names of its
 /// layout: the sound is first decoded into channels without names, then read back.
