@@ -839,15 +839,22 @@ Verdict playsWhatItHolds(const Evidence& e)
 }
 
 /// How much later than the others a stream may begin as it plays, beyond where it begins in the source: a frame of the
-/// picture and a packet of sound, by which encoders and muxers place a stream's first packet. A copied picture is as
-/// its source wrote it, and one decoded ahead of its showing, copied into AVI, which keeps no time of its own for each
-/// frame, is shown from the first frame that the decoder gives out, two frames late for two frames ahead: a copy may
-/// begin up to a tenth of a second late, which no one hears or sees out of step.
-double startLeeway(const OutputPromise& promise)
+/// picture and a packet of sound, by which encoders and muxers place a stream's first packet. The packet is the
+/// output's own, as ffmpeg counted what it encoded, where that is longer than most: a decoder of WMA gives out nothing
+/// for the first packet that it reads, so that its sound is heard from its second, 2048 samples on, in step with the
+/// picture. A copied picture is as its source wrote it, and one decoded ahead of its showing, copied into AVI, which
+/// keeps no time of its own for each frame, is shown from the first frame that the decoder gives out, two frames late
+/// for two frames ahead: a copy may begin up to a tenth of a second late, which no one hears or sees out of step.
+double startLeeway(const OutputPromise& promise, const FileCount* counts)
 {
-    constexpr double soundPacket = 0.025;
+    constexpr double fewSamplesOfPacket = 0.025;
     constexpr double frameWithoutPicture = 0.04;
     constexpr double copyUnnoticed = 0.1;
+    double soundPacket = fewSamplesOfPacket;
+    for (const StreamCount& stream : counts ? counts->streams : std::vector<StreamCount>()) {
+        if (stream.type == "audio" && stream.samples && stream.packets > 0 && stream.rate > 0)
+            soundPacket = std::max(soundPacket, static_cast<double>(*stream.samples) / stream.packets / stream.rate);
+    }
     const auto picture = std::ranges::find(promise.streams, Kind::Video, &PromisedStream::kind);
     const bool hasPicture = picture != promise.streams.end();
     const double leeway = (hasPicture && picture->rate > 0 ? 1 / picture->rate : frameWithoutPicture) + soundPacket;
@@ -947,7 +954,7 @@ Verdict beginsInStep(const Evidence& e)
     const auto latest = std::ranges::max(
         placed, {}, [&](const Placed& each) { return (each.plays - firstPlays) - (each.begins - firstBegins); });
     const double late = (latest.plays - firstPlays) - (latest.begins - firstBegins);
-    if (late <= startLeeway(promise))
+    if (late <= startLeeway(promise, e.counts))
         return std::nullopt;
     const QString part = latest.kind == Kind::Video ? "picture" : "sound";
     return Shortfall{QString("The output's %1 begins %2 after the rest, where the source's begins %3 after it: a "

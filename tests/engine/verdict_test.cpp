@@ -123,6 +123,9 @@ struct VerdictCase {
     const char* said; ///< A pattern of what the error log says where it fails
     bool kept;        ///< Whether a failed job's output is there afterwards, with that preference at its default
     double plays = 0; ///< How long each stream of a job that is done plays, read back; 0 for no check
+    /// How far from the file's start each of its streams begins, read back. ASF's begins at the first packet of WMA,
+    /// and a decoder gives out nothing for that and the next.
+    double startsWithin = 0.05;
 };
 
 /// 4 s of Matroska whose timestamps jump 26 s at 2 s, as where a recorder's clock was set while it ran.
@@ -250,6 +253,23 @@ exec '%1' "$@")")
          [&](Verdicts& test) { return placedLate(test, "MPEG Container [.mpg]"); }, Failed, soundLate, false},
         {"a sound placed 0.5 s after its picture in AVI",
          [&](Verdicts& test) { return placedLate(test, "AVI Container [.avi]"); }, Ready, "", true, 3},
+        // A decoder of WMA gives out nothing for the first packet that it reads, so that a trim's sound is heard from
+        // 46 ms after its picture at 44.1 kHz, and in step with it: a packet of the output's own sound is no fault.
+        {"a trim into ASF, whose WMA is heard from its second packet",
+         [](Verdicts& test) {
+             const QString stepping = makeClip(
+                 "stepping.ogv", {.seconds = 6,
+                                  .size = "160x120",
+                                  .rate = "30",
+                                  .sounds = {"sine=sample_rate=44100"},
+                                  .options = {"-c:v", "libtheora", "-c:a", "libvorbis", "-bsf:a",
+                                              "setts=ts=PTS-floor(N/8)*4410", "-bsf:v", "setts=ts=PTS-floor(N/40)*6"}});
+             const JobPtr job = test.addJobFor(stepping, "ASF Container [.asf]");
+             trimFrom2To5(*job);
+             job->EncodeAudioStreamsObjects.front().sampelrate = Stored::Original;
+             return job;
+         },
+         Ready, "", true, 3, 0.1},
         // Short, it goes as a failed output's preference says, and nothing calls it whole. Which shortfall is told
         // first
         // depends on how far ffmpeg's last counts had come, so either stream's or the whole output's may be named.
@@ -283,7 +303,7 @@ exec '%1' "$@")")
             if (stream.kind != "video" && stream.kind != "audio")
                 continue;
             EXPECT_NEAR(stream.seconds, each.plays, 0.15) << each.name << ' ' << stream.kind.toStdString();
-            EXPECT_NEAR(stream.start, 0, 0.05) << each.name << ' ' << stream.kind.toStdString();
+            EXPECT_NEAR(stream.start, 0, each.startsWithin) << each.name << ' ' << stream.kind.toStdString();
         }
     }
 }
