@@ -1,5 +1,6 @@
 #include "media/container_counts.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -31,9 +32,12 @@ struct Track {
     std::int64_t start = 0;  ///< Where its clock begins, in ticks
     std::int64_t length = 0; ///< Its frames or samples by its header
     std::int64_t sampleBytes = 0;
-    std::int64_t blockAlign = 0; ///< Of sound, from its format
-    std::int64_t chunks = 0;     ///< Chunks of the index, empty ones too
-    std::int64_t packets = 0;    ///< Those that hold something
+    std::int64_t blockAlign = 0;    ///< Of sound, from its format
+    bool isMp3 = false;             ///< Of sound, by its format's tag
+    std::int64_t chunks = 0;        ///< Chunks of the index, empty ones too
+    std::int64_t packets = 0;       ///< Those that hold something
+    std::int64_t frames = 0;        ///< What those hold, as ffmpeg reads them: an MP3 frame is a packet of its own
+    std::int64_t standingStill = 0; ///< Frames that share the time of a chunk with the one before
     std::int64_t bytes = 0;
     std::int64_t firstPacketAt = -1; ///< By its chunks, from 0; -1 before the first that holds something
     std::int64_t lastPacketAt = -1;
@@ -164,9 +168,11 @@ private:
             const auto blockAlign = format->size >= 14 ? littleEndian(format->data + 12, 2) : std::nullopt;
             if (!blockAlign)
                 return false;
+            constexpr std::uint64_t mp3Tag = 0x55;
             track.kind = StreamKind::Audio;
             track.blockAlign = *blockAlign;
             track.sampleBytes = *sampleBytes;
+            track.isMp3 = m_bytes.littleEndian(format->data, 2) == mp3Tag;
         } else {
             // Subtitles, and the picture and sound of DV in one stream: ffmpeg is the one to read them.
             return false;
@@ -222,12 +228,35 @@ private:
                 track.lastPacketAt = track.chunks;
                 ++track.packets;
                 track.bytes += size;
+                const std::int64_t frames = framesIn(track, base + at(entry, 8) + chunkHeader, size);
+                track.frames += frames;
+                track.standingStill += frames - 1;
             } else if (track.kind == StreamKind::Audio && !emptySoundIsSkipped(track)) {
                 return false;
             }
             ++track.chunks;
         }
         return true;
+    }
+
+    /// The packets that ffmpeg makes of a chunk. Each chunk of sound that is timed by its chunks, as MP3 is, is
+    /// stamped by its place among them, and ffmpeg splits one that holds several MP3 frames into a packet for each,
+    /// all stamped alike: a camera that wrote two frames to a chunk from some point on has its sound played bunched up
+    /// from there.
+    std::int64_t framesIn(const Track& track, std::int64_t data, std::int64_t size)
+    {
+        if (!track.isMp3 || track.sampleBytes != 0)
+            return 1;
+        std::int64_t frames = 0;
+        std::array<std::uint8_t, 4> header{};
+        for (std::int64_t at = data; at + 4 <= data + size && m_bytes.read(at, header); ++frames) {
+            const auto bytes = mp3FrameBytes(header);
+            // What is no frame is left to ffmpeg to make sense of, as a part of the one before.
+            if (!bytes || *bytes < 4)
+                break;
+            at += *bytes;
+        }
+        return std::max<std::int64_t>(frames, 1);
     }
 
     /// Whether ffmpeg passes over an empty chunk of sound without a packet and without time, as it does those that
@@ -258,6 +287,8 @@ private:
                 stream.begins = track.packets > 0 ? start : 0;
                 stream.ends = track.packets > 0 ? start + static_cast<double>(stream.packets) * track.tick : 0;
             } else {
+                stream.packets = track.frames;
+                stream.stepsBack = track.standingStill;
                 stream.begins = track.packets > 0 ? start : 0;
                 stream.ends = track.packets > 0 ? start + static_cast<double>(track.packets) * track.tick : 0;
             }

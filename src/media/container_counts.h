@@ -18,5 +18,7 @@ namespace tovicut {
 /// the muxer writes once they all are in, is still 0, or the file holds fewer, or its last is cut short. Empty where
 /// nothing does.
 [[nodiscard]] QString unfinishedMp3(ByteSource& source);
+/// The bytes of the MP3 frame that begins with this header, its own included; nothing where it begins none.
+[[nodiscard]] std::optional<std::int64_t> mp3FrameBytes(std::span<const std::uint8_t, 4> header);
 
 } // namespace tovicut

@@ -218,6 +218,12 @@ QString unfinishedMp3(ByteSource& source)
     return QString("its first frame counts %1 frames, and it holds %2.").arg(stated).arg(walk.frames);
 }
 
+std::optional<std::int64_t> mp3FrameBytes(std::span<const std::uint8_t, 4> header)
+{
+    const auto frame = headerOf(header.data());
+    return frame ? std::optional(frame->bytes()) : std::nullopt;
+}
+
 std::optional<PacketCount> countMp3(ByteSource& source)
 {
     Pieces file(source);

@@ -1140,6 +1140,30 @@ TEST_F(Converting, ASoundOfBunchedPacketsIsStampedAnewOnTheFirstRun)
     }
 }
 
+/// The same camera's AVI with its header right, whose chunks of sound hold two frames each from 3 s on, where the
+/// probe's first seconds cannot see it: its index and the frames' headers tell it before the run, and the sound is
+/// stamped anew on the first run, where a first whole run found it bunched up and converted it again.
+TEST_F(Converting, ASoundBunchedFromPartOfTheWayIsStampedAnewOnTheFirstRun)
+{
+    const QString source = makeLaterBunchedSoundAvi("later.avi", 6, 3);
+    for (const auto& [preset, copies, stamped] : {std::tuple{"H264 Main Profile [.mp4]", false, "asetpts=N/SR/TB"},
+                                                  std::tuple{"Matroska Container [.mkv]", true, "-bsf:a:0 'setts="}}) {
+        const JobPtr job = copies ? copyingJob(source, preset) : makeJob(source, preset);
+        EXPECT_TRUE(job->SoundNeedsStamping) << preset;
+        outcomes.clear();
+        errorLogs.clear();
+        batch.add(job);
+        ASSERT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
+        EXPECT_THAT(outcomes, ElementsAre(Ready)) << preset;
+        EXPECT_THAT(errorLogs, IsEmpty()) << preset;
+        EXPECT_THAT(job->EncodeTerminalOutput, Holds(stamped)) << preset;
+        const ReadBack read = readBack(job->outputFile);
+        ASSERT_EQ(read.ofKind("audio").size(), 1) << preset;
+        EXPECT_NEAR(read.ofKind("audio")[0]->seconds, 6.05, 0.1) << preset;
+        EXPECT_NEAR(read.ofKind("video")[0]->seconds, 6.07, 0.1) << preset;
+    }
+}
+
 /// Two takes of a transport stream joined end to end, whose clock begins again at the second: a copy into a container
 /// whose clock counts milliseconds, as Matroska's, FLV's and ASF's do, holds all of their sound. Each packet stamped
 /// where the one before ends, by lengths cut to the millisecond, fell a third of one short each time on ffmpeg 5, and

@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 #include <unistd.h>
 
@@ -165,14 +166,23 @@ Clip jumpingSound(double seconds)
                         "-page_duration", "80000"}};
 }
 
+namespace {
+
+/// A camera's AVI of MJPEG at 30 fps and MP3 at 32 kHz, each chunk of its sound a frame.
+QString makeCameraAvi(const QString& name, double seconds)
+{
+    return makeClip(name, {.seconds = seconds,
+                           .size = "320x240",
+                           .rate = "30",
+                           .sounds = {"sine=frequency=300:sample_rate=32000"},
+                           .options = {"-c:v", "mjpeg", "-q:v", "3", "-c:a", "libmp3lame", "-b:a", "64k"}});
+}
+
+} // namespace
+
 QString makeBunchedSoundAvi(const QString& name, double seconds, double cutTo)
 {
-    const QString path =
-        makeClip(name, {.seconds = seconds,
-                        .size = "320x240",
-                        .rate = "30",
-                        .sounds = {"sine=frequency=300:sample_rate=32000"},
-                        .options = {"-c:v", "mjpeg", "-q:v", "3", "-c:a", "libmp3lame", "-b:a", "64k"}});
+    const QString path = makeCameraAvi(name, seconds);
     // ffmpeg's muxer gives an MP3 frame of 1152 samples at 32 kHz the scale 9 and the rate 250.
     rewriteAviSoundHeader(path, cutTo, [](uchar* scale) {
         uchar* rate = scale + 4;
@@ -189,6 +199,57 @@ QString makeAviWithLateSound(const QString& name, double seconds)
         const double unit = double(qFromLittleEndian<quint32>(scale)) / qFromLittleEndian<quint32>(scale + 4);
         qToLittleEndian<quint32>(quint32(qRound(seconds / unit)), scale + 8);
     });
+    return path;
+}
+
+QString makeLaterBunchedSoundAvi(const QString& name, double seconds, double from)
+{
+    const QString path = makeCameraAvi(name, seconds);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        throw std::runtime_error("The AVI could not be opened again.");
+    const QByteArray bytes = file.readAll();
+    const auto number = [&](qsizetype at) {
+        return static_cast<qsizetype>(qFromLittleEndian<quint32>(bytes.data() + at));
+    };
+    const qsizetype list = bytes.indexOf("movi") - 8;
+    if (list < 12 || bytes.mid(list, 4) != "LIST")
+        throw std::runtime_error("The AVI holds no list of packets.");
+    // Its chunks as they are, and then anew: each chunk of sound from `from` on takes the next one's frame too.
+    const auto littleEndian = [](qsizetype value) {
+        QByteArray four(4, '\0');
+        qToLittleEndian<quint32>(static_cast<quint32>(value), four.data());
+        return four;
+    };
+    constexpr double frameSeconds = 1152 / 32000.0;
+    QByteArray packets = "movi";
+    QByteArray index;
+    const auto add = [&](const QByteArray& code, const QByteArray& data) {
+        index += code + littleEndian(0x10) + littleEndian(packets.size()) + littleEndian(data.size());
+        packets += code + littleEndian(data.size()) + data + QByteArray(data.size() % 2, '\0');
+    };
+    QByteArray held;
+    int sounds = 0;
+    for (qsizetype at = list + 12; at + 8 <= list + 8 + number(list + 4);) {
+        const QByteArray code = bytes.mid(at, 4);
+        const qsizetype size = number(at + 4);
+        const QByteArray data = bytes.mid(at + 8, size);
+        at += 8 + size + size % 2;
+        if (code != "01wb" || sounds++ * frameSeconds < from) {
+            add(code, data);
+        } else if (held.isEmpty()) {
+            held = data;
+        } else {
+            add(code, std::exchange(held, {}) + data);
+        }
+    }
+    if (!held.isEmpty())
+        add("01wb", held);
+    const QByteArray whole = "AVI " + bytes.mid(12, list - 12) + "LIST" + littleEndian(packets.size()) + packets
+                             + "idx1" + littleEndian(index.size()) + index;
+    file.seek(0);
+    file.write("RIFF" + littleEndian(whole.size()) + whole);
+    file.resize(file.pos());
     return path;
 }
 

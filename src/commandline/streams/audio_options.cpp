@@ -465,11 +465,13 @@ QString copyStampedAnew(const OutputClock& clock)
 /// sound ended 44 ms early. Each packet that does not step back keeps its own step from the one before, which adds up
 /// to its own times on any clock; a step one tick short of a length that the clock rounded up is no step back. Not in
 /// an Ogg, whose reader times the packets of a page by a count of its own: keeping those steps put gaps of 0.16 and
-/// 0.22 s into a camera's sound beside its encoded picture on ffmpeg 5.
+/// 0.22 s into a camera's sound beside its encoded picture on ffmpeg 5. A clock whose tick is a packet's whole length,
+/// as an AVI's sound of MP3 counts its chunks, rounds nothing: ffmpeg 7 stamps there, and two frames of one chunk, both
+/// stamped alike, were taken for a length rounded up.
 QString copyKeepingItsSteps(const OutputClock& clock)
 {
-    return R"(setts=ts=if(N*PREV_OUTDURATION\,PREV_OUTPTS+if(gte(PTS-PREV_INPTS\,PREV_OUTDURATION-1)\,PTS-PREV_INPTS\,)"
-           R"(PREV_OUTDURATION)\,)"
+    return R"(setts=ts=if(N*PREV_OUTDURATION\,PREV_OUTPTS+if(gte(PTS-PREV_INPTS\,PREV_OUTDURATION-gt(PREV_OUTDURATION\,1))\,)"
+           R"(PTS-PREV_INPTS\,PREV_OUTDURATION)\,)"
            + clock.firstPacketStamp() + ')';
 }
 
