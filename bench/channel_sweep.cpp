@@ -415,6 +415,8 @@ Verdict judgedChannels(const Heard& source, const Heard& file, const QString& no
     QStringList mixed;
     QHash<QString, QStringList> bySpeakers;
     int tonesHeard = 0;
+    // An LFE whose tone lies above its band still holds the output's LFE, which no other channel could take.
+    int bandLimitedLfes = 0;
     const bool toldNames = notes.contains("names");
     // Where the notes say that a player takes the channels as it guesses, they say where each is heard.
     const bool toldByGuess = namesGuessed && toldNames && notes.contains("a player takes");
@@ -436,9 +438,10 @@ Verdict judgedChannels(const Heard& source, const Heard& file, const QString& no
             const bool lfeBand =
                 isLfeName(channel.name) && tone >= 2
                 && std::ranges::any_of(output.channels, [](const Channel& out) { return isLfeName(out.name); });
-            if (lfeBand)
+            if (lfeBand) {
                 mixed << channel.name + " above an LFE's band";
-            else
+                ++bandLimitedLfes;
+            } else
                 lost << channel.name;
             continue;
         }
@@ -517,7 +520,7 @@ Verdict judgedChannels(const Heard& source, const Heard& file, const QString& no
     int apart = std::min<int>(tonesHeard, std::max<int>(channelsApart(source, speakers), capacity));
     QStringList merged;
     std::vector<QStringList> groups;
-    if (bySpeakers.size() < apart) {
+    if (bySpeakers.size() + bandLimitedLfes < apart) {
         for (auto group = bySpeakers.cbegin(); group != bySpeakers.cend(); ++group) {
             if (group.value().size() > 1) {
                 merged << group.value().join('+') + " in " + group.key();
@@ -1432,8 +1435,10 @@ QString trackOf(const QString& output, int track)
     if (track == 0)
         return output;
     const QString path = scratchPath("out/track." + QFileInfo(output).suffix());
-    runAndWait(testFFmpeg(), {"-v", "error", "-nostdin", "-i", output, "-map", "0:a:" + QString::number(track), "-c",
-                              "copy", "-y", path});
+    // A copy of channels without names would be given the speakers that ffmpeg guesses of their count, as the
+    // output's own track is not.
+    runAndWait(testFFmpeg(), {"-v", "error", "-nostdin", "-guess_layout_max", "0", "-i", output, "-map",
+                              "0:a:" + QString::number(track), "-c", "copy", "-y", path});
     return path;
 }
 
@@ -1454,15 +1459,17 @@ void sweepPaths(int shard, int shards)
         const bool external = path.name.startsWith("external");
         for (qsizetype l = 0; l < pathLayouts().size(); ++l) {
             const SweptLayout& layout = sweptLayout(pathLayouts()[l]);
-            // A file of sound beside a picture goes into every destination; each other path into two in turn.
+            // A file of sound beside a picture and a later track go into every destination; each other path into two
+            // in turn.
             for (std::size_t d = 0; d < destinations.size(); ++d) {
                 const Destination& destination = destinations[d];
                 const bool split = path.name == "split";
                 // A file of sound alone holds one track.
                 const bool oneTrack = !destination.preset.contains("Container");
-                const bool taken = external || split ? (split ? d == 0 : true)
-                                                     : (d == (p + std::size_t(l)) % destinations.size()
-                                                        || d == (p + std::size_t(l) + 3) % destinations.size());
+                const bool taken = external || path.track > 0 || split
+                                       ? (split ? d == 0 : true)
+                                       : (d == (p + std::size_t(l)) % destinations.size()
+                                          || d == (p + std::size_t(l) + 3) % destinations.size());
                 if (!taken || (path.track > 0 && oneTrack) || (path.kind != "WAV" && !layout.ownOrder.isEmpty())
                     || row++ % shards != shard || (!onlyPaths.isEmpty() && !onlyPaths.contains(path.name))
                     || (!onlyLayouts.isEmpty() && !onlyLayouts.contains(layout.name))

@@ -1389,8 +1389,8 @@ private:
         return row;
     }
 
-    /// Each part of the file as a player shows it: its picture in its middle, its sound there and where it sets in,
-    /// each stream alone, and the file's length and frame.
+    /// Each part of the file as a player shows it: its picture in its middle, its sound there and where it sets in on
+    /// the file's clock, each stream whole, and the file's length and frame.
     void judgeParts(const Mix& mix, const QStringList& files, const std::vector<double>& holds, double asked,
                     const batchObject& first, bool writesPicture, bool writesSound, const BatchSummary& summary,
                     Row& row, std::vector<QImage>& middles) const
@@ -1539,8 +1539,8 @@ private:
         return sum;
     }
 
-    /// Each stream as a player decodes it, alone: whole, without errors, from its middle, as long as its parts, every
-    /// track that all the sources share, and the frame of the sources' standard.
+    /// Each stream as a player decodes it, beside the others on the file's clock: whole, without errors, from its
+    /// middle, as long as its parts, every track that all the sources share, and the frame of the sources' standard.
     void judgeStreams(const Mix& mix, const QStringList& files, const std::vector<double>& holds, bool writesPicture,
                       bool writesSound, const BatchSummary& summary, Row& row) const
     {

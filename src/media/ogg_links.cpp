@@ -159,6 +159,61 @@ std::optional<double> oggSoundPastPicture(ByteSource& source)
     return picture > 0 && sound > 0 ? std::optional(sound - picture) : std::nullopt;
 }
 
+std::optional<double> oggFlacBegins(ByteSource& source)
+{
+    ByteReader bytes(source);
+    // The first packet: "\x7fFLAC", the mapping's version and count of headers, "fLaC", and a block's head before the
+    // stream's information, which tells the least and the most samples of a block, then the rate in 20 bits.
+    constexpr std::size_t streamInfo = 17;
+    constexpr std::size_t firstPacket = streamInfo + 13;
+    std::optional<std::uint32_t> flac;
+    std::uint64_t blockSamples = 0;
+    double rate = 0;
+    std::int64_t offset = 0;
+    for (int page = 0; page < mostPages && bytes.holds(offset, pageHead); ++page) {
+        std::array<std::uint8_t, pageHead> head{};
+        if (!bytes.read(offset, head) || !startsWith(head, "OggS"))
+            return std::nullopt;
+        std::vector<std::uint8_t> segments(head[pageHead - 1]);
+        if (!bytes.read(offset + pageHead, segments))
+            return std::nullopt;
+        const auto serial = static_cast<std::uint32_t>(littleEndianOf(std::span(head).subspan(14, 4)));
+        const auto granule = static_cast<std::int64_t>(littleEndianOf(std::span(head).subspan(6, 8)));
+        std::int64_t size = 0;
+        for (const std::uint8_t segment : segments)
+            size += segment;
+        const std::int64_t body = offset + pageHead + static_cast<std::int64_t>(segments.size());
+        offset = body + size;
+        if ((head[5] & beginsStream) != 0) {
+            std::vector<std::uint8_t> packet(static_cast<std::size_t>(size));
+            if (!bytes.read(body, packet))
+                return std::nullopt;
+            if (packet.size() < firstPacket
+                || !startsWith(packet, "\x7f"
+                                       "FLAC"))
+                continue;
+            const auto info = std::span(packet).subspan(streamInfo);
+            const std::uint64_t least = bigEndianOf(info.subspan(0, 2));
+            blockSamples = bigEndianOf(info.subspan(2, 2));
+            rate = static_cast<double>(bigEndianOf(info.subspan(10, 3)) >> 4U);
+            // Blocks of many sizes would need each frame's own head to count the page's samples.
+            if (least != blockSamples || blockSamples == 0 || rate <= 0)
+                return std::nullopt;
+            flac = serial;
+            continue;
+        }
+        // The headers' pages end at granule 0; the first page of sound ends at the granule of its last whole block.
+        if (!flac || serial != *flac || granule <= 0)
+            continue;
+        constexpr std::uint8_t wholeSegment = 255;
+        const auto blocks = static_cast<std::int64_t>(
+            std::ranges::count_if(segments, [](std::uint8_t segment) { return segment < wholeSegment; }));
+        const std::int64_t begins = granule - blocks * static_cast<std::int64_t>(blockSamples);
+        return begins > 0 ? std::optional(static_cast<double>(begins) / rate) : std::optional(0.0);
+    }
+    return std::nullopt;
+}
+
 SoundChain soundChainOf(ByteSource& source)
 {
     ByteReader bytes(source);

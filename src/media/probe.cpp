@@ -170,6 +170,7 @@ SourceInfo probedSource(const QString& path, QString text, const QByteArray& che
         source.SoundChains = chain != SoundChain::None;
         source.SoundChainsOtherKinds = chain == SoundChain::OfOtherKinds;
         source.SoundPastPicture = bytes.isOpen() ? oggSoundPastPicture(bytes) : std::nullopt;
+        source.FlacGranulesBegin = bytes.isOpen() ? oggFlacBegins(bytes).value_or(0) : 0;
     } else if (source.InputFormat.split(',').contains("mpegts")) {
         FileBytes bytes(path);
         source.SoundPastPicture = bytes.isOpen() ? transportSoundPastPicture(bytes) : std::nullopt;

@@ -104,26 +104,31 @@ std::optional<QString> pictureName(const QString& pattern, int number)
     return hasCounter ? std::optional(name) : std::nullopt;
 }
 
-/// Where ffmpeg looks for the first picture of a sequence: from what -start_number says among the options of its
-/// input, over as many numbers as -start_number_range says, or its own defaults.
-std::pair<int, int> pictureSearchOf(const QStringList& arguments, const QString& source)
+/// The options that `arguments` give their input `source`: those between the input before it and its -i.
+QStringList inputOptionsOf(const QStringList& arguments, const QString& source)
 {
-    int first = 0;
-    int range = 5;
     qsizetype optionsFrom = 0;
     for (qsizetype i = 0; i + 1 < arguments.size(); ++i) {
         if (arguments[i] != "-i")
             continue;
-        if (arguments[i + 1] == source) {
-            for (qsizetype option = optionsFrom; option + 1 < i; ++option) {
-                if (arguments[option] == "-start_number")
-                    first = arguments[option + 1].toInt();
-                else if (arguments[option] == "-start_number_range")
-                    range = std::max(arguments[option + 1].toInt(), 1);
-            }
-            break;
-        }
+        if (arguments[i + 1] == source)
+            return arguments.mid(optionsFrom, i - optionsFrom);
         optionsFrom = i + 2;
+    }
+    return {};
+}
+
+/// Where ffmpeg looks for the first picture of a sequence: from what -start_number says among the options of its
+/// input, over as many numbers as -start_number_range says, or its own defaults.
+std::pair<int, int> pictureSearchOf(const QStringList& options)
+{
+    int first = 0;
+    int range = 5;
+    for (qsizetype option = 0; option + 1 < options.size(); ++option) {
+        if (options[option] == "-start_number")
+            first = options[option + 1].toInt();
+        else if (options[option] == "-start_number_range")
+            range = std::max(options[option + 1].toInt(), 1);
     }
     return {first, range};
 }
@@ -176,13 +181,20 @@ PinnedInputs::PinnedInputs(const QStringList& sources, const QStringList& argume
             refuse(Problem::OthersLink, source);
             return;
         }
-        if (entry.descriptor < 0 && entry.error == ENOENT && holdPictures(source, arguments)) {
+        const QStringList options = inputOptionsOf(arguments, source);
+        if (entry.descriptor < 0 && entry.error == ENOENT && holdPictures(source, options)) {
             if (m_problem != Problem::None)
                 return;
             continue;
         }
+        if (entry.descriptor < 0 && entry.error == ENOENT && !options.contains("-pattern_type")) {
+            // What is not there as it is looked at stays so for the child, which tells so as it would have: named by
+            // its path, or in its folder, it could be what someone else puts there a moment later.
+            addStandInForNothing(source);
+            continue;
+        }
         if (entry.descriptor < 0) {
-            // A name that is not there yet, as a pattern of pictures, is looked for in its folder as it was chosen.
+            // A pattern of another kind, as one that ffmpeg globs, is looked for in its folder as it was chosen.
             const int folder =
                 entry.error == ENOENT ? openFolderAsChosen(QFile::encodeName(QFileInfo(source).path())) : -1;
             if (folder >= 0)
@@ -221,12 +233,24 @@ void PinnedInputs::refuse(Problem problem, const QString& path)
     m_problemPath = path;
 }
 
-bool PinnedInputs::holdPictures(const QString& source, const QStringList& arguments)
+void PinnedInputs::addStandInForNothing(const QString& source)
+{
+    if (!m_folder)
+        m_folder = standInFolder();
+    const QString own = m_folder->isValid() ? m_folder->filePath(freshFolderName()) : QString();
+    if (own.isEmpty() || ::mkdir(QFile::encodeName(own).constData(), S_IRWXU) != 0)
+        return;
+    m_made << own;
+    m_names.emplace_back(own + '/' + QFileInfo(source).fileName(), source);
+    m_absent << source;
+}
+
+bool PinnedInputs::holdPictures(const QString& source, const QStringList& options)
 {
     const qsizetype slash = source.lastIndexOf('/');
     const QString pattern = source.sliced(slash + 1);
     const std::optional<QString> folderPath = literalOfPattern(source.first(std::max<qsizetype>(slash, 1)));
-    const auto [searchFrom, searchRange] = pictureSearchOf(arguments, source);
+    const auto [searchFrom, searchRange] = pictureSearchOf(options);
     if (!folderPath || !pictureName(pattern, searchFrom))
         return false;
     const int folder = openFolderAsChosen(QFile::encodeName(*folderPath));
@@ -383,14 +407,19 @@ bool PinnedInputs::holds(const QString& source) const
     return m_held.contains(source);
 }
 
+bool PinnedInputs::hasStandIn(const QString& source) const
+{
+    return m_held.contains(source) || m_absent.contains(source);
+}
+
 QString PinnedInputs::listWithStandIns(const QString& list)
 {
     QFile file(list);
-    if (m_held.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if ((m_held.isEmpty() && m_absent.isEmpty()) || !file.open(QIODevice::ReadOnly))
         return list;
     const QByteArray original = file.readAll();
     QByteArray changed = original;
-    for (const QString& source : std::as_const(m_held))
+    for (const QString& source : m_held + m_absent)
         changed.replace(listEntry(source), listEntry(standIn(source)));
     const QString own = m_folder->filePath(freshFolderName());
     if (changed == original || ::mkdir(QFile::encodeName(own).constData(), S_IRWXU) != 0)
@@ -442,7 +471,7 @@ QStringList withStandIns(const QStringList& arguments, PinnedInputs& inputs, con
             format.clear();
         } else {
             for (const QString& file : filterFiles) {
-                if (inputs.holds(file))
+                if (inputs.hasStandIn(file))
                     changed[i].replace(escapedForGraph(file), escapedForGraph(inputs.standIn(file)));
             }
         }

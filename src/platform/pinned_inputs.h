@@ -24,7 +24,8 @@ public:
 
     PinnedInputs() = default;
     /// Holds each of `sources` that is an absolute path. Anything else, as a filter's source or a pipe, is left as it
-    /// is; so is a source that cannot be reached, whose open the child tells of as it would have. A pattern of pictures
+    /// is; so is a source that cannot be reached, whose open the child tells of as it would have, and one that is not
+    /// there is named by a stand-in that leads nowhere, whatever is put at its name later. A pattern of pictures
     /// is held picture by picture: each that ffmpeg would read of it, as the options of its input in `arguments` have
     /// it look, is held as a file and named by a stand-in of its own name in one folder.
     explicit PinnedInputs(const QStringList& sources, const QStringList& arguments = {});
@@ -48,6 +49,8 @@ public:
     [[nodiscard]] QString standIn(const QString& source) const;
     /// Whether `source` is held as a file, which the child reads as it was looked at whatever is renamed later.
     [[nodiscard]] bool holds(const QString& source) const;
+    /// Whether the child is to name `source` by a stand-in: one that is held, or one that was not there.
+    [[nodiscard]] bool hasStandIn(const QString& source) const;
 
     /// A copy of the list of files to join at `list`, as ffmpeg's concat demuxer reads it, in which each held source is
     /// named by its stand-in. `list` itself where it names none, or could not be copied.
@@ -61,8 +64,10 @@ public:
 
 private:
     QString addStandIn(const QString& source, int descriptor, bool isFolder);
-    /// Whether `source` is a pattern of pictures, which is then held, or has a problem.
-    bool holdPictures(const QString& source, const QStringList& arguments);
+    /// A stand-in that leads nowhere, for a source that is not there.
+    void addStandInForNothing(const QString& source);
+    /// Whether `source` is a pattern of pictures, with the input's own `options`, which is then held or has a problem.
+    bool holdPictures(const QString& source, const QStringList& options);
     void refuse(Problem problem, const QString& path);
 
     std::shared_ptr<const PrivateFolder> m_folder; ///< Where the links are, while they are needed
@@ -70,6 +75,7 @@ private:
     std::vector<std::pair<QString, QString>> m_names; ///< Each stand-in, and what it stands for
     QStringList m_made;                               ///< The links and folders made for the child, in that order
     QStringList m_held;
+    QStringList m_absent; ///< What was not there as it was looked at
     Problem m_problem = Problem::None;
     QString m_problemPath;
     qint64 m_pictureCount = 0;

@@ -646,6 +646,9 @@ TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
                                                  }()}});
     const QString twice = makeFile("twice.ogg", mono + mono);
     const QString once = makeFile("once.ogg", mono);
+    const QString sixUnnamed =
+        makeClip("six.wav", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000,aformat=channel_layouts=5.1"}});
+    clearChannelMask(sixUnnamed);
     const char* chainedRefusal = "The source's sound is several recordings one after another, each with headers of its "
                                  "own, and a copy would play them all as the first one.";
     const struct {
@@ -797,6 +800,15 @@ TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
          "48000 8"},
         {"copied 7.1 of a CAF in MOV", caf, "MOV Container [.mov]", {.codec = "PassThru"}, "", "48000 8"},
         {"sixteen channels in Vorbis", sixteen, "OGG [.ogg]", {.codec = "OGG", .bitrate = "512kbit/s"}, "", "48000 16"},
+        // Vorbis cuts the fourth of six channels as an LFE: six without names are kept apart in seven, which the
+        // bitrate of the preset's own rate cannot hold.
+        {"six channels without names in Vorbis at the preset's rate",
+         sixUnnamed,
+         "OGG [.ogg]",
+         {.codec = "OGG", .bitrate = "192kbit/s", .channels = Stored::Original, .sampelrate = "48000Hz"},
+         "The source's 6 channels are written as 7, and OGG takes 256, 320, 384, 448 or 512 kbit/s at 48 kHz in 7 "
+         "channels only.",
+         ""},
         {"sixteen channels in thin Vorbis",
          sixteen,
          "OGG [.ogg]",

@@ -580,6 +580,22 @@ TEST(CommandLine, ConvertsEverySourceOfADvdWithOneLineThatTheFirstJobsTrimmingCu
     EXPECT_NEAR(result.plan.expectedSeconds, 1, 0.05);
 }
 
+// ffmpeg tells the length of an Ogg of FLAC from a later granule as the time of its last granule, from 0: 14 s for 4.
+TEST(CommandLine, AnOggOfFlacFromALaterGranuleIsTakenForWhatItHolds)
+{
+    const QString ogg =
+        makeClip("granule.ogv", {.seconds = 4,
+                                 .sounds = {"sine=sample_rate=44100"},
+                                 .options = {"-c:v", "libtheora", "-c:a", "flac", "-output_ts_offset", "10"}});
+    EXPECT_NEAR(planOf(*makeJob(ogg, "MP3 [.mp3]")).expectedSeconds, 4, 0.05);
+    const std::vector batch{makeJob(makeClip("a.mp4", {.seconds = 1})), makeJob(ogg)};
+    EXPECT_NEAR(planOf(batch, ComplexFilterMergeRequest{}).expectedSeconds, 5, 0.05);
+    const RunPlan disc =
+        planOf(std::vector{makeJob(ogg, "VOB Container [.vob]")}, DvdRequest{.ISOOutputFile = "d.iso"});
+    ASSERT_EQ(disc.VOBSeconds.size(), 1U);
+    EXPECT_NEAR(disc.VOBSeconds.front(), 4, 0.05);
+}
+
 TEST(CommandLine, FitsEachSourceOfADvdIntoTheDiscsFrameInItsOwnShape)
 {
     const Clip landscape{.seconds = 0.2, .size = "64x36", .picture = uprightPicture};

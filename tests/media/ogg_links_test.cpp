@@ -74,5 +74,27 @@ TEST(OggLinks, ACamerasSoundThatOutlastsItsPictureIsToldByTheLastPages)
     EXPECT_FALSE(soundPastPictureOf(shortPicture.left(shortPicture.size() / 2)));
 }
 
+std::optional<double> flacBeginsIn(const QByteArray& content)
+{
+    const auto* data = reinterpret_cast<const std::uint8_t*>(content.constData());
+    MemoryBytes bytes({data, static_cast<std::size_t>(content.size())});
+    return oggFlacBegins(bytes);
+}
+
+// A recorder that began to write part of the way in counts its granules from there: ffmpeg stamps FLAC's first page
+// from 0 all the same, and tells a length of 14 s for these 4.
+TEST(OggLinks, WhereAnOggsFlacBeginsIsToldByItsFirstPageOfSound)
+{
+    const auto flac = [](const char* name, const QStringList& options) {
+        return contentOf(makeClip(name, {.seconds = 4,
+                                         .size = "160x120",
+                                         .sounds = {"sine=sample_rate=44100"},
+                                         .options = QStringList{"-c:v", "libtheora", "-c:a", "flac"} + options}));
+    };
+    EXPECT_NEAR(flacBeginsIn(flac("later.ogv", {"-output_ts_offset", "10"})).value_or(0), 10, 0.001);
+    EXPECT_NEAR(flacBeginsIn(flac("from 0.ogv", {})).value_or(1), 0, 0.001);
+    EXPECT_FALSE(flacBeginsIn(contentOf(makeClip("vorbis.ogv", {.seconds = 1}))));
+}
+
 } // namespace
 } // namespace tovicut

@@ -22,7 +22,8 @@ struct Swap {
 };
 
 /// Whoever may write a shared folder may swap it, or a source in it, for a link to a folder of this user's that holds
-/// a file of the same name, between the look at the source and the child's open of it.
+/// a file of the same name, between the look at the source and the child's open of it, or rename one there while the
+/// source is away.
 TEST(PinnedInputs, AChildReadsTheSourceThatWasLookedAtWhateverIsRenamedOverItOrItsFolderLater)
 {
     const std::vector<Swap> swaps{
@@ -52,6 +53,17 @@ TEST(PinnedInputs, AChildReadsTheSourceThatWasLookedAtWhateverIsRenamedOverItOrI
         EXPECT_EQ(contentOf(standIn), "the shared take");
         EXPECT_EQ(inputs.named("Input #0, wav, from '" + standIn + "':"), "Input #0, wav, from '" + source + "':");
     }
+
+    // What is not there as it is looked at stays so for the child, and the child names it as it was chosen.
+    const QString mine = makeFile("absent/private/take.wav", "the private take");
+    const QString absent = scratchPath("absent/shared/take.wav");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(absent).path()));
+    PinnedInputs inputs({absent});
+    ASSERT_TRUE(QFile::link(mine, absent));
+    const QString standIn = inputs.standIn(absent);
+    EXPECT_NE(standIn, absent);
+    EXPECT_FALSE(QFileInfo::exists(standIn));
+    EXPECT_EQ(inputs.named(standIn + ": No such file or directory"), absent + ": No such file or directory");
 }
 
 /// A link that someone else has made may lead anywhere, to a file of this user's too: ffmpeg does not start, and says
@@ -209,33 +221,47 @@ TEST(PinnedInputs, EachPictureOfASequenceIsReadAsItWasLookedAtAndAPipeAtOneStops
     }
 }
 
-/// A sequence of more pictures than the program may hold open at once is read by name only where no one else may
-/// change a name in its folder; elsewhere the run is refused, and says why.
+/// A sequence of more pictures than the program may hold open at once is held all the same where its limit may be
+/// raised. Beyond that it is read by name only where no one else may change a name in its folder; elsewhere the run is
+/// refused, and says why.
 TEST(PinnedInputs, ASequenceOfMorePicturesThanCanBeHeldIsReadByNameOnlyInAFolderOfTheUsersAlone)
 {
-    for (const mode_t mode : {mode_t{0700}, mode_t{02775}}) {
-        SCOPED_TRACE(mode);
-        const QString folder = scratchPath(QString("pictures %1").arg(mode, 0, 8));
+    enum Outcome { HeldEach = 1, ReadByName, Refused, Other };
+    struct Case {
+        mode_t folderMode;
+        rlim_t mostOpen; ///< The hard limit, beside a soft one of 200
+        Outcome outcome;
+    };
+    for (const Case& test : {Case{02775, 1000, HeldEach}, Case{0700, 200, ReadByName}, Case{02775, 200, Refused}}) {
+        const QString name = QString("pictures %1 %2").arg(test.folderMode, 0, 8).arg(test.mostOpen);
+        SCOPED_TRACE(name.toStdString());
         for (int picture = 0; picture < 40; ++picture)
-            makeFile(QString("pictures %1/p%2.png").arg(mode, 0, 8).arg(picture));
-        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), mode), 0);
+            makeFile(QString("%1/p%2.png").arg(name).arg(picture));
+        const QString folder = scratchPath(name);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), test.folderMode), 0);
         const QString pattern = folder + "/p%d.png";
-        // The limit is lowered in a process of its own, which cannot raise it again.
+        // The limit is lowered in a process of its own, which may not raise it again.
         const pid_t child = ::fork();
         if (child == 0) {
-            const rlimit few{.rlim_cur = 200, .rlim_max = 200};
+            const rlimit few{.rlim_cur = 200, .rlim_max = test.mostOpen};
             if (::setrlimit(RLIMIT_NOFILE, &few) != 0)
-                ::_exit(100);
-            const PinnedInputs inputs({pattern}, {"-i", pattern});
-            const bool isRead = inputs.problem() == PinnedInputs::Problem::None && inputs.standIn(pattern) != pattern;
-            const bool isTold = inputs.problem() == PinnedInputs::Problem::TooManyPictures
-                                && inputs.pictureCount() == 40 && inputs.problemPath() == pattern;
-            ::_exit(isRead ? 1 : isTold ? 2 : 3);
+                ::_exit(Other);
+            Outcome outcome = Other;
+            {
+                const PinnedInputs inputs({pattern}, {"-i", pattern});
+                const QString standIn = inputs.standIn(pattern);
+                if (inputs.problem() == PinnedInputs::Problem::None && standIn != pattern)
+                    outcome = standIn.startsWith("/proc/") ? ReadByName : HeldEach;
+                else if (inputs.problem() == PinnedInputs::Problem::TooManyPictures && inputs.pictureCount() == 40
+                         && inputs.problemPath() == pattern)
+                    outcome = Refused;
+            }
+            ::_exit(outcome);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), mode == 0700 ? 1 : 2);
+        EXPECT_EQ(WEXITSTATUS(status), test.outcome);
     }
 }
 

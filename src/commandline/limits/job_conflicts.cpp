@@ -261,8 +261,20 @@ void refuseUnfitChoices(BuildState& build)
         const AudioStream stream(build, audio, i == 0 ? AudioStream::Position::First : AudioStream::Position::Later);
         const WrittenSound written{stream.sampleRate(), stream.channels()};
         build.plan.writtenSounds.push_back(written);
+        const Fit bitrates =
+            bitratesFitting(soundDestinationOf(job, audio, ffmpeg), written.sampleRate, written.channels, ffmpeg);
+        // Where "Original" writes a count of channels other than the source's, that count is the cause: six channels
+        // without names go into Vorbis as seven, so that none is cut as an LFE.
+        const int own = channelCountOfLayout(stream.sourceLayout());
+        const QString cause =
+            own > 0 && written.channels > 0 && own != written.channels && channelCountOf(audio.channels) <= 0
+                ? QString("The source's %1 channels are written as %2, and ").arg(own).arg(written.channels)
+                : QString();
+        // A chosen rate is refused for the bitrate that the encoder takes at it in the channels written, whose count
+        // is then as much the cause.
         if (const QString reason = sampleRateRowUnfit(job, audio, audio.sampelrate, ffmpeg, written); !reason.isEmpty())
-            build.refuse(reason, "Choose another sample rate, or Original, which adapts.");
+            build.refuse(reason == bitrates.reason + '.' ? cause + reason : reason,
+                         "Choose another sample rate, or Original, which adapts.");
         // A text that names no layout would convert as the source's without a word.
         if (!audio.channels.isEmpty() && !isChannelsRow(audio.channels))
             build.refuse(QString("The channels \"%1\" of audio stream %2 are no row of the menu.")
@@ -271,15 +283,6 @@ void refuseUnfitChoices(BuildState& build)
                          "Choose a row of the Channels menu, or Original, which adapts.");
         if (const QString reason = channelsRowUnfit(job, audio, audio.channels, ffmpeg, written); !reason.isEmpty())
             build.refuse(reason, "Choose other channels, or Original, which adapts.");
-        const Fit bitrates =
-            bitratesFitting(soundDestinationOf(job, audio, ffmpeg), written.sampleRate, written.channels, ffmpeg);
-        // Where "Original" writes a count of channels other than the source's, that count is the cause: six channels
-        // without names go into Vorbis as seven, so that none is cut as an LFE.
-        const int own = channelCountOfLayout(stream.sourceLayout());
-        const QString cause =
-            own > 0 && written.channels > 0 && own != written.channels
-                ? QString("The source's %1 channels are written as %2, and ").arg(own).arg(written.channels)
-                : QString();
         if (const int bitrate = truncatedInt(typedKilobits(audio.bitrate).value_or(0));
             bitrate > 0 && !bitrates.takes(bitrate))
             build.refuse(cause.isEmpty() ? bitrates.reason + '.' : cause + bitrates.reason + '.',

@@ -35,12 +35,20 @@ bool opusCountsFromZero(const batchObject& job)
     return job.InputFormat.split(',').contains("ogg") && job.AudioStreams.contains(QLatin1String("Audio: opus"));
 }
 
+/// The same of FLAC, whose first page ffmpeg stamps from 0 too, so that the file's start tells nothing: its granules
+/// tell where it begins.
+bool flacCountsFromZero(const batchObject& job)
+{
+    return job.FlacGranulesBegin > 0 && job.InputFormat.split(',').contains("ogg");
+}
+
 double inputSeconds(const batchObject& job, const BuildContext& context, const BuildRequest& request)
 {
     if (const auto* images = std::get_if<ImagesRequest>(&request))
         return movieSeconds(*images);
     if (!isMerge(request)) {
-        return opusCountsFromZero(job) ? ownSecondsOf(job, context.capabilities.majorVersion) : secondsOf(job.PlayTime);
+        return opusCountsFromZero(job) || flacCountsFromZero(job) ? ownSecondsOf(job, context.capabilities.majorVersion)
+                                                                  : secondsOf(job.PlayTime);
     }
 
     double sum = 0;
@@ -270,6 +278,8 @@ double ownSecondsOf(const batchObject& job, int ffmpegVersion)
     const QStringList formats = job.InputFormat.split(',');
     // As ffmpeg 5 reads an MP4, not as 7 does.
     constexpr int lastCountingMp4Start = 5;
+    if (flacCountsFromZero(job) && stated > job.FlacGranulesBegin)
+        return stated - job.FlacGranulesBegin;
     const bool countsStart = formats.contains("matroska") || opusCountsFromZero(job)
                              || (formats.contains("mp4") && ffmpegVersion <= lastCountingMp4Start);
     return countsStart && start > 0 && stated > start ? stated - start : stated;
