@@ -308,19 +308,19 @@ Part earlySoundOgg(const QString& c)
     return early;
 }
 /// An Ogg of a recorder that began writing its streams part of the way in: each page counts its granule from 10 s on,
-/// Theora's from its 250th frame, and Opus's first page holds its encoder's pre-skip.
-Part granuleOgg(const QString& c, bool opus)
+/// Theora's from its 250th frame; Opus's first page holds its encoder's pre-skip, and FLAC's is stamped from 0.
+Part granuleOgg(const QString& c, const QString& sound)
 {
-    Part granule = part(QString(opus ? "granule-opus-%1.ogv" : "granule-%1.ogv").arg(c), c,
+    const bool opus = sound == "libopus";
+    Part granule = part(QString("granule-%1-%2.ogv").arg(sound, c), c,
                         {.seconds = 1.2,
                          .size = "320x180",
                          .rate = "25",
                          .sounds = {QString("sine=sample_rate=%1").arg(opus ? 48000 : 44100)},
-                         .options = {"-c:v", "libtheora", "-c:a", opus ? "libopus" : "libvorbis", "-ac", "2",
-                                     "-output_ts_offset", "10"}});
+                         .options = {"-c:v", "libtheora", "-c:a", sound, "-ac", "2", "-output_ts_offset", "10"}});
     // A recorder's picture changes in every frame, and Theora keeps each.
     granule.clip.picture += ",noise=alls=12:allf=t";
-    // ffmpeg tells an Opus stream's length as the time of its last granule, from 0.
+    // ffmpeg tells the length of Opus and FLAC as the time of the last granule, from 0.
     granule.holds = granule.clip.seconds;
     return granule;
 }
@@ -903,8 +903,9 @@ std::vector<Mix> mixes()
         {"sound that steps back", jumpingOgg},
         {"sound stamped before its clock", earlySoundOgg},
         {"sound of 22.05 kHz", rate22k},
-        {"an Ogg from a later granule", [](const QString& c) { return granuleOgg(c, false); }},
-        {"an Ogg of Opus from a later granule", [](const QString& c) { return granuleOgg(c, true); }},
+        {"an Ogg from a later granule", [](const QString& c) { return granuleOgg(c, "libvorbis"); }},
+        {"an Ogg of Opus from a later granule", [](const QString& c) { return granuleOgg(c, "libopus"); }},
+        {"an Ogg of FLAC from a later granule", [](const QString& c) { return granuleOgg(c, "flac"); }},
         {"a commentary of 44.1 kHz", commentary},
         {"a raw stream", rawStream},
     };

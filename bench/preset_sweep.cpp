@@ -174,7 +174,7 @@ bool appliesTo(const Source& source, Setting setting)
     case Setting::Copies: return true;
     case Setting::Trimmed:
         return isOneOf({"jumping.ogv", "early-sound.ogv", "camera.avi", "song.mp3", "granule.ogv", "granule-opus.ogv",
-                        "granule-opus.ogg"});
+                        "granule-opus.ogg", "granule-flac.ogv", "granule-flac.ogg"});
     case Setting::CopiedSound:
         return source.soundSeconds > 0 && source.pictureSeconds > 0
                && isOneOf({"phone.mp4", "camera.avi", "commentary.mkv", "camera-h264.avi", "flac.mkv", "pcm16.avi",
@@ -264,6 +264,15 @@ std::vector<Source> madeRecordings()
         {"granule-opus.ogg",
          lavfi("sine=frequency=500:sample_rate=48000", 4) + QStringList{"-c:a", "libopus", "-output_ts_offset", "10"},
          0, 4},
+        // FLAC's first page is stamped from 0, and the rest from its granules on: ffmpeg tells its length as that of
+        // its last granule, 14 s, and its packets leap 10 s after the first page.
+        {"granule-flac.ogv",
+         lavfi(picture.arg("320x240", "25"), 4) + lavfi("sine=frequency=500:sample_rate=44100", 4)
+             + QStringList{"-c:v", "libtheora", "-q:v", "6", "-c:a", "flac", "-output_ts_offset", "10"},
+         4, 4},
+        {"granule-flac.ogg",
+         lavfi("sine=frequency=500:sample_rate=44100", 4) + QStringList{"-c:a", "flac", "-output_ts_offset", "10"}, 0,
+         4},
         {"subtitled.mkv",
          lavfi(picture.arg("320x240", "25"), 5) + lavfi(stereo, 5)
              + QStringList{"-i", "subtitles.srt", "-c:v", "libx264", "-c:a", "aac", "-c:s", "srt"},
@@ -439,13 +448,15 @@ std::vector<Source> recordings()
     // preset a phone's clip, a camera's Ogg whose clocks step back and a song; every other recording meets a few
     // containers, others for each.
     const QStringList everyPreset =
-        triesWholeAxis()
-            ? QStringList{"phone.mp4",       "camera.avi",     "camera.mpg",     "jumping.ogv",      "song.mp3",
-                          "takes.ts",        "commentary.mkv", "long-sound.mp4", "clip70.mp4",       "phone240.mp4",
-                          "phones.ts",       "flac.mkv",       "pcm16.avi",      "lowrate.mp4",      "camera-h264.avi",
-                          "early-sound.ogv", "rate22k.mp4",    "granule.ogv",    "granule-opus.ogv", "granule-opus.ogg"}
-            : QStringList{"phone.mp4",   "jumping.ogv", "early-sound.ogv",  "song.mp3",
-                          "rate22k.mp4", "granule.ogv", "granule-opus.ogv", "granule-opus.ogg"};
+        triesWholeAxis() ? QStringList{"phone.mp4",        "camera.avi",      "camera.mpg",       "jumping.ogv",
+                                       "song.mp3",         "takes.ts",        "commentary.mkv",   "long-sound.mp4",
+                                       "clip70.mp4",       "phone240.mp4",    "phones.ts",        "flac.mkv",
+                                       "pcm16.avi",        "lowrate.mp4",     "camera-h264.avi",  "early-sound.ogv",
+                                       "rate22k.mp4",      "granule.ogv",     "granule-opus.ogv", "granule-opus.ogg",
+                                       "granule-flac.ogv", "granule-flac.ogg"}
+                         : QStringList{"phone.mp4",        "jumping.ogv",     "early-sound.ogv",  "song.mp3",
+                                       "rate22k.mp4",      "granule.ogv",     "granule-opus.ogv", "granule-opus.ogg",
+                                       "granule-flac.ogv", "granule-flac.ogg"};
     std::vector<Source> sources = madeRecordings();
     for (Source& source : sources)
         source.everyPreset = everyPreset.contains(source.name);

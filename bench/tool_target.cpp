@@ -1,11 +1,12 @@
 // Runs one tool's job, offscreen and with the real ffmpeg, with its target in a folder that others may write, so that
 // scripts/attack-sweep can work against each name that the tool opens there:
 //   build/bench/tool_target TOOL SHARED_FOLDER
-// TOOL is one of merge, merge-shared, merge-filter, dvd, dvd-parts, burn, movie-to-images, images-to-movie, subtitles,
-// save-as, pass-logs. The sources are made in the home's "src" folder, but for two: dvd-parts, whose sources j1.mov and
-// j2.mov lie in SHARED_FOLDER/out, so that the kept parts are written beside them, and merge-shared, whose sources lie
-// in SHARED_FOLDER/src. The tool's target is SHARED_FOLDER/out. The exit status is 0 where the tool ended well, 1 where
-// it failed or refused, 2 for a wrong call.
+// TOOL is one of merge, merge-shared, merge-filter, dvd, dvd-parts, burn, movie-to-images, movie-to-images-shared,
+// images-to-movie, images-to-movie-shared, subtitles, save-as, pass-logs. The sources are made in the home's "src"
+// folder, but for dvd-parts, whose sources j1.mov and j2.mov lie in SHARED_FOLDER/out, so that the kept parts are
+// written beside them, and the tools named "-shared", whose sources lie in SHARED_FOLDER/src: j1.mov and j2.mov, or the
+// pictures f1.png to f3.png. The tool's target is SHARED_FOLDER/out. The exit status is 0 where the tool ended well, 1
+// where it failed or refused, 2 for a wrong call.
 
 #include "engine/movie_to_images.h"
 #include "engine/scheduler.h"
@@ -93,6 +94,17 @@ void importThenStart(Tool& tool, QStringList sources, std::function<void()> star
                    });
 }
 
+/// Takes the first five pictures of the job's movie.
+void takePictures(Tool& tool, const JobPtr& job)
+{
+    auto* engine = new MTIMainEngine(tool.batch, tool.preferences, qApp);
+    QObject::connect(engine, &MTIMainEngine::ended,
+                     [job] { QCoreApplication::exit(job->status == JobStatus::ImagesExtracted ? 0 : 1); });
+    engine->StartMTIEngine(job, {.frames = FrameChoice::FirstFrames, .amount = 5});
+    if (!engine->isRunning())
+        QCoreApplication::exit(1);
+}
+
 const std::map<QString, Start>& tools(const QString& shared)
 {
     static const std::map<QString, Start> table{
@@ -139,16 +151,7 @@ const std::map<QString, Start>& tools(const QString& shared)
              });
              makeDisc(tool, tool.out + "/disc.iso", false, "src");
          }},
-        {"movie-to-images",
-         [](Tool& tool) {
-             const JobPtr job = tool.add(makeClip("src/j1.mov"));
-             auto* engine = new MTIMainEngine(tool.batch, tool.preferences, qApp);
-             QObject::connect(engine, &MTIMainEngine::ended,
-                              [job] { QCoreApplication::exit(job->status == JobStatus::ImagesExtracted ? 0 : 1); });
-             engine->StartMTIEngine(job, {.frames = FrameChoice::FirstFrames, .amount = 5});
-             if (!engine->isRunning())
-                 QCoreApplication::exit(1);
-         }},
+        {"movie-to-images", [](Tool& tool) { takePictures(tool, tool.add(makeClip("src/j1.mov"))); }},
         {"images-to-movie",
          [](Tool& tool) {
              for (const char* name : {"src/f1.png", "src/f2.png", "src/f3.png"})
@@ -156,6 +159,17 @@ const std::map<QString, Start>& tools(const QString& shared)
              const JobPtr job = tool.add(scratchPath("src/f1.png"));
              job->outputFile = tool.out + "/movie.mp4";
              tool.scheduler.StartITMJob({scratchPath("src/f"), "%01d", ".png", 1, 3});
+         }},
+        {"movie-to-images-shared",
+         [shared](Tool& tool) {
+             importThenStart(tool, {shared + "/src/j1.mov"}, [&tool] { takePictures(tool, tool.batch.jobAt(0)); });
+         }},
+        {"images-to-movie-shared",
+         [shared](Tool& tool) {
+             importThenStart(tool, {shared + "/src/f1.png"}, [&tool, shared] {
+                 tool.batch.jobAt(0)->outputFile = tool.out + "/movie.mp4";
+                 tool.scheduler.StartITMJob({shared + "/src/f", "%01d", ".png", 1, 3});
+             });
          }},
         {"subtitles",
          [](Tool& tool) {
@@ -197,7 +211,8 @@ int main(int argc, char** argv)
     }
     // The program holds the output folder of its preferences, into which jobs are converted and joined; a file chosen
     // in a dialog is reached one name at a time as it is opened.
-    if (QStringList{"merge", "merge-shared", "merge-filter", "movie-to-images", "pass-logs"}.contains(arguments[1]))
+    if (QStringList{"merge", "merge-shared", "merge-filter", "movie-to-images", "movie-to-images-shared", "pass-logs"}
+            .contains(arguments[1]))
         holdOutputFolder(arguments[2] + "/out");
     Tool tool(arguments[2]);
     const Start& start = tools(arguments[2]).at(arguments[1]);

@@ -358,6 +358,9 @@ std::optional<OutputPromise> promiseOf(const BuildState& build)
         if (build.seeksOnTheOutputClock)
             promise.trimStartInCount = build.clock.range->start;
     }
+    // A merge's first job cuts its own source.
+    if (build.clock.range)
+        promise.beginsInSource = build.clock.range->start;
     promise.mayEndEarly = mayEndEarly(build);
     promise.readsWholeSource = build.plan.kind == RunKind::Conversion && !build.clock.range && !promise.mayEndEarly;
     promise.joinsSources = build.plan.kind == RunKind::Merge && !promise.mayEndEarly;
@@ -424,7 +427,8 @@ std::vector<OutputPromise> titlePromisesOf(const BuildState& build)
                             .seconds = build.plan.VOBSeconds[i],
                             .mayEndEarly = endsEarly,
                             .readsWholeSource = (i > 0 || !build.clock.range) && !endsEarly,
-                            .sourceIsTimed = secondsOf(sources[i]->PlayTime) > 0});
+                            .sourceIsTimed = secondsOf(sources[i]->PlayTime) > 0,
+                            .beginsInSource = i == 0 && build.clock.range ? build.clock.range->start : 0});
     }
     return promises;
 }

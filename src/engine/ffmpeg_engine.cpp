@@ -322,7 +322,9 @@ std::optional<QString> FFmpegEngine::bunchedSound()
 }
 
 /// Each title of a disc is held to its own source as it is written: by what ffmpeg counted, or where it counted
-/// nothing, by the VOB file's own packets. A source that ended early is not made into a disc that lacks its end.
+/// nothing, by the VOB file's own packets. A source that ended early is not made into a disc that lacks its end. Its
+/// picture and sound begin in step where its source's do, from where the title begins in it: the first frames of each
+/// are decoded, as a player meets them.
 void FFmpegEngine::judgeTitle(const StepState& state)
 {
     const auto title = static_cast<std::size_t>(m_titlesWritten++);
@@ -342,12 +344,48 @@ void FFmpegEngine::judgeTitle(const StepState& state)
         else
             advance();
     };
-    if (run.counts.output(0)) {
+    const QString vob = m_staging.stagedPath(m_plan.VOBFiles.value(static_cast<qsizetype>(title)));
+    const QString source = m_plan.AllSourceFiles.value(static_cast<qsizetype>(title));
+    if (run.counts.output(0) && !needsSourceStarts(promise)) {
         judged(countedShortfallOf(promise, run));
         return;
     }
     m_isChecking = true;
-    m_look.emplace(m_ffmpegPath, m_staging.stagedPath(m_plan.VOBFiles.value(static_cast<qsizetype>(title))), this);
+    m_look.emplace(m_ffmpegPath, vob, this);
+    if (run.counts.output(0)) {
+        // What cannot be decoded tells nothing of where it begins, and the counts judge it alone.
+        const auto inStep = [this, promise, run, judged](const std::vector<PlayedStart>& starts,
+                                                         WritingRun withStarts) {
+            m_isChecking = false;
+            if (m_isStopping)
+                end(Outcome::Canceled);
+            else
+                judged(countedShortfallOf(promise, starts.empty() ? run : withStarts, starts));
+        };
+        // The look has started the ffmpeg that reads the file's end, which its read lets go; the counts tell the rest.
+        m_look->read([this, vob, source, promise, run, inStep](const WrittenFile&) {
+            if (m_isStopping) {
+                inStep({}, run);
+                return;
+            }
+            m_look->readStarts(
+                vob, [this, source, promise, run, inStep](const std::vector<PlayedStart>& starts, const QString&) {
+                    if (m_isStopping || starts.empty()) {
+                        inStep({}, run);
+                        return;
+                    }
+                    m_look->readStarts(
+                        source,
+                        [starts, run, inStep](const std::vector<PlayedStart>& sourceStarts, const QString&) {
+                            WritingRun withStarts = run;
+                            withStarts.sourceStarts = sourceStarts;
+                            inStep(starts, withStarts);
+                        },
+                        promise.beginsInSource);
+                });
+        });
+        return;
+    }
     // An MPEG file's clock runs from its first timestamp to its last, which may fall a few packets short: the span of
     // its packets, counted to the last one's end, is its length.
     const auto decide = [this, promise, run, judged](WrittenFile written) {
@@ -473,26 +511,32 @@ void FFmpegEngine::checkOutput()
             judgeOutput(written);
     };
     // Where no index tells where the output's picture and sound begin, or the source's, their first frames are
-    // decoded as a player meets them, so that the two are held in step. Frames that cannot be decoded tell nothing of
-    // that, and the other rules judge such a file.
+    // decoded as a player meets them, so that the two are held in step: the source's, or the first of a join's, from
+    // where the output begins in it. Frames that cannot be decoded tell nothing of that, and the other rules judge such
+    // a file.
     const auto readStarts = [this, judge](const WrittenFile& written) {
         const OutputPromise& promise = *m_plan.promise;
         const bool readsOutput = needsOutputStarts(promise, written);
-        const bool readsSource = needsSourceStarts(promise) && m_plan.kind == RunKind::Conversion;
+        const bool readsSource =
+            needsSourceStarts(promise) && (m_plan.kind == RunKind::Conversion || m_plan.kind == RunKind::Merge);
         if (m_isStopping || !written.unread.isEmpty() || (!readsOutput && !readsSource)) {
             judge(written);
             return;
         }
         const QString source = m_plan.AllSourceFiles.value(0);
-        const auto ofSource = [this, judge, source, readsSource](const WrittenFile& written) {
+        const auto ofSource = [this, judge, source, readsSource,
+                               from = promise.beginsInSource](const WrittenFile& written) {
             if (m_isStopping || !readsSource) {
                 judge(written);
                 return;
             }
-            m_look->readStarts(source, [this, judge, written](const std::vector<PlayedStart>& starts, const QString&) {
-                m_writing.sourceStarts = starts;
-                judge(written);
-            });
+            m_look->readStarts(
+                source,
+                [this, judge, written](const std::vector<PlayedStart>& starts, const QString&) {
+                    m_writing.sourceStarts = starts;
+                    judge(written);
+                },
+                from);
         };
         if (!readsOutput) {
             ofSource(written);

@@ -854,13 +854,19 @@ double startLeeway(const OutputPromise& promise)
     return hasPicture && picture->copied ? std::max(leeway, copyUnnoticed) : leeway;
 }
 
-/// Whether the job's output is to hold its picture and its sound in step with the source's: a conversion of the whole
-/// source, of which at least a picture and a sound are made of the source's own and put nowhere by the job. A stream
-/// that the job moves, as a sound of another file at its offset or one that the user's own options may delay, begins
-/// where it is put; a copy of part of a source begins at the key frame before the part.
+/// Whether the job's output is to hold its picture and its sound in step with the source's, or the first source's of a
+/// join, from where it begins in that source: a conversion of the whole source or of a trim, or a join, of which at
+/// least a picture and a sound are made of the source's own and put nowhere by the job. A stream that the job moves, as
+/// a sound of another file at its offset or one that the user's own options may delay, begins where it is put; a copy
+/// of part of a source begins at the key frame before the part.
 bool holdsStreamsInStep(const OutputPromise& promise)
 {
-    if (!promise.readsWholeSource || promise.joinsSources)
+    const bool trims = promise.trimSeconds > 0 || promise.beginsInSource > 0;
+    const bool copiesPicture = std::ranges::any_of(
+        promise.streams, [](const PromisedStream& stream) { return stream.kind == Kind::Video && stream.copied; });
+    if (trims && copiesPicture)
+        return false;
+    if (!promise.readsWholeSource && !promise.joinsSources && (!trims || promise.mayEndEarly))
         return false;
     const auto isHeld = [](Kind kind) {
         return [kind](const PromisedStream& stream) {
@@ -1274,7 +1280,8 @@ std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const Writing
     return std::nullopt;
 }
 
-std::optional<Shortfall> countedShortfallOf(const OutputPromise& promise, const WritingRun& run)
+std::optional<Shortfall> countedShortfallOf(const OutputPromise& promise, const WritingRun& run,
+                                            const std::vector<PlayedStart>& starts)
 {
     const FileCount* counts = run.counts.output(0);
     if (!counts)
@@ -1283,6 +1290,7 @@ std::optional<Shortfall> countedShortfallOf(const OutputPromise& promise, const 
     WrittenFile written{.bytes = run.counts.bytesWritten().size() == 1 ? run.counts.bytesWritten().front() : 0,
                         .sounds = static_cast<int>(countsOf(*counts, Kind::Audio).size())};
     written.video = countsOf(*counts, Kind::Video).empty() ? WrittenFile::Video::None : WrittenFile::Video::Picture;
+    written.starts = starts;
     if (written.bytes == 0)
         written.bytes = counts->bytes;
     return shortfallOf(promise, run, written);

@@ -59,7 +59,9 @@ struct Shortfall {
 [[nodiscard]] std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const WritingRun& run,
                                                    const WrittenFile& written);
 
-/// Holds a file that is not looked at, as each title of a disc, by what ffmpeg counted as it wrote it alone.
-[[nodiscard]] std::optional<Shortfall> countedShortfallOf(const OutputPromise& promise, const WritingRun& run);
+/// Holds a file that is not looked at, as each title of a disc, by what ffmpeg counted as it wrote it alone, and by
+/// where its picture and sound begin as it plays, where they were read.
+[[nodiscard]] std::optional<Shortfall> countedShortfallOf(const OutputPromise& promise, const WritingRun& run,
+                                                          const std::vector<PlayedStart>& starts = {});
 
 } // namespace tovicut

@@ -432,7 +432,7 @@ void OutputLook::listPackets(const QString& path, const QString& map,
 }
 
 void OutputLook::readStarts(const QString& path,
-                            std::function<void(const std::vector<PlayedStart>&, const QString&)> done)
+                            std::function<void(const std::vector<PlayedStart>&, const QString&)> done, double seconds)
 {
     // Each stream's first frames are enough: a player shows the first at its time, and a picture decoded ahead of its
     // showing has shown its earliest among them. Each stream ends where its own filter cuts it: ffmpeg ends every
@@ -444,23 +444,17 @@ void OutputLook::readStarts(const QString& path,
         if (!std::exchange(*delivered, true))
             done(starts, unread);
     };
-    const QStringList arguments{"-hide_banner",
-                                "-nostdin",
-                                "-v",
-                                "error",
-                                "-i",
-                                QFileInfo(path).absoluteFilePath(),
-                                "-map",
-                                "0:V?",
-                                "-map",
-                                "0:a?",
-                                "-filter:v",
-                                "trim=end_frame=4",
-                                "-filter:a",
-                                "atrim=end_sample=4096",
-                                "-f",
-                                "framemd5",
-                                "-"};
+    // Sought from a point, each stream begins after it where a player that seeks there shows or plays its first
+    // frame: ffmpeg drops what it decodes before that point, and counts from it.
+    const QStringList seek = seconds > 0 ? QStringList{"-ss", QString::number(seconds)} : QStringList();
+    const QStringList arguments = QStringList{"-hide_banner", "-nostdin", "-v", "error"} + seek
+                                  + QStringList{"-i",        QFileInfo(path).absoluteFilePath(),
+                                                "-map",      "0:V?",
+                                                "-map",      "0:a?",
+                                                "-filter:v", "trim=end_frame=4",
+                                                "-filter:a", "atrim=end_sample=4096",
+                                                "-f",        "framemd5",
+                                                "-"};
     m_child = runProgram({.program = m_ffmpeg, .arguments = arguments, .outputIsData = true}, m_state->owner,
                          [deliver](const ProcessResult& result, const QString&) {
                              if (!result.succeeded())

@@ -55,18 +55,24 @@ bool ByteReader::read(std::int64_t offset, std::span<std::uint8_t> into)
     const auto length = static_cast<std::int64_t>(into.size());
     if (!holds(offset, length))
         return false;
-    if (offset >= m_windowStart && length <= m_windowLength - (offset - m_windowStart)) {
-        std::memcpy(into.data(), m_window.data() + (offset - m_windowStart), length);
-        return true;
+    ++m_uses;
+    for (Window& window : m_windows) {
+        if (offset >= window.start && length <= window.length - (offset - window.start)) {
+            window.lastUsed = m_uses;
+            std::memcpy(into.data(), window.bytes.data() + (offset - window.start), length);
+            return true;
+        }
     }
     ++m_reads;
     if (length > windowSize)
         return m_source.readAt(offset, into) == length;
-    m_windowStart = offset;
-    m_windowLength = m_source.readAt(offset, m_window);
-    if (m_windowLength < length)
+    Window& window = *std::ranges::min_element(m_windows, {}, &Window::lastUsed);
+    window.start = offset;
+    window.length = m_source.readAt(offset, window.bytes);
+    window.lastUsed = m_uses;
+    if (window.length < length)
         return false;
-    std::memcpy(into.data(), m_window.data(), length);
+    std::memcpy(into.data(), window.bytes.data(), length);
     return true;
 }
 

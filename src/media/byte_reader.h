@@ -57,8 +57,9 @@ private:
 }
 
 /// Reads the bytes that describe a file's structure here and there, never beyond its end, and keeps a little of what
-/// lies after each read, so that the headers of small pieces that follow one another cost one read of the source. A
-/// reader of structure asks many times; `reads` says how often it reached the source.
+/// lies after each of its last few reads, so that the headers of small pieces that follow one another cost one read of
+/// the source, even where the reader goes back and forth between a few tables, as an MP4's sizes and places of its
+/// samples. A reader of structure asks many times; `reads` says how often it reached the source.
 class ByteReader {
 public:
     explicit ByteReader(ByteSource& source) : m_source(source), m_size(source.size()) {}
@@ -83,11 +84,20 @@ private:
     /// What one read of the source takes beyond what was asked: a few headers and the small pieces between them.
     static constexpr std::int64_t windowSize = 4 * 1024;
 
+    /// As many as the tables that a reader of structure walks side by side.
+    static constexpr std::size_t windows = 4;
+
+    struct Window {
+        std::array<std::uint8_t, windowSize> bytes{};
+        std::int64_t start = 0;
+        std::int64_t length = 0;
+        std::int64_t lastUsed = 0;
+    };
+
     ByteSource& m_source;
     std::int64_t m_size;
-    std::array<std::uint8_t, windowSize> m_window{};
-    std::int64_t m_windowStart = 0;
-    std::int64_t m_windowLength = 0;
+    std::array<Window, windows> m_windows{};
+    std::int64_t m_uses = 0;
     std::int64_t m_reads = 0;
 };
 

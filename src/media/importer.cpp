@@ -146,8 +146,9 @@ void Importer::examine(PendingFile& file, bool isWaitedFor)
     if (!m_run.othersMayStart && !m_firstProbeWait.isActive())
         m_firstProbeWait.start();
     ++m_run.beingExamined;
-    const auto examined = [this, &file](const SourceInfo& source) {
+    const auto examined = [this, &file](const SourceInfo& source, const QImage& thumbnail) {
         file.source = source;
+        file.thumbnail = thumbnail;
         file.isReady = true;
         m_run.othersMayStart = true;
         m_firstProbeWait.stop();
@@ -155,8 +156,14 @@ void Importer::examine(PendingFile& file, bool isWaitedFor)
         advance();
     };
     // The next jobs, and maybe the conversions that could start now, wait for this file: the other files yield to it
-    // and to the runs.
-    ProbeMediaFile(m_preferences.SelectedFFmpegBinary, file.path, this, examined, !isWaitedFor);
+    // and to the runs. The first, examined alone, is the first job, and maybe the first conversion: it waits for no
+    // picture, which follows as the others' do where their probes do not make it.
+    const QString& ffmpeg = m_preferences.SelectedFFmpegBinary;
+    if (m_run.othersMayStart)
+        ProbeMediaFileAndThumbnail(ffmpeg, file.path, this, examined, !isWaitedFor);
+    else
+        ProbeMediaFile(
+            ffmpeg, file.path, this, [examined](const SourceInfo& source) { examined(source, {}); }, !isWaitedFor);
 }
 
 void Importer::take(std::size_t index)
@@ -201,9 +208,10 @@ JobPtr Importer::jobOf(const QString& path, const SourceInfo& source) const
 void Importer::addJob(const PendingFile& file)
 {
     const JobPtr job = jobOf(file.path, file.source);
+    job->screenshot = file.thumbnail;
     m_run.jobs.push_back(job);
     m_batch.add(job);
-    if (!file.source.VideoStreams.isEmpty()) {
+    if (!file.source.VideoStreams.isEmpty() && file.thumbnail.isNull()) {
         m_thumbnails.push_back({job, file.source});
         makeThumbnails();
     }

@@ -50,6 +50,7 @@ private:
         bool isReady = false; ///< Nothing more is to be learnt about it
         bool lacksFFmpeg = false;
         SourceInfo source;
+        QImage thumbnail; ///< Where its probe made it
     };
 
     struct Thumbnail {

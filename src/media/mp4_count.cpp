@@ -71,7 +71,96 @@ public:
         return counted;
     }
 
+    /// The head of the file's pictures, read from its headers alone.
+    std::optional<PictureHead> pictureHead()
+    {
+        std::optional<Box> movie;
+        const bool read = boxes({.end = m_bytes.size()}, [&](const Box& box) {
+            if (box.type == fourCc("moov") && !movie)
+                movie = box;
+            return true;
+        });
+        const auto header = read && movie ? childOf(*movie, "mvhd") : std::nullopt;
+        const auto scale = header ? versioned(*header, 8, 16, 4) : std::nullopt;
+        const auto duration = header ? versioned(*header, 12, 20, 4) : std::nullopt;
+        if (!scale || *scale == 0 || !duration || *duration == 0)
+            return std::nullopt;
+        PictureHead head{.statedSeconds = static_cast<double>(*duration) / static_cast<double>(*scale)};
+        bool isRead = true;
+        boxes(*movie, [&](const Box& box) {
+            if (box.type == fourCc("trak") && isRead) {
+                const auto media = childOf(box, "mdia");
+                const auto handler = media ? childOf(*media, "hdlr") : std::nullopt;
+                const auto kind =
+                    handler && handler->size() >= 12 ? m_bytes.bigEndian(handler->data + 8, 4) : std::nullopt;
+                if (!kind)
+                    isRead = false;
+                else if (*kind == fourCc("vide") && ++head.pictures == 1)
+                    isRead = readKeyPictures(*media, head);
+            }
+            return true;
+        });
+        return isRead ? std::optional(head) : std::nullopt;
+    }
+
 private:
+    /// From the first key frame of a track of pictures to the next, by their decoding times.
+    bool readKeyPictures(const Box& media, PictureHead& head)
+    {
+        const auto mediaHeader = childOf(media, "mdhd");
+        const std::uint64_t scale = mediaHeader ? versioned(*mediaHeader, 8, 16, 4).value_or(0) : 0;
+        const auto information = childOf(media, "minf");
+        const auto tables = information ? childOf(*information, "stbl") : std::nullopt;
+        const auto times = tables ? childOf(*tables, "stts") : std::nullopt;
+        if (scale == 0 || !times)
+            return false;
+        // Without a table of key frames, every frame is one.
+        std::uint64_t first = 1;
+        std::uint64_t second = 2;
+        if (const auto keys = childOf(*tables, "stss")) {
+            const auto count = entriesOf(*keys, 4);
+            if (!count)
+                return false;
+            if (*count < 2)
+                return true;
+            const auto firstKey = m_bytes.bigEndian(keys->data + 8, 4);
+            const auto secondKey = m_bytes.bigEndian(keys->data + 12, 4);
+            if (!firstKey || !secondKey || *firstKey == 0 || *secondKey <= *firstKey)
+                return false;
+            first = *firstKey;
+            second = *secondKey;
+        }
+        // The ticks from the start of the first sample to that of each key frame.
+        const auto runs = entriesOf(*times, 8);
+        if (!runs)
+            return false;
+        std::uint64_t sample = 1;
+        std::uint64_t ticks = 0;
+        std::optional<std::uint64_t> firstTicks;
+        for (std::uint64_t run = 0; run < *runs; ++run) {
+            const std::int64_t at = times->data + 8 + static_cast<std::int64_t>(run) * 8;
+            const auto samples = m_bytes.bigEndian(at, 4);
+            const auto delta = m_bytes.bigEndian(at + 4, 4);
+            if (!samples || !delta)
+                return false;
+            for (const std::uint64_t key : {first, second}) {
+                if (key >= sample && key < sample + *samples) {
+                    const std::uint64_t keyTicks = ticks + (key - sample) * *delta;
+                    if (!firstTicks) {
+                        firstTicks = keyTicks;
+                    } else if (key == second) {
+                        head.keyPictureSeconds =
+                            static_cast<double>(keyTicks - *firstTicks) / static_cast<double>(scale);
+                        return true;
+                    }
+                }
+            }
+            sample += *samples;
+            ticks += *samples * *delta;
+        }
+        return true;
+    }
+
     /// The box at `offset`, which must end by `limit`. One of size 0 runs to `limit`.
     std::optional<Box> boxAt(std::int64_t offset, std::int64_t limit)
     {
@@ -392,6 +481,11 @@ private:
 std::optional<PacketCount> countMp4(ByteReader& bytes)
 {
     return Mp4Walk(bytes).count();
+}
+
+std::optional<PictureHead> mp4PictureHead(ByteReader& bytes)
+{
+    return Mp4Walk(bytes).pictureHead();
 }
 
 } // namespace tovicut

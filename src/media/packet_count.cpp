@@ -25,6 +25,15 @@ std::optional<PacketCount> countPackets(ByteSource& source)
     return countMp4(bytes);
 }
 
+std::optional<PictureHead> pictureHeadOf(ByteSource& source)
+{
+    ByteReader bytes(source);
+    // The first box of the MP4 family names its brands.
+    constexpr std::uint64_t fileType = 0x66747970;
+    const auto type = bytes.bigEndian(4, 4);
+    return type && *type == fileType ? mp4PictureHead(bytes) : std::nullopt;
+}
+
 namespace {
 
 const QStringList& writtenKinds()

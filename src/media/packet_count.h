@@ -55,6 +55,17 @@ inline constexpr std::int64_t mostCountedPackets = 60'000;
 /// or an index that points outside its packets: ffmpeg is then the one to read it.
 [[nodiscard]] std::optional<PacketCount> countPackets(ByteSource& source);
 
+/// What a file's headers tell of its pictures, before ffmpeg has looked at it.
+struct PictureHead {
+    double statedSeconds = 0;     ///< The length that its header states, which ffmpeg reports as its duration
+    int pictures = 0;             ///< Its streams of pictures
+    double keyPictureSeconds = 0; ///< From its first picture's first key frame to the next, as decoded; 0 for one
+};
+
+/// The head of one of the MP4 family, read from its headers alone, however many packets it holds; nothing for a file
+/// of another kind, or one whose headers do not add up.
+[[nodiscard]] std::optional<PictureHead> pictureHeadOf(ByteSource& source);
+
 /// Whether `countPackets` may know a file of this name, by its extension.
 [[nodiscard]] bool mayCountPackets(const QString& path);
 /// The same for a file that ffmpeg has written for the program, which an MP3 is too: its frames tell what ffmpeg's look

@@ -8,6 +8,7 @@
 #include "media/packet_count.h"
 #include "media/report_parser.h"
 #include "media/stream_line.h"
+#include "media/thumbnail.h"
 #include "media/transport_stream_ends.h"
 #include "platform/child_process.h"
 
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace tovicut {
 namespace {
@@ -203,13 +205,60 @@ std::optional<QStringList> pictureTimesArguments(const QString& path, const Sour
                          "-"};
 }
 
+namespace {
+
+/// The seek of a row's picture that a file's headers promise, where its probe can make it: a file of one picture, whose
+/// report names no other for ffmpeg to choose in its place.
+std::optional<ThumbnailSeek> promisedThumbnail(const QString& path)
+{
+    FileBytes bytes(path);
+    const std::optional<PictureHead> head = bytes.isOpen() ? pictureHeadOf(bytes) : std::nullopt;
+    if (!head || head->pictures != 1)
+        return std::nullopt;
+    return expectedThumbnailSeek(*head);
+}
+
+/// The probe's line, with the row's picture made by the same ffmpeg from a second opening of the file: its PNG goes
+/// to a pipe of its own.
+QStringList probeAndThumbnailArguments(const QString& path, ThumbnailSeek seek)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    QStringList probe = probeArguments(path);
+    probe.remove(0, 2); // "-i PATH", which comes before the picture's input.
+    // ffmpeg 5 reads and decodes the picture's input on to its end for as long as the probe's output runs: a second
+    // of it holds the frame that a seek finds.
+    return QStringList{"-i", absolute} + thumbnailInputOptions(seek) + QStringList{"-t", "1", "-i", absolute} + probe
+           + QStringList{"-map", "1:v:0"} + thumbnailOutputOptions(secondDataOutput);
+}
+
+void probe(const QString& ffmpeg, const QString& path, QObject* owner,
+           std::function<void(const SourceInfo&, const QImage&)> done, bool yieldsToOthers, bool withThumbnail);
+
+} // namespace
+
 void ProbeMediaFile(const QString& ffmpeg, const QString& path, QObject* owner,
                     std::function<void(const SourceInfo&)> done, bool yieldsToOthers)
+{
+    probe(
+        ffmpeg, path, owner, [done = std::move(done)](const SourceInfo& source, const QImage&) { done(source); },
+        yieldsToOthers, false);
+}
+
+void ProbeMediaFileAndThumbnail(const QString& ffmpeg, const QString& path, QObject* owner,
+                                std::function<void(const SourceInfo&, const QImage&)> done, bool yieldsToOthers)
+{
+    probe(ffmpeg, path, owner, std::move(done), yieldsToOthers, true);
+}
+
+namespace {
+
+void probe(const QString& ffmpeg, const QString& path, QObject* owner,
+           std::function<void(const SourceInfo&, const QImage&)> done, bool yieldsToOthers, bool withThumbnail)
 {
     const QFileInfo file(path);
     // On a pipe or a device ffmpeg could wait for ever.
     if (!file.isFile()) {
-        QTimer::singleShot(0, owner, [done = std::move(done)] { done({}); });
+        QTimer::singleShot(0, owner, [done = std::move(done)] { done({}, {}); });
         return;
     }
 
@@ -218,10 +267,24 @@ void ProbeMediaFile(const QString& ffmpeg, const QString& path, QObject* owner,
                     .arguments = arguments,
                     .outputIsData = true,
                     .yieldsToOthers = yieldsToOthers,
-                    .inputs = ffmpegInputsOf(arguments)},
+                    .inputs = ffmpegInputsOf(arguments),
+                    .hasSecondData = arguments.contains(secondDataOutput)},
                    owner, std::move(then));
     };
-    const auto readTimesOf = [=, done = std::move(done)](SourceInfo source) mutable {
+    // The picture of the first run is the row's where what ffmpeg found promises the seek that made it.
+    struct Thumbnail {
+        std::optional<ThumbnailSeek> promised = std::nullopt;
+        QImage picture;
+    };
+    const auto thumbnail = std::make_shared<Thumbnail>();
+    if (withThumbnail)
+        thumbnail->promised = promisedThumbnail(path);
+    auto found = [thumbnail, done = std::move(done)](const SourceInfo& source) {
+        const bool keeps =
+            thumbnail->promised && !source.VideoStreams.isEmpty() && thumbnailSeekOf(source) == *thumbnail->promised;
+        done(source, keeps ? thumbnail->picture : QImage());
+    };
+    const auto readTimesOf = [=, done = std::move(found)](SourceInfo source) mutable {
         const std::optional<QStringList> arguments = pictureTimesArguments(path, source);
         if (!arguments) {
             done(source);
@@ -249,19 +312,41 @@ void ProbeMediaFile(const QString& ffmpeg, const QString& path, QObject* owner,
     };
     // One ffmpeg both tells what the file holds and copies its first seconds, in all but a few files: a file without
     // picture or sound only ends that run with an error, and the exit status tells nothing anyway.
-    run(probeArguments(path),
-        [=, readSetupOf = std::move(readSetupOf)](const ProcessResult& result, const QString& text) mutable {
-            SourceInfo source = probedSource(path, text, result.data);
-            if (source.AnalysedSeconds <= 0) {
-                readSetupOf(source, text);
-                return;
-            }
-            const double analysed = source.AnalysedSeconds;
-            run(probeArguments(path, analysed),
-                [=, readSetupOf = std::move(readSetupOf)](const ProcessResult& again, const QString& told) mutable {
-                    readSetupOf(probedSource(path, told, again.data, analysed), told);
-                });
-        });
+    auto probed = [=, readSetupOf = std::move(readSetupOf)](const ProcessResult& result, const QString& text) mutable {
+        SourceInfo source = probedSource(path, text, result.data);
+        if (source.AnalysedSeconds <= 0) {
+            readSetupOf(source, text);
+            return;
+        }
+        const double analysed = source.AnalysedSeconds;
+        run(probeArguments(path, analysed),
+            [=, readSetupOf = std::move(readSetupOf)](const ProcessResult& again, const QString& told) mutable {
+                readSetupOf(probedSource(path, told, again.data, analysed), told);
+            });
+    };
+    if (!thumbnail->promised) {
+        run(probeArguments(path), probed);
+        return;
+    }
+    run(probeAndThumbnailArguments(path, *thumbnail->promised), [=](const ProcessResult& result,
+                                                                    const QString& text) mutable {
+        // Without its picture, the run may have ended before it probed anything, on an input that it could not
+        // take: the probe alone tells what it would.
+        const QImage picture = thumbnailFrom(result.secondData);
+        if (picture.isNull()) {
+            thumbnail->promised.reset();
+            run(probeArguments(path), probed);
+            return;
+        }
+        // ffmpeg chooses the picture of a film of several by its own rules.
+        const QStringList lines = linesOf(reportOfInput(text, 0));
+        if (std::ranges::count_if(lines, [](const QString& line) { return streamKindOf(line) == StreamKind::Video; })
+            == 1)
+            thumbnail->picture = picture;
+        probed(result, text);
+    });
 }
+
+} // namespace
 
 } // namespace tovicut

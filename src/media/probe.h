@@ -2,6 +2,8 @@
 
 #include "model/source_info.h"
 
+#include <QImage>
+
 #include <functional>
 #include <optional>
 
@@ -29,5 +31,12 @@ namespace tovicut {
 /// `yieldsToOthers` runs at a low priority.
 void ProbeMediaFile(const QString& ffmpeg, const QString& path, QObject* owner,
                     std::function<void(const SourceInfo&)> done, bool yieldsToOthers = false);
+
+/// The same, with the picture of the file's row where its headers tell where that is taken: the same ffmpeg makes it as
+/// it probes, since a start of ffmpeg and its opening of a film cost about as much as each of the two. The picture is
+/// the one that `MakeThumbnail` makes, and null where that is still to be made.
+void ProbeMediaFileAndThumbnail(const QString& ffmpeg, const QString& path, QObject* owner,
+                                std::function<void(const SourceInfo&, const QImage&)> done,
+                                bool yieldsToOthers = false);
 
 } // namespace tovicut

@@ -1,10 +1,14 @@
 #include "media/thumbnail.h"
 
+#include "base/numbers.h"
 #include "base/time_text.h"
+#include "media/packet_count.h"
 #include "media/stream_line.h"
 #include "platform/child_process.h"
 
 #include <QTimer>
+
+#include <cmath>
 
 namespace tovicut {
 namespace {
@@ -23,32 +27,25 @@ int thumbnailSecond(int duration)
     return duration <= 320 ? 120 : 320;
 }
 
-/// How a thumbnail is found.
-struct Seek {
-    int second = 0;
-    bool toKeyPicture = false; ///< The key frame before the second, decoded alone
-};
+/// A row's picture needs no exact moment. Where key frames come often, the one before the second is past the opening
+/// too, and decoded alone it spares decoding the frames from it up to the second, which cost a film's thumbnail more
+/// than a copy of the whole film.
+ThumbnailSeek seekOf(double seconds, double keyPictureSeconds, bool canSeekAtAll)
+{
+    const int second = thumbnailSecond(truncatedInt(seconds));
+    const bool canSeek = canSeekAtAll && second < seconds;
+    constexpr double nearEnough = 0.25;
+    return {.second = canSeek ? second : 0,
+            .toKeyPicture = canSeek && keyPictureSeconds > 0 && keyPictureSeconds <= nearEnough * second};
+}
 
-void grabFrame(const QString& ffmpeg, const QString& path, Seek seek, QObject* owner,
+void grabFrame(const QString& ffmpeg, const QString& path, ThumbnailSeek seek, QObject* owner,
                std::function<void(const QImage&)> done)
 {
-    // For one small frame, a pool of threads in the decoder, the filters or the encoder costs more than the work that
-    // it would share: a decoder of one thread takes half the processor time, and the conversions beside it get the
-    // rest.
-    QStringList arguments{"-threads", "1"};
-    if (seek.toKeyPicture)
-        arguments << "-skip_frame"
-                  << "nokey"
-                  << "-noaccurate_seek";
-    if (seek.second > 0)
-        arguments << "-ss" << QString::number(seek.second);
-    // A picture whose pixels are not square, as a DV or anamorphic camera stores it, is drawn in the shape that it
-    // is shown in: its height is that of its display aspect, not of its stored pixels.
-    arguments += {"-i", path, "-vf", "scale=150:round(150/dar),setsar=1", "-frames:v", "1"};
-    arguments += {"-filter_threads", "1", "-threads", "1", "-c:v", "png", "-f", "image2pipe", "pipe:1"};
-
+    const QStringList arguments =
+        thumbnailInputOptions(seek) + QStringList{"-i", path} + thumbnailOutputOptions("pipe:1");
     const auto load = [=, done = std::move(done)](const ProcessResult& result, const QString&) {
-        const QImage frame = QImage::fromData(result.data, "PNG");
+        const QImage frame = thumbnailFrom(result.data);
         // A seek that finds no frame is no error to ffmpeg: it just writes nothing.
         if (frame.isNull() && seek.second > 0)
             grabFrame(ffmpeg, path, {}, owner, done);
@@ -65,6 +62,59 @@ void grabFrame(const QString& ffmpeg, const QString& path, Seek seek, QObject* o
 
 } // namespace
 
+ThumbnailSeek thumbnailSeekOf(const SourceInfo& source)
+{
+    return seekOf(secondsOf(source.PlayTime), source.KeyPictureSeconds, !isCoverPicture(source.VideoStreams));
+}
+
+ThumbnailSeek expectedThumbnailSeek(const PictureHead& head)
+{
+    // As ffmpeg reports a length, to the nearest hundredth. The probe reads a key frame only within its first seconds.
+    constexpr double hundredths = 100;
+    constexpr double probedSeconds = 2;
+    return seekOf(std::round(head.statedSeconds * hundredths) / hundredths,
+                  head.keyPictureSeconds < probedSeconds ? head.keyPictureSeconds : 0, true);
+}
+
+QStringList thumbnailInputOptions(ThumbnailSeek seek)
+{
+    // For one small frame, a pool of threads in the decoder, the filters or the encoder costs more than the work that
+    // it would share: a decoder of one thread takes half the processor time, and the conversions beside it get the
+    // rest.
+    QStringList options{"-threads", "1"};
+    if (seek.toKeyPicture)
+        options << "-skip_frame"
+                << "nokey"
+                << "-noaccurate_seek";
+    if (seek.second > 0)
+        options << "-ss" << QString::number(seek.second);
+    return options;
+}
+
+QStringList thumbnailOutputOptions(const QString& output)
+{
+    // A picture whose pixels are not square, as a DV or anamorphic camera stores it, is drawn in the shape that it
+    // is shown in: its height is that of its display aspect, not of its stored pixels.
+    return {"-vf",
+            "scale=150:round(150/dar),setsar=1",
+            "-frames:v",
+            "1",
+            "-filter_threads",
+            "1",
+            "-threads",
+            "1",
+            "-c:v",
+            "png",
+            "-f",
+            "image2pipe",
+            output};
+}
+
+QImage thumbnailFrom(const QByteArray& data)
+{
+    return QImage::fromData(data, "PNG");
+}
+
 void MakeThumbnail(const QString& ffmpeg, const QString& path, const SourceInfo& source, QObject* owner,
                    std::function<void(const QImage&)> done)
 {
@@ -72,16 +122,7 @@ void MakeThumbnail(const QString& ffmpeg, const QString& path, const SourceInfo&
         QTimer::singleShot(0, owner, [done = std::move(done)] { done({}); });
         return;
     }
-
-    const int second = thumbnailSecond(TimeToSeconds(source.PlayTime));
-    const bool canSeek = second < secondsOf(source.PlayTime) && !isCoverPicture(source.VideoStreams);
-    // A row's picture needs no exact moment. Where key frames come often, the one before the second is past the
-    // opening too, and decoded alone it spares decoding the frames from it up to the second, which cost a film's
-    // thumbnail more than a copy of the whole film.
-    constexpr double nearEnough = 0.25;
-    const bool toKeyPicture =
-        canSeek && source.KeyPictureSeconds > 0 && source.KeyPictureSeconds <= nearEnough * second;
-    grabFrame(ffmpeg, path, {.second = canSeek ? second : 0, .toKeyPicture = toKeyPicture}, owner, std::move(done));
+    grabFrame(ffmpeg, path, thumbnailSeekOf(source), owner, std::move(done));
 }
 
 } // namespace tovicut

@@ -5,10 +5,31 @@
 #include <QImage>
 
 #include <functional>
+#include <optional>
 
 class QObject;
 
 namespace tovicut {
+
+struct PictureHead;
+
+/// Where a row's picture is taken from a file.
+struct ThumbnailSeek {
+    int second = 0;
+    bool toKeyPicture = false; ///< The key frame before the second, decoded alone
+    friend bool operator==(const ThumbnailSeek&, const ThumbnailSeek&) = default;
+};
+
+/// Where the picture of a file that ffmpeg told of as `source` is taken.
+[[nodiscard]] ThumbnailSeek thumbnailSeekOf(const SourceInfo& source);
+/// Where it will be taken, as far as the file's headers tell before ffmpeg has looked at it.
+[[nodiscard]] ThumbnailSeek expectedThumbnailSeek(const PictureHead& head);
+/// The options of ffmpeg's input that the picture is taken from, before its -i.
+[[nodiscard]] QStringList thumbnailInputOptions(ThumbnailSeek seek);
+/// The options of the output that writes it as PNG into `output`, after the options that choose its stream.
+[[nodiscard]] QStringList thumbnailOutputOptions(const QString& output);
+/// The picture that such an output wrote; a null image where it wrote none.
+[[nodiscard]] QImage thumbnailFrom(const QByteArray& data);
 
 /// Grabs one frame, 150 pixels wide and as high as its display aspect makes it, at a low priority. Where there is none
 /// the image is null, and a window shows `No_image` for it.

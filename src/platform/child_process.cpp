@@ -7,8 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSocketNotifier>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <utility>
@@ -73,6 +76,13 @@ QString pinningProblem(const PinnedInputs& inputs, const QString& program)
     switch (inputs.problem()) {
     case PinnedInputs::Problem::None: return {};
     case PinnedInputs::Problem::NoFile: return noFileText(inputs.problemPath(), program);
+    case PinnedInputs::Problem::TooManyPictures:
+        return QString("Tovicut does not read the %1 pictures of \"%2\": it can hold at most %3 open at once, and "
+                       "someone else could put another file at the name of one that is read later. Make the movie of "
+                       "fewer pictures at a time, or of pictures in a folder that only you can change.")
+            .arg(inputs.pictureCount())
+            .arg(QDir::toNativeSeparators(inputs.problemPath()))
+            .arg(inputs.mostHeld());
     case PinnedInputs::Problem::OthersLink: break;
     }
     return QString("Tovicut does not read \"%1\": someone else has put a link on the way to it.")
@@ -118,6 +128,7 @@ ChildProcess::ChildProcess(Command command, QObject* parent)
             take(m_pinned->named(std::exchange(m_heldBack, {})));
         if (m_command.outputIsData)
             readData();
+        readSecondData();
         // After a crash, QProcess keeps the number of the signal in place of an exit status.
         if (!m_inputProblem.isEmpty())
             finish({.ending = Ending::Crashed,
@@ -134,7 +145,9 @@ ChildProcess::ChildProcess(Command command, QObject* parent)
             finish(
                 {.ending = Ending::Crashed, .exitCode = exitCode, .problem = crashText(m_command.program, exitCode)});
         else
-            finish({.exitCode = exitCode, .data = std::exchange(m_data, {})});
+            finish({.exitCode = exitCode,
+                    .data = std::exchange(m_data, {}),
+                    .secondData = std::exchange(m_secondData, {})});
     });
     // Queued, because QProcess reports some of these failures from within start().
     const auto reportFailedStart = [this](QProcess::ProcessError error) {
@@ -158,6 +171,9 @@ ChildProcess::~ChildProcess()
         kill();
         m_process->waitForFinished();
     }
+    m_secondDataNotifier.reset();
+    if (m_secondDataPipe >= 0)
+        ::close(m_secondDataPipe);
 }
 
 void ChildProcess::start()
@@ -165,7 +181,8 @@ void ChildProcess::start()
     // Each source is held as it is looked at now, and the child is handed what was held, by stand-ins.
     QStringList arguments = m_command.arguments;
     if (!m_command.inputs.isEmpty() || !m_command.laterInputs.isEmpty() || !m_command.filterInputs.isEmpty()) {
-        m_pinned = std::make_unique<PinnedInputs>(m_command.inputs + m_command.laterInputs + m_command.filterInputs);
+        m_pinned = std::make_unique<PinnedInputs>(m_command.inputs + m_command.laterInputs + m_command.filterInputs,
+                                                  m_command.arguments);
         if (const QString problem = pinningProblem(*m_pinned, m_command.program); !problem.isEmpty()) {
             // Told as a child stopped for what was put at an input's name is, though none was started.
             QMetaObject::invokeMethod(
@@ -186,14 +203,62 @@ void ChildProcess::start()
     // before that kept the window waiting for as long as the busy machine made it wait, up to half a second at a time
     // while a thousand files were imported: `nice` begins at our priority, and lowers its own as it becomes the
     // program. A program that cannot be run is started as it is, so that its failure is told as any other start's.
+    const int secondDataEnd = m_command.hasSecondData ? openSecondData(arguments) : -1;
     static const QString nice = "/usr/bin/nice";
     if (m_command.yieldsToOthers && QFileInfo(m_command.program).isExecutable() && QFileInfo(nice).isExecutable())
         m_process->start(nice,
                          QStringList{"-n", QString::number(yieldingNiceness), "--", m_command.program} + arguments);
     else
         m_process->start(m_command.program, arguments);
+    // Only the child writes into the second pipe, so that its end is the end of the data.
+    if (secondDataEnd >= 0) {
+        std::erase(m_inherited, secondDataEnd);
+        ::close(secondDataEnd);
+    }
     if (!m_command.inputs.isEmpty() || !m_command.laterInputs.isEmpty())
         m_inputWatch.start();
+}
+
+int ChildProcess::openSecondData(QStringList& arguments)
+{
+    std::array<int, 2> ends{-1, -1};
+    if (::pipe2(ends.data(), O_CLOEXEC) != 0)
+        return -1; // The child is then told of a pipe that it cannot open, and says so.
+    m_secondDataPipe = ends[0];
+    ::fcntl(m_secondDataPipe, F_SETFL, ::fcntl(m_secondDataPipe, F_GETFL) | O_NONBLOCK);
+    m_inherited.push_back(ends[1]);
+    std::ranges::replace(arguments, QString(secondDataOutput), QString("pipe:%1").arg(ends[1]));
+    m_secondDataNotifier = std::make_unique<QSocketNotifier>(m_secondDataPipe, QSocketNotifier::Read);
+    connect(m_secondDataNotifier.get(), &QSocketNotifier::activated, this, &ChildProcess::readSecondData);
+    return ends[1];
+}
+
+void ChildProcess::readSecondData()
+{
+    if (m_secondDataPipe < 0)
+        return;
+    constexpr qsizetype piece = 64 << 10;
+    for (;;) {
+        char bytes[piece];
+        const ssize_t read = ::read(m_secondDataPipe, bytes, sizeof bytes);
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0) {
+            // At its end, or for as long as nothing more is written: a child that has ended has written all.
+            if (read == 0 || errno != EAGAIN)
+                m_secondDataNotifier->setEnabled(false);
+            return;
+        }
+        if (m_hasTooMuchData)
+            continue;
+        if (m_secondData.size() + read > largestData) {
+            m_hasTooMuchData = true;
+            m_secondData.clear();
+            kill();
+            continue;
+        }
+        m_secondData.append(bytes, read);
+    }
 }
 
 void ChildProcess::lookAtInputs()
@@ -286,14 +351,11 @@ void ChildProcess::readText()
             Qt::QueuedConnection);
     }
     if (m_pinned) {
-        // A stand-in is named as its source only where it is whole: the rest of a line waits for the next read.
-        text.prepend(std::exchange(m_heldBack, {}));
-        const qsizetype lineEnd = std::max(text.lastIndexOf('\n'), text.lastIndexOf('\r'));
-        if (text.size() - lineEnd - 1 < longestLine) {
-            m_heldBack = text.sliced(lineEnd + 1);
-            text.truncate(lineEnd + 1);
-        }
-        text = m_pinned->named(std::move(text));
+        // A stand-in is named as its source only where it is whole: the start of one waits for the next read, however
+        // long its line.
+        text = m_pinned->named(std::exchange(m_heldBack, {}) + text);
+        m_heldBack = m_pinned->partOfStandInAtEnd(text).toString();
+        text.chop(m_heldBack.size());
     }
     take(std::move(text));
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QProcess;
+class QSocketNotifier;
 
 namespace tovicut {
 
@@ -43,7 +44,14 @@ struct Command {
     /// The same for the files that its filters open by name, as a picture to lay over or subtitles to burn, which are
     /// named in its graphs by their stand-ins.
     QStringList filterInputs;
+    /// The child writes a second stream of data, beside its standard output, where an argument is `secondDataOutput`:
+    /// that argument becomes "pipe:N" for a pipe of its own, as ffmpeg names an output there. What it writes arrives in
+    /// `ProcessResult::secondData`, within `ChildProcess::largestData` too.
+    bool hasSecondData = false;
 };
+
+/// The argument that names the pipe of a child's second stream of data: see `Command::hasSecondData`.
+inline constexpr char secondDataOutput[] = "pipe:second";
 
 /// What ffmpeg opens by name, of its arguments: what follows each -i. A filter's source, a pattern of pictures or a
 /// pipe of ours names no file, and is never taken for something that is not one.
@@ -57,6 +65,7 @@ struct ProcessResult {
     QString problem;        ///< For the user: why the program did not start, or that it crashed.
     QString stoppedBecause; ///< For the user, where this program killed the child for a reason of its own: why
     QByteArray data;        ///< Standard output, where it is data: at most `ChildProcess::largestData` of it
+    QByteArray secondData;  ///< What it wrote to its second pipe of data, where it had one
 
     [[nodiscard]] bool started() const { return ending != Ending::NotStarted; }
     [[nodiscard]] bool succeeded() const { return ending == Ending::Exited && exitCode == 0; }
@@ -108,6 +117,9 @@ private:
     void readText();
     void take(QString text);
     void readData();
+    /// The end of the pipe that only the child writes, or -1.
+    int openSecondData(QStringList& arguments);
+    void readSecondData();
     void finish(const ProcessResult& result);
     void lookAtInputs();
 
@@ -117,6 +129,9 @@ private:
     QString m_unfinishedLine;
     bool m_isCuttingLine = false;
     QByteArray m_data;
+    int m_secondDataPipe = -1; ///< Where we read the second stream of data, without waiting
+    std::unique_ptr<QSocketNotifier> m_secondDataNotifier;
+    QByteArray m_secondData;
     bool m_hasTooMuchData = false;
     bool m_readsSoon = false;
     QTimer m_killTimer;
@@ -125,7 +140,7 @@ private:
     QString m_inputProblem; ///< Why the child was killed, where one of its inputs was no file
     std::unique_ptr<PinnedInputs> m_pinned;
     std::vector<int> m_inherited; ///< What the child keeps open across its exec
-    QString m_heldBack;           ///< The start of a line whose stand-ins are named once it is whole
+    QString m_heldBack;           ///< The start of a stand-in, named as its source once it is whole
 };
 
 using ProgramCallback = std::function<void(const ProcessResult& result, const QString& text)>;

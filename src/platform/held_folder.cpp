@@ -251,6 +251,14 @@ EntryAsChosen openEntryAsChosen(const QByteArray& path)
     return {.descriptor = walked.descriptor, .passesOthersLink = walked.passesOthersLink, .error = walked.error};
 }
 
+EntryAsChosen openEntryIn(int folder, const QByteArray& name)
+{
+    if (name.isEmpty() || name.contains('/') || name == "." || name == "..")
+        return {.error = EINVAL};
+    const WalkedFolder walked = walkFrom(::fcntl(folder, F_DUPFD_CLOEXEC, 0), {name}, true);
+    return {.descriptor = walked.descriptor, .passesOthersLink = walked.passesOthersLink, .error = walked.error};
+}
+
 bool holdsName(const QByteArray& path)
 {
     if (path.isEmpty())

@@ -101,6 +101,10 @@ struct EntryAsChosen {
 /// anyone else's is not followed at all. What the descriptor holds is what was reached, whatever is renamed later.
 [[nodiscard]] EntryAsChosen openEntryAsChosen(const QByteArray& path);
 
+/// What `name` in the folder open at `folder` is, reached as `openEntryAsChosen` reaches the last name of a path: a
+/// link of anyone else's there is not followed. The folder stays open.
+[[nodiscard]] EntryAsChosen openEntryIn(int folder, const QByteArray& name);
+
 /// Whether anything, a link too, has the name `path`. It is looked up in the folder that stands for its folder: the one
 /// held since it was chosen, or else the one reached without following anyone else's link, so that what the look finds
 /// tells nothing of a folder that a link swapped in on the way leads to. Nothing has a name in a folder that can be

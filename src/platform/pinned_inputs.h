@@ -20,20 +20,29 @@ class PrivateFolder;
 /// without /proc.
 class PinnedInputs {
 public:
-    enum class Problem { None, OthersLink, NoFile };
+    enum class Problem { None, OthersLink, NoFile, TooManyPictures };
 
     PinnedInputs() = default;
     /// Holds each of `sources` that is an absolute path. Anything else, as a filter's source or a pipe, is left as it
-    /// is; so is a source that cannot be reached, whose open the child tells of as it would have.
-    explicit PinnedInputs(const QStringList& sources);
+    /// is; so is a source that cannot be reached, whose open the child tells of as it would have. A pattern of pictures
+    /// is held picture by picture: each that ffmpeg would read of it, as the options of its input in `arguments` have
+    /// it look, is held as a file and named by a stand-in of its own name in one folder.
+    explicit PinnedInputs(const QStringList& sources, const QStringList& arguments = {});
     ~PinnedInputs();
     PinnedInputs(const PinnedInputs&) = delete;
     PinnedInputs& operator=(const PinnedInputs&) = delete;
 
     /// Why the child is not to start: someone else's link lies on the way to `problemPath()` or at its name, or it is
-    /// no regular file, as a pipe whose open would wait for ever.
+    /// no regular file, as a pipe whose open would wait for ever; or the pattern `problemPath()` in a folder that
+    /// others may write has more pictures than can be held open at once, `pictureCount()` of at most `mostHeld()`.
     [[nodiscard]] Problem problem() const { return m_problem; }
     [[nodiscard]] const QString& problemPath() const { return m_problemPath; }
+    [[nodiscard]] qint64 pictureCount() const { return m_pictureCount; }
+    [[nodiscard]] qint64 mostHeld() const { return m_mostHeld; }
+
+    /// The end of `text` that begins a stand-in, which may go on in what the child tells next: it is to be named once
+    /// it is whole.
+    [[nodiscard]] QStringView partOfStandInAtEnd(QStringView text) const;
 
     /// What the child is to open for `source`: its stand-in, or `source` itself where it has none.
     [[nodiscard]] QString standIn(const QString& source) const;
@@ -52,6 +61,9 @@ public:
 
 private:
     QString addStandIn(const QString& source, int descriptor, bool isFolder);
+    /// Whether `source` is a pattern of pictures, which is then held, or has a problem.
+    bool holdPictures(const QString& source, const QStringList& arguments);
+    void refuse(Problem problem, const QString& path);
 
     std::shared_ptr<const PrivateFolder> m_folder; ///< Where the links are, while they are needed
     std::vector<int> m_descriptors;
@@ -60,6 +72,8 @@ private:
     QStringList m_held;
     Problem m_problem = Problem::None;
     QString m_problemPath;
+    qint64 m_pictureCount = 0;
+    qint64 m_mostHeld = 0;
 };
 
 /// `arguments` of an ffmpeg with each input that `inputs` holds named by its stand-in, a list of files to join too, and

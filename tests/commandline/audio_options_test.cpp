@@ -416,50 +416,58 @@ TEST(AudioOptions, EveryChannelOfTheSourceIsHeardApartInTheOutput)
     }
 }
 
-TEST(AudioOptions, ChannelsWithoutNamesAreWrittenWithoutNamesAndApart)
+struct UnnamedChannels {
+    int channels;
+    const char* preset;
+    const char* codec;
+};
+
+/// Each count and format is a test of its own, so that they run side by side.
+struct ChannelsWithoutNames : testing::TestWithParam<UnnamedChannels> {};
+
+TEST_P(ChannelsWithoutNames, AreWrittenWithoutNamesAndApart)
 {
-    // ffmpeg would give six the names of 5.1, the fourth an LFE, and twelve those of 7.1.4 on ffmpeg 7; more than
-    // sixteen were folded into 7.1.
-    const struct {
-        int channels;
-        const char* preset;
-        const char* codec;
-    } cases[] = {
-        {4, "WAV [.wav]", "PCM_S16LE"},
-        {6, "WAV [.wav]", "PCM_S24LE"},
-        {12, "MOV Container [.mov]", "PCM_S16LE"},
-        {24, "WAV [.wav]", "PCM_S24LE"},
-        // A copy was written with the names of that guess.
-        {6, "MOV Container [.mov]", "PassThru"},
-        {12, "WAV [.wav]", "PassThru"},
-    };
-    for (const auto& [count, preset, codec] : cases) {
-        SCOPED_TRACE(QString("%1 into %2").arg(count).arg(preset).toStdString());
-        QStringList expressions;
-        QList<double> pitches;
-        for (int channel = 0; channel < count; ++channel) {
-            pitches << 300 + 150.0 * channel;
-            expressions << QString("0.2*sin(2*PI*%1*t)").arg(pitches.back());
-        }
-        const QString source = makeClip(
-            QString("unnamed%1.wav").arg(count),
-            {.seconds = 0.6, .picture = "", .sounds = {QString("aevalsrc=%1:s=48000").arg(expressions.join('|'))}});
-        clearChannelMask(source);
-        const JobPtr job = makeJob(source, preset);
-        job->EncodeAudioStreamsObjects.at(0).codec = codec;
-        job->EncodeAudioStreamsObjects.at(0).channels = Stored::Original;
-        const StoredChannels output = readBackChannels(converted(*job), pitches);
-        EXPECT_EQ(output.layout, QString("%1 channels").arg(count));
-        ASSERT_EQ(output.sound.tonesDb.size(), std::size_t(count));
-        // Each channel holds its own tone, and no other.
-        for (int channel = 0; channel < count; ++channel) {
-            for (int tone = 0; tone < count; ++tone) {
-                const double level = output.sound.tonesDb[std::size_t(channel)].at(pitches[tone]);
-                EXPECT_EQ(level > -40, tone == channel) << "channel " << channel << ", " << pitches[tone] << " Hz";
-            }
+    const auto& [count, preset, codec] = GetParam();
+    QStringList expressions;
+    QList<double> pitches;
+    for (int channel = 0; channel < count; ++channel) {
+        pitches << 300 + 150.0 * channel;
+        expressions << QString("0.2*sin(2*PI*%1*t)").arg(pitches.back());
+    }
+    const QString source = makeClip(
+        QString("unnamed%1.wav").arg(count),
+        {.seconds = 0.6, .picture = "", .sounds = {QString("aevalsrc=%1:s=48000").arg(expressions.join('|'))}});
+    clearChannelMask(source);
+    const JobPtr job = makeJob(source, preset);
+    job->EncodeAudioStreamsObjects.at(0).codec = codec;
+    job->EncodeAudioStreamsObjects.at(0).channels = Stored::Original;
+    const StoredChannels output = readBackChannels(converted(*job), pitches);
+    EXPECT_EQ(output.layout, QString("%1 channels").arg(count));
+    ASSERT_EQ(output.sound.tonesDb.size(), std::size_t(count));
+    // Each channel holds its own tone, and no other.
+    for (int channel = 0; channel < count; ++channel) {
+        for (int tone = 0; tone < count; ++tone) {
+            const double level = output.sound.tonesDb[std::size_t(channel)].at(pitches[tone]);
+            EXPECT_EQ(level > -40, tone == channel) << "channel " << channel << ", " << pitches[tone] << " Hz";
         }
     }
 }
+
+// ffmpeg would give six the names of 5.1, the fourth an LFE, and twelve those of 7.1.4 on ffmpeg 7; more than sixteen
+// were folded into 7.1.
+INSTANTIATE_TEST_SUITE_P(AudioOptions, ChannelsWithoutNames,
+                         testing::Values(UnnamedChannels{4, "WAV [.wav]", "PCM_S16LE"},
+                                         UnnamedChannels{6, "WAV [.wav]", "PCM_S24LE"},
+                                         UnnamedChannels{12, "MOV Container [.mov]", "PCM_S16LE"},
+                                         UnnamedChannels{24, "WAV [.wav]", "PCM_S24LE"},
+                                         // A copy was written with the names of that guess.
+                                         UnnamedChannels{6, "MOV Container [.mov]", "PassThru"},
+                                         UnnamedChannels{12, "WAV [.wav]", "PassThru"}),
+                         [](const testing::TestParamInfo<UnnamedChannels>& unnamed) {
+                             return std::to_string(unnamed.param.channels) + "Into"
+                                    + QString(unnamed.param.preset).section(' ', 0, 0).toStdString()
+                                    + unnamed.param.codec;
+                         });
 
 TEST(AudioOptions, TheNotesSayWhereTheOutputKeepsNoNamesOfTheChannels)
 {

@@ -10,7 +10,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cctype>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace tovicut {
 namespace {
@@ -110,14 +113,14 @@ void beside(batchObject& job, const QString& sound)
     audio.ExternalaudioStreams = probedForJob(sound).AudioStreams;
 }
 
-TEST(SoundPaths, EveryPathKeepsOrTellsEveryChannel)
+/// Every path, each a test of its own, so that they run side by side.
+std::vector<PathCase> everyPath()
 {
     const Source seven{"7.1", {}, "wav"};
     const Source own{"5.1(side)", ownOrder, "mov"};
     const Source surround{"5.1", {}, "wav"};
     const Source wide{"7.1(wide)", {}, "wav"};
-    const bool newer = testFFmpegMajorVersion() >= 7;
-    const PathCase cases[] = {
+    return {
         {"a 7.1 beside a picture, into AC3", seven, "AC3 [.ac3]", "AC3", beside,
          [](const Heard& output, const QString& notes, const Conversion&) {
              EXPECT_EQ(output.layout, "5.1(side)");
@@ -128,9 +131,9 @@ TEST(SoundPaths, EveryPathKeepsOrTellsEveryChannel)
          }},
         {"a file of its own order beside a picture, into Matroska's AAC", own, "Matroska Container [.mkv]", "AAC",
          beside,
-         [&](const Heard& output, const QString&, const Conversion&) {
+         [](const Heard& output, const QString&, const Conversion&) {
              // ffmpeg 5 reads six channels without names, none of which may be cut as an LFE.
-             if (newer) {
+             if (testFFmpegMajorVersion() >= 7) {
                  expectTone(output, "FC", 610);
                  expectTone(output, "LFE", 70);
                  return;
@@ -241,27 +244,47 @@ TEST(SoundPaths, EveryPathKeepsOrTellsEveryChannel)
              expectTone(output, "DL", 310 + 150 * 6);
          }},
     };
-    for (const PathCase& path : cases) {
-        SCOPED_TRACE(path.name);
-        const QString source = makeSource(path.source);
-        const bool besidePicture = QString(path.name).contains("beside a picture");
-        const JobPtr job = makeJob(besidePicture ? makeClip("picture.mkv", {.sounds = {}}) : source, path.preset);
-        if (job->EncodeAudioStreamsObjects.empty())
-            job->EncodeAudioStreamsObjects.push_back({});
-        AudioObject& audio = job->EncodeAudioStreamsObjects.front();
-        audio.codec = path.codec;
-        audio.channels = Stored::Original;
-        if (path.setUp)
-            path.setUp(*job, source);
-        const Conversion conversion = convert(*job);
-        ASSERT_TRUE(conversion.succeeded) << conversion.log;
-        QList<double> pitches;
-        const QStringList speakers = speakersOf(path.source.layout);
-        for (qsizetype i = 0; i < speakers.size(); ++i)
-            pitches << pitchOf(speakers[i], i);
-        path.check(heard(conversion.output, pitches), conversion.plan.StatusAudioNotes.join(' '), conversion);
-    }
 }
+
+/// A path's name as a test's: "a 7.1 beside a picture, into AC3" is A71BesideAPictureIntoAC3.
+std::string nameOf(const testing::TestParamInfo<PathCase>& path)
+{
+    std::string name;
+    bool wordBegins = true;
+    for (const char letter : std::string(path.param.name)) {
+        const bool isWord = std::isalnum(static_cast<unsigned char>(letter)) != 0;
+        if (isWord)
+            name += wordBegins ? static_cast<char>(std::toupper(static_cast<unsigned char>(letter))) : letter;
+        wordBegins = !isWord;
+    }
+    return name;
+}
+
+struct EveryPath : testing::TestWithParam<PathCase> {};
+
+TEST_P(EveryPath, KeepsOrTellsEveryChannel)
+{
+    const PathCase& path = GetParam();
+    const QString source = makeSource(path.source);
+    const bool besidePicture = QString(path.name).contains("beside a picture");
+    const JobPtr job = makeJob(besidePicture ? makeClip("picture.mkv", {.sounds = {}}) : source, path.preset);
+    if (job->EncodeAudioStreamsObjects.empty())
+        job->EncodeAudioStreamsObjects.push_back({});
+    AudioObject& audio = job->EncodeAudioStreamsObjects.front();
+    audio.codec = path.codec;
+    audio.channels = Stored::Original;
+    if (path.setUp)
+        path.setUp(*job, source);
+    const Conversion conversion = convert(*job);
+    ASSERT_TRUE(conversion.succeeded) << conversion.log;
+    QList<double> pitches;
+    const QStringList speakers = speakersOf(path.source.layout);
+    for (qsizetype i = 0; i < speakers.size(); ++i)
+        pitches << pitchOf(speakers[i], i);
+    path.check(heard(conversion.output, pitches), conversion.plan.StatusAudioNotes.join(' '), conversion);
+}
+
+INSTANTIATE_TEST_SUITE_P(SoundPaths, EveryPath, testing::ValuesIn(everyPath()), nameOf);
 
 TEST(SoundPaths, SeparateChannelFilesAreNamedByTheChannelThatEachHolds)
 {

@@ -146,6 +146,33 @@ void soundFrom(batchObject& job, const QString& voice, int seconds)
     sound.streamID = 0;
 }
 
+/// An ffmpeg whose muxer places the sound of an output named "late" half a second after the picture, which the source
+/// begins with.
+QString placingLateFFmpeg()
+{
+    return makeScript("placing-late", QString(R"(n=$#; i=0
+for word; do
+    i=$((i + 1))
+    case "$word" in */late.mp4|*/late.mkv|*/late.ts|*/late.flv|*/late.ogg|*/late.mpg|*/late.avi|*/makeisotemp0.vob)
+        [ $i -eq $n ] && set -- "$@" -bsf:a 'setts=ts=PTS+0.5/TB';;
+    esac
+    set -- "$@" "$word"
+done
+shift $n
+exec '%1' "$@")")
+                                          .arg(testFFmpeg())
+                                          .toUtf8());
+}
+
+void trimFrom2To5(batchObject& job)
+{
+    job.EncodeTrimming = true;
+    job.EncodeTrimmingStart = "00:00:02";
+    job.EncodeTrimmingStartFrame = "0";
+    job.EncodeTrimmingStop = "00:00:05";
+    job.EncodeTrimmingStopFrame = "0";
+}
+
 TEST_F(Verdicts, EachShapeIsJudgedByWhatTheFileHoldsAsItPlays)
 {
     const QString jumping = jumpingMatroska();
@@ -163,19 +190,7 @@ esac
 exec '%1' "$@")")
                                                          .arg(testFFmpeg())
                                                          .toUtf8());
-    // A muxer that places the sound half a second after the picture, which the source begins with.
-    const QString placingLate = makeScript("placing-late", QString(R"(n=$#; i=0
-for word; do
-    i=$((i + 1))
-    case "$word" in */late.mp4|*/late.mkv|*/late.ts|*/late.flv|*/late.ogg|*/late.mpg|*/late.avi)
-        [ $i -eq $n ] && set -- "$@" -bsf:a 'setts=ts=PTS+0.5/TB';;
-    esac
-    set -- "$@" "$word"
-done
-shift $n
-exec '%1' "$@")")
-                                                               .arg(testFFmpeg())
-                                                               .toUtf8());
+    const QString placingLate = placingLateFFmpeg();
     const auto placedLate = [&](Verdicts& test, const char* preset) {
         test.preferences.SelectedFFmpegBinary = placingLate;
         return test.addJobFor(makeClip("late.mov", {.seconds = 3, .size = "160x120"}), preset);
@@ -269,6 +284,66 @@ exec '%1' "$@")")
                 continue;
             EXPECT_NEAR(stream.seconds, each.plays, 0.15) << each.name << ' ' << stream.kind.toStdString();
             EXPECT_NEAR(stream.start, 0, 0.05) << each.name << ' ' << stream.kind.toStdString();
+        }
+    }
+}
+
+// A trim begins where a player that seeks to its start meets the source, and a join where its first source begins: a
+// sound placed half a second after its picture there is out of step, and one that the source itself begins late, or
+// stamps from before its clock, is not.
+TEST_F(Verdicts, TrimsAndJoinsBeginInStepWithWhereTheyBeginInTheirSource)
+{
+    const QString camera = makeCamerasOgg("camera.ogv", 8.3);
+    const QString beginsLate = makeClip("begins late.mkv", {.seconds = 6, .size = "160x120", .soundStart = 0.5});
+    const QString late = makeClip("late.mov", {.seconds = 6, .size = "160x120"});
+    const QString other = makeClip("other.mov", {.seconds = 2, .size = "160x120"});
+    enum class Run { Conversion, Merge, CopyMerge, Dvd };
+    const struct {
+        const char* name;
+        QString source;
+        Run run;
+        bool placesLate;
+        Outcome outcome;
+    } cases[]{
+        {"the camera's Ogg trimmed", camera, Run::Conversion, false, Ready},
+        {"a sound that begins 0.5 s late, trimmed where both play", beginsLate, Run::Conversion, false, Ready},
+        {"a trim whose sound is placed late", late, Run::Conversion, true, Failed},
+        {"the camera's Ogg trimmed and joined first", camera, Run::Merge, false, Ready},
+        {"a join whose sound is placed late", late, Run::Merge, true, Failed},
+        {"a join by copying whose sound is placed late", late, Run::CopyMerge, true, Failed},
+        {"the camera's Ogg trimmed, a DVD's first title", camera, Run::Dvd, false, Ready},
+        {"a DVD title whose sound is placed late", late, Run::Dvd, true, Failed},
+    };
+    for (const auto& [name, source, run, placesLate, outcome] : cases) {
+        preferences.SelectedFFmpegBinary = placesLate ? placingLateFFmpeg() : testFFmpeg();
+        errorLogs.clear();
+        batch.removeAll();
+        const char* preset = run == Run::Dvd ? "VOB Container [.vob]" : "H264 Main Profile [.mp4]";
+        const JobPtr job = addJobFor(source, preset);
+        if (run != Run::CopyMerge)
+            trimFrom2To5(*job);
+        if (run == Run::Conversion) {
+            EXPECT_EQ(convert(job), outcome) << name << '\n' << job->EncodeTerminalOutput.right(3000);
+        } else {
+            const JobPtr second = addJobFor(run == Run::CopyMerge ? source : other, preset);
+            // Each join writes a file of its own name.
+            QDir(outputFolder).removeRecursively();
+            QDir().mkpath(outputFolder);
+            for (const JobPtr& each : {job, second})
+                each->outputFile = outputFolder + "/late.mp4";
+            if (run == Run::Merge)
+                scheduler.StartComplexFilterMerge();
+            else if (run == Run::CopyMerge)
+                scheduler.StartConcatMerge();
+            else
+                scheduler.StartMakeISO({.ISOOutputFile = outputFolder + "/disc.iso"});
+            EXPECT_EQ(nextOutcome(), outcome) << name << '\n' << job->EncodeTerminalOutput.right(3000);
+        }
+        if (outcome == Failed) {
+            EXPECT_THAT(
+                errorLogs.join('\n').toStdString(),
+                ContainsRegex(R"(The output's sound begins 0\.5 s after the rest, where the source's begins 0\.0 s)"))
+                << name;
         }
     }
 }

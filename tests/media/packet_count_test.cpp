@@ -145,6 +145,37 @@ TEST(PacketCount, CountsEachStreamAsFFmpegReadsItAndTheLengthThatItReports)
     }
 }
 
+/// A source that counts how often it is read.
+class CountedReads final : public ByteSource {
+public:
+    explicit CountedReads(const QString& path) : m_file(path) {}
+    [[nodiscard]] std::int64_t size() const override { return m_file.size(); }
+    std::int64_t readAt(std::int64_t offset, std::span<std::uint8_t> into) override
+    {
+        ++reads;
+        return m_file.readAt(offset, into);
+    }
+    int reads = 0;
+
+private:
+    FileBytes m_file;
+};
+
+TEST(PacketCount, ReadsTheTablesOfAnMp4InPiecesRatherThanOnceForEachPacket)
+{
+    // An MP4 tells each sample's size in one table and each chunk's place in another: read in turn, one small window
+    // read the file again at each sample, some 50,000 times for a film of 280 MB.
+    const QString path = makeClip("many.mp4", {.seconds = 60, .size = "32x32", .rate = "50", .options = {"-g", "500"}});
+    CountedReads source(path);
+    const auto counted = countPackets(source);
+    ASSERT_TRUE(counted);
+    std::int64_t packets = 0;
+    for (const CountedStream& stream : counted->streams)
+        packets += stream.packets;
+    EXPECT_GT(packets, 5000);
+    EXPECT_LT(source.reads, packets / 20);
+}
+
 TEST(PacketCount, TellsHowLongASoundIsSilentBetweenItsPackets)
 {
     // A phone's clip looped by a copy, whose sound ends before its picture at each join: silent between the takes.
