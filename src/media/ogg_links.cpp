@@ -16,6 +16,8 @@ namespace {
 /// checksum, and the count of the segments whose sizes follow.
 constexpr std::int64_t pageHead = 27;
 constexpr std::uint8_t beginsStream = 0x02;
+/// A packet ends at a segment shorter than this, the most that one holds.
+constexpr std::uint8_t wholeSegment = 255;
 
 /// The most pages walked: an Ogg of sound has a page every 20 to 100 ms, so that this is some hours of it.
 constexpr int mostPages = 200'000;
@@ -53,6 +55,36 @@ std::uint64_t bigEndianOf(std::span<const std::uint8_t> bytes)
     for (const std::uint8_t byte : bytes)
         value = value << 8U | byte;
     return value;
+}
+
+/// One page of an Ogg: its head, the sizes of its segments, and where what it holds lies.
+struct Page {
+    std::array<std::uint8_t, pageHead> head{};
+    std::vector<std::uint8_t> segments;
+    std::uint32_t serial = 0;
+    std::int64_t granule = 0;
+    std::int64_t body = 0; ///< Where what it holds begins
+    std::int64_t size = 0; ///< The bytes that it holds
+
+    [[nodiscard]] bool beginsAStream() const { return (head[5] & beginsStream) != 0; }
+    [[nodiscard]] std::int64_t end() const { return body + size; }
+};
+
+/// The page at `offset`, or none where the bytes there are no page's.
+std::optional<Page> pageAt(ByteReader& bytes, std::int64_t offset)
+{
+    Page page;
+    if (!bytes.read(offset, page.head) || !startsWith(page.head, "OggS"))
+        return std::nullopt;
+    page.segments.resize(page.head[pageHead - 1]);
+    if (!bytes.read(offset + pageHead, page.segments))
+        return std::nullopt;
+    page.serial = static_cast<std::uint32_t>(littleEndianOf(std::span(page.head).subspan(14, 4)));
+    page.granule = static_cast<std::int64_t>(littleEndianOf(std::span(page.head).subspan(6, 8)));
+    for (const std::uint8_t segment : page.segments)
+        page.size += segment;
+    page.body = offset + pageHead + static_cast<std::int64_t>(page.segments.size());
+    return page;
 }
 
 /// Reads the codec of a stream from its first packet: Theora's frame rate and the bits of a granule that count the
@@ -100,28 +132,19 @@ std::optional<double> oggSoundPastPicture(ByteSource& source)
     std::vector<std::pair<std::uint32_t, PagedStream>> streams;
     std::int64_t offset = 0;
     bool pastHeads = false;
-    for (int page = 0; page < mostPages && bytes.holds(offset, pageHead); ++page) {
-        std::array<std::uint8_t, pageHead> head{};
-        if (!bytes.read(offset, head) || !startsWith(head, "OggS"))
+    for (int count = 0; count < mostPages && bytes.holds(offset, pageHead); ++count) {
+        const std::optional<Page> page = pageAt(bytes, offset);
+        if (!page)
             return std::nullopt;
-        std::vector<std::uint8_t> segments(head[pageHead - 1]);
-        if (!bytes.read(offset + pageHead, segments))
-            return std::nullopt;
-        const auto serial = static_cast<std::uint32_t>(littleEndianOf(std::span(head).subspan(14, 4)));
-        const auto granule = static_cast<std::int64_t>(littleEndianOf(std::span(head).subspan(6, 8)));
-        std::int64_t size = 0;
-        for (const std::uint8_t segment : segments)
-            size += segment;
-        const std::int64_t body = offset + pageHead + static_cast<std::int64_t>(segments.size());
-        auto known = std::ranges::find(streams, serial, &std::pair<std::uint32_t, PagedStream>::first);
-        if ((head[5] & beginsStream) != 0) {
+        auto known = std::ranges::find(streams, page->serial, &std::pair<std::uint32_t, PagedStream>::first);
+        if (page->beginsAStream()) {
             // A stream begun after others have gone on is a recording joined to the end of the first.
             if (pastHeads || known != streams.end())
                 return std::nullopt;
-            std::vector<std::uint8_t> packet(static_cast<std::size_t>(size));
-            if (!bytes.read(body, packet))
+            std::vector<std::uint8_t> packet(static_cast<std::size_t>(page->size));
+            if (!bytes.read(page->body, packet))
                 return std::nullopt;
-            streams.emplace_back(serial, streamBegunBy(packet));
+            streams.emplace_back(page->serial, streamBegunBy(packet));
             known = std::prev(streams.end());
         } else {
             pastHeads = true;
@@ -130,10 +153,9 @@ std::optional<double> oggSoundPastPicture(ByteSource& source)
             return std::nullopt;
         PagedStream& stream = known->second;
         // A packet ends at a segment shorter than the most that one holds; one of no bytes is a frame left out.
-        constexpr std::uint8_t wholeSegment = 255;
         std::int64_t held = 0;
         bool ended = false;
-        for (const std::uint8_t segment : segments) {
+        for (const std::uint8_t segment : page->segments) {
             held += segment;
             if (segment < wholeSegment) {
                 stream.packets += held > 0 ? 1 : 0;
@@ -141,9 +163,9 @@ std::optional<double> oggSoundPastPicture(ByteSource& source)
                 ended = true;
             }
         }
-        if (ended && granule >= 0)
-            stream.granule = granule;
-        offset = body + size;
+        if (ended && page->granule >= 0)
+            stream.granule = page->granule;
+        offset = page->end();
     }
     // A file cut short ends wherever its copy stopped.
     if (streams.size() != 2 || offset != bytes.size())
@@ -170,23 +192,14 @@ std::optional<double> oggFlacBegins(ByteSource& source)
     std::uint64_t blockSamples = 0;
     double rate = 0;
     std::int64_t offset = 0;
-    for (int page = 0; page < mostPages && bytes.holds(offset, pageHead); ++page) {
-        std::array<std::uint8_t, pageHead> head{};
-        if (!bytes.read(offset, head) || !startsWith(head, "OggS"))
+    for (int count = 0; count < mostPages && bytes.holds(offset, pageHead); ++count) {
+        const std::optional<Page> page = pageAt(bytes, offset);
+        if (!page)
             return std::nullopt;
-        std::vector<std::uint8_t> segments(head[pageHead - 1]);
-        if (!bytes.read(offset + pageHead, segments))
-            return std::nullopt;
-        const auto serial = static_cast<std::uint32_t>(littleEndianOf(std::span(head).subspan(14, 4)));
-        const auto granule = static_cast<std::int64_t>(littleEndianOf(std::span(head).subspan(6, 8)));
-        std::int64_t size = 0;
-        for (const std::uint8_t segment : segments)
-            size += segment;
-        const std::int64_t body = offset + pageHead + static_cast<std::int64_t>(segments.size());
-        offset = body + size;
-        if ((head[5] & beginsStream) != 0) {
-            std::vector<std::uint8_t> packet(static_cast<std::size_t>(size));
-            if (!bytes.read(body, packet))
+        offset = page->end();
+        if (page->beginsAStream()) {
+            std::vector<std::uint8_t> packet(static_cast<std::size_t>(page->size));
+            if (!bytes.read(page->body, packet))
                 return std::nullopt;
             if (packet.size() < firstPacket
                 || !startsWith(packet, "\x7f"
@@ -199,16 +212,15 @@ std::optional<double> oggFlacBegins(ByteSource& source)
             // Blocks of many sizes would need each frame's own head to count the page's samples.
             if (least != blockSamples || blockSamples == 0 || rate <= 0)
                 return std::nullopt;
-            flac = serial;
+            flac = page->serial;
             continue;
         }
         // The headers' pages end at granule 0; the first page of sound ends at the granule of its last whole block.
-        if (!flac || serial != *flac || granule <= 0)
+        if (!flac || page->serial != *flac || page->granule <= 0)
             continue;
-        constexpr std::uint8_t wholeSegment = 255;
         const auto blocks = static_cast<std::int64_t>(
-            std::ranges::count_if(segments, [](std::uint8_t segment) { return segment < wholeSegment; }));
-        const std::int64_t begins = granule - blocks * static_cast<std::int64_t>(blockSamples);
+            std::ranges::count_if(page->segments, [](std::uint8_t segment) { return segment < wholeSegment; }));
+        const std::int64_t begins = page->granule - blocks * static_cast<std::int64_t>(blockSamples);
         return begins > 0 ? std::optional(static_cast<double>(begins) / rate) : std::optional(0.0);
     }
     return std::nullopt;
@@ -230,21 +242,14 @@ SoundChain soundChainOf(ByteSource& source)
     };
     const auto found = [&] { return chains ? SoundChain::OfOneKind : SoundChain::None; };
     std::int64_t offset = 0;
-    for (int page = 0; page < mostPages && bytes.holds(offset, pageHead); ++page) {
-        std::array<std::uint8_t, pageHead> head{};
-        if (!bytes.read(offset, head) || !startsWith(head, "OggS"))
+    for (int count = 0; count < mostPages && bytes.holds(offset, pageHead); ++count) {
+        const std::optional<Page> page = pageAt(bytes, offset);
+        if (!page)
             return SoundChain::None;
-        std::vector<std::uint8_t> segments(head[pageHead - 1]);
-        if (!bytes.read(offset + pageHead, segments))
-            return SoundChain::None;
-        std::int64_t size = 0;
-        for (const std::uint8_t segment : segments)
-            size += segment;
-        const std::int64_t body = offset + pageHead + static_cast<std::int64_t>(segments.size());
-        if ((head[5] & beginsStream) != 0) {
+        if (page->beginsAStream()) {
             // A stream's first page holds its first packet alone.
-            std::vector<std::uint8_t> packet(static_cast<std::size_t>(size));
-            if (!bytes.read(body, packet))
+            std::vector<std::uint8_t> packet(static_cast<std::size_t>(page->size));
+            if (!bytes.read(page->body, packet))
                 return SoundChain::None;
             if (isSoundHeader(packet))
                 (pastFirst ? current : first).push_back(std::move(packet));
@@ -256,7 +261,7 @@ SoundChain soundChainOf(ByteSource& source)
             current.clear();
             pastFirst = true;
         }
-        offset = body + size;
+        offset = page->end();
     }
     return differs() ? SoundChain::OfOtherKinds : found();
 }
