@@ -413,17 +413,20 @@ void OutputLook::listPackets(const QString& path, const QString& map,
     const QStringList arguments{
         "-hide_banner", "-nostdin", "-v", "error",    "-i", QFileInfo(path).absoluteFilePath(), "-map", map,
         "-c",           "copy",     "-f", "framecrc", "-"};
-    m_child = runProgram({.program = m_ffmpeg, .arguments = arguments, .outputIsData = true}, m_state->owner,
-                         [deliver](const ProcessResult& result, const QString&) {
-                             // A list cut at the most that is kept of a child's data would tell a length that the file
-                             // does not have.
-                             if (!result.succeeded())
-                                 deliver({}, endingOf("FFmpeg", result));
-                             else if (result.data.size() >= ChildProcess::largestData)
-                                 deliver({}, "It holds more packets than can be counted.");
-                             else
-                                 deliver(result.data, {});
-                         });
+    // The file may be a source in a folder that others can write, where a pipe put at its name would hold ffmpeg until
+    // the patience ran out.
+    m_child = runProgram(
+        {.program = m_ffmpeg, .arguments = arguments, .outputIsData = true, .inputs = ffmpegInputsOf(arguments)},
+        m_state->owner, [deliver](const ProcessResult& result, const QString&) {
+            // A list cut at the most that is kept of a child's data would tell a length that the file
+            // does not have.
+            if (!result.succeeded())
+                deliver({}, endingOf("FFmpeg", result));
+            else if (result.data.size() >= ChildProcess::largestData)
+                deliver({}, "It holds more packets than can be counted.");
+            else
+                deliver(result.data, {});
+        });
     QTimer::singleShot(m_patience, m_child, [child = m_child, deliver, patience = m_patience] {
         child->kill();
         deliver({}, QString("FFmpeg did not count its packets within %1 s.")
@@ -455,13 +458,14 @@ void OutputLook::readStarts(const QString& path,
                                                 "-filter:a", "atrim=end_sample=4096",
                                                 "-f",        "framemd5",
                                                 "-"};
-    m_child = runProgram({.program = m_ffmpeg, .arguments = arguments, .outputIsData = true}, m_state->owner,
-                         [deliver](const ProcessResult& result, const QString&) {
-                             if (!result.succeeded())
-                                 deliver({}, endingOf("FFmpeg", result));
-                             else
-                                 deliver(startsOf(result.data), {});
-                         });
+    m_child = runProgram(
+        {.program = m_ffmpeg, .arguments = arguments, .outputIsData = true, .inputs = ffmpegInputsOf(arguments)},
+        m_state->owner, [deliver](const ProcessResult& result, const QString&) {
+            if (!result.succeeded())
+                deliver({}, endingOf("FFmpeg", result));
+            else
+                deliver(startsOf(result.data), {});
+        });
     QTimer::singleShot(m_patience, m_child, [child = m_child, deliver, patience = m_patience] {
         child->kill();
         deliver({}, QString("FFmpeg did not decode its first frames within %1 s.")

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -246,20 +245,6 @@ std::vector<PathCase> everyPath()
     };
 }
 
-/// A path's name as a test's: "a 7.1 beside a picture, into AC3" is A71BesideAPictureIntoAC3.
-std::string nameOf(const testing::TestParamInfo<PathCase>& path)
-{
-    std::string name;
-    bool wordBegins = true;
-    for (const char letter : std::string(path.param.name)) {
-        const bool isWord = std::isalnum(static_cast<unsigned char>(letter)) != 0;
-        if (isWord)
-            name += wordBegins ? static_cast<char>(std::toupper(static_cast<unsigned char>(letter))) : letter;
-        wordBegins = !isWord;
-    }
-    return name;
-}
-
 struct EveryPath : testing::TestWithParam<PathCase> {};
 
 TEST_P(EveryPath, KeepsOrTellsEveryChannel)
@@ -284,7 +269,8 @@ TEST_P(EveryPath, KeepsOrTellsEveryChannel)
     path.check(heard(conversion.output, pitches), conversion.plan.StatusAudioNotes.join(' '), conversion);
 }
 
-INSTANTIATE_TEST_SUITE_P(SoundPaths, EveryPath, testing::ValuesIn(everyPath()), nameOf);
+INSTANTIATE_TEST_SUITE_P(SoundPaths, EveryPath, testing::ValuesIn(everyPath()),
+                         [](const testing::TestParamInfo<PathCase>& path) { return testNameOf(path.param.name); });
 
 TEST(SoundPaths, SeparateChannelFilesAreNamedByTheChannelThatEachHolds)
 {

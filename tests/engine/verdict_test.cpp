@@ -176,31 +176,22 @@ void trimFrom2To5(batchObject& job)
     job.EncodeTrimmingStopFrame = "0";
 }
 
-TEST_F(Verdicts, EachShapeIsJudgedByWhatTheFileHoldsAsItPlays)
+/// Each shape of job, a test of its own, so that they run side by side: as one they took 190 s of a busy suite. Each
+/// makes what it needs as it runs.
+std::vector<VerdictCase> everyShape()
 {
-    const QString jumping = jumpingMatroska();
-    const QString voice = makeClip("voice.wav", {.seconds = 4, .picture = ""});
-    const auto jumpingBeside = [&](Verdicts& test, const std::function<void(batchObject&)>& setting) {
-        const JobPtr job = test.addJobFor(jumping, "Matroska Container [.mkv]");
+    const auto jumpingBeside = [](Verdicts& test, const std::function<void(batchObject&)>& setting) {
+        const JobPtr job = test.addJobFor(jumpingMatroska(), "Matroska Container [.mkv]");
         setting(*job);
         return job;
     };
-    // ffmpeg 5 gives up on it after it has written the first second of the source, as on a camera's sound that it
-    // cannot decode.
-    const QString givingUp = makeScript("giving-up", QString(R"(for out; do :; done
-case "$out" in */short.mp4) '%1' -t 1 "$@" || exit; echo "Error while decoding stream #0:1: Invalid argument" >&2; exit 69;;
-esac
-exec '%1' "$@")")
-                                                         .arg(testFFmpeg())
-                                                         .toUtf8());
-    const QString placingLate = placingLateFFmpeg();
-    const auto placedLate = [&](Verdicts& test, const char* preset) {
-        test.preferences.SelectedFFmpegBinary = placingLate;
+    const auto placedLate = [](Verdicts& test, const char* preset) {
+        test.preferences.SelectedFFmpegBinary = placingLateFFmpeg();
         return test.addJobFor(makeClip("late.mov", {.seconds = 3, .size = "160x120"}), preset);
     };
     const char* soundLate =
         R"(The output's sound begins 0\.5 s after the rest, where the source's begins 0\.0 s after it)";
-    const VerdictCase cases[]{
+    return {
         // Its MP4 holds every packet of the sound, and its edit list hides the first 4.3 s of them.
         {"a camera's Ogg into MP4",
          [](Verdicts& test) { return test.addJobFor(makeCamerasOgg("camera.ogv", 8.3), "H264 Main Profile [.mp4]"); },
@@ -226,33 +217,37 @@ exec '%1' "$@")")
              return job;
          },
          Ready, "", true, 3},
-        {"a Matroska file whose clock jumps 26 s", [&](Verdicts& test) { return jumpingBeside(test, [](auto&) {}); },
+        {"a Matroska file whose clock jumps 26 s", [=](Verdicts& test) { return jumpingBeside(test, [](auto&) {}); },
          Failed, R"(timestamps run for (29|30)\.[0-9] s)", false},
         {"the same with a title of the user's own",
-         [&](Verdicts& test) {
+         [=](Verdicts& test) {
              return jumpingBeside(test, [](batchObject& job) {
                  job.EncodeGeneralObject.EncodeOption_CustomEncodeoptions = "-metadata title=x";
              });
          },
          Failed, R"(timestamps run for (29|30)\.[0-9] s)", false},
         {"the same beside a sound of another file",
-         [&](Verdicts& test) { return jumpingBeside(test, [&](batchObject& job) { soundFrom(job, voice, 4); }); },
+         [=](Verdicts& test) {
+             return jumpingBeside(test, [](batchObject& job) {
+                 soundFrom(job, makeClip("voice.wav", {.seconds = 4, .picture = ""}), 4);
+             });
+         },
          Failed, R"(timestamps run for (29|30)\.[0-9] s)", false},
         // Where no index of the file tells, its first frames do. AVI keeps no start of a sound, which plays in step.
         {"a sound placed 0.5 s after its picture in MP4",
-         [&](Verdicts& test) { return placedLate(test, "H264 Main Profile [.mp4]"); }, Failed, soundLate, false},
+         [=](Verdicts& test) { return placedLate(test, "H264 Main Profile [.mp4]"); }, Failed, soundLate, false},
         {"a sound placed 0.5 s after its picture in Matroska",
-         [&](Verdicts& test) { return placedLate(test, "Matroska Container [.mkv]"); }, Failed, soundLate, false},
+         [=](Verdicts& test) { return placedLate(test, "Matroska Container [.mkv]"); }, Failed, soundLate, false},
         {"a sound placed 0.5 s after its picture in MPEG TS",
-         [&](Verdicts& test) { return placedLate(test, "MPEG TS Container [.ts]"); }, Failed, soundLate, false},
+         [=](Verdicts& test) { return placedLate(test, "MPEG TS Container [.ts]"); }, Failed, soundLate, false},
         {"a sound placed 0.5 s after its picture in FLV",
-         [&](Verdicts& test) { return placedLate(test, "FLV Container [.flv]"); }, Failed, soundLate, false},
+         [=](Verdicts& test) { return placedLate(test, "FLV Container [.flv]"); }, Failed, soundLate, false},
         {"a sound placed 0.5 s after its picture in Ogg",
-         [&](Verdicts& test) { return placedLate(test, "OGG Container [.ogg]"); }, Failed, soundLate, false},
+         [=](Verdicts& test) { return placedLate(test, "OGG Container [.ogg]"); }, Failed, soundLate, false},
         {"a sound placed 0.5 s after its picture in MPEG",
-         [&](Verdicts& test) { return placedLate(test, "MPEG Container [.mpg]"); }, Failed, soundLate, false},
+         [=](Verdicts& test) { return placedLate(test, "MPEG Container [.mpg]"); }, Failed, soundLate, false},
         {"a sound placed 0.5 s after its picture in AVI",
-         [&](Verdicts& test) { return placedLate(test, "AVI Container [.avi]"); }, Ready, "", true, 3},
+         [=](Verdicts& test) { return placedLate(test, "AVI Container [.avi]"); }, Ready, "", true, 3},
         // A decoder of WMA gives out nothing for the first packet that it reads, so that a trim's sound is heard from
         // 46 ms after its picture at 44.1 kHz, and in step with it: a packet of the output's own sound is no fault.
         {"a trim into ASF, whose WMA is heard from its second packet",
@@ -274,39 +269,54 @@ exec '%1' "$@")")
         // first
         // depends on how far ffmpeg's last counts had come, so either stream's or the whole output's may be named.
         {"an output that ffmpeg gave up on, short",
-         [&](Verdicts& test) {
-             test.preferences.SelectedFFmpegBinary = givingUp;
+         [](Verdicts& test) {
+             // ffmpeg 5 gives up on it after it has written the first second of the source, as on a camera's sound
+             // that it cannot decode.
+             test.preferences.SelectedFFmpegBinary = makeScript("giving-up", QString(R"(for out; do :; done
+case "$out" in */short.mp4) '%1' -t 1 "$@" || exit; echo "Error while decoding stream #0:1: Invalid argument" >&2; exit 69;;
+esac
+exec '%1' "$@")")
+                                                                                 .arg(testFFmpeg())
+                                                                                 .toUtf8());
              return test.addJob("short.mov", {.seconds = 3, .size = "160x120"});
          },
          Failed,
          R"(exit status 69\..*Read back, the output is not whole: The output('s sound|'s picture)? holds 1\.[0-9] s)",
          false},
     };
-    for (const VerdictCase& each : cases) {
-        preferences.SelectedFFmpegBinary = testFFmpeg();
-        errorLogs.clear();
-        const JobPtr job = each.job(*this);
-        const Outcome outcome = convert(job);
-        if (each.outcome) {
-            EXPECT_EQ(outcome, *each.outcome) << each.name << '\n' << job->EncodeTerminalOutput.right(3000);
-        }
-        const std::string logged = errorLogs.join('\n').toStdString();
-        EXPECT_THAT(logged, Not(ContainsRegex("may still be whole"))) << each.name;
-        if (outcome == Failed) {
-            EXPECT_THAT(logged, ContainsRegex(each.said)) << each.name;
-            EXPECT_EQ(QFileInfo::exists(job->outputFile), each.kept) << each.name;
+}
+
+struct EachShape : RunningBatch, testing::WithParamInterface<VerdictCase> {};
+
+TEST_P(EachShape, IsJudgedByWhatTheFileHoldsAsItPlays)
+{
+    const VerdictCase& each = GetParam();
+    preferences.SelectedFFmpegBinary = testFFmpeg();
+    errorLogs.clear();
+    const JobPtr job = each.job(*this);
+    const Outcome outcome = convert(job);
+    if (each.outcome) {
+        EXPECT_EQ(outcome, *each.outcome) << each.name << '\n' << job->EncodeTerminalOutput.right(3000);
+    }
+    const std::string logged = errorLogs.join('\n').toStdString();
+    EXPECT_THAT(logged, Not(ContainsRegex("may still be whole"))) << each.name;
+    if (outcome == Failed) {
+        EXPECT_THAT(logged, ContainsRegex(each.said)) << each.name;
+        EXPECT_EQ(QFileInfo::exists(job->outputFile), each.kept) << each.name;
+        return;
+    }
+    ASSERT_EQ(outcome, Ready) << each.name;
+    const ReadBack read = readBack(job->outputFile);
+    for (const ReadStream& stream : read.streams) {
+        if (stream.kind != "video" && stream.kind != "audio")
             continue;
-        }
-        ASSERT_EQ(outcome, Ready) << each.name;
-        const ReadBack read = readBack(job->outputFile);
-        for (const ReadStream& stream : read.streams) {
-            if (stream.kind != "video" && stream.kind != "audio")
-                continue;
-            EXPECT_NEAR(stream.seconds, each.plays, 0.15) << each.name << ' ' << stream.kind.toStdString();
-            EXPECT_NEAR(stream.start, 0, each.startsWithin) << each.name << ' ' << stream.kind.toStdString();
-        }
+        EXPECT_NEAR(stream.seconds, each.plays, 0.15) << each.name << ' ' << stream.kind.toStdString();
+        EXPECT_NEAR(stream.start, 0, each.startsWithin) << each.name << ' ' << stream.kind.toStdString();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Verdicts, EachShape, testing::ValuesIn(everyShape()),
+                         [](const testing::TestParamInfo<VerdictCase>& shape) { return testNameOf(shape.param.name); });
 
 // A trim begins where a player that seeks to its start meets the source, and a join where its first source begins: a
 // sound placed half a second after its picture there is out of step, and one that the source itself begins late, or

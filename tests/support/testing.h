@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <ostream>
+#include <string>
 
 inline void PrintTo(const QString& text, std::ostream* out)
 {
@@ -37,6 +38,9 @@ namespace tovicut {
 /// most: a test may itself run under `nice`.
 [[nodiscard]] QString ownNiceness();
 [[nodiscard]] QString yieldingNiceness();
+
+/// A case's words as the name of a test: "a 7.1 beside a picture, into AC3" is A71BesideAPictureIntoAC3.
+[[nodiscard]] std::string testNameOf(const char* words);
 
 /// Matches a QString that holds `part`, or a QStringList that holds it as an element.
 MATCHER_P(Holds, part, "holds " + testing::PrintToString(part))

@@ -240,7 +240,9 @@ TEST_F(Previewing, PlaysTheChosenRangeUntilStopOrClose)
     ASSERT_TRUE(waitForIdle());
     EXPECT_FALSE(isProcessAlive(player));
     EXPECT_FALSE(clickButton(preview, "Stop"));
-    EXPECT_THAT(namesIn(preferences.OutputFolder) + namesIn(QDir::tempPath()), IsEmpty());
+    // The folder of a child's stand-ins goes once the child is reaped, which may come a moment after the batch idles.
+    EXPECT_TRUE(waitUntil([&] { return (namesIn(preferences.OutputFolder) + namesIn(QDir::tempPath())).isEmpty(); }))
+        << (namesIn(preferences.OutputFolder) + namesIn(QDir::tempPath())).join(", ").toStdString();
 }
 
 TEST_F(Previewing, LeavesARealConversionAlone)
