@@ -473,7 +473,12 @@ const QStringList codecRowsOn{"jumping.ogv+trim", "jumping.ogv", "phone240.mp4",
 bool readsAsItPlays(const Source& source)
 {
     switch (source.shape) {
-    case Shape::AsMade: return source.name != "jumping.ogv" && source.name != "early-sound.ogv";
+    // The Oggs of FLAC from a later granule hold what they were made of, every frame and sample, where the reader
+    // times the picture's last frame on to the end of the sound and leaves out the first page of sound, stamped 10 s
+    // before the rest.
+    case Shape::AsMade:
+        return !QStringList{"jumping.ogv", "early-sound.ogv", "granule-flac.ogv", "granule-flac.ogg"}.contains(
+            source.name);
     case Shape::Looped:
     case Shape::HeadOfQuarter: return true;
     case Shape::CutTo70:
