@@ -304,6 +304,8 @@ void ErrorWatch::read(QStringView line)
         std::ranges::copy(line, m_lastLine.words.begin());
         m_lastLine.found = phrases.foundIn(line);
         m_lastLine.refusal = refusalAtEndOf(line);
+        m_lastLine.pushed =
+            (m_lastLine.found & bitOf("Non-monoton")) != 0 ? streamPushedForward(line.toString()) : std::nullopt;
     }
     const std::uint64_t found = m_lastLine.found;
     // The search has found each phrase already: a flood of a line that holds one is read no further than that.
@@ -317,7 +319,7 @@ void ErrorWatch::read(QStringView line)
     // An audio encoder's frame that begins before the one before it ended, as where the timestamps stand still.
     m_soundQueuedBackward += has(bitOf("Queue input is backward in time")) ? 1 : 0;
     if (has(bitOf("Non-monoton"))) {
-        if (const auto pushed = streamPushedForward(line.toString())) {
+        if (const std::optional<PushedStream>& pushed = m_lastLine.pushed) {
             const auto known = std::ranges::find(m_pushedStreams, pushed->index,
                                                  [](const PushedPackets& packets) { return packets.stream.index; });
             if (known == m_pushedStreams.end())

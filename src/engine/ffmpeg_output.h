@@ -102,6 +102,7 @@ private:
         QString words;
         std::uint64_t found = 0;
         const char* refusal = nullptr;
+        std::optional<PushedStream> pushed;
     };
     SearchedLine m_lastLine;
 };
