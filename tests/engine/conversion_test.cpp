@@ -1513,53 +1513,95 @@ QString writerWithout(const QString& name, const QString& dropped)
                                 .toUtf8());
 }
 
-/// An ffmpeg that prints none of its counts as it ends, or prints them after it has exited, as one of another build.
-TEST_F(Converting, WithoutCountsTheOutputsClockIsHeldToTheSource)
+/// The sources of the runs without counts, each made by the case that converts it alone.
+enum class Uncounted { WholeSong, CutSong, CutPhone, LongSound, CutClip };
+
+QString uncountedSource(Uncounted kind)
 {
-    preferences.SelectedFFmpegBinary = writerWithout("uncounted", "packets muxed|bytes written");
-    const QString whole = makeClip("whole.mp3", {.seconds = 5.4, .picture = ""});
-    const QString song = makeClip("song.mp3", {.seconds = 5.4, .picture = ""});
-    QFile(song).resize(QFileInfo(song).size() / 2);
-    const QString phone =
-        makeClip("phone.mp4", {.seconds = 6, .size = "160x120", .options = {"-movflags", "+faststart"}});
-    QFile(phone).resize(QFileInfo(phone).size() / 3);
+    switch (kind) {
+    case Uncounted::WholeSong: return makeClip("whole.mp3", {.seconds = 5.4, .picture = ""});
+    case Uncounted::CutSong: {
+        const QString song = makeClip("song.mp3", {.seconds = 5.4, .picture = ""});
+        QFile(song).resize(QFileInfo(song).size() / 2);
+        return song;
+    }
+    case Uncounted::CutPhone: {
+        const QString phone =
+            makeClip("phone.mp4", {.seconds = 6, .size = "160x120", .options = {"-movflags", "+faststart"}});
+        QFile(phone).resize(QFileInfo(phone).size() / 3);
+        return phone;
+    }
     // Two whole packets of GXF's sound beside 0.4 s of picture.
-    const QString longSound = makeClip("long sound.mp4", {.size = "160x120", .soundEndsEarly = -0.96});
+    case Uncounted::LongSound: return makeClip("long sound.mp4", {.size = "160x120", .soundEndsEarly = -0.96});
     // A copy that stopped at 70 %, whose sound fills two of GXF's blocks: with the second's silence, as long as the
     // picture that it claims.
-    const QString clip =
-        makeClip("clip.mp4", {.seconds = 1.6, .size = "640x360", .rate = "30", .options = {"-movflags", "+faststart"}});
-    QFile(clip).resize(QFileInfo(clip).size() * 7 / 10);
-    const std::tuple<QString, const char*, Outcome, const char*> cases[]{
-        {whole, "MP3 [.mp3]", Ready, ""},
-        {whole, "AAC [.m4a]", Ready, ""},
-        {song, "MP3 [.mp3]", Failed, R"(The output holds 2\.[0-9] s of 5\.4 s: the source ended early)"},
-        {phone, "H264 Main Profile [.mp4]", Failed,
-         R"(The output holds [0-4]\.[0-9] s of 6\.0 s: the source ended early)"},
-        // The length of these is a guess from their bitrate, and only their packets tell what they hold.
-        {whole, "AC3 [.ac3]", Ready, ""},
-        {song, "AC3 [.ac3]", Failed, R"(The output holds 2\.[0-9] s of 5\.4 s: the source ended early)"},
-        // DV pads both to the job's end.
-        {phone, "DV PAL [.dv]", Failed,
-         R"(FFmpeg could not read all of the source, and the output's picture and sound)"},
-        // GXF's header, and that of an AVI whose sound is PCM, tell the length of the picture for the sound too, which
-        // here lasts longer.
-        {longSound, "GXF Container [.gxf]", Ready, ""},
-        {clip, "GXF Container [.gxf]", Failed, R"(The source's packets last 1\.[0-3] s of the 1\.6 s that it claims)"},
-        {longSound, "Nintendo Wii [.avi]", Ready, ""},
-        {phone, "Nintendo Wii [.avi]", Failed, R"(The output holds [0-4]\.[0-9] s of 6\.0 s: the source ended early)"},
-    };
-    for (const auto& [source, preset, outcome, reason] : cases) {
-        const JobPtr job = makeJob(source, preset);
-        batch.add(job);
-        SCOPED_TRACE(QString("%1 %2").arg(source, preset).toStdString());
-        ASSERT_EQ(convert(job), outcome) << job->EncodeTerminalOutput;
-        if (outcome == Failed) {
-            EXPECT_THAT(errorLogs.last().toStdString(), ContainsRegex(reason));
-        }
+    case Uncounted::CutClip: {
+        const QString clip = makeClip(
+            "clip.mp4", {.seconds = 1.6, .size = "640x360", .rate = "30", .options = {"-movflags", "+faststart"}});
+        QFile(clip).resize(QFileInfo(clip).size() * 7 / 10);
+        return clip;
     }
+    }
+    return {};
+}
 
-    // A recording that its recorder finished after it was added is held to the length that it has now.
+struct UncountedRun {
+    const char* name;
+    Uncounted source;
+    const char* preset;
+    Outcome outcome;
+    const char* reason;
+};
+
+/// An ffmpeg that prints none of its counts as it ends, or prints them after it has exited, as one of another build.
+/// Each case is a test of its own, so that they run side by side.
+struct WithoutCounts : RunningBatch, testing::WithParamInterface<UncountedRun> {
+    void SetUp() override
+    {
+        preferences.SelectedFFmpegBinary = writerWithout("uncounted", "packets muxed|bytes written");
+    }
+};
+
+TEST_P(WithoutCounts, TheOutputsClockIsHeldToTheSource)
+{
+    const auto& [name, source, preset, outcome, reason] = GetParam();
+    const JobPtr job = makeJob(uncountedSource(source), preset);
+    batch.add(job);
+    ASSERT_EQ(convert(job), outcome) << job->EncodeTerminalOutput;
+    if (outcome == Failed) {
+        EXPECT_THAT(errorLogs.last().toStdString(), ContainsRegex(reason));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Converting, WithoutCounts,
+    testing::Values(UncountedRun{"WholeMp3IntoMp3", Uncounted::WholeSong, "MP3 [.mp3]", Ready, ""},
+                    UncountedRun{"WholeMp3IntoM4a", Uncounted::WholeSong, "AAC [.m4a]", Ready, ""},
+                    UncountedRun{"CutMp3IntoMp3", Uncounted::CutSong, "MP3 [.mp3]", Failed,
+                                 R"(The output holds 2\.[0-9] s of 5\.4 s: the source ended early)"},
+                    UncountedRun{"CutMp4IntoMp4", Uncounted::CutPhone, "H264 Main Profile [.mp4]", Failed,
+                                 R"(The output holds [0-4]\.[0-9] s of 6\.0 s: the source ended early)"},
+                    // The length of these is a guess from their bitrate, and only their packets tell what they hold.
+                    UncountedRun{"WholeMp3IntoAc3", Uncounted::WholeSong, "AC3 [.ac3]", Ready, ""},
+                    UncountedRun{"CutMp3IntoAc3", Uncounted::CutSong, "AC3 [.ac3]", Failed,
+                                 R"(The output holds 2\.[0-9] s of 5\.4 s: the source ended early)"},
+                    // DV pads both to the job's end.
+                    UncountedRun{"CutMp4IntoDv", Uncounted::CutPhone, "DV PAL [.dv]", Failed,
+                                 R"(FFmpeg could not read all of the source, and the output's picture and sound)"},
+                    // GXF's header, and that of an AVI whose sound is PCM, tell the length of the picture for the sound
+                    // too, which here lasts longer.
+                    UncountedRun{"LongSoundIntoGxf", Uncounted::LongSound, "GXF Container [.gxf]", Ready, ""},
+                    UncountedRun{"CutClipIntoGxf", Uncounted::CutClip, "GXF Container [.gxf]", Failed,
+                                 R"(The source's packets last 1\.[0-3] s of the 1\.6 s that it claims)"},
+                    UncountedRun{"LongSoundIntoAvi", Uncounted::LongSound, "Nintendo Wii [.avi]", Ready, ""},
+                    UncountedRun{"CutMp4IntoAvi", Uncounted::CutPhone, "Nintendo Wii [.avi]", Failed,
+                                 R"(The output holds [0-4]\.[0-9] s of 6\.0 s: the source ended early)"}),
+    [](const testing::TestParamInfo<UncountedRun>& info) { return std::string(info.param.name); });
+
+// A recording that its recorder finished after it was added is held to the length that it has now.
+TEST_F(Converting, WithoutCountsARecordingFinishedSinceItWasAddedIsHeldToItsLengthNow)
+{
+    preferences.SelectedFFmpegBinary = writerWithout("uncounted", "packets muxed|bytes written");
     const JobPtr job = addJobOfARecordingFinishedSince(batch);
     EXPECT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
 }
