@@ -391,82 +391,138 @@ TEST_F(Converting, AnOutputThatEndsBeforeItsSourceFailsAndIsKept)
     EXPECT_THAT(namesIn(outputFolder), Not(Contains("cut.mp4")));
 }
 
-/// Sources whose containers guess their length, or which hold a damage that costs nothing of it. Each output is whole.
-TEST_F(Converting, AWholeOutputIsDoneWhateverItsSourceGuessesOfItsLength)
-{
-    // The silent first second makes ffmpeg guess twice the length from the bitrate.
-    const Clip unindexed{.seconds = 6,
-                         .picture = "",
-                         .sounds = {"anoisesrc=r=44100:a=0.5,volume='if(lt(t,1),0,1)':eval=frame"},
-                         .options = {"-c:a", "libmp3lame", "-q:a", "0", "-write_xing", "0"}};
-    // A recorder that restarted: its clock stands 600 s later in the second half.
-    const Clip restarted{.seconds = 3, .size = "160x120", .options = {"-c:v", "libx264", "-c:a", "aac"}};
-    QByteArray joined = contentOf(makeClip("first.ts", restarted));
-    joined += contentOf(makeClip(
-        "second.ts",
-        {.seconds = 3, .size = "160x120", .options = {"-c:v", "libx264", "-c:a", "aac", "-output_ts_offset", "600"}}));
-    const QString late = makeSubtitles("late.srt", "Late", 55, 60);
-    QByteArray padded = contentOf(makeClip("padded.mp3", {.seconds = 5.4, .picture = ""}));
-    padded += QByteArray(3000, '\0');
-    const QByteArray program = contentOf(
-        makeClip("program.mpg",
-                 {.seconds = 5.4, .size = "320x240", .options = {"-c:v", "mpeg2video", "-c:a", "mp2", "-f", "vob"}}));
+// A recorder that restarted: its clock stands 600 s later in the second half.
+const Clip restarted{.seconds = 3, .size = "160x120", .options = {"-c:v", "libx264", "-c:a", "aac"}};
 
-    // Two takes of one clock, joined with cat: both begin at 0.
+/// Two takes of one clock, joined with cat: both begin at 0.
+QString takes(const QString& name)
+{
     const QByteArray take = contentOf(makeClip("take.ts", restarted));
-    // The sound's timestamps step back 0.45 s every 40 packets, as a camera's do.
-    const QString jumping =
-        makeClip("jumping.ogg", {.seconds = 8.2,
-                                 .picture = "",
-                                 .sounds = {"sine=sample_rate=44100"},
-                                 .options = {"-c:a", "libvorbis", "-bsf:a", "setts=ts='PTS-floor(N/40)*20000'"}});
-    // A header that counts the frames of a first quarter, before three quarters more.
+    return makeFile(name, take + take);
+}
+
+/// A header that counts the frames of a first quarter, before three quarters more.
+QString quarterCounted(const QString& name)
+{
     QByteArray quarter = contentOf(makeClip("quarter.mp3", {.seconds = 1.35, .picture = ""}));
     quarter += contentOf(
         makeClip("rest.mp3", {.seconds = 4.05, .picture = "", .options = {"-write_xing", "0", "-id3v2_version", "0"}}));
-    const QByteArray voice =
-        contentOf(makeClip("voice.ogg", {.seconds = 3, .picture = "", .options = {"-c:a", "libvorbis"}}));
+    return makeFile(name, quarter);
+}
 
-    const std::tuple<QString, const char*, double> cases[]{
-        {makeClip("unindexed.mp3", unindexed), "AAC [.m4a]", 6},
-        {makeFile("takes.ts", take + take), "H264 Main Profile [.mp4]", 6},
-        {jumping, "FLAC [.flac]", 8.2},
-        {makeFile("quarter counted.mp3", quarter), "MP3 [.mp3]", 5.4},
-        {makeFile("voices.ogg", voice + voice), "MP3 [.mp3]", 6},
-        {makeFile("joined.ts", joined), "H264 Main Profile [.mp4]", 6},
-        {makeClip("late.mkv", {.seconds = 5, .size = "160x120", .subtitleFiles = {late}}), "MP4 Container [.mp4]", 5},
-        {makeFile("padded copy.mp3", padded), "MP3 [.mp3]", 5.4},
-        {makeFile("headless.mpg", program.mid(5000)), "H264 Main Profile [.mp4]", 5.4},
-    };
-    // A copy is held to the length that its source claims, where ffmpeg did not guess that.
-    const QString phone =
-        makeClip("phone.mp4", {.seconds = 1.6, .size = "320x240", .options = {"-movflags", "+faststart"}});
-    const QString song = makeClip("song.mp3", {.seconds = 5.4, .picture = ""});
-    const std::tuple<QString, const char*, double> copies[]{
-        {phone, "MP4 Container [.mp4]", 1.6},
-        {phone, "Matroska Container [.mkv]", 1.6},
-        {makeClip("camera.mov", {.seconds = 4, .size = "320x240"}), "Matroska Container [.mkv]", 4},
-        {song, "MP3 [.mp3]", 5.4},
-        // ffmpeg takes the clock of this from its first and its last timestamp, which it puts 0.3 s short of its end.
-        {makeClip("stereo.mp3", {.seconds = 6,
-                                 .picture = "",
-                                 .sounds = {"sine=sample_rate=44100,pan=stereo|c0=c0|c1=c0"},
-                                 .options = {"-c:a", "libmp3lame", "-q:a", "2"}}),
-         "MPEG Container [.mpg]", 6},
-        {makeFile("quarter copied.mp3", quarter), "MP3 [.mp3]", 5.4},
-        {makeFile("takes copied.ts", take + take), "Matroska Container [.mkv]", 6},
-    };
-    const auto isWhole = [&](const JobPtr& job, double seconds) {
-        batch.add(job);
-        EXPECT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
-        EXPECT_NEAR(packetSeconds(job->outputFile), seconds, 0.5) << job->outputFile;
-    };
-    for (const auto& [source, preset, seconds] : cases)
-        isWhole(makeJob(source, preset), seconds);
-    for (const auto& [source, preset, seconds] : copies)
-        isWhole(copyingJob(source, preset), seconds);
+QString phone()
+{
+    return makeClip("phone.mp4", {.seconds = 1.6, .size = "320x240", .options = {"-movflags", "+faststart"}});
+}
+
+struct GuessedLength {
+    const char* name;
+    QString (*source)();
+    const char* preset;
+    double seconds;
+    bool copies = false;
+};
+
+/// Sources whose containers guess their length, or which hold a damage that costs nothing of it. Each output is whole.
+/// Each source and format is a test of its own, so that they run side by side.
+struct WhateverItsSourceGuessesOfItsLength : RunningBatch, testing::WithParamInterface<GuessedLength> {};
+
+TEST_P(WhateverItsSourceGuessesOfItsLength, AWholeOutputIsDone)
+{
+    const auto& [name, source, preset, seconds, copies] = GetParam();
+    const JobPtr job = copies ? copyingJob(source(), preset) : makeJob(source(), preset);
+    batch.add(job);
+    EXPECT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
+    EXPECT_NEAR(packetSeconds(job->outputFile), seconds, 0.5) << job->outputFile;
     EXPECT_THAT(errorLogs, IsEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Converting, WhateverItsSourceGuessesOfItsLength,
+    testing::Values(
+        GuessedLength{"UnindexedMp3IntoM4a",
+                      [] {
+                          // The silent first second makes ffmpeg guess twice the length from the bitrate.
+                          return makeClip("unindexed.mp3",
+                                          {.seconds = 6,
+                                           .picture = "",
+                                           .sounds = {"anoisesrc=r=44100:a=0.5,volume='if(lt(t,1),0,1)':eval=frame"},
+                                           .options = {"-c:a", "libmp3lame", "-q:a", "0", "-write_xing", "0"}});
+                      },
+                      "AAC [.m4a]", 6},
+        GuessedLength{"TakesIntoMp4", [] { return takes("takes.ts"); }, "H264 Main Profile [.mp4]", 6},
+        GuessedLength{"JumpingOggIntoFlac",
+                      [] {
+                          // The sound's timestamps step back 0.45 s every 40 packets, as a camera's do.
+                          return makeClip("jumping.ogg", {.seconds = 8.2,
+                                                          .picture = "",
+                                                          .sounds = {"sine=sample_rate=44100"},
+                                                          .options = {"-c:a", "libvorbis", "-bsf:a",
+                                                                      "setts=ts='PTS-floor(N/40)*20000'"}});
+                      },
+                      "FLAC [.flac]", 8.2},
+        GuessedLength{"QuarterCountedIntoMp3", [] { return quarterCounted("quarter counted.mp3"); }, "MP3 [.mp3]", 5.4},
+        GuessedLength{"TwoVoicesIntoMp3",
+                      [] {
+                          const QByteArray voice = contentOf(
+                              makeClip("voice.ogg", {.seconds = 3, .picture = "", .options = {"-c:a", "libvorbis"}}));
+                          return makeFile("voices.ogg", voice + voice);
+                      },
+                      "MP3 [.mp3]", 6},
+        GuessedLength{"RestartedIntoMp4",
+                      [] {
+                          QByteArray joined = contentOf(makeClip("first.ts", restarted));
+                          joined += contentOf(makeClip("second.ts", {.seconds = 3,
+                                                                     .size = "160x120",
+                                                                     .options = {"-c:v", "libx264", "-c:a", "aac",
+                                                                                 "-output_ts_offset", "600"}}));
+                          return makeFile("joined.ts", joined);
+                      },
+                      "H264 Main Profile [.mp4]", 6},
+        GuessedLength{"LateSubtitlesIntoMp4",
+                      [] {
+                          const QString late = makeSubtitles("late.srt", "Late", 55, 60);
+                          return makeClip("late.mkv", {.seconds = 5, .size = "160x120", .subtitleFiles = {late}});
+                      },
+                      "MP4 Container [.mp4]", 5},
+        GuessedLength{"PaddedMp3IntoMp3",
+                      [] {
+                          QByteArray padded = contentOf(makeClip("padded.mp3", {.seconds = 5.4, .picture = ""}));
+                          padded += QByteArray(3000, '\0');
+                          return makeFile("padded copy.mp3", padded);
+                      },
+                      "MP3 [.mp3]", 5.4},
+        GuessedLength{"HeadlessProgramIntoMp4",
+                      [] {
+                          const QByteArray program = contentOf(
+                              makeClip("program.mpg", {.seconds = 5.4,
+                                                       .size = "320x240",
+                                                       .options = {"-c:v", "mpeg2video", "-c:a", "mp2", "-f", "vob"}}));
+                          return makeFile("headless.mpg", program.mid(5000));
+                      },
+                      "H264 Main Profile [.mp4]", 5.4},
+        // A copy is held to the length that its source claims, where ffmpeg did not guess that.
+        GuessedLength{"PhoneCopiedIntoMp4", phone, "MP4 Container [.mp4]", 1.6, true},
+        GuessedLength{"PhoneCopiedIntoMatroska", phone, "Matroska Container [.mkv]", 1.6, true},
+        GuessedLength{"CameraCopiedIntoMatroska",
+                      [] { return makeClip("camera.mov", {.seconds = 4, .size = "320x240"}); },
+                      "Matroska Container [.mkv]", 4, true},
+        GuessedLength{"SongCopiedIntoMp3", [] { return makeClip("song.mp3", {.seconds = 5.4, .picture = ""}); },
+                      "MP3 [.mp3]", 5.4, true},
+        // ffmpeg takes the clock of this from its first and its last timestamp, which it puts 0.3 s short of its end.
+        GuessedLength{"StereoMp3CopiedIntoMpeg",
+                      [] {
+                          return makeClip("stereo.mp3", {.seconds = 6,
+                                                         .picture = "",
+                                                         .sounds = {"sine=sample_rate=44100,pan=stereo|c0=c0|c1=c0"},
+                                                         .options = {"-c:a", "libmp3lame", "-q:a", "2"}});
+                      },
+                      "MPEG Container [.mpg]", 6, true},
+        GuessedLength{"QuarterCountedCopiedIntoMp3", [] { return quarterCounted("quarter copied.mp3"); }, "MP3 [.mp3]",
+                      5.4, true},
+        GuessedLength{"TakesCopiedIntoMatroska", [] { return takes("takes copied.ts"); }, "Matroska Container [.mkv]",
+                      6, true}),
+    [](const testing::TestParamInfo<GuessedLength>& info) { return std::string(info.param.name); });
 
 /// The codec of the picture in a camera's Ogg: each is a test of its own, which runs beside the other.
 struct ACamerasOgg : RunningBatch, testing::WithParamInterface<const char*> {};
