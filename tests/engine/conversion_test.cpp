@@ -1507,39 +1507,71 @@ TEST_F(Converting, PaddedHeldAndForcedStreamsAreHeldToWhatTheLineWrites)
 /// GXF writes its sound in blocks of 32768 samples and fills the last with silence: a recording of any length converts,
 /// its sound running on past its picture by no more than that block. One that ffmpeg says it encoded further holds
 /// more than the source.
-TEST_F(Converting, GxfSoundRunsOnPastItsSourceByOneBlockOfSilenceAtMost)
+QString gxfCamera()
 {
-    const QString camera = makeClip("camera.mp4", {.seconds = 1.6, .size = "320x240", .options = {"-ac", "2"}});
-    const QString phone =
-        makeClip("phone.mov", {.seconds = 2.3, .size = "320x180", .rate = "30", .sounds = {"sine=sample_rate=44100"}});
-    // Its subtitles leave the length unknown before the run: the count of what was written tells.
-    const QString subtitled = makeClip("subtitled.mp4", {.seconds = 1,
-                                                         .size = "160x120",
-                                                         .subtitleFiles = {makeSubtitles("late.srt", "Late", 50, 60)},
-                                                         .options = {"-c:s", "mov_text"}});
-    for (const auto& [source, seconds] : {std::pair{camera, 1.6}, {phone, 2.3}, {subtitled, 1.0}}) {
-        const JobPtr job = addJobFor(source, "GXF Container [.gxf]");
-        ASSERT_EQ(convert(job), Ready) << source << job->EncodeTerminalOutput;
-        const ReadBack read = readBack(job->outputFile);
-        ASSERT_EQ(read.ofKind("video").size(), 1U) << source;
-        ASSERT_EQ(read.ofKind("audio").size(), 1U) << source;
-        EXPECT_NEAR(read.ofKind("video").front()->seconds, seconds, 0.08) << source;
-        const double block = 32768.0 / 48000;
-        const double sound = read.ofKind("audio").front()->seconds;
-        EXPECT_GE(sound, seconds - 0.05) << source;
-        EXPECT_LE(sound, seconds + block + 0.05) << source;
-        // What runs on past the source is the block's silence.
-        if (sound > seconds + 0.1) {
-            const QString tail = scratchPath("tail.wav");
-            runFFmpeg({"-y", "-ss", QString::number(seconds + 0.05), "-i", job->outputFile, "-vn", "-c:a", "pcm_s16le",
-                       tail});
-            const ReadBack silence = readBack(tail);
-            ASSERT_EQ(silence.ofKind("audio").size(), 1U) << source;
-            EXPECT_THAT(silence.ofKind("audio").front()->levelsDb, testing::Each(testing::Le(-85))) << source;
-        }
+    return makeClip("camera.mp4", {.seconds = 1.6, .size = "320x240", .options = {"-ac", "2"}});
+}
+
+struct GxfSource {
+    const char* name;
+    QString (*source)();
+    double seconds;
+};
+
+/// Each source is a test of its own, so that they run side by side.
+struct GxfSound : RunningBatch, testing::WithParamInterface<GxfSource> {};
+
+TEST_P(GxfSound, RunsOnPastItsSourceByOneBlockOfSilenceAtMost)
+{
+    const QString source = GetParam().source();
+    const double seconds = GetParam().seconds;
+    const JobPtr job = addJobFor(source, "GXF Container [.gxf]");
+    ASSERT_EQ(convert(job), Ready) << source << job->EncodeTerminalOutput;
+    const ReadBack read = readBack(job->outputFile);
+    ASSERT_EQ(read.ofKind("video").size(), 1U) << source;
+    ASSERT_EQ(read.ofKind("audio").size(), 1U) << source;
+    EXPECT_NEAR(read.ofKind("video").front()->seconds, seconds, 0.08) << source;
+    const double block = 32768.0 / 48000;
+    const double sound = read.ofKind("audio").front()->seconds;
+    EXPECT_GE(sound, seconds - 0.05) << source;
+    EXPECT_LE(sound, seconds + block + 0.05) << source;
+    // What runs on past the source is the block's silence.
+    if (sound > seconds + 0.1) {
+        const QString tail = scratchPath("tail.wav");
+        runFFmpeg(
+            {"-y", "-ss", QString::number(seconds + 0.05), "-i", job->outputFile, "-vn", "-c:a", "pcm_s16le", tail});
+        const ReadBack silence = readBack(tail);
+        ASSERT_EQ(silence.ofKind("audio").size(), 1U) << source;
+        EXPECT_THAT(silence.ofKind("audio").front()->levelsDb, testing::Each(testing::Le(-85))) << source;
     }
     EXPECT_THAT(errorLogs, IsEmpty());
+}
 
+INSTANTIATE_TEST_SUITE_P(
+    Converting, GxfSound,
+    testing::Values(GxfSource{"Camera", gxfCamera, 1.6},
+                    GxfSource{"Phone",
+                              [] {
+                                  return makeClip("phone.mov", {.seconds = 2.3,
+                                                                .size = "320x180",
+                                                                .rate = "30",
+                                                                .sounds = {"sine=sample_rate=44100"}});
+                              },
+                              2.3},
+                    // Its subtitles leave the length unknown before the run: the count of what was written tells.
+                    GxfSource{"Subtitled",
+                              [] {
+                                  return makeClip("subtitled.mp4",
+                                                  {.seconds = 1,
+                                                   .size = "160x120",
+                                                   .subtitleFiles = {makeSubtitles("late.srt", "Late", 50, 60)},
+                                                   .options = {"-c:s", "mov_text"}});
+                              },
+                              1.0}),
+    [](const testing::TestParamInfo<GxfSource>& info) { return std::string(info.param.name); });
+
+TEST_F(Converting, GxfSoundOfMoreThanOneBlockOfSilencePastItsSourceFails)
+{
     // An ffmpeg that says it encoded a second of sound more than it read.
     preferences.SelectedFFmpegBinary = makeScript("claiming", QString(R"(
         ended=$(mktemp)
@@ -1548,7 +1580,7 @@ TEST_F(Converting, GxfSoundRunsOnPastItsSourceByOneBlockOfSilenceAtMost)
         status=$(cat "$ended"); rm -f "$ended"; exit "$status")")
                                                                   .arg(testFFmpeg())
                                                                   .toUtf8());
-    EXPECT_EQ(convert(addJobFor(camera, "GXF Container [.gxf]")), Failed);
+    EXPECT_EQ(convert(addJobFor(gxfCamera(), "GXF Container [.gxf]")), Failed);
     EXPECT_THAT(errorLogs.last().toStdString(),
                 ContainsRegex(R"(The output's sound runs for 2\.7 s where the source holds 1\.6 s: more than the one )"
                               R"(block of silence that ends it\.)"));
