@@ -381,7 +381,7 @@ void FFmpegEngine::judgeTitle(const StepState& state)
                             withStarts.sourceStarts = sourceStarts;
                             inStep(starts, withStarts);
                         },
-                        promise.beginsInSource);
+                        promise.readsSourceWith);
                 });
         });
         return;
@@ -525,7 +525,7 @@ void FFmpegEngine::checkOutput()
         }
         const QString source = m_plan.AllSourceFiles.value(0);
         const auto ofSource = [this, judge, source, readsSource,
-                               from = promise.beginsInSource](const WrittenFile& written) {
+                               from = promise.readsSourceWith](const WrittenFile& written) {
             if (m_isStopping || !readsSource) {
                 judge(written);
                 return;
