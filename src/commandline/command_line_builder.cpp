@@ -422,6 +422,7 @@ std::optional<OutputPromise> promiseOf(const BuildState& build)
         promise.cutSourceSeconds = ownSecondsOf(build.job, build.context.capabilities.majorVersion);
     if (promise.readsWholeSource && promise.sourceCounted)
         promise.sourceStreams = build.job.IndexedStreams;
+    promise.sourceIndexTimesDecoding = build.job.InputFormat.split(',').contains("avi");
     const std::vector<const batchObject*> sources = build.sourcesInOrder();
     for (std::size_t i = 0; promise.joinsSources && i < build.mergeSegments.size() && i < sources.size(); ++i) {
         const MergeSegment& segment = build.mergeSegments[i];

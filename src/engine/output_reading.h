@@ -33,6 +33,9 @@ struct PacketLengths {
 struct PlayedStart {
     StreamKind kind = StreamKind::Other;
     double seconds = 0;
+    /// Of a picture, how long its first frame stands before the first frame that differs from it, among the first
+    /// frames read; 0 where the next one differs, or none does.
+    double stillSeconds = 0;
 
     bool operator==(const PlayedStart&) const = default;
 };

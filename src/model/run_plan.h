@@ -186,6 +186,10 @@ struct OutputPromise {
     /// The streams of the one source, in ffmpeg's order, as the source's own index counts them, where a conversion
     /// reads it whole: what a copy of each must hold. Empty where the source was not counted.
     std::vector<IndexedStream> sourceStreams;
+    /// The source's index times each picture where it is decoded, not where it is shown, as AVI's does: a picture
+    /// decoded ahead of its showing is seen from the first frame that its decoder gives out, which only its first
+    /// frames tell. Where its picture and sound begin is read from those, as of a source whose index was not counted.
+    bool sourceIndexTimesDecoding = false;
     /// Where in the one source, or in the first of a join, the output begins: the start of the first job's trim, 0
     /// where it is read from its start. Its picture and sound are read from there as a player that seeks there meets
     /// them, and the output's are held in step with them.

@@ -265,6 +265,34 @@ std::vector<VerdictCase> everyShape()
              return job;
          },
          Ready, "", true, 3, 0.1},
+        // AVI times its frames as they are decoded: H.264 with B-frames is shown from its third, 0.067 s after its
+        // sound, and so is the output's picture.
+        {"an AVI of H.264 with B-frames into FLV",
+         [](Verdicts& test) {
+             return test.addJobFor(makeClip("b-frames.avi", {.seconds = 3,
+                                                             .size = "160x120",
+                                                             .rate = "30",
+                                                             .options = {"-c:v", "libx264", "-bf", "2", "-x264-params",
+                                                                         "b-adapt=0", "-c:a", "aac"}}),
+                                   "FLV Container [.flv]");
+         },
+         Ready, "", true, 3, 0.12},
+        // The program's own WMA begins two packets before its picture, at -0.085 s. A copy of it is moved on by that
+        // with everything else,
+        // and the picture, encoded at a constant rate, begins with two copies of its first frame, in step with a
+        // sound that a decoder gives out from its third packet on.
+        {"a copy of WMA that begins before its picture, into ASF",
+         [](Verdicts& test) {
+             const JobPtr job = test.addJobFor(
+                 makeClip("wma.asf", {.seconds = 3,
+                                      .size = "160x120",
+                                      .options = {"-c:v", "wmv2", "-c:a", "wmav2", "-af", "asetpts=PTS-2048/SR/TB",
+                                                  "-avoid_negative_ts", "disabled"}}),
+                 "ASF Container [.asf]");
+             job->EncodeAudioStreamsObjects.front().codec = Stored::PassThru;
+             return job;
+         },
+         Ready, "", true, 3, 0.1},
         // Short, it goes as a failed output's preference says, and nothing calls it whole. Which shortfall is told
         // first
         // depends on how far ffmpeg's last counts had come, so either stream's or the whole output's may be named.
