@@ -150,8 +150,8 @@ void soundFrom(batchObject& job, const QString& voice, int seconds)
 }
 
 /// An ffmpeg whose muxer places the sound of an output named "late" half a second after the picture, which the source
-/// begins with.
-QString placingLateFFmpeg()
+/// begins with: the ffmpeg under test, or `real`.
+QString placingLateFFmpeg(const QString& real = testFFmpeg())
 {
     return makeScript("placing-late", QString(R"(n=$#; i=0
 for word; do
@@ -163,7 +163,7 @@ for word; do
 done
 shift $n
 exec '%1' "$@")")
-                                          .arg(testFFmpeg())
+                                          .arg(real)
                                           .toUtf8());
 }
 
@@ -355,7 +355,7 @@ TEST_F(Verdicts, TrimsAndJoinsBeginInStepWithWhereTheyBeginInTheirSource)
     const QString beginsLate = makeClip("begins late.mkv", {.seconds = 6, .size = "160x120", .soundStart = 0.5});
     const QString late = makeClip("late.mov", {.seconds = 6, .size = "160x120"});
     const QString other = makeClip("other.mov", {.seconds = 2, .size = "160x120"});
-    enum class Run { Conversion, Merge, CopyMerge, Dvd };
+    enum class Run { Conversion, Merge, CopyMerge, Dvd, UncountedDvd };
     const struct {
         const char* name;
         QString source;
@@ -371,12 +371,16 @@ TEST_F(Verdicts, TrimsAndJoinsBeginInStepWithWhereTheyBeginInTheirSource)
         {"a join by copying whose sound is placed late", late, Run::CopyMerge, true, Failed},
         {"the camera's Ogg trimmed, a DVD's first title", camera, Run::Dvd, false, Ready},
         {"a DVD title whose sound is placed late", late, Run::Dvd, true, Failed},
+        {"the same, told by an ffmpeg that prints no counts", late, Run::UncountedDvd, true, Failed},
     };
     for (const auto& [name, source, run, placesLate, outcome] : cases) {
-        preferences.SelectedFFmpegBinary = placesLate ? placingLateFFmpeg() : testFFmpeg();
+        preferences.SelectedFFmpegBinary = run == Run::UncountedDvd ? placingLateFFmpeg(ffmpegWithoutCounts())
+                                           : placesLate             ? placingLateFFmpeg()
+                                                                    : testFFmpeg();
         errorLogs.clear();
         batch.removeAll();
-        const char* preset = run == Run::Dvd ? "VOB Container [.vob]" : "H264 Main Profile [.mp4]";
+        const bool isDvd = run == Run::Dvd || run == Run::UncountedDvd;
+        const char* preset = isDvd ? "VOB Container [.vob]" : "H264 Main Profile [.mp4]";
         const JobPtr job = addJobFor(source, preset);
         if (run != Run::CopyMerge)
             trimFrom2To5(*job);
