@@ -381,15 +381,14 @@ void FFmpegEngine::judgeTitle(const StepState& state)
                             withStarts.sourceStarts = sourceStarts;
                             inStep(starts, withStarts);
                         },
-                        promise.beginsInSource);
+                        promise.readsSourceWith);
                 });
         });
         return;
     }
     // An MPEG file's clock runs from its first timestamp to its last, which may fall a few packets short: the span of
-    // its packets, counted to the last one's end, is its length.
-    // Its picture and sound are held in step as where ffmpeg counted them: the first frames of the title, and of its
-    // source where its index does not tell, are decoded.
+    // its packets, counted to the last one's end, is its length. Its picture and sound are held in step as where ffmpeg
+    // counted them: the first frames of the title, and of its source where its index does not tell, are decoded.
     const auto decide = [this, promise, run, judged, vob, source](WrittenFile written) {
         m_isChecking = false;
         if (written.packetSeconds) {
@@ -431,7 +430,7 @@ void FFmpegEngine::judgeTitle(const StepState& state)
                         fromSource.sourceStarts = sourceStarts;
                         inStep(withStarts, fromSource);
                     },
-                    promise.beginsInSource);
+                    promise.readsSourceWith);
             });
     };
     m_look->read([this, decide](const WrittenFile& written) {
@@ -558,7 +557,7 @@ void FFmpegEngine::checkOutput()
         }
         const QString source = m_plan.AllSourceFiles.value(0);
         const auto ofSource = [this, judge, source, readsSource,
-                               from = promise.beginsInSource](const WrittenFile& written) {
+                               from = promise.readsSourceWith](const WrittenFile& written) {
             if (m_isStopping || !readsSource) {
                 judge(written);
                 return;

@@ -161,6 +161,17 @@ private:
 constexpr std::array refusals{"No space left on device", "Disk quota exceeded", "File too large",
                               "Read-only file system"};
 
+/// Which of `refusals` ends `line`, if any.
+const char* refusalAtEndOf(QStringView line)
+{
+    for (const char* words : refusals) {
+        if (const auto length = static_cast<qsizetype>(qstrlen(words));
+            line.endsWith(QLatin1StringView(words, length)) && ends(line.chopped(length), ": "))
+            return words;
+    }
+    return nullptr;
+}
+
 /// What ffmpeg says at the end of a line about a source cut short or emptied under it.
 constexpr char partialFile[] = ": partial file";
 
@@ -285,8 +296,18 @@ void ErrorWatch::read(QStringView line)
         return;
     }
 
-    static const PhraseSearch phrases;
-    const std::uint64_t found = phrases.foundIn(line);
+    // A source that makes ffmpeg repeat a line makes it repeat it millions of times: what the line holds is searched
+    // for once, and each repeat counts as the first did.
+    if (line != m_lastLine.words) {
+        static const PhraseSearch phrases;
+        m_lastLine.words.resize(line.size());
+        std::ranges::copy(line, m_lastLine.words.begin());
+        m_lastLine.found = phrases.foundIn(line);
+        m_lastLine.refusal = refusalAtEndOf(line);
+        m_lastLine.pushed =
+            (m_lastLine.found & bitOf("Non-monoton")) != 0 ? streamPushedForward(line.toString()) : std::nullopt;
+    }
+    const std::uint64_t found = m_lastLine.found;
     // The search has found each phrase already: a flood of a line that holds one is read no further than that.
     const auto has = [found](std::uint64_t phrase) { return (found & phrase) != 0; };
     m_hasError |= (found & errorBits) != 0;
@@ -298,7 +319,7 @@ void ErrorWatch::read(QStringView line)
     // An audio encoder's frame that begins before the one before it ended, as where the timestamps stand still.
     m_soundQueuedBackward += has(bitOf("Queue input is backward in time")) ? 1 : 0;
     if (has(bitOf("Non-monoton"))) {
-        if (const auto pushed = streamPushedForward(line.toString())) {
+        if (const std::optional<PushedStream>& pushed = m_lastLine.pushed) {
             const auto known = std::ranges::find(m_pushedStreams, pushed->index,
                                                  [](const PushedPackets& packets) { return packets.stream.index; });
             if (known == m_pushedStreams.end())
@@ -307,11 +328,8 @@ void ErrorWatch::read(QStringView line)
                 ++known->count;
         }
     }
-    for (const char* words : refusals) {
-        if (const auto length = static_cast<qsizetype>(qstrlen(words));
-            line.endsWith(QLatin1StringView(words, length)) && ends(line.chopped(length), ": "))
-            m_refusal = words;
-    }
+    if (m_lastLine.refusal)
+        m_refusal = m_lastLine.refusal;
     // "Error while decoding stream #0:1: Invalid argument", once for each packet.
     if (const auto at =
             has(bitOf("Error while decoding stream #")) ? line.indexOf(u"Error while decoding stream #") : -1;
@@ -532,27 +550,43 @@ bool isStatistics(QStringView line)
     return digits != count.begin() && count.sliced(digits - count.begin()).startsWith(u" packets");
 }
 
-} // namespace
-
-QString ConsoleLevels::shown(const QString& text)
+/// Appends the whole lines of `all` to `shown` as the user would see them, and returns where its unfinished last line
+/// begins. Most lines are shown as they stand: what is added at once is the text since the last level or hidden line.
+qsizetype appendShownLines(QStringView all, QString& shown)
 {
-    const QString all = m_unfinished.isEmpty() ? text : std::exchange(m_unfinished, {}) + text;
-    // Most lines are shown as they stand: what is added at once is the text since the last level or hidden line.
-    QString shown;
-    shown.reserve(all.size());
     qsizetype unchangedFrom = 0;
     qsizetype start = 0;
     for (qsizetype end = lineEndIn(all, start); end < all.size(); start = end + 1, end = lineEndIn(all, start)) {
-        const LoggedLine line = withoutLevel(QStringView(all).sliced(start, end - start));
+        const LoggedLine line = withoutLevel(all.sliced(start, end - start));
         if (line.text.size() == end - start)
             continue;
         const bool isShown = !line.isVerbose || isStatistics(withoutSpeaker(line.text));
         const qsizetype unchangedTo = isShown ? start + line.speakers.size() : start;
-        shown += QStringView(all).sliced(unchangedFrom, unchangedTo - unchangedFrom);
+        shown += all.sliced(unchangedFrom, unchangedTo - unchangedFrom);
         unchangedFrom = isShown ? line.text.data() - all.data() : end + 1;
     }
-    shown += QStringView(all).sliced(unchangedFrom, start - unchangedFrom);
-    m_unfinished = all.sliced(start);
+    shown += all.sliced(unchangedFrom, start - unchangedFrom);
+    return start;
+}
+
+} // namespace
+
+QString ConsoleLevels::shown(const QString& text)
+{
+    QString shown;
+    shown.reserve(m_unfinished.size() + text.size());
+    // Only the line that an earlier text began is joined to this one, not all that follows it: a flood comes in slices
+    // of a megabyte, each of which ends within a line.
+    qsizetype from = 0;
+    if (!m_unfinished.isEmpty()) {
+        from = std::min(lineEndIn(text, 0) + 1, text.size());
+        m_unfinished += QStringView(text).first(from);
+        m_unfinished.remove(0, appendShownLines(m_unfinished, shown));
+    }
+    if (m_unfinished.isEmpty()) {
+        const QStringView rest = QStringView(text).sliced(from);
+        m_unfinished = rest.sliced(appendShownLines(rest, shown)).toString();
+    }
     // A line that never ends is shown as it comes, within the bound that the child keeps on a line.
     constexpr qsizetype longest = 64 << 10;
     if (m_unfinished.size() > longest) {

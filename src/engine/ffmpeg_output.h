@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <vector>
@@ -96,6 +97,14 @@ private:
     QString m_undecodedStream;
     std::vector<PushedPackets> m_pushedStreams;
     qint64 m_soundQueuedBackward = 0;
+    /// The line read last, and what it was found to hold.
+    struct SearchedLine {
+        QString words;
+        std::uint64_t found = 0;
+        const char* refusal = nullptr;
+        std::optional<PushedStream> pushed;
+    };
+    SearchedLine m_lastLine;
 };
 
 /// What ffmpeg says of each stream of one file as a run ends, when it logs at the verbose level.

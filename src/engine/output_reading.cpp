@@ -441,7 +441,8 @@ void OutputLook::listPackets(const QString& path, const QString& map,
 }
 
 void OutputLook::readStarts(const QString& path,
-                            std::function<void(const std::vector<PlayedStart>&, const QString&)> done, double seconds)
+                            std::function<void(const std::vector<PlayedStart>&, const QString&)> done,
+                            const QStringList& reading)
 {
     // Each stream's first frames are enough: a player shows the first at its time, and a picture decoded ahead of its
     // showing has shown its earliest among them. Each stream ends where its own filter cuts it: ffmpeg ends every
@@ -455,8 +456,7 @@ void OutputLook::readStarts(const QString& path,
     };
     // Sought from a point, each stream begins after it where a player that seeks there shows or plays its first
     // frame: ffmpeg drops what it decodes before that point, and counts from it.
-    const QStringList seek = seconds > 0 ? QStringList{"-ss", QString::number(seconds)} : QStringList();
-    const QStringList arguments = QStringList{"-hide_banner", "-nostdin", "-v", "error"} + seek
+    const QStringList arguments = QStringList{"-hide_banner", "-nostdin", "-v", "error"} + reading
                                   + QStringList{"-i",        QFileInfo(path).absoluteFilePath(),
                                                 "-map",      "0:V?",
                                                 "-map",      "0:a?",

@@ -228,8 +228,9 @@ QStringList probeAndThumbnailArguments(const QString& path, ThumbnailSeek seek)
     probe.remove(0, 2); // "-i PATH", which comes before the picture's input.
     // ffmpeg 5 reads and decodes the picture's input on to its end for as long as the probe's output runs: a second
     // of it holds the frame that a seek finds.
-    return QStringList{"-i", absolute} + thumbnailInputOptions(seek) + QStringList{"-t", "1", "-i", absolute} + probe
-           + QStringList{"-map", "1:v:0"} + thumbnailOutputOptions(secondDataOutput);
+    return QStringList{"-i", absolute} + thumbnailInputOptions(seek, InputAnalysis::None)
+           + QStringList{"-t", "1", "-i", absolute} + probe + QStringList{"-map", "1:v:0"}
+           + thumbnailOutputOptions(secondDataOutput);
 }
 
 void probe(const QString& ffmpeg, const QString& path, QObject* owner,
@@ -281,8 +282,9 @@ void probe(const QString& ffmpeg, const QString& path, QObject* owner,
     if (withThumbnail)
         thumbnail->promised = promisedThumbnail(path);
     auto found = [thumbnail, done = std::move(done)](const SourceInfo& source) {
-        const bool keeps =
-            thumbnail->promised && !source.VideoStreams.isEmpty() && thumbnailSeekOf(source) == *thumbnail->promised;
+        const bool keeps = thumbnail->promised && !source.VideoStreams.isEmpty()
+                           && thumbnailSeekOf(source) == *thumbnail->promised
+                           && (!thumbnail->promised->toKeyPicture || seeksAlikeWithoutAnalysis(source));
         done(source, keeps ? thumbnail->picture : QImage());
     };
     const auto readTimesOf = [=, done = std::move(found)](SourceInfo source) mutable {

@@ -39,16 +39,16 @@ ThumbnailSeek seekOf(double seconds, double keyPictureSeconds, bool canSeekAtAll
             .toKeyPicture = canSeek && keyPictureSeconds > 0 && keyPictureSeconds <= nearEnough * second};
 }
 
-void grabFrame(const QString& ffmpeg, const QString& path, ThumbnailSeek seek, QObject* owner,
+void grabFrame(const QString& ffmpeg, const QString& path, ThumbnailSeek seek, InputAnalysis analysis, QObject* owner,
                std::function<void(const QImage&)> done)
 {
     const QStringList arguments =
-        thumbnailInputOptions(seek) + QStringList{"-i", path} + thumbnailOutputOptions("pipe:1");
+        thumbnailInputOptions(seek, analysis) + QStringList{"-i", path} + thumbnailOutputOptions("pipe:1");
     const auto load = [=, done = std::move(done)](const ProcessResult& result, const QString&) {
         const QImage frame = thumbnailFrom(result.data);
         // A seek that finds no frame is no error to ffmpeg: it just writes nothing.
         if (frame.isNull() && seek.second > 0)
-            grabFrame(ffmpeg, path, {}, owner, done);
+            grabFrame(ffmpeg, path, {}, InputAnalysis::Full, owner, done);
         else
             done(frame);
     };
@@ -76,7 +76,12 @@ ThumbnailSeek expectedThumbnailSeek(const PictureHead& head)
                   head.keyPictureSeconds < probedSeconds ? head.keyPictureSeconds : 0, true);
 }
 
-QStringList thumbnailInputOptions(ThumbnailSeek seek)
+bool seeksAlikeWithoutAnalysis(const SourceInfo& source)
+{
+    return leadingNumber(source.StartTime) == 0 && !source.StartTime.startsWith('-');
+}
+
+QStringList thumbnailInputOptions(ThumbnailSeek seek, InputAnalysis analysis)
 {
     // For one small frame, a pool of threads in the decoder, the filters or the encoder costs more than the work that
     // it would share: a decoder of one thread takes half the processor time, and the conversions beside it get the
@@ -86,6 +91,10 @@ QStringList thumbnailInputOptions(ThumbnailSeek seek)
         options << "-skip_frame"
                 << "nokey"
                 << "-noaccurate_seek";
+    // A key frame decoded alone is the same picture however many frames the decoder holds back, which is what the
+    // analysis would find out.
+    if (seek.toKeyPicture && analysis == InputAnalysis::None)
+        options << "-nofind_stream_info";
     if (seek.second > 0)
         options << "-ss" << QString::number(seek.second);
     return options;
@@ -122,7 +131,12 @@ void MakeThumbnail(const QString& ffmpeg, const QString& path, const SourceInfo&
         QTimer::singleShot(0, owner, [done = std::move(done)] { done({}); });
         return;
     }
-    grabFrame(ffmpeg, path, thumbnailSeekOf(source), owner, std::move(done));
+    // The MP4 family tells every stream in its headers.
+    FileBytes bytes(path);
+    const std::optional<PictureHead> head = bytes.isOpen() ? pictureHeadOf(bytes) : std::nullopt;
+    const bool toldByHeaders = head && head->pictures == 1 && seeksAlikeWithoutAnalysis(source);
+    grabFrame(ffmpeg, path, thumbnailSeekOf(source), toldByHeaders ? InputAnalysis::None : InputAnalysis::Full, owner,
+              std::move(done));
 }
 
 } // namespace tovicut

@@ -24,8 +24,20 @@ struct ThumbnailSeek {
 [[nodiscard]] ThumbnailSeek thumbnailSeekOf(const SourceInfo& source);
 /// Where it will be taken, as far as the file's headers tell before ffmpeg has looked at it.
 [[nodiscard]] ThumbnailSeek expectedThumbnailSeek(const PictureHead& head);
+/// Whether ffmpeg looks into the first pictures of the input of a row's picture before it seeks.
+enum class InputAnalysis {
+    Full,
+    /// None where the picture is a key frame decoded alone, and the file's headers tell its streams and its clock
+    /// starts at 0: the analysis would only decode pictures that are never shown, a third of the picture's cost.
+    None,
+};
+
+/// Whether a seek into the file lands where it does after ffmpeg's analysis without it: the analysis finds where the
+/// file's clock starts, and a seek without it counts from 0.
+[[nodiscard]] bool seeksAlikeWithoutAnalysis(const SourceInfo& source);
+
 /// The options of ffmpeg's input that the picture is taken from, before its -i.
-[[nodiscard]] QStringList thumbnailInputOptions(ThumbnailSeek seek);
+[[nodiscard]] QStringList thumbnailInputOptions(ThumbnailSeek seek, InputAnalysis analysis = InputAnalysis::Full);
 /// The options of the output that writes it as PNG into `output`, after the options that choose its stream.
 [[nodiscard]] QStringList thumbnailOutputOptions(const QString& output);
 /// The picture that such an output wrote; a null image where it wrote none.

@@ -194,6 +194,9 @@ struct OutputPromise {
     /// where it is read from its start. Its picture and sound are read from there as a player that seeks there meets
     /// them, and the output's are held in step with them.
     double beginsInSource = 0;
+    /// The options before the source's "-i" that read it from there on the clock of its own picture and sound, as the
+    /// line reads it: "-ss" and the time where it is cut, and more where ffmpeg's clock is not the source's own.
+    QStringList readsSourceWith;
 
     [[nodiscard]] bool promises(PromisedStream::Kind kind) const
     {
@@ -285,6 +288,9 @@ struct RunPlan {
     /// VOB file. The line of all sources holds neither.
     QStringList firstSourceStart;
     QStringList firstSourceEnd;
+    /// For each source of a DVD image, the options before its "-i" that read it on its own clock (`readOnOwnClock`), as
+    /// words joined; empty where every source is read on ffmpeg's.
+    QStringList VOBSourceClocks;
     /// For each source of a DVD image, where its sound comes from, and the lavfi source of the silence that stands in
     /// for the sound of a source that has none; empty where the line maps the sound itself.
     QStringList VOBSoundStreams;

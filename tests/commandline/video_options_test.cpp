@@ -488,7 +488,7 @@ TEST(VideoOptions, ATargetSizeLeavesTheWrittenSoundItsShare)
     // A camera's 5.1 PCM takes 4,608 kbit/s, of which only the AAC's 128 reach the file.
     const JobPtr job =
         makeJob(makeClip("camera.mov", {.seconds = 4,
-                                        .size = "1280x720",
+                                        .size = "640x360",
                                         .picture = "testsrc2,noise=alls=40:allf=t",
                                         .sounds = {"anoisesrc=r=48000,pan=5.1|c0=c0|c1=c0|c2=c0|c3=c0|c4=c0|c5=c0"},
                                         .options = {"-c:a", "pcm_s16le"}}));

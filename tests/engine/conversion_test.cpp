@@ -391,82 +391,138 @@ TEST_F(Converting, AnOutputThatEndsBeforeItsSourceFailsAndIsKept)
     EXPECT_THAT(namesIn(outputFolder), Not(Contains("cut.mp4")));
 }
 
-/// Sources whose containers guess their length, or which hold a damage that costs nothing of it. Each output is whole.
-TEST_F(Converting, AWholeOutputIsDoneWhateverItsSourceGuessesOfItsLength)
-{
-    // The silent first second makes ffmpeg guess twice the length from the bitrate.
-    const Clip unindexed{.seconds = 6,
-                         .picture = "",
-                         .sounds = {"anoisesrc=r=44100:a=0.5,volume='if(lt(t,1),0,1)':eval=frame"},
-                         .options = {"-c:a", "libmp3lame", "-q:a", "0", "-write_xing", "0"}};
-    // A recorder that restarted: its clock stands 600 s later in the second half.
-    const Clip restarted{.seconds = 3, .size = "160x120", .options = {"-c:v", "libx264", "-c:a", "aac"}};
-    QByteArray joined = contentOf(makeClip("first.ts", restarted));
-    joined += contentOf(makeClip(
-        "second.ts",
-        {.seconds = 3, .size = "160x120", .options = {"-c:v", "libx264", "-c:a", "aac", "-output_ts_offset", "600"}}));
-    const QString late = makeSubtitles("late.srt", "Late", 55, 60);
-    QByteArray padded = contentOf(makeClip("padded.mp3", {.seconds = 5.4, .picture = ""}));
-    padded += QByteArray(3000, '\0');
-    const QByteArray program = contentOf(
-        makeClip("program.mpg",
-                 {.seconds = 5.4, .size = "320x240", .options = {"-c:v", "mpeg2video", "-c:a", "mp2", "-f", "vob"}}));
+// A recorder that restarted: its clock stands 600 s later in the second half.
+const Clip restarted{.seconds = 3, .size = "160x120", .options = {"-c:v", "libx264", "-c:a", "aac"}};
 
-    // Two takes of one clock, joined with cat: both begin at 0.
+/// Two takes of one clock, joined with cat: both begin at 0.
+QString takes(const QString& name)
+{
     const QByteArray take = contentOf(makeClip("take.ts", restarted));
-    // The sound's timestamps step back 0.45 s every 40 packets, as a camera's do.
-    const QString jumping =
-        makeClip("jumping.ogg", {.seconds = 8.2,
-                                 .picture = "",
-                                 .sounds = {"sine=sample_rate=44100"},
-                                 .options = {"-c:a", "libvorbis", "-bsf:a", "setts=ts='PTS-floor(N/40)*20000'"}});
-    // A header that counts the frames of a first quarter, before three quarters more.
+    return makeFile(name, take + take);
+}
+
+/// A header that counts the frames of a first quarter, before three quarters more.
+QString quarterCounted(const QString& name)
+{
     QByteArray quarter = contentOf(makeClip("quarter.mp3", {.seconds = 1.35, .picture = ""}));
     quarter += contentOf(
         makeClip("rest.mp3", {.seconds = 4.05, .picture = "", .options = {"-write_xing", "0", "-id3v2_version", "0"}}));
-    const QByteArray voice =
-        contentOf(makeClip("voice.ogg", {.seconds = 3, .picture = "", .options = {"-c:a", "libvorbis"}}));
+    return makeFile(name, quarter);
+}
 
-    const std::tuple<QString, const char*, double> cases[]{
-        {makeClip("unindexed.mp3", unindexed), "AAC [.m4a]", 6},
-        {makeFile("takes.ts", take + take), "H264 Main Profile [.mp4]", 6},
-        {jumping, "FLAC [.flac]", 8.2},
-        {makeFile("quarter counted.mp3", quarter), "MP3 [.mp3]", 5.4},
-        {makeFile("voices.ogg", voice + voice), "MP3 [.mp3]", 6},
-        {makeFile("joined.ts", joined), "H264 Main Profile [.mp4]", 6},
-        {makeClip("late.mkv", {.seconds = 5, .size = "160x120", .subtitleFiles = {late}}), "MP4 Container [.mp4]", 5},
-        {makeFile("padded copy.mp3", padded), "MP3 [.mp3]", 5.4},
-        {makeFile("headless.mpg", program.mid(5000)), "H264 Main Profile [.mp4]", 5.4},
-    };
-    // A copy is held to the length that its source claims, where ffmpeg did not guess that.
-    const QString phone =
-        makeClip("phone.mp4", {.seconds = 1.6, .size = "320x240", .options = {"-movflags", "+faststart"}});
-    const QString song = makeClip("song.mp3", {.seconds = 5.4, .picture = ""});
-    const std::tuple<QString, const char*, double> copies[]{
-        {phone, "MP4 Container [.mp4]", 1.6},
-        {phone, "Matroska Container [.mkv]", 1.6},
-        {makeClip("camera.mov", {.seconds = 4, .size = "320x240"}), "Matroska Container [.mkv]", 4},
-        {song, "MP3 [.mp3]", 5.4},
-        // ffmpeg takes the clock of this from its first and its last timestamp, which it puts 0.3 s short of its end.
-        {makeClip("stereo.mp3", {.seconds = 6,
-                                 .picture = "",
-                                 .sounds = {"sine=sample_rate=44100,pan=stereo|c0=c0|c1=c0"},
-                                 .options = {"-c:a", "libmp3lame", "-q:a", "2"}}),
-         "MPEG Container [.mpg]", 6},
-        {makeFile("quarter copied.mp3", quarter), "MP3 [.mp3]", 5.4},
-        {makeFile("takes copied.ts", take + take), "Matroska Container [.mkv]", 6},
-    };
-    const auto isWhole = [&](const JobPtr& job, double seconds) {
-        batch.add(job);
-        EXPECT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
-        EXPECT_NEAR(packetSeconds(job->outputFile), seconds, 0.5) << job->outputFile;
-    };
-    for (const auto& [source, preset, seconds] : cases)
-        isWhole(makeJob(source, preset), seconds);
-    for (const auto& [source, preset, seconds] : copies)
-        isWhole(copyingJob(source, preset), seconds);
+QString phone()
+{
+    return makeClip("phone.mp4", {.seconds = 1.6, .size = "320x240", .options = {"-movflags", "+faststart"}});
+}
+
+struct GuessedLength {
+    const char* name;
+    QString (*source)();
+    const char* preset;
+    double seconds;
+    bool copies = false;
+};
+
+/// Sources whose containers guess their length, or which hold a damage that costs nothing of it. Each output is whole.
+/// Each source and format is a test of its own, so that they run side by side.
+struct WhateverItsSourceGuessesOfItsLength : RunningBatch, testing::WithParamInterface<GuessedLength> {};
+
+TEST_P(WhateverItsSourceGuessesOfItsLength, AWholeOutputIsDone)
+{
+    const auto& [name, source, preset, seconds, copies] = GetParam();
+    const JobPtr job = copies ? copyingJob(source(), preset) : makeJob(source(), preset);
+    batch.add(job);
+    EXPECT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
+    EXPECT_NEAR(packetSeconds(job->outputFile), seconds, 0.5) << job->outputFile;
     EXPECT_THAT(errorLogs, IsEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Converting, WhateverItsSourceGuessesOfItsLength,
+    testing::Values(
+        GuessedLength{"UnindexedMp3IntoM4a",
+                      [] {
+                          // The silent first second makes ffmpeg guess twice the length from the bitrate.
+                          return makeClip("unindexed.mp3",
+                                          {.seconds = 6,
+                                           .picture = "",
+                                           .sounds = {"anoisesrc=r=44100:a=0.5,volume='if(lt(t,1),0,1)':eval=frame"},
+                                           .options = {"-c:a", "libmp3lame", "-q:a", "0", "-write_xing", "0"}});
+                      },
+                      "AAC [.m4a]", 6},
+        GuessedLength{"TakesIntoMp4", [] { return takes("takes.ts"); }, "H264 Main Profile [.mp4]", 6},
+        GuessedLength{"JumpingOggIntoFlac",
+                      [] {
+                          // The sound's timestamps step back 0.45 s every 40 packets, as a camera's do.
+                          return makeClip("jumping.ogg", {.seconds = 8.2,
+                                                          .picture = "",
+                                                          .sounds = {"sine=sample_rate=44100"},
+                                                          .options = {"-c:a", "libvorbis", "-bsf:a",
+                                                                      "setts=ts='PTS-floor(N/40)*20000'"}});
+                      },
+                      "FLAC [.flac]", 8.2},
+        GuessedLength{"QuarterCountedIntoMp3", [] { return quarterCounted("quarter counted.mp3"); }, "MP3 [.mp3]", 5.4},
+        GuessedLength{"TwoVoicesIntoMp3",
+                      [] {
+                          const QByteArray voice = contentOf(
+                              makeClip("voice.ogg", {.seconds = 3, .picture = "", .options = {"-c:a", "libvorbis"}}));
+                          return makeFile("voices.ogg", voice + voice);
+                      },
+                      "MP3 [.mp3]", 6},
+        GuessedLength{"RestartedIntoMp4",
+                      [] {
+                          QByteArray joined = contentOf(makeClip("first.ts", restarted));
+                          joined += contentOf(makeClip("second.ts", {.seconds = 3,
+                                                                     .size = "160x120",
+                                                                     .options = {"-c:v", "libx264", "-c:a", "aac",
+                                                                                 "-output_ts_offset", "600"}}));
+                          return makeFile("joined.ts", joined);
+                      },
+                      "H264 Main Profile [.mp4]", 6},
+        GuessedLength{"LateSubtitlesIntoMp4",
+                      [] {
+                          const QString late = makeSubtitles("late.srt", "Late", 55, 60);
+                          return makeClip("late.mkv", {.seconds = 5, .size = "160x120", .subtitleFiles = {late}});
+                      },
+                      "MP4 Container [.mp4]", 5},
+        GuessedLength{"PaddedMp3IntoMp3",
+                      [] {
+                          QByteArray padded = contentOf(makeClip("padded.mp3", {.seconds = 5.4, .picture = ""}));
+                          padded += QByteArray(3000, '\0');
+                          return makeFile("padded copy.mp3", padded);
+                      },
+                      "MP3 [.mp3]", 5.4},
+        GuessedLength{"HeadlessProgramIntoMp4",
+                      [] {
+                          const QByteArray program = contentOf(
+                              makeClip("program.mpg", {.seconds = 5.4,
+                                                       .size = "320x240",
+                                                       .options = {"-c:v", "mpeg2video", "-c:a", "mp2", "-f", "vob"}}));
+                          return makeFile("headless.mpg", program.mid(5000));
+                      },
+                      "H264 Main Profile [.mp4]", 5.4},
+        // A copy is held to the length that its source claims, where ffmpeg did not guess that.
+        GuessedLength{"PhoneCopiedIntoMp4", phone, "MP4 Container [.mp4]", 1.6, true},
+        GuessedLength{"PhoneCopiedIntoMatroska", phone, "Matroska Container [.mkv]", 1.6, true},
+        GuessedLength{"CameraCopiedIntoMatroska",
+                      [] { return makeClip("camera.mov", {.seconds = 4, .size = "320x240"}); },
+                      "Matroska Container [.mkv]", 4, true},
+        GuessedLength{"SongCopiedIntoMp3", [] { return makeClip("song.mp3", {.seconds = 5.4, .picture = ""}); },
+                      "MP3 [.mp3]", 5.4, true},
+        // ffmpeg takes the clock of this from its first and its last timestamp, which it puts 0.3 s short of its end.
+        GuessedLength{"StereoMp3CopiedIntoMpeg",
+                      [] {
+                          return makeClip("stereo.mp3", {.seconds = 6,
+                                                         .picture = "",
+                                                         .sounds = {"sine=sample_rate=44100,pan=stereo|c0=c0|c1=c0"},
+                                                         .options = {"-c:a", "libmp3lame", "-q:a", "2"}});
+                      },
+                      "MPEG Container [.mpg]", 6, true},
+        GuessedLength{"QuarterCountedCopiedIntoMp3", [] { return quarterCounted("quarter copied.mp3"); }, "MP3 [.mp3]",
+                      5.4, true},
+        GuessedLength{"TakesCopiedIntoMatroska", [] { return takes("takes copied.ts"); }, "Matroska Container [.mkv]",
+                      6, true}),
+    [](const testing::TestParamInfo<GuessedLength>& info) { return std::string(info.param.name); });
 
 /// The codec of the picture in a camera's Ogg: each is a test of its own, which runs beside the other.
 struct ACamerasOgg : RunningBatch, testing::WithParamInterface<const char*> {};
@@ -1451,39 +1507,71 @@ TEST_F(Converting, PaddedHeldAndForcedStreamsAreHeldToWhatTheLineWrites)
 /// GXF writes its sound in blocks of 32768 samples and fills the last with silence: a recording of any length converts,
 /// its sound running on past its picture by no more than that block. One that ffmpeg says it encoded further holds
 /// more than the source.
-TEST_F(Converting, GxfSoundRunsOnPastItsSourceByOneBlockOfSilenceAtMost)
+QString gxfCamera()
 {
-    const QString camera = makeClip("camera.mp4", {.seconds = 1.6, .size = "320x240", .options = {"-ac", "2"}});
-    const QString phone =
-        makeClip("phone.mov", {.seconds = 2.3, .size = "320x180", .rate = "30", .sounds = {"sine=sample_rate=44100"}});
-    // Its subtitles leave the length unknown before the run: the count of what was written tells.
-    const QString subtitled = makeClip("subtitled.mp4", {.seconds = 1,
-                                                         .size = "160x120",
-                                                         .subtitleFiles = {makeSubtitles("late.srt", "Late", 50, 60)},
-                                                         .options = {"-c:s", "mov_text"}});
-    for (const auto& [source, seconds] : {std::pair{camera, 1.6}, {phone, 2.3}, {subtitled, 1.0}}) {
-        const JobPtr job = addJobFor(source, "GXF Container [.gxf]");
-        ASSERT_EQ(convert(job), Ready) << source << job->EncodeTerminalOutput;
-        const ReadBack read = readBack(job->outputFile);
-        ASSERT_EQ(read.ofKind("video").size(), 1U) << source;
-        ASSERT_EQ(read.ofKind("audio").size(), 1U) << source;
-        EXPECT_NEAR(read.ofKind("video").front()->seconds, seconds, 0.08) << source;
-        const double block = 32768.0 / 48000;
-        const double sound = read.ofKind("audio").front()->seconds;
-        EXPECT_GE(sound, seconds - 0.05) << source;
-        EXPECT_LE(sound, seconds + block + 0.05) << source;
-        // What runs on past the source is the block's silence.
-        if (sound > seconds + 0.1) {
-            const QString tail = scratchPath("tail.wav");
-            runFFmpeg({"-y", "-ss", QString::number(seconds + 0.05), "-i", job->outputFile, "-vn", "-c:a", "pcm_s16le",
-                       tail});
-            const ReadBack silence = readBack(tail);
-            ASSERT_EQ(silence.ofKind("audio").size(), 1U) << source;
-            EXPECT_THAT(silence.ofKind("audio").front()->levelsDb, testing::Each(testing::Le(-85))) << source;
-        }
+    return makeClip("camera.mp4", {.seconds = 1.6, .size = "320x240", .options = {"-ac", "2"}});
+}
+
+struct GxfSource {
+    const char* name;
+    QString (*source)();
+    double seconds;
+};
+
+/// Each source is a test of its own, so that they run side by side.
+struct GxfSound : RunningBatch, testing::WithParamInterface<GxfSource> {};
+
+TEST_P(GxfSound, RunsOnPastItsSourceByOneBlockOfSilenceAtMost)
+{
+    const QString source = GetParam().source();
+    const double seconds = GetParam().seconds;
+    const JobPtr job = addJobFor(source, "GXF Container [.gxf]");
+    ASSERT_EQ(convert(job), Ready) << source << job->EncodeTerminalOutput;
+    const ReadBack read = readBack(job->outputFile);
+    ASSERT_EQ(read.ofKind("video").size(), 1U) << source;
+    ASSERT_EQ(read.ofKind("audio").size(), 1U) << source;
+    EXPECT_NEAR(read.ofKind("video").front()->seconds, seconds, 0.08) << source;
+    const double block = 32768.0 / 48000;
+    const double sound = read.ofKind("audio").front()->seconds;
+    EXPECT_GE(sound, seconds - 0.05) << source;
+    EXPECT_LE(sound, seconds + block + 0.05) << source;
+    // What runs on past the source is the block's silence.
+    if (sound > seconds + 0.1) {
+        const QString tail = scratchPath("tail.wav");
+        runFFmpeg(
+            {"-y", "-ss", QString::number(seconds + 0.05), "-i", job->outputFile, "-vn", "-c:a", "pcm_s16le", tail});
+        const ReadBack silence = readBack(tail);
+        ASSERT_EQ(silence.ofKind("audio").size(), 1U) << source;
+        EXPECT_THAT(silence.ofKind("audio").front()->levelsDb, testing::Each(testing::Le(-85))) << source;
     }
     EXPECT_THAT(errorLogs, IsEmpty());
+}
 
+INSTANTIATE_TEST_SUITE_P(
+    Converting, GxfSound,
+    testing::Values(GxfSource{"Camera", gxfCamera, 1.6},
+                    GxfSource{"Phone",
+                              [] {
+                                  return makeClip("phone.mov", {.seconds = 2.3,
+                                                                .size = "320x180",
+                                                                .rate = "30",
+                                                                .sounds = {"sine=sample_rate=44100"}});
+                              },
+                              2.3},
+                    // Its subtitles leave the length unknown before the run: the count of what was written tells.
+                    GxfSource{"Subtitled",
+                              [] {
+                                  return makeClip("subtitled.mp4",
+                                                  {.seconds = 1,
+                                                   .size = "160x120",
+                                                   .subtitleFiles = {makeSubtitles("late.srt", "Late", 50, 60)},
+                                                   .options = {"-c:s", "mov_text"}});
+                              },
+                              1.0}),
+    [](const testing::TestParamInfo<GxfSource>& info) { return std::string(info.param.name); });
+
+TEST_F(Converting, GxfSoundOfMoreThanOneBlockOfSilencePastItsSourceFails)
+{
     // An ffmpeg that says it encoded a second of sound more than it read.
     preferences.SelectedFFmpegBinary = makeScript("claiming", QString(R"(
         ended=$(mktemp)
@@ -1492,7 +1580,7 @@ TEST_F(Converting, GxfSoundRunsOnPastItsSourceByOneBlockOfSilenceAtMost)
         status=$(cat "$ended"); rm -f "$ended"; exit "$status")")
                                                                   .arg(testFFmpeg())
                                                                   .toUtf8());
-    EXPECT_EQ(convert(addJobFor(camera, "GXF Container [.gxf]")), Failed);
+    EXPECT_EQ(convert(addJobFor(gxfCamera(), "GXF Container [.gxf]")), Failed);
     EXPECT_THAT(errorLogs.last().toStdString(),
                 ContainsRegex(R"(The output's sound runs for 2\.7 s where the source holds 1\.6 s: more than the one )"
                               R"(block of silence that ends it\.)"));
@@ -1513,53 +1601,95 @@ QString writerWithout(const QString& name, const QString& dropped)
                                 .toUtf8());
 }
 
-/// An ffmpeg that prints none of its counts as it ends, or prints them after it has exited, as one of another build.
-TEST_F(Converting, WithoutCountsTheOutputsClockIsHeldToTheSource)
+/// The sources of the runs without counts, each made by the case that converts it alone.
+enum class Uncounted { WholeSong, CutSong, CutPhone, LongSound, CutClip };
+
+QString uncountedSource(Uncounted kind)
 {
-    preferences.SelectedFFmpegBinary = writerWithout("uncounted", "packets muxed|bytes written");
-    const QString whole = makeClip("whole.mp3", {.seconds = 5.4, .picture = ""});
-    const QString song = makeClip("song.mp3", {.seconds = 5.4, .picture = ""});
-    QFile(song).resize(QFileInfo(song).size() / 2);
-    const QString phone =
-        makeClip("phone.mp4", {.seconds = 6, .size = "160x120", .options = {"-movflags", "+faststart"}});
-    QFile(phone).resize(QFileInfo(phone).size() / 3);
+    switch (kind) {
+    case Uncounted::WholeSong: return makeClip("whole.mp3", {.seconds = 5.4, .picture = ""});
+    case Uncounted::CutSong: {
+        const QString song = makeClip("song.mp3", {.seconds = 5.4, .picture = ""});
+        QFile(song).resize(QFileInfo(song).size() / 2);
+        return song;
+    }
+    case Uncounted::CutPhone: {
+        const QString phone =
+            makeClip("phone.mp4", {.seconds = 6, .size = "160x120", .options = {"-movflags", "+faststart"}});
+        QFile(phone).resize(QFileInfo(phone).size() / 3);
+        return phone;
+    }
     // Two whole packets of GXF's sound beside 0.4 s of picture.
-    const QString longSound = makeClip("long sound.mp4", {.size = "160x120", .soundEndsEarly = -0.96});
+    case Uncounted::LongSound: return makeClip("long sound.mp4", {.size = "160x120", .soundEndsEarly = -0.96});
     // A copy that stopped at 70 %, whose sound fills two of GXF's blocks: with the second's silence, as long as the
     // picture that it claims.
-    const QString clip =
-        makeClip("clip.mp4", {.seconds = 1.6, .size = "640x360", .rate = "30", .options = {"-movflags", "+faststart"}});
-    QFile(clip).resize(QFileInfo(clip).size() * 7 / 10);
-    const std::tuple<QString, const char*, Outcome, const char*> cases[]{
-        {whole, "MP3 [.mp3]", Ready, ""},
-        {whole, "AAC [.m4a]", Ready, ""},
-        {song, "MP3 [.mp3]", Failed, R"(The output holds 2\.[0-9] s of 5\.4 s: the source ended early)"},
-        {phone, "H264 Main Profile [.mp4]", Failed,
-         R"(The output holds [0-4]\.[0-9] s of 6\.0 s: the source ended early)"},
-        // The length of these is a guess from their bitrate, and only their packets tell what they hold.
-        {whole, "AC3 [.ac3]", Ready, ""},
-        {song, "AC3 [.ac3]", Failed, R"(The output holds 2\.[0-9] s of 5\.4 s: the source ended early)"},
-        // DV pads both to the job's end.
-        {phone, "DV PAL [.dv]", Failed,
-         R"(FFmpeg could not read all of the source, and the output's picture and sound)"},
-        // GXF's header, and that of an AVI whose sound is PCM, tell the length of the picture for the sound too, which
-        // here lasts longer.
-        {longSound, "GXF Container [.gxf]", Ready, ""},
-        {clip, "GXF Container [.gxf]", Failed, R"(The source's packets last 1\.[0-3] s of the 1\.6 s that it claims)"},
-        {longSound, "Nintendo Wii [.avi]", Ready, ""},
-        {phone, "Nintendo Wii [.avi]", Failed, R"(The output holds [0-4]\.[0-9] s of 6\.0 s: the source ended early)"},
-    };
-    for (const auto& [source, preset, outcome, reason] : cases) {
-        const JobPtr job = makeJob(source, preset);
-        batch.add(job);
-        SCOPED_TRACE(QString("%1 %2").arg(source, preset).toStdString());
-        ASSERT_EQ(convert(job), outcome) << job->EncodeTerminalOutput;
-        if (outcome == Failed) {
-            EXPECT_THAT(errorLogs.last().toStdString(), ContainsRegex(reason));
-        }
+    case Uncounted::CutClip: {
+        const QString clip = makeClip(
+            "clip.mp4", {.seconds = 1.6, .size = "640x360", .rate = "30", .options = {"-movflags", "+faststart"}});
+        QFile(clip).resize(QFileInfo(clip).size() * 7 / 10);
+        return clip;
     }
+    }
+    return {};
+}
 
-    // A recording that its recorder finished after it was added is held to the length that it has now.
+struct UncountedRun {
+    const char* name;
+    Uncounted source;
+    const char* preset;
+    Outcome outcome;
+    const char* reason;
+};
+
+/// An ffmpeg that prints none of its counts as it ends, or prints them after it has exited, as one of another build.
+/// Each case is a test of its own, so that they run side by side.
+struct WithoutCounts : RunningBatch, testing::WithParamInterface<UncountedRun> {
+    void SetUp() override
+    {
+        preferences.SelectedFFmpegBinary = writerWithout("uncounted", "packets muxed|bytes written");
+    }
+};
+
+TEST_P(WithoutCounts, TheOutputsClockIsHeldToTheSource)
+{
+    const auto& [name, source, preset, outcome, reason] = GetParam();
+    const JobPtr job = makeJob(uncountedSource(source), preset);
+    batch.add(job);
+    ASSERT_EQ(convert(job), outcome) << job->EncodeTerminalOutput;
+    if (outcome == Failed) {
+        EXPECT_THAT(errorLogs.last().toStdString(), ContainsRegex(reason));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Converting, WithoutCounts,
+    testing::Values(UncountedRun{"WholeMp3IntoMp3", Uncounted::WholeSong, "MP3 [.mp3]", Ready, ""},
+                    UncountedRun{"WholeMp3IntoM4a", Uncounted::WholeSong, "AAC [.m4a]", Ready, ""},
+                    UncountedRun{"CutMp3IntoMp3", Uncounted::CutSong, "MP3 [.mp3]", Failed,
+                                 R"(The output holds 2\.[0-9] s of 5\.4 s: the source ended early)"},
+                    UncountedRun{"CutMp4IntoMp4", Uncounted::CutPhone, "H264 Main Profile [.mp4]", Failed,
+                                 R"(The output holds [0-4]\.[0-9] s of 6\.0 s: the source ended early)"},
+                    // The length of these is a guess from their bitrate, and only their packets tell what they hold.
+                    UncountedRun{"WholeMp3IntoAc3", Uncounted::WholeSong, "AC3 [.ac3]", Ready, ""},
+                    UncountedRun{"CutMp3IntoAc3", Uncounted::CutSong, "AC3 [.ac3]", Failed,
+                                 R"(The output holds 2\.[0-9] s of 5\.4 s: the source ended early)"},
+                    // DV pads both to the job's end.
+                    UncountedRun{"CutMp4IntoDv", Uncounted::CutPhone, "DV PAL [.dv]", Failed,
+                                 R"(FFmpeg could not read all of the source, and the output's picture and sound)"},
+                    // GXF's header, and that of an AVI whose sound is PCM, tell the length of the picture for the sound
+                    // too, which here lasts longer.
+                    UncountedRun{"LongSoundIntoGxf", Uncounted::LongSound, "GXF Container [.gxf]", Ready, ""},
+                    UncountedRun{"CutClipIntoGxf", Uncounted::CutClip, "GXF Container [.gxf]", Failed,
+                                 R"(The source's packets last 1\.[0-3] s of the 1\.6 s that it claims)"},
+                    UncountedRun{"LongSoundIntoAvi", Uncounted::LongSound, "Nintendo Wii [.avi]", Ready, ""},
+                    UncountedRun{"CutMp4IntoAvi", Uncounted::CutPhone, "Nintendo Wii [.avi]", Failed,
+                                 R"(The output holds [0-4]\.[0-9] s of 6\.0 s: the source ended early)"}),
+    [](const testing::TestParamInfo<UncountedRun>& info) { return std::string(info.param.name); });
+
+// A recording that its recorder finished after it was added is held to the length that it has now.
+TEST_F(Converting, WithoutCountsARecordingFinishedSinceItWasAddedIsHeldToItsLengthNow)
+{
+    preferences.SelectedFFmpegBinary = writerWithout("uncounted", "packets muxed|bytes written");
     const JobPtr job = addJobOfARecordingFinishedSince(batch);
     EXPECT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
 }

@@ -40,6 +40,30 @@ TEST(FFmpegOutput, OnlyItsOwnMessagesCountAsErrors)
     }
 }
 
+// A source that makes ffmpeg say one line over and over: each repeat counts as the first did.
+TEST(FFmpegOutput, ALineSaidAgainCountsAgain)
+{
+    ErrorWatch watch;
+    for (int time = 0; time < 3; ++time) {
+        watch.read(u"[aac @ 0x1] Queue input is backward in time");
+        watch.read(u"[mp3float @ 0x2] Error while decoding stream #0:1: Invalid data found when processing input");
+        watch.read(u"[aost#0:1/copy @ 0x3] Non-monotonic DTS; previous: 10, current: 9; changing to 10. This may "
+                   u"result in incorrect timestamps in the output file.");
+    }
+    watch.read(u"[out#0/mp4 @ 0x4] Error writing trailer: No space left on device");
+    watch.read(u"[out#0/mp4 @ 0x4] Error writing trailer: No space left on device");
+    watch.read(u"[AVIOContext @ 0x5] Statistics: 9 bytes written");
+    EXPECT_EQ(watch.soundQueuedBackward(), 3);
+    ASSERT_EQ(watch.pushedStreams().size(), 1U);
+    EXPECT_EQ(watch.pushedStreams()[0].stream.index, 1);
+    EXPECT_EQ(watch.pushedStreams()[0].count, 3);
+    EXPECT_EQ(watch.undecodedPackets(), 3);
+    EXPECT_EQ(watch.undecodedStream(), "#0:1");
+    EXPECT_TRUE(watch.hasError());
+    EXPECT_EQ(watch.refusal(), "No space left on device");
+    EXPECT_THAT(watch.damage(), Holds("Invalid data found"));
+}
+
 // A line of two outputs counts each apart: the job's file is held to ffmpeg's counts of that file alone.
 TEST(FFmpegOutput, EachOutputOfALineKeepsItsOwnCounts)
 {

@@ -36,6 +36,13 @@ QImage thumbnailOf(const QString& path, const SourceInfo& source)
     return thumbnail.value_or(QImage());
 }
 
+/// The row's picture as ffmpeg takes it after its analysis of the input, which finds where the file's clock starts.
+QImage analysedThumbnailOf(const QString& path, const SourceInfo& source)
+{
+    return thumbnailFrom(runFFmpeg(thumbnailInputOptions(thumbnailSeekOf(source), InputAnalysis::Full)
+                                   + QStringList{"-i", path} + thumbnailOutputOptions("pipe:1")));
+}
+
 class ProbeOfAContainer : public testing::TestWithParam<const char*> {};
 
 TEST_P(ProbeOfAContainer, AgreesWithFFprobe)
@@ -292,6 +299,8 @@ TEST(Probe, MakesTheRowsPictureOfAFilmWhoseHeadersTellWhereItIsTaken)
         {"long.mp4", {.seconds = 125, .rate = "5", .picture = changing, .sounds = {}, .options = {"-g", "5"}}, true},
         // Of a film shorter than the seek, the first frame.
         {"short.mp4", {.seconds = 1.5, .picture = changing}, true},
+        // A clock that starts at 3.5 s, which a seek without the analysis would miss by three key frames.
+        {"later.mp4", {.seconds = 12, .picture = changing, .options = {"-g", "5", "-output_ts_offset", "3.5"}}, false},
         {"two pictures.mp4",
          {.seconds = 3, .picture = changing, .options = {"-map", "0:v", "-map", "0:v", "-map", "1:a"}},
          false},
@@ -318,10 +327,12 @@ TEST(Probe, MakesTheRowsPictureOfAFilmWhoseHeadersTellWhereItIsTaken)
         EXPECT_EQ(source.VideoCountedFPS, alone.VideoCountedFPS);
         EXPECT_EQ(contentOf(log), "run\n");
         EXPECT_EQ(picture.isNull(), !promised);
+        // Made in the probe's run or alone, the picture is the one that ffmpeg takes after its analysis.
+        const QImage analysed = analysedThumbnailOf(path, alone).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(analysed.isNull());
+        EXPECT_EQ(thumbnailOf(path, alone).convertToFormat(QImage::Format_RGB32), analysed);
         if (promised) {
-            const QImage made = thumbnailOf(path, alone);
-            ASSERT_FALSE(made.isNull());
-            EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32), made.convertToFormat(QImage::Format_RGB32));
+            EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32), analysed);
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "commandline/state/target_type.h"
 #include "commandline/streams/audio_stream.h"
 #include "commandline/streams/stream_map.h"
+#include "model/job_settings.h"
 #include "model/run_plan.h"
 #include "model/typed_fields.h"
 #include "platform/name_bytes.h"
@@ -154,8 +155,15 @@ std::vector<MappedStream> placeRecords(BuildState& build)
             continue;
 
         status << (target ? "Audio : " + target->sound : stream.status());
-        if (!target)
-            build.plan.StatusAudioNotes << stream.notes();
+        if (!target) {
+            // Of several tracks, each note names the one that it is about, as its page does.
+            QStringList notes = stream.notes();
+            if (records.size() > 1) {
+                for (QString& note : notes)
+                    note = soundTrackTitle(build.job, i) + ": " + note;
+            }
+            build.plan.StatusAudioNotes << notes;
+        }
         const MappedStream mapped{specifierOf(build, stream), stream};
         if (!records[i].EncodeAudioSaveSeperate)
             main.push_back(mapped);
