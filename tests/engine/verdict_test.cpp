@@ -293,6 +293,19 @@ std::vector<VerdictCase> everyShape()
              return job;
          },
          Ready, "", true, 3, 0.1},
+        // An MP4's edit hides the AAC encoder's first 1024 samples, 64 ms at 16 kHz. ASF keeps no such edit, and its
+        // copy plays them first, as silence, with the picture 64 ms on, in step with the rest of the sound.
+        {"a copy of AAC at 16 kHz out of MP4 into ASF",
+         [](Verdicts& test) {
+             const JobPtr job = test.addJobFor(makeClip("low.mp4", {.seconds = 3,
+                                                                    .size = "160x120",
+                                                                    .sounds = {"sine=frequency=300:sample_rate=16000"},
+                                                                    .options = {"-c:v", "libx264", "-c:a", "aac"}}),
+                                               "ASF Container [.asf]");
+             job->EncodeAudioStreamsObjects.front().codec = Stored::PassThru;
+             return job;
+         },
+         Ready, "", true, 3, 0.1},
         // Short, it goes as a failed output's preference says, and nothing calls it whole. Which shortfall is told
         // first
         // depends on how far ffmpeg's last counts had come, so either stream's or the whole output's may be named.
