@@ -387,19 +387,51 @@ void FFmpegEngine::judgeTitle(const StepState& state)
         return;
     }
     // An MPEG file's clock runs from its first timestamp to its last, which may fall a few packets short: the span of
-    // its packets, counted to the last one's end, is its length.
-    const auto decide = [this, promise, run, judged](WrittenFile written) {
+    // its packets, counted to the last one's end, is its length. Its picture and sound are held in step as where ffmpeg
+    // counted them: the first frames of the title, and of its source where its index does not tell, are decoded.
+    const auto decide = [this, promise, run, judged, vob, source](WrittenFile written) {
         m_isChecking = false;
         if (written.packetSeconds) {
             written.seconds = *written.packetSeconds;
             written.clock = WrittenFile::Clock::Stated;
         }
-        if (m_isStopping)
+        if (m_isStopping) {
             end(Outcome::Canceled);
-        else if (!written.unread.isEmpty())
+            return;
+        }
+        if (!written.unread.isEmpty()) {
             judged(Shortfall{"It could not be read back: " + written.unread});
-        else
+            return;
+        }
+        if (!needsOutputStarts(promise, written)) {
             judged(shortfallOf(promise, run, written));
+            return;
+        }
+        m_isChecking = true;
+        const auto inStep = [this, promise, run, judged](const WrittenFile& written, const WritingRun& withStarts) {
+            m_isChecking = false;
+            if (m_isStopping)
+                end(Outcome::Canceled);
+            else
+                judged(shortfallOf(promise, withStarts, written));
+        };
+        m_look->readStarts(
+            vob, [this, source, promise, run, written, inStep](const std::vector<PlayedStart>& starts, const QString&) {
+                WrittenFile withStarts = written;
+                withStarts.starts = starts;
+                if (m_isStopping || starts.empty() || !needsSourceStarts(promise)) {
+                    inStep(withStarts, run);
+                    return;
+                }
+                m_look->readStarts(
+                    source,
+                    [run, withStarts, inStep](const std::vector<PlayedStart>& sourceStarts, const QString&) {
+                        WritingRun fromSource = run;
+                        fromSource.sourceStarts = sourceStarts;
+                        inStep(withStarts, fromSource);
+                    },
+                    promise.readsSourceWith);
+            });
     };
     m_look->read([this, decide](const WrittenFile& written) {
         if (!m_isStopping && written.unread.isEmpty())

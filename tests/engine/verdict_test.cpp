@@ -150,8 +150,8 @@ void soundFrom(batchObject& job, const QString& voice, int seconds)
 }
 
 /// An ffmpeg whose muxer places the sound of an output named "late" half a second after the picture, which the source
-/// begins with.
-QString placingLateFFmpeg()
+/// begins with: the ffmpeg under test, or `real`.
+QString placingLateFFmpeg(const QString& real = testFFmpeg())
 {
     return makeScript("placing-late", QString(R"(n=$#; i=0
 for word; do
@@ -163,7 +163,7 @@ for word; do
 done
 shift $n
 exec '%1' "$@")")
-                                          .arg(testFFmpeg())
+                                          .arg(real)
                                           .toUtf8());
 }
 
@@ -293,6 +293,19 @@ std::vector<VerdictCase> everyShape()
              return job;
          },
          Ready, "", true, 3, 0.1},
+        // An MP4's edit hides the AAC encoder's first 1024 samples, 64 ms at 16 kHz. ASF keeps no such edit, and its
+        // copy plays them first, as silence, with the picture 64 ms on, in step with the rest of the sound.
+        {"a copy of AAC at 16 kHz out of MP4 into ASF",
+         [](Verdicts& test) {
+             const JobPtr job = test.addJobFor(makeClip("low.mp4", {.seconds = 3,
+                                                                    .size = "160x120",
+                                                                    .sounds = {"sine=frequency=300:sample_rate=16000"},
+                                                                    .options = {"-c:v", "libx264", "-c:a", "aac"}}),
+                                               "ASF Container [.asf]");
+             job->EncodeAudioStreamsObjects.front().codec = Stored::PassThru;
+             return job;
+         },
+         Ready, "", true, 3, 0.1},
         // Short, it goes as a failed output's preference says, and nothing calls it whole. Which shortfall is told
         // first
         // depends on how far ffmpeg's last counts had come, so either stream's or the whole output's may be named.
@@ -355,7 +368,7 @@ TEST_F(Verdicts, TrimsAndJoinsBeginInStepWithWhereTheyBeginInTheirSource)
     const QString beginsLate = makeClip("begins late.mkv", {.seconds = 6, .size = "160x120", .soundStart = 0.5});
     const QString late = makeClip("late.mov", {.seconds = 6, .size = "160x120"});
     const QString other = makeClip("other.mov", {.seconds = 2, .size = "160x120"});
-    enum class Run { Conversion, Merge, CopyMerge, Dvd };
+    enum class Run { Conversion, Merge, CopyMerge, Dvd, UncountedDvd };
     const struct {
         const char* name;
         QString source;
@@ -371,12 +384,16 @@ TEST_F(Verdicts, TrimsAndJoinsBeginInStepWithWhereTheyBeginInTheirSource)
         {"a join by copying whose sound is placed late", late, Run::CopyMerge, true, Failed},
         {"the camera's Ogg trimmed, a DVD's first title", camera, Run::Dvd, false, Ready},
         {"a DVD title whose sound is placed late", late, Run::Dvd, true, Failed},
+        {"the same, told by an ffmpeg that prints no counts", late, Run::UncountedDvd, true, Failed},
     };
     for (const auto& [name, source, run, placesLate, outcome] : cases) {
-        preferences.SelectedFFmpegBinary = placesLate ? placingLateFFmpeg() : testFFmpeg();
+        preferences.SelectedFFmpegBinary = run == Run::UncountedDvd ? placingLateFFmpeg(ffmpegWithoutCounts())
+                                           : placesLate             ? placingLateFFmpeg()
+                                                                    : testFFmpeg();
         errorLogs.clear();
         batch.removeAll();
-        const char* preset = run == Run::Dvd ? "VOB Container [.vob]" : "H264 Main Profile [.mp4]";
+        const bool isDvd = run == Run::Dvd || run == Run::UncountedDvd;
+        const char* preset = isDvd ? "VOB Container [.vob]" : "H264 Main Profile [.mp4]";
         const JobPtr job = addJobFor(source, preset);
         if (run != Run::CopyMerge)
             trimFrom2To5(*job);
