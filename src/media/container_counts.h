@@ -20,5 +20,7 @@ namespace tovicut {
 [[nodiscard]] QString unfinishedMp3(ByteSource& source);
 /// The bytes of the MP3 frame that begins with this header, its own included; nothing where it begins none.
 [[nodiscard]] std::optional<std::int64_t> mp3FrameBytes(std::span<const std::uint8_t, 4> header);
+/// The same for a frame of MPEG audio's layer II, as MP2 is; nothing where it begins none.
+[[nodiscard]] std::optional<std::int64_t> mp2FrameBytes(std::span<const std::uint8_t, 4> header);
 
 } // namespace tovicut

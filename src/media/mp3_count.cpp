@@ -224,6 +224,31 @@ std::optional<std::int64_t> mp3FrameBytes(std::span<const std::uint8_t, 4> heade
     return frame ? std::optional(frame->bytes()) : std::nullopt;
 }
 
+std::optional<std::int64_t> mp2FrameBytes(std::span<const std::uint8_t, 4> header)
+{
+    const std::uint8_t* bytes = header.data();
+    if (bytes[0] != 0xFF || (bytes[1] & 0xE0) != 0xE0)
+        return std::nullopt;
+    const int versionBits = (bytes[1] >> 3) & 3;
+    const int layerBits = (bytes[1] >> 1) & 3;
+    const int bitrateIndex = bytes[2] >> 4;
+    const int rateIndex = (bytes[2] >> 2) & 3;
+    constexpr int layerTwo = 2;
+    constexpr int reservedVersion = 1;
+    if (layerBits != layerTwo || versionBits == reservedVersion || bitrateIndex == 0 || bitrateIndex == 15
+        || rateIndex == 3)
+        return std::nullopt;
+    constexpr std::array<int, 15> mpeg1Rates{0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384};
+    constexpr std::array<int, 15> mpeg2Rates{0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
+    constexpr std::array<int, 3> mpeg1SampleRates{44100, 48000, 32000};
+    const bool isMpeg1 = versionBits == 3;
+    const int divisor = isMpeg1 ? 1 : versionBits == 2 ? 2 : 4;
+    const int sampleRate = mpeg1SampleRates[static_cast<std::size_t>(rateIndex)] / divisor;
+    const int bitrate = (isMpeg1 ? mpeg1Rates : mpeg2Rates)[static_cast<std::size_t>(bitrateIndex)];
+    // Each frame of layer II holds 1,152 samples, at every version.
+    return 144 * std::int64_t{bitrate} * 1000 / sampleRate + ((bytes[2] >> 1) & 1);
+}
+
 std::optional<PacketCount> countMp3(ByteSource& source)
 {
     Pieces file(source);
