@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <string_view>
 
 namespace tovicut {
@@ -83,6 +84,54 @@ public:
         if (!whole || m_tracks.empty() || !movie || !index || !readIndex(*movie, *index))
             return std::nullopt;
         return counted();
+    }
+
+    /// The first sound's packets as ffmpeg reads them from the chunks in their order, as it does where there is no
+    /// index at the end: of a file without one, as one cut short, or with more entries than `count` reads. The chunks
+    /// are read up to the most that are counted, and of a list that runs past the end of the file, up to its end.
+    std::optional<CountedStream> soundInOrder()
+    {
+        const auto riff = chunkAt(0, std::numeric_limits<std::int64_t>::max());
+        if (!riff || riff->code != fourCc("RIFF") || code(riff->data) != fourCc("AVI "))
+            return std::nullopt;
+        const std::int64_t end = std::min(riff->end(), m_bytes.size());
+        std::optional<Chunk> movie;
+        for (std::int64_t at = riff->data + 4; at + chunkHeader <= end && !movie;) {
+            const auto chunk = chunkAt(at, std::numeric_limits<std::int64_t>::max());
+            if (!chunk)
+                return std::nullopt;
+            const auto list = chunk->code == fourCc("LIST") ? code(chunk->data) : std::nullopt;
+            if (list == fourCc("hdrl") && (!m_tracks.empty() || !readHeaders(*chunk)))
+                return std::nullopt;
+            if (list == fourCc("movi"))
+                movie =
+                    Chunk{.code = chunk->code, .data = chunk->data, .size = std::min(chunk->size, end - chunk->data)};
+            at = chunk->next();
+        }
+        const auto sound = std::ranges::find(m_tracks, StreamKind::Audio, &Track::kind);
+        if (!movie || sound == m_tracks.end() || sound->sampleBytes != 0 || sound->frames != Track::Frames::Mp3
+            || std::ranges::count(m_tracks, StreamKind::Audio, &Track::kind) != 1)
+            return std::nullopt;
+        const auto number = static_cast<int>(sound - m_tracks.begin());
+        const FourCc soundCode{std::uint8_t('0' + number / 10), std::uint8_t('0' + number % 10), 'w', 'b'};
+        CountedStream counted{.kind = StreamKind::Audio};
+        std::int64_t walked = 0;
+        for (std::int64_t at = movie->data + 4; at + chunkHeader <= movie->end() && walked < mostCountedPackets;
+             ++walked) {
+            const auto chunk = chunkAt(at, movie->end());
+            // A chunk cut short is the end of what ffmpeg reads; a list of chunks within is read by ffmpeg alone.
+            if (!chunk)
+                break;
+            if (chunk->code == fourCc("LIST"))
+                return std::nullopt;
+            if (chunk->code == soundCode && chunk->size > 0) {
+                const std::int64_t frames = framesIn(*sound, chunk->data, chunk->size);
+                counted.packets += frames;
+                counted.stepsBack += frames - 1;
+            }
+            at = chunk->next();
+        }
+        return counted;
     }
 
 private:
@@ -317,6 +366,11 @@ private:
 std::optional<PacketCount> countAvi(ByteReader& bytes)
 {
     return AviWalk(bytes).count();
+}
+
+std::optional<CountedStream> aviSoundInOrder(ByteReader& bytes)
+{
+    return AviWalk(bytes).soundInOrder();
 }
 
 } // namespace tovicut

@@ -1199,9 +1199,12 @@ TEST_F(Converting, ASoundOfBunchedPacketsIsStampedAnewOnTheFirstRun)
 /// The same camera's AVI with its header right, whose chunks of sound hold two frames each from 3 s on, where the
 /// probe's first seconds cannot see it: its index and the frames' headers tell it before the run, and the sound is
 /// stamped anew on the first run, where a first whole run found it bunched up and converted it again.
-TEST_F(Converting, ASoundBunchedFromPartOfTheWayIsStampedAnewOnTheFirstRun)
+/// With its index and without, which ffmpeg then reads chunk after chunk: each a test of its own, side by side.
+struct ASoundBunchedFromPartOfTheWay : RunningBatch, testing::WithParamInterface<bool> {};
+
+TEST_P(ASoundBunchedFromPartOfTheWay, IsStampedAnewOnTheFirstRun)
 {
-    const QString source = makeLaterBunchedSoundAvi("later.avi", 6, 3);
+    const QString source = makeLaterBunchedSoundAvi("later.avi", 6, 3, "libmp3lame", GetParam());
     for (const auto& [preset, copies, stamped] : {std::tuple{"H264 Main Profile [.mp4]", false, "asetpts=N/SR/TB"},
                                                   std::tuple{"Matroska Container [.mkv]", true, "-bsf:a:0 'setts="}}) {
         const JobPtr job = copies ? copyingJob(source, preset) : makeJob(source, preset);
@@ -1219,6 +1222,11 @@ TEST_F(Converting, ASoundBunchedFromPartOfTheWayIsStampedAnewOnTheFirstRun)
         EXPECT_NEAR(read.ofKind("video")[0]->seconds, 6.07, 0.1) << preset;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Converting, ASoundBunchedFromPartOfTheWay, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Indexed" : "WithoutAnIndex");
+                         });
 
 /// Two takes of a transport stream joined end to end, whose clock begins again at the second: a copy into a container
 /// whose clock counts milliseconds, as Matroska's, FLV's and ASF's do, holds all of their sound. Each packet stamped

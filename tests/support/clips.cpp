@@ -202,7 +202,8 @@ QString makeAviWithLateSound(const QString& name, double seconds)
     return path;
 }
 
-QString makeLaterBunchedSoundAvi(const QString& name, double seconds, double from, const QString& soundCodec)
+QString makeLaterBunchedSoundAvi(const QString& name, double seconds, double from, const QString& soundCodec,
+                                 bool indexed)
 {
     const QString path = makeCameraAvi(name, seconds, soundCodec);
     QFile file(path);
@@ -246,7 +247,7 @@ QString makeLaterBunchedSoundAvi(const QString& name, double seconds, double fro
     if (!held.isEmpty())
         add("01wb", held);
     const QByteArray whole = "AVI " + bytes.mid(12, list - 12) + "LIST" + littleEndian(packets.size()) + packets
-                             + "idx1" + littleEndian(index.size()) + index;
+                             + (indexed ? "idx1" + littleEndian(index.size()) + index : QByteArray());
     file.seek(0);
     file.write("RIFF" + littleEndian(whole.size()) + whole);
     file.resize(file.pos());
