@@ -78,6 +78,8 @@ struct Path {
     double sound;   ///< Of sound
     /// The tone heard from the output's second 0.5 on, and from a later moment
     std::pair<double, double> heardAt[2];
+    /// The picture's last frame is held until the sound has ended
+    bool holdsPicture = false;
 };
 
 const Path paths[] = {
@@ -95,8 +97,8 @@ const Path paths[] = {
      8.24,
      {{0.5, 300}, {6.5, 900}}},
     // DV ends its sound with its picture, which is held until the sound has ended.
-    {"Dv", [] { return planOf(*cameraJob("DV PAL [.dv]")); }, 8.28, 8.28, {{0.5, 300}, {6.5, 900}}},
-    {"DvNtsc", [] { return planOf(*cameraJob("DV NTSC [.dv]")); }, 8.24, 8.24, {{0.5, 300}, {6.5, 900}}},
+    {"Dv", [] { return planOf(*cameraJob("DV PAL [.dv]")); }, 8.28, 8.28, {{0.5, 300}, {6.5, 900}}, true},
+    {"DvNtsc", [] { return planOf(*cameraJob("DV NTSC [.dv]")); }, 8.24, 8.24, {{0.5, 300}, {6.5, 900}}, true},
     // MXF ends both with the shorter, and held the picture to where the sound's last page claims that it ends.
     {"Mxf", [] { return planOf(*cameraJob("MXF Container [.mxf]")); }, 8.24, 8.24, {{0.5, 300}, {6.5, 900}}},
     // Each of these holds the picture and the sound in step by their first frames, which no index of theirs tells.
@@ -144,9 +146,12 @@ const Path paths[] = {
 
 class CameraClock : public testing::TestWithParam<Path> {};
 
-TEST_P(CameraClock, TheSoundStampedBeforeTheClockBeginsIsWrittenWholeBesideThePicture)
+/// Runs the path's plan, and holds what a player makes of its output to the path's: its picture and its sound begin
+/// together, within a `frame` of the output's start, last as long as the path says and are heard where it says, and
+/// no picture is shown twice but where it is held.
+void expectWrittenAsPlayed(const Path& path, double frame)
 {
-    const auto& [name, plan, picture, sound, heardAt] = GetParam();
+    const auto& [name, plan, picture, sound, heardAt, holdsPicture] = path;
     const Conversion result = runPlan(plan());
     ASSERT_TRUE(result.succeeded) << result.log;
     const QString output = result.plan.VOBFiles.isEmpty() ? result.output : result.plan.VOBFiles.front();
@@ -155,13 +160,20 @@ TEST_P(CameraClock, TheSoundStampedBeforeTheClockBeginsIsWrittenWholeBesideThePi
     ASSERT_EQ(read.ofKind("audio").size(), 1U);
     const ReadStream& video = *read.ofKind("video").front();
     const ReadStream& audio = *read.ofKind("audio").front();
-    // Within a frame of each other, at the start.
-    EXPECT_NEAR(video.start, 0, 0.034);
-    EXPECT_NEAR(audio.start, 0, 0.034);
+    EXPECT_NEAR(video.start, 0, frame);
+    EXPECT_NEAR(audio.start, 0, frame);
     EXPECT_NEAR(video.seconds, picture, 0.05);
     EXPECT_NEAR(audio.seconds, sound, 0.05);
+    if (!holdsPicture) {
+        EXPECT_GE(video.distinct, video.frames - 1);
+    }
     for (const auto& [from, tone] : heardAt)
         EXPECT_EQ(toneHeard(output, from), tone) << "from " << from << " s";
+}
+
+TEST_P(CameraClock, TheSoundStampedBeforeTheClockBeginsIsWrittenWholeBesideThePicture)
+{
+    expectWrittenAsPlayed(GetParam(), 0.034);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPath, CameraClock, testing::ValuesIn(paths),
@@ -256,22 +268,7 @@ class LaterGranuleClock : public testing::TestWithParam<Path> {};
 
 TEST_P(LaterGranuleClock, TheFirstPageOfSoundIsWrittenWhereItsGranulesPutItBesideThePicture)
 {
-    const auto& [name, plan, picture, sound, heardAt] = GetParam();
-    const Conversion result = runPlan(plan());
-    ASSERT_TRUE(result.succeeded) << result.log;
-    const QString output = result.plan.VOBFiles.isEmpty() ? result.output : result.plan.VOBFiles.front();
-    const ReadBack read = readBack(output);
-    ASSERT_EQ(read.ofKind("video").size(), 1U);
-    ASSERT_EQ(read.ofKind("audio").size(), 1U);
-    const ReadStream& video = *read.ofKind("video").front();
-    const ReadStream& audio = *read.ofKind("audio").front();
-    EXPECT_NEAR(video.start, 0, 0.04);
-    EXPECT_NEAR(audio.start, 0, 0.04);
-    EXPECT_NEAR(video.seconds, picture, 0.05);
-    EXPECT_NEAR(audio.seconds, sound, 0.05);
-    EXPECT_GE(video.distinct, video.frames - 1);
-    for (const auto& [from, tone] : heardAt)
-        EXPECT_EQ(toneHeard(output, from), tone) << "from " << from << " s";
+    expectWrittenAsPlayed(GetParam(), 0.04);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPath, LaterGranuleClock, testing::ValuesIn(laterGranulePaths),

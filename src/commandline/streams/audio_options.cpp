@@ -45,7 +45,10 @@ QStringList decodingOptions(const AudioStream& stream, const QString& streamInFi
         return {"-guess_layout_max:" + streamInFile, "0"};
     if (stream.encoder().copies())
         return {};
-    return layoutNamingOptions(stream.decodedSource(), streamInFile);
+    QStringList options = layoutNamingOptions(stream.decodedSource(), streamInFile);
+    if (const QString downmix = stream.downmixAskedOfDecoder(); !downmix.isEmpty())
+        options << "-downmix:" + streamInFile << downmix;
+    return options;
 }
 
 /// Where the stream comes from. An external file becomes an input.
