@@ -1690,11 +1690,11 @@ QStringList plainLine(const batchObject& job, const QString& source, Setting set
     if (range)
         line << "-ss" << numberText(range->start);
     line << "-i" << source;
-    const bool beside = setting == Setting::LateSound && !job.EncodeAudioStreamsObjects.empty();
+    const bool beside =
+        (setting == Setting::LateSound || setting == Setting::FarSound) && !job.EncodeAudioStreamsObjects.empty();
     if (beside)
-        line << "-itsoffset"
-             << "0.5"
-             << "-i" << job.EncodeAudioStreamsObjects.front().ExternalFile;
+        line << "-itsoffset" << numberText(setting == Setting::LateSound ? lateSeconds : farSeconds) << "-i"
+             << job.EncodeAudioStreamsObjects.front().ExternalFile;
     if (range)
         line << "-t" << numberText(range->length);
     // Before the codecs: ffmpeg takes the last of each option, and a VOB's own codecs stand within its target.

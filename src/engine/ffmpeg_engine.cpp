@@ -368,20 +368,12 @@ void FFmpegEngine::judgeTitle(const StepState& state)
                 inStep({}, run);
                 return;
             }
-            m_look->readStarts(
-                vob, [this, source, promise, run, inStep](const std::vector<PlayedStart>& starts, const QString&) {
-                    if (m_isStopping || starts.empty()) {
-                        inStep({}, run);
-                        return;
-                    }
-                    m_look->readStarts(
-                        source,
-                        [starts, run, inStep](const std::vector<PlayedStart>& sourceStarts, const QString&) {
-                            WritingRun withStarts = run;
-                            withStarts.sourceStarts = sourceStarts;
-                            inStep(starts, withStarts);
-                        },
-                        promise.readsSourceWith);
+            readTitleStarts(
+                vob, source, promise,
+                [run, inStep](const std::vector<PlayedStart>& starts, const std::vector<PlayedStart>& sourceStarts) {
+                    WritingRun withStarts = run;
+                    withStarts.sourceStarts = sourceStarts;
+                    inStep(starts, starts.empty() ? run : withStarts);
                 });
         });
         return;
@@ -415,23 +407,15 @@ void FFmpegEngine::judgeTitle(const StepState& state)
             else
                 judged(shortfallOf(promise, withStarts, written));
         };
-        m_look->readStarts(
-            vob, [this, source, promise, run, written, inStep](const std::vector<PlayedStart>& starts, const QString&) {
-                WrittenFile withStarts = written;
-                withStarts.starts = starts;
-                if (m_isStopping || starts.empty() || !needsSourceStarts(promise)) {
-                    inStep(withStarts, run);
-                    return;
-                }
-                m_look->readStarts(
-                    source,
-                    [run, withStarts, inStep](const std::vector<PlayedStart>& sourceStarts, const QString&) {
-                        WritingRun fromSource = run;
-                        fromSource.sourceStarts = sourceStarts;
-                        inStep(withStarts, fromSource);
-                    },
-                    promise.readsSourceWith);
-            });
+        readTitleStarts(vob, source, promise,
+                        [run, written, inStep](const std::vector<PlayedStart>& starts,
+                                               const std::vector<PlayedStart>& sourceStarts) {
+                            WrittenFile withStarts = written;
+                            withStarts.starts = starts;
+                            WritingRun fromSource = run;
+                            fromSource.sourceStarts = sourceStarts;
+                            inStep(withStarts, fromSource);
+                        });
     };
     m_look->read([this, decide](const WrittenFile& written) {
         if (!m_isStopping && written.unread.isEmpty())
@@ -439,6 +423,27 @@ void FFmpegEngine::judgeTitle(const StepState& state)
         else
             decide(written);
     });
+}
+
+/// Where a title's picture and sound begin as it plays, and its source's where the source's index does not tell, read
+/// one after the other: none of the source's where the title's first frames could not be decoded, or the run stops.
+void FFmpegEngine::readTitleStarts(
+    const QString& vob, const QString& source, const OutputPromise& promise,
+    std::function<void(const std::vector<PlayedStart>&, const std::vector<PlayedStart>&)> done)
+{
+    m_look->readStarts(
+        vob, [this, source, promise, done = std::move(done)](const std::vector<PlayedStart>& starts, const QString&) {
+            if (m_isStopping || starts.empty() || !needsSourceStarts(promise)) {
+                done(starts, {});
+                return;
+            }
+            m_look->readStarts(
+                source,
+                [starts, done](const std::vector<PlayedStart>& sourceStarts, const QString&) {
+                    done(starts, sourceStarts);
+                },
+                promise.readsSourceWith);
+        });
 }
 
 qint64 FFmpegEngine::sourceSize() const
