@@ -173,6 +173,16 @@ QString shownLayout(const QString& layout)
     return usual && count > 0 ? channelsName(count) : layout;
 }
 
+/// Where a sound of another file is typed to begin, where that is after the part of the source that a job read
+/// whole ends; 0 for every other sound.
+double beginsAfterTheEnd(const AudioObject& record, const OutputClock& clock)
+{
+    const std::optional<double> offset = typedSeconds(record.AudioItOffset);
+    if (record.ExternalFile.isEmpty() || !offset || clock.range || clock.seconds <= 0 || *offset < clock.seconds)
+        return 0;
+    return *offset;
+}
+
 } // namespace
 
 bool isChannelsRow(const QString& row)
@@ -200,7 +210,8 @@ AudioStream::AudioStream(const BuildState& build, AudioObject record, Position p
       m_changesFormat((of ? *of : build.job).SoundChainsOtherKinds),
       m_keepsSourceClock(build.clock.copiesTimestamps),
       m_besidePicture(build.video != nullptr && !m_record.EncodeAudioSaveSeperate),
-      m_keepsTimesBelowZero(leadsWithSilence() && build.keepsTimesBelowZero(EarlyStream::SilentLead, m_besidePicture))
+      m_keepsTimesBelowZero(leadsWithSilence() && build.keepsTimesBelowZero(EarlyStream::SilentLead, m_besidePicture)),
+      m_beginsAfterTheEnd(beginsAfterTheEnd(m_record, build.clock))
 {
 }
 
@@ -746,10 +757,16 @@ QString AudioStream::ownFilter() const
             filters << QString("aformat=sample_rates=%1").arg(rate);
         // This resampler is the one that folds the sound into the output's layout, and the output's own option to mix
         // an LFE in does not reach a resampler of a filter graph.
-        filters << (restampsFromZero && m_besidePicture ? "aresample=async=1:first_pts=0" : "aresample=async=1")
-                       + resamplerFold();
+        // A sound that begins after the job's end would so be filled with hours of silence: it is given its start
+        // back after the delay.
+        const bool fillsFromZero = restampsFromZero && m_besidePicture && m_beginsAfterTheEnd == 0;
+        filters << (fillsFromZero ? "aresample=async=1:first_pts=0" : "aresample=async=1") + resamplerFold();
         const int frame = wmaFrameSamples(m_encoder.name, rate);
-        filters << QString("adelay=delays=%1S:all=1").arg(frame) << QString("asetpts=PTS-%1/SR/TB").arg(frame);
+        filters << QString("adelay=delays=%1S:all=1").arg(frame);
+        if (restampsFromZero && m_beginsAfterTheEnd > 0)
+            filters << QString("asetpts=PTS+(%1*SR-%2)/SR/TB").arg(numberText(m_beginsAfterTheEnd)).arg(frame);
+        else
+            filters << QString("asetpts=PTS-%1/SR/TB").arg(frame);
     }
     return filters.join(',');
 }
