@@ -4,6 +4,7 @@
 #include "base/time_text.h"
 #include "engine/ffmpeg_output.h"
 #include "engine/program_ending.h"
+#include "media/asf_header.h"
 #include "media/finished_mark.h"
 #include "media/packet_count.h"
 #include "media/report_parser.h"
@@ -233,7 +234,8 @@ struct OutputLook::State {
     std::optional<std::pair<ProcessResult, QString>> said;
     /// What the count of its packets found, where that could tell.
     std::optional<WrittenFile> counted;
-    QString unfinished; ///< What shows that its muxer did not finish it
+    QString unfinished;             ///< What shows that its muxer did not finish it
+    std::optional<double> asfPlays; ///< How long an ASF file plays, as its header states it
     std::function<void(const WrittenFile&)> done;
     std::optional<std::chrono::milliseconds> tookTooLong; ///< The patience that ran out
     bool isGone = false;                                  ///< The look has ended, and what it began tells no one
@@ -257,6 +259,7 @@ struct OutputLook::State {
         static const QRegularExpression sampledSound(R"(^\s*Stream #1:\d+.*: Audio: (pcm|adpcm)_)");
         bool refused = false;
         bool isAvi = false;
+        bool isAsf = false;
         bool holdsSamples = false;
         for (const QString& line : text.split(QRegularExpression("[\r\n]"), Qt::SkipEmptyParts)) {
             refused |= refusesToOpen(line);
@@ -267,6 +270,7 @@ struct OutputLook::State {
             else if (written.clock == WrittenFile::Clock::Stated && line.startsWith(u"Input #1, gxf, from "))
                 written.clock = WrittenFile::Clock::OfPicture;
             isAvi |= line.startsWith(u"Input #1, avi, from ");
+            isAsf |= line.startsWith(u"Input #1, asf, from ");
             holdsSamples |= line.contains(sampledSound);
             if (written.damage.isEmpty() && tellsOfDamage(line))
                 written.damage = line.trimmed();
@@ -285,6 +289,12 @@ struct OutputLook::State {
             written.unread = "FFmpeg ended without a word on it.";
         if (!refused)
             readReport(report, written);
+        // ffmpeg gives an ASF file the length that its header states counted on from the latest stream's start, which
+        // counts a stream that begins late twice: a sound set in at 99999 s made a file that plays 100003 s read as
+        // 200001 s. A lead of silence kept below 0 may rightly make ffmpeg's span a frame longer than the header's.
+        constexpr double countsAStartTwice = 0.5;
+        if (isAsf && asfPlays && written.seconds > *asfPlays + countsAStartTwice)
+            written.seconds = *asfPlays;
         written.unfinished = unfinished;
         answer(written);
     }
@@ -357,6 +367,10 @@ void OutputLook::read(std::function<void(const WrittenFile&)> done)
             m_state->unfinished = *markRead;
         else if (FileBytes bytes(path); bytes.isOpen())
             m_state->unfinished = unfinishedMark(bytes);
+        if (!m_state->counted) {
+            if (FileBytes bytes(path); bytes.isOpen())
+                m_state->asfPlays = asfPlayedSeconds(bytes);
+        }
     }
     // Counted, or ended before it was asked to read, as an ffmpeg that could not start or was killed.
     if (m_state->said || m_state->counted) {

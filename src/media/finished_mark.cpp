@@ -1,5 +1,6 @@
 #include "media/finished_mark.h"
 
+#include "media/asf_header.h"
 #include "media/container_counts.h"
 #include "media/matroska_segment.h"
 
@@ -205,26 +206,14 @@ QString matroskaMark(ByteReader& bytes)
 /// ASF's file properties state a file of 0 bytes until the muxer writes them again at the end, with its size.
 QString asfMark(ByteReader& bytes)
 {
-    constexpr std::array<std::uint8_t, 16> fileProperties{0xA1, 0xDC, 0xAB, 0x8C, 0x47, 0xA9, 0xCF, 0x11,
-                                                          0x8E, 0xE4, 0x00, 0xC0, 0x0C, 0x20, 0x53, 0x65};
-    const auto objects = bytes.littleEndian(24, 4);
-    constexpr std::int64_t headerObject = 30;
-    std::int64_t offset = headerObject;
-    for (std::uint64_t index = 0; objects && index < *objects && index < 64; ++index) {
-        std::array<std::uint8_t, 16> guid{};
-        const auto size = bytes.littleEndian(offset + 16, 8);
-        if (!bytes.read(offset, guid) || !size || *size < 24)
-            return {};
-        if (guid == fileProperties) {
-            const auto stated = bytes.littleEndian(offset + 40, 8);
-            if (!stated || static_cast<std::int64_t>(*stated) == bytes.size())
-                return {};
-            return *stated == 0 ? "its header states a file of no size."
-                                : sizeMismatch(static_cast<std::int64_t>(*stated), bytes.size());
-        }
-        offset += static_cast<std::int64_t>(*size);
-    }
-    return {};
+    const auto properties = asfFilePropertiesAt(bytes);
+    if (!properties)
+        return {};
+    const auto stated = bytes.littleEndian(*properties + 40, 8);
+    if (!stated || static_cast<std::int64_t>(*stated) == bytes.size())
+        return {};
+    return *stated == 0 ? "its header states a file of no size."
+                        : sizeMismatch(static_cast<std::int64_t>(*stated), bytes.size());
 }
 
 /// FLV's metadata, the first tag, state a file of 0 bytes until the muxer writes them again at the end, with its size.
