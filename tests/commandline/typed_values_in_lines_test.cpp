@@ -9,6 +9,7 @@
 #include "support/clips.h"
 #include "support/conversion.h"
 #include "support/programs.h"
+#include "support/read_back.h"
 #include "support/testing.h"
 
 #include <QFileInfo>
@@ -116,22 +117,38 @@ TEST(TypedValuesInLines, AnOffsetInMillisecondsFollowsTheTrimAsSecondsDo)
     ASSERT_TRUE(late.succeeded) << late.log;
     ASSERT_EQ(late.probed().audio.size(), 1U);
     EXPECT_NEAR(late.probed().audio[0]["start_time"].toDouble(), 5, 0.05);
-    // Beside a picture, MPEG's clock wraps round long before 99999 s, and Ogg and ASF play such a sound elsewhere.
+    // Beside a picture, MPEG's clock wraps round long before 99999 s, and Ogg plays such a sound elsewhere. Where it
+    // is placed, it plays whole at 99999 s after the picture's 4 s: ffmpeg 5 had filled WMA's lead of silence from 0.
     const std::tuple<const char*, const char*, bool> placing[]{{"MPEG TS Container [.ts]", "AC3", false},
                                                                {"OGG Container [.ogg]", "OGG", false},
-                                                               {"ASF Container [.asf]", "WMAV2", false},
+                                                               {"ASF Container [.asf]", "WMAV2", true},
                                                                {"Matroska Container [.mkv]", "AC3", true},
                                                                {"H264 Main Profile [.mp4]", "AAC", true}};
+    // The film's own sound is left out, as the voice takes its place.
+    const QString talk = makeClip("talk.mp4", {.seconds = 4});
     for (const auto& [preset, codec, placesIt] : placing) {
-        const JobPtr far = makeJob(film, preset);
-        far->EncodeAudioStreamsObjects = {{.codec = codec, .ExternalFile = voice, .AudioItOffset = "99999"}};
+        SCOPED_TRACE(preset);
+        const JobPtr far = makeJob(talk, preset);
+        far->EncodeAudioStreamsObjects = {
+            {.codec = codec, .ExternalFile = voice, .ExternalSeconds = 4, .AudioItOffset = "99999"}};
         const RunPlan plan = planOf(*far);
-        EXPECT_EQ(plan.refusal.has_value(), !placesIt) << preset;
+        EXPECT_EQ(plan.refusal.has_value(), !placesIt);
         if (plan.refusal) {
             EXPECT_EQ(plan.refusal->text,
-                      "The sound of voice.wav would begin at 99999 s, after the job's 4 s have ended.")
-                << preset;
+                      "The sound of voice.wav would begin at 99999 s, after the job's 4 s have ended.");
+            continue;
         }
+        const Conversion placed = convert(*far);
+        ASSERT_TRUE(placed.succeeded) << placed.log;
+        const ReadBack file = readBack(placed.output);
+        const auto pictures = file.ofKind("video");
+        const auto sounds = file.ofKind("audio");
+        ASSERT_EQ(pictures.size(), 1U);
+        ASSERT_EQ(sounds.size(), 1U);
+        EXPECT_NEAR(pictures[0]->start, 0, 0.05);
+        EXPECT_NEAR(pictures[0]->seconds, 4, 0.05);
+        EXPECT_NEAR(sounds[0]->start, 99999, 0.05);
+        EXPECT_NEAR(sounds[0]->seconds, 4, 0.1);
     }
 
     // MXF, AVI and RealMedia start each stream at the file's start, and would play the voice from there.
