@@ -1206,6 +1206,7 @@ struct SoundPath {
     bool chosen = false;                ///< The user chose the channels written
     bool crossfeed = false;             ///< Its filter feeds each side of stereo into the other
     QString kind = "WAV";               ///< Of the source, for the layouts in ffmpeg's order
+    QString decoderAsked = {};          ///< What the decoding settings ask of the source's decoder: "stereo"
 };
 
 FilterObject filterOf(FilterKind kind)
@@ -1299,7 +1300,7 @@ const std::vector<SoundPath>& soundPaths()
         {"normalise", [](batchObject& job, AudioObject&) { job.EncodeAudioNormalisation = true; }, 1, std::nullopt},
         {"earwax", filtered(filterOf(FilterKind::Earwax)), 1, std::nullopt, 0, "earwax", false, true},
         {"bs2b", filtered(binaural), 1, std::nullopt, 0, "bs2b", false, true},
-        {"decoded stereo", decodedStereo, 1, 0.0, 0, {}, true},
+        {"decoded stereo", decodedStereo, 1, 0.0, 0, {}, true, false, "WAV", "stereo"},
         {"channels stereo", [](batchObject&, AudioObject& audio) { audio.channels = "Stereo"; }},
         {"split", [](batchObject& job, AudioObject&) { job.EncodeAudioSplitChannels = true; }},
         {"second track", {}, 1, 0.0, 1},
@@ -1307,11 +1308,62 @@ const std::vector<SoundPath>& soundPaths()
         // The decoders that mix down by themselves, or give a stream's own stereo, where the decoding settings would
         // reach them, as they do a source beside a picture; and where they would not, in a file of sound alone. Last,
         // so that each path before them keeps its destinations.
-        {"decoded stereo, AC-3", decodedStereo, 1, 0.0, 0, {}, true, false, "AC3"},
-        {"decoded stereo, AC-3 film", decodedStereo, 1, 0.0, 0, {}, true, false, ac3Film.name},
-        {"decoded stereo, TrueHD film", decodedStereo, 1, 0.0, 0, {}, true, false, trueHdFilm.name},
+        {"decoded stereo, AC-3", decodedStereo, 1, 0.0, 0, {}, true, false, "AC3", "stereo"},
+        {"decoded stereo, AC-3 film", decodedStereo, 1, 0.0, 0, {}, true, false, ac3Film.name, "stereo"},
+        {"decoded stereo, TrueHD film", decodedStereo, 1, 0.0, 0, {}, true, false, trueHdFilm.name, "stereo"},
     };
     return paths;
+}
+
+/// The source as its decoder gives it when asked for fewer channels, as a player that asks so hears it: AC-3's mixed
+/// by the stream's own levels, a TrueHD's own stereo. Nothing where the decoder gives every channel all the same.
+std::optional<Heard> heardAsDecoderMixes(const QString& source, const QString& asked, const QList<double>& tones)
+{
+    const QString mixed = scratchPath("out/decoder-mix.wav");
+    const ProgramOutput decoded = runAndWait(testFFmpeg(), {"-v", "error", "-nostdin", "-downmix:a:0", asked, "-i",
+                                                            source, "-map", "0:a:0", "-c:a", "pcm_f32le", "-y", mixed});
+    if (decoded.exitCode != 0 || !decoded.messages.trimmed().isEmpty())
+        return std::nullopt;
+    Heard heard = listen(mixed, tones);
+    const std::size_t count = asked == "mono" ? 1 : 2;
+    if (!heard.fault.isEmpty() || heard.channels.size() != count)
+        return std::nullopt;
+    return heard;
+}
+
+/// An output held to the decoder's own mix of the source: each source channel's tone in the same speakers, at the
+/// same level but for what a lossy encoder changes.
+Verdict judgedAsDecoderMixes(const Heard& source, const Heard& mix, const Heard& output)
+{
+    if (!output.fault.isEmpty())
+        return {"undecodable", output.fault};
+    if (mix.seconds > 0 && (output.seconds < mix.seconds - 0.15 || output.seconds > 2 * mix.seconds + 0.5))
+        return {"undecodable", QString("%1 s of %2 s").arg(output.seconds).arg(mix.seconds)};
+    if (namesOf(output) != namesOf(mix))
+        return {"moved untold", QString("%1 where the decoder gives %2").arg(output.layout, mix.layout)};
+    constexpr double codedLeeway = 4;
+    QStringList differing;
+    for (std::size_t index = 0; index < source.channels.size(); ++index) {
+        if (source.channels[index].tones.size() != 1)
+            continue;
+        const int tone = *source.channels[index].tones.begin();
+        for (std::size_t speaker = 0; speaker < mix.channels.size(); ++speaker) {
+            const Channel& mixed = mix.channels[speaker];
+            const Channel& out = output.channels[speaker];
+            const bool inMix = mixed.tones.contains(tone);
+            if (inMix != out.tones.contains(tone))
+                differing
+                    << QString("%1 %2 in %3").arg(source.channels[index].name, inMix ? "missing" : "added", mixed.name);
+            else if (inMix && std::abs(mixed.levels.at(tone) - out.levels.at(tone)) > codedLeeway)
+                differing << QString("%1 in %2 at %3 dB where the decoder gives %4 dB")
+                                 .arg(source.channels[index].name, mixed.name)
+                                 .arg(out.levels.at(tone), 0, 'f', 1)
+                                 .arg(mixed.levels.at(tone), 0, 'f', 1);
+        }
+    }
+    if (!differing.isEmpty())
+        return {"moved untold", "not as the decoder mixes: " + differing.join(", ")};
+    return {"right", QString("%1 as the source's decoder mixes it").arg(mix.layout)};
 }
 
 /// The destinations of the paths: where each rule of folds, orders and levels applies.
@@ -1483,6 +1535,10 @@ void sweepPaths(int shard, int shards)
                 heard.seconds /= path.tempo;
                 QDir(scratchPath("out")).removeRecursively();
                 QDir().mkpath(scratchPath("out"));
+                const std::optional<Heard> decoderMix =
+                    path.decoderAsked.isEmpty()
+                        ? std::nullopt
+                        : heardAsDecoderMixes(sound, path.decoderAsked, tonesFor(countOf(layout)));
                 const JobPtr job = makeJob(external         ? pictureAlone()
                                            : path.track > 0 ? tracks
                                                             : sound,
@@ -1524,12 +1580,16 @@ void sweepPaths(int shard, int shards)
                     }
                     const bool chosen = path.chosen || !sameText(judgedRecord.channels, Stored::Original);
                     const int count = path.chosen ? 2 : chosen ? channelCountOf(judgedRecord.channels) : 0;
-                    verdict = judged(ofTrack, heard,
-                                     {.capacity = capacityOf(*job, judgedRecord, heard, count),
-                                      .chosen = chosen,
-                                      .gainDb = path.gainDb,
-                                      .plain = plain,
-                                      .crossfeed = path.crossfeed});
+                    // Where the decoder mixes down when asked, what it gives is the sound asked for.
+                    if (decoderMix && ofTrack.succeeded && !ofTrack.plan.refusal)
+                        verdict = judgedAsDecoderMixes(heard, *decoderMix, listen(ofTrack.output, heard.tones));
+                    else
+                        verdict = judged(ofTrack, heard,
+                                         {.capacity = capacityOf(*job, judgedRecord, heard, count),
+                                          .chosen = chosen,
+                                          .gainDb = path.gainDb,
+                                          .plain = plain,
+                                          .crossfeed = path.crossfeed});
                 }
                 print({path.name, layout.name, layout.family, destination.preset, destination.codec, first.channels,
                        verdict.outcome, verdict.detail, audioOptionsOf(conversion.plan),

@@ -154,6 +154,33 @@ void seekOnTheNewClock(BuildState& build)
     }
 }
 
+/// Each source is read on the clock of its own picture and sound, where ffmpeg's is not that (`readOnOwnClock`): the
+/// job's own, or the first of a join, where the line seeks in it or reads it from its start, and each title's of a
+/// disc. A join's later sources are read so as they are added, and a copy of them joins each file's own timestamps.
+void readSourcesOnOwnClocks(BuildState& build)
+{
+    if (build.is<ConcatMergeRequest>() || build.is<ImagesRequest>())
+        return;
+    const auto seekFrom = [&](const QStringList& seek) {
+        return seek.isEmpty() || !build.clock.range ? std::nullopt : std::optional(build.clock.range->start);
+    };
+    if (!build.is<DvdRequest>()) {
+        build.TrimStartArgs = readOnOwnClock(build.job, seekFrom(build.TrimStartArgs));
+        return;
+    }
+    QStringList clocks;
+    const std::vector<const batchObject*> sources = build.sourcesInOrder();
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        const bool cuts = i == 0 && !build.plan.firstSourceStart.isEmpty();
+        QStringList clock = readOnOwnClock(*sources[i], cuts ? seekFrom(build.plan.firstSourceStart) : std::nullopt);
+        if (cuts)
+            build.plan.firstSourceStart = std::exchange(clock, {});
+        clocks << joinWords(clock);
+    }
+    if (std::ranges::any_of(clocks, [](const QString& clock) { return !clock.isEmpty(); }))
+        build.plan.VOBSourceClocks = clocks;
+}
+
 /// A target chooses the codecs, their options and the container, and what the job chose of them would contradict it.
 void giveWayToTarget(BuildState& build)
 {
@@ -361,6 +388,8 @@ std::optional<OutputPromise> promiseOf(const BuildState& build)
     // A merge's first job cuts its own source.
     if (build.clock.range)
         promise.beginsInSource = build.clock.range->start;
+    promise.readsSourceWith =
+        readOnOwnClock(build.job, promise.beginsInSource > 0 ? std::optional(promise.beginsInSource) : std::nullopt);
     promise.mayEndEarly = mayEndEarly(build);
     promise.readsWholeSource = build.plan.kind == RunKind::Conversion && !build.clock.range && !promise.mayEndEarly;
     promise.joinsSources = build.plan.kind == RunKind::Merge && !promise.mayEndEarly;
@@ -393,6 +422,7 @@ std::optional<OutputPromise> promiseOf(const BuildState& build)
         promise.cutSourceSeconds = ownSecondsOf(build.job, build.context.capabilities.majorVersion);
     if (promise.readsWholeSource && promise.sourceCounted)
         promise.sourceStreams = build.job.IndexedStreams;
+    promise.sourceIndexTimesDecoding = build.job.InputFormat.split(',').contains("avi");
     const std::vector<const batchObject*> sources = build.sourcesInOrder();
     for (std::size_t i = 0; promise.joinsSources && i < build.mergeSegments.size() && i < sources.size(); ++i) {
         const MergeSegment& segment = build.mergeSegments[i];
@@ -423,12 +453,15 @@ std::vector<OutputPromise> titlePromisesOf(const BuildState& build)
     std::vector<OutputPromise> promises;
     const bool endsEarly = mayEndEarly(build);
     for (std::size_t i = 0; i < build.plan.VOBSeconds.size() && i < sources.size(); ++i) {
-        promises.push_back({.streams = streams,
-                            .seconds = build.plan.VOBSeconds[i],
-                            .mayEndEarly = endsEarly,
-                            .readsWholeSource = (i > 0 || !build.clock.range) && !endsEarly,
-                            .sourceIsTimed = secondsOf(sources[i]->PlayTime) > 0,
-                            .beginsInSource = i == 0 && build.clock.range ? build.clock.range->start : 0});
+        const double begins = i == 0 && build.clock.range ? build.clock.range->start : 0;
+        promises.push_back(
+            {.streams = streams,
+             .seconds = build.plan.VOBSeconds[i],
+             .mayEndEarly = endsEarly,
+             .readsWholeSource = (i > 0 || !build.clock.range) && !endsEarly,
+             .sourceIsTimed = secondsOf(sources[i]->PlayTime) > 0,
+             .beginsInSource = begins,
+             .readsSourceWith = readOnOwnClock(*sources[i], begins > 0 ? std::optional(begins) : std::nullopt)});
     }
     return promises;
 }
@@ -483,6 +516,7 @@ RunPlan BuildCommandLine(const batchObject& job, const BuildContext& context, co
         readImageSequence(build, *images);
 
     if (!build.plan.refusal) {
+        readSourcesOnOwnClocks(build);
         planScans(build);
         storeLines(build);
         refuseOverlongArguments(build);

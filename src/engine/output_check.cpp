@@ -889,24 +889,48 @@ bool holdsStreamsInStep(const OutputPromise& promise)
 std::optional<double> sourceBegins(const OutputPromise& promise, const WritingRun& run, Kind kind)
 {
     std::optional<double> begins;
-    for (const IndexedStream& stream : promise.sourceStreams) {
+    const bool byIndex = !promise.sourceStreams.empty() && !promise.sourceIndexTimesDecoding;
+    for (const IndexedStream& stream : byIndex ? promise.sourceStreams : std::vector<IndexedStream>()) {
         if (stream.type == typeOf(kind) && stream.packets > 0)
             begins = std::min(begins.value_or(stream.begins), stream.begins);
     }
     const StreamKind wanted = kind == Kind::Video ? StreamKind::Video : StreamKind::Audio;
-    for (const PlayedStart& start : promise.sourceStreams.empty() ? run.sourceStarts : std::vector<PlayedStart>()) {
+    for (const PlayedStart& start : byIndex ? std::vector<PlayedStart>() : run.sourceStarts) {
         if (start.kind == wanted)
             begins = std::min(begins.value_or(start.seconds), start.seconds);
     }
     return begins;
 }
 
+/// Where one of the output's pictures or sounds begins as it plays, beside the promised stream of its kind in the same
+/// place.
+struct OutputBegins {
+    double plays = 0;
+    /// How long its first picture stands before the next that differs, where its first frames were decoded.
+    double stillSeconds = 0;
+    const PromisedStream* promised = nullptr;
+};
+
+/// How much of the first packets of the source's earliest stream of the kind its edits hide, by its own index: the
+/// delay of a sound's encoder, which a copy into a file that keeps no such edit plays ahead of the rest.
+double sourceHides(const OutputPromise& promise, Kind kind)
+{
+    if (promise.sourceIndexTimesDecoding)
+        return 0;
+    const IndexedStream* earliest = nullptr;
+    for (const IndexedStream& stream : promise.sourceStreams) {
+        if (stream.type == typeOf(kind) && stream.packets > 0 && (!earliest || stream.begins < earliest->begins))
+            earliest = &stream;
+    }
+    return earliest ? earliest->hiddenSeconds : 0;
+}
+
 /// The output's pictures and sounds, in their order, each beside the promised stream of its kind in the same place,
 /// with where it begins as it plays: by the file's own index and edits where the program counted them, or else as its
 /// first frames were decoded.
-std::vector<std::pair<double, const PromisedStream*>> outputBegins(const Evidence& e, Kind kind)
+std::vector<OutputBegins> outputBegins(const Evidence& e, Kind kind)
 {
-    std::vector<std::pair<double, const PromisedStream*>> begins;
+    std::vector<OutputBegins> begins;
     auto ofKind =
         e.promise.streams | std::views::filter([kind](const PromisedStream& stream) { return stream.kind == kind; });
     auto promised = ofKind.begin();
@@ -914,20 +938,24 @@ std::vector<std::pair<double, const PromisedStream*>> outputBegins(const Evidenc
     if (!e.written.counted.empty()) {
         for (const auto& [stream, streamKind, each] : countedBesidePromised(e)) {
             if (streamKind == kind && stream.packets > 0)
-                begins.emplace_back(stream.begins + stream.hiddenSeconds, each);
+                begins.push_back({stream.begins + stream.hiddenSeconds, 0, each});
         }
         return begins;
     }
     const StreamKind wanted = kind == Kind::Video ? StreamKind::Video : StreamKind::Audio;
     for (const PlayedStart& start : e.written.starts) {
         if (start.kind == wanted)
-            begins.emplace_back(start.seconds, next());
+            begins.push_back({start.seconds, start.stillSeconds, next()});
     }
     return begins;
 }
 
 /// A picture and its sound play in step where each begins as it does in the source: one that begins later than the
-/// others by more than a frame beyond that is heard or seen late, however much it holds.
+/// others by more than a frame beyond that is heard or seen late, however much it holds. Two things may move where a
+/// stream seems to begin, and the output is in step if it is either way: ffmpeg fills the time before an encoded
+/// picture's first frame with copies of it where it writes a constant rate, as where a copied sound begins before the
+/// picture and everything is moved on by that, and the picture begins to move where the copies end; and a copied
+/// sound whose source's edit hid its encoder's delay plays that delay first where the output keeps no such edit.
 Verdict beginsInStep(const Evidence& e)
 {
     const OutputPromise& promise = e.promise;
@@ -935,25 +963,49 @@ Verdict beginsInStep(const Evidence& e)
         return std::nullopt;
     struct Placed {
         Kind kind;
-        double plays;  ///< Where it begins as the output plays
-        double begins; ///< Where its kind begins in the source
+        double plays;             ///< Where it begins as the output plays
+        double begins;            ///< Where its kind begins in the source
+        double copiesOfFirst = 0; ///< How long ffmpeg may have filled its start with copies of its first frame
+        double hiddenLead = 0;    ///< How long a copy may play of what the source's edit hid
     };
+    const qint64 repeated = e.run.counts.duplicatedFrames();
     std::vector<Placed> placed;
     for (const Kind kind : {Kind::Video, Kind::Audio}) {
         const auto begins = sourceBegins(promise, e.run, kind);
-        for (const auto& [plays, promised] : outputBegins(e, kind)) {
-            if (begins && promised && promised->fromSource && !promised->mayBeginLate && promised->latestStart <= 0)
-                placed.push_back({kind, plays, *begins});
+        for (const auto& [plays, still, promised] : outputBegins(e, kind)) {
+            if (!begins || !promised || !promised->fromSource || promised->mayBeginLate || promised->latestStart > 0)
+                continue;
+            const bool mayBeFilled = kind == Kind::Video && !promised->copied && promised->rate > 0 && repeated > 0;
+            placed.push_back({kind, plays, *begins,
+                              mayBeFilled ? std::min(still, static_cast<double>(repeated) / promised->rate) : 0,
+                              kind == Kind::Audio && promised->copied ? sourceHides(promise, kind) : 0});
         }
     }
     if (std::ranges::none_of(placed, [](const Placed& each) { return each.kind == Kind::Video; })
         || std::ranges::none_of(placed, [](const Placed& each) { return each.kind == Kind::Audio; }))
         return std::nullopt;
-    const double firstPlays = std::ranges::min(placed, {}, &Placed::plays).plays;
-    const double firstBegins = std::ranges::min(placed, {}, &Placed::begins).begins;
-    const auto latest = std::ranges::max(
-        placed, {}, [&](const Placed& each) { return (each.plays - firstPlays) - (each.begins - firstBegins); });
-    const double late = (latest.plays - firstPlays) - (latest.begins - firstBegins);
+    // The stream that begins latest against the others, beyond where it begins in the source, each where it seems to
+    // begin or, with `moved`, where its copies of a first frame end and its source's hidden lead begins.
+    const auto latestOf = [&](bool moved) {
+        std::vector<Placed> each = placed;
+        if (moved) {
+            for (Placed& stream : each) {
+                stream.plays += stream.copiesOfFirst;
+                stream.begins -= stream.hiddenLead;
+            }
+        }
+        const double firstPlays = std::ranges::min(each, {}, &Placed::plays).plays;
+        const double firstBegins = std::ranges::min(each, {}, &Placed::begins).begins;
+        const auto lateness = [&](const Placed& stream) {
+            return (stream.plays - firstPlays) - (stream.begins - firstBegins);
+        };
+        const Placed latest = std::ranges::max(each, {}, lateness);
+        return std::tuple(lateness(latest), latest, firstPlays, firstBegins);
+    };
+    const auto asItSeems = latestOf(false);
+    const auto moved = latestOf(true);
+    const auto& [late, latest, firstPlays, firstBegins] =
+        std::get<0>(moved) < std::get<0>(asItSeems) ? moved : asItSeems;
     if (late <= startLeeway(promise, e.counts))
         return std::nullopt;
     const QString part = latest.kind == Kind::Video ? "picture" : "sound";
@@ -1261,7 +1313,7 @@ bool needsOutputStarts(const OutputPromise& promise, const WrittenFile& written)
 
 bool needsSourceStarts(const OutputPromise& promise)
 {
-    return holdsStreamsInStep(promise) && promise.sourceStreams.empty();
+    return holdsStreamsInStep(promise) && (promise.sourceStreams.empty() || promise.sourceIndexTimesDecoding);
 }
 
 bool needsSourceCount(const OutputPromise& promise, const WritingRun& run)

@@ -182,13 +182,13 @@ PacketLengths lengthsOf(const QByteArray& pictures, const QByteArray& sounds)
 }
 
 /// Where each stream of a "framemd5" list begins: the least time of its first frames, in the order of the streams, with
-/// their kinds from the list's head.
+/// their kinds from the list's head, and how long a picture's first frame stands before one that differs from it.
 std::vector<PlayedStart> startsOf(const QByteArray& frames)
 {
     struct Listed {
         double timeBase = 0;
         QByteArray type;
-        std::optional<qint64> first;
+        std::map<qint64, QByteArray> checksums; ///< Of each frame, by its time
     };
     std::map<int, Listed> streams;
     for (const QByteArray& line : frames.split('\n')) {
@@ -199,16 +199,22 @@ std::vector<PlayedStart> startsOf(const QByteArray& frames)
         const qint64 time = fields.value(2).trimmed().toLongLong(&known);
         if (fields.size() < 4 || !known)
             continue;
-        std::optional<qint64>& first = streams[fields[0].trimmed().toInt()].first;
-        first = std::min(first.value_or(time), time);
+        streams[fields[0].trimmed().toInt()].checksums.emplace(time, fields.last().trimmed());
     }
     std::vector<PlayedStart> starts;
     for (const Listed& stream : streams | std::views::values) {
         const StreamKind kind = stream.type == "video"   ? StreamKind::Video
                                 : stream.type == "audio" ? StreamKind::Audio
                                                          : StreamKind::Other;
-        if (kind != StreamKind::Other && stream.timeBase > 0 && stream.first)
-            starts.push_back({kind, static_cast<double>(*stream.first) * stream.timeBase});
+        if (kind == StreamKind::Other || stream.timeBase <= 0 || stream.checksums.empty())
+            continue;
+        const auto& [first, picture] = *stream.checksums.begin();
+        PlayedStart start{kind, static_cast<double>(first) * stream.timeBase};
+        const auto differs =
+            std::ranges::find_if(stream.checksums, [&](const auto& frame) { return frame.second != picture; });
+        if (kind == StreamKind::Video && differs != stream.checksums.end())
+            start.stillSeconds = static_cast<double>(differs->first - first) * stream.timeBase;
+        starts.push_back(start);
     }
     return starts;
 }
@@ -435,7 +441,8 @@ void OutputLook::listPackets(const QString& path, const QString& map,
 }
 
 void OutputLook::readStarts(const QString& path,
-                            std::function<void(const std::vector<PlayedStart>&, const QString&)> done, double seconds)
+                            std::function<void(const std::vector<PlayedStart>&, const QString&)> done,
+                            const QStringList& reading)
 {
     // Each stream's first frames are enough: a player shows the first at its time, and a picture decoded ahead of its
     // showing has shown its earliest among them. Each stream ends where its own filter cuts it: ffmpeg ends every
@@ -449,8 +456,7 @@ void OutputLook::readStarts(const QString& path,
     };
     // Sought from a point, each stream begins after it where a player that seeks there shows or plays its first
     // frame: ffmpeg drops what it decodes before that point, and counts from it.
-    const QStringList seek = seconds > 0 ? QStringList{"-ss", QString::number(seconds)} : QStringList();
-    const QStringList arguments = QStringList{"-hide_banner", "-nostdin", "-v", "error"} + seek
+    const QStringList arguments = QStringList{"-hide_banner", "-nostdin", "-v", "error"} + reading
                                   + QStringList{"-i",        QFileInfo(path).absoluteFilePath(),
                                                 "-map",      "0:V?",
                                                 "-map",      "0:a?",

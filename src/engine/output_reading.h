@@ -33,6 +33,9 @@ struct PacketLengths {
 struct PlayedStart {
     StreamKind kind = StreamKind::Other;
     double seconds = 0;
+    /// Of a picture, how long its first frame stands before the first frame that differs from it, among the first
+    /// frames read; 0 where the next one differs, or none does.
+    double stillSeconds = 0;
 
     bool operator==(const PlayedStart&) const = default;
 };
@@ -109,11 +112,12 @@ public:
     /// the reason why the count did not end well.
     void countPacketsOf(const QString& path, std::function<void(const PacketLengths&, const QString&)> done);
     /// Decodes the first few frames of each picture and sound of a file, the output or its source, and hands on where
-    /// each begins as it plays: nothing, and the reason, where they could not be decoded. From `seconds` into the file,
-    /// they are those that a player meets once it has sought there. It costs as little for an hour of film as for a
-    /// clip. `done` follows as for `read`.
+    /// each begins as it plays: nothing, and the reason, where they could not be decoded. Read with `reading`, the
+    /// options before its "-i" that seek in it or set its clock as the line that wrote the output read it
+    /// (`OutputPromise::readsSourceWith`), they are those that a player meets once it has sought there. It costs as
+    /// little for an hour of film as for a clip. `done` follows as for `read`.
     void readStarts(const QString& path, std::function<void(const std::vector<PlayedStart>&, const QString&)> done,
-                    double seconds = 0);
+                    const QStringList& reading = {});
     /// Ends the look: one that reads then ends as killed.
     void stop();
 

@@ -81,7 +81,8 @@ void countStreamsOf(const QString& path, SourceInfo& source)
                                          .sampleBytes = stream.sampleBytes,
                                          .seconds = std::max(stream.ends - stream.begins, 0.0),
                                          .gapSeconds = stream.gapSeconds,
-                                         .begins = stream.begins + stream.hiddenSeconds});
+                                         .begins = stream.begins + stream.hiddenSeconds,
+                                         .hiddenSeconds = stream.hiddenSeconds});
         if (stream.packets == 0)
             continue;
         begins = std::min(begins.value_or(stream.begins), stream.begins);

@@ -32,4 +32,9 @@ void CopyBatchSettings(const JobSettings& source, JobSettings& target)
     target = std::move(copied);
 }
 
+QString soundTrackTitle(const JobSettings& job, std::size_t index)
+{
+    return QString("Audio %1 (%2)").arg(index + 1).arg(job.EncodeAudioStreamsObjects.at(index).codec);
+}
+
 } // namespace tovicut

@@ -70,4 +70,7 @@ struct JobSettings {
 /// checked against the target's source, so it may end with a range or stream numbers that its source does not have.
 void CopyBatchSettings(const JobSettings& source, JobSettings& target);
 
+/// A sound record as its page is titled: "Audio 2 (AC3)".
+[[nodiscard]] QString soundTrackTitle(const JobSettings& job, std::size_t index);
+
 } // namespace tovicut

@@ -186,10 +186,17 @@ struct OutputPromise {
     /// The streams of the one source, in ffmpeg's order, as the source's own index counts them, where a conversion
     /// reads it whole: what a copy of each must hold. Empty where the source was not counted.
     std::vector<IndexedStream> sourceStreams;
+    /// The source's index times each picture where it is decoded, not where it is shown, as AVI's does: a picture
+    /// decoded ahead of its showing is seen from the first frame that its decoder gives out, which only its first
+    /// frames tell. Where its picture and sound begin is read from those, as of a source whose index was not counted.
+    bool sourceIndexTimesDecoding = false;
     /// Where in the one source, or in the first of a join, the output begins: the start of the first job's trim, 0
     /// where it is read from its start. Its picture and sound are read from there as a player that seeks there meets
     /// them, and the output's are held in step with them.
     double beginsInSource = 0;
+    /// The options before the source's "-i" that read it from there on the clock of its own picture and sound, as the
+    /// line reads it: "-ss" and the time where it is cut, and more where ffmpeg's clock is not the source's own.
+    QStringList readsSourceWith;
 
     [[nodiscard]] bool promises(PromisedStream::Kind kind) const
     {
@@ -281,6 +288,9 @@ struct RunPlan {
     /// VOB file. The line of all sources holds neither.
     QStringList firstSourceStart;
     QStringList firstSourceEnd;
+    /// For each source of a DVD image, the options before its "-i" that read it on its own clock (`readOnOwnClock`), as
+    /// words joined; empty where every source is read on ffmpeg's.
+    QStringList VOBSourceClocks;
     /// For each source of a DVD image, where its sound comes from, and the lavfi source of the silence that stands in
     /// for the sound of a source that has none; empty where the line maps the sound itself.
     QStringList VOBSoundStreams;

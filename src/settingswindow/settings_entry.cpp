@@ -42,7 +42,7 @@ QString titleOf(const JobSettings& job, const SettingsEntry& entry)
     case General: return "General";
     case Advanced: return "Advanced";
     case Video: return "Video Stream";
-    case Audio: return QString("Audio %1 (%2)").arg(number, job.EncodeAudioStreamsObjects[entry.index].codec);
+    case Audio: return soundTrackTitle(job, std::size_t(entry.index));
     case SoftSubtitle: return QString("Subtitle %1 (Soft)").arg(number);
     case HardSubtitle: return QString("Subtitle %1 (Hard)").arg(number);
     case Metadata: return "Metadata";

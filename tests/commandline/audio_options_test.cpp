@@ -55,6 +55,21 @@ TEST(AudioOptions, EachRecordShapesOnlyItsOwnStream)
     }
 }
 
+TEST(AudioOptions, OfSeveralTracksEachNoteNamesItsTrackAsItsPageDoes)
+{
+    const JobPtr job =
+        makeJob(makeClip("tracks.mkv", {.sounds = {"anullsrc=r=48000:cl=stereo", "anullsrc=r=48000:cl=5.1(side)"}}),
+                "Matroska Container [.mkv]");
+    job->EncodeAudioStreamsObjects = {{.codec = "AAC", .channels = Stored::Original},
+                                      {.streamID = 1, .codec = "AC3", .channels = Stored::Original}};
+    // The stereo of the first track needs no note; the surround of the second is written in AC-3's own layout.
+    const QStringList notes = planOf(*job).StatusAudioNotes;
+    ASSERT_FALSE(notes.isEmpty());
+    for (const QString& note : notes)
+        EXPECT_TRUE(note.startsWith("Audio 2 (AC3): ")) << note;
+    EXPECT_THAT(notes.join(' '), Holds("becomes 5.1(side): MKV holds no"));
+}
+
 TEST(AudioOptions, ARateTypedInKilohertzIsWrittenInHertz)
 {
     const JobPtr job = makeJob(makeClip("a.mov"), "Matroska Container [.mkv]");

@@ -144,9 +144,12 @@ const Path paths[] = {
 
 class CameraClock : public testing::TestWithParam<Path> {};
 
-TEST_P(CameraClock, TheSoundStampedBeforeTheClockBeginsIsWrittenWholeBesideThePicture)
+/// Runs the path's plan, and holds what a player makes of its output to the path's: its picture and its sound begin
+/// together, within a `frame` of the output's start, last as long as the path says and are heard where it says, and
+/// its pictures are those of the source, not the same one again and again.
+void expectWrittenAsPlayed(const Path& path, double frame)
 {
-    const auto& [name, plan, picture, sound, heardAt] = GetParam();
+    const auto& [name, plan, picture, sound, heardAt] = path;
     const Conversion result = runPlan(plan());
     ASSERT_TRUE(result.succeeded) << result.log;
     const QString output = result.plan.VOBFiles.isEmpty() ? result.output : result.plan.VOBFiles.front();
@@ -155,13 +158,19 @@ TEST_P(CameraClock, TheSoundStampedBeforeTheClockBeginsIsWrittenWholeBesideThePi
     ASSERT_EQ(read.ofKind("audio").size(), 1U);
     const ReadStream& video = *read.ofKind("video").front();
     const ReadStream& audio = *read.ofKind("audio").front();
-    // Within a frame of each other, at the start.
-    EXPECT_NEAR(video.start, 0, 0.034);
-    EXPECT_NEAR(audio.start, 0, 0.034);
+    EXPECT_NEAR(video.start, 0, frame);
+    EXPECT_NEAR(audio.start, 0, frame);
     EXPECT_NEAR(video.seconds, picture, 0.05);
     EXPECT_NEAR(audio.seconds, sound, 0.05);
+    // A few frames that the encoder hardly changes may decode alike, or DV hold the last to the sound's end.
+    EXPECT_GE(video.distinct, 0.9 * video.frames);
     for (const auto& [from, tone] : heardAt)
         EXPECT_EQ(toneHeard(output, from), tone) << "from " << from << " s";
+}
+
+TEST_P(CameraClock, TheSoundStampedBeforeTheClockBeginsIsWrittenWholeBesideThePicture)
+{
+    expectWrittenAsPlayed(GetParam(), 0.034);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPath, CameraClock, testing::ValuesIn(paths),
@@ -174,6 +183,109 @@ TEST(CameraClockCopies, AMergeOfSuchOggsByCopyingIsRefusedBeforeTheRun)
         planOf({cameraJob("OGG Container [.ogg]"), cameraJob("OGG Container [.ogg]")}, ConcatMergeRequest{});
     ASSERT_TRUE(plan.refusal);
     EXPECT_THAT(plan.refusal->explanation, Holds("steps back in time"));
+}
+
+/// An Ogg of a recorder that began to write part of the way in, 6.3 s of the camera's voice beside Theora at 25 fps,
+/// each page's granule counting from 10 s on: ffmpeg stamps the first page of its FLAC, the first second of sound, from
+/// 0, and the rest from 11 s on, and takes the leap for a clock begun again.
+QString laterGranule()
+{
+    Clip clip = cameraOgg("160x120");
+    clip.seconds = 6.3;
+    clip.rate = "25";
+    clip.pictureStart = 0;
+    clip.soundEndsEarly = 0;
+    clip.options = {"-c:v", "libtheora", "-c:a", "flac", "-output_ts_offset", "10"};
+    return sharedClip("granule.ogv", clip);
+}
+
+JobPtr laterGranuleJob(const char* preset, const std::function<void(batchObject&)>& choose = {})
+{
+    JobPtr job = makeJob(laterGranule(), preset);
+    if (choose)
+        choose(*job);
+    return job;
+}
+
+std::vector<JobPtr> laterGranuleWithAnother(bool granuleFirst)
+{
+    std::vector<JobPtr> batch{makeJob(laterGranule()),
+                              makeJob(sharedClip("other.mp4", {.seconds = 2, .size = "160x120"}))};
+    if (!granuleFirst)
+        std::swap(batch.front(), batch.back());
+    return batch;
+}
+
+// Read on ffmpeg's clock, its sound began 10 s after its picture, or the picture's later frames moved back onto the
+// first page's clock: an MP4 of 13 s of picture, 250 frames of them repeats, beside sound from 10.9 s.
+const Path laterGranulePaths[] = {
+    {"Mp4", [] { return planOf(*laterGranuleJob("H264 Main Profile [.mp4]")); }, 6.3, 6.3, {{0.5, 300}, {4.5, 700}}},
+    {"Matroska",
+     [] { return planOf(*laterGranuleJob("Matroska Container [.mkv]")); },
+     6.3,
+     6.3,
+     {{0.5, 300}, {4.5, 700}}},
+    {"MatroskaWithTheSoundCopied",
+     [] {
+         return planOf(*laterGranuleJob("Matroska Container [.mkv]", [](batchObject& job) {
+             job.EncodeAudioStreamsObjects.at(0).codec = Stored::PassThru;
+         }));
+     },
+     6.3,
+     6.3,
+     {{0.5, 300}, {4.5, 700}}},
+    {"Avi", [] { return planOf(*laterGranuleJob("AVI Container [.avi]")); }, 6.3, 6.3, {{0.5, 300}, {4.5, 700}}},
+    {"Mxf", [] { return planOf(*laterGranuleJob("MXF Container [.mxf]")); }, 6.3, 6.3, {{0.5, 300}, {4.5, 700}}},
+    {"Dv", [] { return planOf(*laterGranuleJob("DV PAL [.dv]")); }, 6.32, 6.32, {{0.5, 300}, {4.5, 700}}},
+    {"TrimmedFrom2To6",
+     [] { return planOf(*laterGranuleJob("iPhone4 [.mp4]", trimFrom2To6)); },
+     4,
+     4,
+     {{0.5, 500}, {2.5, 700}}},
+    {"MergedFirst",
+     [] { return planOf(laterGranuleWithAnother(true), ComplexFilterMergeRequest{}); },
+     8.3,
+     8.3,
+     {{0.5, 300}, {4.5, 700}}},
+    {"MergedSecond",
+     [] { return planOf(laterGranuleWithAnother(false), ComplexFilterMergeRequest{}); },
+     8.3,
+     8.3,
+     {{2.5, 300}, {6.5, 700}}},
+    {"DvdTitle",
+     [] {
+         return planOf({laterGranuleJob("VOB Container [.vob]")}, DvdRequest{.ISOOutputFile = scratchPath("d.iso")});
+     },
+     6.32,
+     6.3,
+     {{0.5, 300}, {4.5, 700}}},
+    {"TrimmedFrom2To6AsADvdTitle",
+     [] {
+         return planOf({laterGranuleJob("VOB Container [.vob]", trimFrom2To6)},
+                       DvdRequest{.ISOOutputFile = scratchPath("d.iso")});
+     },
+     4,
+     4,
+     {{0.5, 500}, {2.5, 700}}},
+};
+
+class LaterGranuleClock : public testing::TestWithParam<Path> {};
+
+TEST_P(LaterGranuleClock, TheFirstPageOfSoundIsWrittenWhereItsGranulesPutItBesideThePicture)
+{
+    expectWrittenAsPlayed(GetParam(), 0.04);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPath, LaterGranuleClock, testing::ValuesIn(laterGranulePaths),
+                         [](const testing::TestParamInfo<Path>& path) { return std::string(path.param.name); });
+
+// A copy keeps each file's timestamps, which would put the first page of its sound seconds before the rest.
+TEST(LaterGranuleClockCopies, AMergeOfSuchOggsByCopyingIsRefusedWithTheReason)
+{
+    const RunPlan plan = planOf({laterGranuleJob("OGG Container [.ogg]"), laterGranuleJob("OGG Container [.ogg]")},
+                                ConcatMergeRequest{});
+    ASSERT_TRUE(plan.refusal);
+    EXPECT_THAT(plan.refusal->explanation, Holds("granule.ogv\" is stamped 10 s before the rest of it."));
 }
 
 // A transport stream claims its length from its first and last timestamps, and ffmpeg mends the jump of its clock

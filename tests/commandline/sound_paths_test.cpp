@@ -88,6 +88,40 @@ Heard heard(const QString& path, const QList<double>& pitches)
 /// The level of a tone of 0.3 as the reader measures it in the channel of its own.
 constexpr double sourceLevel = -10.5;
 
+QList<double> pitchesOf(const QString& layout)
+{
+    QList<double> pitches;
+    const QStringList speakers = speakersOf(layout);
+    for (qsizetype i = 0; i < speakers.size(); ++i)
+        pitches << pitchOf(speakers[i], i);
+    return pitches;
+}
+
+/// What the source's own decoder gives when it is asked for stereo, read back as an output is.
+Heard decoderStereoOf(const Source& source)
+{
+    const QFileInfo made(makeSource(source));
+    const QString path = made.path() + "/decoder-stereo-" + made.completeBaseName() + ".wav";
+    runFFmpeg({"-downmix:a:0", "stereo", "-i", made.filePath(), "-map", "0:a:0", "-c:a", "pcm_f32le", path});
+    return heard(path, pitchesOf(source.layout));
+}
+
+/// Each tone in the speakers, and at the level, that the decoder's own stereo has it.
+void expectAsTheDecoderMixes(const Heard& output, const Heard& mixed)
+{
+    EXPECT_EQ(output.layout, mixed.layout);
+    for (const QString speaker : {"FL", "FR"}) {
+        const QHash<double, double> own = mixed.tones.value(speaker);
+        const QHash<double, double> written = output.tones.value(speaker);
+        for (auto tone = own.begin(); tone != own.end(); ++tone)
+            EXPECT_NEAR(written.value(tone.key(), -90), tone.value(), 1.5)
+                << tone.key() << " Hz in " << speaker.toStdString();
+        for (auto tone = written.begin(); tone != written.end(); ++tone)
+            EXPECT_TRUE(own.contains(tone.key()))
+                << tone.key() << " Hz in " << speaker.toStdString() << ", where the decoder has none";
+    }
+}
+
 struct PathCase {
     const char* name;
     Source source;
@@ -119,6 +153,8 @@ std::vector<PathCase> everyPath()
     const Source own{"5.1(side)", ownOrder, "mov"};
     const Source surround{"5.1", {}, "wav"};
     const Source wide{"7.1(wide)", {}, "wav"};
+    const Source thd{"5.1(side)", {}, "mkv", {"-c:a", "truehd", "-strict", "-2"}, true};
+    const Source ac3{"3.1", {}, "ac3", {"-c:a", "ac3", "-b:a", "448k"}};
     return {
         {"a 7.1 beside a picture, into AC3", seven, "AC3 [.ac3]", "AC3", beside,
          [](const Heard& output, const QString& notes, const Conversion&) {
@@ -204,33 +240,33 @@ std::vector<PathCase> everyPath()
              EXPECT_THAT(notes, Holds("5.1 becomes Stereo: the decoding settings ask for stereo"));
              expectTone(output, "FR", 610, 4.5);
          }},
-        // The decoding settings' stereo is asked of no decoder: TrueHD's would give the stream's own stereo, of
-        // ffmpeg's encoder the front pair alone, and AC-3's drops the LFE.
-        {"a decoder of TrueHD under a picture, asked for stereo",
-         {"5.1(side)", {}, "mkv", {"-c:a", "truehd", "-strict", "-2"}, true},
-         "Matroska Container [.mkv]",
-         "FLAC",
+        // The decoders that take the decoding settings' request mix down as the stream was made to be. TrueHD's gives
+        // the stream's own stereo where it holds one, as of ffmpeg 7's encoder the front pair alone, and every channel
+        // of ffmpeg 5's, which the resampler then folds.
+        {"a decoder of TrueHD under a picture, asked for stereo", thd, "Matroska Container [.mkv]", "FLAC",
          [](batchObject& job, const QString&) { job.EncodeAdvancedObject.EncodeOption_DecodeRequestAudioChannels = 2; },
-         [](const Heard& output, const QString& notes, const Conversion&) {
+         [thd](const Heard& output, const QString& notes, const Conversion&) {
              EXPECT_EQ(output.layout, "stereo");
-             EXPECT_THAT(notes, Holds("FC goes into FL and FR, LFE goes into FL and FR, SL goes into FL"));
+             EXPECT_THAT(notes, Holds("Where the stream holds a stereo of its own, TrueHD's decoder gives it; else FC "
+                                      "goes into FL and FR, LFE goes into FL and FR, SL goes into FL"));
+             if (const Heard mixed = decoderStereoOf(thd); mixed.layout == "stereo") {
+                 expectAsTheDecoderMixes(output, mixed);
+                 return;
+             }
              expectTone(output, "FL", 610, 4.5);
              expectTone(output, "FR", 610, 4.5);
              expectTone(output, "FL", 70, 4.5);
              expectTone(output, "FL", 910, 4.5);
          }},
-        // Without a picture, AC-3's decoder was not asked either, and gave its 3.1 to ALAC, which took 3.0 and lost
-        // the LFE.
-        {"a decoder of AC-3 asked for stereo, without a picture",
-         {"3.1", {}, "ac3", {"-c:a", "ac3", "-b:a", "448k"}},
-         "ALAC [.m4a]",
-         "ALAC",
+        // AC-3's decoder mixes by the stream's own levels and leaves the LFE out, with or without a picture; the
+        // resampler's fold had kept it in FL and FR, louder than the stream's mix.
+        {"a decoder of AC-3 asked for stereo, without a picture", ac3, "ALAC [.m4a]", "ALAC",
          [](batchObject& job, const QString&) { job.EncodeAdvancedObject.EncodeOption_DecodeRequestAudioChannels = 2; },
-         [](const Heard& output, const QString& notes, const Conversion&) {
-             EXPECT_EQ(output.layout, "stereo");
-             EXPECT_THAT(notes, Holds("LFE goes into FL and FR"));
-             expectTone(output, "FL", 70, 4.5);
-             expectTone(output, "FR", 70, 4.5);
+         [ac3](const Heard& output, const QString& notes, const Conversion&) {
+             EXPECT_THAT(notes, Holds("3.1 becomes Stereo: the decoding settings ask for stereo, which AC-3's decoder "
+                                      "mixes by the stream's own levels, without the LFE"));
+             EXPECT_THAT(notes, testing::Not(Holds("LFE goes into")));
+             expectAsTheDecoderMixes(output, decoderStereoOf(ac3));
          }},
         {"7.1(wide) into SMPTE 302M",
          wide,
@@ -262,11 +298,8 @@ TEST_P(EveryPath, KeepsOrTellsEveryChannel)
         path.setUp(*job, source);
     const Conversion conversion = convert(*job);
     ASSERT_TRUE(conversion.succeeded) << conversion.log;
-    QList<double> pitches;
-    const QStringList speakers = speakersOf(path.source.layout);
-    for (qsizetype i = 0; i < speakers.size(); ++i)
-        pitches << pitchOf(speakers[i], i);
-    path.check(heard(conversion.output, pitches), conversion.plan.StatusAudioNotes.join(' '), conversion);
+    path.check(heard(conversion.output, pitchesOf(path.source.layout)), conversion.plan.StatusAudioNotes.join(' '),
+               conversion);
 }
 
 INSTANTIATE_TEST_SUITE_P(SoundPaths, EveryPath, testing::ValuesIn(everyPath()),

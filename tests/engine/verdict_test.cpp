@@ -150,8 +150,8 @@ void soundFrom(batchObject& job, const QString& voice, int seconds)
 }
 
 /// An ffmpeg whose muxer places the sound of an output named "late" half a second after the picture, which the source
-/// begins with.
-QString placingLateFFmpeg()
+/// begins with: the ffmpeg under test, or `real`.
+QString placingLateFFmpeg(const QString& real = testFFmpeg())
 {
     return makeScript("placing-late", QString(R"(n=$#; i=0
 for word; do
@@ -163,7 +163,7 @@ for word; do
 done
 shift $n
 exec '%1' "$@")")
-                                          .arg(testFFmpeg())
+                                          .arg(real)
                                           .toUtf8());
 }
 
@@ -265,6 +265,47 @@ std::vector<VerdictCase> everyShape()
              return job;
          },
          Ready, "", true, 3, 0.1},
+        // AVI times its frames as they are decoded: H.264 with B-frames is shown from its third, 0.067 s after its
+        // sound, and so is the output's picture.
+        {"an AVI of H.264 with B-frames into FLV",
+         [](Verdicts& test) {
+             return test.addJobFor(makeClip("b-frames.avi", {.seconds = 3,
+                                                             .size = "160x120",
+                                                             .rate = "30",
+                                                             .options = {"-c:v", "libx264", "-bf", "2", "-x264-params",
+                                                                         "b-adapt=0", "-c:a", "aac"}}),
+                                   "FLV Container [.flv]");
+         },
+         Ready, "", true, 3, 0.12},
+        // The program's own WMA begins two packets before its picture, at -0.085 s. A copy of it is moved on by that
+        // with everything else,
+        // and the picture, encoded at a constant rate, begins with two copies of its first frame, in step with a
+        // sound that a decoder gives out from its third packet on.
+        {"a copy of WMA that begins before its picture, into ASF",
+         [](Verdicts& test) {
+             const JobPtr job = test.addJobFor(
+                 makeClip("wma.asf", {.seconds = 3,
+                                      .size = "160x120",
+                                      .options = {"-c:v", "wmv2", "-c:a", "wmav2", "-af", "asetpts=PTS-2048/SR/TB",
+                                                  "-avoid_negative_ts", "disabled"}}),
+                 "ASF Container [.asf]");
+             job->EncodeAudioStreamsObjects.front().codec = Stored::PassThru;
+             return job;
+         },
+         Ready, "", true, 3, 0.1},
+        // An MP4's edit hides the AAC encoder's first 1024 samples, 64 ms at 16 kHz. ASF keeps no such edit, and its
+        // copy plays them first, as silence, with the picture 64 ms on, in step with the rest of the sound.
+        {"a copy of AAC at 16 kHz out of MP4 into ASF",
+         [](Verdicts& test) {
+             const JobPtr job = test.addJobFor(makeClip("low.mp4", {.seconds = 3,
+                                                                    .size = "160x120",
+                                                                    .sounds = {"sine=frequency=300:sample_rate=16000"},
+                                                                    .options = {"-c:v", "libx264", "-c:a", "aac"}}),
+                                               "ASF Container [.asf]");
+             job->EncodeAudioStreamsObjects.front().codec = Stored::PassThru;
+             return job;
+         },
+         Ready, "", true, 3, 0.1},
         // Short, it goes as a failed output's preference says, and nothing calls it whole. Which shortfall is told
         // first
         // depends on how far ffmpeg's last counts had come, so either stream's or the whole output's may be named.
@@ -321,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(Verdicts, EachShape, testing::ValuesIn(everyShape()),
 // A trim begins where a player that seeks to its start meets the source, and a join where its first source begins: a
 // sound placed half a second after its picture there is out of step, and one that the source itself begins late, or
 // stamps from before its clock, is not.
-enum class TrimRun { Conversion, Merge, CopyMerge, Dvd };
+enum class TrimRun { Conversion, Merge, CopyMerge, Dvd, UncountedDvd };
 
 struct TrimInStep {
     const char* name;
@@ -349,10 +390,13 @@ TEST_P(TrimsAndJoins, BeginInStepWithWhereTheyBeginInTheirSource)
     const auto& [name, made, run, placesLate, outcome] = GetParam();
     const QString source = made();
     const QString other = makeClip("other.mov", {.seconds = 2, .size = "160x120"});
-    preferences.SelectedFFmpegBinary = placesLate ? placingLateFFmpeg() : testFFmpeg();
+    preferences.SelectedFFmpegBinary = run == TrimRun::UncountedDvd ? placingLateFFmpeg(ffmpegWithoutCounts())
+                                       : placesLate                 ? placingLateFFmpeg()
+                                                                    : testFFmpeg();
     errorLogs.clear();
     batch.removeAll();
-    const char* preset = run == TrimRun::Dvd ? "VOB Container [.vob]" : "H264 Main Profile [.mp4]";
+    const bool isDvd = run == TrimRun::Dvd || run == TrimRun::UncountedDvd;
+    const char* preset = isDvd ? "VOB Container [.vob]" : "H264 Main Profile [.mp4]";
     const JobPtr job = addJobFor(source, preset);
     if (run != TrimRun::CopyMerge)
         trimFrom2To5(*job);
@@ -383,19 +427,18 @@ TEST_P(TrimsAndJoins, BeginInStepWithWhereTheyBeginInTheirSource)
 
 INSTANTIATE_TEST_SUITE_P(
     Verdicts, TrimsAndJoins,
-    testing::Values(TrimInStep{"TheCamerasOggTrimmed", trimmedCamera, TrimRun::Conversion, false, Ready},
-                    TrimInStep{"ASoundThatBeginsLateTrimmedWhereBothPlay",
-                               [] {
-                                   return makeClip("begins late.mkv",
-                                                   {.seconds = 6, .size = "160x120", .soundStart = 0.5});
-                               },
-                               TrimRun::Conversion, false, Ready},
-                    TrimInStep{"ATrimWhoseSoundIsPlacedLate", placedLate, TrimRun::Conversion, true, Failed},
-                    TrimInStep{"TheCamerasOggTrimmedAndJoinedFirst", trimmedCamera, TrimRun::Merge, false, Ready},
-                    TrimInStep{"AJoinWhoseSoundIsPlacedLate", placedLate, TrimRun::Merge, true, Failed},
-                    TrimInStep{"AJoinByCopyingWhoseSoundIsPlacedLate", placedLate, TrimRun::CopyMerge, true, Failed},
-                    TrimInStep{"TheCamerasOggTrimmedADvdsFirstTitle", trimmedCamera, TrimRun::Dvd, false, Ready},
-                    TrimInStep{"ADvdTitleWhoseSoundIsPlacedLate", placedLate, TrimRun::Dvd, true, Failed}),
+    testing::Values(
+        TrimInStep{"TheCamerasOggTrimmed", trimmedCamera, TrimRun::Conversion, false, Ready},
+        TrimInStep{"ASoundThatBeginsLateTrimmedWhereBothPlay",
+                   [] { return makeClip("begins late.mkv", {.seconds = 6, .size = "160x120", .soundStart = 0.5}); },
+                   TrimRun::Conversion, false, Ready},
+        TrimInStep{"ATrimWhoseSoundIsPlacedLate", placedLate, TrimRun::Conversion, true, Failed},
+        TrimInStep{"TheCamerasOggTrimmedAndJoinedFirst", trimmedCamera, TrimRun::Merge, false, Ready},
+        TrimInStep{"AJoinWhoseSoundIsPlacedLate", placedLate, TrimRun::Merge, true, Failed},
+        TrimInStep{"AJoinByCopyingWhoseSoundIsPlacedLate", placedLate, TrimRun::CopyMerge, true, Failed},
+        TrimInStep{"TheCamerasOggTrimmedADvdsFirstTitle", trimmedCamera, TrimRun::Dvd, false, Ready},
+        TrimInStep{"ADvdTitleWhoseSoundIsPlacedLate", placedLate, TrimRun::Dvd, true, Failed},
+        TrimInStep{"TheSameToldByAnFFmpegThatPrintsNoCounts", placedLate, TrimRun::UncountedDvd, true, Failed}),
     [](const testing::TestParamInfo<TrimInStep>& info) { return std::string(info.param.name); });
 
 TEST_F(Verdicts, SettingsThatChangeNothingOfTheFileLeaveItsVerdict)

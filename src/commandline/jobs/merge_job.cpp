@@ -160,7 +160,8 @@ bool picturesBeginWithFile(const batchObject& job)
 MergeSegment addLaterSegment(BuildState& build, const batchObject& job, const MergeSegment& first)
 {
     const AudioSource sound = first.audio.isEmpty() ? AudioSource() : laterSound(job);
-    const int input = build.addInput(job.sourcePath, layoutNamingOptions(sound, sound.streamId.section(':', 1)));
+    const int input = build.addInput(job.sourcePath, readOnOwnClock(job, std::nullopt)
+                                                         + layoutNamingOptions(sound, sound.streamId.section(':', 1)));
     MergeSegment segment{.seconds = ownSecondsOf(job, build.context.capabilities.majorVersion),
                          .input = input,
                          .restampsSound = joinsSoundBySamples(job),
@@ -380,6 +381,11 @@ QStringList copyCannotJoinBecause(std::span<const JobPtr> sources, int version)
         const QString stepsBack = "The sound of " + nameOf(job->sourcePath) + " steps back in time.";
         if (job->SoundStepsBack && !reasons.contains(stepsBack))
             reasons << stepsBack;
+        // Its first page of sound is stamped from 0, and the rest from where its granules begin.
+        const QString firstPage = QString("The first page of the sound of %1 is stamped %2 s before the rest of it.")
+                                      .arg(nameOf(job->sourcePath), numberText(std::round(granuleClockBegins(*job))));
+        if (granuleClockBegins(*job) > 0 && !reasons.contains(firstPage))
+            reasons << firstPage;
     }
 
     // ffmpeg 5 takes the late start of an MP4's edit list into the join's clock, and leaves a hole that long before the

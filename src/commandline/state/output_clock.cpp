@@ -357,6 +357,27 @@ QStringList OutputClock::besideSource(const QString& offset) const
     return options;
 }
 
+double granuleClockBegins(const batchObject& source)
+{
+    return flacCountsFromZero(source) ? source.FlacGranulesBegin : 0;
+}
+
+QStringList readOnOwnClock(const batchObject& source, std::optional<double> seek)
+{
+    const double begins = granuleClockBegins(source);
+    if (begins <= 0)
+        return seek ? QStringList{"-ss", seekText(*seek)} : QStringList();
+    // ffmpeg takes a leap of more than 10 s in an Ogg's timestamps for a clock begun again, and moves all that follows
+    // back onto the clock before it: the first page's leap to its granules put the rest of the sound 10 s before the
+    // picture, or the picture's later frames seconds after its first. A leap as long as the file's own start is none.
+    constexpr double ffmpegsLeap = 10;
+    const QStringList leap{"-dts_delta_threshold", secondsText(ffmpegsLeap + begins)};
+    // Past the first page, the file's timestamps are its own, and a seek lands where its granules put the moment.
+    if (seek)
+        return leap + QStringList{"-ss", seekText(*seek + begins)};
+    return leap + QStringList{"-itsoffset", secondsText(-begins)};
+}
+
 bool deinterlacesNothing(const batchObject& job, const FilterObject& filter)
 {
     const std::optional<FilterKind> kind = kindOf(filter);

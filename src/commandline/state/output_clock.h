@@ -101,6 +101,16 @@ struct OutputClock {
 /// or else its length less a late start that it counts in, as Matroska states it and ffmpeg 5 reads an MP4's.
 [[nodiscard]] double ownSecondsOf(const batchObject& job, int ffmpegVersion);
 
+/// Where the clock of an Ogg of FLAC that a recorder began part of the way in begins, as its granules tell: ffmpeg
+/// reads its picture and its later pages of sound on that clock, and stamps its first page of sound from 0 all the
+/// same. 0 for any other source.
+[[nodiscard]] double granuleClockBegins(const batchObject& source);
+
+/// The options before a source's "-i" that read it from `seek` on (its "-ss"; none where it is read from its start), on
+/// the clock of its own picture and sound, where ffmpeg's is not that: an Ogg of FLAC from a later granule is read from
+/// where its granules begin, its first page of sound beside its picture.
+[[nodiscard]] QStringList readOnOwnClock(const batchObject& source, std::optional<double> seek);
+
 /// The rate that ffmpeg reads from the timestamps ("tbr"), which is the rate that a recording was made at.
 [[nodiscard]] double nominalFrameRateOf(const batchObject& job);
 

@@ -183,8 +183,9 @@ QStringList dvdArgumentsOf(const RunPlan& plan, qsizetype index, const ScanResul
     ScanResults scans = found;
     scans.crop = sharedCrop(found.crop, plan.cropScanFrame);
     const bool isFirst = index == 0;
-    QStringList inputs =
-        (isFirst ? plan.firstSourceStart : QStringList()) + QStringList{"-i", plan.AllSourceFiles.at(index)};
+    QStringList inputs = (isFirst ? plan.firstSourceStart : QStringList())
+                         + splitWords(plan.VOBSourceClocks.value(index))
+                         + QStringList{"-i", plan.AllSourceFiles.at(index)};
     // After the source, so that it is the second input.
     if (const QString silence = plan.VOBSilence.value(index); !silence.isEmpty())
         inputs << "-f"

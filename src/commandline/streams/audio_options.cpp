@@ -12,6 +12,7 @@
 #include "commandline/state/target_type.h"
 #include "commandline/streams/audio_stream.h"
 #include "commandline/streams/stream_map.h"
+#include "model/job_settings.h"
 #include "model/run_plan.h"
 #include "model/typed_fields.h"
 #include "platform/name_bytes.h"
@@ -44,7 +45,10 @@ QStringList decodingOptions(const AudioStream& stream, const QString& streamInFi
         return {"-guess_layout_max:" + streamInFile, "0"};
     if (stream.encoder().copies())
         return {};
-    return layoutNamingOptions(stream.decodedSource(), streamInFile);
+    QStringList options = layoutNamingOptions(stream.decodedSource(), streamInFile);
+    if (const QString downmix = stream.downmixAskedOfDecoder(); !downmix.isEmpty())
+        options << "-downmix:" + streamInFile << downmix;
+    return options;
 }
 
 /// Where the stream comes from. An external file becomes an input.
@@ -154,8 +158,15 @@ std::vector<MappedStream> placeRecords(BuildState& build)
             continue;
 
         status << (target ? "Audio : " + target->sound : stream.status());
-        if (!target)
-            build.plan.StatusAudioNotes << stream.notes();
+        if (!target) {
+            // Of several tracks, each note names the one that it is about, as its page does.
+            QStringList notes = stream.notes();
+            if (records.size() > 1) {
+                for (QString& note : notes)
+                    note = soundTrackTitle(build.job, i) + ": " + note;
+            }
+            build.plan.StatusAudioNotes << notes;
+        }
         const MappedStream mapped{specifierOf(build, stream), stream};
         if (!records[i].EncodeAudioSaveSeperate)
             main.push_back(mapped);
@@ -648,11 +659,16 @@ void refuseSoundAfterTheEnd(BuildState& build, bool mayEndEarly)
     // The offset counts in the source's time. A sound that begins after the part of the source that the job reads is
     // written where it begins, and plays after the last picture, unless the line ends the output with that part or
     // with its shortest stream, which leaves all of it out, or fills the sound from its first sample on, which would
-    // write hours of silence before it.
+    // write hours of silence before it. Beside a picture, only MP4 and its kin, Matroska and FLV play it there, read
+    // back on both versions at 99999 s: MPEG's clock wraps round after 26.5 hours, and played it at 4556 s, Ogg played
+    // it as the picture ended and GXF at the start. ASF's line, which leads WMA with a frame of silence, filled 10523 s
+    // of silence on ffmpeg 5, and on 7 wrote a clock of twice the file's length.
+    static const QStringList placingLate{"mp4", "mov", "3gp", "3g2", "ipod", "psp", "matroska", "webm", "flv"};
     const OutputClock& clock = build.clock;
     const bool isBounded =
         clock.range || !build.TrimDurationArgs.isEmpty() || mayEndEarly || build.audioChain.fillsBeforeItsStart();
-    if (!isBounded || clock.seconds <= 0)
+    const bool playsItElsewhere = build.video && !placingLate.contains(outputMuxerOf(build));
+    if ((!isBounded && !playsItElsewhere) || clock.seconds <= 0)
         return;
     const double ends = clock.range.value_or(TimeRange()).start + clock.seconds;
     for (const AudioObject& record : build.job.EncodeAudioStreamsObjects) {

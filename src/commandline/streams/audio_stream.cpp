@@ -236,10 +236,10 @@ bool AudioStream::decoderMixesDown() const
 
 int AudioStream::foldedForDecoder() const
 {
-    // The resampler folds the sound into what was asked, as it does a chosen count, the LFE kept and every channel
-    // told. No decoder is asked: those of AC-3 and E-AC-3 drop the LFE and lower the surrounds by the stream's own
-    // levels, which the notes cannot know; TrueHD's gives the stream's own stereo, which holds what its author put
-    // there, of ffmpeg's encoder the front pair alone; the others ignore it.
+    // The decoders that take the request mix down as the stream was made to be: AC-3's and E-AC-3's by the stream's own
+    // levels, TrueHD's and DTS's into the stream's own stereo where it holds one. What a decoder leaves of more
+    // channels, as those that ignore the request give all, the resampler folds into what was asked, as it does a chosen
+    // count, the LFE kept and every channel told.
     if (!decoderMixesDown())
         return 0;
     const int asked = channelsAskedOfDecoding();
@@ -252,6 +252,45 @@ int AudioStream::foldedForDecoder() const
 int AudioStream::channelsAskedOfDecoding() const
 {
     return m_advanced->EncodeOption_DecodeRequestAudioChannels == 1 ? 1 : 2;
+}
+
+QString AudioStream::downmixAskedOfDecoder() const
+{
+    // The decoders that take "-downmix" on ffmpeg 5 and 7; every other one would leave it unused.
+    static const QStringList mixingDecoders{"AC3", "EAC3", "TRUEHD", "MLP", "DTS"};
+    if (m_encoder.copies() || foldedForDecoder() == 0 || !mixingDecoders.contains(m_unfiltered.codec))
+        return {};
+    return channelsAskedOfDecoding() == 1 ? "mono" : "stereo";
+}
+
+QString AudioStream::decoderName() const
+{
+    static const QHash<QString, QString> names{
+        {"AC3", "AC-3"}, {"EAC3", "E-AC-3"}, {"TRUEHD", "TrueHD"}, {"MLP", "MLP"}, {"DTS", "DTS"}};
+    return names.value(m_unfiltered.codec, m_unfiltered.codec);
+}
+
+QString AudioStream::decoderMixNote() const
+{
+    // The standard mix of AC-3 leaves the LFE out, as its decoder does.
+    if (decoderGivesAskedChannels())
+        return QString(", which %1's decoder mixes by the stream's own levels, without the LFE").arg(decoderName());
+    return {};
+}
+
+QString AudioStream::ownMixLead() const
+{
+    const QString asked = downmixAskedOfDecoder();
+    if (asked.isEmpty() || decoderGivesAskedChannels())
+        return {};
+    return QString("Where the stream holds a %1 of its own, %2's decoder gives it; else ").arg(asked, decoderName());
+}
+
+bool AudioStream::decoderGivesAskedChannels() const
+{
+    // Those of TrueHD and DTS give a stereo only where the stream holds one of its own, and otherwise every channel.
+    return !downmixAskedOfDecoder().isEmpty() && isAnyOf(m_unfiltered.codec, {"AC3", "EAC3"})
+           && foldedForDecoder() == channelsAskedOfDecoding();
 }
 
 bool AudioStream::layoutIsKept() const
@@ -318,7 +357,7 @@ QStringList AudioStream::writableLayouts() const
 Downmix AudioStream::downmix() const
 {
     const QString source = sourceLayout();
-    if (m_encoder.copies() || source.isEmpty())
+    if (m_encoder.copies() || source.isEmpty() || decoderGivesAskedChannels())
         return {};
     if (const QString written = writtenLayout(); !written.isEmpty())
         return downmixOf(source, written, mostChannelsKept(), m_encoder.keepsEveryBand());
@@ -477,10 +516,11 @@ QStringList AudioStream::notes() const
         notes << QString("%1 becomes %2: %3").arg(shownLayout(source), shownLayout(written), layoutReason(source));
     } else if (const int count = writtenChannels(); !layoutNamed(m_record.channels) && !m_downmixed && sourceCount > 0
                                                     && count > 0 && count != sourceCount) {
-        const QString reason = foldedForDecoder() > 0 && count == channelsAskedOfDecoding()
-                                   ? QString("the decoding settings ask for %1").arg(count == 1 ? "mono" : "stereo")
-                               : keepsOwnLayout() ? layoutReason(source)
-                                                  : m_channelCounts.reason;
+        const QString reason =
+            foldedForDecoder() > 0 && count == channelsAskedOfDecoding()
+                ? QString("the decoding settings ask for %1").arg(count == 1 ? "mono" : "stereo") + decoderMixNote()
+            : keepsOwnLayout() ? layoutReason(source)
+                               : m_channelCounts.reason;
         notes << QString("%1 becomes %2: %3")
                      .arg(shownLayout(source.isEmpty() ? QString::number(sourceCount) + 'c' : source),
                           channelsName(count), reason);
@@ -492,7 +532,7 @@ QStringList AudioStream::notes() const
     }
     // Where each channel that the output has no place for is heard.
     if (const QStringList moves = downmix().moves; !moves.isEmpty())
-        notes << moves.join(", ");
+        notes << ownMixLead() + moves.join(", ");
     if (const QString lowered = loweringOf(downmix()); !lowered.isEmpty())
         notes << lowered;
     if (const QString band = narrowedBand(); !band.isEmpty())

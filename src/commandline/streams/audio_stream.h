@@ -20,6 +20,9 @@ public:
     [[nodiscard]] const AudioSource& source() const { return m_source; }
     /// The source as its decoder gives it, ahead of the job's filters.
     [[nodiscard]] const AudioSource& decodedSource() const { return m_unfiltered; }
+    /// What the decoding settings ask of the stream's decoder, where it is one that mixes down when asked: "stereo",
+    /// "mono"; empty where they ask nothing of it.
+    [[nodiscard]] QString downmixAskedOfDecoder() const;
     [[nodiscard]] const AudioEncoder& encoder() const { return m_encoder; }
     /// Whether a frame of silence goes ahead of the sound, which ffmpeg's WMA decoder plays nothing of.
     [[nodiscard]] bool leadsWithSilence() const;
@@ -82,6 +85,16 @@ private:
     [[nodiscard]] int foldedForDecoder() const;
     /// One for mono, else two.
     [[nodiscard]] int channelsAskedOfDecoding() const;
+    /// Whether the stream's decoder, asked, always gives the channels that the decoding settings ask for, so that the
+    /// resampler has nothing left to fold.
+    [[nodiscard]] bool decoderGivesAskedChannels() const;
+    /// The stream's decoder as the notes name it: "AC-3", "TrueHD".
+    [[nodiscard]] QString decoderName() const;
+    /// What the notes add to the decoding settings' request where the decoder mixes down by itself.
+    [[nodiscard]] QString decoderMixNote() const;
+    /// What the notes of the fold begin with where the decoder gives the stream's own mix if it holds one, and every
+    /// channel else.
+    [[nodiscard]] QString ownMixLead() const;
     /// The layout that "Original" becomes where the output does not keep the source's; empty where none is written.
     [[nodiscard]] QString writtenLayout() const;
     [[nodiscard]] int mostChannelsKept() const;
