@@ -161,6 +161,9 @@ QString nameOf(Setting setting)
 
 /// The length of the sound of another file that `Setting::LateSound` and `FarSound` put beside the picture.
 constexpr double externalSeconds = 3;
+/// Where each puts it, after the picture's start.
+constexpr double lateSeconds = 0.5;
+constexpr double farSeconds = 99999;
 
 /// The recordings that meet each setting beyond their presets as they stand: each kind of source (a picture with
 /// sound, sound alone, one cut short, one whose clocks step back) meets every setting in one of them.
@@ -692,7 +695,7 @@ void setUp(batchObject& job, Setting setting)
             audio.ExternalaudioStreams = "Stream #0:0: Audio: pcm_s16le, 48000 Hz, stereo, s16, 1536 kb/s\n";
             audio.ExternalSeconds = externalSeconds;
             audio.streamID = 0;
-            audio.AudioItOffset = setting == Setting::LateSound ? "0.5" : "99999";
+            audio.AudioItOffset = numberText(setting == Setting::LateSound ? lateSeconds : farSeconds);
         }
         break;
     }
@@ -1209,7 +1212,6 @@ struct Expected {
     double longest = 0;           ///< A stream may be held on its last picture, or in silence, up to this
     /// GXF writes its sound in blocks of 0.68 s, the last filled with silence.
     double soundBlock = 0;
-    bool possible = true; ///< False where no output holds what the job asks, as a sound set to begin past its end
     /// ffmpeg's GXF reader ends every file, those of its own muxer too, with "Operation not permitted" once it has read
     /// all of it: a complaint of each stream that tells nothing of the file.
     int complaintsOfEveryFile = 0;
@@ -1284,8 +1286,6 @@ QString faultOf(const QString& path, const ReadBack& file, const Expected& expec
         return "no file";
     if (!file.readable)
         return "unreadable: " + file.error.simplified().left(100);
-    if (!expected.possible)
-        return "holds a sound that the job cannot";
     // A raw muxer writes whatever it is given, as AVS's writes H.264 on ffmpeg 5: a file that reads back as another
     // format than its muxer's, where ffmpeg has a reader of that name, is read by ffmpeg's probing of its content
     // alone, and a player of its own kind meets a stream that it cannot decode.
@@ -1690,11 +1690,11 @@ QStringList plainLine(const batchObject& job, const QString& source, Setting set
     if (range)
         line << "-ss" << numberText(range->start);
     line << "-i" << source;
-    const bool beside = setting == Setting::LateSound && !job.EncodeAudioStreamsObjects.empty();
+    const bool beside =
+        (setting == Setting::LateSound || setting == Setting::FarSound) && !job.EncodeAudioStreamsObjects.empty();
     if (beside)
-        line << "-itsoffset"
-             << "0.5"
-             << "-i" << job.EncodeAudioStreamsObjects.front().ExternalFile;
+        line << "-itsoffset" << numberText(setting == Setting::LateSound ? lateSeconds : farSeconds) << "-i"
+             << job.EncodeAudioStreamsObjects.front().ExternalFile;
     if (range)
         line << "-t" << numberText(range->length);
     // Before the codecs: ffmpeg takes the last of each option, and a VOB's own codecs stand within its target.
@@ -2444,8 +2444,10 @@ private:
             for (std::size_t track = 0; track < job.EncodeAudioStreamsObjects.size(); ++track)
                 expected.sounds.push_back(beside ? externalSeconds : within(source.soundSeconds));
         }
-        expected.soundStart = entry.setting == Setting::LateSound && expected.picture ? 0.5 : 0;
-        expected.possible = entry.setting != Setting::FarSound || job.EncodeAudioStreamsObjects.empty();
+        // A file that holds a sound long after its picture has ended, and plays it there, holds what the job asks: one
+        // that plays it elsewhere, as a clock that wraps round or a file that keeps no times of its sound, does not.
+        if (expected.picture && beside)
+            expected.soundStart = entry.setting == Setting::LateSound ? lateSeconds : farSeconds;
         expected.longest = expected.pictureSeconds;
         for (const double sound : expected.sounds)
             expected.longest = std::max(expected.longest, sound + expected.soundStart);

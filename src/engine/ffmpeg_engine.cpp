@@ -368,38 +368,54 @@ void FFmpegEngine::judgeTitle(const StepState& state)
                 inStep({}, run);
                 return;
             }
-            m_look->readStarts(
-                vob, [this, source, promise, run, inStep](const std::vector<PlayedStart>& starts, const QString&) {
-                    if (m_isStopping || starts.empty()) {
-                        inStep({}, run);
-                        return;
-                    }
-                    m_look->readStarts(
-                        source,
-                        [starts, run, inStep](const std::vector<PlayedStart>& sourceStarts, const QString&) {
-                            WritingRun withStarts = run;
-                            withStarts.sourceStarts = sourceStarts;
-                            inStep(starts, withStarts);
-                        },
-                        promise.readsSourceWith);
+            readTitleStarts(
+                vob, source, promise,
+                [run, inStep](const std::vector<PlayedStart>& starts, const std::vector<PlayedStart>& sourceStarts) {
+                    WritingRun withStarts = run;
+                    withStarts.sourceStarts = sourceStarts;
+                    inStep(starts, starts.empty() ? run : withStarts);
                 });
         });
         return;
     }
     // An MPEG file's clock runs from its first timestamp to its last, which may fall a few packets short: the span of
-    // its packets, counted to the last one's end, is its length.
-    const auto decide = [this, promise, run, judged](WrittenFile written) {
+    // its packets, counted to the last one's end, is its length. Its picture and sound are held in step as where ffmpeg
+    // counted them: the first frames of the title, and of its source where its index does not tell, are decoded.
+    const auto decide = [this, promise, run, judged, vob, source](WrittenFile written) {
         m_isChecking = false;
         if (written.packetSeconds) {
             written.seconds = *written.packetSeconds;
             written.clock = WrittenFile::Clock::Stated;
         }
-        if (m_isStopping)
+        if (m_isStopping) {
             end(Outcome::Canceled);
-        else if (!written.unread.isEmpty())
+            return;
+        }
+        if (!written.unread.isEmpty()) {
             judged(Shortfall{"It could not be read back: " + written.unread});
-        else
+            return;
+        }
+        if (!needsOutputStarts(promise, written)) {
             judged(shortfallOf(promise, run, written));
+            return;
+        }
+        m_isChecking = true;
+        const auto inStep = [this, promise, run, judged](const WrittenFile& written, const WritingRun& withStarts) {
+            m_isChecking = false;
+            if (m_isStopping)
+                end(Outcome::Canceled);
+            else
+                judged(shortfallOf(promise, withStarts, written));
+        };
+        readTitleStarts(vob, source, promise,
+                        [run, written, inStep](const std::vector<PlayedStart>& starts,
+                                               const std::vector<PlayedStart>& sourceStarts) {
+                            WrittenFile withStarts = written;
+                            withStarts.starts = starts;
+                            WritingRun fromSource = run;
+                            fromSource.sourceStarts = sourceStarts;
+                            inStep(withStarts, fromSource);
+                        });
     };
     m_look->read([this, decide](const WrittenFile& written) {
         if (!m_isStopping && written.unread.isEmpty())
@@ -407,6 +423,27 @@ void FFmpegEngine::judgeTitle(const StepState& state)
         else
             decide(written);
     });
+}
+
+/// Where a title's picture and sound begin as it plays, and its source's where the source's index does not tell, read
+/// one after the other: none of the source's where the title's first frames could not be decoded, or the run stops.
+void FFmpegEngine::readTitleStarts(
+    const QString& vob, const QString& source, const OutputPromise& promise,
+    std::function<void(const std::vector<PlayedStart>&, const std::vector<PlayedStart>&)> done)
+{
+    m_look->readStarts(
+        vob, [this, source, promise, done = std::move(done)](const std::vector<PlayedStart>& starts, const QString&) {
+            if (m_isStopping || starts.empty() || !needsSourceStarts(promise)) {
+                done(starts, {});
+                return;
+            }
+            m_look->readStarts(
+                source,
+                [starts, done](const std::vector<PlayedStart>& sourceStarts, const QString&) {
+                    done(starts, sourceStarts);
+                },
+                promise.readsSourceWith);
+        });
 }
 
 qint64 FFmpegEngine::sourceSize() const

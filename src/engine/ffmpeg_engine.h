@@ -104,6 +104,8 @@ private:
 
     [[nodiscard]] QString obstacle() const;
     void judgeTitle(const StepState& state);
+    void readTitleStarts(const QString& vob, const QString& source, const OutputPromise& promise,
+                         std::function<void(const std::vector<PlayedStart>&, const std::vector<PlayedStart>&)> done);
     [[nodiscard]] qint64 sourceSize() const;
     [[nodiscard]] static bool pushesSoundForward(const StepState& state);
     std::optional<QString> bunchedSound();

@@ -911,6 +911,20 @@ struct OutputBegins {
     const PromisedStream* promised = nullptr;
 };
 
+/// How much of the first packets of the source's earliest stream of the kind its edits hide, by its own index: the
+/// delay of a sound's encoder, which a copy into a file that keeps no such edit plays ahead of the rest.
+double sourceHides(const OutputPromise& promise, Kind kind)
+{
+    if (promise.sourceIndexTimesDecoding)
+        return 0;
+    const IndexedStream* earliest = nullptr;
+    for (const IndexedStream& stream : promise.sourceStreams) {
+        if (stream.type == typeOf(kind) && stream.packets > 0 && (!earliest || stream.begins < earliest->begins))
+            earliest = &stream;
+    }
+    return earliest ? earliest->hiddenSeconds : 0;
+}
+
 /// The output's pictures and sounds, in their order, each beside the promised stream of its kind in the same place,
 /// with where it begins as it plays: by the file's own index and edits where the program counted them, or else as its
 /// first frames were decoded.
@@ -937,10 +951,11 @@ std::vector<OutputBegins> outputBegins(const Evidence& e, Kind kind)
 }
 
 /// A picture and its sound play in step where each begins as it does in the source: one that begins later than the
-/// others by more than a frame beyond that is heard or seen late, however much it holds. ffmpeg fills the time before
-/// an encoded picture's first frame with copies of it where it writes a constant rate, as where a copied sound begins
-/// before the picture and everything is moved on by that: such a picture begins to move where its copies end, in step
-/// with its sound, and either place may be where it begins.
+/// others by more than a frame beyond that is heard or seen late, however much it holds. Two things may move where a
+/// stream seems to begin, and the output is in step if it is either way: ffmpeg fills the time before an encoded
+/// picture's first frame with copies of it where it writes a constant rate, as where a copied sound begins before the
+/// picture and everything is moved on by that, and the picture begins to move where the copies end; and a copied
+/// sound whose source's edit hid its encoder's delay plays that delay first where the output keeps no such edit.
 Verdict beginsInStep(const Evidence& e)
 {
     const OutputPromise& promise = e.promise;
@@ -951,6 +966,7 @@ Verdict beginsInStep(const Evidence& e)
         double plays;             ///< Where it begins as the output plays
         double begins;            ///< Where its kind begins in the source
         double copiesOfFirst = 0; ///< How long ffmpeg may have filled its start with copies of its first frame
+        double hiddenLead = 0;    ///< How long a copy may play of what the source's edit hid
     };
     const qint64 repeated = e.run.counts.duplicatedFrames();
     std::vector<Placed> placed;
@@ -961,32 +977,35 @@ Verdict beginsInStep(const Evidence& e)
                 continue;
             const bool mayBeFilled = kind == Kind::Video && !promised->copied && promised->rate > 0 && repeated > 0;
             placed.push_back({kind, plays, *begins,
-                              mayBeFilled ? std::min(still, static_cast<double>(repeated) / promised->rate) : 0});
+                              mayBeFilled ? std::min(still, static_cast<double>(repeated) / promised->rate) : 0,
+                              kind == Kind::Audio && promised->copied ? sourceHides(promise, kind) : 0});
         }
     }
     if (std::ranges::none_of(placed, [](const Placed& each) { return each.kind == Kind::Video; })
         || std::ranges::none_of(placed, [](const Placed& each) { return each.kind == Kind::Audio; }))
         return std::nullopt;
-    const double firstBegins = std::ranges::min(placed, {}, &Placed::begins).begins;
-    // The stream that begins latest against the others, beyond where it begins in the source, with each picture where
-    // its first frame plays or, with `afterCopies`, where the copies of that frame end.
-    const auto latestOf = [&](bool afterCopies) {
+    // The stream that begins latest against the others, beyond where it begins in the source, each where it seems to
+    // begin or, with `moved`, where its copies of a first frame end and its source's hidden lead begins.
+    const auto latestOf = [&](bool moved) {
         std::vector<Placed> each = placed;
-        if (afterCopies) {
-            for (Placed& stream : each)
+        if (moved) {
+            for (Placed& stream : each) {
                 stream.plays += stream.copiesOfFirst;
+                stream.begins -= stream.hiddenLead;
+            }
         }
         const double firstPlays = std::ranges::min(each, {}, &Placed::plays).plays;
+        const double firstBegins = std::ranges::min(each, {}, &Placed::begins).begins;
         const auto lateness = [&](const Placed& stream) {
             return (stream.plays - firstPlays) - (stream.begins - firstBegins);
         };
         const Placed latest = std::ranges::max(each, {}, lateness);
-        return std::tuple(lateness(latest), latest, firstPlays);
+        return std::tuple(lateness(latest), latest, firstPlays, firstBegins);
     };
-    const auto asFirstShown = latestOf(false);
-    const auto afterCopies = latestOf(true);
-    const auto& [late, latest, firstPlays] =
-        std::get<0>(afterCopies) < std::get<0>(asFirstShown) ? afterCopies : asFirstShown;
+    const auto asItSeems = latestOf(false);
+    const auto moved = latestOf(true);
+    const auto& [late, latest, firstPlays, firstBegins] =
+        std::get<0>(moved) < std::get<0>(asItSeems) ? moved : asItSeems;
     if (late <= startLeeway(promise, e.counts))
         return std::nullopt;
     const QString part = latest.kind == Kind::Video ? "picture" : "sound";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <string_view>
 
 namespace tovicut {
@@ -32,11 +33,12 @@ struct Track {
     std::int64_t start = 0;  ///< Where its clock begins, in ticks
     std::int64_t length = 0; ///< Its frames or samples by its header
     std::int64_t sampleBytes = 0;
-    std::int64_t blockAlign = 0;    ///< Of sound, from its format
-    bool isMp3 = false;             ///< Of sound, by its format's tag
+    std::int64_t blockAlign = 0; ///< Of sound, from its format
+    /// Of sound, by its format's tag: MPEG audio, whose chunks ffmpeg splits into frames
+    enum class Frames { Whole, Mp3, Mp2 } frames = Frames::Whole;
     std::int64_t chunks = 0;        ///< Chunks of the index, empty ones too
     std::int64_t packets = 0;       ///< Those that hold something
-    std::int64_t frames = 0;        ///< What those hold, as ffmpeg reads them: an MP3 frame is a packet of its own
+    std::int64_t framesHeld = 0;    ///< What those hold, as ffmpeg reads them: an MP3 frame is a packet of its own
     std::int64_t standingStill = 0; ///< Frames that share the time of a chunk with the one before
     std::int64_t bytes = 0;
     std::int64_t firstPacketAt = -1; ///< By its chunks, from 0; -1 before the first that holds something
@@ -82,6 +84,54 @@ public:
         if (!whole || m_tracks.empty() || !movie || !index || !readIndex(*movie, *index))
             return std::nullopt;
         return counted();
+    }
+
+    /// The first sound's packets as ffmpeg reads them from the chunks in their order, as it does where there is no
+    /// index at the end: of a file without one, as one cut short, or with more entries than `count` reads. The chunks
+    /// are read up to the most that are counted, and of a list that runs past the end of the file, up to its end.
+    std::optional<CountedStream> soundInOrder()
+    {
+        const auto riff = chunkAt(0, std::numeric_limits<std::int64_t>::max());
+        if (!riff || riff->code != fourCc("RIFF") || code(riff->data) != fourCc("AVI "))
+            return std::nullopt;
+        const std::int64_t end = std::min(riff->end(), m_bytes.size());
+        std::optional<Chunk> movie;
+        for (std::int64_t at = riff->data + 4; at + chunkHeader <= end && !movie;) {
+            const auto chunk = chunkAt(at, std::numeric_limits<std::int64_t>::max());
+            if (!chunk)
+                return std::nullopt;
+            const auto list = chunk->code == fourCc("LIST") ? code(chunk->data) : std::nullopt;
+            if (list == fourCc("hdrl") && (!m_tracks.empty() || !readHeaders(*chunk)))
+                return std::nullopt;
+            if (list == fourCc("movi"))
+                movie =
+                    Chunk{.code = chunk->code, .data = chunk->data, .size = std::min(chunk->size, end - chunk->data)};
+            at = chunk->next();
+        }
+        const auto sound = std::ranges::find(m_tracks, StreamKind::Audio, &Track::kind);
+        if (!movie || sound == m_tracks.end() || sound->sampleBytes != 0 || sound->frames != Track::Frames::Mp3
+            || std::ranges::count(m_tracks, StreamKind::Audio, &Track::kind) != 1)
+            return std::nullopt;
+        const auto number = static_cast<int>(sound - m_tracks.begin());
+        const FourCc soundCode{std::uint8_t('0' + number / 10), std::uint8_t('0' + number % 10), 'w', 'b'};
+        CountedStream counted{.kind = StreamKind::Audio};
+        std::int64_t walked = 0;
+        for (std::int64_t at = movie->data + 4; at + chunkHeader <= movie->end() && walked < mostCountedPackets;
+             ++walked) {
+            const auto chunk = chunkAt(at, movie->end());
+            // A chunk cut short is the end of what ffmpeg reads; a list of chunks within is read by ffmpeg alone.
+            if (!chunk)
+                break;
+            if (chunk->code == fourCc("LIST"))
+                return std::nullopt;
+            if (chunk->code == soundCode && chunk->size > 0) {
+                const std::int64_t frames = framesIn(*sound, chunk->data, chunk->size);
+                counted.packets += frames;
+                counted.stepsBack += frames - 1;
+            }
+            at = chunk->next();
+        }
+        return counted;
     }
 
 private:
@@ -169,10 +219,14 @@ private:
             if (!blockAlign)
                 return false;
             constexpr std::uint64_t mp3Tag = 0x55;
+            constexpr std::uint64_t mp2Tag = 0x50;
+            const auto tag = m_bytes.littleEndian(format->data, 2);
             track.kind = StreamKind::Audio;
             track.blockAlign = *blockAlign;
             track.sampleBytes = *sampleBytes;
-            track.isMp3 = m_bytes.littleEndian(format->data, 2) == mp3Tag;
+            track.frames = tag == mp3Tag   ? Track::Frames::Mp3
+                           : tag == mp2Tag ? Track::Frames::Mp2
+                                           : Track::Frames::Whole;
         } else {
             // Subtitles, and the picture and sound of DV in one stream: ffmpeg is the one to read them.
             return false;
@@ -229,8 +283,9 @@ private:
                 ++track.packets;
                 track.bytes += size;
                 const std::int64_t frames = framesIn(track, base + at(entry, 8) + chunkHeader, size);
-                track.frames += frames;
-                track.standingStill += frames - 1;
+                track.framesHeld += frames;
+                // ffmpeg times each frame of MP2 on from the one before, and stamps those of MP3 as their chunk.
+                track.standingStill += track.frames == Track::Frames::Mp2 ? 0 : frames - 1;
             } else if (track.kind == StreamKind::Audio && !emptySoundIsSkipped(track)) {
                 return false;
             }
@@ -239,18 +294,18 @@ private:
         return true;
     }
 
-    /// The packets that ffmpeg makes of a chunk. Each chunk of sound that is timed by its chunks, as MP3 is, is
-    /// stamped by its place among them, and ffmpeg splits one that holds several MP3 frames into a packet for each,
-    /// all stamped alike: a camera that wrote two frames to a chunk from some point on has its sound played bunched up
-    /// from there.
+    /// The packets that ffmpeg makes of a chunk. Each chunk of sound that is timed by its chunks, as MP3 and MP2 are,
+    /// is stamped by its place among them, and ffmpeg splits one that holds several frames into a packet for each: of
+    /// MP3 all stamped alike, so that a camera that wrote two frames to a chunk from some point on has its sound played
+    /// bunched up from there.
     std::int64_t framesIn(const Track& track, std::int64_t data, std::int64_t size)
     {
-        if (!track.isMp3 || track.sampleBytes != 0)
+        if (track.frames == Track::Frames::Whole || track.sampleBytes != 0)
             return 1;
         std::int64_t frames = 0;
         std::array<std::uint8_t, 4> header{};
         for (std::int64_t at = data; at + 4 <= data + size && m_bytes.read(at, header); ++frames) {
-            const auto bytes = mp3FrameBytes(header);
+            const auto bytes = track.frames == Track::Frames::Mp3 ? mp3FrameBytes(header) : mp2FrameBytes(header);
             // What is no frame is left to ffmpeg to make sense of, as a part of the one before.
             if (!bytes || *bytes < 4)
                 break;
@@ -287,10 +342,12 @@ private:
                 stream.begins = track.packets > 0 ? start : 0;
                 stream.ends = track.packets > 0 ? start + static_cast<double>(stream.packets) * track.tick : 0;
             } else {
-                stream.packets = track.frames;
+                stream.packets = track.framesHeld;
                 stream.stepsBack = track.standingStill;
                 stream.begins = track.packets > 0 ? start : 0;
-                stream.ends = track.packets > 0 ? start + static_cast<double>(track.packets) * track.tick : 0;
+                stream.ends = track.packets > 0
+                                  ? start + static_cast<double>(track.framesHeld - track.standingStill) * track.tick
+                                  : 0;
             }
             counted.statedSeconds =
                 std::max(counted.statedSeconds, static_cast<double>(track.start + track.length) * track.tick);
@@ -309,6 +366,11 @@ private:
 std::optional<PacketCount> countAvi(ByteReader& bytes)
 {
     return AviWalk(bytes).count();
+}
+
+std::optional<CountedStream> aviSoundInOrder(ByteReader& bytes)
+{
+    return AviWalk(bytes).soundInOrder();
 }
 
 } // namespace tovicut

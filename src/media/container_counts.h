@@ -10,6 +10,7 @@ namespace tovicut {
 [[nodiscard]] std::optional<PacketCount> countMatroska(ByteReader& bytes);
 [[nodiscard]] std::optional<PacketCount> countMp4(ByteReader& bytes);
 [[nodiscard]] std::optional<PacketCount> countAvi(ByteReader& bytes);
+[[nodiscard]] std::optional<CountedStream> aviSoundInOrder(ByteReader& bytes);
 [[nodiscard]] std::optional<PictureHead> mp4PictureHead(ByteReader& bytes);
 /// An MP3 file is walked frame by frame, each frame's header telling where the next begins: it reads the source in
 /// pieces of its own, larger than a reader of headers keeps.
@@ -20,5 +21,7 @@ namespace tovicut {
 [[nodiscard]] QString unfinishedMp3(ByteSource& source);
 /// The bytes of the MP3 frame that begins with this header, its own included; nothing where it begins none.
 [[nodiscard]] std::optional<std::int64_t> mp3FrameBytes(std::span<const std::uint8_t, 4> header);
+/// The same for a frame of MPEG audio's layer II, as MP2 is; nothing where it begins none.
+[[nodiscard]] std::optional<std::int64_t> mp2FrameBytes(std::span<const std::uint8_t, 4> header);
 
 } // namespace tovicut

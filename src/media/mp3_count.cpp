@@ -8,6 +8,9 @@
 namespace tovicut {
 namespace {
 
+/// MP3 is MPEG audio's layer III, and MP2 its layer II, by the bits that the header gives them.
+enum class Layer { Two = 2, Three = 1 };
+
 /// An MP3 frame's header: four bytes, of which the first eleven bits are set.
 struct FrameHeader {
     int version = 0; ///< 1 for MPEG-1, 2 for MPEG-2 and MPEG-2.5, which share their frame sizes
@@ -15,11 +18,14 @@ struct FrameHeader {
     int bitrate = 0; ///< kbit/s
     bool padded = false;
     bool mono = false;
+    Layer layer = Layer::Three;
 
     [[nodiscard]] int samples() const { return version == 1 ? 1152 : 576; }
     [[nodiscard]] std::int64_t bytes() const
     {
-        return (version == 1 ? 144 : 72) * std::int64_t{bitrate} * 1000 / sampleRate + (padded ? 1 : 0);
+        // A frame of layer II holds 1,152 samples at every version.
+        const int perKilobit = version == 1 || layer == Layer::Two ? 144 : 72;
+        return perKilobit * std::int64_t{bitrate} * 1000 / sampleRate + (padded ? 1 : 0);
     }
     /// Where the tag of an encoder's first frame begins, after the header and the side information.
     [[nodiscard]] int tagOffset() const { return 4 + (version == 1 ? (mono ? 17 : 32) : (mono ? 9 : 17)); }
@@ -29,8 +35,9 @@ struct FrameHeader {
     }
 };
 
-/// The header of a layer III frame; nothing for what is none, or of a bitrate that only the stream itself tells.
-std::optional<FrameHeader> headerOf(const std::uint8_t* bytes)
+/// The header of a frame of the layer, of layer III where none is named; nothing for what is none, or of a bitrate that
+/// only the stream itself tells.
+std::optional<FrameHeader> headerOf(const std::uint8_t* bytes, Layer layer = Layer::Three)
 {
     if (bytes[0] != 0xFF || (bytes[1] & 0xE0) != 0xE0)
         return std::nullopt;
@@ -38,12 +45,13 @@ std::optional<FrameHeader> headerOf(const std::uint8_t* bytes)
     const int layerBits = (bytes[1] >> 1) & 3;
     const int bitrateIndex = bytes[2] >> 4;
     const int rateIndex = (bytes[2] >> 2) & 3;
-    constexpr int layerThree = 1;
     constexpr int reservedVersion = 1;
-    if (layerBits != layerThree || versionBits == reservedVersion || bitrateIndex == 0 || bitrateIndex == 15
-        || rateIndex == 3)
+    if (layerBits != static_cast<int>(layer) || versionBits == reservedVersion || bitrateIndex == 0
+        || bitrateIndex == 15 || rateIndex == 3)
         return std::nullopt;
-    constexpr std::array<int, 15> mpeg1Rates{0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+    constexpr std::array<int, 15> mpeg1Layer3Rates{0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+    constexpr std::array<int, 15> mpeg1Layer2Rates{0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384};
+    const auto& mpeg1Rates = layer == Layer::Two ? mpeg1Layer2Rates : mpeg1Layer3Rates;
     constexpr std::array<int, 15> mpeg2Rates{0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
     constexpr std::array<int, 3> mpeg1SampleRates{44100, 48000, 32000};
     const bool isMpeg1 = versionBits == 3;
@@ -53,7 +61,8 @@ std::optional<FrameHeader> headerOf(const std::uint8_t* bytes)
                        .sampleRate = mpeg1SampleRates[static_cast<std::size_t>(rateIndex)] / divisor,
                        .bitrate = (isMpeg1 ? mpeg1Rates : mpeg2Rates)[static_cast<std::size_t>(bitrateIndex)],
                        .padded = ((bytes[2] >> 1) & 1) != 0,
-                       .mono = (bytes[3] >> 6) == 3};
+                       .mono = (bytes[3] >> 6) == 3,
+                       .layer = layer};
 }
 
 std::uint32_t bigEndian32(const std::uint8_t* bytes)
@@ -221,6 +230,12 @@ QString unfinishedMp3(ByteSource& source)
 std::optional<std::int64_t> mp3FrameBytes(std::span<const std::uint8_t, 4> header)
 {
     const auto frame = headerOf(header.data());
+    return frame ? std::optional(frame->bytes()) : std::nullopt;
+}
+
+std::optional<std::int64_t> mp2FrameBytes(std::span<const std::uint8_t, 4> header)
+{
+    const auto frame = headerOf(header.data(), Layer::Two);
     return frame ? std::optional(frame->bytes()) : std::nullopt;
 }
 

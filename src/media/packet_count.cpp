@@ -25,6 +25,13 @@ std::optional<PacketCount> countPackets(ByteSource& source)
     return countMp4(bytes);
 }
 
+std::optional<CountedStream> aviSoundInOrder(ByteSource& source)
+{
+    ByteReader bytes(source);
+    constexpr std::uint64_t riff = 0x52494646;
+    return bytes.bigEndian(0, 4) == riff ? aviSoundInOrder(bytes) : std::nullopt;
+}
+
 std::optional<PictureHead> pictureHeadOf(ByteSource& source)
 {
     ByteReader bytes(source);

@@ -55,6 +55,11 @@ inline constexpr std::int64_t mostCountedPackets = 60'000;
 /// or an index that points outside its packets: ffmpeg is then the one to read it.
 [[nodiscard]] std::optional<PacketCount> countPackets(ByteSource& source);
 
+/// The MP3 of an AVI that `countPackets` leaves to ffmpeg, as one without an index, cut short or not, or with more
+/// entries than a count walks: its packets and how many of them stand still, as ffmpeg reads its chunks in their order,
+/// up to the most packets that a count walks. Nothing for other files and other sound.
+[[nodiscard]] std::optional<CountedStream> aviSoundInOrder(ByteSource& source);
+
 /// What a file's headers tell of its pictures, before ffmpeg has looked at it.
 struct PictureHead {
     double statedSeconds = 0;     ///< The length that its header states, which ffmpeg reports as its duration

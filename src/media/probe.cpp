@@ -51,15 +51,22 @@ void countStreamsOf(const QString& path, SourceInfo& source)
         return;
     FileBytes bytes(path);
     const auto counted = bytes.isOpen() ? countPackets(bytes) : std::nullopt;
-    if (!counted)
-        return;
     // Where the first sound's packets step back or stand still all through the file, ffmpeg moves them forward and the
     // sound plays bunched up: its line stamps it anew from the first run, rather than after a run that found it out.
     // Recordings that were joined step back once at each join, which costs nothing: only a share of the packets tells
     // the one from the other.
+    const auto bunches = [](const CountedStream& sound) {
+        constexpr std::int64_t bunchedPercent = 1;
+        return sound.stepsBack * 100 > sound.packets * bunchedPercent;
+    };
+    if (!counted) {
+        // An AVI without the index that a count reads tells it in its chunks, which ffmpeg then reads in their order.
+        const auto sound = bytes.isOpen() ? aviSoundInOrder(bytes) : std::nullopt;
+        source.SoundNeedsStamping |= sound && bunches(*sound);
+        return;
+    }
     const auto sound = std::ranges::find(counted->streams, StreamKind::Audio, &CountedStream::kind);
-    constexpr std::int64_t bunchedPercent = 1;
-    if (sound != counted->streams.end() && sound->stepsBack * 100 > sound->packets * bunchedPercent)
+    if (sound != counted->streams.end() && bunches(*sound))
         source.SoundNeedsStamping = true;
     std::optional<double> begins;
     double ends = 0;
@@ -74,7 +81,8 @@ void countStreamsOf(const QString& path, SourceInfo& source)
                                          .sampleBytes = stream.sampleBytes,
                                          .seconds = std::max(stream.ends - stream.begins, 0.0),
                                          .gapSeconds = stream.gapSeconds,
-                                         .begins = stream.begins + stream.hiddenSeconds});
+                                         .begins = stream.begins + stream.hiddenSeconds,
+                                         .hiddenSeconds = stream.hiddenSeconds});
         if (stream.packets == 0)
             continue;
         begins = std::min(begins.value_or(stream.begins), stream.begins);

@@ -19,6 +19,9 @@ struct IndexedStream {
     double seconds = 0;    ///< From its first packet to the end of its last
     double gapSeconds = 0; ///< Of sound, how long it is silent between its packets by the file's clock
     double begins = 0;     ///< Where it begins to play on the file's clock, after what its edits hide
+    /// How much of its first packets its edits hide, as an MP4's does of the delay of a sound's encoder: a copy into a
+    /// file that keeps no such edit plays that too.
+    double hiddenSeconds = 0;
 
     bool operator==(const IndexedStream&) const = default;
 };

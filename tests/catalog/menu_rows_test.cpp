@@ -298,9 +298,10 @@ std::vector<Share> formatShares()
             shares.push_back({format, audioOnly, index, count});
     };
     // Shares that each convert a few dozen rows at most, so that each test stays short on a busy computer too. The
-    // containers that offer VP9 and AV1, whose encoders are the slowest by far, are dealt out in more of them.
+    // containers that offer VP9 and AV1, whose encoders are the slowest by far, are dealt out in more of them, and so
+    // is MOV, whose H.265, ProRes and JPEG 2000 come in every size.
     constexpr int sharesForEachCodec = 3;
-    const QHash<QString, int> slowEncoders{{"WEBM", 3}, {"MKV", 2}};
+    const QHash<QString, int> slowEncoders{{"WEBM", 3}, {"MKV", 2}, {"MOV", 2}};
     for (const QString& container : videoContainerNames())
         addShares(container, false,
                   sharesForEachCodec * slowEncoders.value(container, 1)
@@ -320,12 +321,16 @@ std::string nameOf(const testing::TestParamInfo<Share>& test)
 
 using MenuRowSweep = testing::TestWithParam<Share>;
 
-/// What converting a row costs, roughly: the pixels of its pictures.
-int pixelsOf(const Case& row)
+/// What converting a row costs, roughly: the pixels of its pictures, by what its encoder spends on each.
+qint64 costOf(const Case& row)
 {
+    // Against H.264's encoder on a pixel, as measured on one processor: a share that was dealt two large pictures of
+    // JPEG 2000 took twice as long as most.
+    static const QHash<QString, int> perPixel{{"JPEG2000", 16}, {"H265", 3}};
     const QStringList size =
         (row.menu == Menu::Size ? row.row : QString(row.shape->size)).section(' ', 0, 0).split('x');
-    return size.size() == 2 ? size[0].toInt() * size[1].toInt() : 0;
+    const qint64 pixels = size.size() == 2 ? qint64(size[0].toInt()) * size[1].toInt() : 0;
+    return pixels * perPixel.value(row.videoCodec, 1);
 }
 
 /// The rows of one share. The dearest are dealt out first, to each share in turn, so that no share gets the largest
@@ -335,7 +340,7 @@ std::vector<Case> casesOf(const Share& share)
     const std::vector<Case> cases = casesOf(share.format, share.audioOnly);
     std::vector<std::size_t> order(cases.size());
     std::iota(order.begin(), order.end(), 0);
-    std::ranges::stable_sort(order, std::greater(), [&](std::size_t index) { return pixelsOf(cases[index]); });
+    std::ranges::stable_sort(order, std::greater(), [&](std::size_t index) { return costOf(cases[index]); });
     std::vector<Case> own;
     const auto count = static_cast<std::size_t>(share.count);
     for (std::size_t rank = 0; rank < order.size(); ++rank) {

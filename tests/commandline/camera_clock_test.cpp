@@ -144,9 +144,12 @@ const Path paths[] = {
 
 class CameraClock : public testing::TestWithParam<Path> {};
 
-TEST_P(CameraClock, TheSoundStampedBeforeTheClockBeginsIsWrittenWholeBesideThePicture)
+/// Runs the path's plan, and holds what a player makes of its output to the path's: its picture and its sound begin
+/// together, within a `frame` of the output's start, last as long as the path says and are heard where it says, and
+/// its pictures are those of the source, not the same one again and again.
+void expectWrittenAsPlayed(const Path& path, double frame)
 {
-    const auto& [name, plan, picture, sound, heardAt] = GetParam();
+    const auto& [name, plan, picture, sound, heardAt] = path;
     const Conversion result = runPlan(plan());
     ASSERT_TRUE(result.succeeded) << result.log;
     const QString output = result.plan.VOBFiles.isEmpty() ? result.output : result.plan.VOBFiles.front();
@@ -155,13 +158,19 @@ TEST_P(CameraClock, TheSoundStampedBeforeTheClockBeginsIsWrittenWholeBesideThePi
     ASSERT_EQ(read.ofKind("audio").size(), 1U);
     const ReadStream& video = *read.ofKind("video").front();
     const ReadStream& audio = *read.ofKind("audio").front();
-    // Within a frame of each other, at the start.
-    EXPECT_NEAR(video.start, 0, 0.034);
-    EXPECT_NEAR(audio.start, 0, 0.034);
+    EXPECT_NEAR(video.start, 0, frame);
+    EXPECT_NEAR(audio.start, 0, frame);
     EXPECT_NEAR(video.seconds, picture, 0.05);
     EXPECT_NEAR(audio.seconds, sound, 0.05);
+    // A few frames that the encoder hardly changes may decode alike, or DV hold the last to the sound's end.
+    EXPECT_GE(video.distinct, 0.9 * video.frames);
     for (const auto& [from, tone] : heardAt)
         EXPECT_EQ(toneHeard(output, from), tone) << "from " << from << " s";
+}
+
+TEST_P(CameraClock, TheSoundStampedBeforeTheClockBeginsIsWrittenWholeBesideThePicture)
+{
+    expectWrittenAsPlayed(GetParam(), 0.034);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPath, CameraClock, testing::ValuesIn(paths),
@@ -250,28 +259,21 @@ const Path laterGranulePaths[] = {
      6.32,
      6.3,
      {{0.5, 300}, {4.5, 700}}},
+    {"TrimmedFrom2To6AsADvdTitle",
+     [] {
+         return planOf({laterGranuleJob("VOB Container [.vob]", trimFrom2To6)},
+                       DvdRequest{.ISOOutputFile = scratchPath("d.iso")});
+     },
+     4,
+     4,
+     {{0.5, 500}, {2.5, 700}}},
 };
 
 class LaterGranuleClock : public testing::TestWithParam<Path> {};
 
 TEST_P(LaterGranuleClock, TheFirstPageOfSoundIsWrittenWhereItsGranulesPutItBesideThePicture)
 {
-    const auto& [name, plan, picture, sound, heardAt] = GetParam();
-    const Conversion result = runPlan(plan());
-    ASSERT_TRUE(result.succeeded) << result.log;
-    const QString output = result.plan.VOBFiles.isEmpty() ? result.output : result.plan.VOBFiles.front();
-    const ReadBack read = readBack(output);
-    ASSERT_EQ(read.ofKind("video").size(), 1U);
-    ASSERT_EQ(read.ofKind("audio").size(), 1U);
-    const ReadStream& video = *read.ofKind("video").front();
-    const ReadStream& audio = *read.ofKind("audio").front();
-    EXPECT_NEAR(video.start, 0, 0.04);
-    EXPECT_NEAR(audio.start, 0, 0.04);
-    EXPECT_NEAR(video.seconds, picture, 0.05);
-    EXPECT_NEAR(audio.seconds, sound, 0.05);
-    EXPECT_GE(video.distinct, video.frames - 1);
-    for (const auto& [from, tone] : heardAt)
-        EXPECT_EQ(toneHeard(output, from), tone) << "from " << from << " s";
+    expectWrittenAsPlayed(GetParam(), 0.04);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPath, LaterGranuleClock, testing::ValuesIn(laterGranulePaths),

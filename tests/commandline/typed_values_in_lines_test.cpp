@@ -116,6 +116,23 @@ TEST(TypedValuesInLines, AnOffsetInMillisecondsFollowsTheTrimAsSecondsDo)
     ASSERT_TRUE(late.succeeded) << late.log;
     ASSERT_EQ(late.probed().audio.size(), 1U);
     EXPECT_NEAR(late.probed().audio[0]["start_time"].toDouble(), 5, 0.05);
+    // Beside a picture, MPEG's clock wraps round long before 99999 s, and Ogg and ASF play such a sound elsewhere.
+    const std::tuple<const char*, const char*, bool> placing[]{{"MPEG TS Container [.ts]", "AC3", false},
+                                                               {"OGG Container [.ogg]", "OGG", false},
+                                                               {"ASF Container [.asf]", "WMAV2", false},
+                                                               {"Matroska Container [.mkv]", "AC3", true},
+                                                               {"H264 Main Profile [.mp4]", "AAC", true}};
+    for (const auto& [preset, codec, placesIt] : placing) {
+        const JobPtr far = makeJob(film, preset);
+        far->EncodeAudioStreamsObjects = {{.codec = codec, .ExternalFile = voice, .AudioItOffset = "99999"}};
+        const RunPlan plan = planOf(*far);
+        EXPECT_EQ(plan.refusal.has_value(), !placesIt) << preset;
+        if (plan.refusal) {
+            EXPECT_EQ(plan.refusal->text,
+                      "The sound of voice.wav would begin at 99999 s, after the job's 4 s have ended.")
+                << preset;
+        }
+    }
 
     // MXF, AVI and RealMedia start each stream at the file's start, and would play the voice from there.
     const std::tuple<const char*, const char*, const char*> formats[]{

@@ -767,8 +767,12 @@ TEST_F(Converting, AnHevcPictureCopiedIntoAnAviReadsBackAsHevc)
 // A clip looped by a player's copy keeps the gaps of its sound, which ended before its picture, in its timestamps. A
 // file that holds no timestamps closed them up, and what followed each came early: the sound was a second short. AVI,
 // Ogg and RealMedia write their sound so too.
-TEST_F(Converting, TheGapsOfASoundStayInAFileThatHoldsNoTimestamps)
+/// Each format is a test of its own, so that they run side by side.
+struct TheGapsOfASound : RunningBatch, testing::WithParamInterface<const char*> {};
+
+TEST_P(TheGapsOfASound, StayInAFileThatHoldsNoTimestamps)
 {
+    const char* preset = GetParam();
     const QString take = makeClip("take.mp4", {.seconds = 1, .size = "160x120", .soundEndsEarly = 0.5});
     const QString looped = scratchPath("looped.mp4");
     runFFmpeg({"-y", "-stream_loop", "2", "-i", take, "-t", "3", "-c", "copy", looped});
@@ -776,15 +780,19 @@ TEST_F(Converting, TheGapsOfASoundStayInAFileThatHoldsNoTimestamps)
     ASSERT_EQ(loops.ofKind("audio").size(), 1U) << loops.error.toStdString();
     const double spans = loops.ofKind("audio").front()->seconds;
     ASSERT_GT(spans, 2.4);
-    for (const char* preset : {"FLAC [.flac]", "WAV [.wav]", "MP3 [.mp3]", "AC3 [.ac3]", "AVI Container [.avi]",
-                               "OGG Container [.ogg]", "RealMedia Container [.rm]"}) {
-        const JobPtr job = addJobFor(looped, preset);
-        ASSERT_EQ(convert(job), Ready) << preset << job->EncodeTerminalOutput;
-        const ReadBack read = readBack(job->outputFile);
-        ASSERT_EQ(read.ofKind("audio").size(), 1U) << preset;
-        EXPECT_NEAR(read.ofKind("audio").front()->seconds, spans, 0.06) << preset;
-    }
+    const JobPtr job = addJobFor(looped, preset);
+    ASSERT_EQ(convert(job), Ready) << preset << job->EncodeTerminalOutput;
+    const ReadBack read = readBack(job->outputFile);
+    ASSERT_EQ(read.ofKind("audio").size(), 1U) << preset;
+    EXPECT_NEAR(read.ofKind("audio").front()->seconds, spans, 0.06) << preset;
 }
+
+INSTANTIATE_TEST_SUITE_P(Converting, TheGapsOfASound,
+                         testing::Values("FLAC [.flac]", "WAV [.wav]", "MP3 [.mp3]", "AC3 [.ac3]",
+                                         "AVI Container [.avi]", "OGG Container [.ogg]", "RealMedia Container [.rm]"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return QString(info.param).section(' ', 0, 0).toStdString();
+                         });
 
 /// A camera's Ogg whose sound steps back, and whose picture's times step back too, or jump.
 Clip cameraOgg(const char* pictureTimes)
@@ -1199,9 +1207,12 @@ TEST_F(Converting, ASoundOfBunchedPacketsIsStampedAnewOnTheFirstRun)
 /// The same camera's AVI with its header right, whose chunks of sound hold two frames each from 3 s on, where the
 /// probe's first seconds cannot see it: its index and the frames' headers tell it before the run, and the sound is
 /// stamped anew on the first run, where a first whole run found it bunched up and converted it again.
-TEST_F(Converting, ASoundBunchedFromPartOfTheWayIsStampedAnewOnTheFirstRun)
+/// With its index and without, which ffmpeg then reads chunk after chunk: each a test of its own, side by side.
+struct ASoundBunchedFromPartOfTheWay : RunningBatch, testing::WithParamInterface<bool> {};
+
+TEST_P(ASoundBunchedFromPartOfTheWay, IsStampedAnewOnTheFirstRun)
 {
-    const QString source = makeLaterBunchedSoundAvi("later.avi", 6, 3);
+    const QString source = makeLaterBunchedSoundAvi("later.avi", 6, 3, "libmp3lame", GetParam());
     for (const auto& [preset, copies, stamped] : {std::tuple{"H264 Main Profile [.mp4]", false, "asetpts=N/SR/TB"},
                                                   std::tuple{"Matroska Container [.mkv]", true, "-bsf:a:0 'setts="}}) {
         const JobPtr job = copies ? copyingJob(source, preset) : makeJob(source, preset);
@@ -1219,6 +1230,11 @@ TEST_F(Converting, ASoundBunchedFromPartOfTheWayIsStampedAnewOnTheFirstRun)
         EXPECT_NEAR(read.ofKind("video")[0]->seconds, 6.07, 0.1) << preset;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Converting, ASoundBunchedFromPartOfTheWay, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Indexed" : "WithoutAnIndex");
+                         });
 
 /// Two takes of a transport stream joined end to end, whose clock begins again at the second: a copy into a container
 /// whose clock counts milliseconds, as Matroska's, FLV's and ASF's do, holds all of their sound. Each packet stamped
@@ -1250,44 +1266,77 @@ TEST_F(Converting, ACopyOfTakesJoinedIntoAClockOfMillisecondsHoldsAllOfTheirSoun
 
 /// Each stream is held to what the line writes of it: at its own rate, from where its timestamps begin, beside the
 /// streams that the job leaves out.
-TEST_F(Converting, EachStreamIsHeldToWhatTheLineWritesOfIt)
+// A broadcast's clock stands at 11.4 s at its start, which ffmpeg 5 counts in the length of an MP4, and both versions
+// in that of a Matroska file.
+QString lateBroadcast()
 {
-    // A broadcast's clock stands at 11.4 s at its start, which ffmpeg 5 counts in the length of an MP4, and both
-    // versions in that of a Matroska file.
-    const QString late =
-        makeClip("late.mp4", {.seconds = 2, .size = "160x120", .options = {"-output_ts_offset", "11.4"}});
-    const QString lateMatroska =
-        makeClip("late.mkv", {.seconds = 2, .size = "160x120", .options = {"-output_ts_offset", "11.4"}});
-    // A film with a commentary of 44.1 kHz beside its sound of 48 kHz.
-    const QString commentary =
-        makeClip("commentary.mkv", {.seconds = 3,
-                                    .size = "160x120",
-                                    .sounds = {"sine=sample_rate=48000", "sine=frequency=300:sample_rate=44100"}});
-    // Its sound ends after half a second of its three of picture.
-    const QString shortSound = makeClip("short sound.mp4", {.seconds = 3, .size = "160x120", .soundEndsEarly = 2.5});
-    // Its picture ends after half a second of its two of sound, which DV, whose sound lives in the frames of its
-    // picture, holds beside the last picture.
-    const QString longSound = makeClip("long sound.mp4", {.seconds = 0.5, .size = "160x120", .soundEndsEarly = -1.5});
-    const std::tuple<QString, const char*, bool, double> cases[]{
-        {late, "H264 Main Profile [.mp4]", false, 2},     {late, "Matroska Container [.mkv]", false, 2},
-        {lateMatroska, "MP4 Container [.mp4]", false, 2}, {late, "Matroska Container [.mkv]", true, 2},
-        {late, "MP4 Container [.mp4]", true, 2},          {commentary, "Matroska Container [.mkv]", false, 3},
-        {commentary, "MP4 Container [.mp4]", false, 3},   {shortSound, "AAC [.m4a]", false, 0.5},
-        {shortSound, "FLAC [.flac]", false, 0.5},         {longSound, "DV PAL [.dv]", false, 2},
-        {shortSound, "DV PAL [.dv]", false, 3},
-    };
-    for (const auto& [source, preset, copiesTimestamps, seconds] : cases) {
-        const JobPtr job = makeJob(source, preset);
-        job->EncodeAdvancedObject.EncodeOption_CopyTimestamp = copiesTimestamps;
-        batch.add(job);
-        SCOPED_TRACE(
-            QString("%1 %2%3").arg(source, preset, copiesTimestamps ? ", copied timestamps" : "").toStdString());
-        EXPECT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
-        EXPECT_NEAR(packetSeconds(job->outputFile), seconds, 0.3);
-        EXPECT_EQ(ffprobe(job->outputFile).audio.size(), job->EncodeAudioStreamsObjects.size());
-    }
+    return makeClip("late.mp4", {.seconds = 2, .size = "160x120", .options = {"-output_ts_offset", "11.4"}});
+}
+
+// A film with a commentary of 44.1 kHz beside its sound of 48 kHz.
+QString filmWithCommentary()
+{
+    return makeClip("commentary.mkv", {.seconds = 3,
+                                       .size = "160x120",
+                                       .sounds = {"sine=sample_rate=48000", "sine=frequency=300:sample_rate=44100"}});
+}
+
+// Its sound ends after half a second of its three of picture.
+QString shortSound()
+{
+    return makeClip("short sound.mp4", {.seconds = 3, .size = "160x120", .soundEndsEarly = 2.5});
+}
+
+struct WrittenStreams {
+    const char* name;
+    QString (*source)();
+    const char* preset;
+    bool copiesTimestamps;
+    double seconds;
+};
+
+/// Each source and format is a test of its own, so that they run side by side.
+struct EachStream : RunningBatch, testing::WithParamInterface<WrittenStreams> {};
+
+TEST_P(EachStream, IsHeldToWhatTheLineWritesOfIt)
+{
+    const auto& [name, made, preset, copiesTimestamps, seconds] = GetParam();
+    const QString source = made();
+    const JobPtr job = makeJob(source, preset);
+    job->EncodeAdvancedObject.EncodeOption_CopyTimestamp = copiesTimestamps;
+    batch.add(job);
+    SCOPED_TRACE(QString("%1 %2%3").arg(source, preset, copiesTimestamps ? ", copied timestamps" : "").toStdString());
+    EXPECT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
+    EXPECT_NEAR(packetSeconds(job->outputFile), seconds, 0.3);
+    EXPECT_EQ(ffprobe(job->outputFile).audio.size(), job->EncodeAudioStreamsObjects.size());
     EXPECT_THAT(errorLogs, IsEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Converting, EachStream,
+    testing::Values(
+        WrittenStreams{"LateIntoMp4", lateBroadcast, "H264 Main Profile [.mp4]", false, 2},
+        WrittenStreams{"LateIntoMatroska", lateBroadcast, "Matroska Container [.mkv]", false, 2},
+        WrittenStreams{"LateMatroskaIntoMp4",
+                       [] {
+                           return makeClip("late.mkv",
+                                           {.seconds = 2, .size = "160x120", .options = {"-output_ts_offset", "11.4"}});
+                       },
+                       "MP4 Container [.mp4]", false, 2},
+        WrittenStreams{"LateWithItsTimestampsIntoMatroska", lateBroadcast, "Matroska Container [.mkv]", true, 2},
+        WrittenStreams{"LateWithItsTimestampsIntoMp4", lateBroadcast, "MP4 Container [.mp4]", true, 2},
+        WrittenStreams{"CommentaryIntoMatroska", filmWithCommentary, "Matroska Container [.mkv]", false, 3},
+        WrittenStreams{"CommentaryIntoMp4", filmWithCommentary, "MP4 Container [.mp4]", false, 3},
+        WrittenStreams{"ShortSoundIntoM4a", shortSound, "AAC [.m4a]", false, 0.5},
+        WrittenStreams{"ShortSoundIntoFlac", shortSound, "FLAC [.flac]", false, 0.5},
+        // Its picture ends after half a second of its two of sound, which DV, whose sound lives in the frames of its
+        // picture, holds beside the last picture.
+        WrittenStreams{
+            "LongSoundIntoDv",
+            [] { return makeClip("long sound.mp4", {.seconds = 0.5, .size = "160x120", .soundEndsEarly = -1.5}); },
+            "DV PAL [.dv]", false, 2},
+        WrittenStreams{"ShortSoundIntoDv", shortSound, "DV PAL [.dv]", false, 3}),
+    [](const testing::TestParamInfo<WrittenStreams>& info) { return std::string(info.param.name); });
 
 /// A copied stream goes through no decoder: it holds what ffmpeg read of the source's stream where ffmpeg muxed every
 /// packet that it read, and ffmpeg read all of the source where that is every packet of the source's own index.

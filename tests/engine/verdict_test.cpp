@@ -150,8 +150,8 @@ void soundFrom(batchObject& job, const QString& voice, int seconds)
 }
 
 /// An ffmpeg whose muxer places the sound of an output named "late" half a second after the picture, which the source
-/// begins with.
-QString placingLateFFmpeg()
+/// begins with: the ffmpeg under test, or `real`.
+QString placingLateFFmpeg(const QString& real = testFFmpeg())
 {
     return makeScript("placing-late", QString(R"(n=$#; i=0
 for word; do
@@ -163,7 +163,7 @@ for word; do
 done
 shift $n
 exec '%1' "$@")")
-                                          .arg(testFFmpeg())
+                                          .arg(real)
                                           .toUtf8());
 }
 
@@ -293,6 +293,19 @@ std::vector<VerdictCase> everyShape()
              return job;
          },
          Ready, "", true, 3, 0.1},
+        // An MP4's edit hides the AAC encoder's first 1024 samples, 64 ms at 16 kHz. ASF keeps no such edit, and its
+        // copy plays them first, as silence, with the picture 64 ms on, in step with the rest of the sound.
+        {"a copy of AAC at 16 kHz out of MP4 into ASF",
+         [](Verdicts& test) {
+             const JobPtr job = test.addJobFor(makeClip("low.mp4", {.seconds = 3,
+                                                                    .size = "160x120",
+                                                                    .sounds = {"sine=frequency=300:sample_rate=16000"},
+                                                                    .options = {"-c:v", "libx264", "-c:a", "aac"}}),
+                                               "ASF Container [.asf]");
+             job->EncodeAudioStreamsObjects.front().codec = Stored::PassThru;
+             return job;
+         },
+         Ready, "", true, 3, 0.1},
         // Short, it goes as a failed output's preference says, and nothing calls it whole. Which shortfall is told
         // first
         // depends on how far ffmpeg's last counts had come, so either stream's or the whole output's may be named.
@@ -349,62 +362,84 @@ INSTANTIATE_TEST_SUITE_P(Verdicts, EachShape, testing::ValuesIn(everyShape()),
 // A trim begins where a player that seeks to its start meets the source, and a join where its first source begins: a
 // sound placed half a second after its picture there is out of step, and one that the source itself begins late, or
 // stamps from before its clock, is not.
-TEST_F(Verdicts, TrimsAndJoinsBeginInStepWithWhereTheyBeginInTheirSource)
+enum class TrimRun { Conversion, Merge, CopyMerge, Dvd, UncountedDvd };
+
+struct TrimInStep {
+    const char* name;
+    QString (*source)();
+    TrimRun run;
+    bool placesLate;
+    Outcome outcome;
+};
+
+QString trimmedCamera()
 {
-    const QString camera = makeCamerasOgg("camera.ogv", 8.3);
-    const QString beginsLate = makeClip("begins late.mkv", {.seconds = 6, .size = "160x120", .soundStart = 0.5});
-    const QString late = makeClip("late.mov", {.seconds = 6, .size = "160x120"});
+    return makeCamerasOgg("camera.ogv", 8.3);
+}
+
+QString placedLate()
+{
+    return makeClip("late.mov", {.seconds = 6, .size = "160x120"});
+}
+
+/// Each trim and join is a test of its own, so that they run side by side.
+struct TrimsAndJoins : Verdicts, testing::WithParamInterface<TrimInStep> {};
+
+TEST_P(TrimsAndJoins, BeginInStepWithWhereTheyBeginInTheirSource)
+{
+    const auto& [name, made, run, placesLate, outcome] = GetParam();
+    const QString source = made();
     const QString other = makeClip("other.mov", {.seconds = 2, .size = "160x120"});
-    enum class Run { Conversion, Merge, CopyMerge, Dvd };
-    const struct {
-        const char* name;
-        QString source;
-        Run run;
-        bool placesLate;
-        Outcome outcome;
-    } cases[]{
-        {"the camera's Ogg trimmed", camera, Run::Conversion, false, Ready},
-        {"a sound that begins 0.5 s late, trimmed where both play", beginsLate, Run::Conversion, false, Ready},
-        {"a trim whose sound is placed late", late, Run::Conversion, true, Failed},
-        {"the camera's Ogg trimmed and joined first", camera, Run::Merge, false, Ready},
-        {"a join whose sound is placed late", late, Run::Merge, true, Failed},
-        {"a join by copying whose sound is placed late", late, Run::CopyMerge, true, Failed},
-        {"the camera's Ogg trimmed, a DVD's first title", camera, Run::Dvd, false, Ready},
-        {"a DVD title whose sound is placed late", late, Run::Dvd, true, Failed},
-    };
-    for (const auto& [name, source, run, placesLate, outcome] : cases) {
-        preferences.SelectedFFmpegBinary = placesLate ? placingLateFFmpeg() : testFFmpeg();
-        errorLogs.clear();
-        batch.removeAll();
-        const char* preset = run == Run::Dvd ? "VOB Container [.vob]" : "H264 Main Profile [.mp4]";
-        const JobPtr job = addJobFor(source, preset);
-        if (run != Run::CopyMerge)
-            trimFrom2To5(*job);
-        if (run == Run::Conversion) {
-            EXPECT_EQ(convert(job), outcome) << name << '\n' << job->EncodeTerminalOutput.right(3000);
-        } else {
-            const JobPtr second = addJobFor(run == Run::CopyMerge ? source : other, preset);
-            // Each join writes a file of its own name.
-            QDir(outputFolder).removeRecursively();
-            QDir().mkpath(outputFolder);
-            for (const JobPtr& each : {job, second})
-                each->outputFile = outputFolder + "/late.mp4";
-            if (run == Run::Merge)
-                scheduler.StartComplexFilterMerge();
-            else if (run == Run::CopyMerge)
-                scheduler.StartConcatMerge();
-            else
-                scheduler.StartMakeISO({.ISOOutputFile = outputFolder + "/disc.iso"});
-            EXPECT_EQ(nextOutcome(), outcome) << name << '\n' << job->EncodeTerminalOutput.right(3000);
-        }
-        if (outcome == Failed) {
-            EXPECT_THAT(
-                errorLogs.join('\n').toStdString(),
-                ContainsRegex(R"(The output's sound begins 0\.5 s after the rest, where the source's begins 0\.0 s)"))
-                << name;
-        }
+    preferences.SelectedFFmpegBinary = run == TrimRun::UncountedDvd ? placingLateFFmpeg(ffmpegWithoutCounts())
+                                       : placesLate                 ? placingLateFFmpeg()
+                                                                    : testFFmpeg();
+    errorLogs.clear();
+    batch.removeAll();
+    const bool isDvd = run == TrimRun::Dvd || run == TrimRun::UncountedDvd;
+    const char* preset = isDvd ? "VOB Container [.vob]" : "H264 Main Profile [.mp4]";
+    const JobPtr job = addJobFor(source, preset);
+    if (run != TrimRun::CopyMerge)
+        trimFrom2To5(*job);
+    if (run == TrimRun::Conversion) {
+        EXPECT_EQ(convert(job), outcome) << name << '\n' << job->EncodeTerminalOutput.right(3000);
+    } else {
+        const JobPtr second = addJobFor(run == TrimRun::CopyMerge ? source : other, preset);
+        // Each join writes a file of its own name.
+        QDir(outputFolder).removeRecursively();
+        QDir().mkpath(outputFolder);
+        for (const JobPtr& each : {job, second})
+            each->outputFile = outputFolder + "/late.mp4";
+        if (run == TrimRun::Merge)
+            scheduler.StartComplexFilterMerge();
+        else if (run == TrimRun::CopyMerge)
+            scheduler.StartConcatMerge();
+        else
+            scheduler.StartMakeISO({.ISOOutputFile = outputFolder + "/disc.iso"});
+        EXPECT_EQ(nextOutcome(), outcome) << name << '\n' << job->EncodeTerminalOutput.right(3000);
+    }
+    if (outcome == Failed) {
+        EXPECT_THAT(
+            errorLogs.join('\n').toStdString(),
+            ContainsRegex(R"(The output's sound begins 0\.5 s after the rest, where the source's begins 0\.0 s)"))
+            << name;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Verdicts, TrimsAndJoins,
+    testing::Values(
+        TrimInStep{"TheCamerasOggTrimmed", trimmedCamera, TrimRun::Conversion, false, Ready},
+        TrimInStep{"ASoundThatBeginsLateTrimmedWhereBothPlay",
+                   [] { return makeClip("begins late.mkv", {.seconds = 6, .size = "160x120", .soundStart = 0.5}); },
+                   TrimRun::Conversion, false, Ready},
+        TrimInStep{"ATrimWhoseSoundIsPlacedLate", placedLate, TrimRun::Conversion, true, Failed},
+        TrimInStep{"TheCamerasOggTrimmedAndJoinedFirst", trimmedCamera, TrimRun::Merge, false, Ready},
+        TrimInStep{"AJoinWhoseSoundIsPlacedLate", placedLate, TrimRun::Merge, true, Failed},
+        TrimInStep{"AJoinByCopyingWhoseSoundIsPlacedLate", placedLate, TrimRun::CopyMerge, true, Failed},
+        TrimInStep{"TheCamerasOggTrimmedADvdsFirstTitle", trimmedCamera, TrimRun::Dvd, false, Ready},
+        TrimInStep{"ADvdTitleWhoseSoundIsPlacedLate", placedLate, TrimRun::Dvd, true, Failed},
+        TrimInStep{"TheSameToldByAnFFmpegThatPrintsNoCounts", placedLate, TrimRun::UncountedDvd, true, Failed}),
+    [](const testing::TestParamInfo<TrimInStep>& info) { return std::string(info.param.name); });
 
 TEST_F(Verdicts, SettingsThatChangeNothingOfTheFileLeaveItsVerdict)
 {

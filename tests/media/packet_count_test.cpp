@@ -176,22 +176,26 @@ TEST(PacketCount, ReadsTheTablesOfAnMp4InPiecesRatherThanOnceForEachPacket)
     EXPECT_LT(source.reads, packets / 20);
 }
 
-TEST(PacketCount, CountsEachMp3FrameOfAnAvisChunkAsAPacketThatStandsStill)
+TEST(PacketCount, CountsEachMpegAudioFrameOfAnAvisChunkAsAPacketThatStandsStill)
 {
-    // ffmpeg splits a chunk of two frames into two packets, both stamped with the chunk's time.
-    const QString path = makeLaterBunchedSoundAvi("later.avi", 6, 3);
-    FileBytes bytes(path);
-    const auto counted = countPackets(bytes);
-    ASSERT_TRUE(counted);
-    ASSERT_EQ(counted->streams.size(), 2U);
-    const CountedStream& sound = counted->streams[1];
-    const Probed expected = probed(path);
-    EXPECT_EQ(sound.packets, expected.packets[1].second);
-    // Some 83 frames behind 3 s, every other one sharing its chunk's time, so that the sound ends 1.5 s early. ffmpeg
-    // gives the last frame a time of its own, a frame on.
-    EXPECT_NEAR(static_cast<double>(sound.stepsBack), 3 / (1152 / 32000.0) / 2, 2);
-    EXPECT_NEAR(sound.ends, expected.ends[1], 1152 / 32000.0 + 0.001);
-    EXPECT_NEAR(sound.ends, 4.5, 0.1);
+    // ffmpeg times each frame of MP2 on from the one before.
+    for (const auto& [codec, bunched] : {std::pair{"libmp3lame", true}, {"mp2", false}}) {
+        SCOPED_TRACE(codec);
+        // ffmpeg splits a chunk of two frames into two packets, both stamped with the chunk's time.
+        const QString path = makeLaterBunchedSoundAvi(QString("later %1.avi").arg(codec), 6, 3, codec);
+        FileBytes bytes(path);
+        const auto counted = countPackets(bytes);
+        ASSERT_TRUE(counted);
+        ASSERT_EQ(counted->streams.size(), 2U);
+        const CountedStream& sound = counted->streams[1];
+        const Probed expected = probed(path);
+        EXPECT_EQ(sound.packets, expected.packets[1].second);
+        // Some 83 frames behind 3 s, every other one sharing its chunk's time, so that the sound ends 1.5 s early.
+        // ffmpeg gives the last frame a time of its own, a frame on.
+        EXPECT_NEAR(static_cast<double>(sound.stepsBack), bunched ? 3 / (1152 / 32000.0) / 2 : 0, 2);
+        EXPECT_NEAR(sound.ends, expected.ends[1], 1152 / 32000.0 + 0.001);
+        EXPECT_NEAR(sound.ends, bunched ? 4.5 : 6, 0.1);
+    }
 }
 
 TEST(PacketCount, TellsHowLongASoundIsSilentBetweenItsPackets)

@@ -169,13 +169,13 @@ Clip jumpingSound(double seconds)
 namespace {
 
 /// A camera's AVI of MJPEG at 30 fps and MP3 at 32 kHz, each chunk of its sound a frame.
-QString makeCameraAvi(const QString& name, double seconds)
+QString makeCameraAvi(const QString& name, double seconds, const QString& soundCodec = "libmp3lame")
 {
     return makeClip(name, {.seconds = seconds,
                            .size = "320x240",
                            .rate = "30",
                            .sounds = {"sine=frequency=300:sample_rate=32000"},
-                           .options = {"-c:v", "mjpeg", "-q:v", "3", "-c:a", "libmp3lame", "-b:a", "64k"}});
+                           .options = {"-c:v", "mjpeg", "-q:v", "3", "-c:a", soundCodec, "-b:a", "64k"}});
 }
 
 } // namespace
@@ -202,9 +202,10 @@ QString makeAviWithLateSound(const QString& name, double seconds)
     return path;
 }
 
-QString makeLaterBunchedSoundAvi(const QString& name, double seconds, double from)
+QString makeLaterBunchedSoundAvi(const QString& name, double seconds, double from, const QString& soundCodec,
+                                 bool indexed)
 {
-    const QString path = makeCameraAvi(name, seconds);
+    const QString path = makeCameraAvi(name, seconds, soundCodec);
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite))
         throw std::runtime_error("The AVI could not be opened again.");
@@ -246,7 +247,7 @@ QString makeLaterBunchedSoundAvi(const QString& name, double seconds, double fro
     if (!held.isEmpty())
         add("01wb", held);
     const QByteArray whole = "AVI " + bytes.mid(12, list - 12) + "LIST" + littleEndian(packets.size()) + packets
-                             + "idx1" + littleEndian(index.size()) + index;
+                             + (indexed ? "idx1" + littleEndian(index.size()) + index : QByteArray());
     file.seek(0);
     file.write("RIFF" + littleEndian(whole.size()) + whole);
     file.resize(file.pos());

@@ -50,7 +50,10 @@ Clip jumpingSound(double seconds);
 QString makeBunchedSoundAvi(const QString& name, double seconds, double cutTo = 1);
 /// The same camera's AVI with its header right, whose chunks of sound each hold two MP3 frames from `from` seconds on,
 /// as a camera that fell behind wrote them: ffmpeg stamps each pair alike, and plays the sound from there bunched up.
-QString makeLaterBunchedSoundAvi(const QString& name, double seconds, double from);
+/// `soundCodec` "mp2" makes them frames of MP2; a file not `indexed` has no index at its end, as a camera's that was
+/// never finished.
+QString makeLaterBunchedSoundAvi(const QString& name, double seconds, double from,
+                                 const QString& soundCodec = "libmp3lame", bool indexed = true);
 /// A camera's AVI of 2 s of MJPEG and PCM whose sound's header begins it `seconds` after the picture, as a player
 /// plays it: ffmpeg's muxer writes every stream of an AVI from 0.
 QString makeAviWithLateSound(const QString& name, double seconds);

@@ -659,11 +659,16 @@ void refuseSoundAfterTheEnd(BuildState& build, bool mayEndEarly)
     // The offset counts in the source's time. A sound that begins after the part of the source that the job reads is
     // written where it begins, and plays after the last picture, unless the line ends the output with that part or
     // with its shortest stream, which leaves all of it out, or fills the sound from its first sample on, which would
-    // write hours of silence before it.
+    // write hours of silence before it. Beside a picture, only MP4 and its kin, Matroska and FLV play it there, read
+    // back on both versions at 99999 s: MPEG's clock wraps round after 26.5 hours, and played it at 4556 s, Ogg played
+    // it as the picture ended and GXF at the start. ASF's line, which leads WMA with a frame of silence, filled 10523 s
+    // of silence on ffmpeg 5, and on 7 wrote a clock of twice the file's length.
+    static const QStringList placingLate{"mp4", "mov", "3gp", "3g2", "ipod", "psp", "matroska", "webm", "flv"};
     const OutputClock& clock = build.clock;
     const bool isBounded =
         clock.range || !build.TrimDurationArgs.isEmpty() || mayEndEarly || build.audioChain.fillsBeforeItsStart();
-    if (!isBounded || clock.seconds <= 0)
+    const bool playsItElsewhere = build.video && !placingLate.contains(outputMuxerOf(build));
+    if ((!isBounded && !playsItElsewhere) || clock.seconds <= 0)
         return;
     const double ends = clock.range.value_or(TimeRange()).start + clock.seconds;
     for (const AudioObject& record : build.job.EncodeAudioStreamsObjects) {
