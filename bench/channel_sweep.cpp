@@ -1535,8 +1535,9 @@ void sweepPaths(int shard, int shards)
                 heard.seconds /= path.tempo;
                 QDir(scratchPath("out")).removeRecursively();
                 QDir().mkpath(scratchPath("out"));
+                // A source of no more channels than asked has nothing to mix down.
                 const std::optional<Heard> decoderMix =
-                    path.decoderAsked.isEmpty()
+                    path.decoderAsked.isEmpty() || countOf(layout) <= 2
                         ? std::nullopt
                         : heardAsDecoderMixes(sound, path.decoderAsked, tonesFor(countOf(layout)));
                 const JobPtr job = makeJob(external         ? pictureAlone()

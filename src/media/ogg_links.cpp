@@ -181,7 +181,7 @@ std::optional<double> oggSoundPastPicture(ByteSource& source)
     return picture > 0 && sound > 0 ? std::optional(sound - picture) : std::nullopt;
 }
 
-std::optional<double> oggFlacBegins(ByteSource& source)
+std::optional<OggFlacStart> oggFlacBegins(ByteSource& source)
 {
     ByteReader bytes(source);
     // The first packet: "\x7fFLAC", the mapping's version and count of headers, "fLaC", and a block's head before the
@@ -220,8 +220,10 @@ std::optional<double> oggFlacBegins(ByteSource& source)
             continue;
         const auto blocks = static_cast<std::int64_t>(
             std::ranges::count_if(page->segments, [](std::uint8_t segment) { return segment < wholeSegment; }));
-        const std::int64_t begins = page->granule - blocks * static_cast<std::int64_t>(blockSamples);
-        return begins > 0 ? std::optional(static_cast<double>(begins) / rate) : std::optional(0.0);
+        const std::int64_t pageSamples = blocks * static_cast<std::int64_t>(blockSamples);
+        const std::int64_t begins = std::max<std::int64_t>(page->granule - pageSamples, 0);
+        return OggFlacStart{.begins = static_cast<double>(begins) / rate,
+                            .firstPage = static_cast<double>(pageSamples) / rate};
     }
     return std::nullopt;
 }

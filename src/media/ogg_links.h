@@ -22,10 +22,16 @@ enum class SoundChain {
 /// or its pages do not follow one another to its end.
 [[nodiscard]] std::optional<double> oggSoundPastPicture(ByteSource& source);
 
-/// Where the FLAC sound of an Ogg begins by its granules, in seconds, as a recorder that began to write part of the way
-/// in leaves it: its first page of sound ends at a granule that counts from its recorder's start. ffmpeg stamps that
-/// page from 0 all the same, and tells a length counted from 0 to the last granule. Empty where the file holds no FLAC
-/// of blocks of one size, or its first page of sound does not tell.
-[[nodiscard]] std::optional<double> oggFlacBegins(ByteSource& source);
+/// Where the FLAC sound of an Ogg begins by its granules, and how long its first page of sound lasts, in seconds.
+struct OggFlacStart {
+    double begins = 0;
+    double firstPage = 0;
+};
+
+/// Where the FLAC sound of an Ogg begins by its granules, as a recorder that began to write part of the way in leaves
+/// it: its first page of sound ends at a granule that counts from its recorder's start. ffmpeg stamps that page from 0
+/// all the same, and tells a length counted from 0 to the last granule. Empty where the file holds no FLAC of blocks of
+/// one size, or its first page of sound does not tell.
+[[nodiscard]] std::optional<OggFlacStart> oggFlacBegins(ByteSource& source);
 
 } // namespace tovicut

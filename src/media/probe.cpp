@@ -178,7 +178,9 @@ SourceInfo probedSource(const QString& path, QString text, const QByteArray& che
         source.SoundChains = chain != SoundChain::None;
         source.SoundChainsOtherKinds = chain == SoundChain::OfOtherKinds;
         source.SoundPastPicture = bytes.isOpen() ? oggSoundPastPicture(bytes) : std::nullopt;
-        source.FlacGranulesBegin = bytes.isOpen() ? oggFlacBegins(bytes).value_or(0) : 0;
+        const std::optional<OggFlacStart> flac = bytes.isOpen() ? oggFlacBegins(bytes) : std::nullopt;
+        source.FlacGranulesBegin = flac ? flac->begins : 0;
+        source.FlacFirstPageSeconds = flac ? flac->firstPage : 0;
     } else if (source.InputFormat.split(',').contains("mpegts")) {
         FileBytes bytes(path);
         source.SoundPastPicture = bytes.isOpen() ? transportSoundPastPicture(bytes) : std::nullopt;

@@ -117,6 +117,8 @@ struct SourceInfo {
     /// way in leaves it: ffmpeg stamps the sound's first page from 0 all the same, and tells the length of the file
     /// from 0 to the last granule. 0 where it begins at 0, or that is not known.
     double FlacGranulesBegin = 0;
+    /// Of those, how long the sound of its first page lasts.
+    double FlacFirstPageSeconds = 0;
     /// The file as it was probed: its size and when it was last written. One that differs from this as it is converted
     /// has been written since, as a recording still is while its recorder runs. -1 where it was never probed.
     qint64 ProbedBytes = -1;

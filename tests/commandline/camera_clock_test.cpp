@@ -216,6 +216,19 @@ std::vector<JobPtr> laterGranuleWithAnother(bool granuleFirst)
     return batch;
 }
 
+/// Two of a camera's takes of 3 s joined with `cat` into one transport stream, whose clock leaps 12 s between them:
+/// ffmpeg mends that leap, where the line leaves its threshold low enough.
+QString takesJoinedWithCat()
+{
+    const auto take = [](const char* name, const char* offset) {
+        return contentOf(makeClip(name, {.seconds = 3,
+                                         .size = "160x120",
+                                         .rate = "25",
+                                         .options = {"-c:v", "libx264", "-c:a", "aac", "-output_ts_offset", offset}}));
+    };
+    return makeFile("takes.ts", take("first.ts", "1") + take("second.ts", "16"));
+}
+
 // Read on ffmpeg's clock, its sound began 10 s after its picture, or the picture's later frames moved back onto the
 // first page's clock: an MP4 of 13 s of picture, 250 frames of them repeats, beside sound from 10.9 s.
 const Path laterGranulePaths[] = {
@@ -252,6 +265,16 @@ const Path laterGranulePaths[] = {
      8.3,
      8.3,
      {{2.5, 300}, {6.5, 700}}},
+    // The threshold that lets the Ogg's first page through holds for every input, and had left the leap between the
+    // takes in the stream beside it: 24.4 s, 12 s of them one picture.
+    {"MergedBesideTakesJoinedWithCat",
+     [] {
+         return planOf({laterGranuleJob("H264 Main Profile [.mp4]"), makeJob(takesJoinedWithCat())},
+                       ComplexFilterMergeRequest{});
+     },
+     12.36,
+     12.36,
+     {{0.5, 300}, {4.5, 700}}},
     {"DvdTitle",
      [] {
          return planOf({laterGranuleJob("VOB Container [.vob]")}, DvdRequest{.ISOOutputFile = scratchPath("d.iso")});

@@ -78,7 +78,8 @@ std::optional<double> flacBeginsIn(const QByteArray& content)
 {
     const auto* data = reinterpret_cast<const std::uint8_t*>(content.constData());
     MemoryBytes bytes({data, static_cast<std::size_t>(content.size())});
-    return oggFlacBegins(bytes);
+    const std::optional<OggFlacStart> start = oggFlacBegins(bytes);
+    return start ? std::optional(start->begins) : std::nullopt;
 }
 
 // A recorder that began to write part of the way in counts its granules from there: ffmpeg stamps FLAC's first page

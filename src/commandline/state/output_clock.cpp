@@ -369,9 +369,16 @@ QStringList readOnOwnClock(const batchObject& source, std::optional<double> seek
         return seek ? QStringList{"-ss", seekText(*seek)} : QStringList();
     // ffmpeg takes a leap of more than 10 s in an Ogg's timestamps for a clock begun again, and moves all that follows
     // back onto the clock before it: the first page's leap to its granules put the rest of the sound 10 s before the
-    // picture, or the picture's later frames seconds after its first. A leap as long as the file's own start is none.
+    // picture, or the picture's later frames seconds after its first. The picture's first frame comes after the first
+    // page of sound, and leaps back from its end by the file's start and that page. The threshold holds for every input
+    // of the line, so it is raised only just past that leap, and only where the leap reaches it: a transport stream
+    // joined beside such a file keeps its own clock's jumps mended.
     constexpr double ffmpegsLeap = 10;
-    const QStringList leap{"-dts_delta_threshold", secondsText(ffmpegsLeap + begins)};
+    constexpr double pastTheLeap = 0.5;
+    const double leapsBy = begins + source.FlacFirstPageSeconds;
+    const QStringList leap = leapsBy + pastTheLeap > ffmpegsLeap
+                                 ? QStringList{"-dts_delta_threshold", secondsText(leapsBy + pastTheLeap)}
+                                 : QStringList();
     // Past the first page, the file's timestamps are its own, and a seek lands where its granules put the moment.
     if (seek)
         return leap + QStringList{"-ss", seekText(*seek + begins)};
