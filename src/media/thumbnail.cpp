@@ -64,7 +64,13 @@ void grabFrame(const QString& ffmpeg, const QString& path, ThumbnailSeek seek, I
 
 ThumbnailSeek thumbnailSeekOf(const SourceInfo& source)
 {
-    return seekOf(secondsOf(source.PlayTime), source.KeyPictureSeconds, !isCoverPicture(source.VideoStreams));
+    // ffmpeg tells the length of an Ogg of FLAC that a recorder began part of the way in from 0 to its last granule.
+    const double begins = source.FlacGranulesBegin;
+    const double stated = secondsOf(source.PlayTime);
+    ThumbnailSeek seek = seekOf(begins > 0 && stated > begins ? stated - begins : stated, source.KeyPictureSeconds,
+                                !isCoverPicture(source.VideoStreams));
+    seek.clockStart = begins;
+    return seek;
 }
 
 ThumbnailSeek expectedThumbnailSeek(const PictureHead& head)
@@ -96,7 +102,7 @@ QStringList thumbnailInputOptions(ThumbnailSeek seek, InputAnalysis analysis)
     if (seek.toKeyPicture && analysis == InputAnalysis::None)
         options << "-nofind_stream_info";
     if (seek.second > 0)
-        options << "-ss" << QString::number(seek.second);
+        options << "-ss" << QString::number(seek.second + seek.clockStart);
     return options;
 }
 

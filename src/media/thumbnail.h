@@ -17,6 +17,9 @@ struct PictureHead;
 struct ThumbnailSeek {
     int second = 0;
     bool toKeyPicture = false; ///< The key frame before the second, decoded alone
+    /// Where ffmpeg's clock puts the file's beginning: an Ogg of FLAC that a recorder began part of the way in is
+    /// stamped from where its granules begin, and its second is counted from there.
+    double clockStart = 0;
     friend bool operator==(const ThumbnailSeek&, const ThumbnailSeek&) = default;
 };
 

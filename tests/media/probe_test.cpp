@@ -274,6 +274,16 @@ TEST(Thumbnail, ComesFromPastTheOpeningOrElseFromTheFirstFrame)
     const SourceInfo oftenSource = probe(often);
     EXPECT_DOUBLE_EQ(oftenSource.KeyPictureSeconds, 0.4);
     EXPECT_GT(thumbnailOf(often, oftenSource).pixelColor(75, 50).lightness(), 200);
+
+    // An Ogg of FLAC that a recorder began part of the way in, whose pictures ffmpeg's clock puts 10 s on: its second
+    // is counted from where it begins, as a conversion reads it.
+    const QString later =
+        makeClip("later.ogv", {.seconds = 3,
+                               .picture = "color=white,fade=in:st=1:d=0.1",
+                               .options = {"-c:v", "libtheora", "-c:a", "flac", "-output_ts_offset", "10"}});
+    const SourceInfo laterSource = probe(later);
+    EXPECT_NEAR(laterSource.FlacGranulesBegin, 10, 0.1);
+    EXPECT_GT(thumbnailOf(later, laterSource).pixelColor(75, 50).lightness(), 200);
 }
 
 /// A film's probe makes its row's picture too, in one ffmpeg, where the film's headers tell where that is taken: the
