@@ -234,6 +234,7 @@ void FFmpegEngine::endStep(const ProcessResult& result)
             m_writing.damage = state.errors.damage();
         m_writing.guessedLength |= state.errors.guessedLength();
         m_writing.sourceIsWholeMp3 |= state.errors.firstInputIsWholeMp3();
+        m_writing.madeUpShowingTimes |= state.errors.madeUpShowingTimes();
     }
     if (state.tellsCounts) {
         m_pushedSoundForward = pushesSoundForward(state);

@@ -82,7 +82,8 @@ void countStreamsOf(const QString& path, SourceInfo& source)
                                          .seconds = std::max(stream.ends - stream.begins, 0.0),
                                          .gapSeconds = stream.gapSeconds,
                                          .begins = stream.begins + stream.hiddenSeconds,
-                                         .hiddenSeconds = stream.hiddenSeconds});
+                                         .hiddenSeconds = stream.hiddenSeconds,
+                                         .sharedTimes = stream.sharedTimes});
         if (stream.packets == 0)
             continue;
         begins = std::min(begins.value_or(stream.begins), stream.begins);

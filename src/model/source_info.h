@@ -22,6 +22,8 @@ struct IndexedStream {
     /// How much of its first packets its edits hide, as an MP4's does of the delay of a sound's encoder: a copy into a
     /// file that keeps no such edit plays that too.
     double hiddenSeconds = 0;
+    /// Of a picture, how many of its frames the file shows at the time of another (see `CountedStream::sharedTimes`).
+    qint64 sharedTimes = 0;
 
     bool operator==(const IndexedStream&) const = default;
 };
