@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tovicut {
@@ -459,40 +460,47 @@ private:
         return ticks;
     }
 
+    /// The runs of a table of pairs, each a number of samples and what they share: stts's durations, ctts's offsets.
+    using Runs = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
+    std::optional<Runs> runsOf(const Box& table)
+    {
+        const auto count = entriesOf(table, 8);
+        if (!count)
+            return std::nullopt;
+        Runs runs;
+        for (std::uint64_t run = 0; run < *count; ++run) {
+            const std::int64_t at = table.data + 8 + static_cast<std::int64_t>(run) * 8;
+            const auto samples = m_bytes.bigEndian(at, 4);
+            const auto value = m_bytes.bigEndian(at + 4, 4);
+            if (!samples || !value)
+                return std::nullopt;
+            runs.emplace_back(*samples, *value);
+        }
+        return runs;
+    }
+
     /// How many of a track's samples are shown at the time of another: each is shown at its decoding time, which the
     /// durations before it add up to, plus its offset. `samples` has been counted, within what a count walks.
     std::optional<std::int64_t> sharedTimesOf(const SampleTables& tables, std::int64_t samples)
     {
+        const auto durations = runsOf(*tables.times);
+        const auto offsets = tables.shown ? runsOf(*tables.shown) : std::optional(Runs());
+        if (!durations || !offsets)
+            return std::nullopt;
         std::vector<std::int64_t> shown;
         shown.reserve(static_cast<std::size_t>(samples));
-        const auto timeRuns = entriesOf(*tables.times, 8);
-        if (!timeRuns)
-            return std::nullopt;
         std::int64_t decoded = 0;
-        for (std::uint64_t run = 0; run < *timeRuns; ++run) {
-            const std::int64_t at = tables.times->data + 8 + static_cast<std::int64_t>(run) * 8;
-            const auto count = m_bytes.bigEndian(at, 4);
-            const auto delta = m_bytes.bigEndian(at + 4, 4);
-            if (!count || !delta)
-                return std::nullopt;
-            for (std::uint64_t sample = 0; sample < *count; ++sample, decoded += static_cast<std::int64_t>(*delta))
+        for (const auto& [count, duration] : *durations) {
+            for (std::uint64_t sample = 0; sample < count; ++sample, decoded += static_cast<std::int64_t>(duration))
                 shown.push_back(decoded);
         }
-        if (tables.shown) {
-            const auto offsetRuns = entriesOf(*tables.shown, 8);
-            if (!offsetRuns)
+        std::size_t sample = 0;
+        for (const auto& [count, offset] : *offsets) {
+            if (count > shown.size() - sample)
                 return std::nullopt;
-            std::size_t sample = 0;
-            for (std::uint64_t run = 0; run < *offsetRuns; ++run) {
-                const std::int64_t at = tables.shown->data + 8 + static_cast<std::int64_t>(run) * 8;
-                const auto count = m_bytes.bigEndian(at, 4);
-                const auto offset = m_bytes.bigEndian(at + 4, 4);
-                if (!count || !offset || *count > shown.size() - sample)
-                    return std::nullopt;
-                // Read as signed whatever the table's version: ffmpeg writes offsets below 0 into either.
-                for (std::uint64_t each = 0; each < *count; ++each)
-                    shown[sample++] += static_cast<std::int32_t>(static_cast<std::uint32_t>(*offset));
-            }
+            // Version 1 of the table holds offsets below 0; both are read as signed, as ffmpeg reads them.
+            for (std::uint64_t each = 0; each < count; ++each)
+                shown[sample++] += static_cast<std::int32_t>(static_cast<std::uint32_t>(offset));
         }
         std::ranges::sort(shown);
         // What `unique` leaves behind are the repeats.
