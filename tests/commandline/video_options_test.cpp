@@ -3,6 +3,7 @@
 #include "catalog/choices.h"
 #include "catalog/h264_levels.h"
 #include "commandline/state/output_frame.h"
+#include "commandline/streams/format_fit.h"
 #include "model/stored_text.h"
 #include "support/clips.h"
 #include "support/conversion.h"
@@ -718,6 +719,32 @@ TEST_P(PictureCopyConversion, IsRefusedBeforeTheRunWhereItWouldFailOrNotPlayAndE
 INSTANTIATE_TEST_SUITE_P(VideoOptions, PictureCopyConversion, testing::ValuesIn(pictureCopies),
                          [](const auto& info) { return testNameOf(info.param.name); });
 
+// What the probe read of a program stream's H.265, as the encoder's threads happen to write it: the MP4 family shows a
+// picture without a time at its decoding time, which goes wrong only where that is another's or before the first;
+// Matroska stops at any such picture, which the program gives a time only where each keeps its own.
+TEST(VideoOptions, ACopyOfAProgramStreamsH265IsRefusedWhereThePictureTimesTellItWouldGoWrong)
+{
+    const struct {
+        const char* muxer;
+        bool timesOwn;
+        bool timesLost;
+        bool refused;
+    } cases[] = {
+        {"mp4", false, false, false},     {"mov", false, false, false}, {"mp4", false, true, true},
+        {"mov", false, true, true},       {"mp4", true, false, false},  {"matroska", false, false, true},
+        {"matroska", true, false, false},
+    };
+    for (const auto& [muxer, timesOwn, timesLost, refused] : cases) {
+        SCOPED_TRACE(testing::Message() << muxer << " own " << timesOwn << " lost " << timesLost);
+        batchObject source;
+        source.InputFormat = "mpeg";
+        source.PictureTimesOwn = timesOwn;
+        source.PictureTimesLost = timesLost;
+        for (const int version : {5, 7})
+            EXPECT_EQ(copyRefusalOf(source, source, muxer, "hevc", "video", version).has_value(), refused) << version;
+    }
+}
+
 TEST(VideoOptions, APictureOfGxfCopiedIntoAProgramStreamKeepsATimeToBeShownAt)
 {
     // GXF stamps its picture with decoding times alone. Copied as they are, a program stream is written without any
@@ -740,7 +767,8 @@ TEST(VideoOptions, APictureOfGxfCopiedIntoAProgramStreamKeepsATimeToBeShownAt)
 
 // A program stream may leave a picture without a time at which it is shown. Matroska and FLV stop at the first such
 // picture; one that belongs at its decoding time is given that, and one decoded ahead of its showing, whose decoding
-// time is another picture's, cannot be placed: the copy is refused before the run.
+// time is another picture's, cannot be placed: the copy is refused before the run. MP4 and MOV show it at that time,
+// in another frame's place.
 TEST(VideoOptions, APictureThatAProgramStreamLeavesWithoutATimeIsCopiedInItsPlaceOrRefused)
 {
     const struct {
@@ -754,8 +782,17 @@ TEST(VideoOptions, APictureThatAProgramStreamLeavesWithoutATimeIsCopiedInItsPlac
         {Untimed::DecodedAhead, "FLV Container [.flv]",
          "The source leaves some of its pictures without a time at which they are shown, where their decoding time is "
          "another picture's, and FFmpeg would stop at the first of them in a copy into FLV files."},
+        {Untimed::DecodedAhead, "MP4 Container [.mp4]",
+         "The source leaves some of its pictures without a time at which they are shown, where their decoding time is "
+         "another picture's, and a copy into MP4 files would show each of them at that time, so that a player never "
+         "shows one of the two."},
+        {Untimed::DecodedAhead, "MOV Container [.mov]",
+         "The source leaves some of its pictures without a time at which they are shown, where their decoding time is "
+         "another picture's, and a copy into MOV files would show each of them at that time, so that a player never "
+         "shows one of the two."},
         {Untimed::ShownAsDecoded, "FLV Container [.flv]", ""},
         {Untimed::ShownAsDecoded, "Matroska Container [.mkv]", ""},
+        {Untimed::ShownAsDecoded, "MP4 Container [.mp4]", ""},
     };
     for (const auto& [untimed, preset, refusal] : cases) {
         SCOPED_TRACE(preset);

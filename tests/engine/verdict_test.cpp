@@ -307,12 +307,14 @@ std::vector<VerdictCase> everyShape()
          },
          Ready, "", true, 3, 0.1},
         // ffmpeg's muxer shows a copied picture that came without a time at its decoding time. Of a B-frame decoded
-        // ahead of its showing, that is the time of the frame before it, which a player shows in its place.
+        // ahead of its showing, that is the time of the frame before it, which a player shows in its place. Where the
+        // probe read that, the copy is refused before the run; of a file too large for it to read whole, it is not.
         {"a copy of H.264 out of MPEG PS whose B-frame decoded ahead has no time, into MP4",
          [](Verdicts& test) {
              const JobPtr job = test.addJobFor(
                  makeProgramStreamWithUntimedPicture("untimed.vob", Untimed::DecodedAhead), "H264 Main Profile [.mp4]");
              job->EncodeVideoStreamsObjects->codec = Stored::PassThru;
+             job->PictureTimesLost = false;
              return job;
          },
          Failed, R"(picture shows 1 of its 50 frames at the time of another frame.*Choose a video codec)", false},

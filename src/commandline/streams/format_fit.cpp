@@ -194,6 +194,12 @@ PixelTraits traitsOf(const QString& format)
     return traits;
 }
 
+/// The muxers of the MP4 family, which show a copied picture that comes without a showing time at its decoding time.
+bool showsUntimedPictureAsDecoded(const QString& muxer)
+{
+    return isAnyOf(muxer, {"mp4", "mov", "3gp", "3g2", "ipod", "psp"});
+}
+
 /// The first name of the format that ffmpeg reads the job's source as: "matroska" of "matroska,webm".
 QString sourceFormatOf(const batchObject& job)
 {
@@ -247,11 +253,15 @@ std::optional<catalog::MuxerRefusal> copyRefusalOf(const batchObject& job, const
     if (!copyMeasured(codec))
         return encodersTriedIn(muxer).contains(codec) ? muxerRefusal(muxer, codec, version) : std::nullopt;
     const bool sound = kind == "audio";
-    return copyRefusal(
-        sound ? soundCopyMuxerOf(job, muxer) : muxer, codec, sourceFormatOf(source),
-        sound ? CopiedPicture{}
-              : CopiedPicture{source.PictureShownAsDecoded, source.PictureLargerThanPacks, source.PictureTimesOwn},
-        version);
+    // A copy into the MP4 family goes wrong only where a picture without a time of its own would take another's, or one
+    // before the first, where it is hidden; where the probe did not read the whole file, the verdict tells it.
+    const bool timesOwn =
+        source.PictureTimesOwn
+        || (showsUntimedPictureAsDecoded(muxer) && sourceFormatOf(source) == "mpeg" && !source.PictureTimesLost);
+    return copyRefusal(sound ? soundCopyMuxerOf(job, muxer) : muxer, codec, sourceFormatOf(source),
+                       sound ? CopiedPicture{}
+                             : CopiedPicture{source.PictureShownAsDecoded, source.PictureLargerThanPacks, timesOwn},
+                       version);
 }
 
 int Fit::nearest(int value) const
@@ -393,16 +403,26 @@ std::optional<UserMessage> lostTurnOf(const batchObject& job, const QString& mux
 
 /// A program stream may leave a picture without a time at which it is shown. Where the probe found one that belongs
 /// elsewhere than at its decoding time, as a B-frame decoded ahead of its showing, Matroska and FLV stop at it part of
-/// the way, for want of a time that the copy cannot work out.
+/// the way, for want of a time that the copy cannot work out, and the MP4 family shows it at its decoding time, where
+/// a player shows one of the two frames and never the other.
 std::optional<UserMessage> untimedPictureCopyOf(const batchObject& job, const QString& muxer)
 {
-    if (!job.PictureTimesLost || !isAnyOf(muxer, {"matroska", "webm", "flv"}))
+    if (!job.PictureTimesLost)
         return std::nullopt;
-    return UserMessage{QString("The source leaves some of its pictures without a time at which they are shown, where "
-                               "their decoding time is another picture's, and FFmpeg would stop at the first of them "
-                               "in a copy into %1 files.")
-                           .arg(job.EncodeContainer),
-                       "Choose a video codec to convert it to, or another container."};
+    const QString text = "The source leaves some of its pictures without a time at which they are shown, where their "
+                         "decoding time is another picture's, and ";
+    const QString instead = "Choose a video codec to convert it to, or another container.";
+    if (isAnyOf(muxer, {"matroska", "webm", "flv"}))
+        return UserMessage{
+            text + QString("FFmpeg would stop at the first of them in a copy into %1 files.").arg(job.EncodeContainer),
+            instead};
+    if (showsUntimedPictureAsDecoded(muxer))
+        return UserMessage{text
+                               + QString("a copy into %1 files would show each of them at that time, so that a player "
+                                         "never shows one of the two.")
+                                     .arg(job.EncodeContainer),
+                           instead};
+    return std::nullopt;
 }
 
 } // namespace
