@@ -172,7 +172,16 @@ void readSourcesOnOwnClocks(BuildState& build)
     const std::vector<const batchObject*> sources = build.sourcesInOrder();
     for (std::size_t i = 0; i < sources.size(); ++i) {
         const bool cuts = i == 0 && !build.plan.firstSourceStart.isEmpty();
-        QStringList clock = readOnOwnClock(*sources[i], cuts ? seekFrom(build.plan.firstSourceStart) : std::nullopt);
+        // ffmpeg's seek in an Ogg from a later granule drops the first page of its sound and lands the rest up to a
+        // page away from the moment, which its sound, stamped from its samples, then keeps: a title trimmed from 2 s
+        // played its sound 0.9 s early, and one inside the first page had none. It is read from its start instead,
+        // and its title cut on the output's clock.
+        const bool seeksOnTheOutput = cuts && granuleClockBegins(*sources[i]) > 0 && build.clock.range;
+        QStringList clock = readOnOwnClock(
+            *sources[i], cuts && !seeksOnTheOutput ? seekFrom(build.plan.firstSourceStart) : std::nullopt);
+        if (seeksOnTheOutput)
+            build.plan.firstSourceEnd =
+                QStringList{"-ss", seekText(build.clock.range->start)} + build.plan.firstSourceEnd;
         if (cuts)
             build.plan.firstSourceStart = std::exchange(clock, {});
         clocks << joinWords(clock);
