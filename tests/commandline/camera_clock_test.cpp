@@ -252,6 +252,17 @@ const Path laterGranulePaths[] = {
      6.3,
      6.3,
      {{0.5, 300}, {4.5, 700}}},
+    // The output's seek dropped the copied first page, read 10 s before the rest.
+    {"TrimmedFrom0To3WithTheSoundCopied",
+     [] {
+         return planOf(*laterGranuleJob("Matroska Container [.mkv]", [](batchObject& job) {
+             trim("00:00:00", "0", "00:00:03", "0")(job);
+             job.EncodeAudioStreamsObjects.at(0).codec = Stored::PassThru;
+         }));
+     },
+     3,
+     3.07, // to the end of the packet that holds 3 s
+     {{0.5, 300}, {2.1, 500}}},
     {"Avi", [] { return planOf(*laterGranuleJob("AVI Container [.avi]")); }, 6.3, 6.3, {{0.5, 300}, {4.5, 700}}},
     {"Mxf", [] { return planOf(*laterGranuleJob("MXF Container [.mxf]")); }, 6.3, 6.3, {{0.5, 300}, {4.5, 700}}},
     {"Dv", [] { return planOf(*laterGranuleJob("DV PAL [.dv]")); }, 6.32, 6.32, {{0.5, 300}, {4.5, 700}}},
@@ -324,6 +335,17 @@ TEST(LaterGranuleClockCopies, AMergeOfSuchOggsByCopyingIsRefusedWithTheReason)
                                 ConcatMergeRequest{});
     ASSERT_TRUE(plan.refusal);
     EXPECT_THAT(plan.refusal->explanation, Holds("granule.ogv\" is stamped 10 s before the rest of it."));
+}
+
+// Nor can a copy begin within that first page, which ffmpeg reads 10 s before the output's seek.
+TEST(LaterGranuleClockCopies, ACopyOfTheSoundTrimmedFromWithinTheFirstPageIsRefusedWithTheReason)
+{
+    const RunPlan plan = planOf(*laterGranuleJob("Matroska Container [.mkv]", [](batchObject& job) {
+        trim("00:00:00", "5", "00:00:03", "0")(job);
+        job.EncodeAudioStreamsObjects.at(0).codec = Stored::PassThru;
+    }));
+    ASSERT_TRUE(plan.refusal);
+    EXPECT_THAT(plan.refusal->text, Holds("a copy of it cannot begin within it, before 00:00:01.0"));
 }
 
 // A transport stream claims its length from its first and last timestamps, and ffmpeg mends the jump of its clock
