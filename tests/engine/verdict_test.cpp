@@ -441,6 +441,21 @@ INSTANTIATE_TEST_SUITE_P(
         TrimInStep{"TheSameToldByAnFFmpegThatPrintsNoCounts", placedLate, TrimRun::UncountedDvd, true, Failed}),
     [](const testing::TestParamInfo<TrimInStep>& info) { return std::string(info.param.name); });
 
+// ffmpeg tells the length of an ASF file from the latest stream's start on, which counts a sound that begins late
+// twice: one typed to begin at 99999 s, after the picture's 4 s, was read as 200001 s with gaps, and failed.
+TEST_F(Verdicts, ASoundTypedToBeginLongAfterThePictureIsDoneIntoAsfWhereItWasTyped)
+{
+    const JobPtr job = addJobFor(makeClip("talk.mp4", {.seconds = 4, .size = "160x120"}), "ASF Container [.asf]");
+    soundFrom(*job, makeClip("voice.wav", {.seconds = 4, .picture = ""}), 4);
+    job->EncodeAudioStreamsObjects.front().codec = "WMAV2";
+    job->EncodeAudioStreamsObjects.front().AudioItOffset = "99999";
+    ASSERT_EQ(convert(job), Ready) << job->EncodeTerminalOutput.right(3000);
+    const ReadBack read = readBack(job->outputFile);
+    ASSERT_EQ(read.ofKind("audio").size(), 1U);
+    EXPECT_NEAR(read.ofKind("audio").front()->start, 99999, 0.05);
+    EXPECT_NEAR(read.ofKind("audio").front()->seconds, 4, 0.1);
+}
+
 TEST_F(Verdicts, SettingsThatChangeNothingOfTheFileLeaveItsVerdict)
 {
     // A camera's Ogg, whole, and a Matroska file whose clock jumps, which plays a gap: the custom options that only tag
