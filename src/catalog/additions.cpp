@@ -71,11 +71,12 @@ Refusal addMetadata(JobSettings& job)
 
 void addTrimming(batchObject& job)
 {
-    const QString hundredths = job.PlayTime.section('.', 1);
+    const QString played = playedTimeOf(job);
+    const QString hundredths = played.section('.', 1);
     job.EncodeTrimming = true;
     job.EncodeTrimmingStart = clockText(0);
     job.EncodeTrimmingStartFrame = "0";
-    job.EncodeTrimmingStop = clockText(TimeToSeconds(job.PlayTime));
+    job.EncodeTrimmingStop = clockText(TimeToSeconds(played));
     job.EncodeTrimmingStopFrame = leadingInt(hundredths) > 0 ? hundredths : "0";
     job.EncodeTrimmingLength = job.EncodeTrimmingStop;
 }

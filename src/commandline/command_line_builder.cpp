@@ -1,6 +1,7 @@
 #include "commandline/command_line_builder.h"
 
 #include "base/command_words.h"
+#include "base/numbers.h"
 #include "base/time_text.h"
 #include "commandline/advanced/advanced_options.h"
 #include "commandline/advanced/custom_options.h"
@@ -120,6 +121,25 @@ void BuildTrimmingOptions(BuildState& build)
         build.refuse(QString("The trimming starts at %1, past the end of the source, which lasts %2.")
                          .arg(seekText(clock.range->start), seekText(clock.sourceSeconds)),
                      "Choose a start within the source in the trimming window, or turn the trimming off.");
+    // A copy of the first page of an Ogg from a later granule is read 10 s before the rest of its sound (its stamps
+    // are mended as they are written), and ffmpeg drops what a copy holds before the output's seek: from 0.5 s such a
+    // copy began 0.5 s late, and from 0.2 s to 1 s it held no sound. From 0 it is read whole, and from within the
+    // page it cannot be begun.
+    const double firstPage = granuleClockBegins(build.job) > 0 ? build.job.FlacFirstPageSeconds : 0;
+    const bool copiesSound = std::ranges::any_of(build.job.EncodeAudioStreamsObjects, [&](const AudioObject& sound) {
+        return sound.ExternalFile.isEmpty()
+               && soundDestinationOf(build.job, sound, build.context.capabilities).encoder.copies();
+    });
+    if (build.is<ConversionRequest>() && copiesSound && build.clock.range->start < firstPage) {
+        if (build.clock.range->start > 0)
+            build.refuse(QString("The first page of the sound of %1 is stamped %2 s before the rest of it, and a copy "
+                                 "of it cannot begin within it, before %3.")
+                             .arg('"' + QFileInfo(build.job.sourcePath).fileName() + '"',
+                                  numberText(std::round(granuleClockBegins(build.job))), seekText(firstPage)),
+                         "Choose a start at 0 or past it in the trimming window, or convert the sound.");
+        build.TrimDurationArgs = build.clock.rangeEnd();
+        return;
+    }
     build.TrimStartArgs = {"-ss", seekText(build.clock.range->start)};
     // The joining graph ends the first source, and a copy can only seek in the joined ones.
     if (build.is<ConcatMergeRequest>() || build.is<ComplexFilterMergeRequest>())
@@ -172,7 +192,16 @@ void readSourcesOnOwnClocks(BuildState& build)
     const std::vector<const batchObject*> sources = build.sourcesInOrder();
     for (std::size_t i = 0; i < sources.size(); ++i) {
         const bool cuts = i == 0 && !build.plan.firstSourceStart.isEmpty();
-        QStringList clock = readOnOwnClock(*sources[i], cuts ? seekFrom(build.plan.firstSourceStart) : std::nullopt);
+        // ffmpeg's seek in an Ogg from a later granule drops the first page of its sound and lands the rest up to a
+        // page away from the moment, which its sound, stamped from its samples, then keeps: a title trimmed from 2 s
+        // played its sound 0.9 s early, and one inside the first page had none. It is read from its start instead,
+        // and its title cut on the output's clock.
+        const bool seeksOnTheOutput = cuts && granuleClockBegins(*sources[i]) > 0 && build.clock.range;
+        QStringList clock = readOnOwnClock(
+            *sources[i], cuts && !seeksOnTheOutput ? seekFrom(build.plan.firstSourceStart) : std::nullopt);
+        if (seeksOnTheOutput)
+            build.plan.firstSourceEnd =
+                QStringList{"-ss", seekText(build.clock.range->start)} + build.plan.firstSourceEnd;
         if (cuts)
             build.plan.firstSourceStart = std::exchange(clock, {});
         clocks << joinWords(clock);

@@ -4,6 +4,7 @@
 #include "base/numbers.h"
 #include "base/time_text.h"
 #include "commandline/jobs/images_job.h"
+#include "commandline/state/output_clock.h"
 #include "commandline/state/output_names.h"
 #include "engine/console_text.h"
 #include "engine/program_ending.h"
@@ -68,9 +69,14 @@ QStringList frameFilters(const ExtractionRequest& request)
     return {};
 }
 
-QStringList argumentsOf(const QString& source, const ExtractionRequest& request, const QString& pattern)
+QStringList argumentsOf(const batchObject& source, const ExtractionRequest& request, const QString& pattern)
 {
-    QStringList arguments{"-i", source};
+    // ffmpeg 5 holds the images of every frame to a constant rate from the clock's 0, and filled the 10 s before the
+    // pictures of an Ogg of FLAC from a later granule with 250 copies of its first frame. Such a file is read from
+    // where its granules begin, by a seek, since ffmpeg 7 writes no image of it moved back by an offset.
+    const bool laterGranule = granuleClockBegins(source) > 0;
+    QStringList arguments =
+        readOnOwnClock(source, laterGranule ? std::optional(0.0) : std::nullopt) + QStringList{"-i", source.sourcePath};
     QStringList filters = frameFilters(request);
     if (request.size)
         arguments << "-s" << QString("%1x%2").arg(request.size->width()).arg(request.size->height());
@@ -112,7 +118,7 @@ void MTIMainEngine::StartMTIEngine(const JobPtr& job, const ExtractionRequest& r
         return;
     }
     const QStringList arguments =
-        argumentsOf(job->sourcePath, request, literalInPattern(staging->stagedPrefix(stem)) + "-%05d" + imageExtension);
+        argumentsOf(*job, request, literalInPattern(staging->stagedPrefix(stem)) + "-%05d" + imageExtension);
     const Command command{
         .program = m_preferences.SelectedFFmpegBinary, .arguments = arguments, .inputs = ffmpegInputsOf(arguments)};
 

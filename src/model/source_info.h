@@ -130,4 +130,8 @@ struct SourceInfo {
     QDateTime ProbedModified;
 };
 
+/// How long the source plays from its start, as "00:00:06.32": as ffmpeg tells its length, but for an Ogg of FLAC from
+/// a later granule, which ffmpeg tells from 0 to its last granule.
+[[nodiscard]] QString playedTimeOf(const SourceInfo& source);
+
 } // namespace tovicut

@@ -56,7 +56,7 @@ void FrameGrabber::grab(Frame frame)
         arguments = {"-sseof", "-1", "-i", m_current.source};
     } else {
         const double time = frame == Frame::Start ? m_current.start : m_current.end;
-        arguments = {"-ss", seekText(time), "-i", m_current.source, "-r", "1", "-vframes", "1"};
+        arguments = {"-ss", seekText(time + m_current.clockStart), "-i", m_current.source, "-r", "1", "-vframes", "1"};
     }
     arguments += {"-vf", scaleFilterOf(m_current), "-update", "1", "-f", "image2", "-y", file};
 

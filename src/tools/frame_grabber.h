@@ -19,6 +19,9 @@ struct FrameRequest {
     double end = 0;
     int width = 0;  ///< Of the pictures
     int height = 0; ///< The most that a picture may take; 0 for that of its shape at `width`
+    /// Where ffmpeg's clock puts the source's start, from which `start` and `end` count: an Ogg of FLAC from a later
+    /// granule is stamped from where its granules begin.
+    double clockStart = 0;
 };
 
 /// Fetches the frames at both ends of a range. While it works on one request, only the newest other one waits.

@@ -98,7 +98,7 @@ void WindowPreview::moveEvent(QMoveEvent*)
 void WindowPreview::loadSelectedJob()
 {
     const JobPtr job = m_workspace.batch.selectedJob();
-    const int playTime = job ? TimeToSeconds(job->PlayTime) : 0;
+    const int playTime = job ? TimeToSeconds(playedTimeOf(*job)) : 0;
     m_slide->Initialise(playTime, {.stop = playTime});
     m_frames->clear();
     PreviewUpdate();
@@ -115,7 +115,8 @@ void WindowPreview::PreviewUpdate()
                        .start = start,
                        .end = start + m_slide->length(),
                        .width = viewSize.width(),
-                       .height = viewSize.height()});
+                       .height = viewSize.height(),
+                       .clockStart = job->FlacGranulesBegin});
 }
 
 void WindowPreview::startPreview()

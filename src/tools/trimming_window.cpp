@@ -23,7 +23,7 @@ ShownRange rangeOf(const batchObject& job)
 {
     const auto orZero = [](const QString& frames) { return frames.isEmpty() ? QString("0") : frames; };
     return {.start = TimeToSeconds(job.EncodeTrimmingStart),
-            .stop = TimeToSeconds(job.EncodeTrimmingStop.isEmpty() ? job.PlayTime : job.EncodeTrimmingStop),
+            .stop = TimeToSeconds(job.EncodeTrimmingStop.isEmpty() ? playedTimeOf(job) : job.EncodeTrimmingStop),
             .startFrames = orZero(job.EncodeTrimmingStartFrame),
             .stopFrames = orZero(job.EncodeTrimmingStopFrame)};
 }
@@ -100,7 +100,7 @@ void WindowTrimming::followJob(const JobPtr& job)
 
 void WindowTrimming::load(const batchObject& job)
 {
-    m_slide->Initialise(TimeToSeconds(job.PlayTime), rangeOf(job));
+    m_slide->Initialise(TimeToSeconds(playedTimeOf(job)), rangeOf(job));
     previewTrim();
 }
 
@@ -137,7 +137,8 @@ void WindowTrimming::previewTrim()
                        .start = trimSeconds(clockText(range.start), range.startFrames),
                        .end = trimSeconds(clockText(range.stop), range.stopFrames),
                        .width = viewSize.width(),
-                       .height = viewSize.height()});
+                       .height = viewSize.height(),
+                       .clockStart = job->FlacGranulesBegin});
 }
 
 } // namespace tovicut

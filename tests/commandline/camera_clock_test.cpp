@@ -41,14 +41,19 @@ double toneHeard(const QString& path, double from)
     return heard;
 }
 
-void trimFrom2To6(batchObject& job)
+std::function<void(batchObject&)> trim(const char* start, const char* startFraction, const char* stop,
+                                       const char* stopFraction)
 {
-    job.EncodeTrimming = true;
-    job.EncodeTrimmingStart = "00:00:02";
-    job.EncodeTrimmingStartFrame = "0";
-    job.EncodeTrimmingStop = "00:00:06";
-    job.EncodeTrimmingStopFrame = "0";
+    return [=](batchObject& job) {
+        job.EncodeTrimming = true;
+        job.EncodeTrimmingStart = start;
+        job.EncodeTrimmingStartFrame = startFraction;
+        job.EncodeTrimmingStop = stop;
+        job.EncodeTrimmingStopFrame = stopFraction;
+    };
 }
+
+const std::function<void(batchObject&)> trimFrom2To6 = trim("00:00:02", "0", "00:00:06", "0");
 
 QString camera()
 {
@@ -247,6 +252,17 @@ const Path laterGranulePaths[] = {
      6.3,
      6.3,
      {{0.5, 300}, {4.5, 700}}},
+    // The output's seek dropped the copied first page, read 10 s before the rest.
+    {"TrimmedFrom0To3WithTheSoundCopied",
+     [] {
+         return planOf(*laterGranuleJob("Matroska Container [.mkv]", [](batchObject& job) {
+             trim("00:00:00", "0", "00:00:03", "0")(job);
+             job.EncodeAudioStreamsObjects.at(0).codec = Stored::PassThru;
+         }));
+     },
+     3,
+     3.07, // to the end of the packet that holds 3 s
+     {{0.5, 300}, {2.1, 500}}},
     {"Avi", [] { return planOf(*laterGranuleJob("AVI Container [.avi]")); }, 6.3, 6.3, {{0.5, 300}, {4.5, 700}}},
     {"Mxf", [] { return planOf(*laterGranuleJob("MXF Container [.mxf]")); }, 6.3, 6.3, {{0.5, 300}, {4.5, 700}}},
     {"Dv", [] { return planOf(*laterGranuleJob("DV PAL [.dv]")); }, 6.32, 6.32, {{0.5, 300}, {4.5, 700}}},
@@ -282,6 +298,8 @@ const Path laterGranulePaths[] = {
      6.32,
      6.3,
      {{0.5, 300}, {4.5, 700}}},
+    // The title's input sought on ffmpeg's clock, whose seek in such a file lands its sound up to a page from the
+    // moment: from 2 s it played 0.9 s early, and inside the first page it held no sound.
     {"TrimmedFrom2To6AsADvdTitle",
      [] {
          return planOf({laterGranuleJob("VOB Container [.vob]", trimFrom2To6)},
@@ -289,7 +307,15 @@ const Path laterGranulePaths[] = {
      },
      4,
      4,
-     {{0.5, 500}, {2.5, 700}}},
+     {{0.2, 500}, {2.5, 700}}},
+    {"TrimmedInsideTheFirstPageAsADvdTitle",
+     [] {
+         return planOf({laterGranuleJob("VOB Container [.vob]", trim("00:00:00", "2", "00:00:01", "0"))},
+                       DvdRequest{.ISOOutputFile = scratchPath("d.iso")});
+     },
+     0.8,
+     0.8,
+     {{0, 300}, {0, 300}}},
 };
 
 class LaterGranuleClock : public testing::TestWithParam<Path> {};
@@ -309,6 +335,17 @@ TEST(LaterGranuleClockCopies, AMergeOfSuchOggsByCopyingIsRefusedWithTheReason)
                                 ConcatMergeRequest{});
     ASSERT_TRUE(plan.refusal);
     EXPECT_THAT(plan.refusal->explanation, Holds("granule.ogv\" is stamped 10 s before the rest of it."));
+}
+
+// Nor can a copy begin within that first page, which ffmpeg reads 10 s before the output's seek.
+TEST(LaterGranuleClockCopies, ACopyOfTheSoundTrimmedFromWithinTheFirstPageIsRefusedWithTheReason)
+{
+    const RunPlan plan = planOf(*laterGranuleJob("Matroska Container [.mkv]", [](batchObject& job) {
+        trim("00:00:00", "5", "00:00:03", "0")(job);
+        job.EncodeAudioStreamsObjects.at(0).codec = Stored::PassThru;
+    }));
+    ASSERT_TRUE(plan.refusal);
+    EXPECT_THAT(plan.refusal->text, Holds("a copy of it cannot begin within it, before 00:00:01.0"));
 }
 
 // A transport stream claims its length from its first and last timestamps, and ffmpeg mends the jump of its clock

@@ -463,33 +463,83 @@ INSTANTIATE_TEST_SUITE_P(
         TrimInStep{"TheSameToldByAnFFmpegThatPrintsNoCounts", placedLate, TrimRun::UncountedDvd, true, Failed}),
     [](const testing::TestParamInfo<TrimInStep>& info) { return std::string(info.param.name); });
 
-TEST_F(Verdicts, SettingsThatChangeNothingOfTheFileLeaveItsVerdict)
+// ffmpeg tells the length of an ASF file from the latest stream's start on, which counts a sound that begins late
+// twice: one typed to begin at 99999 s, after the picture's 4 s, was read as 200001 s with gaps, and failed.
+TEST_F(Verdicts, ASoundTypedToBeginLongAfterThePictureIsDoneIntoAsfWhereItWasTyped)
 {
-    // A camera's Ogg, whole, and a Matroska file whose clock jumps, which plays a gap: the custom options that only tag
-    // the file or tell ffmpeg how to work, and a sound of another file as long as the source, free no stream of its
-    // rules.
-    const QString voice = makeClip("long voice.wav", {.seconds = 9, .picture = ""});
-    const std::tuple<const char*, QString, const char*, Outcome> shapes[]{
-        {"camera", makeCamerasOgg("camera.ogv", 8.3), "Matroska Container [.mkv]", Ready},
-        {"jumping", jumpingMatroska(), "Matroska Container [.mkv]", Failed},
-    };
-    const std::pair<const char*, std::function<void(batchObject&)>> settings[]{
-        {"a title",
-         [](batchObject& job) { job.EncodeGeneralObject.EncodeOption_CustomEncodeoptions = "-metadata title=x"; }},
-        {"two threads",
-         [](batchObject& job) { job.EncodeGeneralObject.EncodeOption_CustomEncodeoptions = "-threads 2"; }},
-        {"a sound of another file", [&](batchObject& job) { soundFrom(job, voice, 9); }},
-    };
-    for (const auto& [shape, source, preset, alone] : shapes) {
-        ASSERT_EQ(convert(addJobFor(source, preset)), alone) << shape;
-        for (const auto& [name, setting] : settings) {
-            const JobPtr job = addJobFor(source, preset);
-            setting(*job);
-            EXPECT_EQ(convert(job), alone) << shape << " beside " << name << '\n'
-                                           << job->EncodeTerminalOutput.right(2000);
-        }
-    }
+    const JobPtr job = addJobFor(makeClip("talk.mp4", {.seconds = 4, .size = "160x120"}), "ASF Container [.asf]");
+    soundFrom(*job, makeClip("voice.wav", {.seconds = 4, .picture = ""}), 4);
+    job->EncodeAudioStreamsObjects.front().codec = "WMAV2";
+    job->EncodeAudioStreamsObjects.front().AudioItOffset = "99999";
+    ASSERT_EQ(convert(job), Ready) << job->EncodeTerminalOutput.right(3000);
+    const ReadBack read = readBack(job->outputFile);
+    ASSERT_EQ(read.ofKind("audio").size(), 1U);
+    EXPECT_NEAR(read.ofKind("audio").front()->start, 99999, 0.05);
+    EXPECT_NEAR(read.ofKind("audio").front()->seconds, 4, 0.1);
 }
+
+// A camera's Ogg, whole, and a Matroska file whose clock jumps, which plays a gap: the custom options that only tag the
+// file or tell ffmpeg how to work, and a sound of another file as long as the source, free no stream of its rules.
+struct UnchangedShape {
+    const char* name;
+    QString (*source)();
+    const char* preset;
+    Outcome alone;
+};
+
+const UnchangedShape unchangedShapes[] = {
+    {"Camera", [] { return makeCamerasOgg("camera.ogv", 8.3); }, "Matroska Container [.mkv]", Ready},
+    {"Jumping", jumpingMatroska, "Matroska Container [.mkv]", Failed},
+};
+
+/// A setting that changes nothing of the file; none at all for the job alone.
+struct UnchangingSetting {
+    const char* name;
+    void (*apply)(batchObject&);
+};
+
+const UnchangingSetting unchangingSettings[] = {
+    {"Alone", nullptr},
+    {"BesideATitle",
+     [](batchObject& job) { job.EncodeGeneralObject.EncodeOption_CustomEncodeoptions = "-metadata title=x"; }},
+    {"BesideTwoThreads",
+     [](batchObject& job) { job.EncodeGeneralObject.EncodeOption_CustomEncodeoptions = "-threads 2"; }},
+    {"BesideASoundOfAnotherFile",
+     [](batchObject& job) { soundFrom(job, makeClip("long voice.wav", {.seconds = 9, .picture = ""}), 9); }},
+};
+
+void PrintTo(const UnchangedShape& shape, std::ostream* out)
+{
+    *out << shape.name;
+}
+
+void PrintTo(const UnchangingSetting& setting, std::ostream* out)
+{
+    *out << setting.name;
+}
+
+/// Each shape beside each setting is a test of its own, so that they run side by side.
+struct SettingsThatChangeNothing : Verdicts,
+                                   testing::WithParamInterface<std::tuple<UnchangedShape, UnchangingSetting>> {};
+
+TEST_P(SettingsThatChangeNothing, OfTheFileLeaveItsVerdict)
+{
+    const auto& [shape, setting] = GetParam();
+    const JobPtr job = addJobFor(shape.source(), shape.preset);
+    if (setting.apply == nullptr) {
+        ASSERT_EQ(convert(job), shape.alone) << shape.name;
+        return;
+    }
+    setting.apply(*job);
+    EXPECT_EQ(convert(job), shape.alone) << shape.name << " beside " << setting.name << '\n'
+                                         << job->EncodeTerminalOutput.right(2000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Verdicts, SettingsThatChangeNothing,
+                         testing::Combine(testing::ValuesIn(unchangedShapes), testing::ValuesIn(unchangingSettings)),
+                         [](const testing::TestParamInfo<std::tuple<UnchangedShape, UnchangingSetting>>& info) {
+                             return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+                         });
 
 } // namespace
 } // namespace tovicut

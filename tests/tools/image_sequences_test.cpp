@@ -113,6 +113,21 @@ TEST_F(MovieToImagesTest, EveryXSecondsBeginsWithTheFirstFrameOfAPictureThatStar
     }
 }
 
+TEST_F(MovieToImagesTest, EveryFrameOfAPictureThatBeginsLateIsOneImageEach)
+{
+    // An Ogg of FLAC whose granules begin at 10 s, where ffmpeg puts its first picture.
+    openFor(makeClip("granule.ogv", {.seconds = 2,
+                                     .picture = "color=black,geq=lum=16+4*N:cb=128:cr=128",
+                                     .options = {"-c:v", "libtheora", "-c:a", "flac", "-output_ts_offset", "10"}}));
+    ASSERT_TRUE(extract());
+
+    ASSERT_EQ(images().size(), 50);
+    for (const int image : {1, 50}) {
+        const QImage picture(output(QString("granule-%1.png").arg(image, 5, 10, QChar('0'))));
+        EXPECT_NEAR(qGray(picture.pixel(8, 8)), 4 * (image - 1) * 255 / 219, 4) << "image " << image;
+    }
+}
+
 TEST_F(MovieToImagesTest, ACountOfFramesTakesThatManyAndAnEmptyCountOne)
 {
     openFor(makeClip("clip.mov"));

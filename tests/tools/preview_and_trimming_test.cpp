@@ -95,6 +95,30 @@ TEST_F(Trimming, EachJobKeepsItsOwnRangeAndIsCutToIt)
     EXPECT_THAT(namesIn(QDir::tempPath()), IsEmpty());
 }
 
+// ffmpeg puts the pictures of an Ogg of FLAC that a recorder began part of the way in where its granules begin, 10 s
+// on, and tells its length from 0: the windows showed its first frame at every time, on a range 10 s too long.
+TEST_F(Trimming, AnOggFromALaterGranuleIsShownOnTheClockOfWhatItHolds)
+{
+    addFiles({makeClip("granule.ogv", {.seconds = 5,
+                                       .picture = "color=black,format=gbrp,geq=r=40+40*trunc(T):g=0:b=0",
+                                       .options = {"-c:v", "libtheora", "-c:a", "flac", "-output_ts_offset", "10"}})});
+    WindowTrimming* trimming = addTrimming(0);
+    ASSERT_TRUE(trimming);
+    const TimeSlideDriver user{trimming};
+    EXPECT_EQ(user.length(), "00:00:05");
+    EXPECT_TRUE(showsSeconds(trimming, 0, 4));
+    user.start().type("Seconds", "2");
+    user.stop().type("Seconds", "3");
+    EXPECT_TRUE(showsSeconds(trimming, 2, 3));
+    trimming->close();
+
+    click(JobButton::Preview);
+    auto* preview = waitFor<WindowPreview>();
+    ASSERT_TRUE(preview);
+    TimeSlideDriver{preview}.start().type("Seconds", "1");
+    EXPECT_TRUE(showsSeconds(preview, 1, 4));
+}
+
 TEST_F(Trimming, AStartTypedPastTheEndShowsWhatIsTypedAndWhyNothingIsLeft)
 {
     addFiles({makeSteppedClip("a.mov", 3)});
