@@ -309,6 +309,7 @@ void probe(const QString& ffmpeg, const QString& path, QObject* owner,
             const QString checksums = QString::fromUtf8(read.data);
             source.PictureTimesOwn = read.succeeded() && pictureTimesOwnIn(checksums);
             source.PictureTimesLost = read.succeeded() && pictureTimesLostIn(checksums);
+            source.PictureTimesTaken = read.succeeded() && pictureTimesTakenIn(checksums);
             done(source);
         });
     };

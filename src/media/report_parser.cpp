@@ -477,7 +477,11 @@ bool pictureTimesOwnIn(const QString& checksums)
     return true;
 }
 
-bool pictureTimesLostIn(const QString& checksums)
+namespace {
+
+/// Whether a packet of the video that has no showing time has, at its decoding time, none, or that of a packet shown
+/// then, or, where `beforeFirst` counts, one before the first picture's showing time.
+bool pictureTimesMisplacedIn(const QString& checksums, bool beforeFirst)
 {
     const QList<PacketTimes> times = pictureTimesIn(checksums);
     QSet<long long> shown;
@@ -491,11 +495,23 @@ bool pictureTimesLostIn(const QString& checksums)
     for (const PacketTimes& packet : times) {
         if (packet.shown != noTime)
             continue;
-        if (packet.decoded == noTime || packet.decoded < first || shown.contains(packet.decoded))
+        if (packet.decoded == noTime || (beforeFirst && packet.decoded < first) || shown.contains(packet.decoded))
             return true;
         shown.insert(packet.decoded);
     }
     return false;
+}
+
+} // namespace
+
+bool pictureTimesLostIn(const QString& checksums)
+{
+    return pictureTimesMisplacedIn(checksums, true);
+}
+
+bool pictureTimesTakenIn(const QString& checksums)
+{
+    return pictureTimesMisplacedIn(checksums, false);
 }
 
 std::optional<double> shortPictureIn(const QString& checksums, double copiedSeconds)

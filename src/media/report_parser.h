@@ -45,6 +45,10 @@ namespace tovicut {
 /// time, as a B-frame decoded ahead of its showing does: that time is another packet's, or none. A muxer that needs a
 /// showing time of every packet stops at such a one, and one that takes its decoding time shows it in another's place.
 [[nodiscard]] bool pictureTimesLostIn(const QString& checksums);
+/// The same, of a decoding time that is another packet's showing time, or none: a muxer that shows such a packet at its
+/// decoding time shows two pictures at one time. One before the first picture's showing time is not counted, as an edit
+/// hides it at the start.
+[[nodiscard]] bool pictureTimesTakenIn(const QString& checksums);
 
 /// How long the picture lasts, from the start of the earliest stream, where the packets in the list of checksums of the
 /// file's first `copiedSeconds` end well before the sound's, which go on to the end of them: a picture shorter than

@@ -108,6 +108,8 @@ struct SourceInfo {
     /// Of a program stream that was read whole, a picture that the file leaves without a time at which it is shown
     /// belongs elsewhere than at its decoding time (`pictureTimesLostIn`); false where that is not known.
     bool PictureTimesLost = false;
+    /// Of those, one has the decoding time at which another picture is shown, or none (`pictureTimesTakenIn`).
+    bool PictureTimesTaken = false;
     /// The file is an Ogg of recordings of sound one after another, as `cat` joins them, each beginning with headers
     /// of its own.
     bool SoundChains = false;

@@ -720,26 +720,32 @@ INSTANTIATE_TEST_SUITE_P(VideoOptions, PictureCopyConversion, testing::ValuesIn(
                          [](const auto& info) { return testNameOf(info.param.name); });
 
 // What the probe read of a program stream's H.265, as the encoder's threads happen to write it: the MP4 family shows a
-// picture without a time at its decoding time, which goes wrong only where that is another's or before the first;
-// Matroska stops at any such picture, which the program gives a time only where each keeps its own.
+// picture without a time at its decoding time, which goes wrong where that is another's, and an edit hides one decoded
+// before the first is shown, as the plain copy does; Matroska stops at any such picture, which the program gives a time
+// only where each keeps its own.
 TEST(VideoOptions, ACopyOfAProgramStreamsH265IsRefusedWhereThePictureTimesTellItWouldGoWrong)
 {
     const struct {
         const char* muxer;
         bool timesOwn;
         bool timesLost;
+        bool timesTaken;
         bool refused;
     } cases[] = {
-        {"mp4", false, false, false},     {"mov", false, false, false}, {"mp4", false, true, true},
-        {"mov", false, true, true},       {"mp4", true, false, false},  {"matroska", false, false, true},
-        {"matroska", true, false, false},
+        {"mp4", false, false, false, false},     {"mov", false, false, false, false},
+        {"mp4", false, true, true, true},        {"mov", false, true, true, true},
+        {"mp4", false, true, false, false},      {"mp4", true, false, false, false},
+        {"matroska", false, false, false, true}, {"matroska", false, true, false, true},
+        {"matroska", true, false, false, false},
     };
-    for (const auto& [muxer, timesOwn, timesLost, refused] : cases) {
-        SCOPED_TRACE(testing::Message() << muxer << " own " << timesOwn << " lost " << timesLost);
+    for (const auto& [muxer, timesOwn, timesLost, timesTaken, refused] : cases) {
+        SCOPED_TRACE(testing::Message() << muxer << " own " << timesOwn << " lost " << timesLost << " taken "
+                                        << timesTaken);
         batchObject source;
         source.InputFormat = "mpeg";
         source.PictureTimesOwn = timesOwn;
         source.PictureTimesLost = timesLost;
+        source.PictureTimesTaken = timesTaken;
         for (const int version : {5, 7})
             EXPECT_EQ(copyRefusalOf(source, source, muxer, "hevc", "video", version).has_value(), refused) << version;
     }

@@ -314,7 +314,7 @@ std::vector<VerdictCase> everyShape()
              const JobPtr job = test.addJobFor(
                  makeProgramStreamWithUntimedPicture("untimed.vob", Untimed::DecodedAhead), "H264 Main Profile [.mp4]");
              job->EncodeVideoStreamsObjects->codec = Stored::PassThru;
-             job->PictureTimesLost = false;
+             job->PictureTimesTaken = false;
              return job;
          },
          Failed, R"(picture shows 1 of its 50 frames at the time of another frame.*Choose a video codec)", false},

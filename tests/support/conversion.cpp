@@ -80,6 +80,7 @@ SourceInfo probedForJob(const QString& source)
         const QString checksums = QString::fromUtf8(read.data);
         found.PictureTimesOwn = read.exitCode == 0 && pictureTimesOwnIn(checksums);
         found.PictureTimesLost = read.exitCode == 0 && pictureTimesLostIn(checksums);
+        found.PictureTimesTaken = read.exitCode == 0 && pictureTimesTakenIn(checksums);
     }
     // Left unknown, as the report alone does not tell it: a size that a test asks for is then its own.
     found.Filesize.clear();

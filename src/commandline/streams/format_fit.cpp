@@ -253,11 +253,11 @@ std::optional<catalog::MuxerRefusal> copyRefusalOf(const batchObject& job, const
     if (!copyMeasured(codec))
         return encodersTriedIn(muxer).contains(codec) ? muxerRefusal(muxer, codec, version) : std::nullopt;
     const bool sound = kind == "audio";
-    // A copy into the MP4 family goes wrong only where a picture without a time of its own would take another's, or one
-    // before the first, where it is hidden; where the probe did not read the whole file, the verdict tells it.
+    // A copy into the MP4 family goes wrong only where a picture without a time of its own would take another's; where
+    // the probe did not read the whole file, the verdict tells it.
     const bool timesOwn =
         source.PictureTimesOwn
-        || (showsUntimedPictureAsDecoded(muxer) && sourceFormatOf(source) == "mpeg" && !source.PictureTimesLost);
+        || (showsUntimedPictureAsDecoded(muxer) && sourceFormatOf(source) == "mpeg" && !source.PictureTimesTaken);
     return copyRefusal(sound ? soundCopyMuxerOf(job, muxer) : muxer, codec, sourceFormatOf(source),
                        sound ? CopiedPicture{}
                              : CopiedPicture{source.PictureShownAsDecoded, source.PictureLargerThanPacks, timesOwn},
@@ -403,20 +403,19 @@ std::optional<UserMessage> lostTurnOf(const batchObject& job, const QString& mux
 
 /// A program stream may leave a picture without a time at which it is shown. Where the probe found one that belongs
 /// elsewhere than at its decoding time, as a B-frame decoded ahead of its showing, Matroska and FLV stop at it part of
-/// the way, for want of a time that the copy cannot work out, and the MP4 family shows it at its decoding time, where
-/// a player shows one of the two frames and never the other.
+/// the way, for want of a time that the copy cannot work out. The MP4 family shows it at its decoding time: where that
+/// is another frame's, a player shows one of the two and never the other; before the first frame's, an edit hides it
+/// at the start, as the plain copy does.
 std::optional<UserMessage> untimedPictureCopyOf(const batchObject& job, const QString& muxer)
 {
-    if (!job.PictureTimesLost)
-        return std::nullopt;
     const QString text = "The source leaves some of its pictures without a time at which they are shown, where their "
                          "decoding time is another picture's, and ";
     const QString instead = "Choose a video codec to convert it to, or another container.";
-    if (isAnyOf(muxer, {"matroska", "webm", "flv"}))
+    if (job.PictureTimesLost && isAnyOf(muxer, {"matroska", "webm", "flv"}))
         return UserMessage{
             text + QString("FFmpeg would stop at the first of them in a copy into %1 files.").arg(job.EncodeContainer),
             instead};
-    if (showsUntimedPictureAsDecoded(muxer))
+    if (job.PictureTimesTaken && showsUntimedPictureAsDecoded(muxer))
         return UserMessage{text
                                + QString("a copy into %1 files would show each of them at that time, so that a player "
                                          "never shows one of the two.")
