@@ -235,6 +235,7 @@ void FFmpegEngine::endStep(const ProcessResult& result)
         m_writing.guessedLength |= state.errors.guessedLength();
         m_writing.timedInputs = state.errors.timedInputs();
         m_writing.sourceIsWholeMp3 |= state.errors.firstInputIsWholeMp3();
+        m_writing.madeUpShowingTimes |= state.errors.madeUpShowingTimes();
     }
     if (state.tellsCounts) {
         m_pushedSoundForward = pushesSoundForward(state);

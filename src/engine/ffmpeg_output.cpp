@@ -59,7 +59,8 @@ constexpr std::array otherPhrases{"Invalid value",
                                   "File ended prematurely",
                                   "Non-monoton",
                                   "Queue input is backward in time",
-                                  "Error while decoding stream #"};
+                                  "Error while decoding stream #",
+                                  "pts has no value"};
 
 /// Whether `line` begins with the ASCII `prefix`: ffmpeg's own words, compared where they stand, without a call.
 template <std::size_t size>
@@ -324,6 +325,7 @@ void ErrorWatch::read(QStringView line)
     m_mp3BytesUnlikeHeader |= has(bitOf("filesize and duration do not match"));
     // An audio encoder's frame that begins before the one before it ended, as where the timestamps stand still.
     m_soundQueuedBackward += has(bitOf("Queue input is backward in time")) ? 1 : 0;
+    m_madeUpShowingTimes |= has(bitOf("pts has no value"));
     if (has(bitOf("Non-monoton"))) {
         if (const std::optional<PushedStream>& pushed = m_lastLine.pushed) {
             const auto known = std::ranges::find(m_pushedStreams, pushed->index,

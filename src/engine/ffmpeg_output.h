@@ -86,6 +86,8 @@ public:
     [[nodiscard]] const std::vector<PushedPackets>& pushedStreams() const { return m_pushedStreams; }
     /// The frames that an audio encoder took that began before the one before them had ended.
     [[nodiscard]] qint64 soundQueuedBackward() const { return m_soundQueuedBackward; }
+    /// A muxer was handed packets without the time at which they are shown, and showed them at their decoding time.
+    [[nodiscard]] bool madeUpShowingTimes() const { return m_madeUpShowingTimes; }
 
 private:
     bool m_hasError = false;
@@ -104,6 +106,7 @@ private:
     QString m_undecodedStream;
     std::vector<PushedPackets> m_pushedStreams;
     qint64 m_soundQueuedBackward = 0;
+    bool m_madeUpShowingTimes = false;
     /// The line read last, and what it was found to hold.
     struct SearchedLine {
         QString words;

@@ -843,6 +843,31 @@ Verdict playsWhatItHolds(const Evidence& e)
     return std::nullopt;
 }
 
+/// A copied frame that its source leaves without a time at which it is shown, as a program stream may leave a few, is
+/// shown by the muxers of the MP4 family at its decoding time: of a frame decoded ahead of its showing, that may be
+/// another frame's time, and a player then shows one of the two and never the other. ffmpeg tells when it makes such
+/// times up, and the file's own index which frames share one; a source whose own clock shows frames together, as a
+/// camera's that steps back, is copied as it is.
+Verdict showsEveryCopiedFrame(const Evidence& e)
+{
+    if (!e.run.madeUpShowingTimes)
+        return std::nullopt;
+    const auto sourcePicture = std::ranges::find(e.promise.sourceStreams, QString("video"), &IndexedStream::type);
+    const qint64 sharedInSource = sourcePicture != e.promise.sourceStreams.end() ? sourcePicture->sharedTimes : 0;
+    for (const auto& [stream, kind, promised] : countedBesidePromised(e)) {
+        if (kind != Kind::Video || !promised || !promised->copied || stream.sharedTimes <= sharedInSource)
+            continue;
+        return Shortfall{
+            QString("The output's picture shows %1 of its %2 frames at the time of another frame, so that a "
+                    "player never shows them: the source gives them no time of their own, and FFmpeg "
+                    "placed them where they are decoded. Choose a video codec to convert the picture.")
+                .arg(stream.sharedTimes - sharedInSource)
+                .arg(stream.packets),
+            true};
+    }
+    return std::nullopt;
+}
+
 /// How much later than the others a stream may begin as it plays, beyond where it begins in the source: a frame of the
 /// picture and a packet of sound, by which encoders and muxers place a stream's first packet. The packet is the
 /// output's own, as ffmpeg counted what it encoded, where that is longer than most: a decoder of WMA gives out nothing
@@ -1272,6 +1297,8 @@ constexpr Rule verdictRules[] = {
      copiesAllThatWasRead},
     {"It holds each stream that the job writes.", holdsEveryStream},
     {"Its edits hide no more than a few frames of what each stream holds.", playsWhatItHolds},
+    {"A copied picture shows each of its frames at a time of its own, where FFmpeg made their times up.",
+     showsEveryCopiedFrame},
     {"No picture or sound begins later than the others as it plays by more than a frame beyond where it begins in the "
      "source.",
      beginsInStep},

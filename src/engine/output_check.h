@@ -32,6 +32,9 @@ struct WritingRun {
     std::vector<PlayedStart> sourceStarts;
     /// ffmpeg's last progress line shows nothing written (`ErrorWatch::progressShowsNothing`).
     bool progressShowsNothing = false;
+    /// The muxer showed packets that came without a showing time at their decoding time
+    /// (`ErrorWatch::madeUpShowingTimes`).
+    bool madeUpShowingTimes = false;
 };
 
 /// Why a run that ffmpeg ended well has not made what the job asked for.

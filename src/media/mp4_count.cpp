@@ -4,6 +4,8 @@
 #include <array>
 #include <map>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tovicut {
 namespace {
@@ -33,6 +35,7 @@ struct SampleTables {
     std::optional<Box> sizes;   ///< stsz
     std::optional<Box> chunks;  ///< stsc: runs of chunks of as many samples
     std::optional<Box> offsets; ///< stco or co64
+    std::optional<Box> shown;   ///< ctts: runs of samples of one offset from decoding to showing
     bool wideOffsets = false;
 };
 
@@ -294,6 +297,7 @@ private:
                 case fourCc("stsc"): found.chunks = box; break;
                 case fourCc("co64"): found.wideOffsets = true; [[fallthrough]];
                 case fourCc("stco"): found.offsets = box; break;
+                case fourCc("ctts"): found.shown = box; break;
                 case fourCc("stz2"): return false;
                 default: break;
                 }
@@ -304,6 +308,12 @@ private:
         const auto ticks = samples(found, stream);
         if (!ticks)
             return false;
+        if (stream.kind == StreamKind::Video) {
+            const auto shared = sharedTimesOf(found, stream.packets);
+            if (!shared)
+                return false;
+            stream.sharedTimes = *shared;
+        }
         const double mediaScale = static_cast<double>(*scale);
         if (stream.kind == StreamKind::Audio)
             stream.gapSeconds = static_cast<double>(ticks->between) / mediaScale;
@@ -448,6 +458,53 @@ private:
         stream.packets = static_cast<std::int64_t>(*sampleCount);
         stream.sampleBytes = static_cast<std::int64_t>(*fixedSize);
         return ticks;
+    }
+
+    /// The runs of a table of pairs, each a number of samples and what they share: stts's durations, ctts's offsets.
+    using Runs = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
+    std::optional<Runs> runsOf(const Box& table)
+    {
+        const auto count = entriesOf(table, 8);
+        if (!count)
+            return std::nullopt;
+        Runs runs;
+        for (std::uint64_t run = 0; run < *count; ++run) {
+            const std::int64_t at = table.data + 8 + static_cast<std::int64_t>(run) * 8;
+            const auto samples = m_bytes.bigEndian(at, 4);
+            const auto value = m_bytes.bigEndian(at + 4, 4);
+            if (!samples || !value)
+                return std::nullopt;
+            runs.emplace_back(*samples, *value);
+        }
+        return runs;
+    }
+
+    /// How many of a track's samples are shown at the time of another: each is shown at its decoding time, which the
+    /// durations before it add up to, plus its offset. `samples` has been counted, within what a count walks.
+    std::optional<std::int64_t> sharedTimesOf(const SampleTables& tables, std::int64_t samples)
+    {
+        const auto durations = runsOf(*tables.times);
+        const auto offsets = tables.shown ? runsOf(*tables.shown) : std::optional(Runs());
+        if (!durations || !offsets)
+            return std::nullopt;
+        std::vector<std::int64_t> shown;
+        shown.reserve(static_cast<std::size_t>(samples));
+        std::int64_t decoded = 0;
+        for (const auto& [count, duration] : *durations) {
+            for (std::uint64_t sample = 0; sample < count; ++sample, decoded += static_cast<std::int64_t>(duration))
+                shown.push_back(decoded);
+        }
+        std::size_t sample = 0;
+        for (const auto& [count, offset] : *offsets) {
+            if (count > shown.size() - sample)
+                return std::nullopt;
+            // Version 1 of the table holds offsets below 0; both are read as signed, as ffmpeg reads them.
+            for (std::uint64_t each = 0; each < count; ++each)
+                shown[sample++] += static_cast<std::int32_t>(static_cast<std::uint32_t>(offset));
+        }
+        std::ranges::sort(shown);
+        // What `unique` leaves behind are the repeats.
+        return static_cast<std::int64_t>(std::ranges::unique(shown).size());
     }
 
     /// The number of entries of a table, each of `width` bytes behind its version, flags and count, where they fit in

@@ -33,6 +33,9 @@ struct CountedStream {
     /// How much of what it holds from its first packet on the file's edits hide, as a player plays it: an MP4's edit
     /// that begins inside the media skips what precedes, as it skips the samples with which an encoder primes a sound.
     double hiddenSeconds = 0;
+    /// Of a picture in one of the MP4 family: how many of its frames the file shows at the time of another frame, where
+    /// a player shows one of the two and never the other.
+    std::int64_t sharedTimes = 0;
 };
 
 /// What a file holds, counted packet by packet from its own headers and index, without decoding and without ffmpeg.

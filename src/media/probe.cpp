@@ -82,7 +82,8 @@ void countStreamsOf(const QString& path, SourceInfo& source)
                                          .seconds = std::max(stream.ends - stream.begins, 0.0),
                                          .gapSeconds = stream.gapSeconds,
                                          .begins = stream.begins + stream.hiddenSeconds,
-                                         .hiddenSeconds = stream.hiddenSeconds});
+                                         .hiddenSeconds = stream.hiddenSeconds,
+                                         .sharedTimes = stream.sharedTimes});
         if (stream.packets == 0)
             continue;
         begins = std::min(begins.value_or(stream.begins), stream.begins);
@@ -305,7 +306,9 @@ void probe(const QString& ffmpeg, const QString& path, QObject* owner,
         }
         run(*arguments, [source, done = std::move(done)](const ProcessResult& read, const QString&) mutable {
             // A read that stopped part of the way told of part of the pictures alone.
-            source.PictureTimesOwn = read.succeeded() && pictureTimesOwnIn(QString::fromUtf8(read.data));
+            const QString checksums = QString::fromUtf8(read.data);
+            source.PictureTimesOwn = read.succeeded() && pictureTimesOwnIn(checksums);
+            source.PictureTimesLost = read.succeeded() && pictureTimesLostIn(checksums);
             done(source);
         });
     };

@@ -477,6 +477,27 @@ bool pictureTimesOwnIn(const QString& checksums)
     return true;
 }
 
+bool pictureTimesLostIn(const QString& checksums)
+{
+    const QList<PacketTimes> times = pictureTimesIn(checksums);
+    QSet<long long> shown;
+    for (const PacketTimes& packet : times) {
+        if (packet.shown != noTime)
+            shown.insert(packet.shown);
+    }
+    if (shown.isEmpty())
+        return false;
+    const long long first = *std::ranges::min_element(shown);
+    for (const PacketTimes& packet : times) {
+        if (packet.shown != noTime)
+            continue;
+        if (packet.decoded == noTime || packet.decoded < first || shown.contains(packet.decoded))
+            return true;
+        shown.insert(packet.decoded);
+    }
+    return false;
+}
+
 std::optional<double> shortPictureIn(const QString& checksums, double copiedSeconds)
 {
     QHash<QString, QString> kinds;

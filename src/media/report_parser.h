@@ -41,6 +41,10 @@ namespace tovicut {
 /// copy of it is whole where its decoding time is that picture's place, at or after the first picture's showing time.
 /// False where the list holds no packet of a video with a showing time.
 [[nodiscard]] bool pictureTimesOwnIn(const QString& checksums);
+/// Whether a packet of the video in ffmpeg's checksums that has no showing time belongs elsewhere than at its decoding
+/// time, as a B-frame decoded ahead of its showing does: that time is another packet's, or none. A muxer that needs a
+/// showing time of every packet stops at such a one, and one that takes its decoding time shows it in another's place.
+[[nodiscard]] bool pictureTimesLostIn(const QString& checksums);
 
 /// How long the picture lasts, from the start of the earliest stream, where the packets in the list of checksums of the
 /// file's first `copiedSeconds` end well before the sound's, which go on to the end of them: a picture shorter than

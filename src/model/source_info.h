@@ -22,6 +22,8 @@ struct IndexedStream {
     /// How much of its first packets its edits hide, as an MP4's does of the delay of a sound's encoder: a copy into a
     /// file that keeps no such edit plays that too.
     double hiddenSeconds = 0;
+    /// Of a picture, how many of its frames the file shows at the time of another (see `CountedStream::sharedTimes`).
+    qint64 sharedTimes = 0;
 
     bool operator==(const IndexedStream&) const = default;
 };
@@ -103,6 +105,9 @@ struct SourceInfo {
     /// Of a program stream that was read whole, each of its pictures is shown at a time of its own, those that the file
     /// leaves without one at their decoding time; false where that is not known.
     bool PictureTimesOwn = false;
+    /// Of a program stream that was read whole, a picture that the file leaves without a time at which it is shown
+    /// belongs elsewhere than at its decoding time (`pictureTimesLostIn`); false where that is not known.
+    bool PictureTimesLost = false;
     /// The file is an Ogg of recordings of sound one after another, as `cat` joins them, each beginning with headers
     /// of its own.
     bool SoundChains = false;

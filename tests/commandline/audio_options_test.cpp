@@ -598,250 +598,321 @@ TEST(AudioOptions, AacInMpegTsDecodesFromAnyPoint)
     }
 }
 
-TEST(AudioOptions, SoundThatWouldFailHalfWayConvertsOrIsRefusedBeforeTheRun)
+/// The sources of the sound that would fail half-way, each made by the case that converts it alone.
+enum class HalfWaySource {
+    HighRate,
+    Surround,
+    Caf,
+    Sixteen,
+    Pcm48k,
+    Pcm44k,
+    Ac3,
+    Flac,
+    AacInMp4,
+    AacInAvi,
+    AacInTs,
+    DtsInAsf,
+    Mp2At44k,
+    SpeexOfFlv,
+    PcmOfAvchd,
+    PcmOfTs,
+    Chained,
+    Ten,
+    Twelve,
+    Twice,
+    Once,
+    SixUnnamed,
+};
+
+using S = HalfWaySource;
+
+QString halfWaySource(HalfWaySource kind)
 {
-    const bool isNew = testFFmpegMajorVersion() >= 7;
-    const QString highRate = makeClip("192k.wav", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=192000"}});
-    const QString surround = makeClip(
-        "surround.mov", {.seconds = 0.3, .sounds = {"anullsrc=r=48000:cl=7.1"}, .options = {"-c:a", "pcm_s24le"}});
-    const QString caf = makeClip(
-        "surround.caf",
-        {.seconds = 0.3, .picture = "", .sounds = {"anullsrc=r=48000:cl=7.1"}, .options = {"-c:a", "pcm_s16le"}});
-    const QString sixteen = makeClip("sixteen.mov", {.seconds = 0.3,
-                                                     .picture = "",
-                                                     .sounds = {"anullsrc=r=48000:cl=hexadecagonal"},
-                                                     .options = {"-c:a", "pcm_s16le"}});
-    const QString pcm48k = makeClip("48k.wav", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}});
-    const QString pcm44k = makeClip("44k.wav", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=44100"}});
-    const QString ac3 = makeClip("sound.ac3", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}});
-    const QString flac = makeClip("sound.flac", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}});
-    const QString aacInMp4 = makeClip("sound.mp4", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}});
-    const QString aacInAvi =
-        makeClip("sound.avi", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}, .options = {"-c:a", "aac"}});
-    const QString aacInTs =
-        makeClip("sound.ts", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}, .options = {"-c:a", "aac"}});
-    const QString dtsInAsf = makeClip("dts.asf", {.seconds = 0.3,
-                                                  .picture = "",
-                                                  .sounds = {"sine=r=48000"},
-                                                  .options = {"-c:a", "dca", "-strict", "-2", "-ac", "2"}});
-    const QString mp2At44k =
-        makeClip("mp2.mpg", {.seconds = 0.3, .sounds = {"sine=r=44100"}, .options = {"-c:a", "mp2", "-ac", "1"}});
-    const QString speexOfFlv = makeClip(
-        "speex.flv", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=16000"}, .options = {"-c:a", "speex"}});
+    const auto mono = [] {
+        return contentOf(makeClip("mono.ogg", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=44100"}}));
+    };
+    switch (kind) {
+    case S::HighRate: return makeClip("192k.wav", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=192000"}});
+    case S::Surround:
+        return makeClip("surround.mov",
+                        {.seconds = 0.3, .sounds = {"anullsrc=r=48000:cl=7.1"}, .options = {"-c:a", "pcm_s24le"}});
+    case S::Caf:
+        return makeClip(
+            "surround.caf",
+            {.seconds = 0.3, .picture = "", .sounds = {"anullsrc=r=48000:cl=7.1"}, .options = {"-c:a", "pcm_s16le"}});
+    case S::Sixteen:
+        return makeClip("sixteen.mov", {.seconds = 0.3,
+                                        .picture = "",
+                                        .sounds = {"anullsrc=r=48000:cl=hexadecagonal"},
+                                        .options = {"-c:a", "pcm_s16le"}});
+    case S::Pcm48k: return makeClip("48k.wav", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}});
+    case S::Pcm44k: return makeClip("44k.wav", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=44100"}});
+    case S::Ac3: return makeClip("sound.ac3", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}});
+    case S::Flac: return makeClip("sound.flac", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}});
+    case S::AacInMp4: return makeClip("sound.mp4", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}});
+    case S::AacInAvi:
+        return makeClip("sound.avi",
+                        {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}, .options = {"-c:a", "aac"}});
+    case S::AacInTs:
+        return makeClip("sound.ts",
+                        {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}, .options = {"-c:a", "aac"}});
+    case S::DtsInAsf:
+        return makeClip("dts.asf", {.seconds = 0.3,
+                                    .picture = "",
+                                    .sounds = {"sine=r=48000"},
+                                    .options = {"-c:a", "dca", "-strict", "-2", "-ac", "2"}});
+    case S::Mp2At44k:
+        return makeClip("mp2.mpg",
+                        {.seconds = 0.3, .sounds = {"sine=r=44100"}, .options = {"-c:a", "mp2", "-ac", "1"}});
+    case S::SpeexOfFlv:
+        return makeClip("speex.flv",
+                        {.seconds = 0.3, .picture = "", .sounds = {"sine=r=16000"}, .options = {"-c:a", "speex"}});
     // The PCM that the program writes into AVCHD and into a transport stream.
-    const QString pcmOfAvchd = makeClip(
-        "pcm.m2ts", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}, .options = {"-c:a", "pcm_bluray"}});
-    const QString pcmOfTs = makeClip("pcm.ts", {.seconds = 0.3,
-                                                .picture = "",
-                                                .sounds = {"sine=r=48000"},
-                                                .options = {"-c:a", "s302m", "-strict", "-2", "-ac", "2"}});
+    case S::PcmOfAvchd:
+        return makeClip("pcm.m2ts",
+                        {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}, .options = {"-c:a", "pcm_bluray"}});
+    case S::PcmOfTs:
+        return makeClip("pcm.ts", {.seconds = 0.3,
+                                   .picture = "",
+                                   .sounds = {"sine=r=48000"},
+                                   .options = {"-c:a", "s302m", "-strict", "-2", "-ac", "2"}});
     // Recordings joined with `cat`, as Oggs are chained: of other kinds, whose copy would carry the first one's
     // headers for both, and of one kind.
-    const QByteArray stereo = contentOf(
-        makeClip("stereo.ogg", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}, .options = {"-ac", "2"}}));
-    const QByteArray mono =
-        contentOf(makeClip("mono.ogg", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=44100"}}));
-    const QString chained = makeFile("chained.ogg", stereo + mono);
-    // Ten channels without names, and twelve of 7.1.4.
-    const QString ten = makeClip(
-        "ten.wav", {.seconds = 0.3, .picture = "", .sounds = {[] {
-                                                       QStringList tones;
-                                                       for (int channel = 0; channel < 10; ++channel)
-                                                           tones << QString("sin(2*PI*%1*t)").arg(200 + 100 * channel);
-                                                       return "aevalsrc=" + tones.join('|') + ":s=48000";
-                                                   }()}});
-    const QString twelve =
-        makeClip("twelve.wav",
-                 {.seconds = 0.3, .picture = "", .sounds = {[] {
-                                                     QStringList tones;
-                                                     for (int channel = 0; channel < 12; ++channel)
-                                                         tones << QString("sin(2*PI*%1*t)").arg(200 + 100 * channel);
-                                                     return "aevalsrc=" + tones.join('|')
-                                                            + ":s=48000:c=FL+FR+FC+LFE+BL+BR+SL+SR+TFL+TFR+TBL+TBR";
-                                                 }()}});
-    const QString twice = makeFile("twice.ogg", mono + mono);
-    const QString once = makeFile("once.ogg", mono);
-    const QString sixUnnamed =
-        makeClip("six.wav", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000,aformat=channel_layouts=5.1"}});
-    clearChannelMask(sixUnnamed);
-    const char* chainedRefusal = "The source's sound is several recordings one after another, each with headers of its "
-                                 "own, and a copy would play them all as the first one.";
-    const struct {
-        const char* name;
-        QString source;
-        const char* preset;
-        AudioObject audio;
-        const char* refusal; ///< Empty where it converts
-        const char* written; ///< Rate and channels: ffprobe 5 reads the 24-bit PCM that ffmpeg 7 puts in MP4 as 16-bit
-    } cases[] = {
-        {"192 kHz at a bitrate",
-         highRate,
-         "OGG [.ogg]",
-         {.codec = "OGG", .bitrate = "128kbit/s"},
-         "OGG takes no bitrate at 192 kHz in mono.",
-         ""},
-        {"192 kHz at the encoder's bitrate",
-         highRate,
-         "OGG [.ogg]",
-         {.codec = "OGG", .bitrate = "Original"},
-         "",
-         "192000 1"},
-        {"copied 24-bit PCM",
-         surround,
-         "MP4 Container [.mp4]",
-         {.codec = "PassThru"},
-         isNew ? "" : "MP4 files cannot hold the source's PCM_S24LE audio with this FFmpeg.",
-         "48000 8"},
-        // A transport stream takes PCM of its own, and reads a copy of another back as data without sound.
-        {"copied PCM in a transport stream",
-         pcm48k,
-         "MPEG TS Container [.ts]",
-         {.codec = "PassThru"},
-         "MPEG TS files cannot hold the source's PCM_S16LE audio.",
-         ""},
-        {"copied PCM of 48 kHz in FLV",
-         pcm48k,
-         "FLV Container [.flv]",
-         {.codec = "PassThru"},
-         "FLV files cannot hold the source's PCM_S16LE audio at 48000 Hz.",
-         ""},
-        {"copied PCM of 44.1 kHz in FLV", pcm44k, "FLV Container [.flv]", {.codec = "PassThru"}, "", "44100 1"},
-        // Blu-ray's PCM is marked as such in a transport stream of Blu-ray's mode alone, which a file named .m2ts is;
-        // the other muxers write it as a codec that no decoder takes, or refuse it half-way.
-        {"copied PCM of an AVCHD in AVCHD",
-         pcmOfAvchd,
-         "AVCHD Container [.m2ts]",
-         {.codec = "PassThru"},
-         "",
-         "48000 1"},
-        {"copied PCM of an AVCHD in a transport stream",
-         pcmOfAvchd,
-         "MPEG TS Container [.ts]",
-         {.codec = "PassThru"},
-         "MPEG TS files cannot hold the source's PCM_BLURAY audio.",
-         ""},
-        {"copied PCM of an AVCHD in WAV",
-         pcmOfAvchd,
-         "WAV [.wav]",
-         {.codec = "PassThru"},
-         "WAV files cannot hold the source's PCM_BLURAY audio.",
-         ""},
-        // FLV writes Speex without the header that Ogg needs.
-        {"copied Speex of an FLV in FLV", speexOfFlv, "FLV Container [.flv]", {.codec = "PassThru"}, "", "16000 1"},
-        {"copied Speex of an FLV in Ogg",
-         speexOfFlv,
-         "OGG [.ogg]",
-         {.codec = "PassThru"},
-         "OGG files cannot hold the source's SPEEX audio.",
-         ""},
-        {"copied PCM of a transport stream in MOV",
-         pcmOfTs,
-         "MOV Container [.mov]",
-         {.codec = "PassThru"},
-         "MOV files cannot hold the source's S302M audio.",
-         ""},
-        {"copied AC3 in a transport stream", ac3, "MPEG TS Container [.ts]", {.codec = "PassThru"}, "", "48000 1"},
-        // WAV writes AAC without the setup that MP4 keeps apart from its packets, and it decodes to nothing.
-        {"copied AAC of an MP4 in WAV",
-         aacInMp4,
-         "WAV [.wav]",
-         {.codec = "PassThru"},
-         "WAV files cannot hold the source's AAC audio.",
-         ""},
-        {"copied AAC of an MP4 in AVI", aacInMp4, "AVI Container [.avi]", {.codec = "PassThru"}, "", "48000 1"},
-        // A transport stream's AAC carries its setup in a header on each frame, which WAV keeps: the file is AAC, and
-        // reads back whole. ffmpeg 5's AC3 muxer writes the frames as they are, a file that reads back as AAC and is no
-        // AC3 file; ffmpeg 7's takes AC3 alone.
-        {"copied AAC of a transport stream in WAV", aacInTs, "WAV [.wav]", {.codec = "PassThru"}, "", "48000 1"},
-        {"copied AAC of a transport stream in AC3",
-         aacInTs,
-         "AC3 [.ac3]",
-         {.codec = "PassThru"},
-         "AC3 files cannot hold the source's AAC audio.",
-         "48000 1"},
-        // AVI stamps the AAC that it reads of an AVI four packets to a time, so that it plays a quarter of its length.
-        {"copied AAC of an AVI in AVI",
-         aacInAvi,
-         "AVI Container [.avi]",
-         {.codec = "PassThru"},
-         "FFmpeg's AVI copy mis-stamps AAC audio.",
-         ""},
-        // AVI writes a copy of DTS whole from an ASF, and a raw stream's or Matroska's as a fraction of its length.
-        {"copied DTS of an ASF in AVI", dtsInAsf, "AVI Container [.avi]", {.codec = "PassThru"}, "", "48000 2"},
-        // A VOB's DVD target writes what it encodes at 48 kHz, and its muxer holds a copy at the source's own rate.
-        {"copied MP2 of 44.1 kHz in VOB", mp2At44k, "VOB Container [.vob]", {.codec = "PassThru"}, "", "44100 1"},
-        {"copied chain of other kinds in Ogg", chained, "OGG [.ogg]", {.codec = "PassThru"}, chainedRefusal, ""},
-        {"copied chain of other kinds in Matroska",
-         chained,
-         "Matroska Container [.mkv]",
-         {.codec = "PassThru"},
-         chainedRefusal,
-         ""},
-        {"copied chain of one kind in Ogg", twice, "OGG [.ogg]", {.codec = "PassThru"}, "", "44100 1"},
-        // ASF keeps the second one's headers as sound, which does not decode; one recording alone it holds.
-        {"copied chain of one kind in WMA",
-         twice,
-         "WMA2 [.wma]",
-         {.codec = "PassThru"},
-         "The source's sound is several recordings one after another, and ASF files would keep the headers with which "
-         "each later one begins as sound that does not decode.",
-         ""},
-        {"copied Vorbis in WMA", once, "WMA2 [.wma]", {.codec = "PassThru"}, "", "44100 1"},
-        // ASF stamps its packets in milliseconds, two FLAC frames to one at times, and every sample still plays.
-        {"copied FLAC in WMA", flac, "WMA2 [.wma]", {.codec = "PassThru"}, "", "48000 1"},
-        // A preset's Opus, whose own encoder in ffmpeg is experimental.
-        {"Opus of a preset", pcm48k, "Matroska Container [.mkv]", {.codec = "OPUS"}, "", "48000 1"},
-        // ffmpeg 5's MP4 muxer takes FLAC only as experimental, and failed as it started.
-        {"FLAC in MP4", pcm48k, "MP4 Container [.mp4]", {.codec = "FLAC"}, "", "48000 1"},
-        // The measured copies hold ffmpeg 5's copy to be refused.
-        {"copied FLAC in MP4",
-         flac,
-         "MP4 Container [.mp4]",
-         {.codec = "PassThru"},
-         isNew ? "" : "MP4 files cannot hold the source's FLAC audio with this FFmpeg.",
-         "48000 1"},
-        // FLAC holds eight channels at most, and fails at its first frame on more.
-        {"ten channels in FLAC", ten, "Matroska Container [.mkv]", {.codec = "FLAC"}, "", "48000 8"},
-        // AAC takes sixteen channels, and no count from nine to fifteen.
-        {"7.1.4 in AAC", twelve, "AAC [.m4a]", {.codec = "AAC"}, "", "48000 8"},
-        // libvorbis takes sixteen channels at the top of the menu alone, and fails to start below it.
-        // ffmpeg 7 reads a CAF's 7.1 in an order of its own, which a copy writes into a WAV without a layout: a
-        // player takes the sides for the backs.
-        {"copied 7.1 of a CAF in WAV",
-         caf,
-         "WAV [.wav]",
-         {.codec = "PassThru"},
-         isNew ? "WAV files cannot keep the order of the source's 8 channels in a copy." : "",
-         "48000 8"},
-        {"copied 7.1 of a CAF in MOV", caf, "MOV Container [.mov]", {.codec = "PassThru"}, "", "48000 8"},
-        {"sixteen channels in Vorbis", sixteen, "OGG [.ogg]", {.codec = "OGG", .bitrate = "512kbit/s"}, "", "48000 16"},
-        // Vorbis cuts the fourth of six channels as an LFE: six without names are kept apart in seven, which the
-        // bitrate of the preset's own rate cannot hold.
-        {"six channels without names in Vorbis at the preset's rate",
-         sixUnnamed,
-         "OGG [.ogg]",
-         {.codec = "OGG", .bitrate = "192kbit/s", .channels = Stored::Original, .sampelrate = "48000Hz"},
-         "The source's 6 channels are written as 7, and OGG takes 256, 320, 384, 448 or 512 kbit/s at 48 kHz in 7 "
-         "channels only.",
-         ""},
-        {"sixteen channels in thin Vorbis",
-         sixteen,
-         "OGG [.ogg]",
-         {.codec = "OGG", .bitrate = "448kbit/s"},
-         "OGG takes 512 kbit/s at 48 kHz in 16 channels only.",
-         ""},
-    };
-    for (const auto& [name, source, preset, audio, refusal, written] : cases) {
-        SCOPED_TRACE(name);
-        const JobPtr job = makeJob(source, preset);
-        job->EncodeAudioStreamsObjects = {audio};
-        const Conversion conversion = convert(*job);
-        if (!isDoneAsTabled(conversion, refusal))
-            continue;
-        const ProbedFields sound = conversion.probed().audio.at(0);
-        EXPECT_EQ(sound["sample_rate"] + ' ' + sound["channels"], written);
+    case S::Chained: {
+        const QByteArray stereo = contentOf(makeClip(
+            "stereo.ogg", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000"}, .options = {"-ac", "2"}}));
+        return makeFile("chained.ogg", stereo + mono());
     }
+    case S::Twice: {
+        const QByteArray once = mono();
+        return makeFile("twice.ogg", once + once);
+    }
+    case S::Once: return makeFile("once.ogg", mono());
+    // Ten channels without names, and twelve of 7.1.4.
+    case S::Ten:
+        return makeClip(
+            "ten.wav",
+            {.seconds = 0.3, .picture = "", .sounds = {[] {
+                                                QStringList tones;
+                                                for (int channel = 0; channel < 10; ++channel)
+                                                    tones << QString("sin(2*PI*%1*t)").arg(200 + 100 * channel);
+                                                return "aevalsrc=" + tones.join('|') + ":s=48000";
+                                            }()}});
+    case S::Twelve:
+        return makeClip(
+            "twelve.wav",
+            {.seconds = 0.3, .picture = "", .sounds = {[] {
+                                                QStringList tones;
+                                                for (int channel = 0; channel < 12; ++channel)
+                                                    tones << QString("sin(2*PI*%1*t)").arg(200 + 100 * channel);
+                                                return "aevalsrc=" + tones.join('|')
+                                                       + ":s=48000:c=FL+FR+FC+LFE+BL+BR+SL+"
+                                                         "SR+TFL+TFR+TBL+TBR";
+                                            }()}});
+    case S::SixUnnamed: {
+        const QString six = makeClip(
+            "six.wav", {.seconds = 0.3, .picture = "", .sounds = {"sine=r=48000,aformat=channel_layouts=5.1"}});
+        clearChannelMask(six);
+        return six;
+    }
+    }
+    return {};
 }
+
+const char* const chainedAsTheFirst = "The source's sound is several recordings one after another, each with headers "
+                                      "of its own, and a copy would play them all as the first one.";
+
+struct HalfWaySound {
+    const char* name;
+    HalfWaySource source;
+    const char* preset;
+    AudioObject audio;
+    const char* refusal; ///< Empty where it converts
+    const char* written; ///< Rate and channels: ffprobe 5 reads the 24-bit PCM that ffmpeg 7 puts in MP4 as 16-bit
+    const char* refusalBefore7 = nullptr; ///< Where ffmpeg before 7 is refused otherwise
+};
+
+const HalfWaySound halfWaySounds[] = {
+    {"192 kHz at a bitrate",
+     S::HighRate,
+     "OGG [.ogg]",
+     {.codec = "OGG", .bitrate = "128kbit/s"},
+     "OGG takes no bitrate at 192 kHz in mono.",
+     ""},
+    {"192 kHz at the encoder's bitrate",
+     S::HighRate,
+     "OGG [.ogg]",
+     {.codec = "OGG", .bitrate = "Original"},
+     "",
+     "192000 1"},
+    {"copied 24-bit PCM",
+     S::Surround,
+     "MP4 Container [.mp4]",
+     {.codec = "PassThru"},
+     "",
+     "48000 8",
+     "MP4 files cannot hold the source's PCM_S24LE audio with this FFmpeg."},
+    // A transport stream takes PCM of its own, and reads a copy of another back as data without sound.
+    {"copied PCM in a transport stream",
+     S::Pcm48k,
+     "MPEG TS Container [.ts]",
+     {.codec = "PassThru"},
+     "MPEG TS files cannot hold the source's PCM_S16LE audio.",
+     ""},
+    {"copied PCM of 48 kHz in FLV",
+     S::Pcm48k,
+     "FLV Container [.flv]",
+     {.codec = "PassThru"},
+     "FLV files cannot hold the source's PCM_S16LE audio at 48000 Hz.",
+     ""},
+    {"copied PCM of 44.1 kHz in FLV", S::Pcm44k, "FLV Container [.flv]", {.codec = "PassThru"}, "", "44100 1"},
+    // Blu-ray's PCM is marked as such in a transport stream of Blu-ray's mode alone, which a file named .m2ts is;
+    // the other muxers write it as a codec that no decoder takes, or refuse it half-way.
+    {"copied PCM of an AVCHD in AVCHD", S::PcmOfAvchd, "AVCHD Container [.m2ts]", {.codec = "PassThru"}, "", "48000 1"},
+    {"copied PCM of an AVCHD in a transport stream",
+     S::PcmOfAvchd,
+     "MPEG TS Container [.ts]",
+     {.codec = "PassThru"},
+     "MPEG TS files cannot hold the source's PCM_BLURAY audio.",
+     ""},
+    {"copied PCM of an AVCHD in WAV",
+     S::PcmOfAvchd,
+     "WAV [.wav]",
+     {.codec = "PassThru"},
+     "WAV files cannot hold the source's PCM_BLURAY audio.",
+     ""},
+    // FLV writes Speex without the header that Ogg needs.
+    {"copied Speex of an FLV in FLV", S::SpeexOfFlv, "FLV Container [.flv]", {.codec = "PassThru"}, "", "16000 1"},
+    {"copied Speex of an FLV in Ogg",
+     S::SpeexOfFlv,
+     "OGG [.ogg]",
+     {.codec = "PassThru"},
+     "OGG files cannot hold the source's SPEEX audio.",
+     ""},
+    {"copied PCM of a transport stream in MOV",
+     S::PcmOfTs,
+     "MOV Container [.mov]",
+     {.codec = "PassThru"},
+     "MOV files cannot hold the source's S302M audio.",
+     ""},
+    {"copied AC3 in a transport stream", S::Ac3, "MPEG TS Container [.ts]", {.codec = "PassThru"}, "", "48000 1"},
+    // WAV writes AAC without the setup that MP4 keeps apart from its packets, and it decodes to nothing.
+    {"copied AAC of an MP4 in WAV",
+     S::AacInMp4,
+     "WAV [.wav]",
+     {.codec = "PassThru"},
+     "WAV files cannot hold the source's AAC audio.",
+     ""},
+    {"copied AAC of an MP4 in AVI", S::AacInMp4, "AVI Container [.avi]", {.codec = "PassThru"}, "", "48000 1"},
+    // A transport stream's AAC carries its setup in a header on each frame, which WAV keeps: the file is AAC, and
+    // reads back whole. ffmpeg 5's AC3 muxer writes the frames as they are, a file that reads back as AAC and is no
+    // AC3 file; ffmpeg 7's takes AC3 alone.
+    {"copied AAC of a transport stream in WAV", S::AacInTs, "WAV [.wav]", {.codec = "PassThru"}, "", "48000 1"},
+    {"copied AAC of a transport stream in AC3",
+     S::AacInTs,
+     "AC3 [.ac3]",
+     {.codec = "PassThru"},
+     "AC3 files cannot hold the source's AAC audio.",
+     "48000 1"},
+    // AVI stamps the AAC that it reads of an AVI four packets to a time, so that it plays a quarter of its length.
+    {"copied AAC of an AVI in AVI",
+     S::AacInAvi,
+     "AVI Container [.avi]",
+     {.codec = "PassThru"},
+     "FFmpeg's AVI copy mis-stamps AAC audio.",
+     ""},
+    // AVI writes a copy of DTS whole from an ASF, and a raw stream's or Matroska's as a fraction of its length.
+    {"copied DTS of an ASF in AVI", S::DtsInAsf, "AVI Container [.avi]", {.codec = "PassThru"}, "", "48000 2"},
+    // A VOB's DVD target writes what it encodes at 48 kHz, and its muxer holds a copy at the source's own rate.
+    {"copied MP2 of 44.1 kHz in VOB", S::Mp2At44k, "VOB Container [.vob]", {.codec = "PassThru"}, "", "44100 1"},
+    {"copied chain of other kinds in Ogg", S::Chained, "OGG [.ogg]", {.codec = "PassThru"}, chainedAsTheFirst, ""},
+    {"copied chain of other kinds in Matroska",
+     S::Chained,
+     "Matroska Container [.mkv]",
+     {.codec = "PassThru"},
+     chainedAsTheFirst,
+     ""},
+    {"copied chain of one kind in Ogg", S::Twice, "OGG [.ogg]", {.codec = "PassThru"}, "", "44100 1"},
+    // ASF keeps the second one's headers as sound, which does not decode; one recording alone it holds.
+    {"copied chain of one kind in WMA",
+     S::Twice,
+     "WMA2 [.wma]",
+     {.codec = "PassThru"},
+     "The source's sound is several recordings one after another, and ASF files would keep the headers with which "
+     "each later one begins as sound that does not decode.",
+     ""},
+    {"copied Vorbis in WMA", S::Once, "WMA2 [.wma]", {.codec = "PassThru"}, "", "44100 1"},
+    // ASF stamps its packets in milliseconds, two FLAC frames to one at times, and every sample still plays.
+    {"copied FLAC in WMA", S::Flac, "WMA2 [.wma]", {.codec = "PassThru"}, "", "48000 1"},
+    // A preset's Opus, whose own encoder in ffmpeg is experimental.
+    {"Opus of a preset", S::Pcm48k, "Matroska Container [.mkv]", {.codec = "OPUS"}, "", "48000 1"},
+    // ffmpeg 5's MP4 muxer takes FLAC only as experimental, and failed as it started.
+    {"FLAC in MP4", S::Pcm48k, "MP4 Container [.mp4]", {.codec = "FLAC"}, "", "48000 1"},
+    // The measured copies hold ffmpeg 5's copy to be refused.
+    {"copied FLAC in MP4",
+     S::Flac,
+     "MP4 Container [.mp4]",
+     {.codec = "PassThru"},
+     "",
+     "48000 1",
+     "MP4 files cannot hold the source's FLAC audio with this FFmpeg."},
+    // FLAC holds eight channels at most, and fails at its first frame on more.
+    {"ten channels in FLAC", S::Ten, "Matroska Container [.mkv]", {.codec = "FLAC"}, "", "48000 8"},
+    // AAC takes sixteen channels, and no count from nine to fifteen.
+    {"7.1.4 in AAC", S::Twelve, "AAC [.m4a]", {.codec = "AAC"}, "", "48000 8"},
+    // libvorbis takes sixteen channels at the top of the menu alone, and fails to start below it.
+    // ffmpeg 7 reads a CAF's 7.1 in an order of its own, which a copy writes into a WAV without a layout: a
+    // player takes the sides for the backs.
+    {"copied 7.1 of a CAF in WAV",
+     S::Caf,
+     "WAV [.wav]",
+     {.codec = "PassThru"},
+     "WAV files cannot keep the order of the source's 8 channels in a copy.",
+     "48000 8",
+     ""},
+    {"copied 7.1 of a CAF in MOV", S::Caf, "MOV Container [.mov]", {.codec = "PassThru"}, "", "48000 8"},
+    {"sixteen channels in Vorbis", S::Sixteen, "OGG [.ogg]", {.codec = "OGG", .bitrate = "512kbit/s"}, "", "48000 16"},
+    // Vorbis cuts the fourth of six channels as an LFE: six without names are kept apart in seven, which the
+    // bitrate of the preset's own rate cannot hold.
+    {"six channels without names in Vorbis at the preset's rate",
+     S::SixUnnamed,
+     "OGG [.ogg]",
+     {.codec = "OGG", .bitrate = "192kbit/s", .channels = Stored::Original, .sampelrate = "48000Hz"},
+     "The source's 6 channels are written as 7, and OGG takes 256, 320, 384, 448 or 512 kbit/s at 48 kHz in 7 "
+     "channels only.",
+     ""},
+    {"sixteen channels in thin Vorbis",
+     S::Sixteen,
+     "OGG [.ogg]",
+     {.codec = "OGG", .bitrate = "448kbit/s"},
+     "OGG takes 512 kbit/s at 48 kHz in 16 channels only.",
+     ""},
+};
+
+void PrintTo(const HalfWaySound& sound, std::ostream* out)
+{
+    *out << sound.name;
+}
+
+/// Each case is a test of its own, so that they run side by side.
+class SoundThatWouldFailHalfWay : public testing::TestWithParam<HalfWaySound> {};
+
+TEST_P(SoundThatWouldFailHalfWay, ConvertsOrIsRefusedBeforeTheRun)
+{
+    const HalfWaySound& sound = GetParam();
+    const char* refusal =
+        sound.refusalBefore7 != nullptr && testFFmpegMajorVersion() < 7 ? sound.refusalBefore7 : sound.refusal;
+    const JobPtr job = makeJob(halfWaySource(sound.source), sound.preset);
+    job->EncodeAudioStreamsObjects = {sound.audio};
+    const Conversion conversion = convert(*job);
+    if (!isDoneAsTabled(conversion, refusal))
+        return;
+    const ProbedFields written = conversion.probed().audio.at(0);
+    EXPECT_EQ(written["sample_rate"] + ' ' + written["channels"], sound.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(AudioOptions, SoundThatWouldFailHalfWay, testing::ValuesIn(halfWaySounds),
+                         [](const testing::TestParamInfo<HalfWaySound>& info) { return testNameOf(info.param.name); });
 
 TEST(AudioOptions, TheStatusTellsWhatTheAudioFiltersMakeOfTheSound)
 {

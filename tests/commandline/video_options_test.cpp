@@ -738,6 +738,42 @@ TEST(VideoOptions, APictureOfGxfCopiedIntoAProgramStreamKeepsATimeToBeShownAt)
     EXPECT_EQ(packets.filter(QRegularExpression("^0,\\s*[^,]*,\\s*-9223372036854775808,")).size(), 0);
 }
 
+// A program stream may leave a picture without a time at which it is shown. Matroska and FLV stop at the first such
+// picture; one that belongs at its decoding time is given that, and one decoded ahead of its showing, whose decoding
+// time is another picture's, cannot be placed: the copy is refused before the run.
+TEST(VideoOptions, APictureThatAProgramStreamLeavesWithoutATimeIsCopiedInItsPlaceOrRefused)
+{
+    const struct {
+        Untimed untimed;
+        const char* preset;
+        const char* refusal; ///< Empty where the copy is written
+    } cases[] = {
+        {Untimed::DecodedAhead, "Matroska Container [.mkv]",
+         "The source leaves some of its pictures without a time at which they are shown, where their decoding time is "
+         "another picture's, and FFmpeg would stop at the first of them in a copy into MKV files."},
+        {Untimed::DecodedAhead, "FLV Container [.flv]",
+         "The source leaves some of its pictures without a time at which they are shown, where their decoding time is "
+         "another picture's, and FFmpeg would stop at the first of them in a copy into FLV files."},
+        {Untimed::ShownAsDecoded, "FLV Container [.flv]", ""},
+        {Untimed::ShownAsDecoded, "Matroska Container [.mkv]", ""},
+    };
+    for (const auto& [untimed, preset, refusal] : cases) {
+        SCOPED_TRACE(preset);
+        const QString source = makeProgramStreamWithUntimedPicture("untimed.vob", untimed);
+        const JobPtr job = makeJob(source, preset);
+        job->EncodeVideoStreamsObjects->codec = Stored::PassThru;
+        const Conversion conversion = convert(*job);
+        if (!isDoneAsTabled(conversion, refusal))
+            continue;
+        const ReadBack played = readBack(conversion.output);
+        const ReadBack original = readBack(source);
+        ASSERT_EQ(played.ofKind("video").size(), 1U);
+        ASSERT_EQ(original.ofKind("video").size(), 1U);
+        EXPECT_EQ(played.ofKind("video").front()->frames, original.ofKind("video").front()->frames);
+        EXPECT_EQ(played.ofKind("video").front()->distinct, original.ofKind("video").front()->distinct);
+    }
+}
+
 TEST(VideoOptions, AnH264PictureThatEndsLongBeforeItsSoundIsConvertedIntoFlvNotCopied)
 {
     // ffmpeg's FLV reader finds nothing, of the picture or the sound, after a seek past the end of an H.264 picture.

@@ -809,8 +809,30 @@ struct PictureTimes {
     const char* filter;
 };
 
-/// Each kind of picture times is a test of its own, which runs beside the other.
-struct ACamerasOggWhosePictureTimes : RunningBatch, testing::WithParamInterface<PictureTimes> {};
+/// A format, and the rate that it is written at.
+struct RatedPreset {
+    const char* name;
+    const char* preset;
+    int rate;
+};
+
+const RatedPreset ratedPresets[] = {{"IntoMp4", "H264 Main Profile [.mp4]", 30},
+                                    {"IntoDv", "DV PAL [.dv]", 25},
+                                    {"IntoOgg", "OGG Container [.ogg]", 30}};
+
+void PrintTo(const PictureTimes& times, std::ostream* out)
+{
+    *out << times.name;
+}
+
+void PrintTo(const RatedPreset& preset, std::ostream* out)
+{
+    *out << preset.preset;
+}
+
+/// Each kind of picture times in each format is a test of its own, so that they run side by side.
+struct ACamerasOggWhosePictureTimes : RunningBatch,
+                                      testing::WithParamInterface<std::tuple<PictureTimes, RatedPreset>> {};
 
 // A camera's Ogg gives the frames of its Theora times on its pages, which step back or jump ahead as its sound's do:
 // ffmpeg would drop the frames that step back, or hold the last for the jump, and a padded format would end at the time
@@ -818,23 +840,26 @@ struct ACamerasOggWhosePictureTimes : RunningBatch, testing::WithParamInterface<
 // rate where the format takes one rate only (ffmpeg 7 wrote 25 fps into Ogg, without one frame of six).
 TEST_P(ACamerasOggWhosePictureTimes, ConvertWhole)
 {
-    const QString source = makeClip("camera.ogv", cameraOgg(GetParam().filter));
-    for (const auto& [preset, rate] :
-         {std::pair{"H264 Main Profile [.mp4]", 30}, {"DV PAL [.dv]", 25}, {"OGG Container [.ogg]", 30}}) {
-        const JobPtr job = addJobFor(source, preset);
-        ASSERT_EQ(convert(job), Ready) << preset << job->EncodeTerminalOutput;
-        const ReadBack read = readBack(job->outputFile);
-        ASSERT_EQ(read.ofKind("video").size(), 1U) << preset;
-        // ffmpeg 5 ends a picture with the shortest stream a frame or two late.
-        EXPECT_NEAR(read.ofKind("video").front()->seconds, 3, 2.01 / rate) << preset;
-        EXPECT_NEAR(read.ofKind("video").front()->distinct, 3 * rate, 2) << preset;
-    }
+    const auto& [times, format] = GetParam();
+    const auto& [name, preset, rate] = format;
+    const QString source = makeClip("camera.ogv", cameraOgg(times.filter));
+    const JobPtr job = addJobFor(source, preset);
+    ASSERT_EQ(convert(job), Ready) << preset << job->EncodeTerminalOutput;
+    const ReadBack read = readBack(job->outputFile);
+    ASSERT_EQ(read.ofKind("video").size(), 1U) << preset;
+    // ffmpeg 5 ends a picture with the shortest stream a frame or two late.
+    EXPECT_NEAR(read.ofKind("video").front()->seconds, 3, 2.01 / rate) << preset;
+    EXPECT_NEAR(read.ofKind("video").front()->distinct, 3 * rate, 2) << preset;
 }
 
 INSTANTIATE_TEST_SUITE_P(Camera, ACamerasOggWhosePictureTimes,
-                         testing::Values(PictureTimes{"StepBack", steppingBackPicture},
-                                         PictureTimes{"Jump", R"(setts=ts=PTS+if(gte(N\,45)\,2800\,0))"}),
-                         [](const testing::TestParamInfo<PictureTimes>& info) { return std::string(info.param.name); });
+                         testing::Combine(testing::Values(PictureTimes{"StepBack", steppingBackPicture},
+                                                          PictureTimes{"Jump",
+                                                                       R"(setts=ts=PTS+if(gte(N\,45)\,2800\,0))"}),
+                                          testing::ValuesIn(ratedPresets)),
+                         [](const testing::TestParamInfo<std::tuple<PictureTimes, RatedPreset>>& info) {
+                             return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+                         });
 
 TEST_F(Converting, ACutOfACamerasOggWhosePictureTimesStepBackBeginsOnTheNewClock)
 {

@@ -306,6 +306,26 @@ std::vector<VerdictCase> everyShape()
              return job;
          },
          Ready, "", true, 3, 0.1},
+        // ffmpeg's muxer shows a copied picture that came without a time at its decoding time. Of a B-frame decoded
+        // ahead of its showing, that is the time of the frame before it, which a player shows in its place.
+        {"a copy of H.264 out of MPEG PS whose B-frame decoded ahead has no time, into MP4",
+         [](Verdicts& test) {
+             const JobPtr job = test.addJobFor(
+                 makeProgramStreamWithUntimedPicture("untimed.vob", Untimed::DecodedAhead), "H264 Main Profile [.mp4]");
+             job->EncodeVideoStreamsObjects->codec = Stored::PassThru;
+             return job;
+         },
+         Failed, R"(picture shows 1 of its 50 frames at the time of another frame.*Choose a video codec)", false},
+        // One decoded as it is shown belongs at its decoding time, and plays in its place.
+        {"the same of a B-frame decoded as it is shown",
+         [](Verdicts& test) {
+             const JobPtr job =
+                 test.addJobFor(makeProgramStreamWithUntimedPicture("untimed.vob", Untimed::ShownAsDecoded),
+                                "H264 Main Profile [.mp4]");
+             job->EncodeVideoStreamsObjects->codec = Stored::PassThru;
+             return job;
+         },
+         Ready, "", true, 2},
         // Short, it goes as a failed output's preference says, and nothing calls it whole. Which shortfall is told
         // first
         // depends on how far ffmpeg's last counts had come, so either stream's or the whole output's may be named.
@@ -475,33 +495,68 @@ TEST_F(Verdicts, ASoundTypedToBeginLongAfterThePictureIsDoneIntoAsfWhereItWasTyp
     EXPECT_NEAR(read.ofKind("audio").front()->seconds, 4, 0.1);
 }
 
-TEST_F(Verdicts, SettingsThatChangeNothingOfTheFileLeaveItsVerdict)
+// A camera's Ogg, whole, and a Matroska file whose clock jumps, which plays a gap: the custom options that only tag the
+// file or tell ffmpeg how to work, and a sound of another file as long as the source, free no stream of its rules.
+struct UnchangedShape {
+    const char* name;
+    QString (*source)();
+    const char* preset;
+    Outcome alone;
+};
+
+const UnchangedShape unchangedShapes[] = {
+    {"Camera", [] { return makeCamerasOgg("camera.ogv", 8.3); }, "Matroska Container [.mkv]", Ready},
+    {"Jumping", jumpingMatroska, "Matroska Container [.mkv]", Failed},
+};
+
+/// A setting that changes nothing of the file; none at all for the job alone.
+struct UnchangingSetting {
+    const char* name;
+    void (*apply)(batchObject&);
+};
+
+const UnchangingSetting unchangingSettings[] = {
+    {"Alone", nullptr},
+    {"BesideATitle",
+     [](batchObject& job) { job.EncodeGeneralObject.EncodeOption_CustomEncodeoptions = "-metadata title=x"; }},
+    {"BesideTwoThreads",
+     [](batchObject& job) { job.EncodeGeneralObject.EncodeOption_CustomEncodeoptions = "-threads 2"; }},
+    {"BesideASoundOfAnotherFile",
+     [](batchObject& job) { soundFrom(job, makeClip("long voice.wav", {.seconds = 9, .picture = ""}), 9); }},
+};
+
+void PrintTo(const UnchangedShape& shape, std::ostream* out)
 {
-    // A camera's Ogg, whole, and a Matroska file whose clock jumps, which plays a gap: the custom options that only tag
-    // the file or tell ffmpeg how to work, and a sound of another file as long as the source, free no stream of its
-    // rules.
-    const QString voice = makeClip("long voice.wav", {.seconds = 9, .picture = ""});
-    const std::tuple<const char*, QString, const char*, Outcome> shapes[]{
-        {"camera", makeCamerasOgg("camera.ogv", 8.3), "Matroska Container [.mkv]", Ready},
-        {"jumping", jumpingMatroska(), "Matroska Container [.mkv]", Failed},
-    };
-    const std::pair<const char*, std::function<void(batchObject&)>> settings[]{
-        {"a title",
-         [](batchObject& job) { job.EncodeGeneralObject.EncodeOption_CustomEncodeoptions = "-metadata title=x"; }},
-        {"two threads",
-         [](batchObject& job) { job.EncodeGeneralObject.EncodeOption_CustomEncodeoptions = "-threads 2"; }},
-        {"a sound of another file", [&](batchObject& job) { soundFrom(job, voice, 9); }},
-    };
-    for (const auto& [shape, source, preset, alone] : shapes) {
-        ASSERT_EQ(convert(addJobFor(source, preset)), alone) << shape;
-        for (const auto& [name, setting] : settings) {
-            const JobPtr job = addJobFor(source, preset);
-            setting(*job);
-            EXPECT_EQ(convert(job), alone) << shape << " beside " << name << '\n'
-                                           << job->EncodeTerminalOutput.right(2000);
-        }
-    }
+    *out << shape.name;
 }
+
+void PrintTo(const UnchangingSetting& setting, std::ostream* out)
+{
+    *out << setting.name;
+}
+
+/// Each shape beside each setting is a test of its own, so that they run side by side.
+struct SettingsThatChangeNothing : Verdicts,
+                                   testing::WithParamInterface<std::tuple<UnchangedShape, UnchangingSetting>> {};
+
+TEST_P(SettingsThatChangeNothing, OfTheFileLeaveItsVerdict)
+{
+    const auto& [shape, setting] = GetParam();
+    const JobPtr job = addJobFor(shape.source(), shape.preset);
+    if (setting.apply == nullptr) {
+        ASSERT_EQ(convert(job), shape.alone) << shape.name;
+        return;
+    }
+    setting.apply(*job);
+    EXPECT_EQ(convert(job), shape.alone) << shape.name << " beside " << setting.name << '\n'
+                                         << job->EncodeTerminalOutput.right(2000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Verdicts, SettingsThatChangeNothing,
+                         testing::Combine(testing::ValuesIn(unchangedShapes), testing::ValuesIn(unchangingSettings)),
+                         [](const testing::TestParamInfo<std::tuple<UnchangedShape, UnchangingSetting>>& info) {
+                             return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+                         });
 
 } // namespace
 } // namespace tovicut

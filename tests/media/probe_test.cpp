@@ -286,66 +286,80 @@ TEST(Thumbnail, ComesFromPastTheOpeningOrElseFromTheFirstFrame)
     EXPECT_GT(thumbnailOf(later, laterSource).pixelColor(75, 50).lightness(), 200);
 }
 
+// A picture that changes every second, so that a picture of another moment is another picture.
+const QString changingPicture = "testsrc2=rate=5,drawbox=c=white:t=fill:enable='eq(mod(floor(t),3),0)',hue=h=40*t";
+
+struct RowPicture {
+    const char* name;
+    Clip clip;
+    bool promised;
+};
+
+const RowPicture rowPictures[] = {
+    // The key frame before 2 s, decoded alone.
+    {"often.mp4", {.seconds = 3, .picture = changingPicture, .options = {"-g", "2"}}, true},
+    // 15 s into a film with one key frame, sought exactly.
+    {"rare.mov", {.seconds = 30, .picture = changingPicture, .options = {"-g", "1000"}}, true},
+    // 120 s into a long film.
+    {"long.mp4", {.seconds = 125, .rate = "5", .picture = changingPicture, .sounds = {}, .options = {"-g", "5"}}, true},
+    // Of a film shorter than the seek, the first frame.
+    {"short.mp4", {.seconds = 1.5, .picture = changingPicture}, true},
+    // A clock that starts at 3.5 s, which a seek without the analysis would miss by three key frames.
+    {"later.mp4",
+     {.seconds = 12, .picture = changingPicture, .options = {"-g", "5", "-output_ts_offset", "3.5"}},
+     false},
+    {"two pictures.mp4",
+     {.seconds = 3, .picture = changingPicture, .options = {"-map", "0:v", "-map", "0:v", "-map", "1:a"}},
+     false},
+    {"film.mkv", {.seconds = 3, .picture = changingPicture}, false},
+};
+
+void PrintTo(const RowPicture& each, std::ostream* out)
+{
+    *out << each.name;
+}
+
+/// Each film is a test of its own, so that they run side by side.
+class RowsPicture : public testing::TestWithParam<RowPicture> {};
+
 /// A film's probe makes its row's picture too, in one ffmpeg, where the film's headers tell where that is taken: the
 /// same picture as a thumbnail made on its own, beside the same facts. Where they tell nothing, or ffmpeg would choose
 /// among several pictures, the probe makes none, and the thumbnail is made as before.
-TEST(Probe, MakesTheRowsPictureOfAFilmWhoseHeadersTellWhereItIsTaken)
+TEST_P(RowsPicture, IsMadeByTheProbeWhereTheFilmsHeadersTellWhereItIsTaken)
 {
+    const auto& [name, clip, promised] = GetParam();
     const QString log = scratchPath("runs.log");
     const QString ffmpeg =
         makeScript("ffmpeg", QString("echo run >>'%1'\nexec '%2' \"$@\"").arg(log, testFFmpeg()).toUtf8());
-    // A picture that changes every second, so that a picture of another moment is another picture.
-    const QString changing = "testsrc2=rate=5,drawbox=c=white:t=fill:enable='eq(mod(floor(t),3),0)',hue=h=40*t";
-    const struct {
-        const char* name;
-        Clip clip;
-        bool promised;
-    } cases[] = {
-        // The key frame before 2 s, decoded alone.
-        {"often.mp4", {.seconds = 3, .picture = changing, .options = {"-g", "2"}}, true},
-        // 15 s into a film with one key frame, sought exactly.
-        {"rare.mov", {.seconds = 30, .picture = changing, .options = {"-g", "1000"}}, true},
-        // 120 s into a long film.
-        {"long.mp4", {.seconds = 125, .rate = "5", .picture = changing, .sounds = {}, .options = {"-g", "5"}}, true},
-        // Of a film shorter than the seek, the first frame.
-        {"short.mp4", {.seconds = 1.5, .picture = changing}, true},
-        // A clock that starts at 3.5 s, which a seek without the analysis would miss by three key frames.
-        {"later.mp4", {.seconds = 12, .picture = changing, .options = {"-g", "5", "-output_ts_offset", "3.5"}}, false},
-        {"two pictures.mp4",
-         {.seconds = 3, .picture = changing, .options = {"-map", "0:v", "-map", "0:v", "-map", "1:a"}},
-         false},
-        {"film.mkv", {.seconds = 3, .picture = changing}, false},
-    };
-    for (const auto& [name, clip, promised] : cases) {
-        SCOPED_TRACE(name);
-        const QString path = makeClip(name, clip);
-        QFile::remove(log);
-        QObject owner;
-        std::optional<std::pair<SourceInfo, QImage>> found;
-        ProbeMediaFileAndThumbnail(ffmpeg, path, &owner, [&](const SourceInfo& source, const QImage& picture) {
-            found.emplace(source, picture);
-        });
-        ASSERT_TRUE(waitUntil([&] { return found.has_value(); }));
-        const auto& [source, picture] = *found;
-        const SourceInfo alone = probe(path);
-        EXPECT_EQ(source.PlayTime, alone.PlayTime);
-        EXPECT_EQ(source.VideoStreams, alone.VideoStreams);
-        EXPECT_EQ(source.AudioStreams, alone.AudioStreams);
-        EXPECT_EQ(source.VideoCodecParameters, alone.VideoCodecParameters);
-        EXPECT_EQ(source.KeyPictureSeconds, alone.KeyPictureSeconds);
-        EXPECT_EQ(source.PictureDecodesAhead, alone.PictureDecodesAhead);
-        EXPECT_EQ(source.VideoCountedFPS, alone.VideoCountedFPS);
-        EXPECT_EQ(contentOf(log), "run\n");
-        EXPECT_EQ(picture.isNull(), !promised);
-        // Made in the probe's run or alone, the picture is the one that ffmpeg takes after its analysis.
-        const QImage analysed = analysedThumbnailOf(path, alone).convertToFormat(QImage::Format_RGB32);
-        ASSERT_FALSE(analysed.isNull());
-        EXPECT_EQ(thumbnailOf(path, alone).convertToFormat(QImage::Format_RGB32), analysed);
-        if (promised) {
-            EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32), analysed);
-        }
+    const QString path = makeClip(name, clip);
+    QFile::remove(log);
+    QObject owner;
+    std::optional<std::pair<SourceInfo, QImage>> found;
+    ProbeMediaFileAndThumbnail(
+        ffmpeg, path, &owner, [&](const SourceInfo& source, const QImage& picture) { found.emplace(source, picture); });
+    ASSERT_TRUE(waitUntil([&] { return found.has_value(); }));
+    const auto& [source, picture] = *found;
+    const SourceInfo alone = probe(path);
+    EXPECT_EQ(source.PlayTime, alone.PlayTime);
+    EXPECT_EQ(source.VideoStreams, alone.VideoStreams);
+    EXPECT_EQ(source.AudioStreams, alone.AudioStreams);
+    EXPECT_EQ(source.VideoCodecParameters, alone.VideoCodecParameters);
+    EXPECT_EQ(source.KeyPictureSeconds, alone.KeyPictureSeconds);
+    EXPECT_EQ(source.PictureDecodesAhead, alone.PictureDecodesAhead);
+    EXPECT_EQ(source.VideoCountedFPS, alone.VideoCountedFPS);
+    EXPECT_EQ(contentOf(log), "run\n");
+    EXPECT_EQ(picture.isNull(), !promised);
+    // Made in the probe's run or alone, the picture is the one that ffmpeg takes after its analysis.
+    const QImage analysed = analysedThumbnailOf(path, alone).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(analysed.isNull());
+    EXPECT_EQ(thumbnailOf(path, alone).convertToFormat(QImage::Format_RGB32), analysed);
+    if (promised) {
+        EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32), analysed);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Probe, RowsPicture, testing::ValuesIn(rowPictures),
+                         [](const testing::TestParamInfo<RowPicture>& info) { return testNameOf(info.param.name); });
 
 TEST(MediaInfo, ListsTheFactsOfAFileWithAnyName)
 {

@@ -149,28 +149,34 @@ TEST(ReportParser, APictureWithoutATimeHasItsOwnWhereItsDecodingTimeIsOneThatNoO
         const char* name;
         QStringList packets;
         bool own;
+        bool lost; ///< Of a picture without a time of its own, known to belong elsewhere than at its decoding time
     } cases[] = {
-        {"every time its own", {"0, -3600, 0", "0, 0, 7200", "0, 3600, 3600"}, true},
+        {"every time its own", {"0, -3600, 0", "0, 0, 7200", "0, 3600, 3600"}, true, false},
         {"a time left out where the picture is shown as it is decoded",
          {"0, -3600, 0", "0, 0, 7200", "0, 3600, " + none, "0, 7200, 10800"},
-         true},
+         true,
+         false},
         {"a time left out of a picture decoded ahead, whose decoding time another picture is shown at",
          {"0, -3600, 0", "0, 0, " + none, "0, 3600, 0"},
-         false},
+         false,
+         true},
         // Shown before the first picture, it would be cut off with what precedes the start.
         {"a time left out of a picture decoded before the first is shown",
          {"0, -7200, 0", "0, -3600, " + none, "0, 0, 7200"},
-         false},
-        {"two pictures at one time", {"0, 0, 0", "0, 3600, 0"}, false},
-        {"no time at all", {"0, " + none + ", " + none}, false},
-        {"no picture", {}, false},
+         false,
+         true},
+        // The source's own clock shows them so, and a copy keeps it.
+        {"two pictures at one time", {"0, 0, 0", "0, 3600, 0"}, false, false},
+        {"no time at all", {"0, " + none + ", " + none}, false, false},
+        {"no picture", {}, false, false},
     };
-    for (const auto& [name, packets, own] : cases) {
+    for (const auto& [name, packets, own, lost] : cases) {
         SCOPED_TRACE(name);
         QString checksums = head;
         for (const QString& packet : packets)
             checksums += packet + ", 3600, 9000, 0x12345678\n";
         EXPECT_EQ(pictureTimesOwnIn(checksums), own);
+        EXPECT_EQ(pictureTimesLostIn(checksums), lost);
     }
 }
 

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -360,6 +361,59 @@ bool clearChannelMask(const QString& path)
     if (format < 0 || head.mid(format + 8, 2) != QByteArray::fromHex("feff"))
         return false;
     return file.seek(format + 8 + 20) && file.write(QByteArray(4, '\0')) == 4;
+}
+
+QString makeProgramStreamWithUntimedPicture(const QString& name, Untimed untimed)
+{
+    const QString made = makeClip(
+        "timed-" + name, {.seconds = 2,
+                          .size = "320x240",
+                          .options = {"-c:v", "libx264", "-qp", "4", "-x264-params",
+                                      "bframes=3:b-adapt=0:b-pyramid=normal:scenecut=0", "-c:a", "mp2", "-f", "vob"}});
+    QFile file(made);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(("Cannot read " + made).toStdString());
+    QByteArray bytes = file.readAll();
+    const auto byte = [&](qsizetype at) { return static_cast<std::uint8_t>(bytes[at]); };
+    const auto timeAt = [&](qsizetype at) {
+        return (qint64(byte(at) >> 1 & 7) << 30) | (qint64(byte(at + 1)) << 22) | (qint64(byte(at + 2) >> 1) << 15)
+               | (qint64(byte(at + 3)) << 7) | (byte(at + 4) >> 1);
+    };
+    // Walked pack by pack and packet by packet; the first few pictures are left as they are.
+    constexpr int keptPictures = 8;
+    int timed = 0;
+    std::optional<qint64> lastShown;
+    for (qsizetype at = 0; at + 9 < bytes.size() && byte(at) == 0 && byte(at + 1) == 0 && byte(at + 2) == 1;) {
+        const std::uint8_t id = byte(at + 3);
+        if (id == 0xBA) {
+            at += 14 + (byte(at + 13) & 7);
+            continue;
+        }
+        const qsizetype next = at + 6 + (byte(at + 4) << 8 | byte(at + 5));
+        const std::uint8_t times = byte(at + 7) >> 6;
+        if (id >= 0xE0 && id <= 0xEF && times >= 2) {
+            const qint64 shown = timeAt(at + 9);
+            const bool both = times == 3;
+            const bool decodedBefore = lastShown && shown < *lastShown;
+            lastShown = std::max(lastShown.value_or(shown), shown);
+            if (++timed > keptPictures && decodedBefore && both == (untimed == Untimed::DecodedAhead)) {
+                // No times, and as many bytes of stuffing in their place, behind what else the header holds.
+                const int length = byte(at + 8);
+                const int timeBytes = both ? 10 : 5;
+                QByteArray header = bytes.mid(at + 9 + timeBytes, length - timeBytes);
+                header.append(timeBytes, char(0xFF));
+                bytes.replace(at + 9, length, header);
+                bytes[at + 7] = char(byte(at + 7) & 0x3F);
+                const QString path = scratchPath(name);
+                QFile patched(path);
+                if (!patched.open(QIODevice::WriteOnly) || patched.write(bytes) != bytes.size())
+                    throw std::runtime_error(("Cannot write " + path).toStdString());
+                return path;
+            }
+        }
+        at = next;
+    }
+    throw std::runtime_error(("No such B-frame in " + made).toStdString());
 }
 
 } // namespace tovicut

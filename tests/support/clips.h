@@ -68,6 +68,15 @@ Clip cameraOgg(const QString& size = "720x480");
 /// Its tones in the order heard, 2 s each, and the last of them for the 0.24 s that follow.
 inline const QList<double> cameraOggTones{300, 500, 700, 900};
 
+/// Which picture of a program stream loses its times: a B-frame that the stream stamps with both the time at which it
+/// is decoded and the later one at which it is shown, or one decoded as it is shown, which carries its showing time
+/// alone.
+enum class Untimed { DecodedAhead, ShownAsDecoded };
+
+/// 2 s of a program stream of H.264 whose B-frames come in threes, one of them a reference, in which the header of one
+/// B-frame's first packet is made to carry no time, as ffmpeg's muxer leaves a picture that begins where another does.
+/// Each picture is larger than a pack, so that every other one keeps its own times.
+QString makeProgramStreamWithUntimedPicture(const QString& name, Untimed untimed);
 /// PAL's 720x576, shown at 16:9.
 Clip anamorphicPal();
 

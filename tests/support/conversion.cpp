@@ -77,7 +77,9 @@ SourceInfo probedForJob(const QString& source)
     }
     if (const auto arguments = pictureTimesArguments(source, found)) {
         const ProgramOutput read = runAndWait(testFFmpeg(), *arguments);
-        found.PictureTimesOwn = read.exitCode == 0 && pictureTimesOwnIn(QString::fromUtf8(read.data));
+        const QString checksums = QString::fromUtf8(read.data);
+        found.PictureTimesOwn = read.exitCode == 0 && pictureTimesOwnIn(checksums);
+        found.PictureTimesLost = read.exitCode == 0 && pictureTimesLostIn(checksums);
     }
     // Left unknown, as the report alone does not tell it: a size that a test asks for is then its own.
     found.Filesize.clear();

@@ -391,6 +391,20 @@ std::optional<UserMessage> lostTurnOf(const batchObject& job, const QString& mux
                                  .arg(isMatroska ? ", or FFmpeg 7" : "")};
 }
 
+/// A program stream may leave a picture without a time at which it is shown. Where the probe found one that belongs
+/// elsewhere than at its decoding time, as a B-frame decoded ahead of its showing, Matroska and FLV stop at it part of
+/// the way, for want of a time that the copy cannot work out.
+std::optional<UserMessage> untimedPictureCopyOf(const batchObject& job, const QString& muxer)
+{
+    if (!job.PictureTimesLost || !isAnyOf(muxer, {"matroska", "webm", "flv"}))
+        return std::nullopt;
+    return UserMessage{QString("The source leaves some of its pictures without a time at which they are shown, where "
+                               "their decoding time is another picture's, and FFmpeg would stop at the first of them "
+                               "in a copy into %1 files.")
+                           .arg(job.EncodeContainer),
+                       "Choose a video codec to convert it to, or another container."};
+}
+
 } // namespace
 
 std::optional<UserMessage> unheldPictureCopyOf(const batchObject& job, const FFmpegCapabilities& ffmpeg)
@@ -402,6 +416,8 @@ std::optional<UserMessage> unheldPictureCopyOf(const batchObject& job, const FFm
     if (auto refusal = copyRefused(job, muxer, codec, "video", ffmpeg))
         return refusal;
     if (auto refusal = lostTurnOf(job, muxer, ffmpeg.majorVersion))
+        return refusal;
+    if (auto refusal = untimedPictureCopyOf(job, muxer))
         return refusal;
     // What a muxer stores of raw pictures, it stores of a copy: MOV holds a few packed formats alone, and writes any
     // other so that no player can read it, as planar YUV from AVI.

@@ -97,11 +97,11 @@ QStringList codecOptions(BuildState& build)
         if (build.VideoIsCopied && sourceCodec == codec && outputMuxerOf(build) == "avi")
             bitstreamFilters << filter;
     }
-    // A program stream leaves some pictures without a time at which they are shown, and Matroska stops at the first of
-    // them; where the probe found that each belongs at its decoding time, it is shown at that, as the other muxers
-    // show it of themselves.
+    // A program stream leaves some pictures without a time at which they are shown, and Matroska and FLV stop at the
+    // first of them; where the probe found that each belongs at its decoding time, it is shown at that, as the other
+    // muxers show it of themselves.
     if (build.VideoIsCopied && build.job.PictureTimesOwn && build.job.InputFormat.section(',', 0, 0) == "mpeg"
-        && outputMuxerOf(build) == "matroska")
+        && isAnyOf(outputMuxerOf(build), {"matroska", "flv"}))
         bitstreamFilters << untimedShownAsDecoded;
     // Held to the times that it stores, it lost every frame whose time stood still or stepped back: a camera's Ogg of
     // 8.3 s played 7.5 s. A merge copies many sources, each on a clock of its own.
