@@ -402,17 +402,9 @@ QString placedLate()
     return makeClip("late.mov", {.seconds = 6, .size = "160x120"});
 }
 
-/// Two of a camera's takes of 3 s joined with `cat` into one transport stream, whose clock leaps 12 s between them: its
-/// clock claims 18 s, and it plays 6.
 QString takesJoinedWithCat()
 {
-    const auto take = [](const char* name, const char* offset) {
-        return contentOf(makeClip(name, {.seconds = 3,
-                                         .size = "160x120",
-                                         .rate = "25",
-                                         .options = {"-c:v", "libx264", "-c:a", "aac", "-output_ts_offset", offset}}));
-    };
-    return makeFile("takes.ts", take("first.ts", "1") + take("second.ts", "16"));
+    return makeTakesJoinedWithCat("takes.ts");
 }
 
 /// Each trim and join is a test of its own, so that they run side by side.
