@@ -233,6 +233,7 @@ void FFmpegEngine::endStep(const ProcessResult& result)
         if (m_writing.damage.isEmpty())
             m_writing.damage = state.errors.damage();
         m_writing.guessedLength |= state.errors.guessedLength();
+        m_writing.timedInputs = state.errors.timedInputs();
         m_writing.sourceIsWholeMp3 |= state.errors.firstInputIsWholeMp3();
         m_writing.madeUpShowingTimes |= state.errors.madeUpShowingTimes();
     }

@@ -262,10 +262,13 @@ QString sizeWithEstimate(qint64 bytes, double seconds, double totalSeconds)
     return QString("%1   (%2)").arg(FormatByteSize(bytes), FormatByteSize(static_cast<qint64>(estimate)));
 }
 
-bool opensTimedInput(QStringView line)
+std::optional<int> timedInputOf(QStringView line)
 {
-    static const QRegularExpression timedInput(R"(^Input #\d+, (mpeg|mpegts|ogg), from )");
-    return begins(line, "Input #") && timedInput.match(line).hasMatch();
+    static const QRegularExpression timedInput(R"(^Input #(\d+), (mpeg|mpegts|ogg), from )");
+    if (!begins(line, "Input #"))
+        return std::nullopt;
+    const QRegularExpressionMatch match = timedInput.match(line);
+    return match.hasMatch() ? std::optional(match.capturedView(1).toInt()) : std::nullopt;
 }
 
 std::vector<WatchedPhrase> watchedPhrases()
@@ -282,7 +285,10 @@ std::vector<WatchedPhrase> watchedPhrases()
 
 void ErrorWatch::read(QStringView line)
 {
-    m_guessedLength |= opensTimedInput(line);
+    if (const auto input = timedInputOf(line)) {
+        m_guessedLength = true;
+        m_timedInputs.push_back(*input);
+    }
     // ffmpeg warns as it opens an MP3 whose bytes are not as many as its header counts, before it describes it.
     if (begins(line, "Input #0, mp3, from "))
         m_firstInputIsWholeMp3 = !m_mp3BytesUnlikeHeader;

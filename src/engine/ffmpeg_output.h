@@ -30,9 +30,13 @@ struct ProgressLine {
 /// "1.95 MB   (19.53 MB)": the size so far, and the size that the whole of `totalSeconds` will have at this rate.
 [[nodiscard]] QString sizeWithEstimate(qint64 bytes, double seconds, double totalSeconds);
 
-/// Whether the line begins the report of an input whose length ffmpeg takes from its first and last timestamps, as for
-/// MPEG, MPEG TS and Ogg, which jump where recordings were joined or a clock restarted.
-[[nodiscard]] bool opensTimedInput(QStringView line);
+/// The number of the input whose report the line begins, where ffmpeg takes its length from its first and last
+/// timestamps, as for MPEG, MPEG TS and Ogg, which jump where recordings were joined or a clock restarted.
+[[nodiscard]] std::optional<int> timedInputOf(QStringView line);
+[[nodiscard]] inline bool opensTimedInput(QStringView line)
+{
+    return timedInputOf(line).has_value();
+}
 
 /// A phrase that `ErrorWatch` looks for in every line, anywhere in it or only at its end.
 struct WatchedPhrase {
@@ -63,6 +67,8 @@ public:
     /// ffmpeg has guessed the length of a source from its bitrate or its timestamps, and the guess may be far off
     /// either way.
     [[nodiscard]] bool guessedLength() const { return m_guessedLength; }
+    /// The inputs, by number, whose length ffmpeg took from the span of their timestamps (`timedInputOf`).
+    [[nodiscard]] const std::vector<int>& timedInputs() const { return m_timedInputs; }
     /// The first input is an MP3 whose bytes are as many as its header counts: nothing was cut from it, whatever length
     /// the header's count of frames claims.
     [[nodiscard]] bool firstInputIsWholeMp3() const { return m_firstInputIsWholeMp3; }
@@ -90,6 +96,7 @@ private:
     bool m_sawEmptyOutput = false;
     bool m_progressIsZero = false;
     bool m_guessedLength = false;
+    std::vector<int> m_timedInputs;
     /// ffmpeg warned, as it opened the input that it opens now, that its bytes are not as many as its header counts.
     bool m_mp3BytesUnlikeHeader = false;
     bool m_firstInputIsWholeMp3 = false;

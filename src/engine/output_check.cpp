@@ -377,12 +377,17 @@ std::optional<double> joinedSum(const OutputPromise& promise, const EndStatistic
 
 /// Each source of a join is an input of its own, counted as ffmpeg decoded it: one that holds clearly less than the
 /// line takes it for ended early, and the output, which the line writes of each as much as it holds up to that
-/// length, must hold their sum. A source of unknown length, or that was not counted, leaves the sum to the claim.
-QString lostFromJoin(const OutputPromise& promise, const EndStatistics& counts, double held, double leeway)
+/// length, must hold their sum. A source of unknown length, or that was not counted, leaves the sum to the claim. The
+/// length of a source whose clock ffmpeg spans from its first timestamp to its last counts every leap of that clock,
+/// as where takes were joined with `cat`: such a source is held to what ffmpeg read of it alone.
+QString lostFromJoin(const OutputPromise& promise, const WritingRun& run, double held, double leeway)
 {
+    const EndStatistics& counts = run.counts;
     for (const PromisedPart& part : promise.parts) {
         const auto decoded = decodedSeconds(counts, part.input, part.seconds > 0);
-        if (decoded && part.seconds > 0 && !part.claimMayBeLeftOut && *decoded < part.seconds - leeway) {
+        const bool spansItsClock = std::ranges::find(run.timedInputs, part.input) != run.timedInputs.end();
+        if (decoded && part.seconds > 0 && !part.claimMayBeLeftOut && !spansItsClock
+            && *decoded < part.seconds - leeway) {
             return QString("The output holds %1 of the %2 of \"%3\": it ended early or is damaged.")
                 .arg(secondsText(*decoded), secondsText(part.seconds), part.name);
         }
@@ -1101,7 +1106,7 @@ Verdict holdsEveryJoinedSource(const Evidence& e)
 {
     if (!e.isCounted() || !e.promise.joinsSources)
         return std::nullopt;
-    return kept(lostFromJoin(e.promise, e.run.counts, e.held, e.leeway));
+    return kept(lostFromJoin(e.promise, e.run, e.held, e.leeway));
 }
 
 /// A join holds each source once, one after the other: one far longer than their sum holds time that none of them has,

@@ -15,6 +15,9 @@ struct WritingRun {
     QString damage;
     /// ffmpeg guessed the length of a source from its bitrate, so that the length asked for is a guess too.
     bool guessedLength = false;
+    /// The inputs, by number, whose length ffmpeg took from the span of their timestamps: a join's source among them is
+    /// held to what ffmpeg read of it, as a conversion of it alone is, and not to that span.
+    std::vector<int> timedInputs;
     /// The one source is an MP3 whose bytes are as many as its header counts, as ffmpeg found them.
     bool sourceIsWholeMp3 = false;
     /// The size of the one source that the run reads as its first input, as the run began and ended; 0 where there is

@@ -221,17 +221,9 @@ std::vector<JobPtr> laterGranuleWithAnother(bool granuleFirst)
     return batch;
 }
 
-/// Two of a camera's takes of 3 s joined with `cat` into one transport stream, whose clock leaps 12 s between them:
-/// ffmpeg mends that leap, where the line leaves its threshold low enough.
 QString takesJoinedWithCat()
 {
-    const auto take = [](const char* name, const char* offset) {
-        return contentOf(makeClip(name, {.seconds = 3,
-                                         .size = "160x120",
-                                         .rate = "25",
-                                         .options = {"-c:v", "libx264", "-c:a", "aac", "-output_ts_offset", offset}}));
-    };
-    return makeFile("takes.ts", take("first.ts", "1") + take("second.ts", "16"));
+    return makeTakesJoinedWithCat("takes.ts");
 }
 
 // Read on ffmpeg's clock, its sound began 10 s after its picture, or the picture's later frames moved back onto the

@@ -384,7 +384,7 @@ INSTANTIATE_TEST_SUITE_P(Verdicts, EachShape, testing::ValuesIn(everyShape()),
 // A trim begins where a player that seeks to its start meets the source, and a join where its first source begins: a
 // sound placed half a second after its picture there is out of step, and one that the source itself begins late, or
 // stamps from before its clock, is not.
-enum class TrimRun { Conversion, Merge, CopyMerge, Dvd, UncountedDvd };
+enum class TrimRun { Conversion, Merge, JoinedWholeFirst, JoinedSecond, CopyMerge, Dvd, UncountedDvd };
 
 struct TrimInStep {
     const char* name;
@@ -404,6 +404,11 @@ QString placedLate()
     return makeClip("late.mov", {.seconds = 6, .size = "160x120"});
 }
 
+QString takesJoinedWithCat()
+{
+    return makeTakesJoinedWithCat("takes.ts");
+}
+
 /// Each trim and join is a test of its own, so that they run side by side.
 struct TrimsAndJoins : Verdicts, testing::WithParamInterface<TrimInStep> {};
 
@@ -419,19 +424,22 @@ TEST_P(TrimsAndJoins, BeginInStepWithWhereTheyBeginInTheirSource)
     batch.removeAll();
     const bool isDvd = run == TrimRun::Dvd || run == TrimRun::UncountedDvd;
     const char* preset = isDvd ? "VOB Container [.vob]" : "H264 Main Profile [.mp4]";
-    const JobPtr job = addJobFor(source, preset);
-    if (run != TrimRun::CopyMerge)
+    // A source joined whole is not trimmed; joined second, it comes after the other clip.
+    const bool joinsAfter = run == TrimRun::JoinedSecond;
+    const bool joinsWhole = joinsAfter || run == TrimRun::JoinedWholeFirst;
+    const JobPtr job = addJobFor(joinsAfter ? other : source, preset);
+    if (run != TrimRun::CopyMerge && !joinsWhole)
         trimFrom2To5(*job);
     if (run == TrimRun::Conversion) {
         EXPECT_EQ(convert(job), outcome) << name << '\n' << job->EncodeTerminalOutput.right(3000);
     } else {
-        const JobPtr second = addJobFor(run == TrimRun::CopyMerge ? source : other, preset);
+        const JobPtr second = addJobFor(run == TrimRun::CopyMerge || joinsAfter ? source : other, preset);
         // Each join writes a file of its own name.
         QDir(outputFolder).removeRecursively();
         QDir().mkpath(outputFolder);
         for (const JobPtr& each : {job, second})
             each->outputFile = outputFolder + "/late.mp4";
-        if (run == TrimRun::Merge)
+        if (run == TrimRun::Merge || joinsWhole)
             scheduler.StartComplexFilterMerge();
         else if (run == TrimRun::CopyMerge)
             scheduler.StartConcatMerge();
@@ -458,6 +466,9 @@ INSTANTIATE_TEST_SUITE_P(
         TrimInStep{"TheCamerasOggTrimmedAndJoinedFirst", trimmedCamera, TrimRun::Merge, false, Ready},
         TrimInStep{"AJoinWhoseSoundIsPlacedLate", placedLate, TrimRun::Merge, true, Failed},
         TrimInStep{"AJoinByCopyingWhoseSoundIsPlacedLate", placedLate, TrimRun::CopyMerge, true, Failed},
+        // Each take plays after the other, 6 s where the clock claims 18.
+        TrimInStep{"TakesJoinedWithCatJoinedFirst", takesJoinedWithCat, TrimRun::JoinedWholeFirst, false, Ready},
+        TrimInStep{"TakesJoinedWithCatJoinedSecond", takesJoinedWithCat, TrimRun::JoinedSecond, false, Ready},
         TrimInStep{"TheCamerasOggTrimmedADvdsFirstTitle", trimmedCamera, TrimRun::Dvd, false, Ready},
         TrimInStep{"ADvdTitleWhoseSoundIsPlacedLate", placedLate, TrimRun::Dvd, true, Failed},
         TrimInStep{"TheSameToldByAnFFmpegThatPrintsNoCounts", placedLate, TrimRun::UncountedDvd, true, Failed}),

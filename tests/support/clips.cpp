@@ -192,6 +192,18 @@ QString makeBunchedSoundAvi(const QString& name, double seconds, double cutTo)
     return path;
 }
 
+QString makeTakesJoinedWithCat(const QString& name)
+{
+    const auto take = [&](const char* which, const char* offset) {
+        return contentOf(
+            makeClip(which + name, {.seconds = 3,
+                                    .size = "160x120",
+                                    .rate = "25",
+                                    .options = {"-c:v", "libx264", "-c:a", "aac", "-output_ts_offset", offset}}));
+    };
+    return makeFile(name, take("first take of ", "1") + take("second take of ", "16"));
+}
+
 QString makeAviWithLateSound(const QString& name, double seconds)
 {
     const QString path = makeClip(name, {.seconds = 2, .options = {"-c:v", "mjpeg", "-c:a", "pcm_s16le"}});

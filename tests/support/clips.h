@@ -57,6 +57,10 @@ QString makeLaterBunchedSoundAvi(const QString& name, double seconds, double fro
 /// A camera's AVI of 2 s of MJPEG and PCM whose sound's header begins it `seconds` after the picture, as a player
 /// plays it: ffmpeg's muxer writes every stream of an AVI from 0.
 QString makeAviWithLateSound(const QString& name, double seconds);
+/// Two of a camera's takes of 3 s, 160x120 at 25 fps, joined with `cat` into one transport stream whose clock leaps 12
+/// s between them: its clock claims 18 s, and it plays 6. ffmpeg mends that leap, where the line leaves its threshold
+/// low enough. For ".ts".
+QString makeTakesJoinedWithCat(const QString& name);
 /// A camera's Ogg of 8.3 s: Theora at 29.97 fps from 0.033 s, 242 frames, and Vorbis in stereo at 48 kHz, 8.24 s of
 /// it. Its first page holds the first 4.4 s of sound under a granule of 0.1 s, so that a reader stamps those packets
 /// from -4.3 s on while ffprobe states the sound's start as 0; the later pages' granules fall behind their packets
