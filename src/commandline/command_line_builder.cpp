@@ -156,10 +156,12 @@ void BuildTrimmingOptions(BuildState& build)
 /// times: where those stepped back, it began late on the new clock, and the sound, stamped from its samples, ended half
 /// a second before the picture. The trim then seeks on the output's clock, from the frames and samples as they are
 /// stamped anew. So does a trim of such a sound alone: sought on its own clock, which runs slower than its samples, it
-/// began late in the recording and ended with a trim half a second short.
+/// began late in the recording and ended with a trim half a second short. A preview is such a trim too: sought on the
+/// input, a camera's Ogg previewed from 2 s for 3 s played 0.6 s of its sound, and an Ogg from a later granule the
+/// sound of its first seconds beside the picture from 2 s.
 void seekOnTheNewClock(BuildState& build)
 {
-    if (!build.is<ConversionRequest>() || build.TrimStartArgs.isEmpty())
+    if (!(build.is<ConversionRequest>() || build.is<PreviewRequest>()) || build.TrimStartArgs.isEmpty())
         return;
     const bool picturesStampedAnew = build.stampsPictureAnew();
     const bool soundStampedAnew =

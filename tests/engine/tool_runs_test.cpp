@@ -34,6 +34,33 @@ TEST_F(Preview, PlaysItsRangeAndLeavesNothingBehind)
     EXPECT_EQ(quits, 0);
 }
 
+// A preview seeks as the conversion of its range would: a camera's Ogg, whose sound is stamped from before its clock,
+// and an Ogg from a later granule, whose first page of sound ffmpeg reads 10 s before the rest.
+TEST_F(Preview, OfARecordingOnAClockOfItsOwnPlaysItsRangeWithItsSound)
+{
+    preferences.SelectedFFmpegBinary = scratchPath("own/ffmpeg");
+    QFile::link(testFFmpeg(), preferences.SelectedFFmpegBinary);
+    makeScript("own/ffplay", R"(cp "$1" "$HOME/seen.mp4")");
+    Clip granule = cameraOgg("160x120");
+    granule.seconds = 6.3;
+    granule.rate = "25";
+    granule.pictureStart = 0;
+    granule.soundEndsEarly = 0;
+    granule.options = {"-c:v", "libtheora", "-c:a", "flac", "-output_ts_offset", "10"};
+    for (const QString& source : {sharedClip("camera.ogv", cameraOgg("160x120")), sharedClip("granule.ogv", granule)}) {
+        QFile::remove(scratchPath("seen.mp4"));
+        scheduler.StartPreviewJob(addJobFor(source), {.startSeconds = 2, .lengthSeconds = 3});
+        ASSERT_EQ(nextOutcome(), Ready) << errorLogs.join('\n');
+        const ReadBack read = readBack(scratchPath("seen.mp4"));
+        ASSERT_EQ(read.ofKind("video").size(), 1U) << source;
+        ASSERT_EQ(read.ofKind("audio").size(), 1U) << source;
+        EXPECT_NEAR(read.ofKind("video").front()->start, 0, 0.04) << source;
+        EXPECT_NEAR(read.ofKind("video").front()->seconds, 3, 0.05) << source;
+        EXPECT_NEAR(read.ofKind("audio").front()->start, 0, 0.03) << source;
+        EXPECT_NEAR(read.ofKind("audio").front()->seconds, 3, 0.05) << source;
+    }
+}
+
 TEST_F(Preview, AStopEndsItsPlayer)
 {
     preferences.PrefPreviewPlayer = PreviewPlayer::Vlc;
