@@ -190,23 +190,9 @@ TEST(CameraClockCopies, AMergeOfSuchOggsByCopyingIsRefusedBeforeTheRun)
     EXPECT_THAT(plan.refusal->explanation, Holds("steps back in time"));
 }
 
-/// An Ogg of a recorder that began to write part of the way in, 6.3 s of the camera's voice beside Theora at 25 fps,
-/// each page's granule counting from 10 s on: ffmpeg stamps the first page of its FLAC, the first second of sound, from
-/// 0, and the rest from 11 s on, and takes the leap for a clock begun again.
-QString laterGranule()
-{
-    Clip clip = cameraOgg("160x120");
-    clip.seconds = 6.3;
-    clip.rate = "25";
-    clip.pictureStart = 0;
-    clip.soundEndsEarly = 0;
-    clip.options = {"-c:v", "libtheora", "-c:a", "flac", "-output_ts_offset", "10"};
-    return sharedClip("granule.ogv", clip);
-}
-
 JobPtr laterGranuleJob(const char* preset, const std::function<void(batchObject&)>& choose = {})
 {
-    JobPtr job = makeJob(laterGranule(), preset);
+    JobPtr job = makeJob(laterGranuleOgg(), preset);
     if (choose)
         choose(*job);
     return job;
@@ -214,7 +200,7 @@ JobPtr laterGranuleJob(const char* preset, const std::function<void(batchObject&
 
 std::vector<JobPtr> laterGranuleWithAnother(bool granuleFirst)
 {
-    std::vector<JobPtr> batch{makeJob(laterGranule()),
+    std::vector<JobPtr> batch{makeJob(laterGranuleOgg()),
                               makeJob(sharedClip("other.mp4", {.seconds = 2, .size = "160x120"}))};
     if (!granuleFirst)
         std::swap(batch.front(), batch.back());

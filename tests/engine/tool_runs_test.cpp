@@ -41,13 +41,7 @@ TEST_F(Preview, OfARecordingOnAClockOfItsOwnPlaysItsRangeWithItsSound)
     preferences.SelectedFFmpegBinary = scratchPath("own/ffmpeg");
     QFile::link(testFFmpeg(), preferences.SelectedFFmpegBinary);
     makeScript("own/ffplay", R"(cp "$1" "$HOME/seen.mp4")");
-    Clip granule = cameraOgg("160x120");
-    granule.seconds = 6.3;
-    granule.rate = "25";
-    granule.pictureStart = 0;
-    granule.soundEndsEarly = 0;
-    granule.options = {"-c:v", "libtheora", "-c:a", "flac", "-output_ts_offset", "10"};
-    for (const QString& source : {sharedClip("camera.ogv", cameraOgg("160x120")), sharedClip("granule.ogv", granule)}) {
+    for (const QString& source : {sharedClip("camera.ogv", cameraOgg("160x120")), laterGranuleOgg()}) {
         QFile::remove(scratchPath("seen.mp4"));
         scheduler.StartPreviewJob(addJobFor(source), {.startSeconds = 2, .lengthSeconds = 3});
         ASSERT_EQ(nextOutcome(), Ready) << errorLogs.join('\n');

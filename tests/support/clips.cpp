@@ -292,6 +292,17 @@ Clip cameraOgg(const QString& size)
             .soundEndsEarly = -0.17};
 }
 
+QString laterGranuleOgg()
+{
+    Clip clip = cameraOgg("160x120");
+    clip.seconds = 6.3;
+    clip.rate = "25";
+    clip.pictureStart = 0;
+    clip.soundEndsEarly = 0;
+    clip.options = {"-c:v", "libtheora", "-c:a", "flac", "-output_ts_offset", "10"};
+    return sharedClip("granule.ogv", clip);
+}
+
 Clip transportStreamCut()
 {
     // The muxer adds its 1.4 s of delay.

@@ -69,6 +69,10 @@ QString makeTakesJoinedWithCat(const QString& name);
 /// first, and one whose sound came 4 s early begins with the third. For ".ogv"; `size` may be small, since the shape
 /// of the packets is the sound's.
 Clip cameraOgg(const QString& size = "720x480");
+/// An Ogg of a recorder that began to write part of the way in, 6.3 s of the camera's voice beside Theora at 25 fps,
+/// each page's granule counting from 10 s on: ffmpeg stamps the first page of its FLAC, the first second of sound, from
+/// 0, and the rest from 11 s on, and takes the leap for a clock begun again. Shared as "granule.ogv".
+QString laterGranuleOgg();
 /// Its tones in the order heard, 2 s each, and the last of them for the 0.24 s that follow.
 inline const QList<double> cameraOggTones{300, 500, 700, 900};
 
