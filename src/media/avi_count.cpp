@@ -89,7 +89,7 @@ public:
     /// The first sound's packets as ffmpeg reads them from the chunks in their order, as it does where there is no
     /// index at the end: of a file without one, as one cut short, or with more entries than `count` reads. The chunks
     /// are read up to the most that are counted, and of a list that runs past the end of the file, up to its end.
-    std::optional<CountedStream> soundInOrder()
+    std::optional<SoundInOrder> soundInOrder()
     {
         const auto riff = chunkAt(0, std::numeric_limits<std::int64_t>::max());
         if (!riff || riff->code != fourCc("RIFF") || code(riff->data) != fourCc("AVI "))
@@ -114,10 +114,10 @@ public:
             return std::nullopt;
         const auto number = static_cast<int>(sound - m_tracks.begin());
         const FourCc soundCode{std::uint8_t('0' + number / 10), std::uint8_t('0' + number % 10), 'w', 'b'};
-        CountedStream counted{.kind = StreamKind::Audio};
+        SoundInOrder counted{.sound = {.kind = StreamKind::Audio}};
         std::int64_t walked = 0;
-        for (std::int64_t at = movie->data + 4; at + chunkHeader <= movie->end() && walked < mostCountedPackets;
-             ++walked) {
+        std::int64_t at = movie->data + 4;
+        for (; at + chunkHeader <= movie->end() && walked < mostCountedPackets; ++walked) {
             const auto chunk = chunkAt(at, movie->end());
             // A chunk cut short is the end of what ffmpeg reads; a list of chunks within is read by ffmpeg alone.
             if (!chunk)
@@ -126,11 +126,12 @@ public:
                 return std::nullopt;
             if (chunk->code == soundCode && chunk->size > 0) {
                 const std::int64_t frames = framesIn(*sound, chunk->data, chunk->size);
-                counted.packets += frames;
-                counted.stepsBack += frames - 1;
+                counted.sound.packets += frames;
+                counted.sound.stepsBack += frames - 1;
             }
             at = chunk->next();
         }
+        counted.isWhole = walked < mostCountedPackets || at + chunkHeader > movie->end();
         return counted;
     }
 
@@ -368,7 +369,7 @@ std::optional<PacketCount> countAvi(ByteReader& bytes)
     return AviWalk(bytes).count();
 }
 
-std::optional<CountedStream> aviSoundInOrder(ByteReader& bytes)
+std::optional<SoundInOrder> aviSoundInOrder(ByteReader& bytes)
 {
     return AviWalk(bytes).soundInOrder();
 }

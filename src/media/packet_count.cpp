@@ -25,7 +25,7 @@ std::optional<PacketCount> countPackets(ByteSource& source)
     return countMp4(bytes);
 }
 
-std::optional<CountedStream> aviSoundInOrder(ByteSource& source)
+std::optional<SoundInOrder> aviSoundInOrder(ByteSource& source)
 {
     ByteReader bytes(source);
     constexpr std::uint64_t riff = 0x52494646;

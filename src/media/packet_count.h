@@ -58,10 +58,26 @@ inline constexpr std::int64_t mostCountedPackets = 60'000;
 /// or an index that points outside its packets: ffmpeg is then the one to read it.
 [[nodiscard]] std::optional<PacketCount> countPackets(ByteSource& source);
 
+/// Whether ffmpeg plays a sound bunched up, so many of whose packets begin no later than the one before: it moves each
+/// of them forward past the one before. Recordings joined end to end step back once at each join, which costs nothing:
+/// only a share of the packets tells the one from the other.
+[[nodiscard]] constexpr bool isBunched(std::int64_t stepsBack, std::int64_t packets)
+{
+    constexpr std::int64_t bunchedPercent = 1;
+    return stepsBack * 100 > packets * bunchedPercent;
+}
+
+/// A sound's packets as a walk of a file's pieces in their order met them.
+struct SoundInOrder {
+    CountedStream sound;
+    /// Whether the walk met all of them: it stops at the most packets that a count walks.
+    bool isWhole = true;
+};
+
 /// The MP3 of an AVI that `countPackets` leaves to ffmpeg, as one without an index, cut short or not, or with more
 /// entries than a count walks: its packets and how many of them stand still, as ffmpeg reads its chunks in their order,
 /// up to the most packets that a count walks. Nothing for other files and other sound.
-[[nodiscard]] std::optional<CountedStream> aviSoundInOrder(ByteSource& source);
+[[nodiscard]] std::optional<SoundInOrder> aviSoundInOrder(ByteSource& source);
 
 /// What a file's headers tell of its pictures, before ffmpeg has looked at it.
 struct PictureHead {

@@ -53,16 +53,14 @@ void countStreamsOf(const QString& path, SourceInfo& source)
     const auto counted = bytes.isOpen() ? countPackets(bytes) : std::nullopt;
     // Where the first sound's packets step back or stand still all through the file, ffmpeg moves them forward and the
     // sound plays bunched up: its line stamps it anew from the first run, rather than after a run that found it out.
-    // Recordings that were joined step back once at each join, which costs nothing: only a share of the packets tells
-    // the one from the other.
-    const auto bunches = [](const CountedStream& sound) {
-        constexpr std::int64_t bunchedPercent = 1;
-        return sound.stepsBack * 100 > sound.packets * bunchedPercent;
-    };
+    const auto bunches = [](const CountedStream& sound) { return isBunched(sound.stepsBack, sound.packets); };
     if (!counted) {
         // An AVI without the index that a count reads tells it in its chunks, which ffmpeg then reads in their order.
+        // A walk of them holds up the window, as a file of more than some minutes, cold, would: beyond that, ffmpeg
+        // reads the rest of them (`wholeReadArguments`).
         const auto sound = bytes.isOpen() ? aviSoundInOrder(bytes) : std::nullopt;
-        source.SoundNeedsStamping |= sound && bunches(*sound);
+        source.SoundNeedsStamping |= sound && bunches(sound->sound);
+        source.SoundOrderUnread = sound && !sound->isWhole && !source.SoundNeedsStamping;
         return;
     }
     const auto sound = std::ranges::find(counted->streams, StreamKind::Audio, &CountedStream::kind);
@@ -167,6 +165,10 @@ SourceInfo probedSource(const QString& path, QString text, const QByteArray& che
     source.VideoCountedFPS = countedFrameRateOf(source.VideoStreams, copied);
     source.SoundNeedsStamping = soundNeedsStampingIn(text, copied);
     countStreamsOf(path, source);
+    // A transport or program stream tells the times of its sound's packets nowhere but in them, all through the file.
+    const QString format = source.InputFormat.section(',', 0, 0).trimmed();
+    if ((format == "mpegts" || format == "mpeg") && !source.AudioStreams.isEmpty() && !source.SoundNeedsStamping)
+        source.SoundOrderUnread = true;
     // A file whose index cannot be counted here, as a transport stream, still tells of a picture that ends within the
     // seconds that were copied. A cover is one picture beside the whole sound.
     if (source.PictureSeconds <= 0 && !source.VideoStreams.isEmpty() && !isCoverPicture(source.VideoStreams)
@@ -198,23 +200,47 @@ SourceInfo probedSource(const QString& path, QString text, const QByteArray& che
     return source;
 }
 
-std::optional<QStringList> pictureTimesArguments(const QString& path, const SourceInfo& source)
+std::optional<QStringList> wholeReadArguments(const QString& path, const SourceInfo& source)
 {
     // A program stream may leave a picture without a time anywhere in it, and only the whole file tells whether a copy
-    // of it keeps each picture in its place. A file of more than a few minutes of a camera's recording would hold up
-    // the probe, and is held to what was measured of program streams in general.
+    // of it keeps each picture in its place; a transport or program stream tells how its sound's packets follow one
+    // another only all through it. ffmpeg reads the sound of such a file at some 5 GB a second from memory and 0.6 GB
+    // a second from disk, beside the probe's own tenth of a second: a file of more than a few minutes of a camera's
+    // recording would hold up the probe, and is held to what was measured of program streams in general, and its
+    // sound to what its run finds. Of an AVI, ffmpeg skips over the chunks of the picture: 680 MB of a camera's took
+    // it 0.4 s from disk.
     constexpr qint64 mostBytes = 256LL * 1024 * 1024;
     const QFileInfo file(path);
-    if (source.VideoStreams.isEmpty() || source.InputFormat.section(',', 0, 0).trimmed() != "mpeg"
-        || file.size() > mostBytes)
+    const QString format = source.InputFormat.section(',', 0, 0).trimmed();
+    const bool isSmall = file.size() <= mostBytes;
+    const bool readsPicture = !source.VideoStreams.isEmpty() && format == "mpeg" && isSmall;
+    const bool readsSound = source.SoundOrderUnread && (isSmall || format == "avi");
+    if (!readsPicture && !readsSound)
         return std::nullopt;
-    // Read as a copy of its picture reads it, with the times that ffmpeg can work out of the others.
-    return QStringList{"-v", "error", "-fflags", "+genpts"} + analysisOptions(source.AnalysedSeconds)
-           + QStringList{"-i",   file.absoluteFilePath(),
-                         "-map", ParseStreamId(source.VideoStreams),
-                         "-c",   "copy",
-                         "-f",   "framecrc",
-                         "-"};
+    // Read as a copy reads it, with the times that ffmpeg can work out of the others.
+    QStringList arguments = QStringList{"-v", "error", "-fflags", "+genpts"} + analysisOptions(source.AnalysedSeconds)
+                            + QStringList{"-i", file.absoluteFilePath()};
+    if (readsPicture)
+        arguments << "-map" << ParseStreamId(source.VideoStreams);
+    if (readsSound)
+        arguments << "-map"
+                  << "0:a:0";
+    return arguments + QStringList{"-c", "copy", "-f", "framecrc", "-"};
+}
+
+void takeWholeRead(SourceInfo& source, const QByteArray& checksums, bool succeeded)
+{
+    // A read that stopped part of the way told of part of the file alone.
+    if (!succeeded)
+        return;
+    const QString read = QString::fromUtf8(checksums);
+    source.PictureTimesOwn = pictureTimesOwnIn(read);
+    source.PictureTimesLost = pictureTimesLostIn(read);
+    source.PictureTimesTaken = pictureTimesTakenIn(read);
+    if (const std::optional<bool> bunched = source.SoundOrderUnread ? soundBunchedIn(read) : std::nullopt) {
+        source.SoundNeedsStamping = *bunched;
+        source.SoundOrderUnread = false;
+    }
 }
 
 namespace {
@@ -299,17 +325,13 @@ void probe(const QString& ffmpeg, const QString& path, QObject* owner,
         done(source, keeps ? thumbnail->picture : QImage());
     };
     const auto readTimesOf = [=, done = std::move(found)](SourceInfo source) mutable {
-        const std::optional<QStringList> arguments = pictureTimesArguments(path, source);
+        const std::optional<QStringList> arguments = wholeReadArguments(path, source);
         if (!arguments) {
             done(source);
             return;
         }
         run(*arguments, [source, done = std::move(done)](const ProcessResult& read, const QString&) mutable {
-            // A read that stopped part of the way told of part of the pictures alone.
-            const QString checksums = QString::fromUtf8(read.data);
-            source.PictureTimesOwn = read.succeeded() && pictureTimesOwnIn(checksums);
-            source.PictureTimesLost = read.succeeded() && pictureTimesLostIn(checksums);
-            source.PictureTimesTaken = read.succeeded() && pictureTimesTakenIn(checksums);
+            takeWholeRead(source, read.data, read.succeeded());
             done(source);
         });
     };

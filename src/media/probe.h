@@ -18,10 +18,12 @@ namespace tovicut {
 [[nodiscard]] QStringList probeArguments(const QString& path, double analysedSeconds = 0);
 [[nodiscard]] SourceInfo probedSource(const QString& path, QString text, const QByteArray& checksums,
                                       double analysedSeconds = 0);
-/// The line that reads the times of every picture of a program stream as a copy of it reads them, where the file is
-/// small enough to be read whole at once, and none for other files: `pictureTimesOwnIn` of its checksums is the
-/// source's `PictureTimesOwn`.
-[[nodiscard]] std::optional<QStringList> pictureTimesArguments(const QString& path, const SourceInfo& source);
+/// The line that reads all of a file where only all of it tells what a copy of it meets, as a copy reads it: the times
+/// of every picture of a program stream, and the first sound's packets where the probe could not tell how they follow
+/// one another (`SoundOrderUnread`). None for other files, or where the file is too large to be read at once.
+[[nodiscard]] std::optional<QStringList> wholeReadArguments(const QString& path, const SourceInfo& source);
+/// What that line's checksums tell of the source, where it ended well.
+void takeWholeRead(SourceInfo& source, const QByteArray& checksums, bool succeeded);
 /// The options of an input that make ffmpeg read `seconds` of it before it tells what it holds; none for 0.
 [[nodiscard]] QStringList analysisOptions(double seconds);
 

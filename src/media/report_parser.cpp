@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "media/ffmpeg_check.h"
+#include "media/packet_count.h"
 #include "media/stream_line.h"
 
 #include <QHash>
@@ -598,6 +599,32 @@ bool soundStepsBackIn(const QString& text, const QString& checksums)
         return pushedStream && pushedStream->index == stream;
     });
     return pushed || soundBeginsBeforeClock(checksums, *sound);
+}
+
+std::optional<bool> soundBunchedIn(const QString& checksums)
+{
+    const std::optional<ChecksumStream> sound = firstOfKind(checksumStreamsIn(checksums), "audio");
+    if (!sound)
+        return std::nullopt;
+    // ffmpeg moves a packet that steps back to the time of the one before, in checksums as in any output whose clock
+    // may stand still: both count. A step back of more than a tenth of a second in a transport or program stream it
+    // takes for a clock begun again, and moves the whole file's clock on instead.
+    std::int64_t packets = 0;
+    std::int64_t stepsBack = 0;
+    std::optional<qint64> previous;
+    for (const QString& line : linesOf(checksums)) {
+        const QStringList cells = line.split(',');
+        if (line.startsWith('#') || cells.size() < 2 || cells[0].trimmed() != sound->index)
+            continue;
+        bool isTime = false;
+        const qint64 decoded = cells[1].trimmed().toLongLong(&isTime);
+        if (!isTime)
+            continue;
+        ++packets;
+        stepsBack += previous && decoded <= *previous ? 1 : 0;
+        previous = decoded;
+    }
+    return isBunched(stepsBack, packets);
 }
 
 namespace {

@@ -72,6 +72,9 @@ namespace tovicut {
 /// The same where ffmpeg had to move them forward: they step back in time within the first seconds. So do those whose
 /// first packet is stamped well before the file's clock begins, whose later ones have to step back to meet it.
 [[nodiscard]] bool soundStepsBackIn(const QString& text, const QString& checksums);
+/// Of the checksums of a whole file's first sound, whether ffmpeg plays it bunched up: how many of its packets it had
+/// to stamp no later than the one before (see `isBunched`). Nothing where they hold no sound.
+[[nodiscard]] std::optional<bool> soundBunchedIn(const QString& checksums);
 
 /// An output stream whose timestamps ffmpeg moved forward past the one before, as it does where a source's timestamps
 /// step back in time.

@@ -88,6 +88,10 @@ struct SourceInfo {
     /// Ogg, in which recordings of other rates may follow one another, each on a
     /// clock of its own. ffmpeg then moves the sound out of place, so the line stamps it anew from its samples.
     bool SoundNeedsStamping = false;
+    /// Whether that is still to be told by a read of all of the file, as of a transport or program stream, whose
+    /// packets alone tell their times, or of an AVI without an index that is longer than a walk of its chunks: the
+    /// probe reads those whole where they are small enough, and else the first run finds out.
+    bool SoundOrderUnread = false;
     /// Of those, ffmpeg had to move them forward as it read its first seconds: they step back in time. Or its first
     /// packets are stamped seconds before the file's clock begins, as a camera's Ogg counts its first page back from a
     /// granule that falls short, and its later ones step back to meet that clock.

@@ -1261,6 +1261,81 @@ INSTANTIATE_TEST_SUITE_P(Converting, ASoundBunchedFromPartOfTheWay, testing::Val
                              return std::string(info.param ? "Indexed" : "WithoutAnIndex");
                          });
 
+/// Sources whose sound's order only all of the file tells, as the probe now reads it: a transport or program stream
+/// whose sound is stamped at half its pace from 3 s on, past the seconds that the probe copies, and a camera's long AVI
+/// without an index, bunched up past the chunks that a walk of them reads. Each is stamped anew on the first and only
+/// run, where a first whole run found it bunched up and converted it again. Takes joined end to end step back once at
+/// the join, and keep their timestamps.
+struct Shape {
+    const char* name;
+    std::function<QString()> make;
+    bool stamped;
+    bool encodes = true; ///< Beside a copy of the sound
+};
+
+const Shape shapes[] = {
+    {"LateInATransportStream", [] { return makeStreamOfBunchedSound("late.ts", 6, 3); }, true},
+    {"LateInAProgramStream", [] { return makeStreamOfBunchedSound("late.vob", 6, 3); }, true},
+    {"LateInALongAviWithoutAnIndex", [] { return makeLongLaterBunchedSoundAvi("long.avi", 1150, 1050); }, true, false},
+    // Of takes of a few minutes, one packet in thousands steps back; of takes of 3 s, about one in a hundred.
+    {"TakesJoinedInATransportStream", [] { return makeTakesJoinedEndToEnd("takes.ts", 8); }, false},
+    {"TakesJoinedInAProgramStream", [] { return makeTakesJoinedEndToEnd("takes.vob", 8); }, false},
+};
+
+/// How long a file's first sound lasts as its packets follow one another, whatever their times say.
+double soundPacketsLast(const QString& path)
+{
+    const QStringList lines =
+        QString::fromUtf8(runFFmpeg({"-i", path, "-map", "0:a:0", "-c", "copy", "-f", "framecrc", "-"})).split('\n');
+    // "#tb 0: 1/90000", then a line for each packet: "0, 7680, 7680, 1920, 176, 0x02d852c6".
+    const auto tick = std::ranges::find_if(lines, [](const QString& line) { return line.startsWith("#tb 0: "); });
+    if (tick == lines.end())
+        return 0;
+    const QStringList fraction = tick->mid(7).split('/');
+    const double seconds = fraction.value(0).toDouble() / fraction.value(1).toDouble();
+    return std::accumulate(lines.begin(), lines.end(), 0.0, [&](double sum, const QString& line) {
+        return sum + (line.startsWith("0,") ? line.section(',', 3, 3).toDouble() * seconds : 0);
+    });
+}
+
+struct ASoundThatOnlyAllOfItsFileTells : RunningBatch, testing::WithParamInterface<Shape> {};
+
+TEST_P(ASoundThatOnlyAllOfItsFileTells, IsConvertedOnce)
+{
+    const Shape& shape = GetParam();
+    const QString source = shape.make();
+    const double soundSeconds = soundPacketsLast(source);
+    const double pictureSeconds = packetSeconds(source, "video");
+    int runs = 0;
+    QObject::connect(&scheduler, &Scheduler::runStarted, [&] { ++runs; });
+    for (const auto& [preset, copies, stamp] : {std::tuple{"H264 Main Profile [.mp4]", false, "asetpts=N/SR/TB"},
+                                                std::tuple{"Matroska Container [.mkv]", true, "-bsf:a:0 'setts="}}) {
+        if (!copies && !shape.encodes)
+            continue;
+        const JobPtr job = copies ? copyingJob(source, preset) : makeJob(source, preset);
+        EXPECT_EQ(job->SoundNeedsStamping, shape.stamped) << preset;
+        runs = 0;
+        outcomes.clear();
+        batch.add(job);
+        ASSERT_EQ(convert(job), Ready) << preset << '\n' << job->EncodeTerminalOutput;
+        EXPECT_EQ(runs, 1) << preset;
+        EXPECT_THAT(errorLogs, IsEmpty()) << preset;
+        EXPECT_EQ(job->EncodeTerminalOutput.contains(stamp), shape.stamped) << preset;
+        const ReadBack read = readBack(job->outputFile);
+        ASSERT_EQ(read.ofKind("audio").size(), 1) << preset;
+        ASSERT_EQ(read.ofKind("video").size(), 1) << preset;
+        // All of the sound, as long as its packets last one after another, beside the picture from its start.
+        const ReadStream& sound = *read.ofKind("audio")[0];
+        const ReadStream& picture = *read.ofKind("video")[0];
+        EXPECT_NEAR(sound.seconds, soundSeconds, 0.1) << preset;
+        EXPECT_NEAR(sound.start, picture.start, 0.1) << preset;
+        EXPECT_NEAR(picture.seconds, pictureSeconds, 0.1) << preset;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Converting, ASoundThatOnlyAllOfItsFileTells, testing::ValuesIn(shapes),
+                         [](const testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+
 /// Two takes of a transport stream joined end to end, whose clock begins again at the second: a copy into a container
 /// whose clock counts milliseconds, as Matroska's, FLV's and ASF's do, holds all of their sound. Each packet stamped
 /// where the one before ends, by lengths cut to the millisecond, fell a third of one short each time on ffmpeg 5, and

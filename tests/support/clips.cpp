@@ -23,6 +23,7 @@
 #include <optional>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -170,55 +171,20 @@ Clip jumpingSound(double seconds)
 namespace {
 
 /// A camera's AVI of MJPEG at 30 fps and MP3 at 32 kHz, each chunk of its sound a frame.
-QString makeCameraAvi(const QString& name, double seconds, const QString& soundCodec = "libmp3lame")
+QString makeCameraAvi(const QString& name, double seconds, const QString& soundCodec = "libmp3lame",
+                      const QString& size = "320x240")
 {
     return makeClip(name, {.seconds = seconds,
-                           .size = "320x240",
+                           .size = size,
                            .rate = "30",
                            .sounds = {"sine=frequency=300:sample_rate=32000"},
                            .options = {"-c:v", "mjpeg", "-q:v", "3", "-c:a", soundCodec, "-b:a", "64k"}});
 }
 
-} // namespace
-
-QString makeBunchedSoundAvi(const QString& name, double seconds, double cutTo)
+/// Rewrites a camera's AVI so that each chunk of its sound from `from` seconds on takes the next one's frame too, as a
+/// camera that fell behind wrote them, with an index at its end or none.
+void bunchAviSoundFrom(const QString& path, double from, bool indexed)
 {
-    const QString path = makeCameraAvi(name, seconds);
-    // ffmpeg's muxer gives an MP3 frame of 1152 samples at 32 kHz the scale 9 and the rate 250.
-    rewriteAviSoundHeader(path, cutTo, [](uchar* scale) {
-        uchar* rate = scale + 4;
-        qToLittleEndian<quint32>(qFromLittleEndian<quint32>(rate) * 4, rate);
-    });
-    return path;
-}
-
-QString makeTakesJoinedWithCat(const QString& name)
-{
-    const auto take = [&](const char* which, const char* offset) {
-        return contentOf(
-            makeClip(which + name, {.seconds = 3,
-                                    .size = "160x120",
-                                    .rate = "25",
-                                    .options = {"-c:v", "libx264", "-c:a", "aac", "-output_ts_offset", offset}}));
-    };
-    return makeFile(name, take("first take of ", "1") + take("second take of ", "16"));
-}
-
-QString makeAviWithLateSound(const QString& name, double seconds)
-{
-    const QString path = makeClip(name, {.seconds = 2, .options = {"-c:v", "mjpeg", "-c:a", "pcm_s16le"}});
-    // The start counts in units of the scale over the rate, in seconds.
-    rewriteAviSoundHeader(path, 1, [seconds](uchar* scale) {
-        const double unit = double(qFromLittleEndian<quint32>(scale)) / qFromLittleEndian<quint32>(scale + 4);
-        qToLittleEndian<quint32>(quint32(qRound(seconds / unit)), scale + 8);
-    });
-    return path;
-}
-
-QString makeLaterBunchedSoundAvi(const QString& name, double seconds, double from, const QString& soundCodec,
-                                 bool indexed)
-{
-    const QString path = makeCameraAvi(name, seconds, soundCodec);
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite))
         throw std::runtime_error("The AVI could not be opened again.");
@@ -264,7 +230,173 @@ QString makeLaterBunchedSoundAvi(const QString& name, double seconds, double fro
     file.seek(0);
     file.write("RIFF" + littleEndian(whole.size()) + whole);
     file.resize(file.pos());
+}
+
+/// A time of a packetised stream's header: '0010' or '0011' for a showing time beside a decoding time, three bits, a
+/// marker, fifteen bits, a marker, fifteen bits, a marker, on a clock of 90 kHz.
+qint64 packetTimeAt(const QByteArray& bytes, qsizetype at)
+{
+    const auto byte = [&](qsizetype offset) { return static_cast<qint64>(static_cast<uchar>(bytes[at + offset])); };
+    return (byte(0) >> 1 & 0x07) << 30 | byte(1) << 22 | (byte(2) >> 1) << 15 | byte(3) << 7 | byte(4) >> 1;
+}
+
+void setPacketTimeAt(QByteArray& bytes, qsizetype at, qint64 time)
+{
+    const auto prefix = static_cast<uchar>(bytes[at]) & 0xf0;
+    bytes[at] = static_cast<char>(prefix | (time >> 30 & 0x07) << 1 | 1);
+    bytes[at + 1] = static_cast<char>(time >> 22 & 0xff);
+    bytes[at + 2] = static_cast<char>((time >> 15 & 0x7f) << 1 | 1);
+    bytes[at + 3] = static_cast<char>(time >> 7 & 0xff);
+    bytes[at + 4] = static_cast<char>((time & 0x7f) << 1 | 1);
+}
+
+/// Where each header of the first sound's packets holds its showing time, and its decoding time where it has one,
+/// in a transport stream of packets of 188 bytes or a program stream of MPEG-2's packs.
+std::vector<std::pair<qsizetype, bool>> soundTimesIn(const QByteArray& bytes)
+{
+    std::vector<std::pair<qsizetype, bool>> times;
+    const auto header = [&](qsizetype at) {
+        // A packet of sound, "00 00 01 Cx", whose flags say that a showing time follows its header's length.
+        const auto byte = [&](qsizetype offset) { return static_cast<uchar>(bytes[at + offset]); };
+        if (at + 14 > bytes.size() || byte(0) != 0 || byte(1) != 0 || byte(2) != 1 || (byte(3) & 0xe0) != 0xc0
+            || (byte(7) & 0x80) == 0)
+            return std::optional<std::pair<uchar, bool>>();
+        return std::optional(std::pair(byte(3), (byte(7) & 0x40) != 0));
+    };
+    std::optional<int> sound;
+    if (bytes.startsWith('\x47')) {
+        constexpr qsizetype packet = 188;
+        for (qsizetype at = 0; at + packet <= bytes.size(); at += packet) {
+            const auto byte = [&](qsizetype offset) { return static_cast<uchar>(bytes[at + offset]); };
+            const int pid = (byte(1) & 0x1f) << 8 | byte(2);
+            const bool starts = (byte(1) & 0x40) != 0;
+            const int control = byte(3) >> 4 & 0x03;
+            const qsizetype payload = at + 4 + ((control & 0x02) != 0 ? 1 + byte(4) : 0);
+            const auto found = starts && (control & 0x01) != 0 ? header(payload) : std::nullopt;
+            if (found && sound.value_or(pid) == pid) {
+                sound = pid;
+                times.emplace_back(payload + 9, found->second);
+            }
+        }
+        return times;
+    }
+    for (qsizetype at = bytes.indexOf(QByteArray("\0\0\1", 3)); at >= 0 && at + 6 <= bytes.size();) {
+        const auto byte = [&](qsizetype offset) { return static_cast<uchar>(bytes[at + offset]); };
+        constexpr uchar pack = 0xba;
+        if (byte(3) == pack) {
+            at += 14 + (byte(13) & 0x07);
+            continue;
+        }
+        if (const auto found = header(at); found && sound.value_or(found->first) == found->first) {
+            sound = found->first;
+            times.emplace_back(at + 9, found->second);
+        }
+        at += 6 + (byte(4) << 8 | byte(5));
+    }
+    return times;
+}
+
+} // namespace
+
+QString makeBunchedSoundAvi(const QString& name, double seconds, double cutTo)
+{
+    const QString path = makeCameraAvi(name, seconds);
+    // ffmpeg's muxer gives an MP3 frame of 1152 samples at 32 kHz the scale 9 and the rate 250.
+    rewriteAviSoundHeader(path, cutTo, [](uchar* scale) {
+        uchar* rate = scale + 4;
+        qToLittleEndian<quint32>(qFromLittleEndian<quint32>(rate) * 4, rate);
+    });
     return path;
+}
+
+QString makeTakesJoinedWithCat(const QString& name)
+{
+    const auto take = [&](const char* which, const char* offset) {
+        return contentOf(
+            makeClip(which + name, {.seconds = 3,
+                                    .size = "160x120",
+                                    .rate = "25",
+                                    .options = {"-c:v", "libx264", "-c:a", "aac", "-output_ts_offset", offset}}));
+    };
+    return makeFile(name, take("first take of ", "1") + take("second take of ", "16"));
+}
+
+QString makeAviWithLateSound(const QString& name, double seconds)
+{
+    const QString path = makeClip(name, {.seconds = 2, .options = {"-c:v", "mjpeg", "-c:a", "pcm_s16le"}});
+    // The start counts in units of the scale over the rate, in seconds.
+    rewriteAviSoundHeader(path, 1, [seconds](uchar* scale) {
+        const double unit = double(qFromLittleEndian<quint32>(scale)) / qFromLittleEndian<quint32>(scale + 4);
+        qToLittleEndian<quint32>(quint32(qRound(seconds / unit)), scale + 8);
+    });
+    return path;
+}
+
+QString makeLaterBunchedSoundAvi(const QString& name, double seconds, double from, const QString& soundCodec,
+                                 bool indexed)
+{
+    const QString path = makeCameraAvi(name, seconds, soundCodec);
+    bunchAviSoundFrom(path, from, indexed);
+    return path;
+}
+
+QString makeLongLaterBunchedSoundAvi(const QString& name, double seconds, double from)
+{
+    // Its chunks are many, and their pictures small: a few seconds of them again and again, as they were.
+    const QString few = makeCameraAvi("few seconds of " + name, 5, "libmp3lame", "32x24");
+    const QString path = scratchPath(name);
+    runFFmpeg({"-stream_loop", "-1", "-i", few, "-c", "copy", "-t", QString::number(seconds), "-y", path});
+    bunchAviSoundFrom(path, from, false);
+    return path;
+}
+
+QString makeStreamOfBunchedSound(const QString& name, double seconds, double from)
+{
+    // Each frame of AAC a packet of its own, as a tuner writes them; MP2 in packs of a DVD's size, some three frames to
+    // a packet.
+    const bool isTransport = name.endsWith(".ts");
+    const QString path =
+        makeClip(name, {.seconds = seconds,
+                        .size = "160x120",
+                        .options = isTransport ? QStringList{"-c:v", "libx264", "-c:a", "aac", "-pes_payload_size", "0"}
+                                               : QStringList{"-c:v", "mpeg2video", "-c:a", "mp2", "-f", "vob"}});
+    QByteArray bytes = contentOf(path);
+    const auto times = soundTimesIn(bytes);
+    if (times.empty())
+        throw std::runtime_error("The stream holds no times of sound.");
+    // From `from` on, the sound's clock goes at half its pace, a whole frame at a time.
+    constexpr qint64 clock = 90000;
+    const qint64 frame = isTransport ? 1024 * clock / 48000 : 1152 * clock / 48000;
+    const qint64 first = packetTimeAt(bytes, times.front().first);
+    std::optional<qint64> slows;
+    for (const auto& [at, decoded] : times) {
+        const qint64 time = packetTimeAt(bytes, at);
+        if (time - first < static_cast<qint64>(from * clock))
+            continue;
+        slows = slows.value_or(time);
+        const qint64 slowed = *slows + (time - *slows) / 2 / frame * frame;
+        setPacketTimeAt(bytes, at, slowed);
+        if (decoded)
+            setPacketTimeAt(bytes, at + 5, slowed);
+    }
+    return makeFile(name, bytes);
+}
+
+QString makeTakesJoinedEndToEnd(const QString& name, double seconds)
+{
+    // The second begins a frame of sound before the first one ends, as a camera that splits a recording into files
+    // each of whose sound runs on past its picture: the sound steps back once, by that frame.
+    const bool isTransport = name.endsWith(".ts");
+    const auto take = [&](const char* which, double offset) {
+        return contentOf(
+            makeClip(which + name,
+                     {.seconds = seconds,
+                      .size = "160x120",
+                      .options = QStringList{"-output_ts_offset", QString::number(offset)}
+                                 + (isTransport ? QStringList{"-c:v", "libx264", "-c:a", "aac"}
+                                                : QStringList{"-c:v", "mpeg2video", "-c:a", "mp2", "-f", "vob"})}));
+    };
+    return makeFile(name, take("first take of ", 1) + take("second take of ", 1 + seconds - 0.02));
 }
 
 Clip cameraOgg(const QString& size)

@@ -54,6 +54,18 @@ QString makeBunchedSoundAvi(const QString& name, double seconds, double cutTo = 
 /// never finished.
 QString makeLaterBunchedSoundAvi(const QString& name, double seconds, double from,
                                  const QString& soundCodec = "libmp3lame", bool indexed = true);
+/// The same camera's AVI without an index, of `seconds` of a small picture and so of more chunks than a walk of them
+/// reads, whose sound is bunched up from `from` seconds on.
+QString makeLongLaterBunchedSoundAvi(const QString& name, double seconds, double from);
+/// A transport stream of H.264 and AAC, each frame of its sound a packet of its own, or (".vob", ".mpg") a program
+/// stream of MPEG-2 and MP2 in a DVD's packs, 160x120 at 25 fps, whose sound's headers are stamped by a clock that
+/// goes at half its pace from `from` seconds on, a frame at a time: ffmpeg reads their packets stepping back or
+/// standing still, and plays the sound from there bunched up.
+QString makeStreamOfBunchedSound(const QString& name, double seconds, double from);
+/// Two takes of `seconds` each, 160x120 at 25 fps, joined with `cat`, the second on the clock where the first ends,
+/// less a frame of its sound, which steps back once there: a transport stream of H.264 and AAC, or (".vob", ".mpg") a
+/// program stream of MPEG-2 and MP2.
+QString makeTakesJoinedEndToEnd(const QString& name, double seconds);
 /// A camera's AVI of 2 s of MJPEG and PCM whose sound's header begins it `seconds` after the picture, as a player
 /// plays it: ffmpeg's muxer writes every stream of an AVI from 0.
 QString makeAviWithLateSound(const QString& name, double seconds);

@@ -75,12 +75,9 @@ SourceInfo probedForJob(const QString& source)
         probed = runAndWait(testFFmpeg(), probeArguments(source, analysed));
         found = probedSource(source, probed.messages, probed.data, analysed);
     }
-    if (const auto arguments = pictureTimesArguments(source, found)) {
+    if (const auto arguments = wholeReadArguments(source, found)) {
         const ProgramOutput read = runAndWait(testFFmpeg(), *arguments);
-        const QString checksums = QString::fromUtf8(read.data);
-        found.PictureTimesOwn = read.exitCode == 0 && pictureTimesOwnIn(checksums);
-        found.PictureTimesLost = read.exitCode == 0 && pictureTimesLostIn(checksums);
-        found.PictureTimesTaken = read.exitCode == 0 && pictureTimesTakenIn(checksums);
+        takeWholeRead(found, read.data, read.exitCode == 0);
     }
     // Left unknown, as the report alone does not tell it: a size that a test asks for is then its own.
     found.Filesize.clear();
