@@ -6,6 +6,7 @@
 #include "engine/console_text.h"
 #include "engine/program_ending.h"
 #include "engine/run_steps.h"
+#include "media/report_parser.h"
 #include "platform/private_folder.h"
 
 #include <QFileInfo>
@@ -149,6 +150,7 @@ void FFmpegEngine::begin(const Step& step)
     if (tellsCounts)
         arguments = statisticsOptions() + arguments;
     Command command{step.program.path, arguments, step.environment};
+    command.outputIsData = step.kind == StepKind::SoundOrderScan;
     if (rules.isFFmpeg()) {
         command.inputs = ffmpegInputsOf(arguments);
         // A list of files to join tells ffmpeg of its sources, each of which it opens only as it reaches it.
@@ -263,7 +265,8 @@ void FFmpegEngine::endStep(const ProcessResult& result)
         judgeTitle(state);
     } else {
         takeScanResult(state, result);
-        advance();
+        if (!m_hasEnded)
+            advance();
     }
 }
 
@@ -488,6 +491,9 @@ bool FFmpegEngine::gaveUpAfterDecodingErrors(const StepState& state, const Proce
 
 bool FFmpegEngine::hasFailed(const StepState& state, const ProcessResult& result)
 {
+    // A read of the sound that could not end, as one of more than a program reads from a child, leaves it to the run.
+    if (state.step.kind == StepKind::SoundOrderScan)
+        return false;
     if (state.rules.role == Role::Scan)
         return result.ending != ProcessResult::Ending::Exited;
     // The output that the verdict reads is judged by what it holds, not by a progress line that may be the first.
@@ -501,6 +507,18 @@ void FFmpegEngine::takeScanResult(const StepState& state, const ProcessResult& r
     if (state.peak)
         m_scans.gain = -*state.peak;
 
+    if (state.step.kind == StepKind::SoundOrderScan) {
+        const std::optional<bool> bunched =
+            result.succeeded() ? soundBunchedIn(QString::fromUtf8(result.data)) : std::nullopt;
+        m_job->SoundOrderUnread = !bunched;
+        if (bunched.value_or(false)) {
+            // Built anew from the start, with nothing of this run kept, and converted once.
+            m_job->SoundNeedsStamping = true;
+            m_runsAgain = true;
+            fail("The source's sound steps back in time. It is converted with its sound stamped anew.");
+            return;
+        }
+    }
     if (state.step.kind == StepKind::SubtitleExtraction) {
         const SubtitleExtraction& extraction = *m_plan.subtitleExtraction;
         m_scans.subtitleExtractionFailed = !result.succeeded() || QFileInfo(extraction.file).size() == 0;

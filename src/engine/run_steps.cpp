@@ -23,6 +23,9 @@ public:
 
     void addScans()
     {
+        // First, so that a run that it sends back to be built anew has spent nothing else.
+        if (!m_plan.soundOrderScan.isEmpty())
+            addFFmpeg(StepKind::SoundOrderScan, fixedArguments(m_plan.soundOrderScan), "Reading the source's sound..");
         for (const PictureTurn& turn : m_plan.pictureTurns) {
             addFFmpeg(StepKind::PictureTurn, fixedArguments(turn.arguments));
             m_steps.back().failure =

@@ -13,7 +13,8 @@ StepRules rulesOf(StepKind kind)
     case StepKind::PictureTurn: return {Role::Statistics, Console::Hidden, Progress::None};
     case StepKind::SubtitleExtraction:
     case StepKind::SubtitleCut:
-    case StepKind::CropScan: return {Role::Scan, Console::Hidden, Progress::None};
+    case StepKind::CropScan:
+    case StepKind::SoundOrderScan: return {Role::Scan, Console::Hidden, Progress::None};
     case StepKind::LoudnessScan: return {Role::Scan, Console::Hidden, Progress::Time};
     case StepKind::OnlyPass: return {Role::Encoding, Console::Replaced, Progress::TimeAndSize, withQuality};
     case StepKind::EarlyPass: return {Role::Statistics, Console::Replaced, Progress::TimeAndSize, withQuality};

@@ -16,6 +16,7 @@ enum class StepKind {
     SubtitleCut,
     CropScan,
     LoudnessScan,
+    SoundOrderScan,
     OnlyPass,
     EarlyPass,
     FinalPass,

@@ -228,6 +228,13 @@ std::optional<QStringList> wholeReadArguments(const QString& path, const SourceI
     return arguments + QStringList{"-c", "copy", "-f", "framecrc", "-"};
 }
 
+QStringList soundOrderArguments(const QString& path, const SourceInfo& source)
+{
+    return QStringList{"-v", "error"} + analysisOptions(source.AnalysedSeconds)
+           + QStringList{"-i", QFileInfo(path).absoluteFilePath(), "-map", "0:a:0", "-c", "copy", "-f", "framecrc",
+                         "-"};
+}
+
 void takeWholeRead(SourceInfo& source, const QByteArray& checksums, bool succeeded)
 {
     // A read that stopped part of the way told of part of the file alone.

@@ -24,6 +24,9 @@ namespace tovicut {
 [[nodiscard]] std::optional<QStringList> wholeReadArguments(const QString& path, const SourceInfo& source);
 /// What that line's checksums tell of the source, where it ended well.
 void takeWholeRead(SourceInfo& source, const QByteArray& checksums, bool succeeded);
+/// The line that reads the first sound of all of a file as a copy reads it, whatever its size, into checksums of
+/// which `soundBunchedIn` tells whether it needs stamping anew.
+[[nodiscard]] QStringList soundOrderArguments(const QString& path, const SourceInfo& source);
 /// The options of an input that make ffmpeg read `seconds` of it before it tells what it holds; none for 0.
 [[nodiscard]] QStringList analysisOptions(double seconds);
 

@@ -251,6 +251,9 @@ struct RunPlan {
     /// share of its own frame.
     QSize cropScanFrame;
     QStringList loudnessScan; ///< Reports a "max_volume" for each stream; the loudest counts
+    /// Copies the first sound of a source that the probe did not read whole into checksums, where only all of it tells
+    /// whether the sound needs stamping anew: see `SoundOrderUnread`.
+    QStringList soundOrderScan;
 
     /// The encoders, muxers and filters that the runs use, as the builder chose them; what the user typed is not here.
     std::vector<FFmpegPart> ffmpegParts;

@@ -1264,18 +1264,21 @@ INSTANTIATE_TEST_SUITE_P(Converting, ASoundBunchedFromPartOfTheWay, testing::Val
 /// Sources whose sound's order only all of the file tells, as the probe now reads it: a transport or program stream
 /// whose sound is stamped at half its pace from 3 s on, past the seconds that the probe copies, and a camera's long AVI
 /// without an index, bunched up past the chunks that a walk of them reads. Each is stamped anew on the first and only
-/// run, where a first whole run found it bunched up and converted it again. Takes joined end to end step back once at
-/// the join, and keep their timestamps.
+/// writing run, where a first whole run found it bunched up and converted it again, and a copy into Matroska, whose
+/// clock may stand still, kept it bunched up. One too large for its probe to read is read as its conversion begins.
+/// Takes joined end to end step back once at the join, and keep their timestamps.
 struct Shape {
     const char* name;
     std::function<QString()> make;
     bool stamped;
-    bool encodes = true; ///< Beside a copy of the sound
+    bool encodes = true;           ///< Beside a copy of the sound
+    bool tooLargeForProbe = false; ///< As the probe leaves a file that it does not read whole
 };
 
 const Shape shapes[] = {
     {"LateInATransportStream", [] { return makeStreamOfBunchedSound("late.ts", 6, 3); }, true},
     {"LateInAProgramStream", [] { return makeStreamOfBunchedSound("late.vob", 6, 3); }, true},
+    {"LateInAStreamTooLargeForItsProbe", [] { return makeStreamOfBunchedSound("late.ts", 6, 3); }, true, true, true},
     {"LateInALongAviWithoutAnIndex", [] { return makeLongLaterBunchedSoundAvi("long.avi", 1150, 1050); }, true, false},
     // Of takes of a few minutes, one packet in thousands steps back; of takes of 3 s, about one in a hundred.
     {"TakesJoinedInATransportStream", [] { return makeTakesJoinedEndToEnd("takes.ts", 8); }, false},
@@ -1306,14 +1309,20 @@ TEST_P(ASoundThatOnlyAllOfItsFileTells, IsConvertedOnce)
     const QString source = shape.make();
     const double soundSeconds = soundPacketsLast(source);
     const double pictureSeconds = packetSeconds(source, "video");
+    // Each writing run shows its line, and a run that is done again shows it again.
     int runs = 0;
-    QObject::connect(&scheduler, &Scheduler::runStarted, [&] { ++runs; });
+    QObject::connect(&scheduler, &Scheduler::consoleTextAdded,
+                     [&](const JobPtr&, const QString& text) { runs += text.startsWith(testFFmpeg() + ' ') ? 1 : 0; });
     for (const auto& [preset, copies, stamp] : {std::tuple{"H264 Main Profile [.mp4]", false, "asetpts=N/SR/TB"},
                                                 std::tuple{"Matroska Container [.mkv]", true, "-bsf:a:0 'setts="}}) {
         if (!copies && !shape.encodes)
             continue;
         const JobPtr job = copies ? copyingJob(source, preset) : makeJob(source, preset);
         EXPECT_EQ(job->SoundNeedsStamping, shape.stamped) << preset;
+        if (shape.tooLargeForProbe) {
+            job->SoundNeedsStamping = false;
+            job->SoundOrderUnread = true;
+        }
         runs = 0;
         outcomes.clear();
         batch.add(job);
