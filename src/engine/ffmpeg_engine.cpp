@@ -6,6 +6,7 @@
 #include "engine/console_text.h"
 #include "engine/program_ending.h"
 #include "engine/run_steps.h"
+#include "media/probe.h"
 #include "media/report_parser.h"
 #include "platform/private_folder.h"
 
@@ -307,13 +308,13 @@ std::optional<QString> FFmpegEngine::bunchedSound()
     if (!m_pushedSoundForward || m_plan.kind != RunKind::Conversion)
         return std::nullopt;
     if (!m_job->SoundNeedsStamping && std::ranges::any_of(promised, soundThatIs(false))) {
-        m_job->SoundNeedsStamping = true;
+        stampSoundAnew(*m_job);
         m_runsAgain = true;
         return "The source's sound steps back in time, and FFmpeg has bunched it up. It is converted again, its sound "
                "stamped anew from its samples.";
     }
     if (!m_job->SoundNeedsStamping && std::ranges::any_of(promised, soundThatIs(true))) {
-        m_job->SoundNeedsStamping = true;
+        stampSoundAnew(*m_job);
         m_runsAgain = true;
         return "The source's sound steps back in time, and FFmpeg has bunched up the copy of it. It is converted "
                "again, each packet of its sound stamped where the one before ends.";
@@ -513,7 +514,7 @@ void FFmpegEngine::takeScanResult(const StepState& state, const ProcessResult& r
         m_job->SoundOrderUnread = !bunched;
         if (bunched.value_or(false)) {
             // Built anew from the start, with nothing of this run kept, and converted once.
-            m_job->SoundNeedsStamping = true;
+            stampSoundAnew(*m_job);
             m_runsAgain = true;
             fail("The source's sound steps back in time. It is converted with its sound stamped anew.");
             return;

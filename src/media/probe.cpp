@@ -187,6 +187,8 @@ SourceInfo probedSource(const QString& path, QString text, const QByteArray& che
     } else if (source.InputFormat.split(',').contains("mpegts")) {
         FileBytes bytes(path);
         source.SoundPastPicture = bytes.isOpen() ? transportSoundPastPicture(bytes) : std::nullopt;
+        if (source.SoundNeedsStamping)
+            stampSoundAnew(source);
     }
     claimWhatACutFileCounts(path, source);
     // The video, where there is one, is the first stream of the checksums.
@@ -228,6 +230,16 @@ std::optional<QStringList> wholeReadArguments(const QString& path, const SourceI
     return arguments + QStringList{"-c", "copy", "-f", "framecrc", "-"};
 }
 
+void stampSoundAnew(SourceInfo& source)
+{
+    source.SoundNeedsStamping = true;
+    source.SoundOrderUnread = false;
+    // Stamped at half its pace, the sound of 6 s ended 1.5 s before its picture by those times, and the line padded
+    // all of it by as much.
+    if (source.InputFormat.split(',').contains("mpegts"))
+        source.SoundPastPicture.reset();
+}
+
 QStringList soundOrderArguments(const QString& path, const SourceInfo& source)
 {
     return QStringList{"-v", "error"} + analysisOptions(source.AnalysedSeconds)
@@ -245,8 +257,9 @@ void takeWholeRead(SourceInfo& source, const QByteArray& checksums, bool succeed
     source.PictureTimesLost = pictureTimesLostIn(read);
     source.PictureTimesTaken = pictureTimesTakenIn(read);
     if (const std::optional<bool> bunched = source.SoundOrderUnread ? soundBunchedIn(read) : std::nullopt) {
-        source.SoundNeedsStamping = *bunched;
         source.SoundOrderUnread = false;
+        if (*bunched)
+            stampSoundAnew(source);
     }
 }
 

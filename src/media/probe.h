@@ -24,6 +24,9 @@ namespace tovicut {
 [[nodiscard]] std::optional<QStringList> wholeReadArguments(const QString& path, const SourceInfo& source);
 /// What that line's checksums tell of the source, where it ended well.
 void takeWholeRead(SourceInfo& source, const QByteArray& checksums, bool succeeded);
+/// Takes the source's sound for one whose timestamps do not follow its samples, which its line stamps anew from them.
+/// The times of a transport stream's last packets then tell nothing of where its sound ends.
+void stampSoundAnew(SourceInfo& source);
 /// The line that reads the first sound of all of a file as a copy reads it, whatever its size, into checksums of
 /// which `soundBunchedIn` tells whether it needs stamping anew.
 [[nodiscard]] QStringList soundOrderArguments(const QString& path, const SourceInfo& source);

@@ -1313,9 +1313,12 @@ TEST_P(ASoundThatOnlyAllOfItsFileTells, IsConvertedOnce)
     int runs = 0;
     QObject::connect(&scheduler, &Scheduler::consoleTextAdded,
                      [&](const JobPtr&, const QString& text) { runs += text.startsWith(testFFmpeg() + ' ') ? 1 : 0; });
+    // MXF pads the sound to the picture's end, by as much as the source's sound ends before it, which the last
+    // packets' times of a sound stamped anew do not tell.
     for (const auto& [preset, copies, stamp] : {std::tuple{"H264 Main Profile [.mp4]", false, "asetpts=N/SR/TB"},
+                                                std::tuple{"MXF Container [.mxf]", false, "asetpts=N/SR/TB"},
                                                 std::tuple{"Matroska Container [.mkv]", true, "-bsf:a:0 'setts="}}) {
-        if (!copies && !shape.encodes)
+        if ((!copies && !shape.encodes) || (QString(preset).startsWith("MXF") && !shape.stamped))
             continue;
         const JobPtr job = copies ? copyingJob(source, preset) : makeJob(source, preset);
         EXPECT_EQ(job->SoundNeedsStamping, shape.stamped) << preset;
