@@ -49,11 +49,12 @@ void planScans(BuildState& build)
         build.plan.loudnessScan = loudnessScan(build);
         build.uses({.kind = FFmpegPart::Kind::Filter, .name = "volumedetect"});
     }
-    // A conversion reads all of its source anyway: a source too large for its probe to read whole is read here, before
-    // the run that it decides, and so no longer over again after it.
+    // A conversion of all of its source reads all of it anyway: a source too large for its probe to read whole is read
+    // here, before the run that it decides, and so no longer over again after it. One of part of it reads that part
+    // alone, and finds out as it does.
     const bool hasOwnSound = std::ranges::any_of(build.audioStreams, &OutputAudioStream::fromSource);
     if (build.job.SoundOrderUnread && !build.job.SoundNeedsStamping && hasOwnSound && build.mergeSegments.empty()
-        && build.is<ConversionRequest>())
+        && !build.clock.range && build.is<ConversionRequest>())
         build.plan.soundOrderScan = soundOrderArguments(build.job.sourcePath, build.job);
     if (build.plan.checkCropDetectSize() || !build.plan.loudnessScan.isEmpty())
         build.uses({.kind = FFmpegPart::Kind::Muxer, .name = "null"});
