@@ -5,6 +5,7 @@
 
 #include "catalog/choices.h"
 #include "engine/output_reading.h"
+#include "media/transport_stream_ends.h"
 #include "model/filter_kind.h"
 #include "model/stored_text.h"
 #include "platform/files.h"
@@ -1323,8 +1324,10 @@ TEST_P(ASoundThatOnlyAllOfItsFileTells, IsConvertedOnce)
         const JobPtr job = copies ? copyingJob(source, preset) : makeJob(source, preset);
         EXPECT_EQ(job->SoundNeedsStamping, shape.stamped) << preset;
         if (shape.tooLargeForProbe) {
+            FileBytes bytes(source);
             job->SoundNeedsStamping = false;
             job->SoundOrderUnread = true;
+            job->SoundPastPicture = transportSoundPastPicture(bytes);
         }
         runs = 0;
         outcomes.clear();
