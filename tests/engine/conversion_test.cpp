@@ -280,10 +280,41 @@ TEST_F(Converting, AnMp3WhoseHeaderClaimsMoreFramesThanItHoldsIsWhole)
     EXPECT_THAT(errorLogs, IsEmpty());
 }
 
-TEST_F(Converting, AnOutputThatEndsBeforeItsSourceFailsAndIsKept)
+/// A source that ends before all that it claims: its output fails and, as the user asks, is kept, since by default a
+/// failed output is deleted, whatever failed it. Each source is a test of its own, so that they run side by side.
+struct AnOutputThatEndsBeforeItsSource : RunningBatch {
+    AnOutputThatEndsBeforeItsSource() { preferences.PrefDeleteTargetFileafterError = false; }
+
+    /// Each job fails with the reason, and its output is kept.
+    using Short = std::tuple<QString, const char*, bool, const char*>;
+    void failsAndIsKept(std::initializer_list<Short> jobs)
+    {
+        for (const auto& [source, preset, copies, reason] : jobs) {
+            const JobPtr job = copies ? copyingJob(source, preset) : makeJob(source, preset);
+            batch.add(job);
+            ASSERT_EQ(convert(job), Failed) << job->EncodeTerminalOutput;
+            EXPECT_THAT(errorLogs.last().toStdString(), ContainsRegex(reason));
+            EXPECT_TRUE(QFileInfo(job->outputFile).isFile());
+        }
+    }
+
+    /// A sound of another file that runs on past the claim makes the job long enough.
+    JobPtr besideVoice(const QString& source, const char* preset)
+    {
+        const JobPtr job = makeJob(source, preset);
+        AudioObject& sound = job->EncodeAudioStreamsObjects.front();
+        sound.ExternalFile = makeClip("voice.wav", {.seconds = 10, .picture = ""});
+        sound.AudioExternalFileDisplay = "voice.wav";
+        sound.ExternalaudioStreams = "Stream #0:0: Audio: pcm_s16le, 48000 Hz, mono, s16, 768 kb/s\n";
+        sound.streamID = 0;
+        sound.AudioItOffset = "0.5";
+        batch.add(job);
+        return job;
+    }
+};
+
+TEST_F(AnOutputThatEndsBeforeItsSource, OfAMovieWhoseIndexComesFirstFailsAndIsKeptOrDeletedAsTheUserAsks)
 {
-    // As the user asks: by default a failed output is deleted, whatever failed it.
-    preferences.PrefDeleteTargetFileafterError = false;
     // Its index comes first, so that ffmpeg reads on into the missing part as into a recording cut short under it.
     const JobPtr cut = addJob("cut.mov", {.seconds = 6, .size = "160x120", .options = {"-movflags", "+faststart"}});
     QFile source(cut->sourcePath);
@@ -293,18 +324,75 @@ TEST_F(Converting, AnOutputThatEndsBeforeItsSourceFailsAndIsKept)
     trimmed->EncodeTrimmingStart = "00:00:01";
     trimmed->EncodeTrimmingLength = "00:00:02";
 
+    EXPECT_EQ(convert(trimmed), Ready) << trimmed->EncodeTerminalOutput;
+    ASSERT_EQ(convert(cut), Failed);
+    EXPECT_THAT(errorLogs.last().toStdString(),
+                ContainsRegex(R"(The output holds [0-3]\.[0-9] s of 6\.0 s: the source ended early)"));
+    EXPECT_THAT(namesIn(outputFolder), ElementsAre("cut.mp4", "trimmed.mp4"));
+    EXPECT_FALSE(cut->IsConverted);
+
+    // Judged short, it is no more the job's output under its name than one that ffmpeg broke off.
+    preferences.PrefDeleteTargetFileafterError = true;
+    QFile::remove(cut->outputFile);
+    ASSERT_EQ(convert(cut), Failed);
+    EXPECT_FALSE(QFileInfo::exists(cut->outputFile));
+    EXPECT_THAT(namesIn(outputFolder), Not(Contains("cut.mp4")));
+}
+
+TEST_F(AnOutputThatEndsBeforeItsSource, OfAHalvedMovieFailsAndIsKept)
+{
     // Its sound alone is held to the length of the movie.
     const QString halved = makeClip("halved.mkv", {.seconds = 8, .size = "160x120"});
     QFile(halved).resize(QFileInfo(halved).size() / 2);
     const JobPtr sound = makeJob(halved, "MP3 [.mp3]");
     batch.add(sound);
+    ASSERT_EQ(convert(sound), Failed);
+    EXPECT_THAT(errorLogs.last().toStdString(),
+                ContainsRegex(R"(The output holds [3-4]\.[0-9] s of 8\.0 s: the source ended early)"));
+    // What ffmpeg read of the source must still reach all that it claims.
+    const JobPtr job = besideVoice(halved, "H264 Main Profile [.mp4]");
+    ASSERT_EQ(convert(job), Failed) << job->EncodeTerminalOutput;
+    EXPECT_THAT(errorLogs.last().toStdString(),
+                ContainsRegex(R"(FFmpeg read [3-4]\.[0-9] s of the 8\.0 s that the source)"));
+    EXPECT_THAT(namesIn(outputFolder), ElementsAre("halved.mp3", "halved.mp4"));
+}
 
-    // ffmpeg tells no damage of these: only the count of what it read shows that they end early.
+// ffmpeg tells no damage of these: only the count of what it read shows that they end early. A copy counts no frames
+// or samples, and its file's own clock tells how much of the source it holds.
+
+TEST_F(AnOutputThatEndsBeforeItsSource, OfASongFailsAndIsKept)
+{
     const QString song = makeClip("song.mp3", {.seconds = 5.4, .picture = ""});
     QFile(song).resize(QFileInfo(song).size() * 3 / 10);
+    ASSERT_NO_FATAL_FAILURE(failsAndIsKept({
+        {song, "MP3 [.mp3]", false, R"(The output holds 1\.[0-9] s of 5\.4 s: the source ended early)"},
+        {song, "MP3 [.mp3]", true, R"(The output holds 1\.[0-9] s of 5\.4 s: the source ended early)"},
+        {song, "MPEG Container [.mpg]", true, R"(The output holds 1\.[0-9] s of 5\.4 s: the source ended early)"},
+    }));
+    EXPECT_THAT(namesIn(outputFolder), ElementsAre("song.mp3", "song.mpg", "song_0.mp3"));
+}
+
+TEST_F(AnOutputThatEndsBeforeItsSource, OfAPhonesRecordingFailsAndIsKept)
+{
     const QString phone =
         makeClip("phone.mp4", {.seconds = 1.6, .size = "320x240", .options = {"-movflags", "+faststart"}});
     QFile(phone).resize(QFileInfo(phone).size() * 7 / 10);
+    ASSERT_NO_FATAL_FAILURE(failsAndIsKept({
+        {phone, "H264 Main Profile [.mp4]", false, R"(The output holds 1\.[0-2] s of 1\.6 s: the source ended early)"},
+        {phone, "Matroska Container [.mkv]", true, R"(The output holds 1\.[0-2] s of 1\.6 s: the source ended early)"},
+        // DV pads its picture and its sound to the job's end, and only the count of what it read tells what they hold.
+        {phone, "DV PAL [.dv]", false, R"(The output holds 1\.[0-2] s of 1\.6 s: the source ended early)"},
+    }));
+    // What ffmpeg read of the source must still reach all that it claims.
+    const JobPtr job = besideVoice(phone, "H264 Main Profile [.mp4]");
+    ASSERT_EQ(convert(job), Failed) << job->EncodeTerminalOutput;
+    EXPECT_THAT(errorLogs.last().toStdString(),
+                ContainsRegex(R"(FFmpeg read 1\.[0-2] s of the 1\.6 s that the source claims)"));
+    EXPECT_THAT(namesIn(outputFolder), ElementsAre("phone.dv", "phone.mkv", "phone.mp4", "phone_0.mp4"));
+}
+
+TEST_F(AnOutputThatEndsBeforeItsSource, OfACamerasAviFailsAndIsKept)
+{
     // ffmpeg takes the length of an AVI that stopped from what is left of it; its header counts all of its frames.
     const QString camera = makeClip("camera.avi", {.seconds = 4,
                                                    .size = "160x120",
@@ -312,50 +400,19 @@ TEST_F(Converting, AnOutputThatEndsBeforeItsSourceFailsAndIsKept)
                                                    .sounds = {"sine=frequency=300:sample_rate=32000"},
                                                    .options = {"-c:v", "mjpeg", "-c:a", "pcm_s16le"}});
     QFile(camera).resize(QFileInfo(camera).size() * 7 / 10);
-    // A copy counts no frames or samples, and its file's own clock tells how much of the source it holds.
-    const std::tuple<QString, const char*, bool, const char*> quietlyCut[]{
-        {song, "MP3 [.mp3]", false, R"(The output holds 1\.[0-9] s of 5\.4 s: the source ended early)"},
-        {phone, "H264 Main Profile [.mp4]", false, R"(The output holds 1\.[0-2] s of 1\.6 s: the source ended early)"},
-        {song, "MP3 [.mp3]", true, R"(The output holds 1\.[0-9] s of 5\.4 s: the source ended early)"},
-        {phone, "Matroska Container [.mkv]", true, R"(The output holds 1\.[0-2] s of 1\.6 s: the source ended early)"},
-        // DV pads its picture and its sound to the job's end, and only the count of what it read tells what they hold.
-        {phone, "DV PAL [.dv]", false, R"(The output holds 1\.[0-2] s of 1\.6 s: the source ended early)"},
-        {song, "MPEG Container [.mpg]", true, R"(The output holds 1\.[0-9] s of 5\.4 s: the source ended early)"},
+    ASSERT_NO_FATAL_FAILURE(failsAndIsKept({
         {camera, "H264 Main Profile [.mp4]", false, R"(The output holds 2\.[0-9] s of 4\.0 s: the source ended early)"},
         {camera, "WAV [.wav]", false, R"(The output holds 2\.[0-9] s of 4\.0 s: the source ended early)"},
         {camera, "Matroska Container [.mkv]", true, R"(The output holds 2\.[0-9] s of 4\.0 s: the source ended early)"},
-    };
-    for (const auto& [source, preset, copies, reason] : quietlyCut) {
-        const JobPtr job = copies ? copyingJob(source, preset) : makeJob(source, preset);
-        batch.add(job);
-        ASSERT_EQ(convert(job), Failed) << job->EncodeTerminalOutput;
-        EXPECT_THAT(errorLogs.last().toStdString(), ContainsRegex(reason));
-        EXPECT_TRUE(QFileInfo(job->outputFile).isFile());
-    }
-    // A sound of another file that runs on past the claim makes the job long enough: what ffmpeg read of the source
-    // must still reach all that it claims.
-    const QString voice = makeClip("voice.wav", {.seconds = 10, .picture = ""});
-    const auto besideVoice = [&](const QString& source, const char* preset) {
-        const JobPtr job = makeJob(source, preset);
-        AudioObject& sound = job->EncodeAudioStreamsObjects.front();
-        sound.ExternalFile = voice;
-        sound.AudioExternalFileDisplay = "voice.wav";
-        sound.ExternalaudioStreams = "Stream #0:0: Audio: pcm_s16le, 48000 Hz, mono, s16, 768 kb/s\n";
-        sound.streamID = 0;
-        sound.AudioItOffset = "0.5";
-        batch.add(job);
-        return job;
-    };
-    for (const auto& [source, reason] :
-         {std::pair{phone, R"(FFmpeg read 1\.[0-2] s of the 1\.6 s that the source claims)"},
-          std::pair{halved, R"(FFmpeg read [3-4]\.[0-9] s of the 8\.0 s that the source)"}}) {
-        const JobPtr job = besideVoice(source, "H264 Main Profile [.mp4]");
-        ASSERT_EQ(convert(job), Failed) << job->EncodeTerminalOutput;
-        EXPECT_THAT(errorLogs.last().toStdString(), ContainsRegex(reason));
-    }
+    }));
     // A job that reads nothing of the source, the sound of another file alone, holds all that it asks for.
     const JobPtr voiceAlone = besideVoice(camera, "MP3 [.mp3]");
     EXPECT_EQ(convert(voiceAlone), Ready) << voiceAlone->EncodeTerminalOutput;
+    EXPECT_THAT(namesIn(outputFolder), ElementsAre("camera.mkv", "camera.mp3", "camera.mp4", "camera.wav"));
+}
+
+TEST_F(AnOutputThatEndsBeforeItsSource, OfARecordingStillBeingWrittenFailsAndIsKept)
+{
     // A recorder that goes on writing the source while ffmpeg reads it: ffmpeg stops at what was then its end.
     const JobPtr growing = makeJob(makeClip("take.wav", {.seconds = 4, .picture = ""}), "WAV [.wav]");
     batch.add(growing);
@@ -368,27 +425,7 @@ TEST_F(Converting, AnOutputThatEndsBeforeItsSourceFailsAndIsKept)
                                                                    .toUtf8());
     ASSERT_EQ(convert(growing), Failed);
     EXPECT_THAT(errorLogs.last(), Holds("The source grew from 375.08 KB to 863.36 KB while FFmpeg read "));
-    preferences.SelectedFFmpegBinary = testFFmpeg();
-
-    EXPECT_EQ(convert(trimmed), Ready) << trimmed->EncodeTerminalOutput;
-    ASSERT_EQ(convert(cut), Failed);
-    EXPECT_THAT(errorLogs.last().toStdString(),
-                ContainsRegex(R"(The output holds [0-3]\.[0-9] s of 6\.0 s: the source ended early)"));
-    ASSERT_EQ(convert(sound), Failed);
-    EXPECT_THAT(errorLogs.last().toStdString(),
-                ContainsRegex(R"(The output holds [3-4]\.[0-9] s of 8\.0 s: the source ended early)"));
-    EXPECT_THAT(namesIn(outputFolder),
-                ElementsAre("camera.mkv", "camera.mp3", "camera.mp4", "camera.wav", "cut.mp4", "halved.mp3",
-                            "halved.mp4", "phone.dv", "phone.mkv", "phone.mp4", "phone_0.mp4", "song.mp3", "song.mpg",
-                            "song_0.mp3", "take.wav", "trimmed.mp4"));
-    EXPECT_FALSE(cut->IsConverted);
-
-    // Judged short, it is no more the job's output under its name than one that ffmpeg broke off.
-    preferences.PrefDeleteTargetFileafterError = true;
-    QFile::remove(cut->outputFile);
-    ASSERT_EQ(convert(cut), Failed);
-    EXPECT_FALSE(QFileInfo::exists(cut->outputFile));
-    EXPECT_THAT(namesIn(outputFolder), Not(Contains("cut.mp4")));
+    EXPECT_THAT(namesIn(outputFolder), ElementsAre("take.wav"));
 }
 
 // A recorder that restarted: its clock stands 600 s later in the second half.
