@@ -591,37 +591,79 @@ TEST_P(ACamerasOgg, HasAWholePicture)
 INSTANTIATE_TEST_SUITE_P(Codec, ACamerasOgg, testing::Values("libtheora", "libvpx"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
-TEST_F(Converting, AChangeOfRateDoesNotFail)
+/// A job whose picture changes its rate on the way.
+struct RateChange {
+    const char* name;
+    JobPtr (*job)();
+};
+
+/// Each change is a test of its own, which makes only its own source, so that they run side by side.
+struct AChangeOfRate : RunningBatch, testing::WithParamInterface<RateChange> {};
+
+TEST_P(AChangeOfRate, DoesNotFail)
 {
-    // Frames repeated or left out to make another rate, and the frames of each field.
-    const JobPtr bob = makeJob(makeClip("interlaced.mov", {.seconds = 2, .size = "160x120"}), "MP4 Container [.mp4]");
-    bob->EncodeFilterObjects.push_back({.filterType = filterTypeOf(FilterKind::Yadif).text, .YadifMode = 1});
-    const JobPtr chosen = makeJob(makeClip("chosen.mov", {.seconds = 2, .size = "160x120"}), "MP4 Container [.mp4]");
-    chosen->EncodeVideoStreamsObjects->fps = "30";
-    // A cover is one still beside the sound, and so is a picture of its own.
-    const QString covered = scratchPath("covered.mp3");
-    runFFmpeg({"-i", makeClip("song.mp3", {.seconds = 2, .picture = ""}), "-i", makePicture("cover.png"), "-map", "0",
-               "-map", "1", "-c", "copy", "-disposition:v", "attached_pic", covered});
-    const QString late = makeClip("late picture.mp4", {.seconds = 3, .size = "320x240", .pictureStart = 0.6});
-    const std::vector<JobPtr> changes{
-        makeJob(covered, "H264 Main Profile [.mp4]"),
-        makeJob(makePicture("still.png", "blue", 64, 48), "H264 Main Profile [.mp4]"),
-        makeJob(makeClip("film.mov", {.seconds = 2, .size = "160x120", .rate = "24"}), "DV PAL [.dv]"),
-        makeJob(makeClip("slow.mov", {.seconds = 2, .size = "160x120", .rate = "15"}), "DV NTSC [.dv]"),
-        makeJob(makeClip("fast.mov", {.seconds = 2, .size = "160x120", .rate = "50"}), "DV PAL [.dv]"),
-        makeJob(makeClip("phone.mp4", variableRate(2)), "DV PAL [.dv]"),
-        // A camera's picture that begins after its sound is filled up to its start, or keeps its own start.
-        makeJob(late, "DV PAL [.dv]"),
-        makeJob(late, "H264 Main Profile [.mp4]"),
-        bob,
-        chosen,
-    };
-    for (const JobPtr& job : changes) {
-        batch.add(job);
-        EXPECT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
-    }
+    const JobPtr job = GetParam().job();
+    batch.add(job);
+    EXPECT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
     EXPECT_THAT(errorLogs, IsEmpty());
 }
+
+/// A camera's picture that begins after its sound is filled up to its start, or keeps its own start.
+QString latePicture()
+{
+    return makeClip("late picture.mp4", {.seconds = 3, .size = "320x240", .pictureStart = 0.6});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Converting, AChangeOfRate,
+    testing::Values(
+        // A cover is one still beside the sound, and so is a picture of its own.
+        RateChange{"CoverBesideASong",
+                   [] {
+                       const QString covered = scratchPath("covered.mp3");
+                       runFFmpeg({"-i", makeClip("song.mp3", {.seconds = 2, .picture = ""}), "-i",
+                                  makePicture("cover.png"), "-map", "0", "-map", "1", "-c", "copy", "-disposition:v",
+                                  "attached_pic", covered});
+                       return makeJob(covered, "H264 Main Profile [.mp4]");
+                   }},
+        RateChange{"Still",
+                   [] { return makeJob(makePicture("still.png", "blue", 64, 48), "H264 Main Profile [.mp4]"); }},
+        // Frames repeated or left out to make another rate.
+        RateChange{"FilmIntoPal",
+                   [] {
+                       return makeJob(makeClip("film.mov", {.seconds = 2, .size = "160x120", .rate = "24"}),
+                                      "DV PAL [.dv]");
+                   }},
+        RateChange{"SlowIntoNtsc",
+                   [] {
+                       return makeJob(makeClip("slow.mov", {.seconds = 2, .size = "160x120", .rate = "15"}),
+                                      "DV NTSC [.dv]");
+                   }},
+        RateChange{"FastIntoPal",
+                   [] {
+                       return makeJob(makeClip("fast.mov", {.seconds = 2, .size = "160x120", .rate = "50"}),
+                                      "DV PAL [.dv]");
+                   }},
+        RateChange{"VariableIntoPal", [] { return makeJob(makeClip("phone.mp4", variableRate(2)), "DV PAL [.dv]"); }},
+        RateChange{"LatePictureIntoPal", [] { return makeJob(latePicture(), "DV PAL [.dv]"); }},
+        RateChange{"LatePictureIntoMp4", [] { return makeJob(latePicture(), "H264 Main Profile [.mp4]"); }},
+        // The frames of each field.
+        RateChange{"EachField",
+                   [] {
+                       const JobPtr bob = makeJob(makeClip("interlaced.mov", {.seconds = 2, .size = "160x120"}),
+                                                  "MP4 Container [.mp4]");
+                       bob->EncodeFilterObjects.push_back(
+                           {.filterType = filterTypeOf(FilterKind::Yadif).text, .YadifMode = 1});
+                       return bob;
+                   }},
+        RateChange{"Chosen",
+                   [] {
+                       const JobPtr chosen =
+                           makeJob(makeClip("chosen.mov", {.seconds = 2, .size = "160x120"}), "MP4 Container [.mp4]");
+                       chosen->EncodeVideoStreamsObjects->fps = "30";
+                       return chosen;
+                   }}),
+    [](const testing::TestParamInfo<RateChange>& info) { return std::string(info.param.name); });
 
 /// A writer that runs the real ffmpeg and then leaves only the first half of the output under its name, as a disk
 /// that lost the rest would, or writes the output as into a pipe, whose header tells no length.
