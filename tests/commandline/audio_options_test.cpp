@@ -484,52 +484,64 @@ INSTANTIATE_TEST_SUITE_P(AudioOptions, ChannelsWithoutNames,
                                     + unnamed.param.codec;
                          });
 
-TEST(AudioOptions, TheNotesSayWhereTheOutputKeepsNoNamesOfTheChannels)
+/// A sound whose output keeps no names of its channels. Each is a test of its own, which makes only its own source, so
+/// that they run side by side.
+struct NamelessOutput {
+    const char* name;
+    const char* layout;
+    const char* container; ///< Of the source
+    const char* preset;
+    const char* codec;
+    const char* channels;
+    const char* note;
+    const char* readAs = ""; ///< Where the reader names the channels
+};
+
+const NamelessOutput namelessOutputs[]{
+    {"2.1 as 7 into AAC", "2.1", "wav", "AAC [.m4a]", "AAC", "7",
+     "AAC keeps no names of these 7 channels, which a player takes as 6.1"},
+    {"6.1 into AAC", "6.1", "wav", "MP4 Container [.mp4]", "AAC", Stored::Original,
+     "AAC keeps no names of these 7 channels"},
+    {"2.1 into PCM in Matroska", "2.1", "aiff", "Matroska Container [.mkv]", "PCM_S16LE", Stored::Original,
+     "Matroska's PCM keeps no names of these 3 channels"},
+    {"quad side copied into Matroska", "quad(side)", "wav", "Matroska Container [.mkv]", Stored::PassThru,
+     Stored::Original, "Matroska's PCM keeps no names of these 4 channels, which a player takes as 4.0"},
+    {"hexadecagonal into WAV", "hexadecagonal", "mov", "WAV [.wav]", "PCM_S16LE", Stored::Original,
+     "WAV keeps no names of these 16 channels: its channel mask has no place for WL and WR"},
+    {"6 without names into FLAC", "6c", "wav", "FLAC [.flac]", "FLAC", Stored::Original,
+     "FLAC gives the source's 6 channels, which have no names, those of 5.1", "5.1"},
+    {"6 without names into ALAC", "6c", "wav", "ALAC [.m4a]", "ALAC", Stored::Original,
+     "ALAC gives the source's 6 channels, which have no names, those of 5.1", "5.1"},
+    // Its reader names them, the fourth an LFE.
+    {"6 without names into a transport stream", "6c", "wav", "MPEG TS Container [.ts]", "PCM_S24LE", Stored::Original,
+     "a player takes these 6 as 5.1", "5.1"},
+};
+
+struct TheNotes : testing::TestWithParam<NamelessOutput> {};
+
+TEST_P(TheNotes, SayWhereTheOutputKeepsNoNamesOfTheChannels)
 {
     // A player then takes the channels as it guesses of their count, which may put a channel in another speaker.
-    const struct {
-        const char* layout;
-        const char* container; ///< Of the source
-        const char* preset;
-        const char* codec;
-        const char* channels;
-        const char* note;
-        const char* readAs = ""; ///< Where the reader names the channels
-    } cases[] = {
-        {"2.1", "wav", "AAC [.m4a]", "AAC", "7", "AAC keeps no names of these 7 channels, which a player takes as 6.1"},
-        {"6.1", "wav", "MP4 Container [.mp4]", "AAC", Stored::Original, "AAC keeps no names of these 7 channels"},
-        {"2.1", "aiff", "Matroska Container [.mkv]", "PCM_S16LE", Stored::Original,
-         "Matroska's PCM keeps no names of these 3 channels"},
-        {"quad(side)", "wav", "Matroska Container [.mkv]", Stored::PassThru, Stored::Original,
-         "Matroska's PCM keeps no names of these 4 channels, which a player takes as 4.0"},
-        {"hexadecagonal", "mov", "WAV [.wav]", "PCM_S16LE", Stored::Original,
-         "WAV keeps no names of these 16 channels: its channel mask has no place for WL and WR"},
-        {"6c", "wav", "FLAC [.flac]", "FLAC", Stored::Original,
-         "FLAC gives the source's 6 channels, which have no names, those of 5.1", "5.1"},
-        {"6c", "wav", "ALAC [.m4a]", "ALAC", Stored::Original,
-         "ALAC gives the source's 6 channels, which have no names, those of 5.1", "5.1"},
-        // Its reader names them, the fourth an LFE.
-        {"6c", "wav", "MPEG TS Container [.ts]", "PCM_S24LE", Stored::Original, "a player takes these 6 as 5.1", "5.1"},
-    };
-    for (const auto& [layout, container, preset, codec, channels, note, readAs] : cases) {
-        SCOPED_TRACE(QString("%1 into %2 as %3").arg(layout, preset, channels).toStdString());
-        const QString source =
-            makeClip(QString("%1.%2").arg(layout, container),
-                     {.seconds = 0.3,
-                      .picture = "",
-                      .sounds = {"sine=r=48000,aformat=channel_layouts=" + QString(layout)},
-                      .options = QString(container) == "mov" ? QStringList{"-c:a", "pcm_s16le"} : QStringList()});
-        if (QString(layout).endsWith('c'))
-            clearChannelMask(source);
-        const JobPtr job = makeJob(source, preset);
-        job->EncodeAudioStreamsObjects.at(0).codec = codec;
-        job->EncodeAudioStreamsObjects.at(0).channels = channels;
-        EXPECT_THAT(planOf(*job).StatusAudioNotes.join(' '), Holds(note));
-        const ReadBack output = readBack(converted(*job));
-        ASSERT_EQ(output.ofKind("audio").size(), 1U);
-        EXPECT_EQ(output.ofKind("audio").front()->layout, readAs);
-    }
+    const auto& [name, layout, container, preset, codec, channels, note, readAs] = GetParam();
+    const QString source =
+        makeClip(QString("%1.%2").arg(layout, container),
+                 {.seconds = 0.3,
+                  .picture = "",
+                  .sounds = {"sine=r=48000,aformat=channel_layouts=" + QString(layout)},
+                  .options = QString(container) == "mov" ? QStringList{"-c:a", "pcm_s16le"} : QStringList()});
+    if (QString(layout).endsWith('c'))
+        clearChannelMask(source);
+    const JobPtr job = makeJob(source, preset);
+    job->EncodeAudioStreamsObjects.at(0).codec = codec;
+    job->EncodeAudioStreamsObjects.at(0).channels = channels;
+    EXPECT_THAT(planOf(*job).StatusAudioNotes.join(' '), Holds(note));
+    const ReadBack output = readBack(converted(*job));
+    ASSERT_EQ(output.ofKind("audio").size(), 1U);
+    EXPECT_EQ(output.ofKind("audio").front()->layout, readAs);
 }
+
+INSTANTIATE_TEST_SUITE_P(AudioOptions, TheNotes, testing::ValuesIn(namelessOutputs),
+                         [](const auto& info) { return testNameOf(info.param.name); });
 
 TEST(AudioOptions, Mp4NamesChannelsOfPcmThatHaveNoneOrRefusesACountWithoutNames)
 {
