@@ -259,26 +259,33 @@ QString mp3ThatClaimsThriceItsFrames()
     return path;
 }
 
-TEST_F(Converting, AnMp3WhoseHeaderClaimsMoreFramesThanItHoldsIsWhole)
+/// A format that the MP3 is converted or copied into. Each is a test of its own, which makes only its own source, so
+/// that they run side by side.
+struct AnMp3 : RunningBatch, testing::WithParamInterface<std::pair<const char*, bool>> {};
+
+TEST_P(AnMp3, WhoseHeaderClaimsMoreFramesThanItHoldsIsWhole)
 {
     // The header states 18.1 s; its bytes are all there, and the frames that a player plays last 6 s.
     const QString claims = mp3ThatClaimsThriceItsFrames();
-    const std::pair<const char*, bool> jobs[]{
-        {"H264 Main Profile [.mp4]", false}, {"Matroska Container [.mkv]", false}, {"MP3 [.mp3]", false},
-        {"FLV Container [.flv]", false},     {"Matroska Container [.mkv]", true},
-    };
-    for (const auto& [preset, copies] : jobs) {
-        const JobPtr job = copies ? copyingJob(claims, preset) : makeJob(claims, preset);
-        batch.add(job);
-        ASSERT_EQ(convert(job), Ready) << preset << ' ' << copies << '\n' << job->EncodeTerminalOutput;
-        const ReadBack read = readBack(job->outputFile);
-        const auto sound = std::ranges::find(read.streams, QString("audio"), &ReadStream::kind);
-        ASSERT_NE(sound, read.streams.end()) << preset;
-        EXPECT_NEAR(sound->seconds, 6, 0.1) << preset << ' ' << copies;
-        std::filesystem::remove(job->outputFile.toStdString());
-    }
+    const auto& [preset, copies] = GetParam();
+    const JobPtr job = copies ? copyingJob(claims, preset) : makeJob(claims, preset);
+    batch.add(job);
+    ASSERT_EQ(convert(job), Ready) << preset << ' ' << copies << '\n' << job->EncodeTerminalOutput;
+    const ReadBack read = readBack(job->outputFile);
+    const auto sound = std::ranges::find(read.streams, QString("audio"), &ReadStream::kind);
+    ASSERT_NE(sound, read.streams.end()) << preset;
+    EXPECT_NEAR(sound->seconds, 6, 0.1) << preset << ' ' << copies;
     EXPECT_THAT(errorLogs, IsEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Converting, AnMp3,
+                         testing::Values(std::pair{"H264 Main Profile [.mp4]", false},
+                                         std::pair{"Matroska Container [.mkv]", false}, std::pair{"MP3 [.mp3]", false},
+                                         std::pair{"FLV Container [.flv]", false},
+                                         std::pair{"Matroska Container [.mkv]", true}),
+                         [](const auto& info) {
+                             return testNameOf(info.param.first) + (info.param.second ? "Copied" : "");
+                         });
 
 /// A source that ends before all that it claims: its output fails and, as the user asks, is kept, since by default a
 /// failed output is deleted, whatever failed it. Each source is a test of its own, so that they run side by side.
