@@ -1605,50 +1605,77 @@ QString takesJoined(const QString& name)
 /// The formats that end their picture and sound together, or give the picture a rate of their own, are held to what
 /// the line writes: the rate of GXF's size rather than the one chosen, a picture held for as long as a sound of another
 /// file lasts from its offset, and takes joined end to end, whose clock begins again with each, held to what the
-/// source's packets last rather than to the length that the clock claims.
-TEST_F(Converting, PaddedHeldAndForcedStreamsAreHeldToWhatTheLineWrites)
-{
-    // Two of GXF's packets of sound, which it would otherwise fill up with silence.
-    const QString clip = makeClip("clip.mp4", {.seconds = 1.36, .size = "160x120"});
-    // Its picture ends after half a second of its two of sound, which the voice takes the place of.
-    const QString longSound = makeClip("long sound.mp4", {.seconds = 0.5, .size = "160x120", .soundEndsEarly = -1.5});
-    const QString voice = makeClip("voice.wav", {.seconds = 1.5, .picture = ""});
-    const QString takes = takesJoined("takes.ts");
-    // A camera's AVI, whose length is not known before the run: at 25 fps its picture gets a frame more than it lasts.
-    const QString camera =
-        makeClip("camera.avi",
-                 {.seconds = 2.4, .size = "160x120", .rate = "30", .options = {"-c:v", "mjpeg", "-c:a", "pcm_s16le"}});
-    // Four of GXF's packets of sound, at 30 fps: with copied timestamps the line writes GXF's 25 fps in the graph.
-    const QString clip30 = makeClip("clip30.mp4", {.seconds = 2.7, .size = "160x120", .rate = "30"});
-    const std::tuple<QString, const char*, const char*, bool, double> cases[]{
-        {clip, "GXF Container [.gxf]", "50", false, 1.36},
-        {clip30, "GXF Container [.gxf]", "copied timestamps", false, 2.7},
-        {clip, "DV PAL [.dv]", "", true, 2},
-        {longSound, "DV PAL [.dv]", "", true, 2},
-        {camera, "DV PAL [.dv]", "", true, 2.4},
-    };
-    for (const auto& [source, preset, rate, beside, seconds] : cases) {
-        const JobPtr job = makeJob(source, preset);
-        if (QString(rate) == "copied timestamps")
-            job->EncodeAdvancedObject.EncodeOption_CopyTimestamp = true;
-        else if (*rate != '\0')
-            job->EncodeVideoStreamsObjects->fps = rate;
-        if (beside) {
-            AudioObject& sound = job->EncodeAudioStreamsObjects.front();
-            sound.ExternalFile = voice;
-            sound.ExternalSeconds = 1.5;
-            sound.AudioItOffset = "0.5";
-        }
-        batch.add(job);
-        SCOPED_TRACE(QString("%1 %2 %3").arg(source, preset, rate).toStdString());
-        ASSERT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
-        EXPECT_NEAR(packetSeconds(job->outputFile, "video"), seconds, 0.1);
-        EXPECT_NEAR(packetSeconds(job->outputFile, "audio"), seconds, 0.1);
-    }
-    EXPECT_THAT(errorLogs, IsEmpty());
+/// source's packets last rather than to the length that the clock claims. Each source and format is a test of its own,
+/// which makes only its own source, so that they run side by side.
+struct HeldStream {
+    const char* name;
+    QString (*source)();
+    const char* preset;
+    const char* rate;
+    bool beside; ///< Beside a voice of 1.5 s from 0.5 s on, which takes the place of the source's sound
+    double seconds;
+};
 
+struct PaddedHeldAndForced : RunningBatch, testing::WithParamInterface<HeldStream> {};
+
+TEST_P(PaddedHeldAndForced, StreamsAreHeldToWhatTheLineWrites)
+{
+    const auto& [name, source, preset, rate, beside, seconds] = GetParam();
+    const JobPtr job = makeJob(source(), preset);
+    if (QString(rate) == "copied timestamps")
+        job->EncodeAdvancedObject.EncodeOption_CopyTimestamp = true;
+    else if (*rate != '\0')
+        job->EncodeVideoStreamsObjects->fps = rate;
+    if (beside) {
+        AudioObject& sound = job->EncodeAudioStreamsObjects.front();
+        sound.ExternalFile = makeClip("voice.wav", {.seconds = 1.5, .picture = ""});
+        sound.ExternalSeconds = 1.5;
+        sound.AudioItOffset = "0.5";
+    }
+    batch.add(job);
+    ASSERT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
+    EXPECT_NEAR(packetSeconds(job->outputFile, "video"), seconds, 0.1);
+    EXPECT_NEAR(packetSeconds(job->outputFile, "audio"), seconds, 0.1);
+    EXPECT_THAT(errorLogs, IsEmpty());
+}
+
+/// Two of GXF's packets of sound, which it would otherwise fill up with silence.
+QString heldClip()
+{
+    return makeClip("clip.mp4", {.seconds = 1.36, .size = "160x120"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Converting, PaddedHeldAndForced,
+    testing::Values(
+        HeldStream{"ClipIntoGxfAt50", heldClip, "GXF Container [.gxf]", "50", false, 1.36},
+        // Four of GXF's packets of sound, at 30 fps: with copied timestamps the line writes GXF's 25 fps in the graph.
+        HeldStream{"ClipOf30FpsIntoGxfWithCopiedTimestamps",
+                   [] { return makeClip("clip30.mp4", {.seconds = 2.7, .size = "160x120", .rate = "30"}); },
+                   "GXF Container [.gxf]", "copied timestamps", false, 2.7},
+        HeldStream{"ClipIntoDvBesideAVoice", heldClip, "DV PAL [.dv]", "", true, 2},
+        // Its picture ends after half a second of its two of sound, which the voice takes the place of.
+        HeldStream{
+            "LongSoundIntoDvBesideAVoice",
+            [] { return makeClip("long sound.mp4", {.seconds = 0.5, .size = "160x120", .soundEndsEarly = -1.5}); },
+            "DV PAL [.dv]", "", true, 2},
+        // A camera's AVI, whose length is not known before the run: at 25 fps its picture gets a frame more than it
+        // lasts.
+        HeldStream{"CamerasAviIntoDvBesideAVoice",
+                   [] {
+                       return makeClip("camera.avi", {.seconds = 2.4,
+                                                      .size = "160x120",
+                                                      .rate = "30",
+                                                      .options = {"-c:v", "mjpeg", "-c:a", "pcm_s16le"}});
+                   },
+                   "DV PAL [.dv]", "", true, 2.4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Converting, TakesJoinedEndToEndAreHeldToWhatTheirPacketsLast)
+{
     // Their clock claims the first take alone, and padded to that DV ends there. ffmpeg 7.1 decodes the first frames of
     // the second take, and its counts tell the loss before the source's packets do.
+    const QString takes = takesJoined("takes.ts");
     const JobPtr dv = makeJob(takes, "DV PAL [.dv]");
     batch.add(dv);
     ASSERT_EQ(convert(dv), Failed) << dv->EncodeTerminalOutput;
