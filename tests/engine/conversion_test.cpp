@@ -692,46 +692,64 @@ QString halvingFFmpeg(bool likeAPipe = false)
 // ffmpeg counts the frames of a phone's recording at a rate of its own guess, which its timestamps mislead: a recording
 // of variable rate stamps them on a fine clock, from which ffmpeg reads 240 fps (here takes of one joined by a copy, as
 // a player's loop leaves them), and one whose frames now and then step by a field, in a transport stream, reads as 60.
-TEST_F(Converting, APhonesRecordingIsDoneWholeWhateverRateItsTimestampsSuggestAndTheBatchEnds)
+// Each is a test of its own, which makes only its own source, so that they run side by side.
+struct PhoneRecording {
+    const char* name;
+    QString (*source)();
+    const char* tbr;
+};
+
+struct APhonesRecording : RunningBatch, testing::WithParamInterface<PhoneRecording> {};
+
+constexpr const char* phoneLavfi =
+    "-y -f lavfi -i testsrc2=s=320x240:r=60:d=1.4 -f lavfi -i sine=sample_rate=48000:d=1.4";
+
+QString loopedPhone()
 {
     const QString take = scratchPath("take.mp4");
-    const QString lavfi = "-y -f lavfi -i testsrc2=s=320x240:r=60:d=1.4 -f lavfi -i sine=sample_rate=48000:d=1.4";
     runFFmpeg(
-        lavfi.split(' ')
+        QString(phoneLavfi).split(' ')
         + QString("-vsync vfr -enc_time_base:v 1/90000 -c:v libx264 -c:a aac -video_track_timescale 90000").split(' ')
         + QStringList{"-vf", "settb=1/90000,setpts='375*floor(N*9.41+2*sin(N*1.7))'", take});
     const QString looped = scratchPath("looped.mp4");
     runFFmpeg({"-y", "-stream_loop", "5", "-i", take, "-t", "8", "-c", "copy", looped});
-    const QString joined = scratchPath("joined.ts");
-    QFile both(joined);
-    ASSERT_TRUE(both.open(QIODevice::WriteOnly));
+    return looped;
+}
+
+QString steppedPhone()
+{
     // A copy stamps the frames on the transport stream's own clock, as the phone did; its encoder wrote 30 fps.
     const QString made = scratchPath("made.ts");
-    runFFmpeg(lavfi.split(' ') + QStringList{"-c:v", "libx264", "-bf", "0", "-r", "30", "-c:a", "aac", made});
+    runFFmpeg(QString(phoneLavfi).split(' ')
+              + QStringList{"-c:v", "libx264", "-bf", "0", "-r", "30", "-c:a", "aac", made});
     const QString stepped = scratchPath("stepped.ts");
     runFFmpeg(
         {"-y", "-i", made, "-c", "copy", "-bsf:v", R"(setts=ts=PTS+if(eq(mod(N\,4)\,1)\,1/(60*TB)\,0))", stepped});
-    QFile part(stepped);
-    ASSERT_TRUE(part.open(QIODevice::ReadOnly));
-    const QByteArray bytes = part.readAll();
-    both.write(bytes + bytes);
-    both.close();
-
-    preferences.PrefAfterFinished = AfterFinished::Quit;
-    for (const auto& [phone, tbr] : {std::pair{looped, "240 tbr"}, {joined, "60 tbr"}}) {
-        const JobPtr job = addJobFor(phone);
-        ASSERT_THAT(job->VideoStreams.toStdString(), testing::HasSubstr(tbr));
-        EXPECT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
-        const ReadBack source = readBack(phone);
-        const ReadBack read = readBack(job->outputFile);
-        ASSERT_EQ(read.ofKind("video").size(), 1U) << phone;
-        EXPECT_NEAR(read.ofKind("video").front()->seconds, source.ofKind("video").front()->seconds, 0.08) << phone;
-        // Resampled by time at one rate, a frame that the source shows longer than a slot is repeated, and one of
-        // two that crowd a slot left out: a few either way, where a count at ffmpeg's guess of 240 fps lost most.
-        EXPECT_NEAR(read.ofKind("video").front()->frames, source.ofKind("video").front()->frames, 4) << phone;
-    }
-    EXPECT_EQ(quits, 2);
+    const QByteArray bytes = contentOf(stepped);
+    return makeFile("joined.ts", bytes + bytes);
 }
+
+TEST_P(APhonesRecording, IsDoneWholeWhateverRateItsTimestampsSuggestAndTheBatchEnds)
+{
+    const QString phone = GetParam().source();
+    preferences.PrefAfterFinished = AfterFinished::Quit;
+    const JobPtr job = addJobFor(phone);
+    ASSERT_THAT(job->VideoStreams.toStdString(), testing::HasSubstr(GetParam().tbr));
+    EXPECT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
+    const ReadBack source = readBack(phone);
+    const ReadBack read = readBack(job->outputFile);
+    ASSERT_EQ(read.ofKind("video").size(), 1U) << phone;
+    EXPECT_NEAR(read.ofKind("video").front()->seconds, source.ofKind("video").front()->seconds, 0.08) << phone;
+    // Resampled by time at one rate, a frame that the source shows longer than a slot is repeated, and one of
+    // two that crowd a slot left out: a few either way, where a count at ffmpeg's guess of 240 fps lost most.
+    EXPECT_NEAR(read.ofKind("video").front()->frames, source.ofKind("video").front()->frames, 4) << phone;
+    EXPECT_EQ(quits, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Converting, APhonesRecording,
+                         testing::Values(PhoneRecording{"Looped", loopedPhone, "240 tbr"},
+                                         PhoneRecording{"SteppedByAField", steppedPhone, "60 tbr"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A phone stamps the frames of its variable rate on a fine clock, and some come closer than a frame of the one rate
 // that RealMedia, or a chosen rate, writes: ffmpeg's constant rate gave each a slot of its own and pushed the crowded
