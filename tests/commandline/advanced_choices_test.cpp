@@ -246,12 +246,13 @@ JobPtr jobFor(const Sweep& sweep)
     video.bitratePreset = 0;
     video.bitrateManual = "800";
     if (video.codec == "DNxHD") {
-        // Its smallest pictures: its search for the best macroblock decision takes seconds for each.
+        // Its smallest pictures: its search for the best macroblock decision takes seconds for each, as it tries every
+        // quantizer up to 1024 on every macroblock. This picture is written the same with those up to 64.
         video.resolutionX = "1280";
         video.resolutionY = "720";
         video.PixelFormat = "yuv422p";
         video.bitrateManual = "90000";
-        job->EncodeGeneralObject.EncodeOption_CustomEncodeoptions = "-frames:v 1";
+        job->EncodeGeneralObject.EncodeOption_CustomEncodeoptions = "-frames:v 1 -qmax 64";
     }
     return job;
 }

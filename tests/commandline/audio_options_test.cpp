@@ -364,72 +364,86 @@ std::pair<QString, std::vector<double>> tonesIn(const QString& layout, const QSt
     return {QString("aevalsrc=%1:s=48000:c=%2:d=0.6").arg(expressions.join('|'), layout), pitches};
 }
 
-TEST(AudioOptions, EveryChannelOfTheSourceIsHeardApartInTheOutput)
+constexpr const char* sixteenSpeakers = "FL+FR+FC+BL+BR+BC+SL+SR+TFL+TFC+TFR+TBL+TBC+TBR+WL+WR";
+
+/// A source's channels converted into a format. Each is a test of its own, which makes only its own source, so that
+/// they run side by side.
+struct HeardApart {
+    const char* name;
+    const char* layout;
+    const char* speakers;
+    const char* preset;
+    const char* codec;
+    const char* channels;
+    const char* written;           ///< The layout read back
+    const char* container = "wav"; ///< Of the source
+};
+
+const HeardApart heardApart[]{
+    // DVD PCM holds an LFE in 7.1 alone, and stereo would drop it.
+    {"2.1 into DVD PCM", "2.1", "FL+FR+LFE", "MPEG PS Container [.ps]", "PCM_S16LE", Stored::Original, "7.1"},
+    // ALAC's 4.0 would fold both sides into one back centre.
+    {"quad side into ALAC", "quad(side)", "FL+FR+SL+SR", "ALAC [.m4a]", "ALAC", Stored::Original, "5.0"},
+    {"quad side into FLAC as 4.0", "quad(side)", "FL+FR+SL+SR", "FLAC [.flac]", "FLAC", "4.0", "4.0"},
+    // The resampler knows no place for the speakers above and the wides, on ffmpeg 5 at least.
+    {"hexadecagonal into FLAC", "hexadecagonal", sixteenSpeakers, "FLAC [.flac]", "FLAC", Stored::Original,
+     "octagonal"},
+    // At the bitrate of the preset, a band of 15 kHz would leave some of sixteen silent.
+    {"hexadecagonal into AAC", "hexadecagonal", sixteenSpeakers, "AAC [.m4a]", "AAC", Stored::Original, "16 channels"},
+    // The LFE is mixed into what cannot hold one, rather than dropped.
+    {"5.1 into MP3", "5.1", "FL+FR+FC+LFE+BL+BR", "MP3 [.mp3]", "MP3", Stored::Original, "stereo"},
+    {"7.1 into GXF", "7.1", "FL+FR+FC+LFE+BL+BR+SL+SR", "GXF Container [.gxf]", "PCM_S16LE", Stored::Original, "mono"},
+    {"5.1 into AC3 as stereo", "5.1", "FL+FR+FC+LFE+BL+BR", "AC3 [.ac3]", "AC3", "Stereo", "stereo"},
+    // ALAC's eight channels are 7.1(wide), into whose backs ffmpeg would fold the sides.
+    {"7.1 into ALAC as 7.1", "7.1", "FL+FR+FC+LFE+BL+BR+SL+SR", "ALAC [.m4a]", "ALAC", "7.1", "7.1(wide)"},
+    {"7.1 wide side into AAC", "7.1(wide-side)", "FL+FR+FC+LFE+FLC+FRC+SL+SR", "AAC [.m4a]", "AAC", Stored::Original,
+     "7 channels"},
+    // Matroska's PCM names no layout: none of its channels is cut as an LFE, nor dropped by a map of channels.
+    {"5.1 of Matroska into AC3", "5.1", "FL+FR+FC+LFE+BL+BR", "AC3 [.ac3]", "AC3", Stored::Original, "5.0(side)",
+     "mkv"},
+    {"7.1 of Matroska into ALAC as 7.1", "7.1", "FL+FR+FC+LFE+BL+BR+SL+SR", "ALAC [.m4a]", "ALAC", "7.1", "7.1(wide)",
+     "mkv"},
+    {"3.0 of Matroska into AAC", "3.0", "FL+FR+FC", "AAC [.m4a]", "AAC", Stored::Original, "3.0", "mkv"},
+    // Speakers above, which ffmpeg 5 names no layout of, go into those beneath them where a format has none.
+    {"speakers above of W64 into AC3", "FL+FR+FC+LFE+BL+BR+TFL+TFR", "FL+FR+FC+LFE+BL+BR+TFL+TFR", "AC3 [.ac3]", "AC3",
+     Stored::Original, "5.1(side)", "w64"},
+};
+
+struct EveryChannelOfTheSource : testing::TestWithParam<HeardApart> {};
+
+TEST_P(EveryChannelOfTheSource, IsHeardApartInTheOutput)
 {
-    const QString sixteen = "FL+FR+FC+BL+BR+BC+SL+SR+TFL+TFC+TFR+TBL+TBC+TBR+WL+WR";
-    const struct {
-        const char* layout;
-        QString speakers;
-        const char* preset;
-        const char* codec;
-        const char* channels;
-        const char* written;           ///< The layout read back
-        const char* container = "wav"; ///< Of the source
-    } cases[] = {
-        // DVD PCM holds an LFE in 7.1 alone, and stereo would drop it.
-        {"2.1", "FL+FR+LFE", "MPEG PS Container [.ps]", "PCM_S16LE", Stored::Original, "7.1"},
-        // ALAC's 4.0 would fold both sides into one back centre.
-        {"quad(side)", "FL+FR+SL+SR", "ALAC [.m4a]", "ALAC", Stored::Original, "5.0"},
-        {"quad(side)", "FL+FR+SL+SR", "FLAC [.flac]", "FLAC", "4.0", "4.0"},
-        // The resampler knows no place for the speakers above and the wides, on ffmpeg 5 at least.
-        {"hexadecagonal", sixteen, "FLAC [.flac]", "FLAC", Stored::Original, "octagonal"},
-        // At the bitrate of the preset, a band of 15 kHz would leave some of sixteen silent.
-        {"hexadecagonal", sixteen, "AAC [.m4a]", "AAC", Stored::Original, "16 channels"},
-        // The LFE is mixed into what cannot hold one, rather than dropped.
-        {"5.1", "FL+FR+FC+LFE+BL+BR", "MP3 [.mp3]", "MP3", Stored::Original, "stereo"},
-        {"7.1", "FL+FR+FC+LFE+BL+BR+SL+SR", "GXF Container [.gxf]", "PCM_S16LE", Stored::Original, "mono"},
-        {"5.1", "FL+FR+FC+LFE+BL+BR", "AC3 [.ac3]", "AC3", "Stereo", "stereo"},
-        // ALAC's eight channels are 7.1(wide), into whose backs ffmpeg would fold the sides.
-        {"7.1", "FL+FR+FC+LFE+BL+BR+SL+SR", "ALAC [.m4a]", "ALAC", "7.1", "7.1(wide)"},
-        {"7.1(wide-side)", "FL+FR+FC+LFE+FLC+FRC+SL+SR", "AAC [.m4a]", "AAC", Stored::Original, "7 channels"},
-        // Matroska's PCM names no layout: none of its channels is cut as an LFE, nor dropped by a map of channels.
-        {"5.1", "FL+FR+FC+LFE+BL+BR", "AC3 [.ac3]", "AC3", Stored::Original, "5.0(side)", "mkv"},
-        {"7.1", "FL+FR+FC+LFE+BL+BR+SL+SR", "ALAC [.m4a]", "ALAC", "7.1", "7.1(wide)", "mkv"},
-        {"3.0", "FL+FR+FC", "AAC [.m4a]", "AAC", Stored::Original, "3.0", "mkv"},
-        // Speakers above, which ffmpeg 5 names no layout of, go into those beneath them where a format has none.
-        {"FL+FR+FC+LFE+BL+BR+TFL+TFR", "FL+FR+FC+LFE+BL+BR+TFL+TFR", "AC3 [.ac3]", "AC3", Stored::Original, "5.1(side)",
-         "w64"},
-    };
-    for (const auto& [layout, speakers, preset, codec, channels, written, container] : cases) {
-        SCOPED_TRACE(QString("%1 of %2 into %3 as %4").arg(layout, container, preset, channels).toStdString());
-        const auto [sound, pitches] = tonesIn(layout, speakers.split('+'));
-        const bool needsPicture = QString(preset).startsWith("GXF");
-        const QString kind = needsPicture ? "mkv" : layout == QString("hexadecagonal") ? "mov" : container;
-        const QString source = makeClip(QString("%1.%2").arg(QString(layout).replace('+', '-'), kind),
-                                        {.seconds = 0.6,
-                                         .picture = needsPicture ? "testsrc2" : "",
-                                         .sounds = {sound},
-                                         .options = {"-c:a", "pcm_s16le"}});
-        const JobPtr job = makeJob(source, preset);
-        job->EncodeAudioStreamsObjects.at(0).codec = codec;
-        job->EncodeAudioStreamsObjects.at(0).channels = channels;
-        const DecodedSound output = decodedSound(converted(*job));
-        EXPECT_EQ(output.layout, written);
-        ASSERT_FALSE(output.channels.empty());
-        // Each tone is heard, and where the output has a speaker for each, no two are heard in the same speakers.
-        QSet<QList<int>> apart;
-        for (const double pitch : pitches) {
-            QList<int> heardIn;
-            for (int channel = 0; channel < int(output.channels.size()); ++channel) {
-                if (toneAmplitude(output.channels[std::size_t(channel)], output.rate, pitch, 0.1, 0.5) > 0.01)
-                    heardIn << channel;
-            }
-            EXPECT_FALSE(heardIn.isEmpty()) << pitch << " Hz";
-            apart << heardIn;
+    const auto& [name, layout, speakers, preset, codec, channels, written, container] = GetParam();
+    const auto [sound, pitches] = tonesIn(layout, QString(speakers).split('+'));
+    const bool needsPicture = QString(preset).startsWith("GXF");
+    const QString kind = needsPicture ? "mkv" : layout == QString("hexadecagonal") ? "mov" : container;
+    const QString source = makeClip(QString("%1.%2").arg(QString(layout).replace('+', '-'), kind),
+                                    {.seconds = 0.6,
+                                     .picture = needsPicture ? "testsrc2" : "",
+                                     .sounds = {sound},
+                                     .options = {"-c:a", "pcm_s16le"}});
+    const JobPtr job = makeJob(source, preset);
+    job->EncodeAudioStreamsObjects.at(0).codec = codec;
+    job->EncodeAudioStreamsObjects.at(0).channels = channels;
+    const DecodedSound output = decodedSound(converted(*job));
+    EXPECT_EQ(output.layout, written);
+    ASSERT_FALSE(output.channels.empty());
+    // Each tone is heard, and where the output has a speaker for each, no two are heard in the same speakers.
+    QSet<QList<int>> apart;
+    for (const double pitch : pitches) {
+        QList<int> heardIn;
+        for (int channel = 0; channel < int(output.channels.size()); ++channel) {
+            if (toneAmplitude(output.channels[std::size_t(channel)], output.rate, pitch, 0.1, 0.5) > 0.01)
+                heardIn << channel;
         }
-        EXPECT_GE(apart.size(), std::min(pitches.size(), output.channels.size()));
+        EXPECT_FALSE(heardIn.isEmpty()) << pitch << " Hz";
+        apart << heardIn;
     }
+    EXPECT_GE(apart.size(), std::min(pitches.size(), output.channels.size()));
 }
+
+INSTANTIATE_TEST_SUITE_P(AudioOptions, EveryChannelOfTheSource, testing::ValuesIn(heardApart),
+                         [](const auto& info) { return testNameOf(info.param.name); });
 
 struct UnnamedChannels {
     int channels;
@@ -484,52 +498,64 @@ INSTANTIATE_TEST_SUITE_P(AudioOptions, ChannelsWithoutNames,
                                     + unnamed.param.codec;
                          });
 
-TEST(AudioOptions, TheNotesSayWhereTheOutputKeepsNoNamesOfTheChannels)
+/// A sound whose output keeps no names of its channels. Each is a test of its own, which makes only its own source, so
+/// that they run side by side.
+struct NamelessOutput {
+    const char* name;
+    const char* layout;
+    const char* container; ///< Of the source
+    const char* preset;
+    const char* codec;
+    const char* channels;
+    const char* note;
+    const char* readAs = ""; ///< Where the reader names the channels
+};
+
+const NamelessOutput namelessOutputs[]{
+    {"2.1 as 7 into AAC", "2.1", "wav", "AAC [.m4a]", "AAC", "7",
+     "AAC keeps no names of these 7 channels, which a player takes as 6.1"},
+    {"6.1 into AAC", "6.1", "wav", "MP4 Container [.mp4]", "AAC", Stored::Original,
+     "AAC keeps no names of these 7 channels"},
+    {"2.1 into PCM in Matroska", "2.1", "aiff", "Matroska Container [.mkv]", "PCM_S16LE", Stored::Original,
+     "Matroska's PCM keeps no names of these 3 channels"},
+    {"quad side copied into Matroska", "quad(side)", "wav", "Matroska Container [.mkv]", Stored::PassThru,
+     Stored::Original, "Matroska's PCM keeps no names of these 4 channels, which a player takes as 4.0"},
+    {"hexadecagonal into WAV", "hexadecagonal", "mov", "WAV [.wav]", "PCM_S16LE", Stored::Original,
+     "WAV keeps no names of these 16 channels: its channel mask has no place for WL and WR"},
+    {"6 without names into FLAC", "6c", "wav", "FLAC [.flac]", "FLAC", Stored::Original,
+     "FLAC gives the source's 6 channels, which have no names, those of 5.1", "5.1"},
+    {"6 without names into ALAC", "6c", "wav", "ALAC [.m4a]", "ALAC", Stored::Original,
+     "ALAC gives the source's 6 channels, which have no names, those of 5.1", "5.1"},
+    // Its reader names them, the fourth an LFE.
+    {"6 without names into a transport stream", "6c", "wav", "MPEG TS Container [.ts]", "PCM_S24LE", Stored::Original,
+     "a player takes these 6 as 5.1", "5.1"},
+};
+
+struct TheNotes : testing::TestWithParam<NamelessOutput> {};
+
+TEST_P(TheNotes, SayWhereTheOutputKeepsNoNamesOfTheChannels)
 {
     // A player then takes the channels as it guesses of their count, which may put a channel in another speaker.
-    const struct {
-        const char* layout;
-        const char* container; ///< Of the source
-        const char* preset;
-        const char* codec;
-        const char* channels;
-        const char* note;
-        const char* readAs = ""; ///< Where the reader names the channels
-    } cases[] = {
-        {"2.1", "wav", "AAC [.m4a]", "AAC", "7", "AAC keeps no names of these 7 channels, which a player takes as 6.1"},
-        {"6.1", "wav", "MP4 Container [.mp4]", "AAC", Stored::Original, "AAC keeps no names of these 7 channels"},
-        {"2.1", "aiff", "Matroska Container [.mkv]", "PCM_S16LE", Stored::Original,
-         "Matroska's PCM keeps no names of these 3 channels"},
-        {"quad(side)", "wav", "Matroska Container [.mkv]", Stored::PassThru, Stored::Original,
-         "Matroska's PCM keeps no names of these 4 channels, which a player takes as 4.0"},
-        {"hexadecagonal", "mov", "WAV [.wav]", "PCM_S16LE", Stored::Original,
-         "WAV keeps no names of these 16 channels: its channel mask has no place for WL and WR"},
-        {"6c", "wav", "FLAC [.flac]", "FLAC", Stored::Original,
-         "FLAC gives the source's 6 channels, which have no names, those of 5.1", "5.1"},
-        {"6c", "wav", "ALAC [.m4a]", "ALAC", Stored::Original,
-         "ALAC gives the source's 6 channels, which have no names, those of 5.1", "5.1"},
-        // Its reader names them, the fourth an LFE.
-        {"6c", "wav", "MPEG TS Container [.ts]", "PCM_S24LE", Stored::Original, "a player takes these 6 as 5.1", "5.1"},
-    };
-    for (const auto& [layout, container, preset, codec, channels, note, readAs] : cases) {
-        SCOPED_TRACE(QString("%1 into %2 as %3").arg(layout, preset, channels).toStdString());
-        const QString source =
-            makeClip(QString("%1.%2").arg(layout, container),
-                     {.seconds = 0.3,
-                      .picture = "",
-                      .sounds = {"sine=r=48000,aformat=channel_layouts=" + QString(layout)},
-                      .options = QString(container) == "mov" ? QStringList{"-c:a", "pcm_s16le"} : QStringList()});
-        if (QString(layout).endsWith('c'))
-            clearChannelMask(source);
-        const JobPtr job = makeJob(source, preset);
-        job->EncodeAudioStreamsObjects.at(0).codec = codec;
-        job->EncodeAudioStreamsObjects.at(0).channels = channels;
-        EXPECT_THAT(planOf(*job).StatusAudioNotes.join(' '), Holds(note));
-        const ReadBack output = readBack(converted(*job));
-        ASSERT_EQ(output.ofKind("audio").size(), 1U);
-        EXPECT_EQ(output.ofKind("audio").front()->layout, readAs);
-    }
+    const auto& [name, layout, container, preset, codec, channels, note, readAs] = GetParam();
+    const QString source =
+        makeClip(QString("%1.%2").arg(layout, container),
+                 {.seconds = 0.3,
+                  .picture = "",
+                  .sounds = {"sine=r=48000,aformat=channel_layouts=" + QString(layout)},
+                  .options = QString(container) == "mov" ? QStringList{"-c:a", "pcm_s16le"} : QStringList()});
+    if (QString(layout).endsWith('c'))
+        clearChannelMask(source);
+    const JobPtr job = makeJob(source, preset);
+    job->EncodeAudioStreamsObjects.at(0).codec = codec;
+    job->EncodeAudioStreamsObjects.at(0).channels = channels;
+    EXPECT_THAT(planOf(*job).StatusAudioNotes.join(' '), Holds(note));
+    const ReadBack output = readBack(converted(*job));
+    ASSERT_EQ(output.ofKind("audio").size(), 1U);
+    EXPECT_EQ(output.ofKind("audio").front()->layout, readAs);
 }
+
+INSTANTIATE_TEST_SUITE_P(AudioOptions, TheNotes, testing::ValuesIn(namelessOutputs),
+                         [](const auto& info) { return testNameOf(info.param.name); });
 
 TEST(AudioOptions, Mp4NamesChannelsOfPcmThatHaveNoneOrRefusesACountWithoutNames)
 {

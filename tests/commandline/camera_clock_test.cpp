@@ -327,8 +327,11 @@ TEST(LaterGranuleClockCopies, ACopyOfTheSoundTrimmedFromWithinTheFirstPageIsRefu
 }
 
 // A transport stream claims its length from its first and last timestamps, and ffmpeg mends the jump of its clock
-// where two of a camera's takes are joined with `cat`: at 11 s and at 40 s, 4 s each, they claimed 33 s.
-TEST(CameraClockJumps, TakesJoinedWithCatAreWrittenForWhatTheyHoldIntoEveryFormat)
+// where two of a camera's takes are joined with `cat`: at 11 s and at 40 s, 4 s each, they claimed 33 s. Each format is
+// a test of its own, which makes only its own source, so that they run side by side.
+struct TakesJoinedWithCat : testing::TestWithParam<const char*> {};
+
+TEST_P(TakesJoinedWithCat, AreWrittenForWhatTheyHold)
 {
     const auto take = [](const char* name, const char* offset) {
         return contentOf(makeClip(name, {.seconds = 4,
@@ -337,16 +340,19 @@ TEST(CameraClockJumps, TakesJoinedWithCatAreWrittenForWhatTheyHoldIntoEveryForma
                                          .options = {"-c:v", "libx264", "-c:a", "aac", "-output_ts_offset", offset}}));
     };
     const QString joined = makeFile("joined.ts", take("first.ts", "11") + take("second.ts", "40"));
-    for (const char* preset : {"DV PAL [.dv]", "MXF Container [.mxf]", "H264 Main Profile [.mp4]"}) {
-        const Conversion result = convert(*makeJob(joined, preset));
-        ASSERT_TRUE(result.succeeded) << preset << result.log;
-        const ReadBack read = readBack(result.output);
-        for (const char* kind : {"video", "audio"}) {
-            ASSERT_EQ(read.ofKind(kind).size(), 1U) << preset;
-            EXPECT_NEAR(read.ofKind(kind).front()->seconds, 8, 0.1) << preset << " " << kind;
-        }
+    const char* preset = GetParam();
+    const Conversion result = convert(*makeJob(joined, preset));
+    ASSERT_TRUE(result.succeeded) << preset << result.log;
+    const ReadBack read = readBack(result.output);
+    for (const char* kind : {"video", "audio"}) {
+        ASSERT_EQ(read.ofKind(kind).size(), 1U) << preset;
+        EXPECT_NEAR(read.ofKind(kind).front()->seconds, 8, 0.1) << preset << " " << kind;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(CameraClockJumps, TakesJoinedWithCat,
+                         testing::Values("DV PAL [.dv]", "MXF Container [.mxf]", "H264 Main Profile [.mp4]"),
+                         [](const auto& info) { return testNameOf(info.param); });
 
 } // namespace
 } // namespace tovicut

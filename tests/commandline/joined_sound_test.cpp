@@ -129,7 +129,11 @@ TEST(JoinedSound, EachCellOfADvdHasSoundAsLongAsItsPicture)
     }
 }
 
-TEST(JoinedSound, EachTitleOfADvdKeepsItsOwnChannels)
+/// The codec of a disc's sound, and the channels that it gives the second title. Each is a test of its own, which makes
+/// only its own sources, so that they run side by side.
+struct DvdSound : testing::TestWithParam<std::pair<const char*, int>> {};
+
+TEST_P(DvdSound, KeepsEachTitlesOwnChannels)
 {
     // After a mono first title, the line of the first left a 6.1(front) one to the resampler, which dropped its LFE,
     // or to an encoder that takes no such layout.
@@ -144,26 +148,24 @@ TEST(JoinedSound, EachTitleOfADvdKeepsItsOwnChannels)
         makeClip("front.mov", {.seconds = 1,
                                .sounds = {QString("aevalsrc=%1:s=48000:c=6.1(front)").arg(expressions.join('|'))},
                                .options = {"-c:a", "pcm_s16le"}});
-    const struct {
-        const char* codec;
-        int channels; ///< Of the second title
-    } cases[] = {{"MP2", 2}, {"PCM_S16LE", 8}, {"DTS", 6}};
-    for (const auto& [codec, channels] : cases) {
-        SCOPED_TRACE(codec);
-        const std::vector batch{makeJob(mono, "VOB Container [.vob]"), makeJob(front)};
-        batch.front()->EncodeAudioStreamsObjects.at(0).codec = codec;
-        const Conversion result = runPlan(planOf(batch, DvdRequest{.ISOOutputFile = scratchPath("d.iso")}));
-        ASSERT_TRUE(result.succeeded) << result.log;
-        const StoredChannels title = readBackChannels(result.plan.VOBFiles.at(1), pitches);
-        EXPECT_EQ(title.sound.channels, channels);
-        // Every channel is heard, the LFE among them.
-        for (const double pitch : pitches) {
-            const bool heard = std::ranges::any_of(
-                title.sound.tonesDb, [&](const auto& tones) { return tones.count(pitch) && tones.at(pitch) > -40; });
-            EXPECT_TRUE(heard) << pitch << " Hz";
-        }
+    const auto& [codec, channels] = GetParam();
+    const std::vector batch{makeJob(mono, "VOB Container [.vob]"), makeJob(front)};
+    batch.front()->EncodeAudioStreamsObjects.at(0).codec = codec;
+    const Conversion result = runPlan(planOf(batch, DvdRequest{.ISOOutputFile = scratchPath("d.iso")}));
+    ASSERT_TRUE(result.succeeded) << result.log;
+    const StoredChannels title = readBackChannels(result.plan.VOBFiles.at(1), pitches);
+    EXPECT_EQ(title.sound.channels, channels);
+    // Every channel is heard, the LFE among them.
+    for (const double pitch : pitches) {
+        const bool heard = std::ranges::any_of(
+            title.sound.tonesDb, [&](const auto& tones) { return tones.count(pitch) && tones.at(pitch) > -40; });
+        EXPECT_TRUE(heard) << pitch << " Hz";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(JoinedSound, DvdSound,
+                         testing::Values(std::pair{"MP2", 2}, std::pair{"PCM_S16LE", 8}, std::pair{"DTS", 6}),
+                         [](const auto& info) { return testNameOf(info.param.first); });
 
 } // namespace
 } // namespace tovicut

@@ -305,7 +305,16 @@ TEST_P(EveryPath, KeepsOrTellsEveryChannel)
 INSTANTIATE_TEST_SUITE_P(SoundPaths, EveryPath, testing::ValuesIn(everyPath()),
                          [](const testing::TestParamInfo<PathCase>& path) { return testNameOf(path.param.name); });
 
-TEST(SoundPaths, SeparateChannelFilesAreNamedByTheChannelThatEachHolds)
+/// A separate channel file by its name's suffix, and the speaker whose channel it holds where the file's channels have
+/// names. Each file is a test of its own, so that they are read back side by side.
+struct ChannelFile {
+    const char* suffix;
+    const char* speaker;
+};
+
+struct SeparateChannelFiles : testing::TestWithParam<ChannelFile> {};
+
+TEST_P(SeparateChannelFiles, AreNamedByTheChannelThatEachHolds)
 {
     const QString source = makeSource({"5.1(side)", ownOrder, "mov"});
     const JobPtr job = makeJob(source, "AC3 [.ac3]");
@@ -319,21 +328,24 @@ TEST(SoundPaths, SeparateChannelFilesAreNamedByTheChannelThatEachHolds)
     const bool named = testFFmpegMajorVersion() >= 7;
     // ffmpeg 5 reads the file's channels without names, which are split in the usual order of six, and says so.
     const QStringList stored = QString(ownOrder).split('+');
-    const std::pair<const char*, const char*> files[]{{"L", "FL"},    {"R", "FR"},  {"C", "FC"},
-                                                      {"LFE", "LFE"}, {"Ls", "SL"}, {"Rs", "SR"}};
-    for (qsizetype i = 0; i < std::ssize(files); ++i) {
-        const auto& [suffix, speaker] = files[i];
-        const QString file = scratchPath(QString("out/_%1.wav").arg(suffix));
-        const QString holds = named ? QString(speaker) : stored[i];
-        const Heard heardFile = heard(file, pitches);
-        ASSERT_EQ(heardFile.tones.size(), 1) << suffix;
-        EXPECT_NEAR(heardFile.tones.begin()->value(pitchOf(holds, speakers.indexOf(holds)), -90), sourceLevel, 1.5)
-            << suffix << " holds " << holds.toStdString();
-    }
+    const auto& [suffix, speaker] = GetParam();
+    const QString file = scratchPath(QString("out/_%1.wav").arg(suffix));
+    const QString holds = named ? QString(speaker) : stored[speakers.indexOf(speaker)];
+    const Heard heardFile = heard(file, pitches);
+    ASSERT_EQ(heardFile.tones.size(), 1) << suffix;
+    EXPECT_NEAR(heardFile.tones.begin()->value(pitchOf(holds, speakers.indexOf(holds)), -90), sourceLevel, 1.5)
+        << suffix << " holds " << holds.toStdString();
     if (!named) {
         EXPECT_THAT(conversion.plan.StatusAudioNotes.join(' '), Holds("have no names"));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(SoundPaths, SeparateChannelFiles,
+                         testing::Values(ChannelFile{"L", "FL"}, ChannelFile{"R", "FR"}, ChannelFile{"C", "FC"},
+                                         ChannelFile{"LFE", "LFE"}, ChannelFile{"Ls", "SL"}, ChannelFile{"Rs", "SR"}),
+                         [](const testing::TestParamInfo<ChannelFile>& file) {
+                             return std::string(file.param.suffix);
+                         });
 
 } // namespace
 } // namespace tovicut

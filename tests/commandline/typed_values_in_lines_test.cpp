@@ -110,48 +110,73 @@ TEST(TypedValuesInLines, AnOffsetInMillisecondsFollowsTheTrimAsSecondsDo)
     }
     job->EncodeAudioStreamsObjects[0].AudioItOffset = "2.9";
     EXPECT_FALSE(planOf(*job).refusal);
+}
+
+TEST(TypedValuesInLines, AnOffsetPastTheEndOfAPictureReadWholeWritesTheSoundWhereItBegins)
+{
     // Read whole, the film ends with its picture, and the voice is written where it begins, after it.
-    const JobPtr whole = makeJob(film);
-    whole->EncodeAudioStreamsObjects = {{.codec = "AAC", .ExternalFile = voice, .AudioItOffset = "5"}};
+    const JobPtr whole = makeJob(makeClip("film.mp4", {.seconds = 4, .sounds = {}}));
+    whole->EncodeAudioStreamsObjects = {
+        {.codec = "AAC", .ExternalFile = makeClip("voice.wav", {.seconds = 4, .picture = ""}), .AudioItOffset = "5"}};
     const Conversion late = convert(*whole);
     ASSERT_TRUE(late.succeeded) << late.log;
     ASSERT_EQ(late.probed().audio.size(), 1U);
     EXPECT_NEAR(late.probed().audio[0]["start_time"].toDouble(), 5, 0.05);
-    // Beside a picture, MPEG's clock wraps round long before 99999 s, and Ogg plays such a sound elsewhere. Where it
-    // is placed, it plays whole at 99999 s after the picture's 4 s: ffmpeg 5 had filled WMA's lead of silence from 0.
-    const std::tuple<const char*, const char*, bool> placing[]{{"MPEG TS Container [.ts]", "AC3", false},
-                                                               {"OGG Container [.ogg]", "OGG", false},
-                                                               {"ASF Container [.asf]", "WMAV2", true},
-                                                               {"Matroska Container [.mkv]", "AC3", true},
-                                                               {"H264 Main Profile [.mp4]", "AAC", true}};
-    // The film's own sound is left out, as the voice takes its place.
-    const QString talk = makeClip("talk.mp4", {.seconds = 4});
-    for (const auto& [preset, codec, placesIt] : placing) {
-        SCOPED_TRACE(preset);
-        const JobPtr far = makeJob(talk, preset);
-        far->EncodeAudioStreamsObjects = {
-            {.codec = codec, .ExternalFile = voice, .ExternalSeconds = 4, .AudioItOffset = "99999"}};
-        const RunPlan plan = planOf(*far);
-        EXPECT_EQ(plan.refusal.has_value(), !placesIt);
-        if (plan.refusal) {
-            EXPECT_EQ(plan.refusal->text,
-                      "The sound of voice.wav would begin at 99999 s, after the job's 4 s have ended.");
-            continue;
-        }
-        const Conversion placed = convert(*far);
-        ASSERT_TRUE(placed.succeeded) << placed.log;
-        const ReadBack file = readBack(placed.output);
-        const auto pictures = file.ofKind("video");
-        const auto sounds = file.ofKind("audio");
-        ASSERT_EQ(pictures.size(), 1U);
-        ASSERT_EQ(sounds.size(), 1U);
-        EXPECT_NEAR(pictures[0]->start, 0, 0.05);
-        EXPECT_NEAR(pictures[0]->seconds, 4, 0.05);
-        EXPECT_NEAR(sounds[0]->start, 99999, 0.05);
-        EXPECT_NEAR(sounds[0]->seconds, 4, 0.1);
-    }
+}
 
+/// A format beside whose picture a sound 99999 s later is written, or refused. Each is a test of its own, so that they
+/// run side by side.
+struct FarOffset {
+    const char* preset;
+    const char* codec;
+    bool placesIt;
+};
+
+struct AnOffsetOfHours : testing::TestWithParam<FarOffset> {};
+
+// Beside a picture, MPEG's clock wraps round long before 99999 s, and Ogg plays such a sound elsewhere. Where it is
+// placed, it plays whole at 99999 s after the picture's 4 s: ffmpeg 5 had filled WMA's lead of silence from 0.
+TEST_P(AnOffsetOfHours, PlaysTheSoundWholeWhereItBeginsOrIsRefused)
+{
+    const auto& [preset, codec, placesIt] = GetParam();
+    // The film's own sound is left out, as the voice takes its place.
+    const JobPtr far = makeJob(makeClip("talk.mp4", {.seconds = 4}), preset);
+    far->EncodeAudioStreamsObjects = {{.codec = codec,
+                                       .ExternalFile = makeClip("voice.wav", {.seconds = 4, .picture = ""}),
+                                       .ExternalSeconds = 4,
+                                       .AudioItOffset = "99999"}};
+    const RunPlan plan = planOf(*far);
+    EXPECT_EQ(plan.refusal.has_value(), !placesIt);
+    if (plan.refusal) {
+        EXPECT_EQ(plan.refusal->text, "The sound of voice.wav would begin at 99999 s, after the job's 4 s have ended.");
+        return;
+    }
+    const Conversion placed = convert(*far);
+    ASSERT_TRUE(placed.succeeded) << placed.log;
+    const ReadBack file = readBack(placed.output);
+    const auto pictures = file.ofKind("video");
+    const auto sounds = file.ofKind("audio");
+    ASSERT_EQ(pictures.size(), 1U);
+    ASSERT_EQ(sounds.size(), 1U);
+    EXPECT_NEAR(pictures[0]->start, 0, 0.05);
+    EXPECT_NEAR(pictures[0]->seconds, 4, 0.05);
+    EXPECT_NEAR(sounds[0]->start, 99999, 0.05);
+    EXPECT_NEAR(sounds[0]->seconds, 4, 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(TypedValuesInLines, AnOffsetOfHours,
+                         testing::Values(FarOffset{"MPEG TS Container [.ts]", "AC3", false},
+                                         FarOffset{"OGG Container [.ogg]", "OGG", false},
+                                         FarOffset{"ASF Container [.asf]", "WMAV2", true},
+                                         FarOffset{"Matroska Container [.mkv]", "AC3", true},
+                                         FarOffset{"H264 Main Profile [.mp4]", "AAC", true}),
+                         [](const auto& info) { return testNameOf(info.param.preset); });
+
+TEST(TypedValuesInLines, AnOffsetIsRefusedWhereTheFormatBeginsEveryStreamAtOnce)
+{
     // MXF, AVI and RealMedia start each stream at the file's start, and would play the voice from there.
+    const QString film = makeClip("film.mp4", {.seconds = 4, .sounds = {}});
+    const QString voice = makeClip("voice.wav", {.seconds = 4, .picture = ""});
     const std::tuple<const char*, const char*, const char*> formats[]{
         {"MXF Container [.mxf]", "MXF", "PCM_S16LE"},
         {"AVI Container [.avi]", "AVI", "AC3"},

@@ -771,51 +771,64 @@ TEST(VideoOptions, APictureOfGxfCopiedIntoAProgramStreamKeepsATimeToBeShownAt)
     EXPECT_EQ(packets.filter(QRegularExpression("^0,\\s*[^,]*,\\s*-9223372036854775808,")).size(), 0);
 }
 
+struct UntimedPictureCopy {
+    Untimed untimed;
+    const char* preset;
+    const char* refusal; ///< Empty where the copy is written
+};
+
+/// Each case is a test of its own, which makes only its own source, so that they run side by side.
+struct APictureThatAProgramStreamLeavesWithoutATime : testing::TestWithParam<UntimedPictureCopy> {};
+
 // A program stream may leave a picture without a time at which it is shown. Matroska and FLV stop at the first such
 // picture; one that belongs at its decoding time is given that, and one decoded ahead of its showing, whose decoding
 // time is another picture's, cannot be placed: the copy is refused before the run. MP4 and MOV show it at that time,
 // in another frame's place.
-TEST(VideoOptions, APictureThatAProgramStreamLeavesWithoutATimeIsCopiedInItsPlaceOrRefused)
+TEST_P(APictureThatAProgramStreamLeavesWithoutATime, IsCopiedInItsPlaceOrRefused)
 {
-    const struct {
-        Untimed untimed;
-        const char* preset;
-        const char* refusal; ///< Empty where the copy is written
-    } cases[] = {
-        {Untimed::DecodedAhead, "Matroska Container [.mkv]",
-         "The source leaves some of its pictures without a time at which they are shown, where their decoding time is "
-         "another picture's, and FFmpeg would stop at the first of them in a copy into MKV files."},
-        {Untimed::DecodedAhead, "FLV Container [.flv]",
-         "The source leaves some of its pictures without a time at which they are shown, where their decoding time is "
-         "another picture's, and FFmpeg would stop at the first of them in a copy into FLV files."},
-        {Untimed::DecodedAhead, "MP4 Container [.mp4]",
-         "The source leaves some of its pictures without a time at which they are shown, where their decoding time is "
-         "another picture's, and a copy into MP4 files would show each of them at that time, so that a player never "
-         "shows one of the two."},
-        {Untimed::DecodedAhead, "MOV Container [.mov]",
-         "The source leaves some of its pictures without a time at which they are shown, where their decoding time is "
-         "another picture's, and a copy into MOV files would show each of them at that time, so that a player never "
-         "shows one of the two."},
-        {Untimed::ShownAsDecoded, "FLV Container [.flv]", ""},
-        {Untimed::ShownAsDecoded, "Matroska Container [.mkv]", ""},
-        {Untimed::ShownAsDecoded, "MP4 Container [.mp4]", ""},
-    };
-    for (const auto& [untimed, preset, refusal] : cases) {
-        SCOPED_TRACE(preset);
-        const QString source = makeProgramStreamWithUntimedPicture("untimed.vob", untimed);
-        const JobPtr job = makeJob(source, preset);
-        job->EncodeVideoStreamsObjects->codec = Stored::PassThru;
-        const Conversion conversion = convert(*job);
-        if (!isDoneAsTabled(conversion, refusal))
-            continue;
-        const ReadBack played = readBack(conversion.output);
-        const ReadBack original = readBack(source);
-        ASSERT_EQ(played.ofKind("video").size(), 1U);
-        ASSERT_EQ(original.ofKind("video").size(), 1U);
-        EXPECT_EQ(played.ofKind("video").front()->frames, original.ofKind("video").front()->frames);
-        EXPECT_EQ(played.ofKind("video").front()->distinct, original.ofKind("video").front()->distinct);
-    }
+    const auto& [untimed, preset, refusal] = GetParam();
+    const QString source = makeProgramStreamWithUntimedPicture("untimed.vob", untimed);
+    const JobPtr job = makeJob(source, preset);
+    job->EncodeVideoStreamsObjects->codec = Stored::PassThru;
+    const Conversion conversion = convert(*job);
+    if (!isDoneAsTabled(conversion, refusal))
+        return;
+    const ReadBack played = readBack(conversion.output);
+    const ReadBack original = readBack(source);
+    ASSERT_EQ(played.ofKind("video").size(), 1U);
+    ASSERT_EQ(original.ofKind("video").size(), 1U);
+    EXPECT_EQ(played.ofKind("video").front()->frames, original.ofKind("video").front()->frames);
+    EXPECT_EQ(played.ofKind("video").front()->distinct, original.ofKind("video").front()->distinct);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    VideoOptions, APictureThatAProgramStreamLeavesWithoutATime,
+    testing::Values(
+        UntimedPictureCopy{
+            Untimed::DecodedAhead, "Matroska Container [.mkv]",
+            "The source leaves some of its pictures without a time at which they are shown, where their decoding time "
+            "is another picture's, and FFmpeg would stop at the first of them in a copy into MKV files."},
+        UntimedPictureCopy{
+            Untimed::DecodedAhead, "FLV Container [.flv]",
+            "The source leaves some of its pictures without a time at which they are shown, where their decoding time "
+            "is another picture's, and FFmpeg would stop at the first of them in a copy into FLV files."},
+        UntimedPictureCopy{
+            Untimed::DecodedAhead, "MP4 Container [.mp4]",
+            "The source leaves some of its pictures without a time at which they are shown, where their decoding time "
+            "is another picture's, and a copy into MP4 files would show each of them at that time, so that a player "
+            "never shows one of the two."},
+        UntimedPictureCopy{
+            Untimed::DecodedAhead, "MOV Container [.mov]",
+            "The source leaves some of its pictures without a time at which they are shown, where their decoding time "
+            "is another picture's, and a copy into MOV files would show each of them at that time, so that a player "
+            "never shows one of the two."},
+        UntimedPictureCopy{Untimed::ShownAsDecoded, "FLV Container [.flv]", ""},
+        UntimedPictureCopy{Untimed::ShownAsDecoded, "Matroska Container [.mkv]", ""},
+        UntimedPictureCopy{Untimed::ShownAsDecoded, "MP4 Container [.mp4]", ""}),
+    [](const testing::TestParamInfo<UntimedPictureCopy>& info) {
+        return (info.param.untimed == Untimed::DecodedAhead ? "DecodedAhead" : "ShownAsDecoded")
+               + testNameOf(info.param.preset);
+    });
 
 TEST(VideoOptions, AnH264PictureThatEndsLongBeforeItsSoundIsConvertedIntoFlvNotCopied)
 {

@@ -260,31 +260,69 @@ QString mp3ThatClaimsThriceItsFrames()
     return path;
 }
 
-TEST_F(Converting, AnMp3WhoseHeaderClaimsMoreFramesThanItHoldsIsWhole)
+/// A format that the MP3 is converted or copied into. Each is a test of its own, which makes only its own source, so
+/// that they run side by side.
+struct AnMp3 : RunningBatch, testing::WithParamInterface<std::pair<const char*, bool>> {};
+
+TEST_P(AnMp3, WhoseHeaderClaimsMoreFramesThanItHoldsIsWhole)
 {
     // The header states 18.1 s; its bytes are all there, and the frames that a player plays last 6 s.
     const QString claims = mp3ThatClaimsThriceItsFrames();
-    const std::pair<const char*, bool> jobs[]{
-        {"H264 Main Profile [.mp4]", false}, {"Matroska Container [.mkv]", false}, {"MP3 [.mp3]", false},
-        {"FLV Container [.flv]", false},     {"Matroska Container [.mkv]", true},
-    };
-    for (const auto& [preset, copies] : jobs) {
-        const JobPtr job = copies ? copyingJob(claims, preset) : makeJob(claims, preset);
-        batch.add(job);
-        ASSERT_EQ(convert(job), Ready) << preset << ' ' << copies << '\n' << job->EncodeTerminalOutput;
-        const ReadBack read = readBack(job->outputFile);
-        const auto sound = std::ranges::find(read.streams, QString("audio"), &ReadStream::kind);
-        ASSERT_NE(sound, read.streams.end()) << preset;
-        EXPECT_NEAR(sound->seconds, 6, 0.1) << preset << ' ' << copies;
-        std::filesystem::remove(job->outputFile.toStdString());
-    }
+    const auto& [preset, copies] = GetParam();
+    const JobPtr job = copies ? copyingJob(claims, preset) : makeJob(claims, preset);
+    batch.add(job);
+    ASSERT_EQ(convert(job), Ready) << preset << ' ' << copies << '\n' << job->EncodeTerminalOutput;
+    const ReadBack read = readBack(job->outputFile);
+    const auto sound = std::ranges::find(read.streams, QString("audio"), &ReadStream::kind);
+    ASSERT_NE(sound, read.streams.end()) << preset;
+    EXPECT_NEAR(sound->seconds, 6, 0.1) << preset << ' ' << copies;
     EXPECT_THAT(errorLogs, IsEmpty());
 }
 
-TEST_F(Converting, AnOutputThatEndsBeforeItsSourceFailsAndIsKept)
+INSTANTIATE_TEST_SUITE_P(Converting, AnMp3,
+                         testing::Values(std::pair{"H264 Main Profile [.mp4]", false},
+                                         std::pair{"Matroska Container [.mkv]", false}, std::pair{"MP3 [.mp3]", false},
+                                         std::pair{"FLV Container [.flv]", false},
+                                         std::pair{"Matroska Container [.mkv]", true}),
+                         [](const auto& info) {
+                             return testNameOf(info.param.first) + (info.param.second ? "Copied" : "");
+                         });
+
+/// A source that ends before all that it claims: its output fails and, as the user asks, is kept, since by default a
+/// failed output is deleted, whatever failed it. Each source is a test of its own, so that they run side by side.
+struct AnOutputThatEndsBeforeItsSource : RunningBatch {
+    AnOutputThatEndsBeforeItsSource() { preferences.PrefDeleteTargetFileafterError = false; }
+
+    /// Each job fails with the reason, and its output is kept.
+    using Short = std::tuple<QString, const char*, bool, const char*>;
+    void failsAndIsKept(std::initializer_list<Short> jobs)
+    {
+        for (const auto& [source, preset, copies, reason] : jobs) {
+            const JobPtr job = copies ? copyingJob(source, preset) : makeJob(source, preset);
+            batch.add(job);
+            ASSERT_EQ(convert(job), Failed) << job->EncodeTerminalOutput;
+            EXPECT_THAT(errorLogs.last().toStdString(), ContainsRegex(reason));
+            EXPECT_TRUE(QFileInfo(job->outputFile).isFile());
+        }
+    }
+
+    /// A sound of another file that runs on past the claim makes the job long enough.
+    JobPtr besideVoice(const QString& source, const char* preset)
+    {
+        const JobPtr job = makeJob(source, preset);
+        AudioObject& sound = job->EncodeAudioStreamsObjects.front();
+        sound.ExternalFile = makeClip("voice.wav", {.seconds = 10, .picture = ""});
+        sound.AudioExternalFileDisplay = "voice.wav";
+        sound.ExternalaudioStreams = "Stream #0:0: Audio: pcm_s16le, 48000 Hz, mono, s16, 768 kb/s\n";
+        sound.streamID = 0;
+        sound.AudioItOffset = "0.5";
+        batch.add(job);
+        return job;
+    }
+};
+
+TEST_F(AnOutputThatEndsBeforeItsSource, OfAMovieWhoseIndexComesFirstFailsAndIsKeptOrDeletedAsTheUserAsks)
 {
-    // As the user asks: by default a failed output is deleted, whatever failed it.
-    preferences.PrefDeleteTargetFileafterError = false;
     // Its index comes first, so that ffmpeg reads on into the missing part as into a recording cut short under it.
     const JobPtr cut = addJob("cut.mov", {.seconds = 6, .size = "160x120", .options = {"-movflags", "+faststart"}});
     QFile source(cut->sourcePath);
@@ -294,18 +332,75 @@ TEST_F(Converting, AnOutputThatEndsBeforeItsSourceFailsAndIsKept)
     trimmed->EncodeTrimmingStart = "00:00:01";
     trimmed->EncodeTrimmingLength = "00:00:02";
 
+    EXPECT_EQ(convert(trimmed), Ready) << trimmed->EncodeTerminalOutput;
+    ASSERT_EQ(convert(cut), Failed);
+    EXPECT_THAT(errorLogs.last().toStdString(),
+                ContainsRegex(R"(The output holds [0-3]\.[0-9] s of 6\.0 s: the source ended early)"));
+    EXPECT_THAT(namesIn(outputFolder), ElementsAre("cut.mp4", "trimmed.mp4"));
+    EXPECT_FALSE(cut->IsConverted);
+
+    // Judged short, it is no more the job's output under its name than one that ffmpeg broke off.
+    preferences.PrefDeleteTargetFileafterError = true;
+    QFile::remove(cut->outputFile);
+    ASSERT_EQ(convert(cut), Failed);
+    EXPECT_FALSE(QFileInfo::exists(cut->outputFile));
+    EXPECT_THAT(namesIn(outputFolder), Not(Contains("cut.mp4")));
+}
+
+TEST_F(AnOutputThatEndsBeforeItsSource, OfAHalvedMovieFailsAndIsKept)
+{
     // Its sound alone is held to the length of the movie.
     const QString halved = makeClip("halved.mkv", {.seconds = 8, .size = "160x120"});
     QFile(halved).resize(QFileInfo(halved).size() / 2);
     const JobPtr sound = makeJob(halved, "MP3 [.mp3]");
     batch.add(sound);
+    ASSERT_EQ(convert(sound), Failed);
+    EXPECT_THAT(errorLogs.last().toStdString(),
+                ContainsRegex(R"(The output holds [3-4]\.[0-9] s of 8\.0 s: the source ended early)"));
+    // What ffmpeg read of the source must still reach all that it claims.
+    const JobPtr job = besideVoice(halved, "H264 Main Profile [.mp4]");
+    ASSERT_EQ(convert(job), Failed) << job->EncodeTerminalOutput;
+    EXPECT_THAT(errorLogs.last().toStdString(),
+                ContainsRegex(R"(FFmpeg read [3-4]\.[0-9] s of the 8\.0 s that the source)"));
+    EXPECT_THAT(namesIn(outputFolder), ElementsAre("halved.mp3", "halved.mp4"));
+}
 
-    // ffmpeg tells no damage of these: only the count of what it read shows that they end early.
+// ffmpeg tells no damage of these: only the count of what it read shows that they end early. A copy counts no frames
+// or samples, and its file's own clock tells how much of the source it holds.
+
+TEST_F(AnOutputThatEndsBeforeItsSource, OfASongFailsAndIsKept)
+{
     const QString song = makeClip("song.mp3", {.seconds = 5.4, .picture = ""});
     QFile(song).resize(QFileInfo(song).size() * 3 / 10);
+    ASSERT_NO_FATAL_FAILURE(failsAndIsKept({
+        {song, "MP3 [.mp3]", false, R"(The output holds 1\.[0-9] s of 5\.4 s: the source ended early)"},
+        {song, "MP3 [.mp3]", true, R"(The output holds 1\.[0-9] s of 5\.4 s: the source ended early)"},
+        {song, "MPEG Container [.mpg]", true, R"(The output holds 1\.[0-9] s of 5\.4 s: the source ended early)"},
+    }));
+    EXPECT_THAT(namesIn(outputFolder), ElementsAre("song.mp3", "song.mpg", "song_0.mp3"));
+}
+
+TEST_F(AnOutputThatEndsBeforeItsSource, OfAPhonesRecordingFailsAndIsKept)
+{
     const QString phone =
         makeClip("phone.mp4", {.seconds = 1.6, .size = "320x240", .options = {"-movflags", "+faststart"}});
     QFile(phone).resize(QFileInfo(phone).size() * 7 / 10);
+    ASSERT_NO_FATAL_FAILURE(failsAndIsKept({
+        {phone, "H264 Main Profile [.mp4]", false, R"(The output holds 1\.[0-2] s of 1\.6 s: the source ended early)"},
+        {phone, "Matroska Container [.mkv]", true, R"(The output holds 1\.[0-2] s of 1\.6 s: the source ended early)"},
+        // DV pads its picture and its sound to the job's end, and only the count of what it read tells what they hold.
+        {phone, "DV PAL [.dv]", false, R"(The output holds 1\.[0-2] s of 1\.6 s: the source ended early)"},
+    }));
+    // What ffmpeg read of the source must still reach all that it claims.
+    const JobPtr job = besideVoice(phone, "H264 Main Profile [.mp4]");
+    ASSERT_EQ(convert(job), Failed) << job->EncodeTerminalOutput;
+    EXPECT_THAT(errorLogs.last().toStdString(),
+                ContainsRegex(R"(FFmpeg read 1\.[0-2] s of the 1\.6 s that the source claims)"));
+    EXPECT_THAT(namesIn(outputFolder), ElementsAre("phone.dv", "phone.mkv", "phone.mp4", "phone_0.mp4"));
+}
+
+TEST_F(AnOutputThatEndsBeforeItsSource, OfACamerasAviFailsAndIsKept)
+{
     // ffmpeg takes the length of an AVI that stopped from what is left of it; its header counts all of its frames.
     const QString camera = makeClip("camera.avi", {.seconds = 4,
                                                    .size = "160x120",
@@ -313,50 +408,19 @@ TEST_F(Converting, AnOutputThatEndsBeforeItsSourceFailsAndIsKept)
                                                    .sounds = {"sine=frequency=300:sample_rate=32000"},
                                                    .options = {"-c:v", "mjpeg", "-c:a", "pcm_s16le"}});
     QFile(camera).resize(QFileInfo(camera).size() * 7 / 10);
-    // A copy counts no frames or samples, and its file's own clock tells how much of the source it holds.
-    const std::tuple<QString, const char*, bool, const char*> quietlyCut[]{
-        {song, "MP3 [.mp3]", false, R"(The output holds 1\.[0-9] s of 5\.4 s: the source ended early)"},
-        {phone, "H264 Main Profile [.mp4]", false, R"(The output holds 1\.[0-2] s of 1\.6 s: the source ended early)"},
-        {song, "MP3 [.mp3]", true, R"(The output holds 1\.[0-9] s of 5\.4 s: the source ended early)"},
-        {phone, "Matroska Container [.mkv]", true, R"(The output holds 1\.[0-2] s of 1\.6 s: the source ended early)"},
-        // DV pads its picture and its sound to the job's end, and only the count of what it read tells what they hold.
-        {phone, "DV PAL [.dv]", false, R"(The output holds 1\.[0-2] s of 1\.6 s: the source ended early)"},
-        {song, "MPEG Container [.mpg]", true, R"(The output holds 1\.[0-9] s of 5\.4 s: the source ended early)"},
+    ASSERT_NO_FATAL_FAILURE(failsAndIsKept({
         {camera, "H264 Main Profile [.mp4]", false, R"(The output holds 2\.[0-9] s of 4\.0 s: the source ended early)"},
         {camera, "WAV [.wav]", false, R"(The output holds 2\.[0-9] s of 4\.0 s: the source ended early)"},
         {camera, "Matroska Container [.mkv]", true, R"(The output holds 2\.[0-9] s of 4\.0 s: the source ended early)"},
-    };
-    for (const auto& [source, preset, copies, reason] : quietlyCut) {
-        const JobPtr job = copies ? copyingJob(source, preset) : makeJob(source, preset);
-        batch.add(job);
-        ASSERT_EQ(convert(job), Failed) << job->EncodeTerminalOutput;
-        EXPECT_THAT(errorLogs.last().toStdString(), ContainsRegex(reason));
-        EXPECT_TRUE(QFileInfo(job->outputFile).isFile());
-    }
-    // A sound of another file that runs on past the claim makes the job long enough: what ffmpeg read of the source
-    // must still reach all that it claims.
-    const QString voice = makeClip("voice.wav", {.seconds = 10, .picture = ""});
-    const auto besideVoice = [&](const QString& source, const char* preset) {
-        const JobPtr job = makeJob(source, preset);
-        AudioObject& sound = job->EncodeAudioStreamsObjects.front();
-        sound.ExternalFile = voice;
-        sound.AudioExternalFileDisplay = "voice.wav";
-        sound.ExternalaudioStreams = "Stream #0:0: Audio: pcm_s16le, 48000 Hz, mono, s16, 768 kb/s\n";
-        sound.streamID = 0;
-        sound.AudioItOffset = "0.5";
-        batch.add(job);
-        return job;
-    };
-    for (const auto& [source, reason] :
-         {std::pair{phone, R"(FFmpeg read 1\.[0-2] s of the 1\.6 s that the source claims)"},
-          std::pair{halved, R"(FFmpeg read [3-4]\.[0-9] s of the 8\.0 s that the source)"}}) {
-        const JobPtr job = besideVoice(source, "H264 Main Profile [.mp4]");
-        ASSERT_EQ(convert(job), Failed) << job->EncodeTerminalOutput;
-        EXPECT_THAT(errorLogs.last().toStdString(), ContainsRegex(reason));
-    }
+    }));
     // A job that reads nothing of the source, the sound of another file alone, holds all that it asks for.
     const JobPtr voiceAlone = besideVoice(camera, "MP3 [.mp3]");
     EXPECT_EQ(convert(voiceAlone), Ready) << voiceAlone->EncodeTerminalOutput;
+    EXPECT_THAT(namesIn(outputFolder), ElementsAre("camera.mkv", "camera.mp3", "camera.mp4", "camera.wav"));
+}
+
+TEST_F(AnOutputThatEndsBeforeItsSource, OfARecordingStillBeingWrittenFailsAndIsKept)
+{
     // A recorder that goes on writing the source while ffmpeg reads it: ffmpeg stops at what was then its end.
     const JobPtr growing = makeJob(makeClip("take.wav", {.seconds = 4, .picture = ""}), "WAV [.wav]");
     batch.add(growing);
@@ -369,27 +433,7 @@ TEST_F(Converting, AnOutputThatEndsBeforeItsSourceFailsAndIsKept)
                                                                    .toUtf8());
     ASSERT_EQ(convert(growing), Failed);
     EXPECT_THAT(errorLogs.last(), Holds("The source grew from 375.08 KB to 863.36 KB while FFmpeg read "));
-    preferences.SelectedFFmpegBinary = testFFmpeg();
-
-    EXPECT_EQ(convert(trimmed), Ready) << trimmed->EncodeTerminalOutput;
-    ASSERT_EQ(convert(cut), Failed);
-    EXPECT_THAT(errorLogs.last().toStdString(),
-                ContainsRegex(R"(The output holds [0-3]\.[0-9] s of 6\.0 s: the source ended early)"));
-    ASSERT_EQ(convert(sound), Failed);
-    EXPECT_THAT(errorLogs.last().toStdString(),
-                ContainsRegex(R"(The output holds [3-4]\.[0-9] s of 8\.0 s: the source ended early)"));
-    EXPECT_THAT(namesIn(outputFolder),
-                ElementsAre("camera.mkv", "camera.mp3", "camera.mp4", "camera.wav", "cut.mp4", "halved.mp3",
-                            "halved.mp4", "phone.dv", "phone.mkv", "phone.mp4", "phone_0.mp4", "song.mp3", "song.mpg",
-                            "song_0.mp3", "take.wav", "trimmed.mp4"));
-    EXPECT_FALSE(cut->IsConverted);
-
-    // Judged short, it is no more the job's output under its name than one that ffmpeg broke off.
-    preferences.PrefDeleteTargetFileafterError = true;
-    QFile::remove(cut->outputFile);
-    ASSERT_EQ(convert(cut), Failed);
-    EXPECT_FALSE(QFileInfo::exists(cut->outputFile));
-    EXPECT_THAT(namesIn(outputFolder), Not(Contains("cut.mp4")));
+    EXPECT_THAT(namesIn(outputFolder), ElementsAre("take.wav"));
 }
 
 // A recorder that restarted: its clock stands 600 s later in the second half.
@@ -555,37 +599,79 @@ TEST_P(ACamerasOgg, HasAWholePicture)
 INSTANTIATE_TEST_SUITE_P(Codec, ACamerasOgg, testing::Values("libtheora", "libvpx"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
-TEST_F(Converting, AChangeOfRateDoesNotFail)
+/// A job whose picture changes its rate on the way.
+struct RateChange {
+    const char* name;
+    JobPtr (*job)();
+};
+
+/// Each change is a test of its own, which makes only its own source, so that they run side by side.
+struct AChangeOfRate : RunningBatch, testing::WithParamInterface<RateChange> {};
+
+TEST_P(AChangeOfRate, DoesNotFail)
 {
-    // Frames repeated or left out to make another rate, and the frames of each field.
-    const JobPtr bob = makeJob(makeClip("interlaced.mov", {.seconds = 2, .size = "160x120"}), "MP4 Container [.mp4]");
-    bob->EncodeFilterObjects.push_back({.filterType = filterTypeOf(FilterKind::Yadif).text, .YadifMode = 1});
-    const JobPtr chosen = makeJob(makeClip("chosen.mov", {.seconds = 2, .size = "160x120"}), "MP4 Container [.mp4]");
-    chosen->EncodeVideoStreamsObjects->fps = "30";
-    // A cover is one still beside the sound, and so is a picture of its own.
-    const QString covered = scratchPath("covered.mp3");
-    runFFmpeg({"-i", makeClip("song.mp3", {.seconds = 2, .picture = ""}), "-i", makePicture("cover.png"), "-map", "0",
-               "-map", "1", "-c", "copy", "-disposition:v", "attached_pic", covered});
-    const QString late = makeClip("late picture.mp4", {.seconds = 3, .size = "320x240", .pictureStart = 0.6});
-    const std::vector<JobPtr> changes{
-        makeJob(covered, "H264 Main Profile [.mp4]"),
-        makeJob(makePicture("still.png", "blue", 64, 48), "H264 Main Profile [.mp4]"),
-        makeJob(makeClip("film.mov", {.seconds = 2, .size = "160x120", .rate = "24"}), "DV PAL [.dv]"),
-        makeJob(makeClip("slow.mov", {.seconds = 2, .size = "160x120", .rate = "15"}), "DV NTSC [.dv]"),
-        makeJob(makeClip("fast.mov", {.seconds = 2, .size = "160x120", .rate = "50"}), "DV PAL [.dv]"),
-        makeJob(makeClip("phone.mp4", variableRate(2)), "DV PAL [.dv]"),
-        // A camera's picture that begins after its sound is filled up to its start, or keeps its own start.
-        makeJob(late, "DV PAL [.dv]"),
-        makeJob(late, "H264 Main Profile [.mp4]"),
-        bob,
-        chosen,
-    };
-    for (const JobPtr& job : changes) {
-        batch.add(job);
-        EXPECT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
-    }
+    const JobPtr job = GetParam().job();
+    batch.add(job);
+    EXPECT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
     EXPECT_THAT(errorLogs, IsEmpty());
 }
+
+/// A camera's picture that begins after its sound is filled up to its start, or keeps its own start.
+QString latePicture()
+{
+    return makeClip("late picture.mp4", {.seconds = 3, .size = "320x240", .pictureStart = 0.6});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Converting, AChangeOfRate,
+    testing::Values(
+        // A cover is one still beside the sound, and so is a picture of its own.
+        RateChange{"CoverBesideASong",
+                   [] {
+                       const QString covered = scratchPath("covered.mp3");
+                       runFFmpeg({"-i", makeClip("song.mp3", {.seconds = 2, .picture = ""}), "-i",
+                                  makePicture("cover.png"), "-map", "0", "-map", "1", "-c", "copy", "-disposition:v",
+                                  "attached_pic", covered});
+                       return makeJob(covered, "H264 Main Profile [.mp4]");
+                   }},
+        RateChange{"Still",
+                   [] { return makeJob(makePicture("still.png", "blue", 64, 48), "H264 Main Profile [.mp4]"); }},
+        // Frames repeated or left out to make another rate.
+        RateChange{"FilmIntoPal",
+                   [] {
+                       return makeJob(makeClip("film.mov", {.seconds = 2, .size = "160x120", .rate = "24"}),
+                                      "DV PAL [.dv]");
+                   }},
+        RateChange{"SlowIntoNtsc",
+                   [] {
+                       return makeJob(makeClip("slow.mov", {.seconds = 2, .size = "160x120", .rate = "15"}),
+                                      "DV NTSC [.dv]");
+                   }},
+        RateChange{"FastIntoPal",
+                   [] {
+                       return makeJob(makeClip("fast.mov", {.seconds = 2, .size = "160x120", .rate = "50"}),
+                                      "DV PAL [.dv]");
+                   }},
+        RateChange{"VariableIntoPal", [] { return makeJob(makeClip("phone.mp4", variableRate(2)), "DV PAL [.dv]"); }},
+        RateChange{"LatePictureIntoPal", [] { return makeJob(latePicture(), "DV PAL [.dv]"); }},
+        RateChange{"LatePictureIntoMp4", [] { return makeJob(latePicture(), "H264 Main Profile [.mp4]"); }},
+        // The frames of each field.
+        RateChange{"EachField",
+                   [] {
+                       const JobPtr bob = makeJob(makeClip("interlaced.mov", {.seconds = 2, .size = "160x120"}),
+                                                  "MP4 Container [.mp4]");
+                       bob->EncodeFilterObjects.push_back(
+                           {.filterType = filterTypeOf(FilterKind::Yadif).text, .YadifMode = 1});
+                       return bob;
+                   }},
+        RateChange{"Chosen",
+                   [] {
+                       const JobPtr chosen =
+                           makeJob(makeClip("chosen.mov", {.seconds = 2, .size = "160x120"}), "MP4 Container [.mp4]");
+                       chosen->EncodeVideoStreamsObjects->fps = "30";
+                       return chosen;
+                   }}),
+    [](const testing::TestParamInfo<RateChange>& info) { return std::string(info.param.name); });
 
 /// A writer that runs the real ffmpeg and then leaves only the first half of the output under its name, as a disk
 /// that lost the rest would, or writes the output as into a pipe, whose header tells no length.
@@ -607,46 +693,64 @@ QString halvingFFmpeg(bool likeAPipe = false)
 // ffmpeg counts the frames of a phone's recording at a rate of its own guess, which its timestamps mislead: a recording
 // of variable rate stamps them on a fine clock, from which ffmpeg reads 240 fps (here takes of one joined by a copy, as
 // a player's loop leaves them), and one whose frames now and then step by a field, in a transport stream, reads as 60.
-TEST_F(Converting, APhonesRecordingIsDoneWholeWhateverRateItsTimestampsSuggestAndTheBatchEnds)
+// Each is a test of its own, which makes only its own source, so that they run side by side.
+struct PhoneRecording {
+    const char* name;
+    QString (*source)();
+    const char* tbr;
+};
+
+struct APhonesRecording : RunningBatch, testing::WithParamInterface<PhoneRecording> {};
+
+constexpr const char* phoneLavfi =
+    "-y -f lavfi -i testsrc2=s=320x240:r=60:d=1.4 -f lavfi -i sine=sample_rate=48000:d=1.4";
+
+QString loopedPhone()
 {
     const QString take = scratchPath("take.mp4");
-    const QString lavfi = "-y -f lavfi -i testsrc2=s=320x240:r=60:d=1.4 -f lavfi -i sine=sample_rate=48000:d=1.4";
     runFFmpeg(
-        lavfi.split(' ')
+        QString(phoneLavfi).split(' ')
         + QString("-vsync vfr -enc_time_base:v 1/90000 -c:v libx264 -c:a aac -video_track_timescale 90000").split(' ')
         + QStringList{"-vf", "settb=1/90000,setpts='375*floor(N*9.41+2*sin(N*1.7))'", take});
     const QString looped = scratchPath("looped.mp4");
     runFFmpeg({"-y", "-stream_loop", "5", "-i", take, "-t", "8", "-c", "copy", looped});
-    const QString joined = scratchPath("joined.ts");
-    QFile both(joined);
-    ASSERT_TRUE(both.open(QIODevice::WriteOnly));
+    return looped;
+}
+
+QString steppedPhone()
+{
     // A copy stamps the frames on the transport stream's own clock, as the phone did; its encoder wrote 30 fps.
     const QString made = scratchPath("made.ts");
-    runFFmpeg(lavfi.split(' ') + QStringList{"-c:v", "libx264", "-bf", "0", "-r", "30", "-c:a", "aac", made});
+    runFFmpeg(QString(phoneLavfi).split(' ')
+              + QStringList{"-c:v", "libx264", "-bf", "0", "-r", "30", "-c:a", "aac", made});
     const QString stepped = scratchPath("stepped.ts");
     runFFmpeg(
         {"-y", "-i", made, "-c", "copy", "-bsf:v", R"(setts=ts=PTS+if(eq(mod(N\,4)\,1)\,1/(60*TB)\,0))", stepped});
-    QFile part(stepped);
-    ASSERT_TRUE(part.open(QIODevice::ReadOnly));
-    const QByteArray bytes = part.readAll();
-    both.write(bytes + bytes);
-    both.close();
-
-    preferences.PrefAfterFinished = AfterFinished::Quit;
-    for (const auto& [phone, tbr] : {std::pair{looped, "240 tbr"}, {joined, "60 tbr"}}) {
-        const JobPtr job = addJobFor(phone);
-        ASSERT_THAT(job->VideoStreams.toStdString(), testing::HasSubstr(tbr));
-        EXPECT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
-        const ReadBack source = readBack(phone);
-        const ReadBack read = readBack(job->outputFile);
-        ASSERT_EQ(read.ofKind("video").size(), 1U) << phone;
-        EXPECT_NEAR(read.ofKind("video").front()->seconds, source.ofKind("video").front()->seconds, 0.08) << phone;
-        // Resampled by time at one rate, a frame that the source shows longer than a slot is repeated, and one of
-        // two that crowd a slot left out: a few either way, where a count at ffmpeg's guess of 240 fps lost most.
-        EXPECT_NEAR(read.ofKind("video").front()->frames, source.ofKind("video").front()->frames, 4) << phone;
-    }
-    EXPECT_EQ(quits, 2);
+    const QByteArray bytes = contentOf(stepped);
+    return makeFile("joined.ts", bytes + bytes);
 }
+
+TEST_P(APhonesRecording, IsDoneWholeWhateverRateItsTimestampsSuggestAndTheBatchEnds)
+{
+    const QString phone = GetParam().source();
+    preferences.PrefAfterFinished = AfterFinished::Quit;
+    const JobPtr job = addJobFor(phone);
+    ASSERT_THAT(job->VideoStreams.toStdString(), testing::HasSubstr(GetParam().tbr));
+    EXPECT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
+    const ReadBack source = readBack(phone);
+    const ReadBack read = readBack(job->outputFile);
+    ASSERT_EQ(read.ofKind("video").size(), 1U) << phone;
+    EXPECT_NEAR(read.ofKind("video").front()->seconds, source.ofKind("video").front()->seconds, 0.08) << phone;
+    // Resampled by time at one rate, a frame that the source shows longer than a slot is repeated, and one of
+    // two that crowd a slot left out: a few either way, where a count at ffmpeg's guess of 240 fps lost most.
+    EXPECT_NEAR(read.ofKind("video").front()->frames, source.ofKind("video").front()->frames, 4) << phone;
+    EXPECT_EQ(quits, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Converting, APhonesRecording,
+                         testing::Values(PhoneRecording{"Looped", loopedPhone, "240 tbr"},
+                                         PhoneRecording{"SteppedByAField", steppedPhone, "60 tbr"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A phone stamps the frames of its variable rate on a fine clock, and some come closer than a frame of the one rate
 // that RealMedia, or a chosen rate, writes: ffmpeg's constant rate gave each a slot of its own and pushed the crowded
@@ -1609,50 +1713,77 @@ QString takesJoined(const QString& name)
 /// The formats that end their picture and sound together, or give the picture a rate of their own, are held to what
 /// the line writes: the rate of GXF's size rather than the one chosen, a picture held for as long as a sound of another
 /// file lasts from its offset, and takes joined end to end, whose clock begins again with each, held to what the
-/// source's packets last rather than to the length that the clock claims.
-TEST_F(Converting, PaddedHeldAndForcedStreamsAreHeldToWhatTheLineWrites)
-{
-    // Two of GXF's packets of sound, which it would otherwise fill up with silence.
-    const QString clip = makeClip("clip.mp4", {.seconds = 1.36, .size = "160x120"});
-    // Its picture ends after half a second of its two of sound, which the voice takes the place of.
-    const QString longSound = makeClip("long sound.mp4", {.seconds = 0.5, .size = "160x120", .soundEndsEarly = -1.5});
-    const QString voice = makeClip("voice.wav", {.seconds = 1.5, .picture = ""});
-    const QString takes = takesJoined("takes.ts");
-    // A camera's AVI, whose length is not known before the run: at 25 fps its picture gets a frame more than it lasts.
-    const QString camera =
-        makeClip("camera.avi",
-                 {.seconds = 2.4, .size = "160x120", .rate = "30", .options = {"-c:v", "mjpeg", "-c:a", "pcm_s16le"}});
-    // Four of GXF's packets of sound, at 30 fps: with copied timestamps the line writes GXF's 25 fps in the graph.
-    const QString clip30 = makeClip("clip30.mp4", {.seconds = 2.7, .size = "160x120", .rate = "30"});
-    const std::tuple<QString, const char*, const char*, bool, double> cases[]{
-        {clip, "GXF Container [.gxf]", "50", false, 1.36},
-        {clip30, "GXF Container [.gxf]", "copied timestamps", false, 2.7},
-        {clip, "DV PAL [.dv]", "", true, 2},
-        {longSound, "DV PAL [.dv]", "", true, 2},
-        {camera, "DV PAL [.dv]", "", true, 2.4},
-    };
-    for (const auto& [source, preset, rate, beside, seconds] : cases) {
-        const JobPtr job = makeJob(source, preset);
-        if (QString(rate) == "copied timestamps")
-            job->EncodeAdvancedObject.EncodeOption_CopyTimestamp = true;
-        else if (*rate != '\0')
-            job->EncodeVideoStreamsObjects->fps = rate;
-        if (beside) {
-            AudioObject& sound = job->EncodeAudioStreamsObjects.front();
-            sound.ExternalFile = voice;
-            sound.ExternalSeconds = 1.5;
-            sound.AudioItOffset = "0.5";
-        }
-        batch.add(job);
-        SCOPED_TRACE(QString("%1 %2 %3").arg(source, preset, rate).toStdString());
-        ASSERT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
-        EXPECT_NEAR(packetSeconds(job->outputFile, "video"), seconds, 0.1);
-        EXPECT_NEAR(packetSeconds(job->outputFile, "audio"), seconds, 0.1);
-    }
-    EXPECT_THAT(errorLogs, IsEmpty());
+/// source's packets last rather than to the length that the clock claims. Each source and format is a test of its own,
+/// which makes only its own source, so that they run side by side.
+struct HeldStream {
+    const char* name;
+    QString (*source)();
+    const char* preset;
+    const char* rate;
+    bool beside; ///< Beside a voice of 1.5 s from 0.5 s on, which takes the place of the source's sound
+    double seconds;
+};
 
+struct PaddedHeldAndForced : RunningBatch, testing::WithParamInterface<HeldStream> {};
+
+TEST_P(PaddedHeldAndForced, StreamsAreHeldToWhatTheLineWrites)
+{
+    const auto& [name, source, preset, rate, beside, seconds] = GetParam();
+    const JobPtr job = makeJob(source(), preset);
+    if (QString(rate) == "copied timestamps")
+        job->EncodeAdvancedObject.EncodeOption_CopyTimestamp = true;
+    else if (*rate != '\0')
+        job->EncodeVideoStreamsObjects->fps = rate;
+    if (beside) {
+        AudioObject& sound = job->EncodeAudioStreamsObjects.front();
+        sound.ExternalFile = makeClip("voice.wav", {.seconds = 1.5, .picture = ""});
+        sound.ExternalSeconds = 1.5;
+        sound.AudioItOffset = "0.5";
+    }
+    batch.add(job);
+    ASSERT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
+    EXPECT_NEAR(packetSeconds(job->outputFile, "video"), seconds, 0.1);
+    EXPECT_NEAR(packetSeconds(job->outputFile, "audio"), seconds, 0.1);
+    EXPECT_THAT(errorLogs, IsEmpty());
+}
+
+/// Two of GXF's packets of sound, which it would otherwise fill up with silence.
+QString heldClip()
+{
+    return makeClip("clip.mp4", {.seconds = 1.36, .size = "160x120"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Converting, PaddedHeldAndForced,
+    testing::Values(
+        HeldStream{"ClipIntoGxfAt50", heldClip, "GXF Container [.gxf]", "50", false, 1.36},
+        // Four of GXF's packets of sound, at 30 fps: with copied timestamps the line writes GXF's 25 fps in the graph.
+        HeldStream{"ClipOf30FpsIntoGxfWithCopiedTimestamps",
+                   [] { return makeClip("clip30.mp4", {.seconds = 2.7, .size = "160x120", .rate = "30"}); },
+                   "GXF Container [.gxf]", "copied timestamps", false, 2.7},
+        HeldStream{"ClipIntoDvBesideAVoice", heldClip, "DV PAL [.dv]", "", true, 2},
+        // Its picture ends after half a second of its two of sound, which the voice takes the place of.
+        HeldStream{
+            "LongSoundIntoDvBesideAVoice",
+            [] { return makeClip("long sound.mp4", {.seconds = 0.5, .size = "160x120", .soundEndsEarly = -1.5}); },
+            "DV PAL [.dv]", "", true, 2},
+        // A camera's AVI, whose length is not known before the run: at 25 fps its picture gets a frame more than it
+        // lasts.
+        HeldStream{"CamerasAviIntoDvBesideAVoice",
+                   [] {
+                       return makeClip("camera.avi", {.seconds = 2.4,
+                                                      .size = "160x120",
+                                                      .rate = "30",
+                                                      .options = {"-c:v", "mjpeg", "-c:a", "pcm_s16le"}});
+                   },
+                   "DV PAL [.dv]", "", true, 2.4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Converting, TakesJoinedEndToEndAreHeldToWhatTheirPacketsLast)
+{
     // Their clock claims the first take alone, and padded to that DV ends there. ffmpeg 7.1 decodes the first frames of
     // the second take, and its counts tell the loss before the source's packets do.
+    const QString takes = takesJoined("takes.ts");
     const JobPtr dv = makeJob(takes, "DV PAL [.dv]");
     batch.add(dv);
     ASSERT_EQ(convert(dv), Failed) << dv->EncodeTerminalOutput;

@@ -185,40 +185,48 @@ TEST_F(ToolRun, AMovieFromPhotographsSaysWhichCouldNotBeTurned)
     EXPECT_THAT(namesIn(QDir::tempPath()), IsEmpty());
 }
 
+/// A way of bringing sources into one, beside an ffmpeg that counts what it reads or one that counts nothing, where the
+/// files' own packets tell. Each is a test of its own, which makes only its own sources, so that they run side by side.
+struct JoinOfACut {
+    const char* name;
+    bool counted;
+    int way; ///< 0 a join that encodes, 1 one that copies, 2 a disc
+};
+
+struct AJoinOrADiscOfAClipCutShort : ToolRun, testing::WithParamInterface<JoinOfACut> {};
+
 /// A join, copied or encoded, and a disc hold each source to its own length: one cut short is never done.
-TEST_F(ToolRun, AJoinOrADiscOfAClipCutShortFailsAndNamesIt)
+TEST_P(AJoinOrADiscOfAClipCutShort, FailsAndNamesIt)
 {
     const Clip whole{.seconds = 2, .options = {"-movflags", "+faststart"}};
     const QString first = makeClip("sources/a.mp4", whole);
     const QString cut = makeClip("sources/cut.mp4", whole);
     QFile::resize(cut, QFileInfo(cut).size() * 7 / 10);
-    const auto start = [this](int way) {
-        if (way == 0)
-            scheduler.StartComplexFilterMerge();
-        else if (way == 1)
-            scheduler.StartConcatMerge();
-        else
-            scheduler.StartMakeISO({.ISOOutputFile = outputFolder + "/disc.iso"});
-    };
-    // Where ffmpeg counts nothing, the files' own packets tell.
-    for (const QString& ffmpeg : {testFFmpeg(), ffmpegWithoutCounts()}) {
-        preferences.SelectedFFmpegBinary = ffmpeg;
-        for (const int way : {0, 1, 2}) {
-            SCOPED_TRACE(ffmpeg + QString::number(way));
-            batch.removeAll();
-            const JobPtr lead = addJobFor(first, way == 2 ? "VOB Container [.vob]" : "MP4 Container [.mp4]");
-            if (way == 2)
-                lead->EncodeGeneralObject.EncodeOption_TargetType = "PAL-DVD";
-            addJobFor(cut);
-            start(way);
-            ASSERT_EQ(nextOutcome(), Failed);
-            EXPECT_THAT(batch.jobAt(0)->EncodeTerminalOutput.toStdString(),
-                        testing::ContainsRegex(way == 2 ? "The title of \"cut.mp4\": .* the source ended early"
-                                                        : "of \"cut.mp4\": it ended early|of 4.0 s: the source ended "
-                                                          "early"));
-        }
-    }
+    const auto& [name, counted, way] = GetParam();
+    preferences.SelectedFFmpegBinary = counted ? testFFmpeg() : ffmpegWithoutCounts();
+    const JobPtr lead = addJobFor(first, way == 2 ? "VOB Container [.vob]" : "MP4 Container [.mp4]");
+    if (way == 2)
+        lead->EncodeGeneralObject.EncodeOption_TargetType = "PAL-DVD";
+    addJobFor(cut);
+    if (way == 0)
+        scheduler.StartComplexFilterMerge();
+    else if (way == 1)
+        scheduler.StartConcatMerge();
+    else
+        scheduler.StartMakeISO({.ISOOutputFile = outputFolder + "/disc.iso"});
+    ASSERT_EQ(nextOutcome(), Failed);
+    EXPECT_THAT(batch.jobAt(0)->EncodeTerminalOutput.toStdString(),
+                testing::ContainsRegex(way == 2 ? "The title of \"cut.mp4\": .* the source ended early"
+                                                : "of \"cut.mp4\": it ended early|of 4.0 s: the source ended "
+                                                  "early"));
 }
+
+INSTANTIATE_TEST_SUITE_P(ToolRun, AJoinOrADiscOfAClipCutShort,
+                         testing::Values(JoinOfACut{"Encoded", true, 0}, JoinOfACut{"Copied", true, 1},
+                                         JoinOfACut{"Disc", true, 2}, JoinOfACut{"EncodedWithoutCounts", false, 0},
+                                         JoinOfACut{"CopiedWithoutCounts", false, 1},
+                                         JoinOfACut{"DiscWithoutCounts", false, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 /// A join far longer than its sources holds time that none of them has, however whole each part looks.
 TEST_F(ToolRun, AJoinFarLongerThanItsSourcesIsNotDone)
