@@ -43,8 +43,10 @@ struct Radio {};
 struct Menu {
     MenuRows rows;
     bool blankWhenUnknown = false;
-    /// Why a row does nothing for the subject's job; empty where it takes effect. Such a row is greyed out.
-    std::function<QString(const Subject&, int row)> rowUnavailable;
+    /// Given the subject, why each row does nothing for its job; empty where the row takes effect. Such a row is greyed
+    /// out. What the rows' reasons share is worked out once for the subject, not once for each row; the function given
+    /// back is called only while the subject lives.
+    std::function<std::function<QString(int row)>(const Subject&)> rowUnavailable;
 };
 
 struct Combo {

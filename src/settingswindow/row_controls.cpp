@@ -131,8 +131,8 @@ RowWidgets make(PageForm& form, const Row& row, const RowKind::Radio&)
 
 /// A row of a menu of the advanced record may do nothing in a job whose menu as a whole takes effect, and a value of
 /// the catalog may be one that the job would be refused for.
-QString rowUnavailability(const Row& row, const RowKind::Menu& menu, const Subject& subject, const QStringList& rows,
-                          int index)
+QString rowUnavailability(const Row& row, const std::function<QString(int)>& ownReason, const Subject& subject,
+                          const QStringList& rows, int index)
 {
     const std::optional<AdvancedSetting> setting = row.field.advanced;
     const auto* field = setting ? std::get_if<int AdvancedObject::*>(&*setting) : nullptr;
@@ -144,15 +144,16 @@ QString rowUnavailability(const Row& row, const RowKind::Menu& menu, const Subje
         if (const auto refusal = refusalOf(subject.job, subject.ffmpeg, choice))
             reason = refusal->text;
     }
-    return reason.isEmpty() && menu.rowUnavailable ? menu.rowUnavailable(subject, index) : reason;
+    return reason.isEmpty() && ownReason ? ownReason(index) : reason;
 }
 
 /// `rows` are the menu's own, before they are translated.
 void showUnavailableRows(PopupMenuAdv& popup, const Row& row, const RowKind::Menu& menu, const Subject& subject,
                          const QStringList& rows)
 {
+    const std::function<QString(int)> ownReason = menu.rowUnavailable ? menu.rowUnavailable(subject) : nullptr;
     for (int index = 0; index < popup.count(); ++index)
-        popup.setRowUnavailable(index, rowUnavailability(row, menu, subject, rows, index));
+        popup.setRowUnavailable(index, rowUnavailability(row, ownReason, subject, rows, index));
 }
 
 void showMenu(PopupMenuAdv& popup, const Row& row, const RowKind::Menu& menu, const Subject& subject)

@@ -62,7 +62,16 @@ public:
     /// Greys out the rows for which `reason` gives a text, and shows the text as their tool tip.
     RowOf& rowUnavailableWhen(const std::function<QString(const Subject&, int)>& reason) requires is<RowKind::Menu>
     {
-        return set(own().rowUnavailable, reason);
+        return rowsUnavailableWhen([reason](const Subject& subject) {
+            return [reason, &subject](int row) { return reason(subject, row); };
+        });
+    }
+    /// The same, where the rows' reasons share costly work: `judge` does it once for the subject, and the function that
+    /// it gives back tells the reason of each row.
+    RowOf& rowsUnavailableWhen(const std::function<std::function<QString(int)>(const Subject&)>& judge)
+        requires is<RowKind::Menu>
+    {
+        return set(own().rowUnavailable, judge);
     }
 
     /// In positions of the slider. The default is 0 to 100.

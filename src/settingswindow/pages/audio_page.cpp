@@ -101,11 +101,15 @@ Page audioPage()
                 const auto refusal = unheldCopyOf(subject.job, copied, subject.ffmpeg);
                 return refusal ? refusal->text : QString();
             }),
+        // The sound that the line writes takes a whole build of the job, so each of these menus asks for it once and
+        // not for each of its rows: the page shows again after every edit.
         textMenu("Convert_AudioSampleRate", "Samplerate", &A::sampelrate, catalogRows(&Menus::sampleRates))
             .enabledWhen(isEncoded)
-            .rowUnavailableWhen([](const Subject& subject, int row) {
-                return sampleRateRowUnfit(subject.job, subject, menusFor(subject.job).sampleRates.value(row),
-                                          subject.ffmpeg, writtenSoundOf(subject));
+            .rowsUnavailableWhen([](const Subject& subject) {
+                return
+                    [&subject, rows = menusFor(subject.job).sampleRates, written = writtenSoundOf(subject)](int row) {
+                        return sampleRateRowUnfit(subject.job, subject, rows.value(row), subject.ffmpeg, written);
+                    };
             }),
         textMenu("Convert_AudioBitrate", "Bitrate", &A::bitrate, catalogRows(&Menus::audioBitrates))
             .enabledWhen(isEncoded)
@@ -114,15 +118,18 @@ Page audioPage()
                 return bitrateUnreachedBecause(sound.EncodeAudioSaveSeperate ? QString() : subject.job.EncodeContainer,
                                                soundDestinationOf(subject.job, sound, subject.ffmpeg).encoder);
             })
-            .rowUnavailableWhen([](const Subject& subject, int row) {
-                return bitrateRowUnfit(subject.job, subject, menusFor(subject.job).audioBitrates.value(row),
-                                       subject.ffmpeg, writtenSoundOf(subject));
+            .rowsUnavailableWhen([](const Subject& subject) {
+                return
+                    [&subject, rows = menusFor(subject.job).audioBitrates, written = writtenSoundOf(subject)](int row) {
+                        return bitrateRowUnfit(subject.job, subject, rows.value(row), subject.ffmpeg, written);
+                    };
             }),
         textMenu("Convert_AudioChannels", "Channels", &A::channels, catalogRows(&Menus::channels))
             .enabledWhen(isEncoded)
-            .rowUnavailableWhen([](const Subject& subject, int row) {
-                return channelsRowUnfit(subject.job, subject, menusFor(subject.job).channels.value(row), subject.ffmpeg,
-                                        writtenSoundOf(subject));
+            .rowsUnavailableWhen([](const Subject& subject) {
+                return [&subject, rows = menusFor(subject.job).channels, written = writtenSoundOf(subject)](int row) {
+                    return channelsRowUnfit(subject.job, subject, rows.value(row), subject.ffmpeg, written);
+                };
             }),
         textMenu("Convert_AudioLanguage", "Language", &A::language, languageRows()).enabledWhen(isEncoded),
         check("Convert_AudioSaveSeperate", "Save Audio to seperate file.", &A::EncodeAudioSaveSeperate).indented(),
