@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -223,58 +224,73 @@ TEST(OutputFrame, WhereItsPlayersShowEveryPixelSquareAnAnamorphicPictureIsWritte
     }
 }
 
-TEST(OutputFrame, DevicesAndDiscsShowAPortraitRecordingUprightAndWhole)
-{
-    const struct {
-        const char* preset;
-        const char* target; ///< Of the general page
-        const char* size;
-        Ratio shape;      ///< As the frame is shown
-        int pictureWidth; ///< Of the picture between its bars; 0 for a picture without bars
-    } cases[] = {
-        // The upright picture would break the level of these devices, so it fits into their frame with bars.
-        {"iPad [.mp4]", "", "1280x720", {16, 9}, 406},
-        {"Apple TV [.mp4]", "", "1280x720", {16, 9}, 406},
-        // These take it as "Do not scale up" has it: no wider than the source, and the height as typed.
-        {"iPhone5 [.mp4]", "", "1080x1920", {9, 16}, 0},
-        {"SONY PSP [.mp4]", "", "480x272", {9, 16}, 0},
-        {"DV PAL [.dv]", "", "720x576", {4, 3}, 304},
-        {"DV NTSC [.dv]", "", "720x480", {4, 3}, 304},
-        {"VOB Container [.vob]", "", "720x576", {4, 3}, 304},
-        {"GXF Container [.gxf]", "", "720x576", {4, 3}, 304},
-        {"MPEG Container [.mpg]", "PAL-DVD", "720x576", {4, 3}, 304},
-        {"MPEG Container [.mpg]", "NTSC-VCD", "352x240", {4, 3}, 148},
-    };
-    const QString phone = turnedClip("1920x1080", {"sine=sample_rate=48000"});
-    for (const auto& [preset, target, size, shape, pictureWidth] : cases) {
-        const JobPtr job = makeJob(phone, preset);
-        job->EncodeGeneralObject.EncodeOption_TargetType = target;
-        const Conversion conversion = convert(*job);
-        SCOPED_TRACE(conversion.log.toStdString());
-        ASSERT_TRUE(conversion.succeeded);
-        const ProbedFields video = conversion.probed().video.at(0);
-        EXPECT_EQ(video["width"] + 'x' + video["height"], size);
-        // MPEG-1 has a table of pixel shapes, and shows a VCD's 4:3 as 880:657.
-        const QString shown = video["display_aspect_ratio"];
-        const double shownShape = shown.section(':', 0, 0).toDouble() / shown.section(':', 1).toDouble();
-        EXPECT_NEAR(shownShape / shape.value(), 1, 0.005) << shown.toStdString();
-        EXPECT_FALSE(conversion.log.contains("level limit"));
+/// A device's or a disc's preset that a portrait recording is converted with, and the frame that it is to show.
+struct Upright {
+    const char* name;
+    const char* preset;
+    const char* target; ///< Of the general page
+    const char* size;
+    Ratio shape;      ///< As the frame is shown
+    int pictureWidth; ///< Of the picture between its bars; 0 for a picture without bars
+};
 
-        // The picture in the middle, between two bars of the same width.
-        const QImage picture = frameAt(conversion.output, 0);
-        const int middle = picture.height() / 2;
-        if (pictureWidth == 0) {
-            EXPECT_GT(qGray(picture.pixel(2, middle)), 30);
-            EXPECT_GT(qGray(picture.pixel(picture.width() - 3, middle)), 30);
-            continue;
-        }
-        const int bar = (picture.width() - pictureWidth) / 2;
-        EXPECT_LT(qGray(picture.pixel(bar - 3, middle)), 30);
-        EXPECT_LT(qGray(picture.pixel(picture.width() - bar + 2, middle)), 30);
-        EXPECT_GT(qGray(picture.pixel(bar + 3, picture.height() / 4)), 30);
-        EXPECT_GT(qGray(picture.pixel(picture.width() - bar - 4, picture.height() / 4)), 30);
-    }
+void PrintTo(const Upright& upright, std::ostream* stream)
+{
+    *stream << upright.name;
 }
+
+const Upright uprights[] = {
+    // The upright picture would break the level of these devices, so it fits into their frame with bars.
+    {"IPad", "iPad [.mp4]", "", "1280x720", {16, 9}, 406},
+    {"AppleTv", "Apple TV [.mp4]", "", "1280x720", {16, 9}, 406},
+    // These take it as "Do not scale up" has it: no wider than the source, and the height as typed.
+    {"IPhone5", "iPhone5 [.mp4]", "", "1080x1920", {9, 16}, 0},
+    {"SonyPsp", "SONY PSP [.mp4]", "", "480x272", {9, 16}, 0},
+    {"DvPal", "DV PAL [.dv]", "", "720x576", {4, 3}, 304},
+    {"DvNtsc", "DV NTSC [.dv]", "", "720x480", {4, 3}, 304},
+    {"Vob", "VOB Container [.vob]", "", "720x576", {4, 3}, 304},
+    {"Gxf", "GXF Container [.gxf]", "", "720x576", {4, 3}, 304},
+    {"PalDvd", "MPEG Container [.mpg]", "PAL-DVD", "720x576", {4, 3}, 304},
+    {"NtscVcd", "MPEG Container [.mpg]", "NTSC-VCD", "352x240", {4, 3}, 148},
+};
+
+// Each preset is a test of its own, which makes only its own source, so that they run side by side.
+class DevicesAndDiscs : public testing::TestWithParam<Upright> {};
+
+TEST_P(DevicesAndDiscs, ShowAPortraitRecordingUprightAndWhole)
+{
+    const auto& [name, preset, target, size, shape, pictureWidth] = GetParam();
+    const QString phone = turnedClip("1920x1080", {"sine=sample_rate=48000"});
+    const JobPtr job = makeJob(phone, preset);
+    job->EncodeGeneralObject.EncodeOption_TargetType = target;
+    const Conversion conversion = convert(*job);
+    SCOPED_TRACE(conversion.log.toStdString());
+    ASSERT_TRUE(conversion.succeeded);
+    const ProbedFields video = conversion.probed().video.at(0);
+    EXPECT_EQ(video["width"] + 'x' + video["height"], size);
+    // MPEG-1 has a table of pixel shapes, and shows a VCD's 4:3 as 880:657.
+    const QString shown = video["display_aspect_ratio"];
+    const double shownShape = shown.section(':', 0, 0).toDouble() / shown.section(':', 1).toDouble();
+    EXPECT_NEAR(shownShape / shape.value(), 1, 0.005) << shown.toStdString();
+    EXPECT_FALSE(conversion.log.contains("level limit"));
+
+    // The picture in the middle, between two bars of the same width.
+    const QImage picture = frameAt(conversion.output, 0);
+    const int middle = picture.height() / 2;
+    if (pictureWidth == 0) {
+        EXPECT_GT(qGray(picture.pixel(2, middle)), 30);
+        EXPECT_GT(qGray(picture.pixel(picture.width() - 3, middle)), 30);
+        return;
+    }
+    const int bar = (picture.width() - pictureWidth) / 2;
+    EXPECT_LT(qGray(picture.pixel(bar - 3, middle)), 30);
+    EXPECT_LT(qGray(picture.pixel(picture.width() - bar + 2, middle)), 30);
+    EXPECT_GT(qGray(picture.pixel(bar + 3, picture.height() / 4)), 30);
+    EXPECT_GT(qGray(picture.pixel(picture.width() - bar - 4, picture.height() / 4)), 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(OutputFrame, DevicesAndDiscs, testing::ValuesIn(uprights),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tovicut
