@@ -1989,55 +1989,88 @@ TEST_F(Converting, WithoutCountsARecordingFinishedSinceItWasAddedIsHeldToItsLeng
     EXPECT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
 }
 
-/// An ffmpeg whose writing run is killed once it has written the first frames of the output, and whose wrapper ends
-/// well all the same, as a build that another program wraps: nothing that it said tells how far it came.
-TEST_F(Converting, ARunKilledPartOfTheWayFailsWhateverItsWrapperSays)
+/// The sources of the runs killed part of the way, each made by the case that converts it alone.
+QString theoraClip()
 {
-    preferences.SelectedFFmpegBinary = makeScript("killed", QString(R"sh(
-        for out; do :; done
-        case "$out" in /proc/*/fd/*) ;; *) exec '%1' "$@" ;; esac
-        '%1' "$@" &
-        writer=$!
-        while kill -0 $writer 2>/dev/null && [ "$(stat -c %s "$out" 2>/dev/null || echo 0)" -lt 400000 ]; do
-            sleep 0.02
-        done
-        kill -9 $writer
-        wait $writer
-        exit 0)sh")
-                                                                .arg(testFFmpeg())
-                                                                .toUtf8());
-    const QString ogg = makeClip("camera.ogv", {.seconds = 6,
-                                                .size = "320x240",
-                                                .sounds = {"sine=sample_rate=44100"},
-                                                .options = {"-c:v", "libtheora", "-c:a", "libvorbis"}});
-    const QString clip = makeClip("clip.mp4", {.seconds = 6, .size = "320x240"});
-    const QString raw =
-        makeClip("raw.h264", {.seconds = 6, .size = "320x240", .sounds = {}, .options = {"-f", "h264"}});
-    // Its sound steps back every 40 packets, so that the span of its packets tells nothing; a picture alone of a
-    // camera's AVI leaves out its sound, whose length may be what the file claims.
-    const QString jumping =
-        makeClip("jumping.ogv",
-                 {.seconds = 6,
-                  .size = "320x240",
-                  .sounds = {"sine=frequency=500:sample_rate=44100"},
-                  .options = {"-c:v", "libtheora", "-c:a", "libvorbis", "-bsf:a", "setts=ts='PTS-floor(N/40)*20000'"}});
-    const QString camera =
-        makeClip("camera.avi", {.seconds = 6, .size = "320x240", .options = {"-c:v", "mjpeg", "-c:a", "pcm_s16le"}});
-    const std::pair<QString, const char*> cases[]{
-        {ogg, "DV PAL [.dv]"},     {clip, "DV PAL [.dv]"},          {raw, "DV PAL [.dv]"},
-        {jumping, "DV PAL [.dv]"}, {camera, "Animated GIF [.gif]"},
-    };
-    for (const auto& [source, preset] : cases) {
-        const JobPtr job = makeJob(source, preset);
-        batch.add(job);
-        SCOPED_TRACE(QString("%1 %2").arg(source, preset).toStdString());
-        ASSERT_EQ(convert(job), Failed) << job->EncodeTerminalOutput;
-        // A GIF ends with a byte that its muxer writes last.
-        EXPECT_THAT(errorLogs.last().toStdString(),
-                    ContainsRegex(R"(The output('s picture)? holds [0-2]\.[0-9] s of (the )?[56]\.[0-9] s|)"
-                                  R"(FFmpeg did not finish writing the output: it lacks the byte that ends it)"));
-    }
+    return makeClip("camera.ogv", {.seconds = 6,
+                                   .size = "320x240",
+                                   .sounds = {"sine=sample_rate=44100"},
+                                   .options = {"-c:v", "libtheora", "-c:a", "libvorbis"}});
 }
+
+QString plainClip()
+{
+    return makeClip("clip.mp4", {.seconds = 6, .size = "320x240"});
+}
+
+QString rawPicture()
+{
+    return makeClip("raw.h264", {.seconds = 6, .size = "320x240", .sounds = {}, .options = {"-f", "h264"}});
+}
+
+// Its sound steps back every 40 packets, so that the span of its packets tells nothing.
+QString steppingBackOgg()
+{
+    return makeClip("jumping.ogv", {.seconds = 6,
+                                    .size = "320x240",
+                                    .sounds = {"sine=frequency=500:sample_rate=44100"},
+                                    .options = {"-c:v", "libtheora", "-c:a", "libvorbis", "-bsf:a",
+                                                "setts=ts='PTS-floor(N/40)*20000'"}});
+}
+
+// A picture alone of a camera's AVI leaves out its sound, whose length may be what the file claims.
+QString cameraAvi()
+{
+    return makeClip("camera.avi", {.seconds = 6, .size = "320x240", .options = {"-c:v", "mjpeg", "-c:a", "pcm_s16le"}});
+}
+
+struct KilledRun {
+    const char* name;
+    QString (*source)();
+    const char* preset;
+};
+
+/// An ffmpeg whose writing run is killed once it has written the first frames of the output, and whose wrapper ends
+/// well all the same, as a build that another program wraps: nothing that it said tells how far it came. Each case is
+/// a test of its own, which makes only its own source, so that they run side by side.
+struct ARunKilledPartOfTheWay : RunningBatch, testing::WithParamInterface<KilledRun> {
+    void SetUp() override
+    {
+        preferences.SelectedFFmpegBinary = makeScript("killed", QString(R"sh(
+            for out; do :; done
+            case "$out" in /proc/*/fd/*) ;; *) exec '%1' "$@" ;; esac
+            '%1' "$@" &
+            writer=$!
+            while kill -0 $writer 2>/dev/null && [ "$(stat -c %s "$out" 2>/dev/null || echo 0)" -lt 400000 ]; do
+                sleep 0.02
+            done
+            kill -9 $writer
+            wait $writer
+            exit 0)sh")
+                                                                    .arg(testFFmpeg())
+                                                                    .toUtf8());
+    }
+};
+
+TEST_P(ARunKilledPartOfTheWay, FailsWhateverItsWrapperSays)
+{
+    const auto& [name, source, preset] = GetParam();
+    const JobPtr job = makeJob(source(), preset);
+    batch.add(job);
+    ASSERT_EQ(convert(job), Failed) << job->EncodeTerminalOutput;
+    // A GIF ends with a byte that its muxer writes last.
+    EXPECT_THAT(errorLogs.last().toStdString(),
+                ContainsRegex(R"(The output('s picture)? holds [0-2]\.[0-9] s of (the )?[56]\.[0-9] s|)"
+                              R"(FFmpeg did not finish writing the output: it lacks the byte that ends it)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Converting, ARunKilledPartOfTheWay,
+                         testing::Values(KilledRun{"TheoraIntoDv", theoraClip, "DV PAL [.dv]"},
+                                         KilledRun{"Mp4IntoDv", plainClip, "DV PAL [.dv]"},
+                                         KilledRun{"RawPictureIntoDv", rawPicture, "DV PAL [.dv]"},
+                                         KilledRun{"JumpingSoundIntoDv", steppingBackOgg, "DV PAL [.dv]"},
+                                         KilledRun{"CameraAviIntoGif", cameraAvi, "Animated GIF [.gif]"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 /// An ffmpeg whose writing run may write no more than a number of kilobytes and tells none of its counts. A write
 /// that begins past them kills it, as a kill between two writes leaves a file whose header the muxer never finished;
