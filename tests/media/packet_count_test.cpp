@@ -11,6 +11,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
+
+#include <ostream>
 
 namespace tovicut {
 namespace {
@@ -76,15 +79,18 @@ QByteArray contentOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-TEST(PacketCount, CountsEachStreamAsFFmpegReadsItAndTheLengthThatItReports)
+/// The clips that the counted files are made of, each by the one case that reads it.
+Clip countedClip(int kind)
 {
-    const QString subtitles = makeSubtitles("cue.srt", "Hello", 0.1, 0.3);
+    // Its subtitles are made only for the file that holds them.
+    if (kind == 4)
+        return {.subtitleFiles = {makeSubtitles("cue.srt", "Hello", 0.1, 0.3)}};
     const Clip clips[]{
         {},
         {.options = {"-movflags", "+faststart"}},
         {.picture = ""},
         {.seconds = 1.2, .sounds = {"sine=sample_rate=48000", "sine=frequency=300:sample_rate=44100"}},
-        {.subtitleFiles = {subtitles}},
+        {}, // With its subtitles, above
         {.pictureStart = 0.3},
         {.options = {"-output_ts_offset", "11.4"}},
         {.picture = "", .sounds = {"sine=sample_rate=22050"}, .options = {"-ac", "1"}},
@@ -96,54 +102,82 @@ TEST(PacketCount, CountsEachStreamAsFFmpegReadsItAndTheLengthThatItReports)
         {.sounds = {"sine=sample_rate=32000"}, .options = {"-c:v", "mjpeg", "-c:a", "pcm_s16le", "-ac", "1"}},
         {.options = {"-c:v", "libx264", "-fps_mode", "vfr"}, .droppedFrames = true},
     };
-    const std::pair<const char*, int> names[]{
-        {"a.mkv", 0},
-        {"a.webm", 0},
-        {"a.mp4", 0},
-        {"a.mov", 0},
-        {"fast.mp4", 1},
-        {"sound.m4a", 2},
-        {"sound.mka", 2},
-        {"two sounds.mkv", 3},
-        {"two sounds.mp4", 3},
-        {"cued.mkv", 4},
-        {"late picture.mp4", 5},
-        {"late picture.mkv", 5},
-        {"late clock.mkv", 6},
-        {"late clock.mov", 6},
-        {"song.mp3", 2},
-        {"mono.mp3", 7},
-        {"tagged at its end.mp3", 8},
-        {"variable.mp3", 9},
-        {"a.avi", 0},
-        {"two sounds.avi", 3},
-        {"camera.avi", 10},
-        {"pcm.avi", 11},
-        {"dropped frames.avi", 12},
-    };
-    for (const auto& [name, clip] : names) {
-        const QString path = makeClip(name, clips[clip]);
-        FileBytes bytes(path);
-        const auto counted = countPackets(bytes);
-        ASSERT_TRUE(counted) << name;
-        const Probed expected = probed(path);
-        ASSERT_EQ(counted->streams.size(), expected.packets.size()) << name;
-        for (std::size_t index = 0; index < expected.packets.size(); ++index) {
-            const CountedStream& stream = counted->streams[index];
-            EXPECT_EQ(stream.kind, expected.packets[index].first) << name << " " << index;
-            if (stream.sampleBytes == 0) {
-                EXPECT_EQ(stream.packets, expected.packets[index].second) << name << " " << index;
-            }
-            // An AVI's header may claim more than it holds, and where its streams end decides how long a job runs.
-            if (QString(name).endsWith(".avi")) {
-                EXPECT_NEAR(stream.ends, expected.ends[index], 0.001) << name << " " << index;
-            }
-            // A container that plays its sound's packets one after another closes up the silence between them.
-            EXPECT_NEAR(stream.gapSeconds, expected.gaps[index], 0.002) << name << " " << index;
-        }
-        EXPECT_NEAR(counted->statedSeconds, expected.seconds, 0.001) << name;
-    }
+    return clips[kind];
 }
+
+struct CountedFile {
+    const char* name;
+    int clip; ///< Of `countedClip`
+};
+
+void PrintTo(const CountedFile& file, std::ostream* stream)
+{
+    *stream << file.name;
+}
+
+const CountedFile countedFiles[]{
+    {"a.mkv", 0},
+    {"a.webm", 0},
+    {"a.mp4", 0},
+    {"a.mov", 0},
+    {"fast.mp4", 1},
+    {"sound.m4a", 2},
+    {"sound.mka", 2},
+    {"two sounds.mkv", 3},
+    {"two sounds.mp4", 3},
+    {"cued.mkv", 4},
+    {"late picture.mp4", 5},
+    {"late picture.mkv", 5},
+    {"late clock.mkv", 6},
+    {"late clock.mov", 6},
+    {"song.mp3", 2},
+    {"mono.mp3", 7},
+    {"tagged at its end.mp3", 8},
+    {"variable.mp3", 9},
+    {"a.avi", 0},
+    {"two sounds.avi", 3},
+    {"camera.avi", 10},
+    {"pcm.avi", 11},
+    {"dropped frames.avi", 12},
+};
+
+// Each file is a test of its own, which makes only its own clip, so that they run side by side.
+class EachFile : public testing::TestWithParam<CountedFile> {};
+
+TEST_P(EachFile, CountsEachStreamAsFFmpegReadsItAndTheLengthThatItReports)
+{
+    const auto& [name, clip] = GetParam();
+    const QString path = makeClip(name, countedClip(clip));
+    FileBytes bytes(path);
+    const auto counted = countPackets(bytes);
+    ASSERT_TRUE(counted) << name;
+    const Probed expected = probed(path);
+    ASSERT_EQ(counted->streams.size(), expected.packets.size()) << name;
+    for (std::size_t index = 0; index < expected.packets.size(); ++index) {
+        const CountedStream& stream = counted->streams[index];
+        EXPECT_EQ(stream.kind, expected.packets[index].first) << name << " " << index;
+        if (stream.sampleBytes == 0) {
+            EXPECT_EQ(stream.packets, expected.packets[index].second) << name << " " << index;
+        }
+        // An AVI's header may claim more than it holds, and where its streams end decides how long a job runs.
+        if (QString(name).endsWith(".avi")) {
+            EXPECT_NEAR(stream.ends, expected.ends[index], 0.001) << name << " " << index;
+        }
+        // A container that plays its sound's packets one after another closes up the silence between them.
+        EXPECT_NEAR(stream.gapSeconds, expected.gaps[index], 0.002) << name << " " << index;
+    }
+    EXPECT_NEAR(counted->statedSeconds, expected.seconds, 0.001) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(PacketCount, EachFile, testing::ValuesIn(countedFiles),
+                         [](const testing::TestParamInfo<CountedFile>& info) {
+                             // Test names take letters and digits alone.
+                             QString name;
+                             for (const QString& word : QString(info.param.name).split(QRegularExpression("[ .]"))) {
+                                 name += word.left(1).toUpper() + word.mid(1);
+                             }
+                             return name.toStdString();
+                         });
 
 /// A source that counts how often it is read.
 class CountedReads final : public ByteSource {
