@@ -3,7 +3,7 @@
 // time of its end. No Qt, so that it costs little more than a fork and an exec.
 //
 // Each line is "TIME<tab>ID<tab>start<tab>ARGUMENT..." or "TIME<tab>ID<tab>end<tab>SECONDS", where ID is this process's
-// own and SECONDS the processor's seconds that ffmpeg took.
+// own and SECONDS the processor's seconds that ffmpeg took, followed by its user and its system seconds apart.
 // Stop, Ctrl+C and the end of the parent reach ffmpeg as well; a pause would freeze only this process.
 
 #include <fcntl.h>
@@ -81,8 +81,9 @@ int main(int argc, char* argv[])
     while (wait4(child, &status, 0, &used) < 0 && errno == EINTR) {
     }
     const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
-    char processor[32];
-    std::snprintf(processor, sizeof processor, "%.3f", seconds(used.ru_utime) + seconds(used.ru_stime));
+    char processor[64];
+    std::snprintf(processor, sizeof processor, "%.3f\t%.3f\t%.3f", seconds(used.ru_utime) + seconds(used.ru_stime),
+                  seconds(used.ru_utime), seconds(used.ru_stime));
     note(log, std::string("end\t") + processor);
     if (WIFSIGNALED(status)) {
         std::signal(WTERMSIG(status), SIG_DFL);

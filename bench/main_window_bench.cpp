@@ -571,9 +571,13 @@ NewJobDefaults copyingPreset(const QString& name, const QString& source, const Q
 bool measureCopies(const QString& what, const QStringList& paths, const NewJobDefaults& preset, const QString& suffix)
 {
     const auto outputs = [suffix] { return QDir(moviesFolder()).entryList({"*." + suffix}, QDir::Files); };
+    // Every timed run meets the machine as the other side's does: it begins right after an untimed run of the plain
+    // loop, whose outputs were then removed and written out by the disk. The memory that a copy writes into, as the
+    // runs before it left it, moves its system time by more than the program costs (see `verdict_bench`).
     const auto removeOutputs = [outputs] {
         for (const QString& name : outputs())
             QFile::remove(QDir(moviesFolder()).filePath(name));
+        ::sync();
     };
     const QStringList lines = linesFor(paths, preset);
     storePreferences({.PrefStartEncodingAfterAddingFiles = true, .PrefAfterFinished = AfterFinished::Quit},
@@ -584,9 +588,13 @@ bool measureCopies(const QString& what, const QStringList& paths, const NewJobDe
     std::vector<double> processorRatios;
     std::vector<double> plainProcessor;
     bool allDone = true;
+    const auto settle = [&] {
+        removeOutputs();
+        plainLoop(lines);
+        removeOutputs();
+    };
     for (int round = 0; round < rounds; ++round) {
         const auto program = [&] {
-            removeOutputs();
             const ProgramOutput run = runAndWait(QApplication::applicationDirPath() + "/../Tovicut", paths);
             const bool done = run.exitCode == 0 && outputs().size() == paths.size();
             if (!done)
@@ -594,20 +602,20 @@ bool measureCopies(const QString& what, const QStringList& paths, const NewJobDe
                             qPrintable(outputs().join(", ")));
             allDone &= done;
         };
-        const auto plain = [&] {
-            removeOutputs();
-            plainLoop(lines);
-        };
+        const auto plain = [&] { plainLoop(lines); };
         std::pair<double, double> programCost;
         std::pair<double, double> plainCost;
         if (round % 2 == 0) {
+            settle();
             programCost = costOf(program);
+            settle();
             plainCost = costOf(plain);
         } else {
+            settle();
             plainCost = costOf(plain);
+            settle();
             programCost = costOf(program);
         }
-        ::sync();
         clockRatios.push_back(programCost.first / plainCost.first);
         processorRatios.push_back(programCost.second / plainCost.second);
         plainProcessor.push_back(plainCost.second);
@@ -618,13 +626,18 @@ bool measureCopies(const QString& what, const QStringList& paths, const NewJobDe
                          loggerPath(), preset);
         qputenv("TOVICUT_BENCH_FFMPEG", testFFmpeg().toUtf8());
         const QString log = scratchPath("copy-runs.log");
+        // The timed runs find what their ffmpeg can do kept from the review of the lines; a first run through the
+        // logger keeps it for the logger too, so that the run shown is the one that they measure.
+        qputenv("TOVICUT_BENCH_LOG", scratchPath("first-copy-runs.log").toUtf8());
+        settle();
+        runAndWait(QApplication::applicationDirPath() + "/../Tovicut", paths);
         QFile::remove(log);
         qputenv("TOVICUT_BENCH_LOG", log.toUtf8());
-        removeOutputs();
+        settle();
         const double launched = secondsSinceEpoch();
         const auto [seconds, processor] =
             costOf([&] { runAndWait(QApplication::applicationDirPath() + "/../Tovicut", paths); });
-        // The probes, the rows' pictures, the copies and the rest (what ffmpeg can do, asked once for each ffmpeg).
+        // The probes, the rows' pictures, the copies and the rest.
         std::map<QString, double> byKind;
         double children = 0;
         for (const LoggedRun& logged : loggedRuns(log)) {

@@ -68,6 +68,20 @@ Ratios medianRatios(Workshop& workshop, int usualRounds = 5)
     std::vector<double> processor;
     std::vector<double> ownProcessor;
     std::vector<double> plainSeconds;
+    // Every timed run meets the machine as the other side's does: it begins right after an untimed run of the same
+    // lines, whose outputs were then removed and written out by the disk. Which state that is weighs more than the
+    // program: a copy of gigabytes spends as much of its processor time in the system as in ffmpeg, and how much
+    // depends on the memory it writes into, as the runs before it left it. On a virtual machine that hands freed memory
+    // back to its host after a moment, a film of 2.75 GB written 3 s after the last was removed took 4.1 to 4.6 s of
+    // system time, against 2.1 to 2.8 s for one written at once. With the timed runs one right after another, every
+    // other run took more of it than the one before (2.14 s against 1.85, the medians of 15), and the side that the
+    // rounds put on those runs more often lost: 1.06 to 1.12 where that was the program, 0.85 to 1.00 where it was the
+    // plain loop.
+    const auto settle = [&] {
+        workshop.removeOutputs();
+        workshop.runPlainLoop();
+        workshop.removeOutputs();
+    };
     for (int round = 0; round < rounds; ++round) {
         double scheduled = 0;
         double scheduledProcessor = 0;
@@ -75,15 +89,15 @@ Ratios medianRatios(Workshop& workshop, int usualRounds = 5)
         double plain = 0;
         double plainProcessor = 0;
         const auto runScheduler = [&] {
+            settle();
             scheduled = workshop.runScheduler();
             scheduledProcessor = workshop.processorSeconds();
             scheduledOwnProcessor = workshop.ownProcessorSeconds();
-            workshop.removeOutputs();
         };
         const auto runPlainLoop = [&] {
+            settle();
             plain = workshop.runPlainLoop();
             plainProcessor = workshop.processorSeconds();
-            workshop.removeOutputs();
         };
         if (round % 2 == 0) {
             runScheduler();
@@ -97,6 +111,7 @@ Ratios medianRatios(Workshop& workshop, int usualRounds = 5)
         ownProcessor.push_back(scheduledOwnProcessor / plainProcessor);
         plainSeconds.push_back(plain);
     }
+    workshop.removeOutputs();
     return {median(seconds), median(processor), median(ownProcessor), median(plainSeconds)};
 }
 
