@@ -47,6 +47,14 @@ constexpr int checkedSeconds = 2;
 /// from where ffmpeg begins its clock, at its earliest stream, to the end of the last picture or sound.
 void countStreamsOf(const QString& path, SourceInfo& source)
 {
+    // An FLV tells its sound's order in the times of its tags, which are walked as cheaply as an index.
+    if (source.InputFormat.split(',').contains("flv")) {
+        FileBytes bytes(path);
+        const auto sound = bytes.isOpen() ? flvSoundInOrder(bytes) : std::nullopt;
+        source.SoundNeedsStamping |= sound && isBunched(sound->sound.stepsBack, sound->sound.packets);
+        source.SoundOrderUnread = sound && !sound->isWhole && !source.SoundNeedsStamping;
+        return;
+    }
     if (!mayCountPackets(path))
         return;
     FileBytes bytes(path);

@@ -732,7 +732,12 @@ QStringList BuildAudioOptions(BuildState& build)
             refuseClosedGaps(build, specifier, stream);
             options << copiedMp3Options(build, stream, outputMuxerOf(build));
         }
-        if (copied && stepsBackInCopy(build, stream))
+        // ffmpeg ends a copy of part of the source by the source's own timestamps, which fall behind its samples where
+        // its sound is bunched: stamped anew, the copy held all of the sound where the job asked for 4 s of it.
+        if (copied && stepsBackInCopy(build, stream) && build.clock.range)
+            build.refuse("The source's sound steps back in time, and FFmpeg would bunch up a copy of part of it.",
+                         "Choose a codec for the sound, so that it is stamped anew from its samples.");
+        else if (copied && stepsBackInCopy(build, stream))
             options << "-bsf:a:" + QString::number(build.audioStreams.size())
                     << (build.job.InputFormat.split(',').contains("ogg") ? copyStampedAnew(build.clock)
                                                                          : copyKeepingItsSteps(build.clock));
