@@ -28,8 +28,9 @@ std::optional<SoundInOrder> flvSoundInOrder(ByteReader& bytes)
     std::int64_t standing = 0;
     std::int64_t tags = 0;
     for (auto at = static_cast<std::int64_t>(*headerSize) + tagTrailer; bytes.holds(at, tagHeader);) {
-        // A tag's header walks as cheaply as a packet's, and a camera's hour holds a few hundred thousand of them.
-        if (++tags > 2 * mostCountedPackets) {
+        // The walk holds up the window: 60,000 tags, some 14 minutes of a camera's, took 23 ms from memory and up to
+        // 0.4 s from disk. Beyond them, ffmpeg reads the sound in a process of its own.
+        if (++tags > mostCountedPackets) {
             walked.isWhole = false;
             break;
         }

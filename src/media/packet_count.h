@@ -87,8 +87,8 @@ struct SoundInOrder {
 [[nodiscard]] std::optional<SoundInOrder> aviSoundInOrder(ByteSource& source);
 
 /// The sound of an FLV file as its tags give it, each stamped in milliseconds, in their order: its packets and how many
-/// of them stand still or step back, as ffmpeg reads them, up to twice the most packets that a count walks. Nothing
-/// for a file of another kind.
+/// of them stand still or step back, as ffmpeg reads them, up to the most packets that a count walks. Nothing for a
+/// file of another kind.
 [[nodiscard]] std::optional<SoundInOrder> flvSoundInOrder(ByteSource& source);
 
 /// What a file's headers tell of its pictures, before ffmpeg has looked at it.
