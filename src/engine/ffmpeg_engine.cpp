@@ -335,7 +335,8 @@ std::optional<QString> FFmpegEngine::bunchedSound()
                "stamped anew from its samples.";
     }
     // A copy of part of the source ends where the source's own timestamps say, which the stamps of a copy do not move.
-    if (!m_job->SoundNeedsStamping && !trimmingRangeOf(*m_job) && std::ranges::any_of(promised, soundThatIs(true))) {
+    const bool trimsBunchedCopy = trimmingRangeOf(*m_job) && !m_job->InputFormat.split(',').contains("ogg");
+    if (!m_job->SoundNeedsStamping && !trimsBunchedCopy && std::ranges::any_of(promised, soundThatIs(true))) {
         stampSoundAnew(*m_job);
         m_runsAgain = true;
         return "The source's sound steps back in time, and FFmpeg has bunched up the copy of it. It is converted "

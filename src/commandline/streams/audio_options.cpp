@@ -733,14 +733,15 @@ QStringList BuildAudioOptions(BuildState& build)
             options << copiedMp3Options(build, stream, outputMuxerOf(build));
         }
         // ffmpeg ends a copy of part of the source by the source's own timestamps, which fall behind its samples where
-        // its sound is bunched: stamped anew, the copy held all of the sound where the job asked for 4 s of it.
-        if (copied && stepsBackInCopy(build, stream) && build.clock.range)
+        // its sound is bunched: stamped anew, the copy held all of the sound where the job asked for 4 s of it. An
+        // Ogg's reader times its packets by its pages, which keep up with its samples.
+        const bool isOgg = build.job.InputFormat.split(',').contains("ogg");
+        if (copied && stepsBackInCopy(build, stream) && build.clock.range && !isOgg)
             build.refuse("The source's sound steps back in time, and FFmpeg would bunch up a copy of part of it.",
                          "Choose a codec for the sound, so that it is stamped anew from its samples.");
         else if (copied && stepsBackInCopy(build, stream))
             options << "-bsf:a:" + QString::number(build.audioStreams.size())
-                    << (build.job.InputFormat.split(',').contains("ogg") ? copyStampedAnew(build.clock)
-                                                                         : copyKeepingItsSteps(build.clock));
+                    << (isOgg ? copyStampedAnew(build.clock) : copyKeepingItsSteps(build.clock));
         build.audioStreams.push_back(
             {.specifier = specifier,
              .fromSource = stream.record().ExternalFile.isEmpty(),
