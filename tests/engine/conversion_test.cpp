@@ -1370,11 +1370,11 @@ INSTANTIATE_TEST_SUITE_P(Converting, ASoundBunchedFromPartOfTheWay, testing::Val
                          });
 
 /// Sources whose sound's order only all of the file tells, as the probe now reads it: a transport or program stream
-/// whose sound is stamped at half its pace from 3 s on, past the seconds that the probe copies, and a camera's long AVI
-/// without an index, bunched up past the chunks that a walk of them reads. Each is stamped anew on the first and only
-/// writing run, where a first whole run found it bunched up and converted it again, and a copy into Matroska, whose
-/// clock may stand still, kept it bunched up. One too large for its probe to read is read as its conversion begins.
-/// Takes joined end to end step back once at the join, and keep their timestamps.
+/// or a NUT whose sound is stamped at half its pace from 3 s on, past the seconds that the probe copies, and a camera's
+/// long AVI without an index, bunched up past the chunks that a walk of them reads. Each is stamped anew on the first
+/// and only writing run, where a first whole run found it bunched up and converted it again, and a copy into Matroska,
+/// whose clock may stand still, kept it bunched up. One too large for its probe to read is read as its conversion
+/// begins. Takes joined end to end step back once at the join, and keep their timestamps.
 struct Shape {
     const char* name;
     std::function<QString()> make;
@@ -1388,6 +1388,16 @@ const Shape shapes[] = {
     {"LateInAProgramStream", [] { return makeStreamOfBunchedSound("late.vob", 6, 3); }, true},
     {"LateInAStreamTooLargeForItsProbe", [] { return makeStreamOfBunchedSound("late.ts", 6, 3); }, true, true, true},
     {"LateInALongAviWithoutAnIndex", [] { return makeLongLaterBunchedSoundAvi("long.avi", 1150, 1050); }, true, false},
+    // NUT takes no equal timestamps: its writer stamps each packet that stands still a tick after the one before.
+    {"StandingInANut",
+     [] {
+         return makeClip("standing.nut",
+                         {.seconds = 6,
+                          .size = "160x120",
+                          .options = {"-c:v", "libx264", "-c:a", "aac", "-bsf:a",
+                                      R"(setts=ts=if(gte(N\,140)\,PTS-floor((N-139)/2)*PREV_INDURATION\,PTS))"}});
+     },
+     true},
     // Of takes of a few minutes, one packet in thousands steps back; of takes of 3 s, about one in a hundred.
     {"TakesJoinedInATransportStream", [] { return makeTakesJoinedEndToEnd("takes.ts", 8); }, false},
     {"TakesJoinedInAProgramStream", [] { return makeTakesJoinedEndToEnd("takes.vob", 8); }, false},
