@@ -1544,6 +1544,36 @@ INSTANTIATE_TEST_SUITE_P(Converting, ASoundWhoseClockStandsStill, testing::Value
                              return std::string(info.param.name);
                          });
 
+/// An MP4 whose sound ffmpeg wrote from a clock that stood still, each such packet a tick after the one before: its
+/// samples last as long as their steps, so that no stamping of a copy plays it whole, and a copy of it into Matroska
+/// is refused, as the plain line's copy holds 4.5 s of its 6 s. A transport stream's reader times the frames one after
+/// another, and a copy into it holds all of them.
+TEST_F(Converting, ACopyOfAnMp4WhoseSoundStoodStillIsRefusedWhereItWouldPlayBunchedUp)
+{
+    const QString source = makeClip(
+        "standing.mp4", {.seconds = 6,
+                         .size = "160x120",
+                         .options = {"-c:v", "libx264", "-c:a", "aac", "-bsf:a",
+                                     R"(setts=ts=if(gte(N\,140)\,PTS-floor((N-139)/2)*PREV_INDURATION\,PTS))"}});
+    const JobPtr refused = copyingJob(source, "Matroska Container [.mkv]");
+    EXPECT_TRUE(refused->SoundNeedsStamping);
+    batch.add(refused);
+    EXPECT_EQ(convert(refused), Abandoned);
+    ASSERT_TRUE(refused->StatusRefusal);
+    EXPECT_THAT(refused->StatusRefusal->text, Holds("FFmpeg would bunch up a copy of it"));
+    const QString plain = scratchPath("plain.mkv");
+    runFFmpeg({"-i", source, "-c", "copy", "-y", plain});
+    ASSERT_EQ(readBack(plain).ofKind("audio").size(), 1);
+    EXPECT_LT(readBack(plain).ofKind("audio")[0]->seconds, 5);
+
+    const JobPtr copied = copyingJob(source, "MPEG TS Container [.ts]");
+    batch.add(copied);
+    ASSERT_EQ(convert(copied), Ready) << copied->EncodeTerminalOutput;
+    const ReadBack read = readBack(copied->outputFile);
+    ASSERT_EQ(read.ofKind("audio").size(), 1);
+    EXPECT_NEAR(read.ofKind("audio")[0]->seconds, 6.04, 0.1);
+}
+
 /// Two takes of a transport stream joined end to end, whose clock begins again at the second: a copy into a container
 /// whose clock counts milliseconds, as Matroska's, FLV's and ASF's do, holds all of their sound. Each packet stamped
 /// where the one before ends, by lengths cut to the millisecond, fell a third of one short each time on ffmpeg 5, and
