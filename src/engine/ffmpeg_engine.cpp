@@ -2,10 +2,12 @@
 
 #include "base/command_words.h"
 #include "base/numbers.h"
+#include "commandline/state/trimming.h"
 #include "commandline/streams/subtitle_cut.h"
 #include "engine/console_text.h"
 #include "engine/program_ending.h"
 #include "engine/run_steps.h"
+#include "media/packet_count.h"
 #include "media/probe.h"
 #include "media/report_parser.h"
 #include "platform/private_folder.h"
@@ -293,6 +295,25 @@ bool FFmpegEngine::pushesSoundForward(const StepState& state)
     return moved * 100 > packets * bunchedPercent;
 }
 
+/// Where the source's clock of its sound stands still, a muxer that takes equal timestamps writes them as they come,
+/// and ffmpeg moves a packet that it stamps a tick later than the one before at no warning: the output plays its sound
+/// bunched up, and only its own packets tell it. The program counts those of Matroska and MP4 as the output is looked
+/// at, and walks the tags of an FLV.
+bool FFmpegEngine::soundStandsStill(const WrittenFile& written) const
+{
+    const auto bunches = [](const CountedStream& stream) {
+        return stream.kind == StreamKind::Audio && isBunched(stream.stepsBack, stream.packets);
+    };
+    if (std::ranges::any_of(written.counted, bunches))
+        return true;
+    const QString output = m_staging.stagedPath(m_plan.outputFile);
+    if (QFileInfo(output).suffix().compare("flv", Qt::CaseInsensitive) != 0)
+        return false;
+    FileBytes bytes(output);
+    const auto sound = bytes.isOpen() ? flvSoundInOrder(bytes) : std::nullopt;
+    return sound && bunches(sound->sound);
+}
+
 /// What becomes of a run whose sound ffmpeg bunched up. Beyond the seconds that the probe read, the steps are found
 /// only as the output is written: the sound is then stamped anew in a run of its own, from its samples where the line
 /// encodes it, packet after packet where it copies it. A copy whose packets tell no length keeps the source's
@@ -313,7 +334,9 @@ std::optional<QString> FFmpegEngine::bunchedSound()
         return "The source's sound steps back in time, and FFmpeg has bunched it up. It is converted again, its sound "
                "stamped anew from its samples.";
     }
-    if (!m_job->SoundNeedsStamping && std::ranges::any_of(promised, soundThatIs(true))) {
+    // A copy of part of the source ends where the source's own timestamps say, which the stamps of a copy do not move.
+    const bool trimsBunchedCopy = trimmingRangeOf(*m_job) && !m_job->InputFormat.split(',').contains("ogg");
+    if (!m_job->SoundNeedsStamping && !trimsBunchedCopy && std::ranges::any_of(promised, soundThatIs(true))) {
         stampSoundAnew(*m_job);
         m_runsAgain = true;
         return "The source's sound steps back in time, and FFmpeg has bunched up the copy of it. It is converted "
@@ -643,6 +666,7 @@ void FFmpegEngine::judgeOutput(const WrittenFile& written)
         judgeGivenUpOutput(written);
         return;
     }
+    m_pushedSoundForward = m_pushedSoundForward || soundStandsStill(written);
     if (const auto bunched = bunchedSound()) {
         m_keepsOutputs = false;
         fail(*bunched);

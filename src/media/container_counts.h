@@ -11,6 +11,7 @@ namespace tovicut {
 [[nodiscard]] std::optional<PacketCount> countMp4(ByteReader& bytes);
 [[nodiscard]] std::optional<PacketCount> countAvi(ByteReader& bytes);
 [[nodiscard]] std::optional<SoundInOrder> aviSoundInOrder(ByteReader& bytes);
+[[nodiscard]] std::optional<SoundInOrder> flvSoundInOrder(ByteReader& bytes);
 [[nodiscard]] std::optional<PictureHead> mp4PictureHead(ByteReader& bytes);
 /// An MP3 file is walked frame by frame, each frame's header telling where the next begins: it reads the source in
 /// pieces of its own, larger than a reader of headers keeps.

@@ -50,6 +50,7 @@ struct Track {
     /// Of sound: how many of its packets follow the one before by each step, in ticks. Its packets are frames of one
     /// length, which the file need not tell, so the usual step is that length; a longer one leaves silence.
     std::map<std::int64_t, std::int64_t> steps;
+    std::optional<std::int64_t> firstBegins;
     std::optional<std::int64_t> lastBegins;
     bool laced = false;
 
@@ -67,12 +68,16 @@ struct Track {
         return static_cast<double>(silent) * scale;
     }
 
+    /// The packets that begin no later than the one before, as far as the clock does not catch up with them later: a
+    /// clock that stands still for a packet and then steps twice as far plays every packet in its place.
     [[nodiscard]] std::int64_t stepsBack() const
     {
         std::int64_t back = 0;
         for (const auto& [step, packets] : steps)
             back += step <= 0 ? packets : 0;
-        return back;
+        if (laced || back == 0 || !firstBegins || !lastBegins)
+            return back;
+        return std::min(back, notAccountedFor(steps, *lastBegins - *firstBegins));
     }
 };
 
@@ -330,6 +335,7 @@ private:
                 static_cast<std::int64_t>(clusterTimestamp) + static_cast<std::int16_t>(*relative);
             if (track->lastBegins)
                 ++track->steps[tick - *track->lastBegins];
+            track->firstBegins = track->firstBegins.value_or(tick);
             track->lastBegins = tick;
             track->laced = track->laced || frames > 1;
         }

@@ -315,8 +315,10 @@ private:
             stream.sharedTimes = *shared;
         }
         const double mediaScale = static_cast<double>(*scale);
-        if (stream.kind == StreamKind::Audio)
+        if (stream.kind == StreamKind::Audio) {
             stream.gapSeconds = static_cast<double>(ticks->between) / mediaScale;
+            stream.stepsBack = static_cast<std::int64_t>(ticks->standing);
+        }
         const Placing placing = placingOf(track, mediaScale);
         if (stream.packets > 0) {
             stream.hiddenSeconds = placing.delay - placing.shift;
@@ -380,6 +382,9 @@ private:
     struct Ticks {
         std::uint64_t all = 0;
         std::uint64_t between = 0;
+        /// Samples that last a tick or two where most last far longer: ffmpeg stamps a packet that came with the time
+        /// of the one before that much later, and says nothing of it.
+        std::uint64_t standing = 0;
     };
 
     /// Counts the samples of a track and their ticks on its clock, and proves that each chunk of them lies within the
@@ -417,8 +422,20 @@ private:
         if (!samplesOfLength.empty()) {
             const auto usual =
                 std::ranges::max_element(samplesOfLength, {}, [](const auto& length) { return length.second; })->first;
-            for (const auto& [length, samples] : samplesOfLength)
+            constexpr std::uint64_t pushedTicks = 2;
+            constexpr std::uint64_t longUsual = 100;
+            std::uint64_t standing = 0;
+            for (const auto& [length, samples] : samplesOfLength) {
                 ticks.between += length > usual + 1 ? samples * (length - usual) : 0;
+                standing += length <= pushedTicks && usual > longUsual ? samples : 0;
+            }
+            std::map<std::int64_t, std::int64_t> steps;
+            for (const auto& [length, samples] : samplesOfLength)
+                steps[static_cast<std::int64_t>(length)] = static_cast<std::int64_t>(samples);
+            // The last sample's length ends the span: the steps between the samples are one fewer.
+            --steps[static_cast<std::int64_t>(usual)];
+            const auto span = static_cast<std::int64_t>(ticks.all - usual);
+            ticks.standing = standing > 0 ? std::min<std::uint64_t>(standing, notAccountedFor(steps, span)) : 0;
         }
 
         const int offsetWidth = tables.wideOffsets ? 8 : 4;

@@ -25,11 +25,33 @@ std::optional<PacketCount> countPackets(ByteSource& source)
     return countMp4(bytes);
 }
 
+std::int64_t notAccountedFor(const std::map<std::int64_t, std::int64_t>& steps, std::int64_t span)
+{
+    std::int64_t packets = 1;
+    std::pair<std::int64_t, std::int64_t> usual{0, 0};
+    for (const auto& [step, count] : steps) {
+        packets += count;
+        if (step > 0 && count > usual.second)
+            usual = {step, count};
+    }
+    if (usual.first <= 0 || span < 0)
+        return 0;
+    // A step a tick longer than the usual one is a length that the clock rounds.
+    const std::int64_t held = (span + usual.first / 2) / usual.first + 1;
+    return std::max<std::int64_t>(packets - held, 0);
+}
+
 std::optional<SoundInOrder> aviSoundInOrder(ByteSource& source)
 {
     ByteReader bytes(source);
     constexpr std::uint64_t riff = 0x52494646;
     return bytes.bigEndian(0, 4) == riff ? aviSoundInOrder(bytes) : std::nullopt;
+}
+
+std::optional<SoundInOrder> flvSoundInOrder(ByteSource& source)
+{
+    ByteReader bytes(source);
+    return flvSoundInOrder(bytes);
 }
 
 std::optional<PictureHead> pictureHeadOf(ByteSource& source)

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -67,6 +68,12 @@ inline constexpr std::int64_t mostCountedPackets = 60'000;
     return stepsBack * 100 > packets * bunchedPercent;
 }
 
+/// Of a sound's packets, counted by how many follow the one before by each step on the file's clock, and as long from
+/// the first to the last: how many more there are than that span holds at the usual step. A sound whose clock stands
+/// still plays bunched up by as many; one whose clock stands still for a packet and then catches up plays each packet
+/// in its place.
+[[nodiscard]] std::int64_t notAccountedFor(const std::map<std::int64_t, std::int64_t>& steps, std::int64_t span);
+
 /// A sound's packets as a walk of a file's pieces in their order met them.
 struct SoundInOrder {
     CountedStream sound;
@@ -78,6 +85,11 @@ struct SoundInOrder {
 /// entries than a count walks: its packets and how many of them stand still, as ffmpeg reads its chunks in their order,
 /// up to the most packets that a count walks. Nothing for other files and other sound.
 [[nodiscard]] std::optional<SoundInOrder> aviSoundInOrder(ByteSource& source);
+
+/// The sound of an FLV file as its tags give it, each stamped in milliseconds, in their order: its packets and how many
+/// of them stand still or step back, as ffmpeg reads them, up to the most packets that a count walks. Nothing for a
+/// file of another kind.
+[[nodiscard]] std::optional<SoundInOrder> flvSoundInOrder(ByteSource& source);
 
 /// What a file's headers tell of its pictures, before ffmpeg has looked at it.
 struct PictureHead {

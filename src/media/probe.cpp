@@ -47,6 +47,14 @@ constexpr int checkedSeconds = 2;
 /// from where ffmpeg begins its clock, at its earliest stream, to the end of the last picture or sound.
 void countStreamsOf(const QString& path, SourceInfo& source)
 {
+    // An FLV tells its sound's order in the times of its tags, which are walked as cheaply as an index.
+    if (source.InputFormat.split(',').contains("flv")) {
+        FileBytes bytes(path);
+        const auto sound = bytes.isOpen() ? flvSoundInOrder(bytes) : std::nullopt;
+        source.SoundNeedsStamping |= sound && isBunched(sound->sound.stepsBack, sound->sound.packets);
+        source.SoundOrderUnread = sound && !sound->isWhole && !source.SoundNeedsStamping;
+        return;
+    }
     if (!mayCountPackets(path))
         return;
     FileBytes bytes(path);
@@ -166,9 +174,12 @@ SourceInfo probedSource(const QString& path, QString text, const QByteArray& che
     source.VideoCountedFPS = countedFrameRateOf(source.VideoStreams, copied);
     source.SoundNeedsStamping = soundNeedsStampingIn(text, copied);
     countStreamsOf(path, source);
-    // A transport or program stream tells the times of its sound's packets nowhere but in them, all through the file.
+    // A transport or program stream tells the times of its sound's packets nowhere but in them, all through the file;
+    // so do the containers whose index the program does not count. An Ogg's reader times its packets by a count of its
+    // own.
     const QString format = source.InputFormat.section(',', 0, 0).trimmed();
-    if ((format == "mpegts" || format == "mpeg") && !source.AudioStreams.isEmpty() && !source.SoundNeedsStamping)
+    const QStringList readInPackets{"mpegts", "mpeg", "nut", "asf", "mxf", "rm"};
+    if (readInPackets.contains(format) && !source.AudioStreams.isEmpty() && !source.SoundNeedsStamping)
         source.SoundOrderUnread = true;
     // A file whose index cannot be counted here, as a transport stream, still tells of a picture that ends within the
     // seconds that were copied. A cover is one picture beside the whole sound.

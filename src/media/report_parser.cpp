@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -609,8 +610,14 @@ std::optional<bool> soundBunchedIn(const QString& checksums)
     // ffmpeg moves a packet that steps back to the time of the one before, in checksums as in any output whose clock
     // may stand still: both count. A step back of more than a tenth of a second in a transport or program stream it
     // takes for a clock begun again, and moves the whole file's clock on instead.
+    // A writer that takes no equal timestamps, as NUT's, stamps such a packet a tick or two after the one before, which
+    // plays it as bunched up. A clock that stands still for a packet and then catches up plays each in its place.
+    constexpr qint64 pushedTicks = 2;
     std::int64_t packets = 0;
     std::int64_t stepsBack = 0;
+    std::int64_t pushed = 0;
+    std::map<std::int64_t, std::int64_t> steps;
+    std::optional<qint64> first;
     std::optional<qint64> previous;
     for (const QString& line : linesOf(checksums)) {
         const QStringList cells = line.split(',');
@@ -621,9 +628,16 @@ std::optional<bool> soundBunchedIn(const QString& checksums)
         if (!isTime)
             continue;
         ++packets;
-        stepsBack += previous && decoded <= *previous ? 1 : 0;
+        if (previous) {
+            stepsBack += decoded <= *previous ? 1 : 0;
+            pushed += decoded > *previous && decoded - *previous <= pushedTicks ? 1 : 0;
+            ++steps[decoded - *previous];
+        }
+        first = first.value_or(decoded);
         previous = decoded;
     }
+    if (pushed > 0 && previous)
+        stepsBack = std::min(stepsBack + pushed, std::max(stepsBack, notAccountedFor(steps, *previous - *first)));
     return isBunched(stepsBack, packets);
 }
 

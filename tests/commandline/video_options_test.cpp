@@ -605,7 +605,7 @@ const PictureCopy pictureCopies[] = {
     // ASF holds a copy of MPEG-2 at 30 fps, B-frames and all.
     {"MPEG-2 of a VOB into ASF", "mpeg2.vob", "mpeg2video", "ASF Container [.asf]", "", {"-bf", "2"}, 2},
     // H.265 in a program stream, as the program writes it there: another program stream holds a copy, but
-    // Matroska stops at the first of the pictures that it leaves without times.
+    // Matroska stops at the first of the pictures that it leaves without times, which the refusal names.
     {"H.265 of an MPEG-PS into MPEG-PS",
      "hevc.vob",
      "libx265",
@@ -617,7 +617,8 @@ const PictureCopy pictureCopies[] = {
      "hevc.vob",
      "libx265",
      "Matroska Container [.mkv]",
-     "MKV files cannot hold the source's HEVC video.",
+     "The source leaves some of its pictures without a time at which they are shown, where their decoding time is "
+     "another picture's, and FFmpeg would stop at the first of them in a copy into MKV files.",
      {"-g", "15", "-x265-params", "log-level=error:no-open-gop=1"},
      2},
     // Of large pictures each has a time of its own, which the probe finds of the whole file, and a copy keeps.

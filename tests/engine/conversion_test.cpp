@@ -1260,18 +1260,21 @@ TEST_F(Converting, ASourceThatIsStillBeingWrittenFailsAndOneThatWasFinishedEarli
 }
 
 /// A sound whose timestamps step back after the seconds that the probe reads, which ffmpeg bunches up. A Matroska
-/// file's own blocks tell it, and the job is stamped anew from its first run; of an FLV only the run finds it, and the
-/// job is converted again at once, with its sound stamped anew from its samples, and only that output is left.
+/// file's own blocks and an FLV's tags tell it, and the job is stamped anew from its first run; of a source that
+/// nothing read before, only the run finds it, and the job is converted again at once, with its sound stamped anew from
+/// its samples, and only that output is left.
 TEST_F(Converting, ASoundThatStepsBackLateIsConvertedWithAllOfIt)
 {
     const Clip stepping{
         .seconds = 6,
         .size = "160x120",
         .options = {"-c:v", "libx264", "-c:a", "aac", "-bsf:a", R"(setts=ts=if(gt(N\,140)\,PTS-48000\,PTS))"}};
-    for (const auto& [name, known] : {std::pair{"stepping.mkv", true}, std::pair{"stepping.flv", false}}) {
+    for (const auto& [name, known] :
+         {std::pair{"stepping.mkv", true}, std::pair{"stepping.flv", true}, std::pair{"stepping.flv", false}}) {
         outcomes.clear();
         const JobPtr job = makeJob(makeClip(name, stepping), "H264 Main Profile [.mp4]");
-        EXPECT_EQ(job->SoundNeedsStamping, known) << name;
+        EXPECT_TRUE(job->SoundNeedsStamping) << name;
+        job->SoundNeedsStamping = known;
         batch.add(job);
         ASSERT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
         EXPECT_THAT(outcomes, ElementsAre(Ready));
@@ -1367,11 +1370,11 @@ INSTANTIATE_TEST_SUITE_P(Converting, ASoundBunchedFromPartOfTheWay, testing::Val
                          });
 
 /// Sources whose sound's order only all of the file tells, as the probe now reads it: a transport or program stream
-/// whose sound is stamped at half its pace from 3 s on, past the seconds that the probe copies, and a camera's long AVI
-/// without an index, bunched up past the chunks that a walk of them reads. Each is stamped anew on the first and only
-/// writing run, where a first whole run found it bunched up and converted it again, and a copy into Matroska, whose
-/// clock may stand still, kept it bunched up. One too large for its probe to read is read as its conversion begins.
-/// Takes joined end to end step back once at the join, and keep their timestamps.
+/// or a NUT whose sound is stamped at half its pace from 3 s on, past the seconds that the probe copies, and a camera's
+/// long AVI without an index, bunched up past the chunks that a walk of them reads. Each is stamped anew on the first
+/// and only writing run, where a first whole run found it bunched up and converted it again, and a copy into Matroska,
+/// whose clock may stand still, kept it bunched up. One too large for its probe to read is read as its conversion
+/// begins. Takes joined end to end step back once at the join, and keep their timestamps.
 struct Shape {
     const char* name;
     std::function<QString()> make;
@@ -1385,6 +1388,16 @@ const Shape shapes[] = {
     {"LateInAProgramStream", [] { return makeStreamOfBunchedSound("late.vob", 6, 3); }, true},
     {"LateInAStreamTooLargeForItsProbe", [] { return makeStreamOfBunchedSound("late.ts", 6, 3); }, true, true, true},
     {"LateInALongAviWithoutAnIndex", [] { return makeLongLaterBunchedSoundAvi("long.avi", 1150, 1050); }, true, false},
+    // NUT takes no equal timestamps: its writer stamps each packet that stands still a tick after the one before.
+    {"StandingInANut",
+     [] {
+         return makeClip("standing.nut",
+                         {.seconds = 6,
+                          .size = "160x120",
+                          .options = {"-c:v", "libx264", "-c:a", "aac", "-bsf:a",
+                                      R"(setts=ts=if(gte(N\,140)\,PTS-floor((N-139)/2)*PREV_INDURATION\,PTS))"}});
+     },
+     true},
     // Of takes of a few minutes, one packet in thousands steps back; of takes of 3 s, about one in a hundred.
     {"TakesJoinedInATransportStream", [] { return makeTakesJoinedEndToEnd("takes.ts", 8); }, false},
     {"TakesJoinedInAProgramStream", [] { return makeTakesJoinedEndToEnd("takes.vob", 8); }, false},
@@ -1454,6 +1467,112 @@ TEST_P(ASoundThatOnlyAllOfItsFileTells, IsConvertedOnce)
 
 INSTANTIATE_TEST_SUITE_P(Converting, ASoundThatOnlyAllOfItsFileTells, testing::ValuesIn(shapes),
                          [](const testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+
+/// A phone's FLV whose sound's clock runs at half its pace from 3 s on, two tags at a time stamped alike: a copy of it
+/// into a container that takes equal timestamps, or one that ffmpeg stamps a tick apart at no warning, came out
+/// with 4.5 s of its 6 s of sound and was done. Its tags tell it before the run. Where nothing read the source before,
+/// as a conversion of part of a file too large to read whole, the output's own packets tell it: the program counts
+/// those of Matroska and MP4 and walks an FLV's tags, and the job is converted again with each packet stamped where the
+/// one before ends. A clock that stands still for a tag and then steps twice as far plays every packet in its place,
+/// and is copied as it is. Each a test of its own, side by side.
+struct StandingSound {
+    const char* name;
+    const char* preset;
+    bool readBeforeTheRun;
+    bool catchesUp = false;
+};
+
+struct ASoundWhoseClockStandsStill : RunningBatch, testing::WithParamInterface<StandingSound> {};
+
+TEST_P(ASoundWhoseClockStandsStill, IsCopiedWithAllOfIt)
+{
+    const auto& [name, preset, readBeforeTheRun, catchesUp] = GetParam();
+    const QString stamps = catchesUp ? R"(setts=ts=if(gte(N\,140)*mod(N\,2)\,PREV_INPTS\,PTS))"
+                                     : R"(setts=ts=if(gte(N\,140)\,PTS-floor((N-139)/2)*PREV_INDURATION\,PTS))";
+    const QString source =
+        makeClip("standing.flv",
+                 {.seconds = 6, .size = "160x120", .options = {"-c:v", "libx264", "-c:a", "aac", "-bsf:a", stamps}});
+    const double soundSeconds = soundPacketsLast(source);
+    int runs = 0;
+    QObject::connect(&scheduler, &Scheduler::consoleTextAdded,
+                     [&](const JobPtr&, const QString& text) { runs += text.startsWith(testFFmpeg() + ' ') ? 1 : 0; });
+    const JobPtr job = makeJob(source, preset);
+    job->EncodeAudioStreamsObjects.at(0).codec = Stored::PassThru;
+    EXPECT_EQ(job->SoundNeedsStamping, !catchesUp);
+    job->SoundNeedsStamping = readBeforeTheRun && !catchesUp;
+    batch.add(job);
+    ASSERT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
+    EXPECT_THAT(errorLogs, IsEmpty());
+    EXPECT_EQ(runs, readBeforeTheRun || catchesUp ? 1 : 2);
+    EXPECT_EQ(job->EncodeTerminalOutput.contains("-c:a:0 copy -bsf:a:0 'setts="), !catchesUp);
+    const ReadBack read = readBack(job->outputFile);
+    ASSERT_EQ(read.ofKind("audio").size(), 1);
+    ASSERT_EQ(read.ofKind("video").size(), 1);
+    EXPECT_NEAR(read.ofKind("audio")[0]->seconds, soundSeconds, 0.1);
+    EXPECT_NEAR(read.ofKind("audio")[0]->start, read.ofKind("video")[0]->start, 0.1);
+    if (catchesUp)
+        return;
+
+    // ffmpeg ends a copy of part of it by its own timestamps, which fall behind its samples: the plain line's copy of 4
+    // s holds 3.5 s or 4.5 s, and stamped anew it held all 6 s. The job is refused, and its sound can be converted.
+    job->EncodeTrimming = true;
+    job->EncodeTrimmingStart = "00:00:01";
+    job->EncodeTrimmingLength = "00:00:04";
+    job->SoundNeedsStamping = true;
+    EXPECT_EQ(convert(job), Abandoned);
+    ASSERT_TRUE(job->StatusRefusal);
+    EXPECT_THAT(job->StatusRefusal->text, Holds("FFmpeg would bunch up a copy of part of it"));
+    const QString plain = scratchPath(QString("plain.") + QFileInfo(job->outputFile).suffix());
+    runFFmpeg({"-ss", "1", "-i", source, "-c:a", "copy", "-c:v", "libx264", "-t", "4", "-y", plain});
+    ASSERT_EQ(readBack(plain).ofKind("audio").size(), 1);
+    EXPECT_GT(std::abs(readBack(plain).ofKind("audio")[0]->seconds - 4), 0.3);
+    job->EncodeAudioStreamsObjects.at(0).codec = "AAC";
+    ASSERT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
+    EXPECT_NEAR(readBack(job->outputFile).ofKind("audio")[0]->seconds, 4, 0.1);
+}
+
+const StandingSound standingSounds[] = {
+    {"IntoAsfFoundBeforeTheRun", "ASF Container [.asf]", true},
+    {"IntoMatroska", "Matroska Container [.mkv]", false},
+    {"IntoFlv", "FLV Container [.flv]", false},
+    {"IntoMp4", "MP4 Container [.mp4]", false},
+    {"CatchingUpIntoMatroska", "Matroska Container [.mkv]", false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Converting, ASoundWhoseClockStandsStill, testing::ValuesIn(standingSounds),
+                         [](const testing::TestParamInfo<StandingSound>& info) {
+                             return std::string(info.param.name);
+                         });
+
+/// An MP4 whose sound ffmpeg wrote from a clock that stood still, each such packet a tick after the one before: its
+/// samples last as long as their steps, so that no stamping of a copy plays it whole, and a copy of it into Matroska
+/// is refused, as the plain line's copy holds 4.5 s of its 6 s. A transport stream's reader times the frames one after
+/// another, and a copy into it holds all of them.
+TEST_F(Converting, ACopyOfAnMp4WhoseSoundStoodStillIsRefusedWhereItWouldPlayBunchedUp)
+{
+    const QString source = makeClip(
+        "standing.mp4", {.seconds = 6,
+                         .size = "160x120",
+                         .options = {"-c:v", "libx264", "-c:a", "aac", "-bsf:a",
+                                     R"(setts=ts=if(gte(N\,140)\,PTS-floor((N-139)/2)*PREV_INDURATION\,PTS))"}});
+    const JobPtr refused = copyingJob(source, "Matroska Container [.mkv]");
+    EXPECT_TRUE(refused->SoundNeedsStamping);
+    batch.add(refused);
+    EXPECT_EQ(convert(refused), Abandoned);
+    ASSERT_TRUE(refused->StatusRefusal);
+    EXPECT_THAT(refused->StatusRefusal->text, Holds("FFmpeg would bunch up a copy of it"));
+    const QString plain = scratchPath("plain.mkv");
+    runFFmpeg({"-i", source, "-c", "copy", "-y", plain});
+    ASSERT_EQ(readBack(plain).ofKind("audio").size(), 1);
+    EXPECT_LT(readBack(plain).ofKind("audio")[0]->seconds, 5);
+
+    const JobPtr copied = copyingJob(source, "MPEG TS Container [.ts]");
+    batch.add(copied);
+    ASSERT_EQ(convert(copied), Ready) << copied->EncodeTerminalOutput;
+    const ReadBack read = readBack(copied->outputFile);
+    ASSERT_EQ(read.ofKind("audio").size(), 1);
+    EXPECT_NEAR(read.ofKind("audio")[0]->seconds, 6.04, 0.1);
+}
 
 /// Two takes of a transport stream joined end to end, whose clock begins again at the second: a copy into a container
 /// whose clock counts milliseconds, as Matroska's, FLV's and ASF's do, holds all of their sound. Each packet stamped

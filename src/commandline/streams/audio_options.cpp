@@ -732,10 +732,25 @@ QStringList BuildAudioOptions(BuildState& build)
             refuseClosedGaps(build, specifier, stream);
             options << copiedMp3Options(build, stream, outputMuxerOf(build));
         }
-        if (copied && stepsBackInCopy(build, stream))
+        // ffmpeg ends a copy of part of the source by the source's own timestamps, which fall behind its samples where
+        // its sound is bunched: stamped anew, the copy held all of the sound where the job asked for 4 s of it. An
+        // Ogg's reader times its packets by its pages, which keep up with its samples. An MP4's samples last as long as
+        // their steps, so that one stamped a tick after the one before stays bunched up however it is stamped; a
+        // transport stream's reader and a container without timestamps play its frames one after another.
+        const QStringList source = build.job.InputFormat.split(',');
+        const bool isOgg = source.contains("ogg");
+        const QString muxer = outputMuxerOf(build);
+        const bool lastsItsSteps = source.contains("mov") && muxer != "mpegts" && muxer != "m2ts"
+                                   && !holdsNoTimestamps(muxer, stream.encoder().name);
+        if (copied && stepsBackInCopy(build, stream) && build.clock.range && !isOgg)
+            build.refuse("The source's sound steps back in time, and FFmpeg would bunch up a copy of part of it.",
+                         "Choose a codec for the sound, so that it is stamped anew from its samples.");
+        else if (copied && stepsBackInCopy(build, stream) && lastsItsSteps)
+            build.refuse("The source's sound steps back in time, and FFmpeg would bunch up a copy of it.",
+                         "Choose a codec for the sound, so that it is stamped anew from its samples.");
+        else if (copied && stepsBackInCopy(build, stream))
             options << "-bsf:a:" + QString::number(build.audioStreams.size())
-                    << (build.job.InputFormat.split(',').contains("ogg") ? copyStampedAnew(build.clock)
-                                                                         : copyKeepingItsSteps(build.clock));
+                    << (isOgg ? copyStampedAnew(build.clock) : copyKeepingItsSteps(build.clock));
         build.audioStreams.push_back(
             {.specifier = specifier,
              .fromSource = stream.record().ExternalFile.isEmpty(),

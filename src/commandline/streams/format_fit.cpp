@@ -432,12 +432,19 @@ std::optional<UserMessage> unheldPictureCopyOf(const batchObject& job, const FFm
         return std::nullopt;
     const QString muxer = outputMuxerOf(job);
     const QString codec = job.VideoCodec.section(' ', 0, 0).toLower();
-    if (auto refusal = copyRefused(job, muxer, codec, "video", ffmpeg))
-        return refusal;
+    auto untimed = untimedPictureCopyOf(job, muxer);
+    if (auto refusal = copyRefused(job, muxer, codec, "video", ffmpeg)) {
+        // Where the muxer takes the codec's copy of a program stream whose pictures each keep a time, what stops this
+        // one is the pictures that the file leaves without one, not the container.
+        const CopiedPicture timed{job.PictureShownAsDecoded, job.PictureLargerThanPacks, true};
+        const bool refusedForItsTimes =
+            untimed && !copyRefusal(muxer, codec, sourceFormatOf(job), timed, ffmpeg.majorVersion);
+        return refusedForItsTimes ? std::move(untimed) : std::move(refusal);
+    }
     if (auto refusal = lostTurnOf(job, muxer, ffmpeg.majorVersion))
         return refusal;
-    if (auto refusal = untimedPictureCopyOf(job, muxer))
-        return refusal;
+    if (untimed)
+        return untimed;
     // What a muxer stores of raw pictures, it stores of a copy: MOV holds a few packed formats alone, and writes any
     // other so that no player can read it, as planar YUV from AVI.
     if (const QString format = sourcePixelFormatOf(job);
