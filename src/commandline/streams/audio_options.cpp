@@ -737,20 +737,22 @@ QStringList BuildAudioOptions(BuildState& build)
         // Ogg's reader times its packets by its pages, which keep up with its samples. An MP4's samples last as long as
         // their steps, so that one stamped a tick after the one before stays bunched up however it is stamped; a
         // transport stream's reader and a container without timestamps play its frames one after another.
-        const QStringList source = build.job.InputFormat.split(',');
-        const bool isOgg = source.contains("ogg");
-        const QString muxer = outputMuxerOf(build);
-        const bool lastsItsSteps = source.contains("mov") && muxer != "mpegts" && muxer != "m2ts"
-                                   && !holdsNoTimestamps(muxer, stream.encoder().name);
-        if (copied && stepsBackInCopy(build, stream) && build.clock.range && !isOgg)
-            build.refuse("The source's sound steps back in time, and FFmpeg would bunch up a copy of part of it.",
-                         "Choose a codec for the sound, so that it is stamped anew from its samples.");
-        else if (copied && stepsBackInCopy(build, stream) && lastsItsSteps)
-            build.refuse("The source's sound steps back in time, and FFmpeg would bunch up a copy of it.",
-                         "Choose a codec for the sound, so that it is stamped anew from its samples.");
-        else if (copied && stepsBackInCopy(build, stream))
-            options << "-bsf:a:" + QString::number(build.audioStreams.size())
-                    << (isOgg ? copyStampedAnew(build.clock) : copyKeepingItsSteps(build.clock));
+        if (copied && stepsBackInCopy(build, stream)) {
+            const QStringList source = build.job.InputFormat.split(',');
+            const bool isOgg = source.contains("ogg");
+            const QString muxer = outputMuxerOf(build);
+            const bool lastsItsSteps = source.contains("mov") && muxer != "mpegts" && muxer != "m2ts"
+                                       && !holdsNoTimestamps(muxer, stream.encoder().name);
+            const QString instead = "Choose a codec for the sound, so that it is stamped anew from its samples.";
+            if (build.clock.range && !isOgg)
+                build.refuse("The source's sound steps back in time, and FFmpeg would bunch up a copy of part of it.",
+                             instead);
+            else if (lastsItsSteps)
+                build.refuse("The source's sound steps back in time, and FFmpeg would bunch up a copy of it.", instead);
+            else
+                options << "-bsf:a:" + QString::number(build.audioStreams.size())
+                        << (isOgg ? copyStampedAnew(build.clock) : copyKeepingItsSteps(build.clock));
+        }
         build.audioStreams.push_back(
             {.specifier = specifier,
              .fromSource = stream.record().ExternalFile.isEmpty(),
