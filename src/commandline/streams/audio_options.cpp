@@ -772,7 +772,9 @@ QStringList BuildAudioOptions(BuildState& build)
              .layout = targetDecides ? stream.sourceLayout() : stream.layout(),
              .clipFilter = targetDecides ? QString() : stream.clipFilter(),
              .wholeLfe = !targetDecides && stream.encoder().keepsEveryBand(),
-             .toStereo = stream.stereoFold()});
+             .toStereo = stream.stereoFold(),
+             .playsInOrder = holdsNoTimestamps(outputMuxerOf(build),
+                                               targetDecides ? target->audioEncoder : stream.encoder().name)});
         for (const QString& filter : {build.audioStreams.back().ownFilter, build.audioStreams.back().toStereo}) {
             if (!filter.isEmpty())
                 build.usesFiltersOf(filter);
