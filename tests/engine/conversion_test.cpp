@@ -1633,6 +1633,50 @@ TEST_F(Converting, ATrimOfASoundWhoseClockStoodStillIsEncodedFromItsSamples)
     }
 }
 
+/// A trim of a source whose only key frame is at its start, with its sound copied: the seek reads the sound from that
+/// key frame on, and every packet before the trim was copied too. AVI played 5 s of sound beside the 4 s of picture,
+/// a second early throughout, and Matroska moved every stream on by it, so that the encoded picture began a second
+/// late. Where the picture is copied, the output begins at its key frame, and the sound with it.
+TEST_F(Converting, ATrimWhoseSoundIsCopiedBeginsItsSoundAtTheTrim)
+{
+    const QString source =
+        makeClip("steady.mp4", {.seconds = 6,
+                                .size = "160x120",
+                                .options = {"-c:v", "libx264", "-g", "1000", "-sc_threshold", "0", "-c:a", "aac"}});
+    enum class Picture { Encoded, None, Copied };
+    for (const auto& [preset, picture] :
+         {std::pair{"AVI Container [.avi]", Picture::Encoded}, std::pair{"Matroska Container [.mkv]", Picture::Encoded},
+          std::pair{"Matroska Container [.mkv]", Picture::None},
+          std::pair{"Matroska Container [.mkv]", Picture::Copied}}) {
+        const QString name = QString(preset)
+                             + (picture == Picture::None     ? ", no picture"
+                                : picture == Picture::Copied ? ", picture copied"
+                                                             : "");
+        const JobPtr job = addJobFor(source, preset);
+        job->EncodeAudioStreamsObjects.at(0).codec = Stored::PassThru;
+        if (picture == Picture::None)
+            job->EncodeVideoStreamsObjects.reset();
+        if (picture == Picture::Copied)
+            job->EncodeVideoStreamsObjects->codec = Stored::PassThru;
+        job->EncodeTrimming = true;
+        job->EncodeTrimmingStart = "00:00:01";
+        job->EncodeTrimmingLength = "00:00:04";
+        ASSERT_EQ(convert(job), Ready) << name << '\n' << job->EncodeTerminalOutput;
+        const ReadBack read = readBack(job->outputFile);
+        ASSERT_EQ(read.ofKind("audio").size(), 1) << name;
+        ASSERT_EQ(read.ofKind("video").size(), picture == Picture::None ? 0 : 1) << name;
+        const double sound = read.ofKind("audio")[0]->seconds;
+        if (picture == Picture::None) {
+            EXPECT_NEAR(sound, 4, 0.15) << name;
+            continue;
+        }
+        const ReadStream& video = *read.ofKind("video")[0];
+        EXPECT_NEAR(read.ofKind("audio")[0]->start, video.start, 0.1) << name;
+        EXPECT_NEAR(sound, video.seconds, 0.15) << name;
+        EXPECT_NEAR(sound, picture == Picture::Copied ? 5 : 4, 0.2) << name;
+    }
+}
+
 /// Two takes of a transport stream joined end to end, whose clock begins again at the second: a copy into a container
 /// whose clock counts milliseconds, as Matroska's, FLV's and ASF's do, holds all of their sound. Each packet stamped
 /// where the one before ends, by lengths cut to the millisecond, fell a third of one short each time on ffmpeg 5, and

@@ -183,6 +183,18 @@ double beginsAfterTheEnd(const AudioObject& record, const OutputClock& clock)
     return *offset;
 }
 
+/// Whether a copy of the source's sound is to begin at the trim's start. A seek before the source reads each stream
+/// from where the picture's key frame before the trim lets it, and ffmpeg copies every packet of sound read from there,
+/// stamped before 0: AVI plays them all one after another, the sound a second early throughout where the key frame was
+/// a second before, and most other muxers move every stream on by them, so that the encoded picture begins late. Only
+/// where the output begins at the trim, with the picture encoded or with none, are they left out; a copied picture
+/// begins at its key frame, and its sound with it.
+bool copiesFromTheTrim(const BuildState& build, const AudioObject& record, bool besidePicture)
+{
+    return build.is<ConversionRequest>() && !build.TrimStartArgs.isEmpty() && record.ExternalFile.isEmpty()
+           && !(besidePicture && build.VideoIsCopied);
+}
+
 } // namespace
 
 bool isChannelsRow(const QString& row)
@@ -211,6 +223,7 @@ AudioStream::AudioStream(const BuildState& build, AudioObject record, Position p
       m_keepsSourceClock(build.clock.copiesTimestamps),
       m_besidePicture(build.video != nullptr && !m_record.EncodeAudioSaveSeperate),
       m_keepsTimesBelowZero(leadsWithSilence() && build.keepsTimesBelowZero(EarlyStream::SilentLead, m_besidePicture)),
+      m_copiesFromTheTrim(copiesFromTheTrim(build, m_record, m_besidePicture)),
       m_beginsAfterTheEnd(beginsAfterTheEnd(m_record, build.clock))
 {
 }
@@ -635,6 +648,8 @@ QStringList AudioStream::options(std::size_t index) const
 {
     const QString specifier = ":a:" + QString::number(index);
     QStringList options{"-c" + specifier, m_encoder.name};
+    if (m_encoder.copies() && m_copiesFromTheTrim)
+        options << "-copypriorss" + specifier << "0";
     if (m_encoder.copies())
         return options;
 

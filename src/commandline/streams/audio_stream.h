@@ -140,6 +140,7 @@ private:
     bool m_keepsSourceClock;    ///< The output keeps the source's timestamps
     bool m_besidePicture;       ///< The sound goes into a file with a picture
     bool m_keepsTimesBelowZero; ///< The muxer leaves its lead of silence before 0
+    bool m_copiesFromTheTrim;   ///< A copy leaves out the packets that the seek reads before the trim's start
     double m_beginsAfterTheEnd; ///< Where a sound of another file begins, past the job's end; 0 for any other
 };
 
