@@ -188,11 +188,12 @@ double beginsAfterTheEnd(const AudioObject& record, const OutputClock& clock)
 /// stamped before 0: AVI plays them all one after another, the sound a second early throughout where the key frame was
 /// a second before, and most other muxers move every stream on by them, so that the encoded picture begins late. Only
 /// where the output begins at the trim, with the picture encoded or with none, are they left out; a copied picture
-/// begins at its key frame, and its sound with it.
-bool copiesFromTheTrim(const BuildState& build, const AudioObject& record, bool besidePicture)
+/// begins at its key frame, and its sound with it. The MP4 family keeps them behind an edit list that plays from the
+/// trim, as it should.
+bool copiesFromTheTrim(const BuildState& build, const AudioObject& record, const QString& muxer, bool besidePicture)
 {
     return build.is<ConversionRequest>() && !build.TrimStartArgs.isEmpty() && record.ExternalFile.isEmpty()
-           && !(besidePicture && build.VideoIsCopied);
+           && !(besidePicture && build.VideoIsCopied) && !isAnyOf(muxer, {"mp4", "mov", "3gp", "3g2", "ipod", "psp"});
 }
 
 } // namespace
@@ -223,7 +224,7 @@ AudioStream::AudioStream(const BuildState& build, AudioObject record, Position p
       m_keepsSourceClock(build.clock.copiesTimestamps),
       m_besidePicture(build.video != nullptr && !m_record.EncodeAudioSaveSeperate),
       m_keepsTimesBelowZero(leadsWithSilence() && build.keepsTimesBelowZero(EarlyStream::SilentLead, m_besidePicture)),
-      m_copiesFromTheTrim(copiesFromTheTrim(build, m_record, m_besidePicture)),
+      m_copiesFromTheTrim(copiesFromTheTrim(build, m_record, m_destination.muxer, m_besidePicture)),
       m_beginsAfterTheEnd(beginsAfterTheEnd(m_record, build.clock))
 {
 }
