@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "commandline/state/output_frame.h"
 #include "commandline/state/stored_line.h"
+#include "commandline/state/trimming.h"
 #include "media/probe.h"
 
 #include <algorithm>
@@ -35,6 +36,20 @@ QStringList loudnessScan(const BuildState& build)
     return arguments << QStringList{"-af", "volumedetect", "-f", "null", "-vn", "-sn", "-"};
 }
 
+/// ffmpeg's whole read of the source's first sound, or of the part of it that the job converts: a clock that stands
+/// still gives no word as a run copies it, and a copy of part of such a sound ends where its timestamps say.
+QStringList soundOrderScan(const BuildState& build)
+{
+    QStringList arguments = soundOrderArguments(build.job.sourcePath, build.job);
+    if (const auto& range = build.clock.range) {
+        const qsizetype input = arguments.indexOf("-i");
+        arguments = arguments.first(input) + QStringList{"-ss", seekText(range->start)} + arguments.sliced(input);
+        const qsizetype format = arguments.indexOf("-f");
+        arguments = arguments.first(format) + QStringList{"-t", seekText(range->length)} + arguments.sliced(format);
+    }
+    return arguments;
+}
+
 } // namespace
 
 void planScans(BuildState& build)
@@ -51,11 +66,11 @@ void planScans(BuildState& build)
     }
     // A conversion of all of its source reads all of it anyway: a source too large for its probe to read whole is read
     // here, before the run that it decides, and so no longer over again after it. One of part of it reads that part
-    // alone, and finds out as it does.
+    // alone.
     const bool hasOwnSound = std::ranges::any_of(build.audioStreams, &OutputAudioStream::fromSource);
     if (build.job.SoundOrderUnread && !build.job.SoundNeedsStamping && hasOwnSound && build.mergeSegments.empty()
-        && !build.clock.range && build.is<ConversionRequest>())
-        build.plan.soundOrderScan = soundOrderArguments(build.job.sourcePath, build.job);
+        && build.is<ConversionRequest>())
+        build.plan.soundOrderScan = soundOrderScan(build);
     if (build.plan.checkCropDetectSize() || !build.plan.loudnessScan.isEmpty())
         build.uses({.kind = FFmpegPart::Kind::Muxer, .name = "null"});
 }

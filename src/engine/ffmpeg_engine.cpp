@@ -549,7 +549,9 @@ void FFmpegEngine::takeScanResult(const StepState& state, const ProcessResult& r
     if (state.step.kind == StepKind::SoundOrderScan) {
         const std::optional<bool> bunched =
             result.succeeded() ? soundBunchedIn(QString::fromUtf8(result.data)) : std::nullopt;
-        m_job->SoundOrderUnread = !bunched;
+        // A read of the part that a trim converts tells nothing of the rest, which another trim may take.
+        if (!trimmingRangeOf(*m_job) || bunched.value_or(false))
+            m_job->SoundOrderUnread = !bunched;
         if (bunched.value_or(false)) {
             // Built anew from the start, with nothing of this run kept, and converted once.
             stampSoundAnew(*m_job);

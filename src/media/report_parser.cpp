@@ -636,8 +636,10 @@ std::optional<bool> soundBunchedIn(const QString& checksums)
         first = first.value_or(decoded);
         previous = decoded;
     }
-    if (pushed > 0 && previous)
-        stepsBack = std::min(stepsBack + pushed, std::max(stepsBack, notAccountedFor(steps, *previous - *first)));
+    // Only the packets that the sound's span cannot hold at its usual step count, however they came to stand: a read
+    // of part of a file begins and ends where its own clock does.
+    if (stepsBack + pushed > 0 && previous)
+        stepsBack = std::min(stepsBack + pushed, notAccountedFor(steps, *previous - *first));
     return isBunched(stepsBack, packets);
 }
 
