@@ -379,7 +379,8 @@ std::vector<PromisedStream> promisedStreams(const BuildState& build)
                            .headerPackets = headerPacketsOf(sound.encoder),
                            // A sound of another file may be longer and begin later; a slower tempo stretches it.
                            .mayRunLonger = !sound.fromSource || build.audioChain.changesTempo(),
-                           .latestStart = sound.delay});
+                           .latestStart = sound.delay,
+                           .playsInOrder = sound.playsInOrder});
     }
     const FreedKinds freed = freedByUsersOptions(build);
     for (PromisedStream& stream : streams) {

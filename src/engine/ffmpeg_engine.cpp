@@ -243,7 +243,11 @@ void FFmpegEngine::endStep(const ProcessResult& result)
         m_writing.madeUpShowingTimes |= state.errors.madeUpShowingTimes();
     }
     if (state.tellsCounts) {
-        m_pushedSoundForward = pushesSoundForward(state);
+        // An encoder says nothing of the timestamps that its frames are given: where a trim's sound stood still or
+        // stepped back, only the samples that it took beyond the trim tell it.
+        const OutputPromise* promise = m_plan.promise ? &*m_plan.promise : nullptr;
+        m_pushedSoundForward = (pushesSoundForward(state) && !(promise && playsEveryPacketInPlace(*promise)))
+                               || (promise && soundOutrunsTheTrim(*promise, state.counts));
         m_writing.counts = state.counts;
         m_writing.counts.keepOutputNamed(m_staging.stagedPath(m_plan.outputFile));
         m_writing.progressShowsNothing = state.errors.progressShowsNothing();
@@ -271,6 +275,17 @@ void FFmpegEngine::endStep(const ProcessResult& result)
         if (!m_hasEnded)
             advance();
     }
+}
+
+/// A muxer that writes the sound's packets without times of their own, as AVI does, plays each of them after the one
+/// before, wherever ffmpeg stamped them. ffmpeg ends a copy of part of the source by the source's own timestamps,
+/// which fall behind its samples, and such a copy holds more than the trim asks whatever the muxer.
+bool FFmpegEngine::playsEveryPacketInPlace(const OutputPromise& promise)
+{
+    const auto timed = [](const PromisedStream& stream) {
+        return stream.kind == PromisedStream::Kind::Audio && !stream.playsInOrder;
+    };
+    return promise.trimSeconds <= 0 && std::ranges::none_of(promise.streams, timed);
 }
 
 /// Where the source's sound steps back in time, or its clock stands still, ffmpeg moves each of its packets forward

@@ -108,6 +108,7 @@ private:
                          std::function<void(const std::vector<PlayedStart>&, const std::vector<PlayedStart>&)> done);
     [[nodiscard]] qint64 sourceSize() const;
     [[nodiscard]] static bool pushesSoundForward(const StepState& state);
+    [[nodiscard]] static bool playsEveryPacketInPlace(const OutputPromise& promise);
     [[nodiscard]] bool soundStandsStill(const WrittenFile& written) const;
     std::optional<QString> bunchedSound();
     [[nodiscard]] static QString failureOf(const StepState& state, const ProcessResult& result);

@@ -1358,6 +1358,25 @@ bool needsSourceCount(const OutputPromise& promise, const WritingRun& run)
     return !run.sourcePackets.whole && (padsToClaim || lacksClaim(promise, run) || toldNoStreams(promise, run));
 }
 
+// A sound of another file, or one that is free to run on, says nothing of the trim by its samples.
+bool soundOutrunsTheTrim(const OutputPromise& promise, const EndStatistics& counts)
+{
+    const FileCount* output = counts.output(0);
+    if (!output || promise.trimSeconds <= 0)
+        return false;
+    const double leeway = leewayFor(promise);
+    for (int index = 0; index < static_cast<int>(output->streams.size()); ++index) {
+        const PromisedStream* promised = promisedAs(promise, *output, index);
+        if (!promised || promised->kind != Kind::Audio || promised->copied || !promised->fromSource
+            || promised->mayRunLonger)
+            continue;
+        if (const auto wrote = writtenSeconds(output->streams[index], *promised, counts);
+            wrote && *wrote > promise.trimSeconds + leeway)
+            return true;
+    }
+    return false;
+}
+
 std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const WritingRun& run, const WrittenFile& written)
 {
     // What ffmpeg decoded of the source's picture is counted at the rate that the probe found in its frames.

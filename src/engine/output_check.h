@@ -61,6 +61,12 @@ struct Shortfall {
 /// The same of the source, whose own index was not counted as it was probed: into `WritingRun::sourceStarts`.
 [[nodiscard]] bool needsSourceStarts(const OutputPromise& promise);
 
+/// Whether a sound encoded from a trim holds far more samples than the trim lasts, by ffmpeg's count of what it
+/// encoded: ffmpeg ends a trim by the source's timestamps, and where those stand still or step back, more of the sound
+/// passes before them than the trim asks for. The timestamps that the encoder gives its frames then fall behind its
+/// samples, as those of a pushed copy do, and the output plays bunched up or runs on past the picture.
+[[nodiscard]] bool soundOutrunsTheTrim(const OutputPromise& promise, const EndStatistics& counts);
+
 /// Holds the written file against what ffmpeg counted as it wrote it, and those counts against what the job promised.
 [[nodiscard]] std::optional<Shortfall> shortfallOf(const OutputPromise& promise, const WritingRun& run,
                                                    const WrittenFile& written);

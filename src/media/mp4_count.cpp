@@ -382,8 +382,9 @@ private:
     struct Ticks {
         std::uint64_t all = 0;
         std::uint64_t between = 0;
-        /// Samples that last a tick or two where most last far longer: ffmpeg stamps a packet that came with the time
-        /// of the one before that much later, and says nothing of it.
+        /// Samples that last a tick or two, or a small part of what most last: ffmpeg stamps a packet that came with
+        /// the time of the one before a tick later on the clock that it came on, which may be a millisecond's as an
+        /// ASF's is, and says nothing of it.
         std::uint64_t standing = 0;
     };
 
@@ -424,10 +425,13 @@ private:
                 std::ranges::max_element(samplesOfLength, {}, [](const auto& length) { return length.second; })->first;
             constexpr std::uint64_t pushedTicks = 2;
             constexpr std::uint64_t longUsual = 100;
+            // A millisecond of 48 kHz is 48 ticks, where a frame of AAC lasts 1024 and Vorbis's shortest step 128.
+            constexpr std::uint64_t pushedShare = 16;
             std::uint64_t standing = 0;
             for (const auto& [length, samples] : samplesOfLength) {
                 ticks.between += length > usual + 1 ? samples * (length - usual) : 0;
-                standing += length <= pushedTicks && usual > longUsual ? samples : 0;
+                const bool pushed = length <= pushedTicks || length * pushedShare <= usual;
+                standing += pushed && usual > longUsual ? samples : 0;
             }
             std::map<std::int64_t, std::int64_t> steps;
             for (const auto& [length, samples] : samplesOfLength)

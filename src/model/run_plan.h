@@ -109,6 +109,9 @@ struct PromisedStream {
     /// The latest that its timestamps begin after the output's clock does, where that is known, as a sound of another
     /// file at its offset: the output's clock may span that more than the stream holds.
     double latestStart = 0;
+    /// The muxer writes the sound's packets one after another without times of their own, as AVI does, and a player
+    /// plays them so: a packet that ffmpeg stamps past the one before bunches nothing up there.
+    bool playsInOrder = false;
 
     bool operator==(const PromisedStream&) const = default;
 };

@@ -29,6 +29,8 @@ struct OutputAudioStream {
     /// What brings the stream's own sound into stereo ahead of a filter of the chain that takes stereo alone, as
     /// Earwax: its order and its fold. Empty where it needs neither.
     QString toStereo;
+    /// The muxer writes its samples one after another without times of their own, as AVI does.
+    bool playsInOrder = false;
 };
 
 /// Stamps a sound anew from its samples, from its first timestamp on, or from `start` where that comes first: see

@@ -375,13 +375,20 @@ void padToStreamsEnd(BuildState& build, bool soundIsTheSources)
     build.TrimDurationArgs = {"-t", numberText(rate > 0 ? std::floor(frames / rate * 1e6) / 1e6 : seconds)};
 }
 
+/// Whether the muxer writes a sound's packets one after another without times of their own. MOV times each sample of
+/// its PCM, and a copy into it of a sound whose clock stood still lost the packets that ffmpeg pushed.
+bool timesNoPacket(const QString& muxer)
+{
+    static const QStringList untimed{"ac3", "flac", "wav", "mp3", "avi", "ogg", "ogv", "rm"};
+    return untimed.contains(muxer);
+}
+
 /// Whether the muxer writes the sound's samples one after another without their times, as a raw stream or a WAV file
 /// does. So do AVI, Ogg and RealMedia, and MOV its PCM, read back from each: the looped phone's sound of 8.02 s with
 /// its gaps played 6.9 s there (Ogg 7.75), and whole in MP4, Matroska, ASF and FLV, which keep the gaps in their times.
 bool holdsNoTimestamps(const QString& muxer, const QString& encoder)
 {
-    static const QStringList untimed{"ac3", "flac", "wav", "mp3", "avi", "ogg", "ogv", "rm"};
-    return untimed.contains(muxer) || (muxer == "mov" && encoder.startsWith("pcm_"));
+    return timesNoPacket(muxer) || (muxer == "mov" && encoder.startsWith("pcm_"));
 }
 
 /// The sample at which a sound synchronised on its start begins, at the rate of its source, at which ffmpeg runs the
@@ -772,7 +779,8 @@ QStringList BuildAudioOptions(BuildState& build)
              .layout = targetDecides ? stream.sourceLayout() : stream.layout(),
              .clipFilter = targetDecides ? QString() : stream.clipFilter(),
              .wholeLfe = !targetDecides && stream.encoder().keepsEveryBand(),
-             .toStereo = stream.stereoFold()});
+             .toStereo = stream.stereoFold(),
+             .playsInOrder = timesNoPacket(outputMuxerOf(build))});
         for (const QString& filter : {build.audioStreams.back().ownFilter, build.audioStreams.back().toStereo}) {
             if (!filter.isEmpty())
                 build.usesFiltersOf(filter);
