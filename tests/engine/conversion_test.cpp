@@ -1633,54 +1633,65 @@ TEST_F(Converting, ACopyOfAnMp4WhoseSoundStoodStillIsRefusedWhereItWouldPlayBunc
 /// ends the trim by the source's timestamps, and encoded 5.04 s of sound for a trim of 4 s, which a GXF file played
 /// past its picture, and an MP4 bunched up into 3.56 s, as its encoder stamped the frames by the source's clock. The
 /// encoders said nothing of it; ffmpeg's count of the samples that they took tells it, and the job is converted again
-/// with its sound stamped anew from its samples. A trim of a sound whose clock keeps its pace is converted once.
-TEST_F(Converting, ATrimOfASoundWhoseClockStoodStillIsEncodedFromItsSamples)
+/// with its sound stamped anew from its samples. A trim of a sound whose clock keeps its pace is converted once. Each
+/// source a test of its own, side by side.
+struct TrimmedSound {
+    const char* name;
+    const char* file;
+    bool standing;
+    const char* preset;
+};
+
+struct ATrimOfASoundWhoseClockStoodStill : RunningBatch, testing::WithParamInterface<TrimmedSound> {};
+
+TEST_P(ATrimOfASoundWhoseClockStoodStill, IsEncodedFromItsSamples)
 {
+    const auto& [caseName, name, standing, preset] = GetParam();
     int runs = 0;
     QObject::connect(&scheduler, &Scheduler::consoleTextAdded,
                      [&](const JobPtr&, const QString& text) { runs += text.startsWith(testFFmpeg() + ' ') ? 1 : 0; });
-    const QString standing = R"(setts=ts=if(gte(N\,140)\,PTS-floor((N-139)/2)*PREV_INDURATION\,PTS))";
     // NUT stamps each packet that stands still a tick after the one before, and ASF a millisecond after it.
-    for (const auto& [name, stamps, preset] : {std::tuple{"standing.nut", standing, "GXF Container [.gxf]"},
-                                               std::tuple{"standing.asf", standing, "H264 Main Profile [.mp4]"},
-                                               std::tuple{"steady.asf", QString(), "H264 Main Profile [.mp4]"}}) {
-        QStringList options{"-c:v", "libx264", "-c:a", "aac"};
-        if (!stamps.isEmpty())
-            options << "-bsf:a" << stamps;
-        const QString source = makeClip(name, {.seconds = 6, .size = "160x120", .options = options});
-        const JobPtr job = makeJob(source, preset);
-        EXPECT_EQ(job->SoundNeedsStamping, !stamps.isEmpty()) << name;
-        job->SoundNeedsStamping = false;
-        job->SoundOrderUnread = true;
-        job->EncodeTrimming = true;
-        job->EncodeTrimmingStart = "00:00:01";
-        job->EncodeTrimmingLength = "00:00:04";
-        runs = 0;
-        outcomes.clear();
-        errorLogs.clear();
-        batch.add(job);
-        ASSERT_EQ(convert(job), Ready) << name << '\n' << job->EncodeTerminalOutput;
-        EXPECT_EQ(runs, stamps.isEmpty() ? 1 : 2) << name;
-        EXPECT_EQ(job->EncodeTerminalOutput.contains("asetpts=N/SR/TB"), !stamps.isEmpty()) << name;
-        const ReadBack read = readBack(job->outputFile);
-        ASSERT_EQ(read.ofKind("audio").size(), 1) << name;
-        ASSERT_EQ(read.ofKind("video").size(), 1) << name;
-        // GXF fills its last block of sound with silence.
-        EXPECT_NEAR(read.ofKind("audio")[0]->seconds, 4, 0.15) << name;
-        EXPECT_NEAR(read.ofKind("video")[0]->seconds, 4, 0.1) << name;
-        EXPECT_NEAR(read.ofKind("audio")[0]->start, read.ofKind("video")[0]->start, 0.1) << name;
-        if (QString(name) != "standing.asf")
-            continue;
+    QStringList options{"-c:v", "libx264", "-c:a", "aac"};
+    if (standing)
+        options << "-bsf:a"
+                << R"(setts=ts=if(gte(N\,140)\,PTS-floor((N-139)/2)*PREV_INDURATION\,PTS))";
+    const QString source = makeClip(name, {.seconds = 6, .size = "160x120", .options = options});
+    const JobPtr job = makeJob(source, preset);
+    EXPECT_EQ(job->SoundNeedsStamping, standing);
+    job->SoundNeedsStamping = false;
+    job->SoundOrderUnread = true;
+    job->EncodeTrimming = true;
+    job->EncodeTrimmingStart = "00:00:01";
+    job->EncodeTrimmingLength = "00:00:04";
+    batch.add(job);
+    ASSERT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
+    EXPECT_EQ(runs, standing ? 2 : 1);
+    EXPECT_EQ(job->EncodeTerminalOutput.contains("asetpts=N/SR/TB"), standing);
+    const ReadBack read = readBack(job->outputFile);
+    ASSERT_EQ(read.ofKind("audio").size(), 1);
+    ASSERT_EQ(read.ofKind("video").size(), 1);
+    // GXF fills its last block of sound with silence.
+    EXPECT_NEAR(read.ofKind("audio")[0]->seconds, 4, 0.15);
+    EXPECT_NEAR(read.ofKind("video")[0]->seconds, 4, 0.1);
+    EXPECT_NEAR(read.ofKind("audio")[0]->start, read.ofKind("video")[0]->start, 0.1);
+    if (QString(name) != "standing.asf")
+        return;
 
-        // A copy of it holds the source's pushed packets, each a millisecond after the one before, which the MP4
-        // output's own durations tell: no stamping of a copy ends where the trim does.
-        job->EncodeAudioStreamsObjects.at(0).codec = Stored::PassThru;
-        job->SoundNeedsStamping = false;
-        errorLogs.clear();
-        EXPECT_EQ(convert(job), Failed) << job->EncodeTerminalOutput;
-        EXPECT_THAT(errorLogs.join('\n'), Holds("FFmpeg has bunched up the copy of it"));
-    }
+    // A copy of it holds the source's pushed packets, each a millisecond after the one before, which the MP4 output's
+    // own durations tell: no stamping of a copy ends where the trim does.
+    job->EncodeAudioStreamsObjects.at(0).codec = Stored::PassThru;
+    job->SoundNeedsStamping = false;
+    errorLogs.clear();
+    EXPECT_EQ(convert(job), Failed) << job->EncodeTerminalOutput;
+    EXPECT_THAT(errorLogs.join('\n'), Holds("FFmpeg has bunched up the copy of it"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Converting, ATrimOfASoundWhoseClockStoodStill,
+    testing::Values(TrimmedSound{"StandingInANutIntoGxf", "standing.nut", true, "GXF Container [.gxf]"},
+                    TrimmedSound{"StandingInAnAsfIntoMp4", "standing.asf", true, "H264 Main Profile [.mp4]"},
+                    TrimmedSound{"SteadyInAnAsfIntoMp4", "steady.asf", false, "H264 Main Profile [.mp4]"}),
+    [](const testing::TestParamInfo<TrimmedSound>& info) { return std::string(info.param.name); });
 
 /// Two takes of a transport stream joined end to end, whose clock begins again at the second: a copy into a container
 /// whose clock counts milliseconds, as Matroska's, FLV's and ASF's do, holds all of their sound. Each packet stamped
