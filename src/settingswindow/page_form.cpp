@@ -19,7 +19,9 @@ void PageForm::load(const Editor& editor)
 
 void PageForm::showSubject()
 {
-    if (const std::optional<Subject> subject = editor().subject()) {
+    if (std::optional<Subject> subject = editor().subject()) {
+        Showing showing;
+        subject->showing = &showing;
         for (const auto& show : m_shows)
             show(*subject);
     }

@@ -5,6 +5,7 @@
 #include "model/batch_object.h"
 #include "model/ffmpeg_capabilities.h"
 #include "model/preferences.h"
+#include "model/run_plan.h"
 
 #include <QVariant>
 
@@ -12,6 +13,11 @@
 #include <functional>
 
 namespace tovicut {
+
+/// What a page works out once each time that it shows a job, for all of its rows that read it.
+struct Showing {
+    std::optional<RunPlan> plan; ///< The job's lines as its settings stand, built at the first asking
+};
 
 /// What a page shows: a job, and the index of its audio stream, subtitle or filter. Valid only during the call that
 /// receives it.
@@ -24,6 +30,8 @@ struct Subject {
     int index = 0;                  ///< On the video page: the audio stream that was shown last, which the job may lack
     FFmpegCapabilities ffmpeg = {}; ///< What the ffmpeg in use can do; its version is 0 while that is not known
     const Preferences* preferences = nullptr; ///< The user's; null where a page is shown without them
+    /// Set while a page shows the job, which stays as it is meanwhile; null where the job may change, as in an edit.
+    Showing* showing = nullptr;
 
     // NOLINTBEGIN(google-explicit-constructor, bugprone-unchecked-optional-access)
     operator batchObject&() const { return job; }

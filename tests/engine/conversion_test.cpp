@@ -1419,11 +1419,41 @@ double soundPacketsLast(const QString& path)
     });
 }
 
-struct ASoundThatOnlyAllOfItsFileTells : RunningBatch, testing::WithParamInterface<Shape> {};
+/// Each shape into each way out: the encodes into MP4 and MXF and the copy into Matroska. MXF pads the sound to the
+/// picture's end, by as much as the source's sound ends before it, which the last packets' times of a sound stamped
+/// anew do not tell, so it is tried only where the sound is stamped. Each a test of its own, side by side, making its
+/// own source.
+struct WayOut {
+    const char* name;
+    const char* preset;
+    bool copies;
+    const char* stamp;
+};
+
+const WayOut waysOut[] = {
+    {"EncodedIntoMp4", "H264 Main Profile [.mp4]", false, "asetpts=N/SR/TB"},
+    {"EncodedIntoMxf", "MXF Container [.mxf]", false, "asetpts=N/SR/TB"},
+    {"CopiedIntoMatroska", "Matroska Container [.mkv]", true, "-bsf:a:0 'setts="},
+};
+
+std::vector<std::pair<Shape, WayOut>> shapesAndWaysOut()
+{
+    std::vector<std::pair<Shape, WayOut>> cases;
+    for (const Shape& shape : shapes) {
+        for (const WayOut& way : waysOut) {
+            const bool isMxf = QString(way.preset).startsWith("MXF");
+            if ((way.copies || shape.encodes) && (!isMxf || shape.stamped))
+                cases.emplace_back(shape, way);
+        }
+    }
+    return cases;
+}
+
+struct ASoundThatOnlyAllOfItsFileTells : RunningBatch, testing::WithParamInterface<std::pair<Shape, WayOut>> {};
 
 TEST_P(ASoundThatOnlyAllOfItsFileTells, IsConvertedOnce)
 {
-    const Shape& shape = GetParam();
+    const auto& [shape, way] = GetParam();
     const QString source = shape.make();
     const double soundSeconds = soundPacketsLast(source);
     const double pictureSeconds = packetSeconds(source, "video");
@@ -1431,42 +1461,34 @@ TEST_P(ASoundThatOnlyAllOfItsFileTells, IsConvertedOnce)
     int runs = 0;
     QObject::connect(&scheduler, &Scheduler::consoleTextAdded,
                      [&](const JobPtr&, const QString& text) { runs += text.startsWith(testFFmpeg() + ' ') ? 1 : 0; });
-    // MXF pads the sound to the picture's end, by as much as the source's sound ends before it, which the last
-    // packets' times of a sound stamped anew do not tell.
-    for (const auto& [preset, copies, stamp] : {std::tuple{"H264 Main Profile [.mp4]", false, "asetpts=N/SR/TB"},
-                                                std::tuple{"MXF Container [.mxf]", false, "asetpts=N/SR/TB"},
-                                                std::tuple{"Matroska Container [.mkv]", true, "-bsf:a:0 'setts="}}) {
-        if ((!copies && !shape.encodes) || (QString(preset).startsWith("MXF") && !shape.stamped))
-            continue;
-        const JobPtr job = copies ? copyingJob(source, preset) : makeJob(source, preset);
-        EXPECT_EQ(job->SoundNeedsStamping, shape.stamped) << preset;
-        if (shape.tooLargeForProbe) {
-            FileBytes bytes(source);
-            job->SoundNeedsStamping = false;
-            job->SoundOrderUnread = true;
-            job->SoundPastPicture = transportSoundPastPicture(bytes);
-        }
-        runs = 0;
-        outcomes.clear();
-        batch.add(job);
-        ASSERT_EQ(convert(job), Ready) << preset << '\n' << job->EncodeTerminalOutput;
-        EXPECT_EQ(runs, 1) << preset;
-        EXPECT_THAT(errorLogs, IsEmpty()) << preset;
-        EXPECT_EQ(job->EncodeTerminalOutput.contains(stamp), shape.stamped) << preset;
-        const ReadBack read = readBack(job->outputFile);
-        ASSERT_EQ(read.ofKind("audio").size(), 1) << preset;
-        ASSERT_EQ(read.ofKind("video").size(), 1) << preset;
-        // All of the sound, as long as its packets last one after another, beside the picture from its start.
-        const ReadStream& sound = *read.ofKind("audio")[0];
-        const ReadStream& picture = *read.ofKind("video")[0];
-        EXPECT_NEAR(sound.seconds, soundSeconds, 0.1) << preset;
-        EXPECT_NEAR(sound.start, picture.start, 0.1) << preset;
-        EXPECT_NEAR(picture.seconds, pictureSeconds, 0.1) << preset;
+    const JobPtr job = way.copies ? copyingJob(source, way.preset) : makeJob(source, way.preset);
+    EXPECT_EQ(job->SoundNeedsStamping, shape.stamped);
+    if (shape.tooLargeForProbe) {
+        FileBytes bytes(source);
+        job->SoundNeedsStamping = false;
+        job->SoundOrderUnread = true;
+        job->SoundPastPicture = transportSoundPastPicture(bytes);
     }
+    batch.add(job);
+    ASSERT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
+    EXPECT_EQ(runs, 1);
+    EXPECT_THAT(errorLogs, IsEmpty());
+    EXPECT_EQ(job->EncodeTerminalOutput.contains(way.stamp), shape.stamped);
+    const ReadBack read = readBack(job->outputFile);
+    ASSERT_EQ(read.ofKind("audio").size(), 1);
+    ASSERT_EQ(read.ofKind("video").size(), 1);
+    // All of the sound, as long as its packets last one after another, beside the picture from its start.
+    const ReadStream& sound = *read.ofKind("audio")[0];
+    const ReadStream& picture = *read.ofKind("video")[0];
+    EXPECT_NEAR(sound.seconds, soundSeconds, 0.1);
+    EXPECT_NEAR(sound.start, picture.start, 0.1);
+    EXPECT_NEAR(picture.seconds, pictureSeconds, 0.1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Converting, ASoundThatOnlyAllOfItsFileTells, testing::ValuesIn(shapes),
-                         [](const testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Converting, ASoundThatOnlyAllOfItsFileTells, testing::ValuesIn(shapesAndWaysOut()),
+                         [](const testing::TestParamInfo<std::pair<Shape, WayOut>>& info) {
+                             return std::string(info.param.first.name) + '_' + info.param.second.name;
+                         });
 
 /// A phone's FLV whose sound's clock runs at half its pace from 3 s on, two tags at a time stamped alike: a copy of it
 /// into a container that takes equal timestamps, or one that ffmpeg stamps a tick apart at no warning, came out
@@ -1482,22 +1504,33 @@ struct StandingSound {
     bool catchesUp = false;
 };
 
-struct ASoundWhoseClockStandsStill : RunningBatch, testing::WithParamInterface<StandingSound> {};
+struct ASoundWhoseClockStandsStill : RunningBatch, testing::WithParamInterface<StandingSound> {
+    [[nodiscard]] QString standingSource() const
+    {
+        const QString stamps = GetParam().catchesUp
+                                   ? R"(setts=ts=if(gte(N\,140)*mod(N\,2)\,PREV_INPTS\,PTS))"
+                                   : R"(setts=ts=if(gte(N\,140)\,PTS-floor((N-139)/2)*PREV_INDURATION\,PTS))";
+        return makeClip(
+            "standing.flv",
+            {.seconds = 6, .size = "160x120", .options = {"-c:v", "libx264", "-c:a", "aac", "-bsf:a", stamps}});
+    }
+    [[nodiscard]] JobPtr soundCopyingJob(const QString& source) const
+    {
+        const JobPtr job = makeJob(source, GetParam().preset);
+        job->EncodeAudioStreamsObjects.at(0).codec = Stored::PassThru;
+        return job;
+    }
+};
 
 TEST_P(ASoundWhoseClockStandsStill, IsCopiedWithAllOfIt)
 {
     const auto& [name, preset, readBeforeTheRun, catchesUp] = GetParam();
-    const QString stamps = catchesUp ? R"(setts=ts=if(gte(N\,140)*mod(N\,2)\,PREV_INPTS\,PTS))"
-                                     : R"(setts=ts=if(gte(N\,140)\,PTS-floor((N-139)/2)*PREV_INDURATION\,PTS))";
-    const QString source =
-        makeClip("standing.flv",
-                 {.seconds = 6, .size = "160x120", .options = {"-c:v", "libx264", "-c:a", "aac", "-bsf:a", stamps}});
+    const QString source = standingSource();
     const double soundSeconds = soundPacketsLast(source);
     int runs = 0;
     QObject::connect(&scheduler, &Scheduler::consoleTextAdded,
                      [&](const JobPtr&, const QString& text) { runs += text.startsWith(testFFmpeg() + ' ') ? 1 : 0; });
-    const JobPtr job = makeJob(source, preset);
-    job->EncodeAudioStreamsObjects.at(0).codec = Stored::PassThru;
+    const JobPtr job = soundCopyingJob(source);
     EXPECT_EQ(job->SoundNeedsStamping, !catchesUp);
     job->SoundNeedsStamping = readBeforeTheRun && !catchesUp;
     batch.add(job);
@@ -1510,22 +1543,31 @@ TEST_P(ASoundWhoseClockStandsStill, IsCopiedWithAllOfIt)
     ASSERT_EQ(read.ofKind("video").size(), 1);
     EXPECT_NEAR(read.ofKind("audio")[0]->seconds, soundSeconds, 0.1);
     EXPECT_NEAR(read.ofKind("audio")[0]->start, read.ofKind("video")[0]->start, 0.1);
-    if (catchesUp)
-        return;
+}
 
-    // ffmpeg ends a copy of part of it by its own timestamps, which fall behind its samples: the plain line's copy of 4
-    // s holds 3.5 s or 4.5 s, and stamped anew it held all 6 s. The job is refused, and its sound can be converted.
+/// ffmpeg ends a copy of part of such a sound by its own timestamps, which fall behind its samples: the plain line's
+/// copy of 4 s holds 3.5 s or 4.5 s, and stamped anew it held all 6 s. The job is refused, and its sound can be
+/// converted. Each a test of its own beside the whole copy, with a source of its own.
+struct APartOfASoundWhoseClockStandsStill : ASoundWhoseClockStandsStill {};
+
+TEST_P(APartOfASoundWhoseClockStandsStill, IsRefusedInACopy)
+{
+    const QString source = standingSource();
+    const JobPtr job = soundCopyingJob(source);
     job->EncodeTrimming = true;
     job->EncodeTrimmingStart = "00:00:01";
     job->EncodeTrimmingLength = "00:00:04";
     job->SoundNeedsStamping = true;
+    batch.add(job);
     EXPECT_EQ(convert(job), Abandoned);
     ASSERT_TRUE(job->StatusRefusal);
     EXPECT_THAT(job->StatusRefusal->text, Holds("FFmpeg would bunch up a copy of part of it"));
-    const QString plain = scratchPath(QString("plain.") + QFileInfo(job->outputFile).suffix());
+    // The refused job has written nothing, and its preset names the container: "Matroska Container [.mkv]".
+    const QString plain = scratchPath("plain." + QString(GetParam().preset).section("[.", 1).chopped(1));
     runFFmpeg({"-ss", "1", "-i", source, "-c:a", "copy", "-c:v", "libx264", "-t", "4", "-y", plain});
-    ASSERT_EQ(readBack(plain).ofKind("audio").size(), 1);
-    EXPECT_GT(std::abs(readBack(plain).ofKind("audio")[0]->seconds - 4), 0.3);
+    const ReadBack plainRead = readBack(plain);
+    ASSERT_EQ(plainRead.ofKind("audio").size(), 1);
+    EXPECT_GT(std::abs(plainRead.ofKind("audio")[0]->seconds - 4), 0.3);
     job->EncodeAudioStreamsObjects.at(0).codec = "AAC";
     ASSERT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
     EXPECT_NEAR(readBack(job->outputFile).ofKind("audio")[0]->seconds, 4, 0.1);
@@ -1540,6 +1582,13 @@ const StandingSound standingSounds[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Converting, ASoundWhoseClockStandsStill, testing::ValuesIn(standingSounds),
+                         [](const testing::TestParamInfo<StandingSound>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A clock that catches up plays every packet in its place, and is copied as it is: there is nothing to refuse.
+INSTANTIATE_TEST_SUITE_P(Converting, APartOfASoundWhoseClockStandsStill,
+                         testing::ValuesIn(std::begin(standingSounds), std::prev(std::end(standingSounds))),
                          [](const testing::TestParamInfo<StandingSound>& info) {
                              return std::string(info.param.name);
                          });
@@ -1583,55 +1632,67 @@ TEST_F(Converting, ACopyOfAnMp4WhoseSoundStoodStillIsRefusedWhereItWouldPlayBunc
 /// A trim of a file too large to read whole before the run, whose sound's clock stands still from 2.9 s on: ffmpeg
 /// ends the trim by the source's timestamps, and encoded 5.04 s of sound for a trim of 4 s, which a GXF file played
 /// past its picture, and an MP4 bunched up into 3.56 s, as its encoder stamped the frames by the source's clock. The
-/// encoders said nothing of it; ffmpeg's count of the samples that they took tells it, and the job is converted again
-/// with its sound stamped anew from its samples. A trim of a sound whose clock keeps its pace is converted once.
-TEST_F(Converting, ATrimOfASoundWhoseClockStoodStillIsEncodedFromItsSamples)
+/// encoders say nothing of it: ffmpeg's read of the part that the trim converts tells it before the run, and the job
+/// is converted once, with its sound stamped anew from its samples. A trim of a sound whose clock keeps its pace is
+/// converted as it is. Each source a test of its own, side by side.
+struct TrimmedSound {
+    const char* name;
+    const char* file;
+    bool standing;
+    const char* preset;
+};
+
+struct ATrimOfASoundWhoseClockStoodStill : RunningBatch, testing::WithParamInterface<TrimmedSound> {};
+
+TEST_P(ATrimOfASoundWhoseClockStoodStill, IsEncodedFromItsSamples)
 {
+    const auto& [caseName, name, standing, preset] = GetParam();
     int runs = 0;
     QObject::connect(&scheduler, &Scheduler::consoleTextAdded,
                      [&](const JobPtr&, const QString& text) { runs += text.startsWith(testFFmpeg() + ' ') ? 1 : 0; });
-    const QString standing = R"(setts=ts=if(gte(N\,140)\,PTS-floor((N-139)/2)*PREV_INDURATION\,PTS))";
     // NUT stamps each packet that stands still a tick after the one before, and ASF a millisecond after it.
-    for (const auto& [name, stamps, preset] : {std::tuple{"standing.nut", standing, "GXF Container [.gxf]"},
-                                               std::tuple{"standing.asf", standing, "H264 Main Profile [.mp4]"},
-                                               std::tuple{"steady.asf", QString(), "H264 Main Profile [.mp4]"}}) {
-        QStringList options{"-c:v", "libx264", "-c:a", "aac"};
-        if (!stamps.isEmpty())
-            options << "-bsf:a" << stamps;
-        const QString source = makeClip(name, {.seconds = 6, .size = "160x120", .options = options});
-        const JobPtr job = makeJob(source, preset);
-        EXPECT_EQ(job->SoundNeedsStamping, !stamps.isEmpty()) << name;
-        job->SoundNeedsStamping = false;
-        job->SoundOrderUnread = true;
-        job->EncodeTrimming = true;
-        job->EncodeTrimmingStart = "00:00:01";
-        job->EncodeTrimmingLength = "00:00:04";
-        runs = 0;
-        outcomes.clear();
-        errorLogs.clear();
-        batch.add(job);
-        ASSERT_EQ(convert(job), Ready) << name << '\n' << job->EncodeTerminalOutput;
-        EXPECT_EQ(runs, stamps.isEmpty() ? 1 : 2) << name;
-        EXPECT_EQ(job->EncodeTerminalOutput.contains("asetpts=N/SR/TB"), !stamps.isEmpty()) << name;
-        const ReadBack read = readBack(job->outputFile);
-        ASSERT_EQ(read.ofKind("audio").size(), 1) << name;
-        ASSERT_EQ(read.ofKind("video").size(), 1) << name;
-        // GXF fills its last block of sound with silence.
-        EXPECT_NEAR(read.ofKind("audio")[0]->seconds, 4, 0.15) << name;
-        EXPECT_NEAR(read.ofKind("video")[0]->seconds, 4, 0.1) << name;
-        EXPECT_NEAR(read.ofKind("audio")[0]->start, read.ofKind("video")[0]->start, 0.1) << name;
-        if (QString(name) != "standing.asf")
-            continue;
+    QStringList options{"-c:v", "libx264", "-c:a", "aac"};
+    if (standing)
+        options << "-bsf:a"
+                << R"(setts=ts=if(gte(N\,140)\,PTS-floor((N-139)/2)*PREV_INDURATION\,PTS))";
+    const QString source = makeClip(name, {.seconds = 6, .size = "160x120", .options = options});
+    const JobPtr job = makeJob(source, preset);
+    EXPECT_EQ(job->SoundNeedsStamping, standing);
+    job->SoundNeedsStamping = false;
+    job->SoundOrderUnread = true;
+    job->EncodeTrimming = true;
+    job->EncodeTrimmingStart = "00:00:01";
+    job->EncodeTrimmingLength = "00:00:04";
+    batch.add(job);
+    ASSERT_EQ(convert(job), Ready) << job->EncodeTerminalOutput;
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(job->EncodeTerminalOutput.contains("asetpts=N/SR/TB"), standing);
+    const ReadBack read = readBack(job->outputFile);
+    ASSERT_EQ(read.ofKind("audio").size(), 1);
+    ASSERT_EQ(read.ofKind("video").size(), 1);
+    // GXF fills its last block of sound with silence.
+    EXPECT_NEAR(read.ofKind("audio")[0]->seconds, 4, 0.15);
+    EXPECT_NEAR(read.ofKind("video")[0]->seconds, 4, 0.1);
+    EXPECT_NEAR(read.ofKind("audio")[0]->start, read.ofKind("video")[0]->start, 0.1);
+    if (QString(name) != "standing.asf")
+        return;
 
-        // A copy of it holds the source's pushed packets, each a millisecond after the one before, which the MP4
-        // output's own durations tell: no stamping of a copy ends where the trim does.
-        job->EncodeAudioStreamsObjects.at(0).codec = Stored::PassThru;
-        job->SoundNeedsStamping = false;
-        errorLogs.clear();
-        EXPECT_EQ(convert(job), Failed) << job->EncodeTerminalOutput;
-        EXPECT_THAT(errorLogs.join('\n'), Holds("FFmpeg has bunched up the copy of it"));
-    }
+    // A copy of it would hold the source's pushed packets, each a millisecond after the one before: no stamping of a
+    // copy ends where the trim does.
+    job->EncodeAudioStreamsObjects.at(0).codec = Stored::PassThru;
+    job->SoundNeedsStamping = false;
+    job->SoundOrderUnread = true;
+    EXPECT_EQ(convert(job), Abandoned) << job->EncodeTerminalOutput;
+    ASSERT_TRUE(job->StatusRefusal);
+    EXPECT_THAT(job->StatusRefusal->text, Holds("FFmpeg would bunch up a copy of part of it"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Converting, ATrimOfASoundWhoseClockStoodStill,
+    testing::Values(TrimmedSound{"StandingInANutIntoGxf", "standing.nut", true, "GXF Container [.gxf]"},
+                    TrimmedSound{"StandingInAnAsfIntoMp4", "standing.asf", true, "H264 Main Profile [.mp4]"},
+                    TrimmedSound{"SteadyInAnAsfIntoMp4", "steady.asf", false, "H264 Main Profile [.mp4]"}),
+    [](const testing::TestParamInfo<TrimmedSound>& info) { return std::string(info.param.name); });
 
 /// A trim of a source whose only key frame is at its start, with its sound copied: the seek reads the sound from that
 /// key frame on, and every packet before the trim was copied too. AVI played 5 s of sound beside the 4 s of picture,

@@ -252,6 +252,19 @@ TEST_F(Queue, ReviewsComeOneByOneAndDecideWhatRuns)
     EXPECT_EQ(ffprobe(edited->outputFile).format.tag("title"), "by hand");
 }
 
+/// Converts the queue's next job with its line edited: the line ends with "-y" and the job's output, and `output`
+/// takes their place.
+Outcome runWithOutput(RunningBatch& queue, std::vector<std::pair<QString, ReviewAnswer>>& reviews,
+                      const QString& output)
+{
+    reviews.clear();
+    queue.scheduler.convertOrStop();
+    EXPECT_TRUE(waitUntil([&] { return reviews.size() == 1; }));
+    const QString& line = reviews[0].first;
+    reviews[0].second(line.left(line.lastIndexOf(" -y ")) + ' ' + output);
+    return queue.nextOutcome();
+}
+
 TEST_F(Queue, AnEditedLineIsJudgedByTheFileThatItNames)
 {
     preferences.PrefEditCommandLine = true;
@@ -259,15 +272,7 @@ TEST_F(Queue, AnEditedLineIsJudgedByTheFileThatItNames)
     scheduler.setLineReviewer(
         [&](const QString& line, const ReviewAnswer& answer) { reviews.emplace_back(line, answer); });
     const JobPtr job = addJob("a.mov", {.seconds = 4, .size = "160x120"});
-    // The line ends with "-y" and the job's output.
-    const auto runEdited = [&](const QString& output) {
-        reviews.clear();
-        scheduler.convertOrStop();
-        EXPECT_TRUE(waitUntil([&] { return reviews.size() == 1; }));
-        const QString& line = reviews[0].first;
-        reviews[0].second(line.left(line.lastIndexOf(" -y ")) + ' ' + output);
-        return nextOutcome();
-    };
+    const auto runEdited = [&](const QString& output) { return runWithOutput(*this, reviews, output); };
 
     // Written and judged where the line says, and there for the user to find.
     EXPECT_EQ(runEdited("-y " + outputFolder + "/elsewhere.mp4"), Ready);
@@ -307,9 +312,19 @@ TEST_F(Queue, AnEditedLineIsJudgedByTheFileThatItNames)
             EXPECT_NEAR(stream.seconds, 4, 0.1) << file << ' ' << stream.kind;
     }
     EXPECT_THAT(errorLogs, IsEmpty());
+}
 
-    // An edit that changes nothing of what the output holds is held to all that the built line is: with an ffmpeg that
-    // reads half of the source, each of them fails, as the built line does.
+/// An edit that changes nothing of what the output holds is held to all that the built line is: with an ffmpeg that
+/// reads half of the source, each of them fails, as the built line does. A test of its own beside the one above, with a
+/// source of its own.
+TEST_F(Queue, AnEditThatChangesNothingOfTheOutputIsHeldToAllOfTheBuiltLine)
+{
+    preferences.PrefEditCommandLine = true;
+    std::vector<std::pair<QString, ReviewAnswer>> reviews;
+    scheduler.setLineReviewer(
+        [&](const QString& line, const ReviewAnswer& answer) { reviews.emplace_back(line, answer); });
+    addJob("a.mov", {.seconds = 4, .size = "160x120"});
+    const auto runEdited = [&](const QString& output) { return runWithOutput(*this, reviews, output); };
     preferences.SelectedFFmpegBinary = makeScript("reading half", QString(R"(
         case " $* " in *" -y "*) ;; *) exec '%1' "$@" ;; esac
         first=1

@@ -26,7 +26,7 @@ bool isEncoded(const A& audio)
 /// refusal of a stored bitrate holds the encoder to them: sixteen channels of Vorbis take 512 kbit/s, two take less.
 WrittenSound writtenSoundOf(const Subject& subject)
 {
-    const std::vector<WrittenSound> written = askedPlan(subject, subject.job).writtenSounds;
+    const std::vector<WrittenSound> written = askedPlan(subject).writtenSounds;
     const auto index = static_cast<std::size_t>(subject.index);
     return index < written.size() ? written[index] : WrittenSound{};
 }

@@ -30,4 +30,13 @@ RunPlan askedPlan(const Subject& subject, const batchObject& job)
                                   .question = true});
 }
 
+RunPlan askedPlan(const Subject& subject)
+{
+    if (!subject.showing)
+        return askedPlan(subject, subject.job);
+    if (!subject.showing->plan)
+        subject.showing->plan = askedPlan(subject, subject.job);
+    return *subject.showing->plan;
+}
+
 } // namespace tovicut

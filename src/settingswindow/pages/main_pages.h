@@ -18,5 +18,8 @@ namespace tovicut {
 
 /// What the job's lines would be, asked without a file made or written, under the user's preferences.
 [[nodiscard]] RunPlan askedPlan(const Subject& subject, const batchObject& job);
+/// The same for the subject's own job. Each is a whole build of the job, and a showing of a page, whose rows ask for it
+/// many times, builds it once.
+[[nodiscard]] RunPlan askedPlan(const Subject& subject);
 
 } // namespace tovicut

@@ -68,7 +68,7 @@ QString shownFrameRate(const Subject& subject)
     const V& video = subject;
     if (!rateFollowsSize(subject.job))
         return video.fps;
-    const RunPlan plan = askedPlan(subject, subject.job);
+    const RunPlan plan = askedPlan(subject);
     // The frame that the line writes, which the filters may scale to rather than "-s".
     if (const QSize written = plan.frame
                                   ? plan.frame->size
@@ -156,7 +156,7 @@ QString unlessScalingUp(const Subject& subject)
 
 QString unlessSizeIsUsed(const Subject& subject)
 {
-    return askedPlan(subject, subject.job).chosenSizeUnused;
+    return askedPlan(subject).chosenSizeUnused;
 }
 
 void chooseCodec(const Subject& subject, const QString& codec)
